@@ -1,0 +1,161 @@
+#include "platform/ui/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+std::function<bool(const ProblemReport&)>& problemWindow()
+{
+    static std::function<bool(const ProblemReport&)> show;
+    return show;
+}
+
+QMessageBox::Icon qtIcon(int icon)
+{
+    switch (icon) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    const char* caption;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsOf(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return {{QMessageBox::Ok, "OK", vbOK}, {QMessageBox::Cancel, "Peruuta", vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, "Keskeytä", vbAbort}, {QMessageBox::Retry, "Yritä uudelleen", vbRetry},
+                {QMessageBox::Ignore, "Ohita", vbIgnore}};
+    case vbYesNoCancel:
+        return {{QMessageBox::Yes, "&Kyllä", vbYes}, {QMessageBox::No, "&Ei", vbNo},
+                {QMessageBox::Cancel, "Peruuta", vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, "&Kyllä", vbYes}, {QMessageBox::No, "&Ei", vbNo}};
+    case vbRetryCancel:
+        return {{QMessageBox::Retry, "Yritä uudelleen", vbRetry}, {QMessageBox::Cancel, "Peruuta", vbCancel}};
+    default: return {{QMessageBox::Ok, "OK", vbOK}};
+    }
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+int QtPromptService::message(const Message& message)
+{
+    QMessageBox box(qtIcon(message.icon()), message.title.isEmpty() ? QApplication::applicationName() : message.title,
+                    message.text, QMessageBox::NoButton, dialogParent());
+    const QList<ButtonSpec> specs = buttonsOf(message.buttons());
+    QList<QAbstractButton*> buttons;
+    for (const ButtonSpec& spec : specs) {
+        QPushButton* b = box.addButton(spec.button);
+        b->setText(QString::fromUtf8(spec.caption));
+        buttons.append(b);
+    }
+    const int defaultIndex = std::min<int>(message.defaultButton(), specs.size()) - 1;
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
+    QApplication::restoreOverrideCursor();
+    box.exec();
+    const int clicked = buttons.indexOf(box.clickedButton());
+    if (clicked < 0) {
+        // Closed with Esc or the window's close button: Cancel where offered, else the default.
+        for (const ButtonSpec& spec : specs)
+            if (spec.answer == vbCancel || spec.answer == vbNo) return spec.answer;
+        return specs[defaultIndex].answer;
+    }
+    return specs[clicked].answer;
+}
+
+std::optional<QString> QtPromptService::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), title.isEmpty() ? QApplication::applicationName() : title,
+                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString qtFilter(const QString& classicFilter)
+{
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString label = parts[i];
+        if (!label.contains(QLatin1Char('('))) label += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << label;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+static QString selectedFilter(const FileDialog& dialog)
+{
+    const QStringList filters = qtFilter(dialog.filter).split(QStringLiteral(";;"));
+    const int i = dialog.filterIndex - 1;
+    return i >= 0 && i < filters.size() ? filters[i] : QString();
+}
+
+static QString startPath(const FileDialog& dialog)
+{
+    if (dialog.fileName.isEmpty()) return dialog.folder;
+    return dialog.folder.isEmpty() ? dialog.fileName : dialog.folder + QLatin1Char('/') + dialog.fileName;
+}
+
+QString QtPromptService::openFile(const FileDialog& dialog)
+{
+    QString filter = selectedFilter(dialog);
+    return QFileDialog::getOpenFileName(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter),
+                                        &filter);
+}
+
+QString QtPromptService::saveFile(const FileDialog& dialog)
+{
+    QString filter = selectedFilter(dialog);
+    return QFileDialog::getSaveFileName(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter),
+                                        &filter);
+}
+
+QString QtPromptService::chooseFolder(const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+}
+
+bool QtPromptService::problem(const ProblemReport& report)
+{
+    if (problemWindow()) return problemWindow()(report);
+    QMessageBox::warning(dialogParent(), QStringLiteral("Pulma"), report.message + QStringLiteral("\n\n") + report.step);
+    return true;
+}
+
+void QtPromptService::setBusy(bool busy)
+{
+    if (!qApp) return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtPromptService::setProblemWindow(std::function<bool(const ProblemReport&)> show)
+{
+    problemWindow() = std::move(show);
+}
+
+}  // namespace ui

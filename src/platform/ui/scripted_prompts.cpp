@@ -1,0 +1,86 @@
+#include "platform/ui/scripted_prompts.h"
+
+namespace ui {
+namespace {
+PromptService* current = nullptr;
+
+template <class T>
+std::optional<T> take(std::deque<T>& queue)
+{
+    if (queue.empty()) return std::nullopt;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+int defaultAnswer(const Message& message)
+{
+    static const int answers[6][3] = {{vbOK, vbOK, vbOK},          {vbOK, vbCancel, vbCancel},
+                                      {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+                                      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
+    const int buttons = std::min(message.buttons(), 5);
+    return answers[buttons][std::min(message.defaultButton(), 3) - 1];
+}
+}  // namespace
+
+ScriptedPrompts::ScriptedPrompts() : previous_(current)
+{
+    current = this;
+    setPromptService(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    current = previous_;
+    setPromptService(previous_);
+}
+
+int ScriptedPrompts::message(const Message& message)
+{
+    messages.append(message);
+    return take(messageAnswers_).value_or(defaultAnswer(message));
+}
+
+std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString&, const QString&)
+{
+    inputPrompts.append(prompt);
+    return take(inputAnswers_).value_or(std::nullopt);
+}
+
+QString ScriptedPrompts::openFile(const FileDialog& dialog)
+{
+    fileDialogs.append(dialog);
+    return take(fileAnswers_).value_or(QString());
+}
+
+QString ScriptedPrompts::saveFile(const FileDialog& dialog)
+{
+    fileDialogs.append(dialog);
+    return take(fileAnswers_).value_or(QString());
+}
+
+QString ScriptedPrompts::chooseFolder(const QString&, const QString&)
+{
+    return take(folderAnswers_).value_or(QString());
+}
+
+bool ScriptedPrompts::problem(const ProblemReport& report)
+{
+    problems.append(report);
+    return take(problemAnswers_).value_or(true);
+}
+
+QStringList ScriptedPrompts::messageTexts() const
+{
+    QStringList texts;
+    for (const Message& m : messages) texts << m.text;
+    return texts;
+}
+
+bool ScriptedPrompts::allAnswered() const
+{
+    return messageAnswers_.empty() && inputAnswers_.empty() && fileAnswers_.empty() && folderAnswers_.empty()
+        && problemAnswers_.empty();
+}
+
+}  // namespace ui

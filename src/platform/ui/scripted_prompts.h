@@ -1,0 +1,54 @@
+#pragma once
+// A prompt service that answers from queues and records everything shown: for tests, and for
+// running routines with no user present.
+#include "platform/ui/prompt.h"
+
+#include <QList>
+#include <deque>
+#include <variant>
+
+namespace ui {
+
+class ScriptedPrompts : public PromptService {
+public:
+    ScriptedPrompts();   // installs itself
+    ~ScriptedPrompts() override;   // restores the previous service
+
+    // Queued answers, taken in order. A message box with no queued answer gets its default
+    // button; an input box gets nullopt (cancel); a file dialog gets "" (cancel).
+    void answer(int msgAnswer) { messageAnswers_.push_back(msgAnswer); }
+    void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    void answerFile(const QString& path) { fileAnswers_.push_back(path); }
+    void answerFolder(const QString& path) { folderAnswers_.push_back(path); }
+    void answerProblem(bool shown) { problemAnswers_.push_back(shown); }
+
+    int message(const Message& message) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QString openFile(const FileDialog& dialog) override;
+    QString saveFile(const FileDialog& dialog) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    bool problem(const ProblemReport& report) override;
+    void setBusy(bool busy) override { busy_ = busy; }
+
+    QList<Message> messages;          // every message box shown
+    QStringList inputPrompts;         // every input box's prompt
+    QList<FileDialog> fileDialogs;    // every open or save dialog
+    QList<ProblemReport> problems;    // every problem window shown
+    bool busy() const { return busy_; }
+
+    // The texts of all message boxes shown, in order.
+    QStringList messageTexts() const;
+    bool allAnswered() const;
+
+private:
+    PromptService* previous_;
+    std::deque<int> messageAnswers_;
+    std::deque<std::optional<QString>> inputAnswers_;
+    std::deque<QString> fileAnswers_;
+    std::deque<QString> folderAnswers_;
+    std::deque<bool> problemAnswers_;
+    bool busy_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,135 @@
+#include "shell/globals.h"
+
+QString gQYProjekti;
+QString gVersio;
+QString gJuurenPolku;
+QString gYrityksenHakemisto;
+QString gYrityksenNimi;
+QString gOstoreskontraKanta;
+QString gTyovaihe;
+QString gRahayksikko;
+QString gKasiteltavaTietokanta;
+bool gPeruttu;
+bool gYritysAvattu;
+bool gTutkiVarattu;
+bool gTauolla;
+bool gPoistutaanYrityksesta;
+QString gVarattuTiedosto;
+QString gTyontekijanNimi;
+bool gDebug;
+bool gNoutoYritysluettelosta;
+bool gKaynnistysvirhe;
+double gEuroKerroin;
+QString gSalasana;
+QString gSalausAvain;
+
+std::shared_ptr<jet::Database> gAikaleimaKanta;
+std::shared_ptr<jet::Recordset> gAikaleimaRs;
+
+QString gHiljennaPDF482;
+bool gTulostusPeruttu;
+
+QString gKortistoKanta;
+QString gKortistoTaulu;
+std::shared_ptr<jet::Recordset> gKortistoRs;
+QString gKortistoLaji;
+QString gRaporttiHakemisto;
+QString gKortistoSana;
+QString gKortistoOletustaulu;
+QString gKortistoPaate;
+QString gHakuKohde;
+bool gJarjestaRajatut;
+QString gYhdistettavaTaulu;
+bool gMyyjanumeroAsetetaan;
+
+QString gMaksutili;
+QString gMaksuaineisto;
+QDate gMaksupaiva;
+QString gMaksupaivaTapa;
+bool gPaperilistaKaynnissa;
+bool gMaksutiedostoKaynnissa;
+QString gSepaUTF8;
+bool gFIBICmukaan;
+bool gEiTuotavaa;
+bool gEiAineistoja;
+bool gFinvoiceEiTuotu;
+
+QDate gJaksonAlku;
+QDate gJaksonLoppu;
+QDate gErapAlku;
+QDate gErapLoppu;
+QString gOtsikko;
+
+int gMelvioKenttienLkm;
+QStringList gMelvioKentat;
+QVector<int> gMelvioPituudet;
+
+bool gUudetVuosisatamerkit;
+QString gDebugKooste;
+int gDebugTiedosto;
+
+void resetGlobals()
+{
+    gQYProjekti = QStringLiteral("QD");
+    gVersio = QStringLiteral("6.0");
+    gJuurenPolku.clear();
+    gYrityksenHakemisto.clear();
+    gYrityksenNimi.clear();
+    gOstoreskontraKanta.clear();
+    gTyovaihe.clear();
+    gRahayksikko.clear();
+    gKasiteltavaTietokanta.clear();
+    gPeruttu = false;
+    gYritysAvattu = false;
+    gTutkiVarattu = false;
+    gTauolla = false;
+    gPoistutaanYrityksesta = false;
+    gVarattuTiedosto = QStringLiteral("~varattu.txt");
+    gTyontekijanNimi.clear();
+    gDebug = false;
+    gNoutoYritysluettelosta = false;
+    gKaynnistysvirhe = false;
+    gEuroKerroin = 5.94573;
+    gSalasana.clear();
+    gSalausAvain.clear();
+    gAikaleimaRs.reset();
+    gAikaleimaKanta.reset();
+    gHiljennaPDF482.clear();
+    gTulostusPeruttu = false;
+    gKortistoKanta.clear();
+    gKortistoTaulu.clear();
+    gKortistoRs.reset();
+    gKortistoLaji.clear();
+    gRaporttiHakemisto.clear();
+    gKortistoSana.clear();
+    gKortistoOletustaulu.clear();
+    gKortistoPaate.clear();
+    gHakuKohde.clear();
+    gJarjestaRajatut = false;
+    gYhdistettavaTaulu.clear();
+    gMyyjanumeroAsetetaan = false;
+    gMaksutili.clear();
+    gMaksuaineisto.clear();
+    gMaksupaiva = QDate();
+    gMaksupaivaTapa.clear();
+    gPaperilistaKaynnissa = false;
+    gMaksutiedostoKaynnissa = false;
+    gSepaUTF8.clear();
+    gFIBICmukaan = false;
+    gEiTuotavaa = false;
+    gEiAineistoja = false;
+    gFinvoiceEiTuotu = false;
+    gJaksonAlku = gJaksonLoppu = gErapAlku = gErapLoppu = QDate();
+    gOtsikko.clear();
+    gMelvioKenttienLkm = 0;
+    gMelvioKentat.clear();
+    gMelvioPituudet.clear();
+    gUudetVuosisatamerkit = false;
+    gDebugKooste.clear();
+    gDebugTiedosto = 0;
+}
+
+namespace {
+// The program starts from the same state a test gets from resetGlobals().
+const bool initialised = (resetGlobals(), true);
+}
