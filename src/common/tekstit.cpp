@@ -1,0 +1,215 @@
+#include "common/tekstit.h"
+
+#include "platform/os/codepage.h"
+#include "shell/errortrap.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+using os::CodePage;
+
+constexpr QChar kInvertedQuestionMark(0x00BF);
+constexpr QChar kRightSingleQuote(0x2019);
+
+// Trims blanks only, as the run-time did: a tab or a no-break space at either end stays.
+QString trimmedOfSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Leftmost replacement, searching again from the start after each one. Text before the
+// replaced occurrence is unchanged and held no occurrence, so the next search may begin just
+// short of it without changing the result.
+// A replacement at least as long as the searched text can rebuild it with its neighbours
+// for ever (‘ab’ by ‘bbaa’ in ‘aab’), so such rewriting gets a budget of two replacements
+// per character; a runaway falls back to replacing each occurrence of the original once.
+QString replaceRepeatedly(const QString& text, const QString& find, const QString& replacement)
+{
+    const bool shrinks = replacement.size() < find.size();
+    qint64 budget = 2 * (qint64(text.size()) + 1);
+    QString result = text;
+    qsizetype from = 0;
+    while ((from = result.indexOf(find, from)) >= 0) {
+        if (!shrinks && budget-- == 0)
+            return QString(text).replace(find, replacement);
+        result.replace(from, find.size(), replacement);
+        from = qMax<qsizetype>(0, from - find.size() + 1);
+    }
+    return result;
+}
+
+// The Windows-1252 reading of the UTF-8 bytes of a text.
+QString utf8AsByteText(const QString& text)
+{
+    return os::decode(text.toUtf8(), CodePage::Windows1252);
+}
+
+const QStringList& utf8Markers()
+{
+    static const QStringList markers = [] {
+        const QString characters = QStringLiteral(
+            u"ÄÅÇÉÑÖÌáâäãåçéèêëíìîïñóòôöõúùûü°¢£§•¶ß®©™´¨ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…ÀÃÕŒœ–—“”‘’"
+            u"÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰ÂÚÁËÈÍÎÏÓÔ\uF8FFÒÛÙıˆ˜¯˘˙˚¸˝˛ˇš¦²³¹¼½¾Ð×ÝÞðýþ");
+        QStringList list;
+        for (QChar c : characters)
+            list << utf8AsByteText(QString(c));
+        // The first two bytes of U+2000-U+203F and of U+2240-U+227F.
+        list << utf8AsByteText(QStringLiteral(u"\u2000")).left(2)
+             << utf8AsByteText(QStringLiteral(u"\u2240")).left(2);
+        return list;
+    }();
+    return markers;
+}
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// One character for a run of a lead byte and its continuation bytes: only a two-byte
+// sequence of a character Windows-1252 has survives.
+QChar characterOfRun(const QByteArray& bytes, qsizetype lead, qsizetype length)
+{
+    const auto first = static_cast<unsigned char>(bytes[lead]);
+    if ((first & 0xE0) != 0xC0 || length != 2)
+        return kInvertedQuestionMark;
+    const auto second = static_cast<unsigned char>(bytes[lead + 1]);
+    const char16_t code = char16_t((first & 31) * 64 + (second & 63));
+    return os::hasCharacter(code, CodePage::Windows1252) ? QChar(code) : kInvertedQuestionMark;
+}
+
+} // namespace
+
+QString fe_KorvaaKaikki(const QString& teksti, const QString& haettava, const QString& korvaava)
+{
+    // Searching again from the start would never finish for an empty searched text (it is
+    // found everywhere; nothing is replaced) nor for a replacement that holds the searched
+    // text (it is found again at once; each occurrence of the original is replaced once).
+    if (haettava.isEmpty())
+        return teksti;
+    if (korvaava.contains(haettava))
+        return QString(teksti).replace(haettava, korvaava);
+    return replaceRepeatedly(teksti, haettava, korvaava);
+}
+
+qint32 fe_cposr(const QString& teksti, const QString& haettava)
+{
+    return trapped(0, "Tekstit", "fe_cposr", qint32(0), [&] {
+        return haettava.isEmpty() ? 0 : qint32(teksti.lastIndexOf(haettava) + 1);
+    });
+}
+
+qint32 fe_EsiintymiaKpl(const QString& teksti, const QString& haettava)
+{
+    return haettava.isEmpty() ? 0 : qint32(teksti.count(haettava));
+}
+
+QString fe_Kentta(const QString& teksti, int n, const QString& erotin)
+{
+    if (n <= 0 || erotin.isEmpty())
+        return {};
+    const QStringList fields = teksti.split(erotin);
+    return n <= fields.size() ? fields[n - 1] : QString();
+}
+
+QString fe_IlmanValilyonteja(const QString& teksti)
+{
+    return QString(teksti).remove(u' ');
+}
+
+QString fe_PolkuIlmanValilyonteja(const QString& polku)
+{
+    return fe_IlmanValilyonteja(polku);
+}
+
+QString fe_IlmanRivinvaihtoja(const QString& arvo)
+{
+    QString text = arvo;
+    text.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\t'; });
+    return trimmedOfSpaces(text);
+}
+
+QString fe_etunollatpois(const QString& teksti)
+{
+    return trapped(6018, "Tekstit", "fe_etunollatpois", QString(), [&] {
+        const QString text = trimmedOfSpaces(teksti);
+        qsizetype zeros = 0;
+        while (zeros < text.size() && text[zeros] == u'0')
+            ++zeros;
+        return text.mid(zeros);
+    });
+}
+
+QString fe_rv()
+{
+    return QStringLiteral("\r\n");
+}
+
+bool fe_OnkoUTF8(const QString& teksti)
+{
+    const QStringList& markers = utf8Markers();
+    return std::any_of(markers.begin(), markers.end(), [&](const QString& marker) {
+        return teksti.contains(marker, Qt::CaseInsensitive);
+    });
+}
+
+QString fe_UTF8Ansiksi(const QString& arvo)
+{
+    static const QByteArray rightSingleQuote = QString(kRightSingleQuote).toUtf8();
+    const QByteArray bytes = os::encode(arvo, CodePage::Windows1252);
+    QString result;
+    result.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            result += QChar(byte);
+            ++i;
+        } else if (bytes.mid(i, rightSingleQuote.size()) == rightSingleQuote) {
+            result += kRightSingleQuote;
+            i += rightSingleQuote.size();
+        } else {
+            qsizetype end = i + 1;
+            while (end < bytes.size() && isContinuation(static_cast<unsigned char>(bytes[end])))
+                ++end;
+            result += characterOfRun(bytes, i, end - i);
+            i = end;
+        }
+    }
+    return result;
+}
+
+QString fe_KorjaaUTF8(const QString& arvo)
+{
+    return fe_OnkoUTF8(arvo) ? fe_UTF8Ansiksi(arvo) : arvo;
+}
+
+QString fe_AnsiUTF8Koodiksi(const QString& teksti)
+{
+    return utf8AsByteText(teksti);
+}
+
+QString fe_XmlMerkitEntiteeteiksi(const QString& arvo)
+{
+    // The ampersand goes first, so that the entities put in afterwards stay as they are.
+    return QString(arvo)
+        .replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'\'', QStringLiteral("&apos;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+QString fe_SqlLainausmerkitKuntoon(const QString& kysely)
+{
+    return QString(kysely)
+        .replace(kRightSingleQuote, u'\'')
+        .replace(QChar(0x201D), QStringLiteral("''"))
+        .replace(QChar(0x2013), u'-');
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Translation of the Jet SQL dialect into SQLite SQL: a tokenizer and a recursive-descent parser
+// that understand what the routines and the users' stored queries write, and refuse the rest
+// with an error that names the token (error 3075, or 3000-range syntax errors of the engine).
+#include "platform/jet/types.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace jet {
+
+// What the translator may ask of the database it translates for.
+class SchemaInfo {
+public:
+    virtual ~SchemaInfo() = default;
+    // The fields of a table in field order, or nullopt when there is no such table.
+    // attachedAlias is empty for the main database.
+    virtual std::optional<QList<FieldDef>> tableFields(const QString& table,
+                                                       const QString& attachedAlias = {}) const = 0;
+};
+
+// A database file named by "... IN 'file'": the Database attaches it under alias before the
+// statements run (the path is bound, never spliced) and detaches it afterwards.
+struct Attachment {
+    QString alias;
+    QString path;
+};
+
+struct Translation {
+    enum class Kind {
+        Query,            // SELECT (or UNION of SELECTs): gives rows
+        Action,           // INSERT, UPDATE, DELETE
+        SelectInto,       // SELECT ... INTO t: the table is created from the result, then filled
+        CreateTable,
+        AlterTable,       // ADD COLUMN / DROP COLUMN
+        DropTable,
+        CreateIndex,
+        DropIndex,
+    };
+    Kind kind = Kind::Query;
+    QStringList statements;       // SQLite statements, run in order
+    QString table;                // the table a DDL, SELECT INTO or action statement writes
+    QList<FieldDef> fields;       // CREATE TABLE / ADD COLUMN: the declared fields
+    QList<Attachment> attachments;
+    QVariantList parameters;      // bound to ?1, ?2, ... of every statement that uses them
+};
+
+// Translates one Jet statement. finnishCollation: text columns created by DDL get the Finnish
+// collation (false for the files other programs read). Throws vb::Error on a statement it does
+// not understand, naming the token.
+Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation = true);
+
+// Translates a Jet expression alone (a recordset's filter or find criteria, a sort list is
+// separate) into an SQLite expression over the given table's columns.
+QString translateExpression(const QString& jetExpression, const SchemaInfo& schema,
+                            QVariantList* parameters = nullptr);
+
+// Translates an ORDER BY list ("Nimi DESC, [Erä päivä]").
+QString translateOrderBy(const QString& jetSort, const SchemaInfo& schema);
+
+}  // namespace jet
