@@ -2,6 +2,7 @@
 
 #include "shell/globals.h"
 #include "platform/vb/error.h"
+#include "platform/os/environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,12 @@ void TestEnv::SetUp()
     resetGlobals();
     vb::Err().clear();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
+    os::setDriveRoot(root.path());
 }
 
 void TestEnv::TearDown()
 {
+    os::setDriveRoot({});
     resetGlobals();
 }
 

@@ -41,6 +41,8 @@ struct FileDialog {
     QString fileName;        // proposed name
     QString filter;          // "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" in the classic form
     int filterIndex = 1;
+    QString defaultExtension;  // added to a typed name that has none ("txt")
+    bool save = false;         // set by the service: a save dialog rather than an open one
 };
 
 // What the problem window shows for one error report.

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -114,22 +115,30 @@ static QString selectedFilter(const FileDialog& dialog)
 
 static QString startPath(const FileDialog& dialog)
 {
-    if (dialog.fileName.isEmpty()) return dialog.folder;
-    return dialog.folder.isEmpty() ? dialog.fileName : dialog.folder + QLatin1Char('/') + dialog.fileName;
+    if (dialog.fileName.isEmpty() || QDir::isAbsolutePath(dialog.fileName)) return dialog.fileName.isEmpty() ? dialog.folder : dialog.fileName;
+    return dialog.folder.isEmpty() ? dialog.fileName : QDir(dialog.folder).filePath(dialog.fileName);
+}
+
+static QString runFileDialog(const FileDialog& dialog, QFileDialog::AcceptMode mode)
+{
+    QFileDialog box(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter));
+    box.setAcceptMode(mode);
+    box.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    box.setDefaultSuffix(dialog.defaultExtension);
+    const QString filter = selectedFilter(dialog);
+    if (!filter.isEmpty()) box.selectNameFilter(filter);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    return box.selectedFiles().constFirst();
 }
 
 QString QtPromptService::openFile(const FileDialog& dialog)
 {
-    QString filter = selectedFilter(dialog);
-    return QFileDialog::getOpenFileName(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter),
-                                        &filter);
+    return runFileDialog(dialog, QFileDialog::AcceptOpen);
 }
 
 QString QtPromptService::saveFile(const FileDialog& dialog)
 {
-    QString filter = selectedFilter(dialog);
-    return QFileDialog::getSaveFileName(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter),
-                                        &filter);
+    return runFileDialog(dialog, QFileDialog::AcceptSave);
 }
 
 QString QtPromptService::chooseFolder(const QString& title, const QString& startFolder)

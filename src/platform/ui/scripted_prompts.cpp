@@ -56,6 +56,7 @@ QString ScriptedPrompts::openFile(const FileDialog& dialog)
 QString ScriptedPrompts::saveFile(const FileDialog& dialog)
 {
     fileDialogs.append(dialog);
+    fileDialogs.last().save = true;
     return take(fileAnswers_).value_or(QString());
 }
 

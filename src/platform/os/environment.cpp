@@ -1,0 +1,88 @@
+#include "platform/os/environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace os {
+namespace {
+
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& driveRootOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString withoutTrailingSeparator(const QString& folder)
+{
+    QString cleaned = QDir::cleanPath(folder);
+    return cleaned == QStringLiteral("/") ? QString() : cleaned;
+}
+
+// The program file, also before the application object exists.
+QFileInfo programFile()
+{
+    if (QCoreApplication::instance()) return QFileInfo(QCoreApplication::applicationFilePath());
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+}
+
+}  // namespace
+
+QString environmentVariable(const QString& name)
+{
+    const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
+    if (value.isEmpty() && name.compare(QStringLiteral("USERPROFILE"), Qt::CaseInsensitive) == 0)
+        return homeFolder();
+    return value;
+}
+
+QString programFolder()
+{
+    if (!programFolderOverride().isEmpty()) return programFolderOverride();
+    return programFile().absolutePath();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString programName()
+{
+    return programFile().completeBaseName();
+}
+
+qint64 processId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+QString homeFolder()
+{
+    return QDir::homePath();
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? homeFolder() : documents;
+}
+
+QString driveRoot()
+{
+    return withoutTrailingSeparator(driveRootOverride().isEmpty() ? homeFolder() : driveRootOverride());
+}
+
+void setDriveRoot(const QString& folder)
+{
+    driveRootOverride() = folder;
+}
+
+}  // namespace os

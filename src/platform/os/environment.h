@@ -1,0 +1,29 @@
+#pragma once
+// The program's surroundings: environment variables, its own folder and process, the user's
+// folders, and the folder that stands for a drive letter written in a path.
+#include <QString>
+
+namespace os {
+
+// The value of an environment variable, an empty text when it is unset. USERPROFILE, which
+// the routines use for the user's own folder, reads the home folder where it is not set.
+QString environmentVariable(const QString& name);
+
+// The folder of the program file. Tests may point it elsewhere; an empty text restores it.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// The program file's name without folder and extension.
+QString programName();
+
+qint64 processId();
+
+QString homeFolder();
+QString documentsFolder();
+
+// The folder that a drive letter ("c:", "Z:\") of a path stands for: the user-local folder,
+// by default the home folder. Tests point it at a temporary folder; an empty text restores it.
+QString driveRoot();
+void setDriveRoot(const QString& folder);
+
+}  // namespace os

@@ -1,0 +1,205 @@
+#include "platform/os/files.h"
+
+#include "platform/os/environment.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace os {
+namespace {
+
+constexpr int fileNotFound = 53;
+constexpr int fileExists = 58;
+constexpr int diskFull = 61;
+constexpr int permissionDenied = 70;
+constexpr int accessError = 75;
+constexpr int pathNotFound = 76;
+
+QString nativeOrRaise(const QString& path, int missingError)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty()) vb::raise(missingError);
+    return native;
+}
+
+int errorNumber(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError: return permissionDenied;
+    case QFileDevice::ResourceError: return diskFull;
+    default: return accessError;
+    }
+}
+
+int errorNumber(const std::error_code& error)
+{
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) return pathNotFound;
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+        || error == std::errc::read_only_file_system)
+        return permissionDenied;
+    if (error == std::errc::no_space_on_device) return diskFull;
+    return accessError;
+}
+
+std::filesystem::path fsPath(const QString& native)
+{
+    return std::filesystem::path(QFile::encodeName(native).toStdString());
+}
+
+bool isHidden(const QFileInfo& info)
+{
+    return info.fileName().startsWith(QLatin1Char('.'));
+}
+
+bool isReadOnly(const QFileInfo& info)
+{
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+void writeCopy(QFile& from, const QString& target)
+{
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly)) vb::raise(errorNumber(to.error()));
+    constexpr qint64 chunk = 1 << 20;
+    while (!from.atEnd()) {
+        const QByteArray bytes = from.read(chunk);
+        if (bytes.isEmpty() && from.error() != QFileDevice::NoError) vb::raise(errorNumber(from.error()));
+        if (to.write(bytes) != bytes.size()) vb::raise(errorNumber(to.error()));
+    }
+    if (!to.commit()) vb::raise(errorNumber(to.error()));
+}
+
+void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool overwrite)
+{
+    if (!target.dir().exists()) vb::raise(pathNotFound);
+    if (target.isDir()) vb::raise(accessError);
+    if (!target.exists()) return;
+    if (!overwrite) vb::raise(fileExists);
+    if (target.canonicalFilePath() == source.canonicalFilePath() || isReadOnly(target)) vb::raise(permissionDenied);
+}
+
+}  // namespace
+
+QString nativePath(const QString& path)
+{
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (startsWithDrive(native)) {
+        QString rest = native.mid(2);
+        if (!rest.startsWith(QLatin1Char('/'))) rest.prepend(QLatin1Char('/'));
+        return driveRoot() + rest;
+    }
+    return native.startsWith(QLatin1Char('/')) ? native : QString();
+}
+
+bool startsWithDrive(const QString& path)
+{
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter() && path[0].unicode() < 128;
+}
+
+bool hasWildcards(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+bool matchesMask(const QString& name, const QString& mask)
+{
+    QString pattern;
+    QString body = mask;
+    const bool extensionOptional = body.endsWith(QStringLiteral(".*"));
+    if (extensionOptional) body.chop(2);
+    for (const QChar c : body) {
+        if (c == QLatin1Char('*'))
+            pattern += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            pattern += QLatin1Char('.');
+        else
+            pattern += QRegularExpression::escape(QString(c));
+    }
+    if (extensionOptional) pattern += QStringLiteral("(\\..*)?");
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(name).hasMatch();
+}
+
+bool isPlainFile(const QString& path)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty()) return false;
+    const QFileInfo info(native);
+    return info.isFile() && !isHidden(info);
+}
+
+bool isFolder(const QString& path)
+{
+    const QString native = nativePath(path);
+    return !native.isEmpty() && QFileInfo(native).isDir();
+}
+
+bool canEnterFolder(const QString& path)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty()) return false;
+    const QFileInfo info(native);
+    return info.isDir() && info.isExecutable();
+}
+
+QStringList plainFiles(const QString& folder, const QString& mask)
+{
+    const QString native = nativePath(folder);
+    const QFileInfo info(native);
+    if (native.isEmpty() || !info.isDir()) return {};
+    if (!info.isReadable()) vb::raise(permissionDenied);
+    QStringList names;
+    const QFileInfoList entries = QDir(native).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (!isHidden(entry) && matchesMask(entry.fileName(), mask)) names << entry.fileName();
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void copyFile(const QString& source, const QString& target, bool overwrite)
+{
+    const QFileInfo from(nativeOrRaise(source, fileNotFound));
+    if (!from.isFile()) vb::raise(fileNotFound);
+    const QFileInfo to(nativeOrRaise(target, pathNotFound));
+    checkCopyTarget(from, to, overwrite);
+    QFile input(from.filePath());
+    if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    writeCopy(input, to.filePath());
+    QFile::setPermissions(to.filePath(), from.permissions());
+}
+
+void removeFile(const QString& path)
+{
+    const QFileInfo info(nativeOrRaise(path, fileNotFound));
+    if (!info.exists() || info.isDir()) vb::raise(fileNotFound);
+    if (isReadOnly(info)) vb::raise(accessError);
+    std::error_code error;
+    if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
+}
+
+void createFolder(const QString& path)
+{
+    const QString native = nativeOrRaise(path, pathNotFound);
+    std::error_code error;
+    if (!std::filesystem::create_directory(fsPath(native), error)) vb::raise(error ? errorNumber(error) : accessError);
+}
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(nativeOrRaise(path, fileNotFound));
+    if (!info.isFile()) vb::raise(fileNotFound);
+    return info.size();
+}
+
+}  // namespace os

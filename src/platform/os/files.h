@@ -1,0 +1,45 @@
+#pragma once
+// Files and folders as the routines see them. Paths arrive as the routines write them
+// ("c:\kansio\tiedosto.txt", a data root with "/" separators); a failure throws vb::Error with
+// the run-time's number (53 file not found, 58 file already exists, 61 disk full,
+// 70 permission denied, 75 path/file access error, 76 path not found).
+//
+// The Windows attributes map to what the file system has: a name beginning with "." is
+// hidden, a file without write permission is read-only.
+#include <QString>
+#include <QStringList>
+
+namespace os {
+
+// The native path for a path text: "\" and "/" both separate, a leading drive letter stands for
+// the drive root (environment.h). A relative text gives an empty path: the program never relies
+// on its current folder.
+QString nativePath(const QString& path);
+// Whether a path text begins with a drive letter and its colon ("c:", "Z:\…").
+bool startsWithDrive(const QString& path);
+
+// Wildcards of a directory search ("*", "?"), matched without regard to letter case as the
+// desktop's searches do; a mask ending in ".*" also matches a name without an extension.
+bool hasWildcards(const QString& name);
+bool matchesMask(const QString& name, const QString& mask);
+
+// A plain file: a file (or a link to one) that is not hidden.
+bool isPlainFile(const QString& path);
+bool isFolder(const QString& path);
+// A folder that can be entered.
+bool canEnterFolder(const QString& path);
+
+// The names of the plain files of a folder that match a mask, in name order. A folder that
+// does not exist has none; one that cannot be read throws.
+QStringList plainFiles(const QString& folder, const QString& mask = QStringLiteral("*"));
+
+// Copies a file. The target is written completely before it replaces an older one, so a
+// failed copy leaves the old target as it was; a file is never copied onto itself.
+void copyFile(const QString& source, const QString& target, bool overwrite);
+// Deletes exactly the named file (no wildcards); a read-only file is refused.
+void removeFile(const QString& path);
+// Creates one folder; its parent must exist and the folder must not.
+void createFolder(const QString& path);
+qint64 fileSize(const QString& path);
+
+}  // namespace os

@@ -1,0 +1,52 @@
+// The window and control placement routines of the file module: the only ones that need widgets.
+#include "shell/tiedostot.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+int pikseleina(int twipsit, int dpi)
+{
+    return qRound(twipsit * dpi / 1440.0);
+}
+
+// Stretches the control to the container's right and bottom edges when more room than the
+// required margins is left, keeping its left and top; the bottom keeps the given distance.
+void sovitaSailioon(QWidget* kontrolli, QWidget* sailio, int vaadittuX, int vaadittuY, int alavara)
+{
+    const QRect sisa = sailio->contentsRect();
+    const QPoint paikka = kontrolli->mapTo(sailio, QPoint());
+    const int leveys = sisa.x() + sisa.width() - paikka.x();
+    const int korkeus = sisa.y() + sisa.height() - paikka.y();
+    if (leveys > vaadittuX && korkeus > vaadittuY) kontrolli->resize(leveys, korkeus - alavara);
+}
+
+}  // namespace
+
+int fe_NayttojenMaara()
+{
+    return static_cast<int>(QGuiApplication::screens().size());
+}
+
+void se_KeskitaLomake(QWidget* lomake)
+{
+    if (fe_NayttojenMaara() != 1) return;
+    const QRect ruutu = QGuiApplication::primaryScreen()->geometry();
+    const QRect ikkuna = lomake->frameGeometry();
+    lomake->move((ruutu.width() - ikkuna.width()) / 2, (ruutu.height() - ikkuna.height()) / 2);
+}
+
+void se_SovitaKontrolli(QWidget* kontrolli, QWidget* sailio)
+{
+    sovitaSailioon(kontrolli, sailio, 0, 0, 0);
+}
+
+void se_VenytaKontrolli(QWidget* kontrolli, QWidget* sailio)
+{
+    constexpr int vara = 420;
+    const int vaakavara = pikseleina(vara, sailio->logicalDpiX());
+    const int pystyvara = pikseleina(vara, sailio->logicalDpiY());
+    sovitaSailioon(kontrolli, sailio, vaakavara, pystyvara, pystyvara);
+}

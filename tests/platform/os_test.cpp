@@ -1,0 +1,238 @@
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "platform/vb/error.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+    ~EnvGuard() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+int errorNumberOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class OsFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        os::setDriveRoot(dir.path());
+    }
+    void TearDown() override { os::setDriveRoot({}); }
+
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+    QString make(const QString& relative, const QByteArray& bytes = "x")
+    {
+        QDir(dir.path()).mkpath(QFileInfo(relative).path());
+        writeBytes(path(relative), bytes);
+        return path(relative);
+    }
+    void makeReadOnly(const QString& file) { QFile::setPermissions(file, QFileDevice::ReadOwner); }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(OsEnvironment, UserProfileFallsBackToTheHomeFolder)
+{
+    EnvGuard profile("USERPROFILE");
+    qunsetenv("USERPROFILE");
+    EXPECT_EQ(os::environmentVariable("USERPROFILE"), QDir::homePath());
+    qputenv("USERPROFILE", "/elsewhere");
+    EXPECT_EQ(os::environmentVariable("USERPROFILE"), "/elsewhere");
+    EXPECT_EQ(os::environmentVariable("OSTORESKONTRA_NOT_SET_ANYWHERE"), QString());
+}
+
+TEST(OsEnvironment, ProgramFolderAndDriveRootCanBeRedirectedAndRestored)
+{
+    const QString real = os::programFolder();
+    os::setProgramFolder("/tmp/ohjelma");
+    EXPECT_EQ(os::programFolder(), "/tmp/ohjelma");
+    os::setProgramFolder({});
+    EXPECT_EQ(os::programFolder(), real);
+
+    EXPECT_EQ(os::nativePath("c:\\x"), QDir::cleanPath(QDir::homePath() + "/x"));
+    os::setDriveRoot("/tmp/asema/");
+    EXPECT_EQ(os::driveRoot(), "/tmp/asema");
+    os::setDriveRoot({});
+    EXPECT_GT(os::processId(), 0);
+}
+
+TEST(OsPaths, NativePathMapsSeparatorsAndDriveLetters)
+{
+    os::setDriveRoot("/r");
+    const struct {
+        const char* text;
+        const char* native;
+    } cases[] = {
+        {"c:\\a\\b.txt", "/r/a/b.txt"}, {"Z:", "/r/"},      {"c:x\\y", "/r/x/y"},
+        {"/tmp/a\\b", "/tmp/a/b"},     {"\\a\\b", "/a/b"},  {"suhteellinen\\x", ""},
+        {"", ""},                       {"1:\\x", ""},       {"/t/klo 12:30.txt", "/t/klo 12:30.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os::nativePath(c.text), c.native) << c.text;
+    os::setDriveRoot("/");
+    EXPECT_EQ(os::nativePath("c:\\x"), "/x");
+    os::setDriveRoot({});
+}
+
+TEST(OsPaths, MasksMatchAsTheDesktopSearchDoes)
+{
+    const struct {
+        const char* name;
+        const char* mask;
+        bool matches;
+    } cases[] = {
+        {"abc.txt", "*.txt", true},    {"ABC.TXT", "*.txt", true},     {"abc", "*.*", true},
+        {"abc", "abc.*", true},        {"abc.txt", "abc.*", true},     {"abcd.txt", "abc?.txt", true},
+        {"abc.txt", "abc?.txt", false}, {"a.txt", "*.tx", false},      {"a+b(1).txt", "a+b(1).*", true},
+        {"yrityk.kvo", "*.kv?", true}, {"ääkkö.oma", "ÄÄKKÖ.OMA", true}, {"a.txt.bak", "*.txt", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os::matchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+}
+
+TEST_F(OsFiles, PlainFilesLeaveOutHiddenFilesAndFoldersInNameOrder)
+{
+    make("k/b.txt");
+    make("k/A.txt");
+    make("k/.piilo.txt");
+    make("k/c.dat");
+    QDir(dir.path()).mkpath("k/alikansio.txt");
+    EXPECT_EQ(os::plainFiles(path("k"), "*.txt"), QStringList({"A.txt", "b.txt"}));
+    EXPECT_EQ(os::plainFiles("c:\\k").size(), 3);
+    EXPECT_TRUE(os::plainFiles(path("puuttuu")).isEmpty());
+    EXPECT_FALSE(os::isPlainFile(path("k/.piilo.txt")));
+    EXPECT_FALSE(os::isPlainFile(path("k/alikansio.txt")));
+}
+
+TEST_F(OsFiles, CopyReplacesTheTargetAndKeepsTheSourcesPermissions)
+{
+    const QString source = make("a.txt", "uusi");
+    const QString target = make("b.txt", "vanha sisältö");
+    QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    os::copyFile("c:\\a.txt", target, true);
+    EXPECT_EQ(readBytes(target), "uusi");
+    EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF);
+}
+
+TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
+{
+    const QString source = make("a.txt", "lähde");
+    const QString target = make("b.txt", "kohde");
+    const QString readOnly = make("ro.txt", "suojattu");
+    makeReadOnly(readOnly);
+    QDir(dir.path()).mkpath("kansio");
+    const struct {
+        QString from;
+        QString to;
+        bool overwrite;
+        int error;
+    } cases[] = {
+        {path("puuttuu.txt"), path("c.txt"), true, 53},
+        {source, path("ei/ole/c.txt"), true, 76},
+        {source, target, false, 58},
+        {source, source, true, 70},
+        {source, readOnly, true, 70},
+        {source, path("kansio"), true, 75},
+        {source, "suhteellinen.txt", true, 76},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorNumberOf([&] { os::copyFile(c.from, c.to, c.overwrite); }), c.error) << c.to.toStdString();
+    EXPECT_EQ(readBytes(source), "lähde");
+    EXPECT_EQ(readBytes(target), "kohde");
+    EXPECT_EQ(readBytes(readOnly), "suojattu");
+}
+
+TEST_F(OsFiles, RemoveCreateAndSizeFailures)
+{
+    const QString readOnly = make("ro.txt");
+    makeReadOnly(readOnly);
+    QDir(dir.path()).mkpath("olemassa");
+    EXPECT_EQ(errorNumberOf([&] { os::removeFile(readOnly); }), 75);
+    EXPECT_TRUE(QFileInfo::exists(readOnly));
+    EXPECT_EQ(errorNumberOf([&] { os::removeFile(path("puuttuu.txt")); }), 53);
+    EXPECT_EQ(errorNumberOf([&] { os::removeFile(path("olemassa")); }), 53);
+    EXPECT_TRUE(QFileInfo(path("olemassa")).isDir());
+
+    EXPECT_EQ(errorNumberOf([&] { os::createFolder(path("olemassa")); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { os::createFolder(path("ei/ole")); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { os::createFolder("c:\\uusi\\"); }), 0);
+    EXPECT_TRUE(QFileInfo(path("uusi")).isDir());
+
+    EXPECT_EQ(os::fileSize(make("koko.txt", "12345")), 5);
+    EXPECT_EQ(errorNumberOf([&] { os::fileSize(path("puuttuu.txt")); }), 53);
+}
+
+TEST_F(OsFiles, DocumentsAndAddressesOpenWithTheDesktopsProgram)
+{
+    os::RecordingLauncher launcher;
+    const QString document = make("raportti.txt");
+    EXPECT_EQ(os::openDocument("https://esimerkki.fi/haku?a=1&b=2"), os::LaunchResult::Started);
+    EXPECT_EQ(os::openDocument("www.esimerkki.fi"), os::LaunchResult::Started);
+    EXPECT_EQ(os::openDocument("c:\\raportti.txt"), os::LaunchResult::Started);
+    EXPECT_EQ(os::openDocument("c:\\puuttuu.txt"), os::LaunchResult::NotFound);
+    EXPECT_EQ(launcher.opened, QList<QUrl>({QUrl("https://esimerkki.fi/haku?a=1&b=2"), QUrl("http://www.esimerkki.fi"),
+                                            QUrl::fromLocalFile(document)}));
+    launcher.succeeds = false;
+    EXPECT_EQ(os::openDocument(document), os::LaunchResult::Failed);
+}
+
+TEST_F(OsFiles, ProgramsStartDirectlyWithTheirArgumentsUntouched)
+{
+    os::RecordingLauncher launcher;
+    const QStringList arguments{"a b", "c;d", "$(rm -rf x)"};
+    EXPECT_EQ(os::startProgram("true", arguments), os::LaunchResult::Started);
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_TRUE(launcher.started[0].program.endsWith("/true"));
+    EXPECT_EQ(launcher.started[0].arguments, arguments);
+    EXPECT_EQ(os::startProgram("no-such-program-anywhere", {}), os::LaunchResult::NotFound);
+    EXPECT_EQ(os::runProgram("TRUE.EXE", {}), 0);
+    EXPECT_TRUE(launcher.started.last().waited);
+}
+
+TEST_F(OsFiles, WindowsProgramNamesMapToThisDesktop)
+{
+    os::RecordingLauncher launcher;
+    const QString document = make("taulukko.csv");
+    EXPECT_EQ(os::startProgram("EXCEL", {document}), os::LaunchResult::Started);
+    EXPECT_EQ(os::startProgram("notepad.exe", {document}), os::LaunchResult::Started);
+    EXPECT_EQ(os::startProgram(document, {}), os::LaunchResult::Started);  // a document in place of a program
+    EXPECT_EQ(launcher.opened, QList<QUrl>(3, QUrl::fromLocalFile(document)));
+    EXPECT_TRUE(launcher.started.isEmpty());
+
+    os::setTextEditor("oma-editori");
+    EXPECT_EQ(os::startProgram("NOTEPAD", {document}), os::LaunchResult::Started);
+    os::setTextEditor({});
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0].program, "oma-editori");
+    EXPECT_EQ(launcher.started[0].arguments, QStringList{document});
+}
+
+TEST(OsProcess, WaitingGivesTheProgramsExitCode)
+{
+    EXPECT_EQ(os::runProgram("false", {}), 1);
+    EXPECT_EQ(os::runProgram("true", {}), 0);
+    EXPECT_EQ(os::runProgram("no-such-program-anywhere", {}), -2);
+}

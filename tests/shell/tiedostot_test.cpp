@@ -1,0 +1,366 @@
+#include "shell/tiedostot.h"
+
+#include "platform/os/environment.h"
+#include "platform/os/process.h"
+#include "platform/vb/error.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace {
+
+class Tiedostot : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        os::setDriveRoot(root.path());
+    }
+    void TearDown() override
+    {
+        os::setDriveRoot({});
+        TestEnv::TearDown();
+    }
+
+    QString make(const QString& relative, const QByteArray& bytes = "x")
+    {
+        QDir(root.path()).mkpath(QFileInfo(relative).path());
+        writeBytes(rootPath(relative), bytes);
+        return rootPath(relative);
+    }
+    void makeFolder(const QString& relative) { QDir(root.path()).mkpath(relative); }
+    bool isFolder(const QString& relative) const { return QFileInfo(rootPath(relative)).isDir(); }
+};
+
+}  // namespace
+
+TEST(TiedostotPolut, PathPartsSplitAtEitherSeparatorAndADriveColon)
+{
+    const struct {
+        const char* polku;
+        const char* hakemistoOsa;
+        const char* nimiOsa;
+        const char* paljasHakemisto;
+        const char* paljasTiedosto;
+        const char* eiext;
+    } cases[] = {
+        {"c:\\a\\b.txt", "c:\\a\\", "b.txt", "c:\\a", "b.txt", "c:\\a\\b"},
+        {"c:b.txt", "c:", "b.txt", "", "c:b.txt", "c:b"},
+        {"c:\\", "c:\\", "", "c:", "", "c:\\"},
+        {"b.tar.gz", "", "b.tar.gz", "", "b.tar.gz", "b.tar"},
+        {"c:\\a/b.txt", "c:\\a/", "b.txt", "c:\\a", "b.txt", "c:\\a/b"},
+        // A dot of a folder is no extension, and a colon inside a name separates nothing.
+        {"c:\\a.b\\c", "c:\\a.b\\", "c", "c:\\a.b", "c", "c:\\a.b\\c"},
+        {"/home/u/.config/x", "/home/u/.config/", "x", "/home/u/.config", "x", "/home/u/.config/x"},
+        {"/t/klo 12:30.txt", "/t/", "klo 12:30.txt", "/t", "klo 12:30.txt", "/t/klo 12:30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.polku);
+        EXPECT_EQ(fe_HakemistoOsa(c.polku), c.hakemistoOsa);
+        EXPECT_EQ(fe_TiedostonNimiOsa(c.polku), c.nimiOsa);
+        EXPECT_EQ(fe_PaljasHakemisto(c.polku), c.paljasHakemisto);
+        EXPECT_EQ(fe_PaljasTiedosto(c.polku), c.paljasTiedosto);
+        EXPECT_EQ(fe_eiext(c.polku), c.eiext);
+    }
+}
+
+TEST_F(Tiedostot, ExistenceCountsPlainFilesAndMasks)
+{
+    make("k/a.txt");
+    make("k/.piilo.dat");
+    makeFolder("k/alikansio.dat");
+    const struct {
+        QString nimi;
+        bool loytyy;
+    } cases[] = {
+        {"", false},
+        {rootPath("k/a.txt"), true},
+        {"c:\\k\\a.txt", true},
+        {rootPath("k/A.TXT"), false},  // a single name is used as given, so it must match exactly
+        {rootPath("k/*.TXT"), true},
+        {rootPath("k/?.txt"), true},
+        {rootPath("k/*.dat"), false},
+        {rootPath("k/.piilo.dat"), false},
+        {rootPath("k/alikansio.dat"), false},
+        {"a.txt", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fe_OnkoTiedosto(c.nimi), c.loytyy) << c.nimi.toStdString();
+}
+
+TEST_F(Tiedostot, FolderTestsAcceptEitherFinalSeparator)
+{
+    makeFolder("kansio");
+    const QString tiedosto = make("tiedosto.txt");
+    for (const QString& kansio : QStringList{rootPath("kansio"), rootPath("kansio") + "/", "c:\\kansio\\", "c:\\kansio"}) {
+        EXPECT_TRUE(fe_OnkoHakemisto(kansio)) << kansio.toStdString();
+        EXPECT_TRUE(fe_VoikoSiirtyaHakemistoon(kansio)) << kansio.toStdString();
+    }
+    for (const QString& ei : QStringList{tiedosto, rootPath("puuttuu"), "", "kansio"}) {
+        EXPECT_FALSE(fe_OnkoHakemisto(ei)) << ei.toStdString();
+        EXPECT_FALSE(fe_VoikoSiirtyaHakemistoon(ei)) << ei.toStdString();
+    }
+}
+
+TEST_F(Tiedostot, CreatingOneFolderLevel)
+{
+    QString uusi = "c:\\uusi\\";
+    EXPECT_TRUE(fe_LuoHakemisto(uusi));
+    EXPECT_EQ(uusi, "c:\\uusi");
+    EXPECT_TRUE(isFolder("uusi"));
+
+    QString olemassa = rootPath("uusi") + "/";
+    EXPECT_FALSE(fe_LuoHakemisto(olemassa));
+    EXPECT_EQ(olemassa, rootPath("uusi"));
+
+    QString syva = rootPath("ei/ole");
+    EXPECT_FALSE(fe_LuoHakemisto(syva));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tiedostot, WholePathIsCreatedOutermostFirst)
+{
+    makeFolder("x");
+    se_LuoKokoPolku("c:\\x\\y\\z\\");
+    EXPECT_TRUE(isFolder("x/y/z"));
+    se_LuoKokoPolku(rootPath("p/q"));
+    EXPECT_TRUE(isFolder("p/q"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tiedostot, APathThatReachesNoFolderShowsTheOverflowBox)
+{
+    se_LuoKokoPolku("x/y/z");
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, "Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
+                                        "Sen sijaan kauttaviiva / ei toimi\neikä ilman kenoviivaa syötetty polku.");
+    EXPECT_EQ(prompts.messages[0].flags, ui::vbOKOnly);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tiedostot, AFolderThatCannotBeCreatedIsReported)
+{
+    make("a/este");  // a file where a folder should come
+    se_LuoKokoPolku(rootPath("a/este/ali"));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(vb::Err().Number, 75);
+    EXPECT_TRUE(QFileInfo(rootPath("a/este")).isFile());
+}
+
+TEST_F(Tiedostot, CopyingReplacesTheTargetAndReportsSourceAndTarget)
+{
+    const QString lahde = make("a.txt", "uusi");
+    const QString kohde = make("b.txt", "vanha");
+    se_KopioiTiedosto(lahde, kohde);
+    EXPECT_EQ(readBytes(kohde), "uusi");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+
+    se_KopioiTiedosto("c:\\puuttuu.txt", kohde);
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].step.endsWith("c:\\puuttuu.txt->" + kohde));
+    EXPECT_EQ(vb::Err().Number, 53);
+
+    se_KopioiTiedosto(kohde, kohde);  // onto itself: refused, nothing lost
+    EXPECT_EQ(vb::Err().Number, 70);
+    EXPECT_EQ(readBytes(kohde), "uusi");
+
+    make("c.txt", "ennallaan");
+    se_KopioiTiedosto2(lahde, rootPath("c.txt"), false);
+    EXPECT_EQ(vb::Err().Number, 58);
+    EXPECT_EQ(readBytes(rootPath("c.txt")), "ennallaan");
+    se_KopioiTiedosto2(lahde, rootPath("c.txt"), true);
+    EXPECT_EQ(readBytes(rootPath("c.txt")), "uusi");
+    EXPECT_EQ(prompts.problems.size(), 3);
+}
+
+TEST_F(Tiedostot, FolderCopyTakesPlainFilesAndGoesOnPastAFailedOne)
+{
+    make("lahde/a.txt", "a");
+    make("lahde/b.oma", "b");
+    make("lahde/.piilo", "p");
+    make("lahde/ali/c.txt", "c");
+    make("kohde/a.txt", "suojattu");
+    QFile::setPermissions(rootPath("kohde/a.txt"), QFileDevice::ReadOwner);
+
+    se_KopioiHakemisto(rootPath("lahde"), "c:\\kohde");
+    EXPECT_EQ(QDir(rootPath("kohde")).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.txt", "b.oma"}));
+    EXPECT_EQ(readBytes(rootPath("kohde/b.oma")), "b");
+    EXPECT_EQ(readBytes(rootPath("kohde/a.txt")), "suojattu");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].step.endsWith(rootPath("lahde") + "/a.txt->c:\\kohde/a.txt"));
+}
+
+TEST_F(Tiedostot, DeletingAFile)
+{
+    const QString tiedosto = make("pois.txt");
+    EXPECT_TRUE(fe_PoistaTiedosto(tiedosto));
+    EXPECT_FALSE(QFileInfo::exists(tiedosto));
+    EXPECT_TRUE(fe_PoistaTiedosto(tiedosto));  // never there
+
+    const QString jokerit = make("k/x.txt");
+    EXPECT_TRUE(fe_PoistaTiedosto(rootPath("k/*.txt")));  // a wildcard names no file
+    EXPECT_TRUE(QFileInfo::exists(jokerit));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Tiedostot, AFailedDeletionShowsItsBoxUnlessQuiet)
+{
+    const QString suojattu = make("suojattu.txt");
+    QFile::setPermissions(suojattu, QFileDevice::ReadOwner);
+    EXPECT_FALSE(fe_PoistaTiedosto(suojattu, 1));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_FALSE(fe_PoistaTiedosto(suojattu));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, "TIEDOSTON POISTO EI ONNISTU");
+    EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
+    EXPECT_EQ(prompts.messages[0].text,
+              "Tiedoston " + suojattu + " poistaminen ei onnistunut\nsyy:Path/File access error (75)");
+    EXPECT_TRUE(QFileInfo::exists(suojattu));
+}
+
+TEST_F(Tiedostot, DirKeepsItsPlaceAcrossOtherSearches)
+{
+    make("k/c.kvo");
+    make("k/a.kvo");
+    make("k/B.KVO");
+    make("k/muu.txt");
+    EXPECT_EQ(fe_dir("c:\\k\\*.kvo"), "a.kvo");
+    EXPECT_TRUE(fe_OnkoTiedosto(rootPath("k/*.txt")));
+    EXPECT_EQ(fe_dir(""), "B.KVO");
+    EXPECT_EQ(fe_dir(rootPath("k/*.txt")), "muu.txt");  // a new mask starts a new list
+    EXPECT_EQ(fe_dir(""), "");
+    EXPECT_EQ(fe_dir(rootPath("k/*.puuttuu")), "");
+    EXPECT_EQ(fe_dir(rootPath("k") + "/"), "a.kvo");  // a folder alone lists all its files
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tiedostot, FileSizeIsZeroForAMissingFile)
+{
+    EXPECT_EQ(fe_TiedostonKoko(make("koko.txt", "123456")), 6.0);
+    EXPECT_EQ(fe_TiedostonKoko(rootPath("puuttuu.txt")), 0.0);
+}
+
+TEST_F(Tiedostot, DialogStartTextsAndFilters)
+{
+    const QString kansio = rootPath("kansio");
+    const struct {
+        QString alku;
+        QString kansio;
+        QString nimi;
+    } cases[] = {
+        {"c:\\kansio", kansio, ""},
+        {"?c:\\kansio\\lasku.xml", kansio, "lasku.xml"},
+        {"*ehdotus.txt\\", "", "ehdotus.txt"},
+        {"*ilman", "", ""},
+    };
+    for (const auto& c : cases) {
+        prompts.answerFile("/valittu/Polku.txt");
+        EXPECT_EQ(fe_AvaaTiedosto(c.alku, "Otsikko", "ohjelmat", "exe"), "/valittu/Polku.txt");
+        const ui::FileDialog& d = prompts.fileDialogs.last();
+        EXPECT_EQ(d.folder, c.kansio) << c.alku.toStdString();
+        EXPECT_EQ(d.fileName, c.nimi) << c.alku.toStdString();
+        EXPECT_EQ(d.title, "Otsikko");
+        EXPECT_EQ(d.filter, "ohjelmat (*.exe)|*.exe||");
+    }
+    fe_AvaaTiedosto(kansio, "T", "ei käytössä", "Laskut|*.xml|Kaikki|*.*");
+    EXPECT_EQ(prompts.fileDialogs.last().filter, "Laskut|*.xml|Kaikki|*.*");
+    EXPECT_EQ(prompts.fileDialogs.last().filterIndex, 1);
+
+    EXPECT_EQ(fe_TallennaNimella("?" + kansio + "/ulos.csv", "Tallenna", "CSV", "csv"), "");  // cancelled
+    EXPECT_EQ(prompts.fileDialogs.last().fileName, "ulos.csv");
+    EXPECT_EQ(prompts.fileDialogs.last().filter, "CSV (*.csv)|*.csv||");
+
+    prompts.answerFile(kansio + "/nimi.txt");
+    EXPECT_EQ(fe_TallennaTiedosto("nimi.txt", kansio, "Tallenna", "Teksti", "txt"), kansio + "/nimi.txt");
+    EXPECT_EQ(prompts.fileDialogs.last().folder, kansio);
+    EXPECT_EQ(prompts.fileDialogs.last().fileName, "nimi.txt");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tiedostot, TextBoxDialogsWriteTheChosenPathAsItIs)
+{
+    QLineEdit laatikko;
+    laatikko.setText(rootPath("vanha/Tilikartta.qnp"));
+    prompts.answerFile("/Kansio/Valittu.QNP");
+    se_ValitseTiedosto(&laatikko, rootPath("muu"), "Valitse", "qnp tiedostot", "qnp");
+    EXPECT_EQ(laatikko.text(), "/Kansio/Valittu.QNP");
+    const ui::FileDialog& d = prompts.fileDialogs.last();
+    EXPECT_EQ(d.folder, rootPath("vanha"));
+    EXPECT_EQ(d.fileName, "Tilikartta.qnp");
+    EXPECT_EQ(d.filter, "qnp tiedostot (*.qnp)|*.qnp||");
+
+    laatikko.setText("pelkka.txt");
+    se_SyotaTiedosto(&laatikko, rootPath("alku"), "Tallenna", "Teksti", "txt");  // cancelled
+    EXPECT_EQ(laatikko.text(), "pelkka.txt");
+    EXPECT_EQ(prompts.fileDialogs.last().folder, rootPath("alku"));
+    EXPECT_EQ(prompts.fileDialogs.last().fileName, "pelkka.txt");
+}
+
+TEST_F(Tiedostot, StartingDocumentsAndProgramsGivesTheShellsNumbers)
+{
+    os::RecordingLauncher kaynnistin;
+    const QString asiakirja = make("Omat tiedostot/raportti.txt");
+    EXPECT_GT(fe_AvaaAsiakirja("c:\\Omat tiedostot\\raportti.txt"), 32);
+    EXPECT_EQ(fe_AvaaAsiakirja(rootPath("puuttuu.txt")), 2);
+    EXPECT_GT(fe_AvaaAsiakirja("https://esimerkki.fi/"), 32);
+    EXPECT_EQ(kaynnistin.opened, QList<QUrl>({QUrl::fromLocalFile(asiakirja), QUrl("https://esimerkki.fi/")}));
+
+    // A parameter text naming a file stays one argument despite its blanks; others split.
+    EXPECT_GT(fe_SuoritaOhjelma("true", asiakirja), 32);
+    EXPECT_GT(fe_SuoritaOhjelma("true.exe", "--a \"b c\" d;e"), 32);
+    EXPECT_EQ(fe_SuoritaOhjelma("ei-tallaista-ohjelmaa", ""), 2);
+    ASSERT_EQ(kaynnistin.started.size(), 2);
+    EXPECT_EQ(kaynnistin.started[0].arguments, QStringList{asiakirja});
+    EXPECT_EQ(kaynnistin.started[1].arguments, QStringList({"--a", "b c", "d;e"}));
+
+    kaynnistin.succeeds = false;
+    EXPECT_LE(fe_AvaaAsiakirja(asiakirja), 32);
+}
+
+TEST(TiedostotTeksti, AnsiToOemKeepsWhatTheOemPageHolds)
+{
+    EXPECT_EQ(fe_AnsiOemiksi("Äiti Åke Öljy ½ €   "), "Äiti Åke Öljy ½ ?");
+    EXPECT_EQ(fe_AnsiOemiksi("   "), "");
+}
+
+TEST(TiedostotIkkunat, ControlsReachTheContainersEdges)
+{
+    QWidget sailio;
+    sailio.resize(400, 300);
+    QWidget kontrolli(&sailio);
+    kontrolli.setGeometry(10, 20, 50, 50);
+    se_SovitaKontrolli(&kontrolli, &sailio);
+    EXPECT_EQ(kontrolli.geometry(), QRect(10, 20, 390, 280));
+
+    const int vara = qRound(420 * sailio.logicalDpiY() / 1440.0);
+    kontrolli.setGeometry(10, 20, 50, 50);
+    se_VenytaKontrolli(&kontrolli, &sailio);
+    EXPECT_EQ(kontrolli.geometry(), QRect(10, 20, 390, 280 - vara));
+
+    kontrolli.setGeometry(400, 20, 5, 5);  // no room to the right: left alone
+    se_SovitaKontrolli(&kontrolli, &sailio);
+    EXPECT_EQ(kontrolli.geometry(), QRect(400, 20, 5, 5));
+    kontrolli.setGeometry(395, 20, 5, 5);  // room, but not more than the margin
+    se_VenytaKontrolli(&kontrolli, &sailio);
+    EXPECT_EQ(kontrolli.geometry(), QRect(395, 20, 5, 5));
+    kontrolli.setGeometry(10, 300 - vara, 5, 5);  // not more than the bottom margin left
+    se_VenytaKontrolli(&kontrolli, &sailio);
+    EXPECT_EQ(kontrolli.geometry(), QRect(10, 300 - vara, 5, 5));
+}
+
+TEST(TiedostotIkkunat, AFormIsCentredOnTheOnlyScreen)
+{
+    ASSERT_EQ(fe_NayttojenMaara(), 1);
+    QWidget lomake;
+    lomake.resize(200, 100);
+    se_KeskitaLomake(&lomake);
+    const QRect ruutu = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(lomake.frameGeometry().topLeft(),
+              QPoint((ruutu.width() - lomake.frameGeometry().width()) / 2,
+                     (ruutu.height() - lomake.frameGeometry().height()) / 2));
+}
