@@ -1,0 +1,217 @@
+#include "common/numerot.h"
+
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+namespace {
+
+const char* const kModule = "Numerot";
+const QString kAmountMask = QStringLiteral("###########0.00");
+
+// The last "." or "," is the decimal point; the earlier ones and all blanks only group digits.
+// Every routine reads typed amounts this way, so "1.234,56" is never cut to 1.234.
+QString withDecimalPoint(const QString& teksti)
+{
+    qsizetype separators = teksti.count(u'.') + teksti.count(u',');
+    QString t;
+    t.reserve(teksti.size());
+    for (QChar c : teksti) {
+        if (c == u' ')
+            continue;
+        if (c == u'.' || c == u',') {
+            if (--separators == 0)
+                t += u'.';
+            continue;
+        }
+        t += c;
+    }
+    return t;
+}
+
+double dividedByFactor(double value)
+{
+    if (gEuroKerroin == 0)
+        vb::raise(11);
+    return value / gEuroKerroin;
+}
+
+bool endsWithAny(const QString& upper, std::initializer_list<const char*> suffixes)
+{
+    for (const char* suffix : suffixes)
+        if (upper.endsWith(QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
+// A trailing mark of the other currency (or "+") means the amount was typed in that currency.
+// The converted amount goes on as its 15-digit text, which makes 59,4573 mk exactly 10 euros.
+QString inCompanyCurrency(const QString& t)
+{
+    const QString upper = t.toUpper();
+    if (gRahayksikko == u"EURO" && endsWithAny(upper, {"M", "MK", "+"}))
+        return vb::invariantNumberText(dividedByFactor(vb::Val(t)));
+    if (gRahayksikko == u"mk" && endsWithAny(upper, {"E", "EUR", "EURO", "+"}))
+        return vb::invariantNumberText(vb::Val(t) * gEuroKerroin);
+    return t;
+}
+
+// The platform's "0.00" formatting rounds on the decimal form; reading it back gives the cents.
+double roundedToCents(double luku)
+{
+    return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
+}
+
+QString padded(const QString& teksti, qint16 n, QChar fill)
+{
+    return n <= 0 ? QString() : teksti.left(n).leftJustified(n, fill);
+}
+
+}  // namespace
+
+double fe_yleisval(const QString& teksti)
+{
+    return trapped(210101, kModule, "fe_yleisval", 0.0,
+                   [&] { return vb::Val(inCompanyCurrency(withDecimalPoint(teksti))); });
+}
+
+double fe_NullNollaksi(const QVariant& arvo)
+{
+    if (!arvo.isValid() || arvo.isNull())
+        return 0;
+    return fe_yleisval(vb::Format(arvo));
+}
+
+QString fe_yleisValString(const QString& teksti)
+{
+    return trapped(210102, kModule, "fe_yleisValString", QString(), [&] {
+        const QString t = withDecimalPoint(teksti);
+        return t.trimmed().isEmpty() ? QStringLiteral("0") : t;
+    });
+}
+
+QString fe_RahamaaraTapa(const QString& teksti, bool pysy)
+{
+    return trapped(210103, kModule, "fe_RahamaaraTapa", QString(), [&] {
+        const QString t = withDecimalPoint(teksti);
+        return vb::Format(vb::Val(pysy ? t : inCompanyCurrency(t)), kAmountMask);
+    });
+}
+
+QString fe_rahamaara(const QString& teksti)
+{
+    return fe_RahamaaraTapa(teksti, false);
+}
+
+QString fe_RahamaaraPysy(const QString& teksti)
+{
+    return fe_RahamaaraTapa(teksti, true);
+}
+
+QString fe_RahamaaraLuvusta(double luku)
+{
+    return fe_rahamaara(vb::invariantNumberText(luku));
+}
+
+QString fe_EuroistaMarkoiksi(const QString& teksti)
+{
+    return fe_RahamaaraPysy(vb::invariantNumberText(fe_yleisval(teksti) * gEuroKerroin));
+}
+
+QString fe_MarkoistaEuroiksi(const QString& teksti)
+{
+    return fe_RahamaaraPysy(vb::invariantNumberText(dividedByFactor(fe_yleisval(teksti))));
+}
+
+double fe_Muuntokerroin()
+{
+    if (gEuroKerroin == 0)
+        gEuroKerroin = 5.94573;
+    return gEuroKerroin;
+}
+
+double KaksDes(double luku)
+{
+    return trapped(210104, kModule, "KaksDes", 0.0, [&] { return roundedToCents(luku); });
+}
+
+double fe_KaksDes(double luku)
+{
+    return trapped(210105, kModule, "fe_KaksDes", 0.0, [&] { return roundedToCents(luku); });
+}
+
+QString fe_RahayksikkoMk()
+{
+    return QStringLiteral("mk");
+}
+
+QString fe_RahayksikkoEuro()
+{
+    return QStringLiteral("euro");
+}
+
+QString fe_Rahayksikko()
+{
+    if (gRahayksikko == u"mk")
+        return fe_RahayksikkoMk();
+    if (gRahayksikko == u"EURO")
+        return fe_RahayksikkoEuro();
+    return QString();
+}
+
+QString fe_RahayksikkoPartitiivi()
+{
+    if (gRahayksikko.isEmpty())
+        return QString();
+    return gRahayksikko == u"EURO" ? QStringLiteral("euroa") : QStringLiteral("markkaa");
+}
+
+QString fe_ValiJaRahayksikko()
+{
+    return u' ' + gRahayksikko;
+}
+
+QString va(const QString& teksti, qint16 n)
+{
+    return trapped(210106, kModule, "va", QString(), [&] { return padded(teksti, n, u' '); });
+}
+
+QString pi(const QString& teksti, qint16 n)
+{
+    return trapped(210107, kModule, "pi", QString(), [&] { return padded(teksti, n, u'.'); });
+}
+
+QString no(const QString& teksti, qint16 n)
+{
+    return trapped(210108, kModule, "no", QString(), [&] {
+        if (n <= 0)
+            return QString();
+        return teksti.size() >= n ? teksti.right(n) : teksti.rightJustified(n, u'0');
+    });
+}
+
+QString oi(const QString& teksti, qint16 n)
+{
+    return trapped(210109, kModule, "oi", QString(), [&] {
+        if (n <= 0)
+            return QString();
+        if (teksti.size() <= n)
+            return teksti.rightJustified(n, u' ');
+        return fe_yleisval(teksti) == 0 ? teksti.right(n) : u'>' + teksti.right(n - 1);
+    });
+}
+
+QString fe_repeat(qint32 n, const QString& teksti)
+{
+    return trapped(210110, kModule, "fe_repeat", QString(), [&] { return n <= 0 ? QString() : teksti.repeated(n); });
+}
+
+QString fe_IlmanEtunollia(const QString& teksti)
+{
+    qsizetype zeros = 0;
+    while (zeros < teksti.size() && teksti[zeros] == u'0')
+        ++zeros;
+    return teksti.mid(zeros);
+}
