@@ -1,0 +1,408 @@
+#include "shell/asetukset.h"
+
+#include "common/numerot.h"
+#include "platform/os/codepage.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+#include "shell/virheraportti.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+const char* const moduuli = "euro";
+const QString erotin = QStringLiteral(" = ");
+const QString crLf = QStringLiteral("\r\n");
+const QChar rivinvaihtomerkki(0x00BF);  // "¿" stands for a line break inside a value
+const QString leveysAvain = QStringLiteral("LEVEYS");
+const QString nakyyAvain = QStringLiteral("NÄKYY");
+constexpr int sarakkeitaTaulukossa = 41;
+constexpr double oletusleveys = 1500;
+
+bool isFile(const QString& path)
+{
+    return QFileInfo(os::nativePath(path)).isFile();
+}
+
+// Blanks only: a tab or a no-break space at the end of a value belongs to the value.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ') ++first;
+    while (last > first && text.at(last - 1) == u' ') --last;
+    return text.mid(first, last - first);
+}
+
+[[noreturn]] void raiseReadError(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists()) vb::raise(76);
+    if (!info.exists()) vb::raise(53);
+    if (!info.isReadable()) vb::raise(70);
+    vb::raise(75);
+}
+
+[[noreturn]] void raiseWriteError(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists()) vb::raise(76);
+    if (!info.isDir() && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable()))) vb::raise(70);
+    vb::raise(75);
+}
+
+QStringList splitLines(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.last().isEmpty()) lines.removeLast();  // after the last line end, or an empty file
+    return lines;
+}
+
+QStringList readLines(const QString& path)
+{
+    const QString local = os::nativePath(path);
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly)) raiseReadError(local);
+    return splitLines(os::decode(file.readAll(), os::CodePage::Windows1252));
+}
+
+// Replaces the file as a whole; `handle` gets the number under which the new copy was open.
+void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
+{
+    const QString local = os::nativePath(path);
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly)) raiseWriteError(local);
+    if (handle) *handle = file.handle();
+    QString text;
+    for (const QString& line : lines) text += line + crLf;
+    file.write(os::encode(text, os::CodePage::Windows1252));
+    if (!file.commit()) raiseWriteError(local);
+}
+
+// What a line for the key begins with, lower-cased.
+QString searchText(const QString& key)
+{
+    return (trimBlanks(key) + erotin).toLower();
+}
+
+// The first line for the key, -1 when there is none. Only the very start of a line counts.
+qsizetype keyLine(const QStringList& lines, const QString& search)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).left(search.size()).toLower() == search) return i;
+    return -1;
+}
+
+QString valueOf(const QStringList& lines, const QString& key)
+{
+    const QString search = searchText(key);
+    const qsizetype at = keyLine(lines, search);
+    return at < 0 ? QString() : trimBlanks(lines.at(at).mid(search.size()));
+}
+
+// Runs the body; a failure becomes the current error and is shown in the settings error box
+// under the title made after the failure.
+template <class Body, class Title>
+void withErrorBox(Body&& body, Title&& title)
+{
+    try {
+        body();
+    } catch (...) {
+        vb::captureCurrentException();
+        se_NaytaVirheLaatikko(title());
+    }
+}
+
+QString controlKey(const ui::Control& control)
+{
+    const QString index = fe_KontrolliIndeksi(control);
+    return index.isEmpty() ? control.name() : control.name() + QLatin1Char('(') + index + QLatin1Char(')');
+}
+
+QString withoutLineControls(QString text)
+{
+    static const QRegularExpression lineControls(QStringLiteral("[\r\n\v\t]"));
+    return text.remove(lineControls);
+}
+
+std::optional<QString> savedLine(const ui::Control& control)
+{
+    const QString head = controlKey(control) + erotin;
+    switch (control.kind()) {
+    case ui::ControlKind::TextBox:
+        if (control.isMultiLine()) return head + control.text().replace(crLf, rivinvaihtomerkki);
+        return trimBlanks(head + withoutLineControls(control.text()));
+    case ui::ControlKind::CheckBox: return head + QString::number(control.checkState());
+    case ui::ControlKind::OptionButton: return head + QLatin1String(control.isSelected() ? "True" : "False");
+    case ui::ControlKind::ComboBox:
+    case ui::ControlKind::ListBox: return head + control.text();
+    default: return std::nullopt;
+    }
+}
+
+bool isTrue(const QString& value)
+{
+    return value == QLatin1String("True") || value == QLatin1String("Tosi");
+}
+
+void restoreValue(ui::Control& control, const QString& value)
+{
+    switch (control.kind()) {
+    case ui::ControlKind::TextBox:
+        control.setText(control.isMultiLine() ? QString(value).replace(rivinvaihtomerkki, crLf) : value);
+        break;
+    case ui::ControlKind::CheckBox: control.setCheckState(isTrue(value) || value == QLatin1String("1") ? 1 : 0); break;
+    case ui::ControlKind::OptionButton: control.setSelected(isTrue(value)); break;
+    case ui::ControlKind::ComboBox: {
+        const qsizetype item = control.items().indexOf(value);
+        if (item >= 0) control.setCurrentIndex(int(item));
+        else if (!control.isDropDownList()) control.setText(value);
+        break;
+    }
+    case ui::ControlKind::ListBox: control.setText(value); break;
+    default: break;
+    }
+}
+
+// A saved line names a control by its name, or a member of a control array by "name(index)".
+bool isNamed(const ui::Control& control, const QString& name)
+{
+    return control.name() == name || (control.arrayIndex() && controlKey(control) == name);
+}
+
+void restoreLine(std::vector<ui::Control>& controls, const QString& line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0) return;
+    const QString name = line.left(qMax<qsizetype>(equals - 1, 0));
+    for (ui::Control& control : controls) {
+        if (isNamed(control, name)) {
+            restoreValue(control, line.mid(equals + 2));
+            return;
+        }
+    }
+}
+
+QStringList gridWidthLines(const ui::Grid& grid)
+{
+    QStringList lines;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QString number = QString::number(column);
+        lines << leveysAvain + number + erotin + vb::CStr(grid.columnWidth(column));
+        lines << nakyyAvain + number + erotin + QLatin1String(grid.isColumnHidden(column) ? "-1" : "0");
+    }
+    return lines;
+}
+
+// The given-grid reader keeps its columns in fixed tables; a column beyond them is an error.
+int tableIndex(int column)
+{
+    if (column < 0 || column >= sarakkeitaTaulukossa) vb::raise(9);
+    return column;
+}
+
+int columnNumber(const QString& line, qsizetype keyLength, qsizetype equals)
+{
+    return tableIndex(vb::CLng(vb::CDbl(trimBlanks(line.mid(keyLength, equals - keyLength)))));
+}
+
+}  // namespace
+
+QString fe_LueAsetus(const QString& tiedosto, const QString& lohko, const QString& avain)
+{
+    Q_UNUSED(lohko);
+    try {
+        return valueOf(readLines(tiedosto), avain);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString fe_LueIni(const QString& tiedosto, const QString& lohko, const QString& avain)
+{
+    Q_UNUSED(lohko);
+    if (!isFile(tiedosto)) return {};
+    return trapped(2008, moduuli, "fe_LueIni", QString(), [&] { return valueOf(readLines(tiedosto), avain); });
+}
+
+QString gPT(const QString& avain)
+{
+    return trapped(1084, "Aloitus", "gPT", QString(), [&] {
+        const QString tiedosto = QDir(os::nativePath(gYrityksenHakemisto)).filePath(QStringLiteral("perus.oma"));
+        QString arvo = trimBlanks(fe_LueAsetus(tiedosto, {}, avain));
+        if (avain.startsWith(QLatin1String("txtMaksajanTunnus")) && arvo.size() < 10) arvo = arvo.leftJustified(10);
+        return arvo;
+    });
+}
+
+void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString& avain, const QString& arvo)
+{
+    const QString apukansio = QDir::toNativeSeparators(QFileInfo(os::nativePath(tiedosto)).path() + QLatin1Char('/'));
+    const QString vaihe = QStringLiteral("tiedosto:") + tiedosto + QStringLiteral(", lohko:") + lohko
+                          + QStringLiteral(", avain:") + avain + erotin + QStringLiteral(", arvo:") + arvo
+                          + QStringLiteral(", aputiedosto:") + apukansio;
+    trapped(0, moduuli, "se_IniKirjoita", [&] {
+        // The key is written as the readers look it up, so that they find the new value.
+        const QString uusiRivi = trimBlanks(avain) + erotin + arvo;
+        QStringList rivit = isFile(tiedosto) ? readLines(tiedosto) : QStringList();
+        const qsizetype kohta = keyLine(rivit, searchText(avain));
+        if (kohta < 0) rivit << uusiRivi;
+        else rivit[kohta] = uusiRivi;
+        writeLines(tiedosto, rivit);
+    }, &vaihe);
+}
+
+QString fe_TempHakemisto()
+{
+    QString kansio = os::environmentVariable(QStringLiteral("TEMP"));
+    if (trimBlanks(kansio).isEmpty()) kansio = os::environmentVariable(QStringLiteral("TMP"));
+    // A drive letter stands for the user-local folder here; a data root on no drive for itself.
+    const QString asema = os::driveRoot() + QLatin1Char('/');
+    if (trimBlanks(kansio).isEmpty()) kansio = asema;
+    if (!QFileInfo(os::nativePath(kansio)).isDir()) kansio = QFileInfo(asema).isDir() ? asema : gJuurenPolku;
+    kansio = QDir::toNativeSeparators(os::nativePath(kansio));
+    if (!kansio.endsWith(QDir::separator())) kansio += QDir::separator();
+    return kansio;
+}
+
+void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti)
+{
+    try {
+        writeLines(tiedosto, {teksti});
+    } catch (...) {
+        // A one-value file that cannot be written is passed over.
+    }
+}
+
+QString fe_LueEnsimmainenRivi(const QString& tiedosto)
+{
+    try {
+        return readLines(tiedosto).value(0);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString fe_KontrolliIndeksi(const ui::Control& kontrolli)
+{
+    const std::optional<int> indeksi = kontrolli.arrayIndex();
+    return indeksi ? QString::number(*indeksi) : QString();
+}
+
+void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)
+{
+    int numero = -1;
+    withErrorBox(
+        [&] {
+            QStringList rivit;
+            for (const ui::Control& kontrolli : lomake.controls())
+                if (const std::optional<QString> rivi = savedLine(kontrolli)) rivit << *rivi;
+            writeLines(tiedosto, rivit, &numero);
+        },
+        [&] {
+            return QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + tiedosto
+                   + QStringLiteral("'\nNumero = ") + QString::number(numero);
+        });
+}
+
+void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)
+{
+    if (!isFile(tiedosto)) return;
+    withErrorBox(
+        [&] {
+            std::vector<ui::Control> kontrollit = lomake.controls();
+            for (const QString& rivi : readLines(tiedosto)) restoreLine(kontrollit, rivi);
+        },
+        [] { return QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa") + QString::number(vb::Err().Number); });
+}
+
+void se_TallennaGridLeveydet(const ui::Window& lomake, const QString& tiedosto)
+{
+    trapped(2009, moduuli, "se_TallennaGridLeveydet", [&] {
+        const std::optional<ui::Grid> grid = lomake.firstGrid();
+        writeLines(tiedosto, grid ? gridWidthLines(*grid) : QStringList());
+    });
+}
+
+void se_LueGridLeveydet(const ui::Window& lomake, const QString& tiedosto)
+{
+    trapped(0, moduuli, "se_LueGridLeveydet", [&] {
+        std::optional<ui::Grid> grid = lomake.firstGrid();
+        if (!isFile(tiedosto) || !grid) return;
+        for (int sarake = 0; sarake < grid->columnCount(); ++sarake) {
+            const QString numero = QString::number(sarake);
+            grid->setColumnWidth(sarake, fe_yleisval(fe_LueIni(tiedosto, {}, leveysAvain + numero)));
+            const bool piilossa = fe_LueIni(tiedosto, {}, nakyyAvain + numero) == QLatin1String("-1");
+            grid->setColumnHidden(sarake, piilossa);
+            if (!piilossa && grid->columnWidth(sarake) < 60) grid->setColumnWidth(sarake, oletusleveys);
+        }
+    });
+}
+
+void se_AvaaGridSarat(const ui::Window& lomake)
+{
+    trapped(0, moduuli, "se_AvaaGridSarat", [&] {
+        for (const ui::ControlKind laji : {ui::ControlKind::DataGrid, ui::ControlKind::TrueDBGrid}) {
+            std::optional<ui::Grid> grid = lomake.firstGrid(laji);
+            if (!grid) continue;
+            for (int sarake = 0; sarake < grid->columnCount(); ++sarake) {
+                if (!grid->isColumnHidden(sarake) && grid->columnWidth(sarake) >= 10) continue;
+                grid->setColumnHidden(sarake, false);
+                grid->setColumnWidth(sarake, oletusleveys);
+            }
+        }
+    });
+}
+
+void se_TallennaGridLeveydetControlTrueDBgrid(const ui::Grid& grid, const QString& tiedosto)
+{
+    trapped(0, moduuli, "se_TallennaGridLeveydetControlTrueDBgrid", [&] { writeLines(tiedosto, gridWidthLines(grid)); });
+}
+
+void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto)
+{
+    trapped(9910, moduuli, "se_LueGridLeveydetControlTrueDBgrid", [&] {
+        if (!isFile(tiedosto)) return;
+        std::array<double, sarakkeitaTaulukossa> leveydet{};
+        std::array<bool, sarakkeitaTaulukossa> nakyvat{};
+        for (const QString& rivi : readLines(tiedosto)) {
+            const qsizetype yhtakuin = rivi.indexOf(QLatin1Char('='));
+            const QString arvo = trimBlanks(rivi.mid(yhtakuin + 1));
+            if (rivi.startsWith(leveysAvain) && yhtakuin >= leveysAvain.size() + 1)
+                leveydet[columnNumber(rivi, leveysAvain.size(), yhtakuin)] = fe_yleisval(arvo);
+            else if (rivi.startsWith(nakyyAvain) && yhtakuin >= nakyyAvain.size() + 1)
+                nakyvat[columnNumber(rivi, nakyyAvain.size(), yhtakuin)] = arvo == QLatin1String("0");
+        }
+        for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
+            grid.setColumnWidth(sarake, leveydet[tableIndex(sarake)]);
+            grid.setColumnHidden(sarake, !nakyvat[tableIndex(sarake)]);
+        }
+    });
+}
+
+void se_TallennaIkkunanPaikka(const ui::Window& lomake, const QString& tiedosto)
+{
+    withErrorBox(
+        [&] {
+            const ui::Placement paikka = lomake.placement();
+            const QString nimi = lomake.name();
+            writeLines(tiedosto, {nimi + QStringLiteral(".WindowState = ") + QString::number(paikka.state),
+                                  nimi + QStringLiteral(".Height = ") + QString::number(paikka.height),
+                                  nimi + QStringLiteral(".Left = ") + QString::number(paikka.left),
+                                  nimi + QStringLiteral(".Top = ") + QString::number(paikka.top),
+                                  nimi + QStringLiteral(".Width = ") + QString::number(paikka.width)});
+        },
+        [] { return QStringLiteral("Pulma ikkunan paikan tallennuksessa"); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Settings files: small Windows-1252 text files of "key = value" lines ended by CR LF. Every
+// routine opens and closes its file within the call; nothing is cached. A file is replaced as a
+// whole by writing a new copy beside it and renaming it over the old one, so a failed write
+// never leaves a half-written settings file.
+//
+// Keys are found trimmed and without regard to case, and only at the very start of a line with
+// one blank on each side of "=". Reading accepts LF, CR LF and CR line ends and "\" or "/" in
+// paths.
+#include "platform/ui/form_state.h"
+
+#include <QString>
+
+// The value of the first line for the key, trimmed; an empty text when the key is absent or the
+// file cannot be read. The section is not used.
+QString fe_LueAsetus(const QString& tiedosto, const QString& lohko, const QString& avain);
+// As fe_LueAsetus, but a file that exists and cannot be read is reported.
+QString fe_LueIni(const QString& tiedosto, const QString& lohko, const QString& avain);
+// The value of the key in the open company's "perus.oma"; payer identifiers are padded with
+// blanks to 10 characters.
+QString gPT(const QString& avain);
+// Puts the line "key = value" in place of the file's first line for the key, or appends it.
+// The section only goes into the error report.
+void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString& avain, const QString& arvo);
+// The folder for temporary files, with a trailing separator.
+QString fe_TempHakemisto();
+
+// One-value files: the text and CR LF as the whole file (failures are passed over), and the
+// first line back (an empty text when the file is missing, empty or unreadable).
+void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti);
+QString fe_LueEnsimmainenRivi(const QString& tiedosto);
+
+// The control's index in its control array as text; an empty text for a plain control.
+QString fe_KontrolliIndeksi(const ui::Control& kontrolli);
+// Saves every value control of the window, one line each in control order, and restores them.
+void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
+void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
+
+// Column widths (twips) and visibility of the window's first grid. Reading brings columns that
+// the file does not mention up visible and 1500 twips wide.
+void se_TallennaGridLeveydet(const ui::Window& lomake, const QString& tiedosto);
+void se_LueGridLeveydet(const ui::Window& lomake, const QString& tiedosto);
+// Shows again every hidden or near-zero column of the window's first grid of each kind.
+void se_AvaaGridSarat(const ui::Window& lomake);
+// The same file for one given grid; reading hides columns the file does not mention.
+void se_TallennaGridLeveydetControlTrueDBgrid(const ui::Grid& grid, const QString& tiedosto);
+void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto);
+
+// The window's state, height, left, top and width, one line each. Nothing reads them back.
+void se_TallennaIkkunanPaikka(const ui::Window& lomake, const QString& tiedosto);

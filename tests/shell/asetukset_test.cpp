@@ -1,0 +1,467 @@
+#include "support/testenv.h"
+
+#include "platform/os/codepage.h"
+#include "platform/os/environment.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/error.h"
+#include "shell/asetukset.h"
+#include "shell/globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace {
+
+QByteArray ansi(const QString& text)
+{
+    return os::encode(text, os::CodePage::Windows1252);
+}
+
+class Asetukset : public TestEnv {
+protected:
+    QString file(const QString& name = QStringLiteral("testi.oma")) const { return rootPath(name); }
+    void write(const QString& text, const QString& name = QStringLiteral("testi.oma")) { writeBytes(file(name), ansi(text)); }
+    QString contents(const QString& name = QStringLiteral("testi.oma")) const
+    {
+        return os::decode(readBytes(file(name)), os::CodePage::Windows1252);
+    }
+};
+
+struct ReadCase {
+    const char* name;
+    QString file;
+    QString key;
+    QString expected;
+};
+
+TEST_F(Asetukset, ReadFindsTheFirstLineOfTheKey)
+{
+    const ReadCase cases[] = {
+        {"case ignored", "txtnimi = Oy\r\n", "TXTNIMI", "Oy"},
+        {"key trimmed", "txtNimi = Oy\r\n", "  txtNimi ", "Oy"},
+        {"no blanks around =", "txtNimi=Oy\r\n", "txtNimi", ""},
+        {"two blanks before =", "txtNimi  = Oy\r\n", "txtNimi", ""},
+        {"blank before key", " txtNimi = Oy\r\n", "txtNimi", ""},
+        {"first line decides", "txtNimi = \r\ntxtNimi = Oy\r\n", "txtNimi", ""},
+        {"value trimmed", "txtNimi =  a b  \r\n", "txtNimi", "a b"},
+        {"value holds ' = '", "txtKysely = a = b\r\n", "txtKysely", "a = b"},
+        {"letters outside ASCII", "NÄKYY3 = -1\r\n", "näkyy3", "-1"},
+        {"LF line ends", "a = 1\nb = 2\n", "b", "2"},
+        {"CR line ends", "a = 1\rb = 2", "b", "2"},
+        {"key absent", "a = 1\r\n", "b", ""},
+    };
+    for (const ReadCase& c : cases) {
+        write(c.file);
+        EXPECT_EQ(fe_LueAsetus(file(), {}, c.key), c.expected) << c.name;
+        EXPECT_EQ(fe_LueIni(file(), {}, c.key), c.expected) << c.name;
+    }
+}
+
+TEST_F(Asetukset, MissingFileReadsEmptyWithoutReport)
+{
+    EXPECT_EQ(fe_LueAsetus(file(), {}, QStringLiteral("a")), QString());
+    EXPECT_EQ(fe_LueIni(file(), {}, QStringLiteral("a")), QString());
+    EXPECT_EQ(fe_LueIni(QStringLiteral("suhteellinen.oma"), {}, QStringLiteral("a")), QString());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+struct WriteCase {
+    const char* name;
+    std::optional<QString> before;  // nullopt: no file
+    QString key;
+    QString after;
+};
+
+TEST_F(Asetukset, WriteReplacesTheLineReadersFind)
+{
+    const WriteCase cases[] = {
+        {"missing file", std::nullopt, "k", "k = uusi\r\n"},
+        {"empty file", "", "k", "k = uusi\r\n"},
+        {"first of two lines replaced", "a = 1\r\nk = 2\r\nb = 3\r\nk = 4\r\n", "k", "a = 1\r\nk = uusi\r\nb = 3\r\nk = 4\r\n"},
+        {"absent key appended", "a = 1\r\nvapaa rivi\r\n", "k", "a = 1\r\nvapaa rivi\r\nk = uusi\r\n"},
+        {"key in other case", "K = vanha\r\n", "k", "k = uusi\r\n"},
+        {"key given with blanks", "k = vanha\r\n", " k ", "k = uusi\r\n"},
+        {"LF input written with CR LF", "a = 1\nk = 2", "k", "a = 1\r\nk = uusi\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        QFile::remove(file());
+        if (c.before) write(*c.before);
+        se_IniKirjoita(file(), {}, c.key, QStringLiteral("uusi"));
+        EXPECT_EQ(contents(), c.after) << c.name;
+        EXPECT_EQ(fe_LueAsetus(file(), {}, c.key), QStringLiteral("uusi")) << c.name;
+    }
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("testi.oma")});
+}
+
+TEST_F(Asetukset, WriteIsByteExactWindows1252)
+{
+    se_IniKirjoita(file(), {}, QStringLiteral("NÄKYY0"), QStringLiteral("Å€¿"));
+    EXPECT_EQ(readBytes(file()), QByteArray("N\xC4KYY0 = \xC5\x80\xBF\r\n"));
+}
+
+TEST_F(Asetukset, FailedWriteIsReportedWithItsStep)
+{
+    const QString target = rootPath(QStringLiteral("puuttuu/testi.oma"));
+    se_IniKirjoita(target, QStringLiteral("L"), QStringLiteral("k"), QStringLiteral("v"));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(prompts.problems[0].step, QStringLiteral("Vaihe: tiedosto:") + target
+                                            + QStringLiteral(", lohko:L, avain:k = , arvo:v, aputiedosto:")
+                                            + rootPath(QStringLiteral("puuttuu/")));
+    EXPECT_EQ(vb::Err().Number, 76);
+}
+
+struct CompanyCase {
+    const char* name;
+    QString perus;
+    QString key;
+    QString expected;
+};
+
+TEST_F(Asetukset, CompanySettingPadsPayerIdentifiers)
+{
+    openCompany();
+    const CompanyCase cases[] = {
+        {"short payer id padded", "txtMaksajanTunnus1 = abc", "txtMaksajanTunnus1", "abc       "},
+        {"absent payer id is ten blanks", "", "txtMaksajanTunnus", "          "},
+        {"long payer id unchanged", "txtMaksajanTunnus = 123456789012", "txtMaksajanTunnus", "123456789012"},
+        {"other case not padded", "txtMaksajanTunnus = abc", "txtmaksajantunnus", "abc"},
+        {"other keys not padded", "txtNimi = Oy ", "txtNimi", "Oy"},
+    };
+    for (const CompanyCase& c : cases) {
+        writeBytes(QDir(gYrityksenHakemisto).filePath(QStringLiteral("perus.oma")), ansi(c.perus + "\r\n"));
+        EXPECT_EQ(gPT(c.key), c.expected) << c.name;
+    }
+}
+
+class TempFolder : public Asetukset {
+protected:
+    void SetUp() override
+    {
+        Asetukset::SetUp();
+        savedTemp_ = qgetenv("TEMP");
+        savedTmp_ = qgetenv("TMP");
+        qunsetenv("TEMP");
+        qunsetenv("TMP");
+        QDir(root.path()).mkpath(QStringLiteral("asema"));
+        QDir(root.path()).mkpath(QStringLiteral("temp"));
+        os::setDriveRoot(rootPath(QStringLiteral("asema")));
+    }
+    void TearDown() override
+    {
+        os::setDriveRoot({});
+        qputenv("TEMP", savedTemp_);
+        qputenv("TMP", savedTmp_);
+        Asetukset::TearDown();
+    }
+
+private:
+    QByteArray savedTemp_;
+    QByteArray savedTmp_;
+};
+
+TEST_F(TempFolder, EnvironmentFirstThenDriveThenDataRoot)
+{
+    qputenv("TEMP", rootPath(QStringLiteral("temp")).toUtf8());
+    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("temp/")));
+
+    qputenv("TEMP", "  ");
+    qputenv("TMP", rootPath(QStringLiteral("temp")).toUtf8());
+    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("temp/")));
+
+    qputenv("TMP", rootPath(QStringLiteral("ei-ole")).toUtf8());
+    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("asema/")));
+
+    qunsetenv("TEMP");
+    qunsetenv("TMP");
+    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("asema/")));
+
+    os::setDriveRoot(rootPath(QStringLiteral("ei-asemaa")));
+    EXPECT_EQ(fe_TempHakemisto(), gJuurenPolku);
+}
+
+TEST_F(Asetukset, OneValueFiles)
+{
+    se_KirjoitaTiedosto(file(), QStringLiteral("123"));
+    EXPECT_EQ(readBytes(file()), QByteArray("123\r\n"));
+    se_KirjoitaTiedosto(rootPath(QStringLiteral("puuttuu/x.oma")), QStringLiteral("1"));
+    EXPECT_TRUE(prompts.problems.isEmpty() && prompts.messages.isEmpty());
+
+    const std::pair<QByteArray, QString> firstLines[] = {
+        {"a\r\nb\r\n", "a"}, {"a\nb", "a"}, {"a\rb", "a"}, {"\xE4ij\xE4", "äijä"}, {"", ""}, {"\r\nb", ""},
+    };
+    for (const auto& [bytes, expected] : firstLines) {
+        writeBytes(file(), bytes);
+        EXPECT_EQ(fe_LueEnsimmainenRivi(file()), expected) << bytes.constData();
+    }
+    EXPECT_EQ(fe_LueEnsimmainenRivi(rootPath(QStringLiteral("ei-ole.oma"))), QString());
+}
+
+// A dialog with one control of each kind that is saved, some in a frame, plus a control array.
+struct Dialog {
+    Dialog()
+    {
+        window.setObjectName(QStringLiteral("frmTesti"));
+        nimi = ui::control<QLineEdit>(&window, QStringLiteral("txtNimi"));
+        tyhja = ui::control<QLineEdit>(&window, QStringLiteral("txtTyhja"));
+        muistio = ui::control<QPlainTextEdit>(&window, QStringLiteral("txtMuistio"));
+        ui::control<QLabel>(&window, QStringLiteral("lblOhje"), QStringLiteral("&Ohje"));
+        auto* frame = ui::control<QGroupBox>(&window, QStringLiteral("fraValinnat"), QStringLiteral("Valinnat"));
+        harmaa = ui::control<QCheckBox>(frame, QStringLiteral("chkHarmaa"));
+        rasti = ui::control<QCheckBox>(frame, QStringLiteral("chkRasti"));
+        optA = ui::control<QRadioButton>(frame, QStringLiteral("optA"));
+        optB = ui::control<QRadioButton>(frame, QStringLiteral("optB"));
+        muokattava = ui::control<QComboBox>(&window, QStringLiteral("cboMuokattava"));
+        muokattava->setEditable(true);
+        muokattava->addItems({"yksi", "kaksi"});
+        lista = ui::control<QComboBox>(&window, QStringLiteral("cboLista"));
+        lista->addItems({"yksi", "kaksi"});
+        listbox = ui::control<QListWidget>(&window, QStringLiteral("lstValinta"));
+        listbox->addItems({"Alfa", "Beta"});
+        iban1 = ui::arrayControl<QLineEdit>(&window, QStringLiteral("txtIBAN"), 1);
+        iban2 = ui::arrayControl<QLineEdit>(&window, QStringLiteral("txtIBAN"), 2);
+        ui::control<QPushButton>(&window, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    }
+    QWidget window;
+    QLineEdit* nimi;
+    QLineEdit* tyhja;
+    QPlainTextEdit* muistio;
+    QCheckBox* harmaa;
+    QCheckBox* rasti;
+    QRadioButton* optA;
+    QRadioButton* optB;
+    QComboBox* muokattava;
+    QComboBox* lista;
+    QListWidget* listbox;
+    QLineEdit* iban1;
+    QLineEdit* iban2;
+};
+
+const QString savedDialog = QStringLiteral(
+    "txtNimi =   sana\r\n"
+    "txtTyhja =\r\n"
+    "txtMuistio = rivi 1¿rivi 2\r\n"
+    "chkHarmaa = 2\r\n"
+    "chkRasti = 1\r\n"
+    "optA = False\r\n"
+    "optB = True\r\n"
+    "cboMuokattava = oma teksti\r\n"
+    "cboLista = kaksi\r\n"
+    "lstValinta = Beta\r\n"
+    "txtIBAN(1) = FI12\r\n"
+    "txtIBAN(2) = FI34\r\n");
+
+TEST_F(Asetukset, DialogIsSavedLineByLineInControlOrder)
+{
+    Dialog d;
+    d.nimi->setText(QStringLiteral("  sana\t  "));
+    d.muistio->setPlainText(QStringLiteral("rivi 1\nrivi 2"));
+    d.harmaa->setCheckState(Qt::PartiallyChecked);
+    d.rasti->setChecked(true);
+    d.optB->setChecked(true);
+    d.muokattava->setEditText(QStringLiteral("oma teksti"));
+    d.lista->setCurrentIndex(1);
+    d.listbox->setCurrentRow(1);
+    d.iban1->setText(QStringLiteral("FI12"));
+    d.iban2->setText(QStringLiteral("FI34"));
+
+    se_TallennaLomakkeenOletukset(file(), &d.window);
+    EXPECT_EQ(readBytes(file()), ansi(savedDialog));
+}
+
+TEST_F(Asetukset, SavedDialogIsRestored)
+{
+    write(savedDialog);
+    Dialog d;
+    d.tyhja->setText(QStringLiteral("vanha"));
+    d.harmaa->setChecked(true);
+    se_LueLomakkeenOletukset(file(), &d.window);
+
+    EXPECT_EQ(d.nimi->text(), QStringLiteral("  sana"));
+    EXPECT_EQ(d.tyhja->text(), QString());
+    EXPECT_EQ(d.muistio->toPlainText(), QStringLiteral("rivi 1\nrivi 2"));
+    EXPECT_EQ(d.harmaa->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(d.rasti->isChecked());
+    EXPECT_TRUE(d.optB->isChecked());
+    EXPECT_EQ(d.muokattava->currentText(), QStringLiteral("oma teksti"));
+    EXPECT_EQ(d.lista->currentIndex(), 1);
+    EXPECT_EQ(d.listbox->currentRow(), 1);
+    EXPECT_EQ(d.iban1->text(), QStringLiteral("FI12"));
+    EXPECT_EQ(d.iban2->text(), QStringLiteral("FI34"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+struct RestoreCase {
+    const char* name;
+    QString line;
+    std::function<bool(const Dialog&)> holds;
+};
+
+TEST_F(Asetukset, RestoreAppliesValuesByKind)
+{
+    const RestoreCase cases[] = {
+        {"check box True", "chkRasti = True", [](const Dialog& d) { return d.rasti->isChecked(); }},
+        {"check box Tosi", "chkRasti = Tosi", [](const Dialog& d) { return d.rasti->isChecked(); }},
+        {"check box 1", "chkRasti = 1", [](const Dialog& d) { return d.rasti->isChecked(); }},
+        {"check box true", "chkRasti = true", [](const Dialog& d) { return !d.rasti->isChecked(); }},
+        {"option Tosi", "optA = Tosi", [](const Dialog& d) { return d.optA->isChecked(); }},
+        {"option true clears", "optB = true", [](const Dialog& d) { return !d.optB->isChecked(); }},
+        {"drop-down list keeps selection", "cboLista = kolme", [](const Dialog& d) { return d.lista->currentIndex() == 0; }},
+        {"editable combo takes text", "cboMuokattava = kolme", [](const Dialog& d) { return d.muokattava->currentText() == "kolme"; }},
+        {"combo item matched exactly", "cboMuokattava = KAKSI", [](const Dialog& d) { return d.muokattava->currentIndex() == 0; }},
+        {"value not trimmed", "txtNimi =  a ", [](const Dialog& d) { return d.nimi->text() == " a "; }},
+        {"unknown control ignored", "txtPoistettu = x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
+        {"line without = skipped", "txtNimi x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
+        {"array member by index", "txtIBAN(2) = FI99", [](const Dialog& d) { return d.iban2->text() == "FI99" && d.iban1->text().isEmpty(); }},
+        {"name is case sensitive", "TXTNIMI = x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
+    };
+    for (const RestoreCase& c : cases) {
+        write(c.line + "\r\n");
+        Dialog d;
+        d.nimi->setText(QStringLiteral("ennallaan"));
+        d.optB->setChecked(true);
+        se_LueLomakkeenOletukset(file(), &d.window);
+        EXPECT_TRUE(c.holds(d)) << c.name;
+    }
+}
+
+TEST_F(Asetukset, RestoreFromMissingFileChangesNothing)
+{
+    Dialog d;
+    d.nimi->setText(QStringLiteral("ennallaan"));
+    se_LueLomakkeenOletukset(file(), &d.window);
+    EXPECT_EQ(d.nimi->text(), QStringLiteral("ennallaan"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Asetukset, FailedDialogSaveShowsTheBox)
+{
+    Dialog d;
+    const QString target = rootPath(QStringLiteral("puuttuu/lomake.oma"));
+    se_TallennaLomakkeenOletukset(target, &d.window);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].title.startsWith(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '")
+                                                      + target + QStringLiteral("'\nNumero = ")));
+    EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
+}
+
+// A window with a data grid of six columns at 96 dpi (15 twips a pixel).
+class GridFile : public Asetukset {
+protected:
+    void SetUp() override
+    {
+        Asetukset::SetUp();
+        view = ui::control<QTableView>(&window, QStringLiteral("grdRivit"));
+        model.setColumnCount(6);
+        view->setModel(&model);
+        for (int column = 0; column < 6; ++column) view->setColumnWidth(column, 50);
+    }
+    double width(int column) const { return ui::Grid(view).columnWidth(column); }
+    QWidget window;
+    QStandardItemModel model;
+    QTableView* view = nullptr;
+};
+
+const QString fourColumns = QStringLiteral(
+    "LEVEYS0 = 40\r\nNÄKYY0 = 0\r\n"
+    "LEVEYS1 = 1200\r\nNÄKYY1 = -1\r\n"
+    "LEVEYS2 = 900,5\r\nNÄKYY2 = 0\r\n"
+    "LEVEYS3 = 2000\r\nNÄKYY3 = 0\r\n");
+
+TEST_F(GridFile, WindowGridReaderShowsUnmentionedColumnsWide)
+{
+    write(fourColumns);
+    se_LueGridLeveydet(&window, file());
+    EXPECT_EQ(width(0), 1500);  // narrower than 60 twips
+    EXPECT_TRUE(view->isColumnHidden(1));
+    EXPECT_EQ(width(1), 1200);
+    EXPECT_EQ(width(2), 900.5);
+    EXPECT_EQ(width(3), 2000);
+    EXPECT_FALSE(view->isColumnHidden(5));
+    EXPECT_EQ(width(5), 1500);
+}
+
+TEST_F(GridFile, GivenGridReaderHidesUnmentionedColumns)
+{
+    write(fourColumns);
+    se_LueGridLeveydetControlTrueDBgrid(view, file());
+    EXPECT_EQ(width(0), 40);
+    EXPECT_FALSE(view->isColumnHidden(0));
+    EXPECT_TRUE(view->isColumnHidden(1));
+    EXPECT_TRUE(view->isColumnHidden(5));
+    EXPECT_EQ(width(5), 0);
+}
+
+TEST_F(GridFile, GivenGridReaderRefusesColumnBeyondItsTables)
+{
+    write(fourColumns + QStringLiteral("LEVEYS41 = 100\r\n"));
+    se_LueGridLeveydetControlTrueDBgrid(view, file());
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(vb::Err().Number, 9);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("9910")));
+    EXPECT_EQ(view->columnWidth(0), 50);
+    EXPECT_FALSE(view->isColumnHidden(1));
+}
+
+TEST_F(GridFile, SavedLinesRoundTrip)
+{
+    write(fourColumns);
+    se_LueGridLeveydetControlTrueDBgrid(view, file());
+    view->setColumnHidden(4, false);
+    view->setColumnHidden(5, false);
+    view->setColumnWidth(4, 100);
+    ui::Grid(view).setColumnWidth(5, 0);
+
+    se_TallennaGridLeveydet(&window, file(QStringLiteral("ikkuna.oma")));
+    se_TallennaGridLeveydetControlTrueDBgrid(view, file(QStringLiteral("grid.oma")));
+    const QString expected = fourColumns + QStringLiteral("LEVEYS4 = 1500\r\nNÄKYY4 = 0\r\nLEVEYS5 = 0\r\nNÄKYY5 = 0\r\n");
+    EXPECT_EQ(readBytes(file(QStringLiteral("ikkuna.oma"))), ansi(expected));
+    EXPECT_EQ(readBytes(file(QStringLiteral("grid.oma"))), ansi(expected));
+}
+
+TEST_F(GridFile, WindowWithoutGridSavesEmptyFile)
+{
+    QWidget empty;
+    se_TallennaGridLeveydet(&empty, file());
+    EXPECT_TRUE(QFileInfo::exists(file()));
+    EXPECT_EQ(readBytes(file()), QByteArray());
+}
+
+TEST_F(GridFile, ShowAllColumnsWidensOnlyHiddenAndNearZero)
+{
+    ui::Grid grid(view);
+    grid.setColumnWidth(0, 10);
+    grid.setColumnWidth(1, 9);
+    grid.setColumnWidth(2, 3000);
+    grid.setColumnHidden(2, true);
+    se_AvaaGridSarat(&window);
+    EXPECT_EQ(width(0), 10);
+    EXPECT_EQ(width(1), 1500);
+    EXPECT_FALSE(view->isColumnHidden(2));
+    EXPECT_EQ(width(2), 1500);
+    EXPECT_EQ(width(3), 750);
+}
+
+TEST_F(Asetukset, WindowPlacementLines)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmKelvioMuistio"));
+    window.setGeometry(10, 20, 200, 100);
+    se_TallennaIkkunanPaikka(&window, file());
+    EXPECT_EQ(contents(), QStringLiteral("frmKelvioMuistio.WindowState = 0\r\nfrmKelvioMuistio.Height = 1500\r\n"
+                                         "frmKelvioMuistio.Left = 150\r\nfrmKelvioMuistio.Top = 300\r\n"
+                                         "frmKelvioMuistio.Width = 3000\r\n"));
+}
+
+}  // namespace
