@@ -1,18 +1,352 @@
 #include "shell/aloitus.h"
 
+#include "common/numerot.h"
+#include "common/tekstit.h"
+#include "common/zorivuduru2.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/instance.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "shell/aloitus_yritys.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/frmaloitus.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmpulma.h"
+#include "shell/frmsalasana.h"
+#include "shell/frmyritykset.h"
 #include "shell/globals.h"
+#include "shell/tiedostot.h"
+#include "shell/zavaloitus.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString sovelluksenOtsikko = QStringLiteral("KELVIO OSTORESKONTRA");
+const QString versio = QStringLiteral("23.10.2024");
+const QChar erotin = QDir::separator();
+
+QString erottimella(const QString& kansio)
+{
+    return kansio.endsWith(erotin) ? kansio : kansio + erotin;
+}
+
+// "*" names the user's documents folder: the first of its usual names that exists.
+QString dokumenttikansio()
+{
+    const QString profiili = GetEnvVar(QStringLiteral("USERPROFILE"));
+    for (const QString& nimi : {QStringLiteral("\\Omat tiedostot"), QStringLiteral("\\My documents"),
+                                QStringLiteral("\\Mina dokument")})
+        if (os::isFolder(profiili + nimi)) return profiili + nimi;
+    const QString jarjestelman = os::documentsFolder();
+    return os::isFolder(jarjestelman) ? jarjestelman : profiili;
+}
+
+QString profiilinKansio(const QString& loppu)
+{
+    QString kansio = loppu.trimmed();
+    if (!kansio.startsWith(u'\\') && !kansio.startsWith(u'/')) kansio.prepend(u'\\');
+    return GetEnvVar(QStringLiteral("USERPROFILE")) + kansio;
+}
+
+QString juuriehdokas(const QString& rivi)
+{
+    if (rivi.trimmed() == QStringLiteral("*")) return dokumenttikansio();
+    if (rivi.startsWith(u'*')) return profiilinKansio(rivi.mid(1));
+    if (rivi.contains(u'%')) return fe_MuodostaHakemistopolkuEnv(rivi);
+    return rivi;
+}
+
+QString etsiDatajuuri()
+{
+    const QString ohjelmakansio = QDir::toNativeSeparators(os::programFolder());
+    const QString rivi = fe_LueEnsimmainenRivi(QDir(ohjelmakansio).filePath(QStringLiteral("ainehake.oma")));
+    const QString ehdokas = juuriehdokas(rivi);
+    if (rivi.isEmpty() || !os::isFolder(ehdokas)) return ohjelmakansio;
+    if (!QDir::setCurrent(os::nativePath(ehdokas))) vb::raise(76);
+    return QDir::toNativeSeparators(QDir::currentPath());
+}
+
+QString debugTiedosto()
+{
+    return fe_LokaaliLevyasema() + QStringLiteral("\\ravarade\\debug.oma");
+}
+
+}  // namespace
+
+bool jatketaankoEdellisenRinnalla(os::InstanceGuard& vahti)
+{
+    // A guard that cannot listen leaves the next start without the question, nothing worse.
+    if (!vahti.otherRunning()) {
+        vahti.listen();
+        return true;
+    }
+    const int vastaus = ui::MsgBox(
+        QStringLiteral("Kelvio Ostoreskontra on jo käynnissä\r\nSiirrytäänkö siihen?\r\n\r\n"
+                       "Kyllä = siirrytään aiempaan, sammutetaan tämä\r\n"
+                       "Ei = sammutetaan aiempi/aiemmat, jatketaan tällä\r\nPeruuta = sammutetaan tämä\r\n"),
+        ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("KELVIO OSTORESKONTRA ON JO KÄYNNISSÄ. SIIRRYTÄÄNKÖ SIIHEN? "));
+    if (vastaus == ui::vbYes) vahti.requestFront();
+    if (vastaus != ui::vbNo) return false;
+    vahti.requestClose();
+    vahti.listen();
+    return true;
+}
+
+namespace {
+
+void tuoEteen()
+{
+    for (QWidget* ikkuna : QApplication::topLevelWidgets()) {
+        if (!ikkuna->isVisible()) continue;
+        if (ikkuna->isMinimized()) ikkuna->showNormal();
+        ikkuna->raise();
+        ikkuna->activateWindow();
+    }
+}
+
+// Closing the windows runs the leaving steps of the open company, as the user's own quitting does.
+void vastaaMuilleKaynnistyksille(os::InstanceGuard& vahti)
+{
+    QObject::connect(&vahti, &os::InstanceGuard::frontRequested, &vahti, tuoEteen);
+    QObject::connect(&vahti, &os::InstanceGuard::closeRequested, &vahti, [] { QApplication::closeAllWindows(); });
+}
+
+QString tyontekijanNimi()
+{
+    const QString nimi = fe_LueEnsimmainenRivi(fe_AikaleimaTyontekijanNimitiedosto());
+    if (!nimi.isEmpty() && nimi != QStringLiteral("xx")) return nimi;
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-dd-MM-HH-mm-ss"));
+}
+
+bool tutkitaankoVarattu()
+{
+    try {
+        return kayttajakohtainenAsetus(QStringLiteral("chkTutkiVarattu")).checkState() == 1;
+    } catch (...) {
+        return true;
+    }
+}
+
+void naytaYritysluettelo()
+{
+    auto aloitus = std::make_unique<frmAloitus>();
+    aloitus->lblVersioPvm()->setText(gVersio);
+    aloitus->show();
+    // Painted before the list is built, which keeps the event loop waiting.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    aloitus->repaint();
+    frmYritykset* yritykset = frmYritykset::lataa();
+    yritykset->setWindowTitle(sovelluksenOtsikko + QStringLiteral(" - Yritykset"));
+    se_DebugOtsikko(yritykset);
+    ui::restorePointer();
+    yritykset->show();
+}
+
+// Start-up up to the first window; false when this start ends without one.
+bool kaynnista(const QStringList& komentorivi, os::InstanceGuard& vahti)
+{
+    gQYProjekti = QStringLiteral("QD");
+    gNoutoYritysluettelosta = false;
+    gJuurenPolku = erottimella(fe_apppath());
+    se_TarkistaAsennuspolku();
+    if (!jatketaankoEdellisenRinnalla(vahti)) return false;
+    vastaaMuilleKaynnistyksille(vahti);
+    gSalausAvain = fe_SalausAvain();
+    if (!SaaKaynnistaa()) return false;
+    se_AikaleimaKysyTyontekijamaaritys();
+    ui::prompts().setBusy(true);
+    gEuroKerroin = fe_Muuntokerroin();
+    gMaksutili = QStringLiteral("****");
+    se_AsetaVersio();
+    gPoistutaanYrityksesta = false;
+    gTyontekijanNimi = tyontekijanNimi();
+    gVarattuTiedosto = QStringLiteral("~varattu.txt");
+    gTutkiVarattu = tutkitaankoVarattu();
+    gTauolla = false;
+    if (!komentorivi.isEmpty()) {
+        Pikakaynnistys(gJuurenPolku + komentorivi.join(u' '));
+        // Start-up's hourglass ends with start-up, however far quick start got.
+        ui::restorePointer();
+    } else {
+        naytaYritysluettelo();
+    }
+    return true;
+}
+
+bool ikkunaAuki()
+{
+    const QWidgetList ikkunat = QApplication::topLevelWidgets();
+    return std::any_of(ikkunat.begin(), ikkunat.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+}  // namespace
 
 int Main(const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
     resetGlobals();
-    QApplication::setApplicationName(QStringLiteral("Ostoreskontra"));
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Ostoreskontra"));
-    frame.resize(900, 600);
-    frame.show();
+    asennaPulmaIkkuna();
+    QApplication::setApplicationName(sovelluksenOtsikko);
+    os::InstanceGuard vahti;
+    const bool kaynnistyi =
+        trapped(110101, "Aloitus", "Main", false, [&] { return kaynnista(arguments, vahti); });
+    // A start that ended, by choice or by an error, leaves no window behind.
+    if (!kaynnistyi || !ikkunaAuki()) return kaynnistyi ? 0 : 1;
     return QApplication::exec();
+}
+
+QString fe_apppath()
+{
+    if (gApppath.isEmpty()) gApppath = etsiDatajuuri();
+    return gApppath;
+}
+
+QString fe_MuodostaHakemistopolkuEnv(const QString& polku)
+{
+    QString tulos;
+    for (int kentta = 1; kentta <= 10; ++kentta) {
+        const QString osa = fe_Kentta(polku, kentta, QStringLiteral("%"));
+        tulos += kentta % 2 == 0 ? GetEnvVar(osa) : osa;
+    }
+    return tulos;
+}
+
+QString GetEnvVar(const QString& nimi)
+{
+    return os::environmentVariable(nimi);
+}
+
+void se_TarkistaAsennuspolku()
+{
+    static const std::pair<QString, QString> merkit[] = {
+        {QStringLiteral(" "), QStringLiteral("   välilyönti")},
+        {QStringLiteral("\\\\"), QStringLiteral("   \\\\")},
+        {QStringLiteral("["), QStringLiteral("   [")},
+        {QStringLiteral("]"), QStringLiteral("   ]")},
+        {QStringLiteral("'"), QStringLiteral("   heittomerkki '")},
+    };
+    const QString juuri = fe_apppath();
+    QString loydetyt;
+    for (const auto& [merkki, rivi] : merkit)
+        if (juuri.contains(merkki)) loydetyt += rivi + u'\n';
+    if (loydetyt.isEmpty()) return;
+    ui::MsgBox(QStringLiteral("Ohjelma on asennettu polkuun, jossa on seuraavia merkkejä:\n") + loydetyt
+               + QStringLiteral("Ne voivat aiheuttaa pulmaa ohjelman toiminnassa.\n")
+               + QStringLiteral("Asenna ohjelma mieluummin esimerkiksi kansioon c:\\") + os::programName().toLower());
+}
+
+void se_TarkistaPvmMuoto()
+{
+    const QDate tanaan = QDate::currentDate();
+    const QString jarjestelman = QLocale().toString(tanaan, QLocale::ShortFormat).trimmed();
+    const QString suositus = tanaan.toString(QStringLiteral("d.M.yyyy"));
+    if (jarjestelman == suositus || jarjestelman == tanaan.toString(QStringLiteral("dd.MM.yyyy"))) return;
+    ui::MsgBox(QStringLiteral("Tietokoneen päivämäärämuoto on nyt ") + jarjestelman
+                   + QStringLiteral("\nMuuta päivämäärämuoto maa-asetuksista muotoon ") + suositus
+                   + QStringLiteral("\n\nKelvio toimii parhaiten, kun päivämäärämuoto on P.K.VVVV.\n\n"
+                                    "Win10: Alueasetukset / Valitse maa tai alue: Suomi / Valitse Alueasetut: "
+                                    "Suositus [suomi(Suomi)]/ valitse alhaalta: vaihda datamuotoa / lyhyt päivämäärä / ")
+                   + suositus + QStringLiteral("\n\n"),
+               ui::vbExclamation, QStringLiteral("Aseta käyttöjärjestelmän asetuksista päivämäärän muodoksi P.K.VVVV"));
+}
+
+void se_AsetaVersio()
+{
+    gVersio = versio;
+    gDebug = fe_DebugTila();
+}
+
+bool fe_DebugTila()
+{
+    return fe_OnkoTiedosto(debugTiedosto());
+}
+
+void se_TallennaDebugTila(bool paalla)
+{
+    if (paalla) {
+        se_KirjoitaTiedosto(debugTiedosto(), QStringLiteral("True"));
+        return;
+    }
+    try {
+        if (fe_OnkoTiedosto(debugTiedosto())) os::removeFile(debugTiedosto());
+    } catch (...) {
+        // Debug mode only decorates captions; a marker that stays is no harm.
+    }
+}
+
+void se_VaihdaDebugTila()
+{
+    gDebug = !gDebug;
+    se_TallennaDebugTila(gDebug);
+    ui::MsgBox(QStringLiteral("Debug mode = ") + (gDebug ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void se_DebugOtsikko(QWidget* lomake)
+{
+    if (!gDebug) return;
+    lomake->setWindowTitle(lomake->windowTitle() + QStringLiteral(" - ") + lomake->objectName()
+                           + QStringLiteral(" (ver:") + gVersio + u')');
+}
+
+namespace {
+
+// A line of the older scrambling is replaced by a hash once it has let the user in; a file that
+// cannot be written keeps the old line, which is then checked the old way again next time.
+void paivitaTiivisteeksi(const QString& rivi, const QString& salasana)
+{
+    if (onTiiviste(rivi)) return;
+    try {
+        const QString tiiviste = salasananTiiviste(salasana);
+        kirjoitaSalasanarivi(tiiviste);
+        gSalasana = tiiviste;
+    } catch (...) {
+    }
+}
+
+bool kysySalasana(const QString& rivi)
+{
+    ui::restorePointer();
+    frmSalasana kysely;
+    kysely.exec();
+    const QString annettu = kysely.annettu();
+    kysely.unohda();
+    if (!salasanaKelpaa(rivi, annettu)) return false;
+    paivitaTiivisteeksi(rivi, annettu);
+    return true;
+}
+
+}  // namespace
+
+bool SaaKaynnistaa()
+{
+    return trapped(110202, "Aloitus", "SaaKaynnistaa", false, [] {
+        if (!fe_OnkoTiedosto(kaynnistysasetukset())) {
+            ui::MsgBox(QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa."), ui::vbExclamation);
+            return false;
+        }
+        const QString rivi = lueSalasanarivi();
+        if (onUusiAsennus(rivi)) {
+            gSalasana.clear();
+            return true;
+        }
+        gSalasana = rivi;
+        if (salasanaKelpaa(rivi, eiSalasanaa)) {
+            paivitaTiivisteeksi(rivi, eiSalasanaa);
+            return true;
+        }
+        if (kysySalasana(rivi)) return true;
+        ui::MsgBox(QStringLiteral("Väärä salasana. En voi käynnistää ohjelmaa."), ui::vbExclamation);
+        return false;
+    });
 }

@@ -1,6 +1,47 @@
 #pragma once
-// Start-up of the program.
+// Start-up: the entry routine, the data root, the environment checks, version and debug mode,
+// and the start password check.
+#include <QString>
 #include <QStringList>
 
-// The program's entry routine; returns the exit code.
+class QWidget;
+
+namespace os {
+class InstanceGuard;
+}
+
+// The program's entry routine; returns the exit code. The arguments are the command line
+// without the program: a company folder's name and a separator enter that company at once.
 int Main(const QStringList& arguments);
+
+// When another instance of the program runs, asks whether to go over to it (that one comes to
+// the front), to close it (it leaves its company as on quitting) or to end this start; false
+// ends this start. This instance then answers later starts through the guard.
+bool jatketaankoEdellisenRinnalla(os::InstanceGuard& vahti);
+
+// The data root without its trailing separator (a file-system root keeps it). Found once per
+// run from "ainehake.oma" beside the program, which may name the folder as "*" (the user's
+// documents folder), "*name" (a folder in the profile folder), a path with %VARIABLES% or a
+// plain path; the program folder when the file or the folder it names is missing.
+QString fe_apppath();
+// The path with every %NAME% replaced by that variable's value (up to ten "%"-separated fields).
+QString fe_MuodostaHakemistopolkuEnv(const QString& polku);
+// An environment variable's value; an empty text when it is unset.
+QString GetEnvVar(const QString& nimi);
+
+// Warns once when the data root holds characters that trouble paths in settings and SQL.
+void se_TarkistaAsennuspolku();
+// Warns when the system's short date is not the day.month.year form the program reads and
+// writes.
+void se_TarkistaPvmMuoto();
+
+void se_AsetaVersio();
+// Debug mode is the existence of "debug.oma" in the per-user folder.
+bool fe_DebugTila();
+void se_TallennaDebugTila(bool paalla);
+void se_VaihdaDebugTila();
+// In debug mode the caption tells the window's name and the version.
+void se_DebugOtsikko(QWidget* lomake);
+
+// Asks the start password when one is set; false ends the program.
+bool SaaKaynnistaa();

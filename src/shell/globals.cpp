@@ -22,12 +22,16 @@ bool gKaynnistysvirhe;
 double gEuroKerroin;
 QString gSalasana;
 QString gSalausAvain;
+QString gApppath;
+QString gPilvi;
 
 std::shared_ptr<jet::Database> gAikaleimaKanta;
 std::shared_ptr<jet::Recordset> gAikaleimaRs;
 
 QString gHiljennaPDF482;
 bool gTulostusPeruttu;
+QString gAlkuperainenTulostin;
+qsizetype gLeikepoydanEnimmaispituus;
 
 QString gKortistoKanta;
 QString gKortistoTaulu;
@@ -92,10 +96,14 @@ void resetGlobals()
     gEuroKerroin = 5.94573;
     gSalasana.clear();
     gSalausAvain.clear();
+    gApppath.clear();
+    gPilvi.clear();
     gAikaleimaRs.reset();
     gAikaleimaKanta.reset();
     gHiljennaPDF482.clear();
     gTulostusPeruttu = false;
+    gAlkuperainenTulostin.clear();
+    gLeikepoydanEnimmaispituus = 64 * 1024 * 1024;
     gKortistoKanta.clear();
     gKortistoTaulu.clear();
     gKortistoRs.reset();

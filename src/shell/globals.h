@@ -35,6 +35,8 @@ extern bool gKaynnistysvirhe;
 extern double gEuroKerroin;
 extern QString gSalasana;
 extern QString gSalausAvain;
+extern QString gApppath;            // fe_apppath's result, found once per run
+extern QString gPilvi;              // the cloud marker's value once read as non-empty
 
 // Time stamps
 extern std::shared_ptr<jet::Database> gAikaleimaKanta;
@@ -43,6 +45,10 @@ extern std::shared_ptr<jet::Recordset> gAikaleimaRs;
 // Printing
 extern QString gHiljennaPDF482;      // "kyllä", "ei" or empty
 extern bool gTulostusPeruttu;
+extern QString gAlkuperainenTulostin;  // the printer in use before the run's first switch by name
+
+// Clipboard outputs and paste
+extern qsizetype gLeikepoydanEnimmaispituus;  // the longest clipboard text written or pasted
 
 // Open register and search
 extern QString gKortistoKanta;

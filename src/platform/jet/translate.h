@@ -20,6 +20,17 @@ public:
     // attachedAlias is empty for the main database.
     virtual std::optional<QList<FieldDef>> tableFields(const QString& table,
                                                        const QString& attachedAlias = {}) const = 0;
+
+    struct Table {
+        QString name;  // the stored spelling
+        QList<FieldDef> fields;
+    };
+    // A table as stored, or nullopt. Jet compares names without regard to case, ä and Ä
+    // included, while SQLite folds only ASCII letters, so the SQL must use the stored spelling.
+    // file names another database ("... IN 'file'"), which is attached only when the statement
+    // runs. The default takes the main database's fields from tableFields() with the spelling
+    // given, and opens another file read-only to look.
+    virtual std::optional<Table> findTable(const QString& table, const QString& file = {}) const;
 };
 
 // A database file named by "... IN 'file'": the Database attaches it under alias before the
@@ -43,7 +54,10 @@ struct Translation {
     Kind kind = Kind::Query;
     QStringList statements;       // SQLite statements, run in order
     QString table;                // the table a DDL, SELECT INTO or action statement writes
-    QList<FieldDef> fields;       // CREATE TABLE / ADD COLUMN: the declared fields
+    // CREATE TABLE / ADD COLUMN: the declared fields. SelectInto: the new table's fields.
+    // Query: the result columns as Jet types and names them (a date expression is a Date, an
+    // unnamed expression "Expr1000" + its position).
+    QList<FieldDef> fields;
     QList<Attachment> attachments;
     QVariantList parameters;      // bound to ?1, ?2, ... of every statement that uses them
 };
@@ -54,11 +68,17 @@ struct Translation {
 Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation = true);
 
 // Translates a Jet expression alone (a recordset's filter or find criteria, a sort list is
-// separate) into an SQLite expression over the given table's columns.
+// separate) into an SQLite expression over the fields of the rows it applies to: the given
+// fields, or schema.tableFields() of an empty table name (when that is nullopt, any name is
+// taken for a column of unknown kind). Column names are written unqualified; a qualifier is
+// accepted and left out.
 QString translateExpression(const QString& jetExpression, const SchemaInfo& schema,
                             QVariantList* parameters = nullptr);
+QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields,
+                            QVariantList* parameters = nullptr);
 
-// Translates an ORDER BY list ("Nimi DESC, [Erä päivä]").
+// Translates an ORDER BY list ("Nimi DESC, [Erä päivä]"), texts sorted as Jet sorts them.
 QString translateOrderBy(const QString& jetSort, const SchemaInfo& schema);
+QString translateOrderBy(const QString& jetSort, const QList<FieldDef>& fields);
 
 }  // namespace jet

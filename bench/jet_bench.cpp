@@ -1,0 +1,397 @@
+// The database layer against plain SQLite C API code doing the same work, on a generated
+// ledger of 100,000 invoices and their postings. Prints the ratios against the targets:
+// reading and querying at most 1.5 times the plain code, a grid's first screen under 100 ms,
+// an open 100,000-row recordset holding at most twice its data's bytes.
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/vb/datetime.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <map>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+constexpr int invoiceCount = 100000;
+
+const char* const createInvoices =
+    "CREATE TABLE Ostolaskut (Reskontratunniste TEXT (255), Laskuntunniste TEXT (255), Tila TEXT (255), "
+    "[Myyjän nimi] TEXT (255), [Myyjän nro] TEXT (255), [Myyjän pankki] TEXT (255), [Myyjän tili] TEXT (255), "
+    "[Tavaran selostus] TEXT (255), Laskunnumero TEXT (255), Viitenumero TEXT (255), [Laskun pvm] DATETIME, "
+    "[Laskun summa valuutassa] DOUBLE, [Laskun valuutta] TEXT (255), Summa DOUBLE, Eräpäivä DATETIME, "
+    "Kassasumma DOUBLE, Kassapäivä DATETIME, [Monesko suoritus] TEXT (255), Suorituspäivä DATETIME, "
+    "Alennus DOUBLE, Ylikorko DOUBLE, Suoritus DOUBLE, Maksutili TEXT (255), [Avoinna valuuttaa] DOUBLE, "
+    "Avoinna DOUBLE, Maksuehdotus TEXT (255), Maksueränumero TEXT (255), [Suorituksen tositenumero] TEXT (255), "
+    "Viivästyskorko TEXT (255), Tositenumero TEXT (255), [Viestin tyyppi] TEXT (255), Viesti MEMO, IBAN TEXT (255), "
+    "BIC TEXT (255), Osoite1 TEXT (255), Osoite2 TEXT (255), Maakoodi TEXT (255), endToEndViesti TEXT (255), "
+    "muistio TEXT (255))";
+
+const char* const createPostings =
+    "CREATE TABLE Tiliöintirivit (Laskuntunniste TEXT (255), [Ostor kp] TEXT (255), [Kirjanp kp] TEXT (255), "
+    "Selite TEXT (255), Selite2 TEXT (255), Debet TEXT (255), Kredit TEXT (255), Summa DOUBLE)";
+
+const char* const openItemsJet =
+    "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY Eräpäivä";
+const char* const openItemsPlain =
+    "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\", rowid";
+const char* const reportJet =
+    "SELECT [Myyjän nimi], Count(*) AS Lkm, Sum(Avoinna) AS Yhteensä FROM Ostolaskut WHERE Tila <> '3' "
+    "GROUP BY [Myyjän nimi] ORDER BY [Myyjän nimi]";
+const char* const reportPlain =
+    "SELECT \"Myyjän nimi\", count(*) AS Lkm, sum(Avoinna) AS Yhteensä FROM Ostolaskut WHERE Tila <> '3' "
+    "GROUP BY \"Myyjän nimi\" ORDER BY \"Myyjän nimi\"";
+
+QString ledgerPath()
+{
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("bench.kvo"));
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Realistic rows: a few hundred sellers, most invoices paid, dates over two years.
+void fillLedger(sqlite3* db)
+{
+    std::mt19937 random(1234);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QStringList placeholders;
+    for (int i = 1; i <= 39; ++i)
+        placeholders.append(QStringLiteral("?%1").arg(i));
+    sqlite3_stmt* invoice = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(),
+                       -1, &invoice, nullptr);
+    sqlite3_stmt* posting = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Tiliöintirivit VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting, nullptr);
+    const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
+    for (int n = 1; n <= invoiceCount; ++n) {
+        const int seller = int(random() % 400);
+        const double sum = double(random() % 500000) / 100.0;
+        const double invoiced = firstDay + double(random() % 730);
+        const int state = random() % 10 < 7 ? 3 : 1 + int(random() % 2);
+        const QString id = QString::number(n);
+        for (int field = 1; field <= 39; ++field)
+            sqlite3_bind_null(invoice, field);
+        bindText(invoice, 1, id);
+        bindText(invoice, 2, id);
+        bindText(invoice, 3, QString::number(state));
+        bindText(invoice, 4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
+        bindText(invoice, 5, QString::number(1000 + seller));
+        bindText(invoice, 6, QStringLiteral("Pankki"));
+        bindText(invoice, 7, QStringLiteral("FI21 1234 5600 %1").arg(seller, 6, 10, QLatin1Char('0')));
+        bindText(invoice, 8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
+        bindText(invoice, 9, QString::number(50000 + n));
+        bindText(invoice, 10, QString::number(n * 10 + 3));
+        sqlite3_bind_double(invoice, 11, invoiced);
+        bindText(invoice, 13, QStringLiteral("EUR"));
+        sqlite3_bind_double(invoice, 14, sum);
+        sqlite3_bind_double(invoice, 15, invoiced + 14);
+        sqlite3_bind_double(invoice, 22, state == 3 ? sum : 0);
+        sqlite3_bind_double(invoice, 25, state == 3 ? 0 : sum);
+        bindText(invoice, 30, QString::number(n));
+        bindText(invoice, 33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
+        bindText(invoice, 34, QStringLiteral("NDEAFIHH"));
+        bindText(invoice, 35, QStringLiteral("Katu %1").arg(seller));
+        bindText(invoice, 36, QStringLiteral("00100 HELSINKI"));
+        bindText(invoice, 37, QStringLiteral("FI"));
+        sqlite3_step(invoice);
+        sqlite3_reset(invoice);
+        for (const char* account : {"4000", "2871"}) {
+            bindText(posting, 1, id);
+            bindText(posting, 2, QStringLiteral("Lasku %1").arg(n));
+            bindText(posting, 3, QString::fromLatin1(account));
+            bindText(posting, 4, QString());
+            sqlite3_bind_double(posting, 5, sum);
+            sqlite3_step(posting);
+            sqlite3_reset(posting);
+        }
+    }
+    sqlite3_finalize(invoice);
+    sqlite3_finalize(posting);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+const QString& ledger()
+{
+    static const QString path = [] {
+        {
+            jet::Database db = jet::Database::create(ledgerPath());
+            db.execute(QString::fromUtf8(createInvoices));
+            db.execute(QString::fromUtf8(createPostings));
+            fillLedger(db.connection()->db());
+        }
+        return ledgerPath();
+    }();
+    return path;
+}
+
+// The plain code's connection: SQLite with the collation any code on this file needs, and the
+// same page cache as the layer's connections, so that the comparison measures the layer.
+sqlite3* plainConnection()
+{
+    static sqlite3* db = [] {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(ledger().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+        jet::registerJetFunctions(handle);
+        sqlite3_exec(handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+        return handle;
+    }();
+    return db;
+}
+
+jet::Database& layerDatabase()
+{
+    static jet::Database db = jet::Database::open(ledger());
+    return db;
+}
+
+// The fields a loop over open items reads: identifier, amount and due date.
+struct Item {
+    QString id;
+    double open = 0;
+    QDateTime due;
+};
+
+void BM_OpenItems_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, openItemsPlain, -1, &statement, nullptr);
+        const int id = 0, open = 24, due = 14;
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            Item item{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, id))),
+                      sqlite3_column_double(statement, open), vb::fromDateSerial(sqlite3_column_double(statement, due))};
+            benchmark::DoNotOptimize(item);
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        state.counters["rows"] = rows;
+    }
+}
+
+void BM_OpenItems_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto rs = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
+        const int id = rs->fieldIndex(QStringLiteral("Reskontratunniste"));
+        const int open = rs->fieldIndex(QStringLiteral("Avoinna"));
+        const int due = rs->fieldIndex(QStringLiteral("Eräpäivä"));
+        int rows = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            Item item{rs->value(id).toString(), rs->value(open).toDouble(), rs->value(due).toDateTime()};
+            benchmark::DoNotOptimize(item);
+            ++rows;
+        }
+        state.counters["rows"] = rows;
+    }
+}
+
+QString searchedId(int iteration)
+{
+    return QString::number(1 + (iteration * 7919) % invoiceCount);
+}
+
+// Finding one invoice of the open items by its identifier.
+void BM_Find_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    const QString sql = QString::fromUtf8(openItemsPlain).replace(QStringLiteral("Avoinna <> 0"),
+                                                                  QStringLiteral("Avoinna <> 0 AND Reskontratunniste = ?1"));
+    int iteration = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+        bindText(statement, 1, searchedId(iteration++));
+        benchmark::DoNotOptimize(sqlite3_step(statement));
+        sqlite3_finalize(statement);
+    }
+}
+
+void BM_Find_Layer(benchmark::State& state)
+{
+    auto rs = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
+    int iteration = 0;
+    for (auto _ : state) {
+        rs->findFirst(QStringLiteral("Reskontratunniste = '%1'").arg(searchedId(iteration++)));
+        benchmark::DoNotOptimize(rs->noMatch());
+    }
+}
+
+void BM_Report_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, reportPlain, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const QString seller = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            benchmark::DoNotOptimize(seller);
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
+        }
+        sqlite3_finalize(statement);
+    }
+}
+
+void BM_Report_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto rs = layerDatabase().openRecordset(QString::fromUtf8(reportJet));
+        for (; !rs->eof(); rs->moveNext()) {
+            benchmark::DoNotOptimize(rs->value(0).toString());
+            benchmark::DoNotOptimize(rs->value(2).toDouble());
+        }
+    }
+}
+
+constexpr int screenRows = 40;
+
+// A grid of every invoice: opening its recordset and drawing the first screen.
+void showFirstScreen(benchmark::State& state, const QString& source)
+{
+    for (auto _ : state) {
+        ui::RecordsetModel model;
+        model.setRecordset(layerDatabase().openRecordset(source));
+        for (int row = 0; row < screenRows; ++row) {
+            for (int column = 0; column < model.columnCount(); ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        }
+    }
+}
+
+void BM_FirstScreen_Layer(benchmark::State& state)
+{
+    showFirstScreen(state, QStringLiteral("SELECT * FROM Ostolaskut ORDER BY Eräpäivä"));
+}
+
+void BM_FirstScreen_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY \"Eräpäivä\", rowid", -1, &statement, nullptr);
+        for (int row = 0; row < screenRows && sqlite3_step(statement) == SQLITE_ROW; ++row) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                benchmark::DoNotOptimize(QString::fromUtf8(text));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+}
+
+void BM_FirstScreenTableOrder(benchmark::State& state)
+{
+    showFirstScreen(state, QStringLiteral("Ostolaskut"));
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// Heap held by an open recordset of all invoices after a full pass, against the bytes of
+// the rows as SQLite stores them. The connection's page cache is filled first: it belongs to
+// the connection, not to the recordset.
+void BM_RecordsetMemory(benchmark::State& state)
+{
+    sqlite3_stmt* payload = nullptr;
+    sqlite3_prepare_v2(plainConnection(), "SELECT sum(payload) FROM dbstat WHERE name = 'Ostolaskut'", -1, &payload, nullptr);
+    sqlite3_step(payload);
+    const double dataBytes = sqlite3_column_double(payload, 0);
+    sqlite3_finalize(payload);
+    layerDatabase().openRecordset(QStringLiteral("SELECT Count(*) FROM Ostolaskut WHERE Viesti Is Null"));
+    for (auto _ : state) {
+        for (const jet::RecordsetType type : {jet::RecordsetType::Dynaset, jet::RecordsetType::Snapshot}) {
+            malloc_trim(0);
+            const std::size_t before = heapInUse();
+            auto rs = layerDatabase().openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"), type);
+            for (; !rs->eof(); rs->moveNext())
+                benchmark::DoNotOptimize(rs->value(7));
+            const double ratio = double(heapInUse() - before) / dataBytes;
+            state.counters[type == jet::RecordsetType::Dynaset ? "dynasetRatio" : "snapshotRatio"] = ratio;
+        }
+    }
+}
+
+BENCHMARK(BM_OpenItems_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenItems_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreen_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreen_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenTableOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps each benchmark's time per iteration and its counters for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters)
+                counters[name] = counter.value;
+        }
+    }
+    std::map<std::string, double> milliseconds;
+    std::map<std::string, double> counters;
+};
+
+void printRatio(const RatioReporter& reporter, const char* what, const std::string& name)
+{
+    const auto layer = reporter.milliseconds.find("BM_" + name + "_Layer");
+    const auto plain = reporter.milliseconds.find("BM_" + name + "_Plain");
+    if (layer != reporter.milliseconds.end() && plain != reporter.milliseconds.end())
+        std::printf("%-36s layer / plain = %5.2f  (target <= 1.5)\n", what, layer->second / plain->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ledger();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    printRatio(reporter, "open items: open and step", "OpenItems");
+    printRatio(reporter, "findFirst on Reskontratunniste", "Find");
+    printRatio(reporter, "GROUP BY report", "Report");
+    printRatio(reporter, "grid by due date: open, 1st screen", "FirstScreen");
+    const struct {
+        const char* what;
+        const char* name;
+    } screens[] = {{"grid by due date: open, 1st screen", "BM_FirstScreen_Layer"},
+                   {"grid in table order: open, 1st screen", "BM_FirstScreenTableOrder"}};
+    for (const auto& screen : screens) {
+        const auto time = reporter.milliseconds.find(screen.name);
+        if (time != reporter.milliseconds.end())
+            std::printf("%-36s %6.1f ms         (target < 100 ms)\n", screen.what, time->second);
+    }
+    for (const char* type : {"dynaset", "snapshot"}) {
+        const auto ratio = reporter.counters.find(std::string(type) + "Ratio");
+        if (ratio != reporter.counters.end())
+            std::printf("open %-8s of 100,000 rows        memory / data = %5.2f  (target <= 2)\n", type, ratio->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

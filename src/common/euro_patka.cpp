@@ -1,0 +1,133 @@
+// The strip printer (one block of a longer job) and the own-layout printer.
+#include "common/euro.h"
+
+#include "common/euro_internal.h"
+#include "common/tekstit.h"
+#include "common/zorivuduru2.h"
+#include "platform/jet/recordset.h"
+#include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
+
+using namespace paperi;
+
+namespace {
+
+constexpr int omiaSarakkeita = 10;
+constexpr int testitulosteenRiveja = 17;
+
+print::Printer& tulostin()
+{
+    return print::current();
+}
+
+}  // namespace
+
+void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                         const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi)
+{
+    tulostaen(2045, QStringLiteral("euro"), QStringLiteral("se_RsPaperillePatka"), true, [&] {
+        if (rs.recordCount() == 0) return;
+        asetaFontti(fonttikoko, fonttinimi);
+        const QString leveys = leveydetTaiOletus(rs, leveydet);
+        const QString muoto = muodotTaiOletus(rs, muodot);
+        const auto lohkonOtsikko = [&] {
+            se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko, fonttinimi);
+        };
+        const auto jatkosivulle = [&] {
+            tulostin().setCurrentY(1);
+            lohkonOtsikko();
+        };
+        lohkonOtsikko();
+        vaadi(!tyoPeruttu());
+        if (sivuTaynna()) vaihdaSivu(jatkosivulle);
+
+        const Rivisaannot saannot{Solusaannot::Yleinen, false, true};
+        QList<double> summat(rs.fieldCount(), 0.0);
+        for (rs.moveFirst(); !rs.eof();) {
+            tulostaTietue(rs, leveys, muoto, saannot, summat);
+            rs.moveNext();
+            tulostin().setCurrentY(tulostin().currentY() + rivivali());
+            if (sivuTaynna()) vaihdaSivu(jatkosivulle);
+        }
+        ennenLoppua(2, [&] {
+            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko, fonttinimi);
+        });
+        tulostaSummarivi(rs.fieldCount(), leveys, muoto, Solusaannot::Yleinen, summat, true);
+        tulostin().setCurrentY(tulostin().currentY() + 2 * rivivali());
+    });
+}
+
+void se_RsOmaPaperilleOtsikko(jet::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
+                              const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
+                              const QString& muodot, const QString& /*tapa*/, qint16 /*fonttikoko*/,
+                              const QString& /*fonttinimi*/)
+{
+    tulostaen(2113, QStringLiteral("euro"), QStringLiteral("se_RsOmaPaperilleOtsikko"), false, [&] {
+        tulostaOtsikkolohko(paaotsikko, true, otsikko2, otsikko3);
+        tulostaSarakeotsikot(rs, sarakeotsikot, leveydet, muodot, true);
+    });
+}
+
+namespace {
+
+// One record in the own layout: columns 1 to 10 by field name; a column without a field keeps
+// its room empty.
+void tulostaOmaTietue(jet::Recordset& rs, const QString& kentat, const QString& leveydet, const QString& muodot,
+                      QList<double>& summat)
+{
+    double x = vasenReuna;
+    for (int n = 1; n <= omiaSarakkeita; ++n) {
+        const double leveys = sarakkeenLeveys(leveydet, n);
+        if (leveys <= 0) continue;
+        const QString kentta = fe_Kentta(kentat, n, QStringLiteral(";"));
+        if (!kentta.isEmpty()) {
+            const Solu s = solu(rs.value(kentta), sarakkeenMuoto(muodot, n), Solusaannot::Yleinen);
+            if (s.summaan) summat[n - 1] += *s.summaan;
+            tulostin().setCurrentX(solunX(s.teksti, s.oikealle, x, leveys));
+            vaadi(se_se_TulostaSaraanMahtuen(s.teksti, leveys));
+        }
+        x += leveys + sarakevali;
+    }
+}
+
+}  // namespace
+
+void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QString& otsikko2, const QString& otsikko3,
+                       const QString& kentat, const QString& sarakeotsikot, const QString& leveydet,
+                       const QString& muodot, const QString& tapa, qint16 fonttikoko, const QString& fonttinimi)
+{
+    tulostaen(2112, QStringLiteral("euro"), QStringLiteral("se_RsOmaPaperille"), false, [&] {
+        if (rs.recordCount() == 0) {
+            ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, paaotsikko);
+            return;
+        }
+        if (!fe_AloitaTulostus()) return;
+        aloitaSivut(fonttikoko, fonttinimi);
+        const QString leveys = leveydetTaiOletus(rs, leveydet);
+        const QString muoto = muodotTaiOletus(rs, muodot);
+        const auto otsikoi = [&] {
+            se_RsOmaPaperilleOtsikko(rs, paaotsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, tapa, fonttikoko,
+                                     fonttinimi);
+        };
+        otsikoi();
+        vaadi(!tyoPeruttu());
+
+        const bool testituloste = tapa == QStringLiteral("testituloste");
+        QList<double> summat(omiaSarakkeita, 0.0);
+        int tietueita = 0;
+        for (rs.moveFirst(); !rs.eof();) {
+            ++tietueita;
+            tulostaOmaTietue(rs, kentat, leveys, muoto, summat);
+            rs.moveNext();
+            tulostin().setCurrentY(tulostin().currentY() + rivivali());
+            if (testituloste && tietueita == testitulosteenRiveja) break;
+            if (sivuTaynna()) vaihdaSivu(otsikoi);
+        }
+        ennenLoppua(2, otsikoi);
+        tulostaSummarivi(omiaSarakkeita, leveys, muoto, Solusaannot::Yleinen, summat, true);
+        se_RsPaperilleFooter();
+        vaadi(!tyoPeruttu());
+        tulostin().endDoc();
+    });
+}

@@ -1,0 +1,309 @@
+// Database maintenance of the euro module: rebuilding, deleting a company folder, and the
+// whole-table changes.
+#include "common/euro.h"
+
+#include "common/numerot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/maintenance.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+#include "shell/tietokanta.h"
+#include "shell/virheraportti.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const char* const moduuli = "euro";
+
+// ---- rebuild ---------------------------------------------------------------------------------
+
+bool tyotaulu(const QString& taulu)
+{
+    return taulu.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)
+           || taulu.startsWith(QLatin1String("zz"), Qt::CaseInsensitive);
+}
+
+// Scratch tables are made anew when they are needed; a rebuilt database starts without them.
+void poistaTyotaulut(const QString& tietokanta)
+{
+    jet::Database kanta = jet::Database::open(tietokanta);
+    for (const QString& taulu : kanta.tableNames())
+        if (tyotaulu(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, taulu));
+    kanta.close();
+}
+
+void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
+{
+    if (!raportti.lostAnything()) return;
+    QStringList rivit;
+    for (auto it = raportti.skippedRows.begin(); it != raportti.skippedRows.end(); ++it)
+        if (*it > 0) rivit << it.key() + QStringLiteral(": ") + QString::number(*it) + QStringLiteral(" riviä");
+    for (const QString& taulu : raportti.uncountedLosses)
+        rivit << taulu + QStringLiteral(": tuntematon määrä rivejä");
+    ui::MsgBox(QStringLiteral("Tietokannasta ") + lahde
+                   + QStringLiteral(" ei voitu lukea kaikkia rivejä. Ne puuttuvat uudesta tietokannasta:\n")
+                   + rivit.join(QLatin1Char('\n')),
+               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("TIETOKANNAN UUDELLEENRAKENNUS"));
+}
+
+// True when the target holds every table and every row that could be read.
+bool pelasta(const QString& lahde, const QString& kohde)
+{
+    return trapped(0, moduuli, "se_PelastaTietokanta", false, [&] {
+        const ui::BusyCursor kello;
+        const QString kohdePolku = os::nativePath(kohde);
+        if (fe_OnkoTiedosto(kohde)) jet::removeDatabaseFile(kohdePolku);
+        const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), kohdePolku);
+        poistaTyotaulut(kohdePolku);
+        kerroMenetetyt(lahde, raportti);
+        return true;
+    });
+}
+
+// ---- company deletion ------------------------------------------------------------------------
+
+QString ilmanLoppuerotinta(QString polku)
+{
+    while (polku.size() > 1 && (polku.endsWith(QLatin1Char('\\')) || polku.endsWith(QLatin1Char('/')))) polku.chop(1);
+    return polku;
+}
+
+// Only a company's own folder may go: one of the data root's folders, named as new companies
+// are named, and no link to somewhere else.
+bool onYrityskansio(const QString& kansio)
+{
+    static const QRegularExpression nimisaanto(QStringLiteral("^[0-9A-Za-z]{1,8}$"));
+    const QFileInfo tiedot(os::nativePath(ilmanLoppuerotinta(kansio)));
+    const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
+    return !tiedot.isSymLink() && nimisaanto.match(tiedot.fileName()).hasMatch() && !juuri.isEmpty()
+           && QFileInfo(tiedot.absolutePath()).canonicalFilePath() == juuri;
+}
+
+bool vahvistettu(const QString& kysymys, const QString& otsikko)
+{
+    if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbCritical | ui::vbDefaultButton2, otsikko) == ui::vbYes) return true;
+    ui::MsgBox(QStringLiteral("Ei poistettu"), ui::vbInformation, QStringLiteral("EI POISTETTU"));
+    return false;
+}
+
+void poistaTiedostot(const QString& kansio)
+{
+    const QString polku = os::nativePath(kansio);
+    for (const QString& nimi : os::plainFiles(polku)) {
+        try {
+            os::removeFile(QDir(polku).filePath(nimi));
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != 53) throw;
+        }
+    }
+}
+
+void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
+{
+    vb::captureCurrentException();
+    ui::restorePointer();
+    QString ohje;
+    if (vb::Err().Number == 75 || vb::Err().Number == 70) {
+        vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
+        ohje = QStringLiteral("\rYrityksen poistaminen ei onnistunut\nKäynnistä ohjelma ja kokeile uudestaan.\n"
+                              "Jos ei sitenkään onnistu, poista yrityksen kansio '")
+               + kansio + QStringLiteral("' resurssienhallinnalla");
+    }
+    se_VirheRaportti(0,
+                     QStringLiteral("Yrityksen hakemiston ") + kansio + QStringLiteral(" poistaminen ei onnistunut.\n")
+                         + QStringLiteral("Poista hakemisto ") + kansio + QStringLiteral(" resurssienhallintaohjelmalla."),
+                     QStringLiteral("euro:se_PoistaYritys\n") + vaihe, ohje);
+}
+
+// ---- whole-table changes ---------------------------------------------------------------------
+
+// A typed number as the statement's number: grouping blanks dropped and a decimal comma read as
+// a point; anything else is no number (error 13).
+QString lukuLauseeseen(const QString& teksti)
+{
+    bool luku = false;
+    const double arvo = fe_yleisValString(teksti).toDouble(&luku);
+    if (!luku) vb::raise(13);
+    return vb::invariantNumberText(arvo);
+}
+
+QString tyhjaTaiNull(const QString& sarake, const QString& vanha, const QString& arvo)
+{
+    const QString yhtasuuri = sarake + QStringLiteral(" = ") + arvo;
+    return vanha.isEmpty() ? yhtasuuri + QStringLiteral(" OR ") + sarake + QStringLiteral(" Is Null") : yhtasuuri;
+}
+
+using Ehto = QString (*)(const QString& sarake, const QString& vanha);
+using Arvo = QString (*)(const QString& uusi);
+
+void muuta(const char* rutiini, const QString& tietokanta, const QString& taulu, const QString& kentta,
+           const QString& vanha, const QString& uusi, Ehto ehto, Arvo arvo)
+{
+    trapped(0, moduuli, rutiini, [&] {
+        jet::Database kanta = jet::Database::open(os::nativePath(tietokanta));
+        const QString sarake = sqlKentta(kanta, taulu, kentta);
+        kanta.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+                          .arg(sqlTaulu(kanta, taulu), sarake, arvo(uusi), ehto(sarake, vanha)));
+        kanta.close();
+    });
+}
+
+QString tekstiEhto(const QString& sarake, const QString& vanha)
+{
+    return tyhjaTaiNull(sarake, vanha, jet::quoteText(vanha));
+}
+
+QString paivamaara(const QString& teksti)
+{
+    return teksti.isEmpty() ? QStringLiteral("Null") : QStringLiteral("DateValue(%1)").arg(jet::quoteText(teksti));
+}
+
+// An empty typed date or whole number can equal no stored value: it stands for an empty field.
+QString paivamaaraEhto(const QString& sarake, const QString& vanha)
+{
+    return vanha.isEmpty() ? sarake + QStringLiteral(" Is Null") : sarake + QStringLiteral(" = ") + paivamaara(vanha);
+}
+
+QString lukuTaiNull(const QString& teksti)
+{
+    return teksti.isEmpty() ? QStringLiteral("Null") : lukuLauseeseen(teksti);
+}
+
+QString kokonaislukuEhto(const QString& sarake, const QString& vanha)
+{
+    return vanha.isEmpty() ? sarake + QStringLiteral(" Is Null") : sarake + QStringLiteral(" = ") + lukuLauseeseen(vanha);
+}
+
+QString desimaalilukuEhto(const QString& sarake, const QString& vanha)
+{
+    return tyhjaTaiNull(sarake, vanha, lukuLauseeseen(vanha));
+}
+
+}  // namespace
+
+void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
+{
+    pelasta(lahde, kohde);
+}
+
+void se_PelastaTietokantaPaikallaan(const QString& tietokanta)
+{
+    const QString polku = os::nativePath(tietokanta);
+    const QString valiaikainen = QFileInfo(polku).dir().filePath(QStringLiteral("~pelapu.tmp"));
+    if (!pelasta(tietokanta, valiaikainen)) {
+        // A rebuild that did not finish never takes the place of the database.
+        jet::removeDatabaseFile(valiaikainen);
+        return;
+    }
+    jet::replaceDatabaseFile(polku, valiaikainen, true);
+}
+
+void se_PoistaYritys(const QString& nimi, const QString& kansio)
+{
+    const QString otsikko = QStringLiteral("POISTETAAN '") + nimi + QStringLiteral("' KANSIO ") + kansio;
+    if (kansio.size() <= 4) {
+        ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' tyhjä, ei poisteta"), ui::vbOKOnly, otsikko);
+        return;
+    }
+    if (!onYrityskansio(kansio)) {
+        ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' ei ole yrityksen kansio, ei poisteta"),
+                   ui::vbOKOnly | ui::vbExclamation, otsikko);
+        return;
+    }
+    QString vaihe;
+    try {
+        if (!vahvistettu(QStringLiteral("Poistetaan yrityksen \n") + nimi + QStringLiteral("\naineisto hakemistosta ")
+                             + kansio + QLatin1Char('\n'),
+                         otsikko))
+            return;
+        if (!vahvistettu(QStringLiteral("VAROITUS:\nPOISTAMINEN ON LOPULLINEN\nPOISTETTUA AINEISTOA EI VOI PALAUTTAA\n\n"
+                                        "Poistetaanko yrityksen\n")
+                             + nimi + QStringLiteral("\naineisto hakemistosta ") + kansio + QLatin1Char('\n'),
+                         otsikko))
+            return;
+        vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
+        poistaTiedostot(kansio);
+        vaihe = QStringLiteral("Hakemistoja ei voinut poistaa");
+        const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
+        if (!fe_PoistaHakemisto(kansio)) {
+            ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
+                       QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
+            return;
+        }
+        ui::MsgBox(alku + QStringLiteral(" poistettu !"), ui::vbInformation, QStringLiteral("HAKEMISTO POISTETTU"));
+    } catch (...) {
+        raportoiPoistonVirhe(kansio, vaihe);
+    }
+}
+
+bool fe_PoistaHakemisto(const QString& kansio)
+{
+    try {
+        const QString polku = os::nativePath(ilmanLoppuerotinta(kansio));
+        return !polku.isEmpty() && QDir().rmdir(polku);
+    } catch (...) {
+        return false;
+    }
+}
+
+void se_RsKaannaDKJosSummaNeg(jet::Recordset& rs)
+{
+    trapped(7156, moduuli, "se_RsKaannaDKJosSummaNeg", [&] {
+        if (rs.recordCount() == 0) return;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const double summa = fe_NullNollaksi(rs.value(QStringLiteral("summa")));
+            if (summa >= 0) continue;
+            const QString debet = rs.value(QStringLiteral("debet")).toString();
+            const QString kredit = rs.value(QStringLiteral("kredit")).toString();
+            rs.edit();
+            rs.setValue(QStringLiteral("debet"), kredit);
+            rs.setValue(QStringLiteral("kredit"), debet);
+            rs.setValue(QStringLiteral("summa"), -summa);
+            rs.update();
+        }
+    });
+}
+
+void se_RsMuutaString(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                      const QString& uusi)
+{
+    muuta("se_RsMuutaString", tietokanta, taulu, kentta, vanha, uusi, tekstiEhto, jet::quoteText);
+}
+
+void se_RsMuutaDate(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                    const QString& uusi)
+{
+    muuta("se_RsMuutaDate", tietokanta, taulu, kentta, vanha, uusi, paivamaaraEhto, paivamaara);
+}
+
+void se_RsMuutaInteger(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                       const QString& uusi)
+{
+    muuta("se_RsMuutaInteger", tietokanta, taulu, kentta, vanha, uusi, kokonaislukuEhto, lukuTaiNull);
+}
+
+void se_RsMuutaDouble(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                      const QString& uusi)
+{
+    muuta("se_RsMuutaDouble", tietokanta, taulu, kentta, vanha, uusi, desimaalilukuEhto, lukuTaiNull);
+}
+
+bool fe_OnkoAutonumerokentta(int attribuutit)
+{
+    return attribuutit == (jet::dbFixedField | jet::dbAutoIncrField | jet::dbUpdatableField);
+}
+
+void se_PalautaTauluAakkostettunaOletus(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
+                                        const QString& kentta, const QString& jarjestys)
+{
+    se_PalautaTauluAakkostettuna(tietokanta, kohdetaulu, lahdetaulu, kentta, QString(), jarjestys);
+}

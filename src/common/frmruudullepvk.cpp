@@ -1,0 +1,84 @@
+#include "common/frmruudullepvk.h"
+
+#include "common/leikepoyta.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/form_state.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/aloitus.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kLomake = "frmRuudullePvk";
+
+}  // namespace
+
+frmRuudullePvk::frmRuudullePvk(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      datRuudulle_(new ui::RecordsetModel(this))
+{
+    setObjectName(QStringLiteral("frmRuudullePvk"));
+    setWindowTitle(QStringLiteral("Päiväkirja ruudulle"));
+    datRuudulle_->setObjectName(QStringLiteral("datRuudulle"));
+    datRuudulle_->setReadOnly(true);
+
+    auto* SSPanel1 = ui::control<QFrame>(this, QStringLiteral("SSPanel1"));
+    SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    grdRuudulle_ = ui::control<QTableView>(SSPanel1, QStringLiteral("grdRuudulle"));
+    ui::setGridKind(grdRuudulle_, ui::ControlKind::TrueDBGrid);
+    grdRuudulle_->setModel(datRuudulle_);
+    auto* taytto = new QVBoxLayout(SSPanel1);
+    taytto->setContentsMargins(0, 0, 0, 0);
+    taytto->addWidget(grdRuudulle_);
+
+    auto* cmdPaperille = ui::control<QPushButton>(this, QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille, poistu"));
+    auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("P&oistu"));
+    auto* cmdLeikepoydalle = ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepoydälle"));
+    connect(cmdPaperille, &QPushButton::clicked, this, &frmRuudullePvk::cmdPaperille_Click);
+    connect(cmdPoistu, &QPushButton::clicked, this, &frmRuudullePvk::cmdPoistu_Click);
+    connect(cmdLeikepoydalle, &QPushButton::clicked, this, &frmRuudullePvk::cmdLeikepoydalle_Click);
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->addWidget(SSPanel1);
+    asettelu->addLayout(ui::buttonRow({cmdLeikepoydalle, cmdPaperille, cmdPoistu}));
+    setFixedSize(ui::twipsToPixels(13500), ui::twipsToPixels(7500));
+    se_DebugOtsikko(this);
+}
+
+void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs, const QList<ui::GridColumn>& sarakkeet)
+{
+    datRuudulle_->setRecordset(std::move(rs), sarakkeet);
+    ui::applyColumnWidths(*grdRuudulle_, *datRuudulle_);
+}
+
+void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs)
+{
+    sido(std::move(rs), {});
+}
+
+void frmRuudullePvk::cmdPaperille_Click()
+{
+    gPeruttu = false;
+    close();
+}
+
+void frmRuudullePvk::cmdPoistu_Click()
+{
+    gPeruttu = true;
+    close();
+}
+
+// The journal's last field is its hand-over identifier, which the grid hides.
+void frmRuudullePvk::cmdLeikepoydalle_Click()
+{
+    trapped(2046, kLomake, "cmdLeikepoydalle_Click", [&] {
+        se_RsLeikepoydalle(*datRuudulle_->recordset()->clone(), QStringLiteral("zimpapäiväkirja"));
+    });
+}

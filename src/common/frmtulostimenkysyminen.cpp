@@ -1,0 +1,119 @@
+#include "common/frmtulostimenkysyminen.h"
+
+#include "common/frmtulostin.h"
+#include "platform/os/files.h"
+#include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/aloitus.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString asetustiedosto()
+{
+    return gJuurenPolku + QStringLiteral("kysytulo.oma");
+}
+
+const char* const rajausKuvaukset[] = {
+    "Luo lista kaikista tulostimista, poista mitä et halua näyttää valintalistalla",
+    "Näytä muistiossa ne tulostimet, jotka on määritetty näkymään",
+    "Poista rajoitukset, Näytä jatkossa kaikki tulostimet valintalistalla",
+};
+
+}  // namespace
+
+frmTulostimenKysyminen::frmTulostimenKysyminen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTulostimenKysyminen"));
+    ui::setCaption(this, QStringLiteral("Tulostimen kysyminen"));
+
+    auto* asettelu = new QVBoxLayout(this);
+    auto* chkKysyTulostin = ui::control<QCheckBox>(
+        this, QStringLiteral("chkKysyTulostin"),
+        QStringLiteral("kysy jokaisen paperitulosteen yhteydessä, mille kirjoittimelle tulostetaan"));
+    chkKysyTulostin->setChecked(true);
+    asettelu->addWidget(chkKysyTulostin);
+    asettelu->addWidget(ui::control<QCheckBox>(this, QStringLiteral("chkVaakaKirjoitin"),
+                                               QStringLiteral("Vaakatulosteelle oma kirjoitinmääritys")));
+    asettelu->addWidget(ui::control<QComboBox>(this, QStringLiteral("cboVaakaKirjoitin")));
+    // A check box does not wrap its caption: the long one is broken into lines here.
+    auto* chkApi = ui::control<QCheckBox>(
+        this, QStringLiteral("chkHaeTulostimetAPIlla"),
+        QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja\n"
+                       "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen ohittaa\n"
+                       "allaolevat tavat"));
+    asettelu->addWidget(chkApi);
+    auto* Label1 = ui::control<QLabel>(this, QStringLiteral("Label1"),
+                                       QStringLiteral("Rajoita tulostimien valintalistalla näkymään vain halutut tulostimet "
+                                                      "(esim. etäkäytössä näkyvät 'vieraat tulostimet pois')"));
+    Label1->setWordWrap(true);
+    asettelu->addWidget(Label1);
+    for (int indeksi = 0; indeksi < 3; ++indeksi) {
+        auto* painike = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdRajaaTulostimet"), indeksi,
+                                                      QString::fromUtf8(rajausKuvaukset[indeksi]));
+        connect(painike, &QPushButton::clicked, this, [this, indeksi] { cmdRajaaTulostimet_Click(indeksi); });
+        asettelu->addWidget(painike, 0, Qt::AlignLeft);
+    }
+    auto* Label2 = ui::control<QLabel>(
+        this, QStringLiteral("Label2"),
+        QStringLiteral("Vinkki: jos valintalistalle sallittuja tulostimia on hyvin paljon, tulostimen valintaikkuna "
+                       "aukeaa hitaasti. Nopeuttaaksesi valitse yllä haku APIlla, tai kirjoita rajaustiedoston "
+                       "ensimmäiseksi riviksi pika, jolloin listan nimiä ei tarkisteta. Esimerkiksi:\n"
+                       "pika\nHP LaserJet 4250 (uudelleenohjattu 3)\nCanon iR-ADV C5535"));
+    Label2->setWordWrap(true);
+    asettelu->addWidget(Label2);
+    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdOK->setDefault(true);
+    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
+    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    connect(cmdOK, &QPushButton::clicked, this, &frmTulostimenKysyminen::cmdOK_Click);
+    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Load();
+    se_DebugOtsikko(this);
+}
+
+void frmTulostimenKysyminen::Form_Load()
+{
+    trapped(2181, "frmTulostimenKysyminen", "Form_Load", [this] {
+        auto* cboVaakaKirjoitin = findChild<QComboBox*>(QStringLiteral("cboVaakaKirjoitin"));
+        cboVaakaKirjoitin->addItems(print::system().printerNames());
+        // No landscape printer until the user chooses one.
+        cboVaakaKirjoitin->setCurrentIndex(-1);
+        se_LueLomakkeenOletukset(asetustiedosto(), this);
+    });
+}
+
+void frmTulostimenKysyminen::cmdOK_Click()
+{
+    trapped(2182, "frmTulostimenKysyminen", "cmdOK_Click", [this] {
+        se_TallennaLomakkeenOletukset(asetustiedosto(), this);
+        accept();
+    });
+}
+
+void frmTulostimenKysyminen::cmdRajaaTulostimet_Click(int indeksi)
+{
+    trapped(2183, "frmTulostimenKysyminen", "cmdRajaaTulostimet_Click", [indeksi] {
+        const QString polku = tulostinlistanPolku();
+        if (indeksi == 2) {
+            if (!fe_OnkoTiedosto(polku)) return;
+            os::removeFile(polku);
+            ui::MsgBox(QStringLiteral("Poistettu tiedosto ") + polku +
+                           QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"),
+                       ui::vbOKOnly, QStringLiteral("POISTETTU TULOSTIMIEN RAJOITUKSET"));
+            return;
+        }
+        if (indeksi == 0 || !fe_OnkoTiedosto(polku)) kirjoitaTulostinlista(tulostinlistaTeksti(false));
+        avaaTulostinlista();
+    });
+}

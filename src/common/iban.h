@@ -1,0 +1,25 @@
+#pragma once
+// IBAN and BIC: Finnish IBANs built from domestic accounts, any country's IBAN checked by its
+// check digits (ISO 7064 MOD 97-10), and the bank and BIC of a Finnish account from the first
+// digits of its machine form.
+#include <QString>
+#include <QtGlobal>
+
+namespace jet {
+class Recordset;
+}
+
+// Mode 2 checks an IBAN and gives it back as it was given when its check digits are right.
+// Any other mode builds the Finnish IBAN of a domestic account: mode 1 in groups of four,
+// the others without blanks. The empty text when the check fails.
+QString fe_IBAN(const QString& teksti, qint16 tapa);
+bool fe_TarkistaIBAN(const QString& teksti);
+bool fe_onkoIBANFI(const QString& teksti);
+// From an account or a Finnish IBAN: mode 1 the bank's name, mode 2 its short name, any other
+// mode its BIC; empty for an invalid account or one of no known bank.
+QString fe_BIC(const QString& teksti, qint16 tapa);
+
+// Fills the IBAN (in groups of four) and the BIC of every record whose IBAN is empty from its
+// account.
+void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta,
+                                             const QString& ibanKentta, const QString& bicKentta);

@@ -1,0 +1,55 @@
+#include "common/ruudulle.h"
+
+#include "common/frmruudulle.h"
+#include "platform/jet/recordset.h"
+#include "shell/aloitus.h"
+#include "shell/errortrap.h"
+#include "shell/frmmdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const char* const kModuuli = "euro";
+
+// Shows the window inside the frame and, unless it is minimised or maximised, places it by the
+// frame's inner size: the margins a tenth of the width on the left and at the top.
+void naytaKehyksessa(frmRuudulle* ikkuna)
+{
+    frmMDI* kehys = frmMDI::lataa();
+    QMdiSubWindow* lapsi = kehys->lisaaLapsi(ikkuna);
+    if (lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    const QSize sisa = kehys->mdiAlue()->viewport()->size();
+    lapsi->setGeometry(qRound(0.1 * sisa.width()), qRound(0.1 * sisa.width()), qRound(0.8 * sisa.width()),
+                       qRound(0.8 * sisa.height()));
+}
+
+}  // namespace
+
+void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko)
+{
+    trapped(2038, kModuuli, "se_RsRuudulle", [&] {
+        if (rs->recordCount() == 0) {
+            ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
+            return;
+        }
+        frmRuudulle::sulje();
+        auto* ikkuna = new frmRuudulle;
+        ikkuna->sido(rs);
+        if (otsikko) {
+            ikkuna->setWindowTitle(*otsikko);
+            se_DebugOtsikko(ikkuna);
+        }
+        naytaKehyksessa(ikkuna);
+        ikkuna->tasaaSarakkeet();
+        se_RsRuudulleAsetaSummaluukut();
+        rs->moveLast();
+        rs->moveFirst();
+    });
+}
+
+void se_RsRuudulleAsetaSummaluukut()
+{
+    if (frmRuudulle* ikkuna = frmRuudulle::avoinna()) ikkuna->asetaSummaluukut();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Screen reports: the recordset a report routine built, shown in the screen report window
+// inside the main frame (see frmruudulle.h).
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace jet {
+class Recordset;
+}
+
+// Shows the recordset itself (the window holds it until it closes) in a new screen report
+// window, which replaces an open one, with the given caption; an empty recordset gives a
+// message and no window.
+void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko = std::nullopt);
+// Lays out the open screen report window's panel and sum boxes.
+void se_RsRuudulleAsetaSummaluukut();

@@ -1,0 +1,139 @@
+#include "common/tulosteapu.h"
+
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace tulosteapu {
+
+namespace {
+
+[[noreturn]] void lukuvirhe(const QString& polku)
+{
+    const QFileInfo tieto(polku);
+    if (!tieto.dir().exists()) vb::raise(76);
+    if (!tieto.exists()) vb::raise(53);
+    if (!tieto.isReadable()) vb::raise(70);
+    vb::raise(75);
+}
+
+[[noreturn]] void kirjoitusvirhe(const QString& polku)
+{
+    const QFileInfo tieto(polku);
+    if (!tieto.dir().exists()) vb::raise(76);
+    if (tieto.isDir() || !QFileInfo(tieto.path()).isWritable() || (tieto.exists() && !tieto.isWritable()))
+        vb::raise(70);
+    vb::raise(75);
+}
+
+QString paikallinen(const QString& polku)
+{
+    const QString tulos = os::nativePath(polku);
+    if (tulos.isEmpty()) vb::raise(76);
+    return tulos;
+}
+
+}  // namespace
+
+void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
+{
+    tiedosto.setFileName(paikallinen(polku));
+    if (QFileInfo(tiedosto.fileName()).isDir() || !tiedosto.open(QIODevice::ReadOnly))
+        lukuvirhe(tiedosto.fileName());
+}
+
+void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku)
+{
+    tiedosto.setFileName(paikallinen(polku));
+    if (!tiedosto.open(QIODevice::WriteOnly)) kirjoitusvirhe(tiedosto.fileName());
+}
+
+void valmis(QSaveFile& tiedosto)
+{
+    if (!tiedosto.commit()) kirjoitusvirhe(tiedosto.fileName());
+}
+
+void kirjoitaAnsi(const QString& polku, const QString& teksti)
+{
+    QSaveFile tiedosto;
+    avaaKirjoitettavaksi(tiedosto, polku);
+    tiedosto.write(os::encode(teksti, os::CodePage::Windows1252));
+    valmis(tiedosto);
+}
+
+QStringList lueAnsiRivit(const QString& polku)
+{
+    QFile tiedosto;
+    avaaLuettavaksi(tiedosto, polku);
+    return rivit(os::decode(tiedosto.readAll(), os::CodePage::Windows1252));
+}
+
+QStringList rivit(const QString& teksti)
+{
+    static const QRegularExpression rivinvaihto(QStringLiteral("\r\n|\r|\n"));
+    QStringList tulos = teksti.split(rivinvaihto);
+    if (tulos.last().isEmpty()) tulos.removeLast();
+    return tulos;
+}
+
+QString arvoTekstina(const QVariant& arvo)
+{
+    return vb::Format(arvo);
+}
+
+QString yksirivisena(const QVariant& arvo)
+{
+    QString teksti = arvoTekstina(arvo);
+    for (QChar& merkki : teksti)
+        if (merkki == u'\r' || merkki == u'\n') merkki = u' ';
+    return teksti;
+}
+
+bool onDouble(const jet::Recordset& rs, int kentta)
+{
+    return rs.field(kentta).type == jet::DaoType::Double;
+}
+
+QList<double> doubleSummat(const jet::Recordset& rs)
+{
+    QList<double> summat(rs.fieldCount(), 0.0);
+    const std::shared_ptr<jet::Recordset> kopio = rs.clone();
+    if (kopio->recordCount() == 0) return summat;
+    for (kopio->moveFirst(); !kopio->eof(); kopio->moveNext()) {
+        for (int kentta = 0; kentta < kopio->fieldCount(); ++kentta) {
+            const QVariant arvo = kopio->value(kentta);
+            if (onDouble(*kopio, kentta) && !arvo.isNull()) summat[kentta] += arvo.toDouble();
+        }
+    }
+    return summat;
+}
+
+QString summaTekstina(double summa)
+{
+    return vb::Format(summa, QStringLiteral("### ### ##0.00"));
+}
+
+void kaikkiTaiEiMitaan(jet::Recordset& rs, QString& vaihe, const std::function<void()>& muutokset)
+{
+    jet::Transaction tapahtuma(rs);
+    try {
+        muutokset();
+        tapahtuma.commit();
+    } catch (...) {
+        vaihe += QStringLiteral(" Muutokset peruttiin, taulu on ennallaan.");
+        if (rs.editMode() != jet::EditMode::None) rs.cancelUpdate();
+        tapahtuma.rollback();
+        rs.requery();  // the rows added in the transaction are gone from the table
+        throw;
+    }
+}
+
+}  // namespace tulosteapu

@@ -1,0 +1,187 @@
+#include "platform/jet/collation.h"
+
+#include "platform/vb/error.h"
+
+#include <memory>
+#include <unicode/ucol.h>
+
+namespace jet {
+
+namespace {
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using CollatorHandle = std::unique_ptr<UCollator, CollatorCloser>;
+
+// Secondary strength: a = A, but a < á, as Jet compares.
+CollatorHandle openFinnishCollator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    CollatorHandle collator(ucol_open("fi", &status));
+    if (U_FAILURE(status))
+        throw vb::Error(3001, QStringLiteral("The Finnish collation is not available: %1")
+                                  .arg(QString::fromLatin1(u_errorName(status))));
+    ucol_setStrength(collator.get(), UCOL_SECONDARY);
+    return collator;
+}
+
+// A collator is not safe to share between threads; each thread opens its own once.
+const UCollator* finnishCollator()
+{
+    thread_local CollatorHandle collator = openFinnishCollator();
+    return collator.get();
+}
+
+// For blanks, digits and unaccented Latin letters the Finnish order is the order of the
+// lower-case ASCII codes (blank < digits < letters, case ignored), which spares the collator the
+// most common comparisons: codes, states, numbers and plain names.
+bool isPlainByte(unsigned char c)
+{
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+unsigned char lowerByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+// nullopt when either text has a byte outside the plain set.
+std::optional<int> comparePlain(const char* a, int aLength, const char* b, int bLength)
+{
+    const int common = qMin(aLength, bLength);
+    std::optional<int> result;
+    for (int i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (!isPlainByte(ca) || !isPlainByte(cb))
+            return std::nullopt;
+        if (!result && lowerByte(ca) != lowerByte(cb))
+            result = lowerByte(ca) < lowerByte(cb) ? -1 : 1;
+    }
+    for (int i = common; i < aLength; ++i) {
+        if (!isPlainByte(static_cast<unsigned char>(a[i])))
+            return std::nullopt;
+    }
+    for (int i = common; i < bLength; ++i) {
+        if (!isPlainByte(static_cast<unsigned char>(b[i])))
+            return std::nullopt;
+    }
+    if (result)
+        return result;
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+}  // namespace
+
+int compareFinnishUtf8(const char* a, int aLength, const char* b, int bLength)
+{
+    if (const std::optional<int> plain = comparePlain(a, aLength, b, bLength))
+        return *plain;
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollUTF8(finnishCollator(), a, aLength, b, bLength, &status);
+    return U_FAILURE(status) ? 0 : int(result);
+}
+
+int compareFinnish(QStringView a, QStringView b)
+{
+    const QByteArray a8 = a.toUtf8();
+    const QByteArray b8 = b.toUtf8();
+    return compareFinnishUtf8(a8.constData(), int(a8.size()), b8.constData(), int(b8.size()));
+}
+
+LikePattern::LikePattern(const QString& pattern)
+{
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        Element element;
+        if (c == QLatin1Char('*')) {
+            element.kind = Element::Kind::Any;
+        } else if (c == QLatin1Char('?')) {
+            element.kind = Element::Kind::One;
+        } else if (c == QLatin1Char('#')) {
+            element.kind = Element::Kind::Digit;
+        } else if (c == QLatin1Char('[')) {
+            element = readSet(pattern, i);
+        } else {
+            element.characters = c.toCaseFolded();
+        }
+        elements_.append(element);
+    }
+}
+
+LikePattern::Element LikePattern::readSet(const QString& pattern, int& i)
+{
+    const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
+    if (close < 0)
+        throw vb::Error(93, QStringLiteral("Invalid pattern string '%1'.").arg(pattern));
+    QString body = pattern.mid(i + 1, close - i - 1);
+    i = close;
+    Element element;
+    if (body.isEmpty()) {
+        element.kind = Element::Kind::Nothing;
+        return element;
+    }
+    element.kind = Element::Kind::Set;
+    if (body.startsWith(QLatin1Char('!')) && body.size() > 1) {
+        element.negated = true;
+        body.remove(0, 1);
+    }
+    for (int k = 0; k < body.size(); ++k) {
+        const bool isRange = k + 2 < body.size() && body[k + 1] == QLatin1Char('-');
+        if (isRange) {
+            element.ranges.append({QString(body[k]), QString(body[k + 2])});
+            k += 2;
+        } else {
+            element.characters += body[k].toCaseFolded();
+        }
+    }
+    return element;
+}
+
+bool LikePattern::matchesOne(const Element& element, QChar c) const
+{
+    switch (element.kind) {
+    case Element::Kind::One: return true;
+    case Element::Kind::Digit: return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    case Element::Kind::Character: return element.characters[0] == c.toCaseFolded();
+    case Element::Kind::Set: {
+        bool member = element.characters.contains(c.toCaseFolded());
+        for (const auto& [low, high] : element.ranges) {
+            const QString one(c);
+            member = member || (compareFinnish(low, one) <= 0 && compareFinnish(one, high) <= 0);
+        }
+        return member != element.negated;
+    }
+    case Element::Kind::Any:
+    case Element::Kind::Nothing: break;
+    }
+    return false;
+}
+
+bool LikePattern::matchFrom(int elementIndex, const QString& value, int position) const
+{
+    for (int e = elementIndex; e < elements_.size(); ++e) {
+        const Element& element = elements_[e];
+        if (element.kind == Element::Kind::Nothing)
+            continue;
+        if (element.kind == Element::Kind::Any) {
+            for (int start = position; start <= value.size(); ++start) {
+                if (matchFrom(e + 1, value, start))
+                    return true;
+            }
+            return false;
+        }
+        if (position >= value.size() || !matchesOne(element, value[position]))
+            return false;
+        ++position;
+    }
+    return position == value.size();
+}
+
+bool LikePattern::matches(const QString& value) const
+{
+    return matchFrom(0, value, 0);
+}
+
+}  // namespace jet

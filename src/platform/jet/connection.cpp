@@ -1,0 +1,454 @@
+#include "platform/jet/connection.h"
+
+#include "platform/jet/errors.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/types.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+namespace jet::detail {
+
+namespace {
+
+// A connection and its statements are used by one thread only, so SQLite need not lock them.
+constexpr int connectionFlags = SQLITE_OPEN_NOMUTEX;
+
+// How long a statement waits for another program's lock before it fails with "could not lock".
+constexpr int busyTimeoutMs = 5000;
+
+// SQLite's page cache per connection, in KiB (SQLite counts negative sizes so). A recordset
+// reads its rows by row id in its own order, which stays quick while the pages it visits are
+// cached; 32 MiB holds the ledger of a large company whole, and the cache only grows as far
+// as pages are read.
+constexpr int pageCacheKiB = 32768;
+
+// Marks the files created with the Finnish collation in SQLite's application id, so that a
+// reopened database creates its new text columns the same way. Files for other programs
+// carry no mark and get plain columns.
+constexpr int finnishCollationMark = 0x4A464931;
+
+struct Holding {
+    int connections = 0;
+    bool exclusive = false;
+};
+
+QMutex registryMutex;
+QHash<QString, Holding>& registry()
+{
+    static QHash<QString, Holding> holdings;
+    return holdings;
+}
+
+QString registryKeyOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Claims the file for a new connection, refusing what the engine refuses: a second
+// connection beside an exclusive one, and an exclusive one beside any other.
+void claimFile(const QString& key, const QString& path, AccessMode mode)
+{
+    const QMutexLocker lock(&registryMutex);
+    Holding& holding = registry()[key];
+    if (holding.exclusive)
+        raise(errOpenedExclusively, QDir::toNativeSeparators(path));
+    if (mode == AccessMode::Exclusive && holding.connections > 0)
+        raise(errFileInUse, QDir::toNativeSeparators(path));
+    ++holding.connections;
+    holding.exclusive = mode == AccessMode::Exclusive;
+}
+
+void releaseFile(const QString& key)
+{
+    const QMutexLocker lock(&registryMutex);
+    auto it = registry().find(key);
+    if (it == registry().end())
+        return;
+    if (--it->connections <= 0)
+        registry().erase(it);
+    else
+        it->exclusive = false;
+}
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The folder must exist before a file in it can be opened or created.
+void requireFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        raise(errInvalidPath, nativePath(info.absolutePath()));
+}
+
+QString afterPrefix(const QString& message, const QString& prefix)
+{
+    QString rest = message.mid(prefix.size()).trimmed();
+    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    if (dot > 0 && rest.left(dot).compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
+        rest = rest.mid(dot + 1);
+    return rest;
+}
+
+[[noreturn]] void raiseGeneralError(const QString& message)
+{
+    if (const std::optional<vb::Error> fromFunction = functionError(message))
+        throw *fromFunction;
+    const struct {
+        const char* prefix;
+        int number;
+    } known[] = {
+        {"no such table:", errNoSuchTable},
+        {"no such column:", errTooFewParameters},
+        {"duplicate column name:", errFieldDefinedTwice},
+    };
+    for (const auto& entry : known) {
+        if (message.startsWith(QLatin1String(entry.prefix)))
+            raise(entry.number, afterPrefix(message, QLatin1String(entry.prefix)));
+    }
+    static const QRegularExpression tableExists(QStringLiteral("^table (.*) already exists$"));
+    const QRegularExpressionMatch match = tableExists.match(message);
+    if (match.hasMatch())
+        raise(errTableExists, match.captured(1).remove(QLatin1Char('"')));
+    throw vb::Error(errReserved, message);
+}
+
+}  // namespace
+
+void throwSqliteError(sqlite3* db, int rc, const QString& path)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc) {
+    case SQLITE_CONSTRAINT_CHECK: raise(errFieldTooSmall);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: raise(errDuplicateValue);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(errRequiredField, afterPrefix(message, QStringLiteral("NOT NULL constraint failed:")));
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY: raise(errCouldNotLock);
+    case SQLITE_LOCKED: raise(errCouldNotLock);
+    case SQLITE_READONLY: raise(errReadOnly);
+    case SQLITE_CORRUPT: raise(errCorrupt, nativePath(path));
+    case SQLITE_NOTADB: raise(errUnrecognizedFormat, nativePath(path));
+    case SQLITE_FULL: raise(errDiskFull);
+    case SQLITE_IOERR: raise(errDiskOrNetwork);
+    case SQLITE_CANTOPEN: raise(errFileNotFound, nativePath(path));
+    case SQLITE_MISMATCH: raise(errTypeMismatchInCriteria);
+    case SQLITE_NOMEM: vb::raise(7);
+    default: raiseGeneralError(message);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default: return QVariant();
+    }
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.isValid() ? value.typeId() : QMetaType::UnknownType) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr: rc = sqlite3_bind_null(statement, index); break;
+    case QMetaType::Bool: rc = sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: rc = sqlite3_bind_int64(statement, index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: rc = sqlite3_bind_double(statement, index, value.toDouble()); break;
+    case QMetaType::QDate: rc = sqlite3_bind_double(statement, index, vb::toDateSerial(value.toDate())); break;
+    case QMetaType::QDateTime:
+        rc = sqlite3_bind_double(statement, index, vb::toDateSerial(value.toDateTime()));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(statement, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(statement, index, text.constData(), quint64(text.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        throwSqliteError(db, rc);
+}
+
+// ---- Statement -------------------------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+        throwSqliteError(db, rc, QString::fromUtf8(sqlite3_db_filename(db, "main")));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(statement_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), statement_(other.statement_)
+{
+    other.statement_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(statement_);
+        db_ = other.db_;
+        statement_ = other.statement_;
+        other.statement_ = nullptr;
+    }
+    return *this;
+}
+
+void Statement::bind(int index, const QVariant& value)
+{
+    bindValue(db_, statement_, index, value);
+}
+
+void Statement::bindAll(const QVariantList& values)
+{
+    const int count = qMin(int(values.size()), sqlite3_bind_parameter_count(statement_));
+    for (int i = 0; i < count; ++i)
+        bind(i + 1, values.at(i));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(statement_);
+    throwSqliteError(db_, rc, QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+}
+
+void Statement::reset()
+{
+    if (!statement_)
+        return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(statement_);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(statement_, column));
+}
+
+// ---- Connection ------------------------------------------------------------------------------
+
+Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode)
+    : db_(db), path_(path), registryKey_(registryKey), mode_(mode)
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
+{
+    requireFolder(request.path);
+    const QFileInfo info(request.path);
+    if (!info.exists() || info.isDir())
+        raise(errFileNotFound, nativePath(request.path));
+    // SQLite takes an empty file for an empty database; the engine would not open it.
+    if (info.size() == 0)
+        raise(errUnrecognizedFormat, nativePath(request.path));
+
+    const QString key = registryKeyOf(request.path);
+    claimFile(key, request.path, request.mode);
+    sqlite3* db = nullptr;
+    const int flags = connectionFlags | (request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, flags, nullptr);
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode));
+    if (rc != SQLITE_OK)
+        throwSqliteError(db, rc, request.path);
+    connection->prepareForUse(request.writeAheadLog);
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool finnishCollation)
+{
+    requireFolder(request.path);
+    QFile file(request.path);
+    if (file.exists())
+        raise(errDatabaseExists);
+    // Creating the empty file first claims the name atomically against another creator.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        raise(file.exists() ? int(errDatabaseExists) : 70, nativePath(request.path));
+    file.close();
+
+    const QString key = registryKeyOf(request.path);
+    claimFile(key, request.path, AccessMode::Shared);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, connectionFlags | SQLITE_OPEN_READWRITE, nullptr);
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
+    try {
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, request.path);
+        // Writing the application id gives the file its header now, as the engine creates a
+        // complete file at once.
+        connection->run(QStringLiteral("PRAGMA application_id = %1").arg(finnishCollation ? finnishCollationMark : 0));
+        connection->prepareForUse(request.writeAheadLog);
+    } catch (const vb::Error&) {
+        // A file left empty would pass for an existing database the next time.
+        connection->close();
+        QFile::remove(request.path);
+        throw;
+    }
+    return connection;
+}
+
+void Connection::prepareForUse(bool writeAheadLog)
+{
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    registerJetFunctions(db_);
+    run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
+    if (mode_ == AccessMode::Exclusive)
+        run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+
+    // Reading the header and the schema tells a foreign or damaged file, or another
+    // program's exclusive lock, at once rather than at the first statement.
+    Statement mark = prepare(QStringLiteral("PRAGMA application_id"));
+    try {
+        mark.step();
+        finnishCollation_ = sqlite3_column_int(mark.get(), 0) == finnishCollationMark;
+        mark.reset();
+        run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // In exclusive locking mode the lock taken here is kept until the connection closes.
+        if (mode_ == AccessMode::Exclusive)
+            run(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+    } catch (const vb::Error& e) {
+        if (e.number() == errCouldNotLock)
+            raise(errOpenedExclusively, nativePath(path_));
+        throw;
+    }
+    if (writeAheadLog && mode_ != AccessMode::ReadOnly)
+        run(QStringLiteral("PRAGMA journal_mode = WAL"));
+}
+
+sqlite3* Connection::db() const
+{
+    if (!db_)
+        raise(errObjectClosed);
+    return db_;
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    // Statements of recordsets still open keep the handle alive until they are finalized;
+    // those recordsets find the connection closed and refuse further use.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    releaseFile(registryKey_);
+}
+
+void Connection::run(const QString& sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    while (tail && *tail) {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db(), tail, -1, &statement, &tail);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db_, rc, path_);
+        if (!statement)
+            continue;
+        do {
+            rc = sqlite3_step(statement);
+        } while (rc == SQLITE_ROW);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            throwSqliteError(db_, rc, path_);
+    }
+}
+
+qint64 Connection::changeCount() const
+{
+    return sqlite3_total_changes64(db());
+}
+
+QString Connection::nextScratchName()
+{
+    return QStringLiteral("jet_scratch_%1").arg(++scratchCounter_);
+}
+
+void Connection::detachWhenPossible(const QString& alias)
+{
+    try {
+        run(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(alias)));
+        pendingDetach_.removeAll(alias);
+    } catch (const vb::Error&) {
+        if (!pendingDetach_.contains(alias))
+            pendingDetach_.append(alias);
+    }
+}
+
+void Connection::detachPending()
+{
+    const QStringList aliases = pendingDetach_;
+    for (const QString& alias : aliases)
+        detachWhenPossible(alias);
+}
+
+bool isFileHeld(const QString& path)
+{
+    const QMutexLocker lock(&registryMutex);
+    return registry().contains(registryKeyOf(path));
+}
+
+}  // namespace jet::detail

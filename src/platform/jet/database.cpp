@@ -1,0 +1,228 @@
+#include "platform/jet/database.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/rowset.h"
+#include "platform/jet/schema.h"
+#include "platform/jet/transaction.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+namespace jet {
+
+namespace {
+
+detail::AccessMode accessMode(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Exclusive: return detail::AccessMode::Exclusive;
+    case OpenMode::ReadOnly: return detail::AccessMode::ReadOnly;
+    case OpenMode::Shared: break;
+    }
+    return detail::AccessMode::Shared;
+}
+
+// What SQLite keeps beside a database file while it is in use, or after a crash.
+const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+void refuseHeld(const QString& path)
+{
+    if (detail::isFileHeld(path))
+        vb::raise(70);
+}
+
+void removeFileIfPresent(const QString& path)
+{
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        vb::raise(70);
+}
+
+void removeCompanions(const QString& path)
+{
+    for (const char* suffix : companionSuffixes)
+        removeFileIfPresent(path + QLatin1String(suffix));
+}
+
+QString freeBackupName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1.%2.bak").arg(path).arg(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// A hard link keeps the old file under the backup name without copying it; where the file
+// system has none, a copy does.
+void keepAs(const QString& path, const QString& backup)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(), QFile::encodeName(backup).toStdString(), error);
+    if (error && !QFile::copy(path, backup))
+        vb::raise(70);
+    const QString wal = path + QLatin1String("-wal");
+    if (QFileInfo::exists(wal) && !QFile::copy(wal, backup + QLatin1String("-wal")))
+        vb::raise(70);
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection))
+{
+}
+
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+Database Database::create(const QString& path, const CreateOptions& options)
+{
+    detail::OpenRequest request;
+    request.path = path;
+    request.writeAheadLog = options.writeAheadLog;
+    return Database(detail::Connection::create(request, options.finnishCollation));
+}
+
+Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)
+{
+    detail::OpenRequest request;
+    request.path = path;
+    request.mode = accessMode(mode);
+    request.writeAheadLog = writeAheadLog;
+    return Database(detail::Connection::open(request));
+}
+
+bool Database::isOpen() const
+{
+    return connection_ && connection_->isOpen();
+}
+
+void Database::close()
+{
+    if (connection_)
+        connection_->close();
+    connection_.reset();
+}
+
+const std::shared_ptr<detail::Connection>& Database::connection() const
+{
+    if (!isOpen())
+        raise(errObjectClosed);
+    return connection_;
+}
+
+QString Database::path() const
+{
+    return connection()->path();
+}
+
+bool Database::finnishCollation() const
+{
+    return connection()->finnishCollation();
+}
+
+qint64 Database::execute(const QString& jetSql)
+{
+    detail::Connection& connection = *this->connection();
+    const Translation translation = translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
+    if (translation.kind == Translation::Kind::Query)
+        raise(errCannotExecuteSelect);
+    const detail::AttachedFiles attached(connection, translation.attachments);
+    const qint64 before = connection.changeCount();
+    // A statement the translation splits in several runs whole or not at all.
+    Transaction whole(connection_);
+    for (const QString& sql : translation.statements) {
+        detail::Statement statement = connection.prepare(sql);
+        const detail::StatementRun run(statement);
+        statement.bindAll(translation.parameters);
+        while (statement.step()) {
+        }
+    }
+    whole.commit();
+    return connection.changeCount() - before;
+}
+
+std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, RecordsetType type)
+{
+    return openRecordsetOn(connection(), tableOrSql, type);
+}
+
+QStringList Database::tableNames(bool includeSystemTables) const
+{
+    return detail::tablesOf(*connection(), QStringLiteral("main"), includeSystemTables);
+}
+
+std::optional<QString> Database::findTable(const QString& name) const
+{
+    return detail::findTableIn(*connection(), name);
+}
+
+QList<FieldDef> Database::fields(const QString& table) const
+{
+    const std::optional<QList<FieldDef>> found = detail::fieldsOf(*connection(), table);
+    if (!found)
+        raise(errNoSuchTable, table);
+    return *found;
+}
+
+void Database::createTable(const QString& table, const QList<FieldDef>& fields)
+{
+    if (fields.isEmpty())
+        raise(errNoFieldDefined);
+    if (hasTable(table))
+        raise(errTableExists, table);
+    QStringList columns;
+    for (const FieldDef& field : fields)
+        columns.append(columnDeclaration(field, finnishCollation()));
+    connection()->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QLatin1String(", "))));
+}
+
+void Database::appendField(const QString& table, const FieldDef& field)
+{
+    const std::optional<QString> stored = findTable(table);
+    if (!stored)
+        raise(errNoSuchTable, table);
+    connection()->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(quoteIdentifier(*stored), columnDeclaration(field, finnishCollation())));
+}
+
+std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const QString& attachedAlias) const
+{
+    return detail::ConnectionSchema(*connection()).tableFields(table, attachedAlias);
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    refuseHeld(path);
+    removeFileIfPresent(path);
+    removeCompanions(path);
+}
+
+QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
+{
+    refuseHeld(path);
+    refuseHeld(replacement);
+    if (!QFileInfo::exists(replacement))
+        vb::raise(53);
+    QString backup;
+    if (keepBackup && QFileInfo::exists(path)) {
+        backup = freeBackupName(path);
+        keepAs(path, backup);
+    }
+    // The old file's journal or log must not be applied to the new file.
+    removeCompanions(path);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(replacement).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (error)
+        vb::raise(70);
+    return backup;
+}
+
+}  // namespace jet

@@ -1,0 +1,92 @@
+#pragma once
+// A database file spoken to in the Jet SQL dialect, shaped as DAO's Database: create, open,
+// execute, open recordsets, table and field definitions. Recordsets opened from a database
+// share its connection and stay usable after the Database object is gone, until close().
+#include "platform/jet/translate.h"
+#include "platform/jet/types.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace jet {
+
+namespace detail {
+class Connection;
+}
+
+class Recordset;
+
+enum class OpenMode { Shared, Exclusive, ReadOnly };
+
+// DAO's numbering of recordset types. Default opens a table name as a table and a statement
+// as a dynaset, as DAO does.
+enum class RecordsetType : int { Default = 0, Table = 1, Dynaset = 2, Snapshot = 4 };
+
+struct CreateOptions {
+    // Text columns compare and sort by the Finnish collation. Off for files that other
+    // programs read: nothing of ours in their schema.
+    bool finnishCollation = true;
+    // Write-ahead logging, for files that several programs open at the same time.
+    bool writeAheadLog = false;
+};
+
+class Database final : public SchemaInfo {
+public:
+    // Creates a new database file; error 3204 when the file exists, 3044 when its folder does not.
+    static Database create(const QString& path, const CreateOptions& options = {});
+    // Errors 3024 (no file), 3044 (no folder), 3343 (not a database), 3051 (held exclusively).
+    static Database open(const QString& path, OpenMode mode = OpenMode::Shared, bool writeAheadLog = false);
+
+    Database() = default;
+    ~Database() override;
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool isOpen() const;
+    // Closes the file; recordsets opened from it can no longer be used (error 3420).
+    void close();
+    QString path() const;
+    bool finnishCollation() const;
+
+    // Runs an action or definition statement and gives the number of records it affected.
+    qint64 execute(const QString& jetSql);
+    // A table name or a SELECT statement.
+    std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql,
+                                             RecordsetType type = RecordsetType::Default);
+
+    // User tables by name; SQLite's own tables too on request.
+    QStringList tableNames(bool includeSystemTables = false) const;
+    // The stored spelling of a table name, compared without regard to case as the engine does.
+    std::optional<QString> findTable(const QString& name) const;
+    bool hasTable(const QString& name) const { return findTable(name).has_value(); }
+    // Field definitions in field order; error 3078 when there is no such table.
+    QList<FieldDef> fields(const QString& table) const;
+    void createTable(const QString& table, const QList<FieldDef>& fields);
+    void appendField(const QString& table, const FieldDef& field);
+
+    std::optional<QList<FieldDef>> tableFields(const QString& table,
+                                               const QString& attachedAlias = {}) const override;
+
+    // The shared connection, for the layer's own objects.
+    const std::shared_ptr<detail::Connection>& connection() const;
+
+private:
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    std::shared_ptr<detail::Connection> connection_;
+};
+
+// Removes a database file and what SQLite keeps beside it. Error 70 when a connection of this
+// process holds the file (the platform the routines were written for refused to delete an
+// open database; Linux would not); a missing file is no failure.
+void removeDatabaseFile(const QString& path);
+
+// Puts a complete replacement file in the place of a database by renaming it, so the database
+// is either the old file or the new one, never a partial copy. With keepBackup the old file
+// stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
+QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
+
+}  // namespace jet

@@ -1,0 +1,383 @@
+#include "platform/jet/maintenance.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/schema.h"
+#include "platform/jet/types.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+#include <optional>
+#include <unistd.h>
+
+namespace jet {
+
+namespace {
+
+using detail::Connection;
+using detail::Statement;
+using detail::StatementRun;
+
+// Row ids are probed one by one across a damaged stretch only up to this many; beyond it
+// the rows a damage took cannot be counted. Past a damaged end of a table nothing tells how
+// far the table went, so fewer are tried there.
+constexpr qint64 maxProbedGap = 100000;
+constexpr qint64 maxProbedTail = 10000;
+
+std::shared_ptr<Connection> openForReading(const QString& path)
+{
+    if (detail::isFileHeld(path))
+        raise(errFileInUse, QDir::toNativeSeparators(path));
+    return Connection::open({path, detail::AccessMode::ReadOnly, false});
+}
+
+void refuseExisting(const QString& target)
+{
+    if (QFileInfo::exists(target))
+        raise(errDatabaseExists);
+}
+
+QStringList integrityFindings(const Connection& connection)
+{
+    Statement check = connection.prepare(QStringLiteral("PRAGMA integrity_check"));
+    QStringList findings;
+    while (check.step())
+        findings.append(check.value(0).toString());
+    if (findings == QStringList{QStringLiteral("ok")})
+        findings.clear();
+    return findings;
+}
+
+qint64 scalar(const Connection& connection, const QString& sql)
+{
+    Statement statement = connection.prepare(sql);
+    const StatementRun run(statement);
+    return statement.step() ? sqlite3_column_int64(statement.get(), 0) : 0;
+}
+
+QMap<QString, qint64> rowCounts(const Connection& connection)
+{
+    QMap<QString, qint64> counts;
+    for (const QString& table : detail::tablesOf(connection, QStringLiteral("main"), false))
+        counts.insert(table, scalar(connection, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteIdentifier(table))));
+    return counts;
+}
+
+// The new file must be on the disk before it can take the old one's place.
+void flushToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+        raise(errDiskOrNetwork);
+}
+
+// Leaves target in place only when it passes SQLite's check and holds the expected rows.
+void acceptOrDiscard(const QString& target, const QMap<QString, qint64>& expectedRows)
+{
+    bool sound = false;
+    {
+        const std::shared_ptr<Connection> written = Connection::open({target, detail::AccessMode::ReadOnly, false});
+        sound = integrityFindings(*written).isEmpty() && rowCounts(*written) == expectedRows;
+    }
+    if (!sound) {
+        removeDatabaseFile(target);
+        raise(errCorrupt, QDir::toNativeSeparators(target));
+    }
+    flushToDisk(target);
+}
+
+// A path beside the database for the new file; a leftover of an interrupted run is ours.
+QString newFileBeside(const QString& path)
+{
+    const QString candidate = path + QLatin1String(".uusi");
+    removeDatabaseFile(candidate);
+    return candidate;
+}
+
+bool isDamage(const vb::Error& error)
+{
+    return error.number() == errCorrupt || error.number() == errUnrecognizedFormat;
+}
+
+// ---- copying one table past its damaged pages --------------------------------------------
+
+class TableCopy {
+public:
+    TableCopy(const Connection& from, const Connection& to, const QString& table)
+        : from_(from), table_(quoteIdentifier(table))
+    {
+        QStringList columns{QStringLiteral("rowid")};
+        QStringList placeholders{QStringLiteral("?1")};
+        for (const FieldDef& field : detail::fieldsOf(from, table).value_or(QList<FieldDef>())) {
+            columns.append(quoteIdentifier(field.name));
+            placeholders.append(QLatin1Char('?') + QString::number(placeholders.size() + 1));
+        }
+        columnList_ = columns.join(QLatin1String(", "));
+        const QString probe = QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid %3 ?1 ORDER BY rowid LIMIT 1");
+        seek_ = from.prepare(probe.arg(columnList_, table_, QLatin1String(">=")));
+        exact_ = from.prepare(probe.arg(columnList_, table_, QLatin1String("=")));
+        insert_ = to.prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                 .arg(table_, columnList_, placeholders.join(QLatin1String(", "))));
+    }
+
+    // Copies every row it can read, in row id order.
+    void run(qint64& copied, qint64& skipped, bool& uncounted)
+    {
+        std::optional<qint64> next = std::numeric_limits<qint64>::min();
+        std::optional<qint64> lastRead;
+        while (next) {
+            try {
+                copyFrom(*next, lastRead, copied);
+                return;
+            } catch (const vb::Error& e) {
+                if (!isDamage(e))
+                    throw;
+            }
+            const qint64 failedFrom = *next;
+            next = bridgeDamage(lastRead, copied, skipped, uncounted);
+            if (!next)
+                return;
+            // A row that a seek reads but a scan does not is passed over, so the copy moves on.
+            if (*next <= failedFrom && (!lastRead || *lastRead < failedFrom)) {
+                ++skipped;
+                next = *next + 1;
+            }
+            lastRead = *next - 1;
+        }
+    }
+
+private:
+    void copyFrom(qint64 first, std::optional<qint64>& lastRead, qint64& copied)
+    {
+        Statement scan = from_.prepare(QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid")
+                                           .arg(columnList_, table_));
+        const StatementRun run(scan);
+        sqlite3_bind_int64(scan.get(), 1, first);
+        while (scan.step()) {
+            copyRow(scan);
+            lastRead = sqlite3_column_int64(scan.get(), 0);
+            ++copied;
+        }
+    }
+
+    void copyRow(Statement& row)
+    {
+        const StatementRun run(insert_);
+        for (int i = 0; i < row.columnCount(); ++i)
+            insert_.bind(i + 1, row.value(i));
+        insert_.step();
+    }
+
+    enum class Probe { Row, NoRow, Damaged };
+
+    // The first row at or after rowid (seek) or the row of that id (copied when read).
+    Probe probe(qint64 rowid, bool seek, qint64* found = nullptr)
+    {
+        Statement& statement = seek ? seek_ : exact_;
+        try {
+            const StatementRun run(statement);
+            sqlite3_bind_int64(statement.get(), 1, rowid);
+            if (!statement.step())
+                return Probe::NoRow;
+            if (found)
+                *found = sqlite3_column_int64(statement.get(), 0);
+            if (!seek)
+                copyRow(statement);
+            return Probe::Row;
+        } catch (const vb::Error& e) {
+            if (!isDamage(e))
+                throw;
+            return Probe::Damaged;
+        }
+    }
+
+    // Seeks past the damage after lastRead in growing steps (a seek goes through the upper
+    // pages of the table, so it reaches the pages after a damaged one), then reads the row ids
+    // of the damaged stretch one by one, copying what can be read and counting what cannot.
+    // Gives the row id to go on from, or nullopt when nothing after the damage can be read.
+    std::optional<qint64> bridgeDamage(std::optional<qint64> lastRead, qint64& copied, qint64& skipped, bool& uncounted)
+    {
+        const qint64 gapStart = lastRead ? *lastRead + 1 : 1;
+        qint64 resume = 0;
+        qint64 gapEnd = 0;
+        bool found = false;
+        bool bounded = false;
+        for (qint64 step = 1, at = gapStart; at < std::numeric_limits<qint64>::max() - step; at += step, step *= 2) {
+            const Probe result = probe(at, true, &resume);
+            if (result == Probe::Damaged)
+                continue;
+            found = result == Probe::Row;
+            gapEnd = found ? resume : at;
+            bounded = true;
+            break;
+        }
+        const bool countable = bounded && gapEnd - gapStart <= maxProbedGap;
+        const qint64 probed = bounded ? qMin(gapEnd - gapStart, maxProbedGap) : maxProbedTail;
+        uncounted = uncounted || !countable;
+        for (qint64 rowid = gapStart; rowid < gapStart + probed; ++rowid) {
+            switch (probe(rowid, false)) {
+            case Probe::Row: ++copied; break;
+            case Probe::Damaged: skipped += countable ? 1 : 0; break;
+            case Probe::NoRow: break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+        return resume;
+    }
+
+    const Connection& from_;
+    QString table_;
+    QString columnList_;
+    Statement seek_;
+    Statement exact_;
+    Statement insert_;
+};
+
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString sql;
+};
+
+QList<SchemaObject> schemaObjects(const Connection& connection)
+{
+    Statement statement = connection.prepare(QStringLiteral(
+        "SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY type <> 'table', rowid"));
+    QList<SchemaObject> objects;
+    while (statement.step())
+        objects.append({statement.value(0).toString(), statement.value(1).toString(), statement.value(2).toString()});
+    return objects;
+}
+
+void copyHeaderValues(const Connection& from, const Connection& to)
+{
+    to.run(QStringLiteral("PRAGMA user_version = %1").arg(scalar(from, QStringLiteral("PRAGMA user_version"))));
+}
+
+// Counters go on from where the original stood, also past rows deleted at the end.
+void copyCounters(const Connection& from, const Connection& to)
+{
+    if (!detail::findTableIn(from, QStringLiteral("sqlite_sequence")))
+        return;
+    try {
+        Statement read = from.prepare(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
+        Statement raise = to.prepare(QStringLiteral("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"));
+        while (read.step()) {
+            const StatementRun run(raise);
+            raise.bind(1, read.value(0));
+            raise.bind(2, read.value(1));
+            raise.step();
+        }
+    } catch (const vb::Error& e) {
+        if (!isDamage(e))
+            throw;
+    }
+}
+
+}  // namespace
+
+qint64 RebuildReport::skipped() const
+{
+    qint64 total = 0;
+    for (const qint64 n : skippedRows)
+        total += n;
+    return total;
+}
+
+IntegrityReport checkIntegrity(const QString& path)
+{
+    const std::shared_ptr<Connection> connection = Connection::open({path, detail::AccessMode::ReadOnly, false});
+    IntegrityReport report;
+    try {
+        report.problems = integrityFindings(*connection);
+    } catch (const vb::Error& e) {
+        if (!isDamage(e))
+            throw;
+        report.problems.append(e.description());
+    }
+    report.ok = report.problems.isEmpty();
+    return report;
+}
+
+void compactDatabase(const QString& source, const QString& target)
+{
+    refuseExisting(target);
+    QMap<QString, qint64> expected;
+    {
+        const std::shared_ptr<Connection> connection = openForReading(source);
+        expected = rowCounts(*connection);
+        Statement vacuum = connection->prepare(QStringLiteral("VACUUM INTO ?1"));
+        vacuum.bind(1, target);
+        try {
+            vacuum.step();
+        } catch (const vb::Error&) {
+            vacuum.reset();
+            QFile::remove(target);
+            throw;
+        }
+    }
+    acceptOrDiscard(target, expected);
+}
+
+RebuildReport rebuildDatabase(const QString& source, const QString& target)
+{
+    refuseExisting(target);
+    RebuildReport report;
+    {
+        const std::shared_ptr<Connection> from = openForReading(source);
+        const std::shared_ptr<Connection> to = Connection::create({target, detail::AccessMode::Shared, false},
+                                                                  from->finnishCollation());
+        try {
+            copyHeaderValues(*from, *to);
+            const QList<SchemaObject> objects = schemaObjects(*from);
+            for (const SchemaObject& object : objects) {
+                if (object.type != QLatin1String("table"))
+                    continue;
+                to->run(object.sql);
+                qint64 copied = 0;
+                qint64 skipped = 0;
+                bool uncounted = false;
+                to->run(QStringLiteral("BEGIN"));
+                TableCopy(*from, *to, object.name).run(copied, skipped, uncounted);
+                to->run(QStringLiteral("COMMIT"));
+                report.copiedRows.insert(object.name, copied);
+                report.skippedRows.insert(object.name, skipped);
+                if (uncounted)
+                    report.uncountedLosses.append(object.name);
+            }
+            copyCounters(*from, *to);
+            for (const SchemaObject& object : objects) {
+                if (object.type != QLatin1String("table"))
+                    to->run(object.sql);
+            }
+        } catch (const vb::Error&) {
+            to->close();
+            removeDatabaseFile(target);
+            throw;
+        }
+    }
+    acceptOrDiscard(target, report.copiedRows);
+    return report;
+}
+
+InPlaceResult compactInPlace(const QString& path)
+{
+    const QString fresh = newFileBeside(path);
+    compactDatabase(path, fresh);
+    return {replaceDatabaseFile(path, fresh, true), {}};
+}
+
+InPlaceResult rebuildInPlace(const QString& path)
+{
+    const QString fresh = newFileBeside(path);
+    RebuildReport report = rebuildDatabase(path, fresh);
+    return {replaceDatabaseFile(path, fresh, true), report};
+}
+
+}  // namespace jet

@@ -1,0 +1,50 @@
+#pragma once
+// Compaction, checking and rebuilding of database files. A file is replaced only by a new
+// file that is complete and checked, and the original then stays beside it as a numbered
+// backup, so that no maintenance run can lose what the original held.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace jet {
+
+struct IntegrityReport {
+    bool ok = false;
+    QStringList problems;   // SQLite's findings, empty when ok
+};
+
+// SQLite's full check of structure and indexes. A file that cannot be opened at all throws.
+IntegrityReport checkIntegrity(const QString& path);
+
+// Writes a compacted copy of source to target, which must not exist (3204). Refused (3045)
+// while a connection of this process holds the source. The copy is checked (integrity and
+// rows per table) before it is left in place; a failed copy leaves no target behind.
+void compactDatabase(const QString& source, const QString& target);
+
+struct RebuildReport {
+    QMap<QString, qint64> copiedRows;    // per table
+    // Row ids in damaged stretches that could not be read, per table. Ids are counted, so
+    // in a table with gaps in its ids (rows deleted earlier) a gap in a damaged page counts too.
+    QMap<QString, qint64> skippedRows;
+    // Tables whose damage hid how many rows were lost (a damaged end of the table).
+    QStringList uncountedLosses;
+    qint64 skipped() const;
+    bool lostAnything() const { return skipped() > 0 || !uncountedLosses.isEmpty(); }
+};
+
+// Builds target (which must not exist) from what can be read of source: every table with its
+// original definition, every row that can be read (a row that cannot is skipped and counted,
+// and the rest of its table is still copied), then indexes, views and triggers.
+RebuildReport rebuildDatabase(const QString& source, const QString& target);
+
+struct InPlaceResult {
+    QString backupPath;     // the original, kept beside the new file
+    RebuildReport report;   // rebuild only
+};
+
+// The same, writing the new file beside the database and putting it in the database's place
+// once it is checked.
+InPlaceResult compactInPlace(const QString& path);
+InPlaceResult rebuildInPlace(const QString& path);
+
+}  // namespace jet

@@ -1,0 +1,418 @@
+#include "platform/jet/recordset.h"
+
+#include "platform/jet/errors.h"
+#include "platform/jet/rowset.h"
+#include "platform/jet/values.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace jet {
+
+namespace {
+
+constexpr int beforeFirst = -1;
+constexpr int afterLast = std::numeric_limits<int>::max();
+
+}  // namespace
+
+std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>& connection,
+                                           const QString& tableOrSql, RecordsetType type)
+{
+    auto recipe = std::make_shared<detail::Recipe>();
+    recipe->source = tableOrSql;
+    recipe->type = detail::resolvedType(*connection, tableOrSql, type);
+    std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection, *recipe);
+    std::shared_ptr<Recordset> recordset(new Recordset(std::move(rows), recipe, recipe->type));
+    recordset->moveTo(recordset->rows().nextVisible(0, 1));
+    return recordset;
+}
+
+Recordset::Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe,
+                     RecordsetType type)
+    : rows_(std::move(rows)), recipe_(std::move(recipe)), type_(type)
+{
+}
+
+Recordset::~Recordset() = default;
+
+detail::RowSet& Recordset::rows() const
+{
+    if (!rows_)
+        raise(errObjectClosed);
+    return *rows_;
+}
+
+// ---- fields ----------------------------------------------------------------------------------
+
+int Recordset::fieldCount() const
+{
+    return int(rows().fields().size());
+}
+
+const FieldDef& Recordset::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        raise(errItemNotFound);
+    return rows().fields()[index];
+}
+
+QList<FieldDef> Recordset::fields() const
+{
+    return rows().fields();
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    const QList<FieldDef>& fields = rows().fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Recordset::checkedIndex(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        raise(errItemNotFound);
+    return index;
+}
+
+int Recordset::fieldAttributes(int index) const
+{
+    return jet::fieldAttributes(field(index));
+}
+
+QVariant Recordset::value(int index) const
+{
+    const FieldDef& definition = field(index);
+    if (editMode_ != EditMode::None)
+        return detail::fromStored(definition, buffer_[index]);
+    requireCurrent();
+    return detail::fromStored(definition, rows().stored(position_, index));
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    return value(checkedIndex(name));
+}
+
+void Recordset::setValue(int index, const QVariant& value)
+{
+    const FieldDef& definition = field(index);
+    requireEditing();
+    // A new record may bring its own counter value (a copy keeps its numbers); a stored
+    // record's counter never changes.
+    if (definition.counter && editMode_ != EditMode::Add)
+        raise(errFieldNotUpdatable);
+    QVariant stored = detail::toStored(definition, value);
+    // The engine refuses an over-long text when it is assigned, not only when it is saved.
+    if (definition.type == DaoType::Text && definition.size > 0 && stored.toString().size() > definition.size)
+        raise(errFieldTooSmall);
+    buffer_[index] = std::move(stored);
+    changed_[index] = true;
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value)
+{
+    setValue(checkedIndex(name), value);
+}
+
+// ---- position --------------------------------------------------------------------------------
+
+bool Recordset::bof() const
+{
+    return position_ == beforeFirst || rows().visibleCount() == 0;
+}
+
+bool Recordset::eof() const
+{
+    return position_ == afterLast || rows().visibleCount() == 0;
+}
+
+bool Recordset::hasCurrentRecord() const
+{
+    return position_ != beforeFirst && position_ != afterLast && rows().visibleCount() > 0;
+}
+
+void Recordset::requireCurrent() const
+{
+    if (!hasCurrentRecord())
+        raise(errNoCurrentRecord);
+    if (rows().isDeleted(position_))
+        raise(errRecordDeleted);
+}
+
+void Recordset::requireEditing() const
+{
+    if (editMode_ == EditMode::None)
+        raise(errUpdateWithoutEdit);
+}
+
+int Recordset::recordCount() const
+{
+    return rows().visibleCount();
+}
+
+int Recordset::absolutePosition() const
+{
+    if (!hasCurrentRecord() || rows().isDeleted(position_))
+        return -1;
+    return rows().rankOf(position_);
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    if (position < 0 || position >= recordCount())
+        raise(errInvalidArgument);
+    moveTo(rows().positionOfRank(position));
+}
+
+void Recordset::moveTo(int position)
+{
+    leaveEdit();
+    if (position < 0)
+        position_ = beforeFirst;
+    else if (position >= rows().size())
+        position_ = afterLast;
+    else
+        position_ = position;
+}
+
+// A move abandons an edit in progress, as the engine does.
+void Recordset::leaveEdit()
+{
+    editMode_ = EditMode::None;
+    buffer_.clear();
+    changed_.clear();
+}
+
+void Recordset::moveFirst()
+{
+    if (recordCount() == 0)
+        raise(errNoCurrentRecord);
+    moveTo(rows().nextVisible(0, 1));
+}
+
+void Recordset::moveLast()
+{
+    if (recordCount() == 0)
+        raise(errNoCurrentRecord);
+    moveTo(rows().nextVisible(rows().size() - 1, -1));
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        raise(errNoCurrentRecord);
+    moveTo(rows().nextVisible(position_ == beforeFirst ? 0 : position_ + 1, 1));
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        raise(errNoCurrentRecord);
+    const int start = position_ == afterLast ? rows().size() - 1 : position_ - 1;
+    const int previous = rows().nextVisible(start, -1);
+    moveTo(previous < 0 ? beforeFirst : previous);
+}
+
+Bookmark Recordset::bookmark() const
+{
+    if (!hasCurrentRecord())
+        raise(errNoCurrentRecord);
+    return Bookmark(rows().key(position_));
+}
+
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    const std::optional<int> position = rows().positionOf(qint64(bookmark));
+    if (!position)
+        raise(errNotValidBookmark);
+    moveTo(*position);
+}
+
+Bookmark Recordset::lastModified() const
+{
+    if (!lastModified_)
+        raise(errNoCurrentRecord);
+    return Bookmark(*lastModified_);
+}
+
+QVariant Recordset::valueAt(int row, int index) const
+{
+    const FieldDef& definition = field(index);
+    if (row < 0 || row >= recordCount())
+        raise(errNoCurrentRecord);
+    return detail::fromStored(definition, rows().stored(rows().positionOfRank(row), index));
+}
+
+// ---- finds, filter and sort ------------------------------------------------------------------
+
+void Recordset::findFirst(const QString& criteria)
+{
+    find(criteria, true, 0);
+}
+
+void Recordset::findLast(const QString& criteria)
+{
+    find(criteria, false, rows().size() - 1);
+}
+
+void Recordset::findNext(const QString& criteria)
+{
+    if (position_ == afterLast) {
+        noMatch_ = true;
+        return;
+    }
+    find(criteria, true, position_ == beforeFirst ? 0 : position_ + 1);
+}
+
+void Recordset::findPrevious(const QString& criteria)
+{
+    if (position_ == beforeFirst) {
+        noMatch_ = true;
+        return;
+    }
+    find(criteria, false, position_ == afterLast ? rows().size() - 1 : position_ - 1);
+}
+
+// The nearest matching row from start in the direction; without one the cursor stays.
+void Recordset::find(const QString& criteria, bool forward, int start)
+{
+    const std::vector<int>& matches = rows().matchingPositions(criteria);
+    int found = -1;
+    if (forward) {
+        const auto it = std::lower_bound(matches.cbegin(), matches.cend(), start);
+        found = it == matches.cend() ? -1 : *it;
+    } else {
+        const auto it = std::upper_bound(matches.cbegin(), matches.cend(), start);
+        found = it == matches.cbegin() ? -1 : *std::prev(it);
+    }
+    noMatch_ = found < 0;
+    if (!noMatch_)
+        moveTo(found);
+}
+
+std::shared_ptr<Recordset> Recordset::openRecordset(RecordsetType type) const
+{
+    const RecordsetType derivedType = type == RecordsetType::Default
+        ? (type_ == RecordsetType::Table ? RecordsetType::Dynaset : type_)
+        : type;
+    auto recipe = std::make_shared<detail::Recipe>();
+    recipe->type = derivedType;
+    recipe->filter = filter_;
+    recipe->sort = sort_;
+    recipe->parent = recipe_;
+    std::shared_ptr<detail::RowSet> derived = detail::deriveRows(rows(), filter_, sort_, derivedType);
+    std::shared_ptr<Recordset> recordset(new Recordset(std::move(derived), recipe, derivedType));
+    recordset->moveTo(recordset->rows().nextVisible(0, 1));
+    return recordset;
+}
+
+// ---- changes ---------------------------------------------------------------------------------
+
+const std::shared_ptr<detail::Connection>& Recordset::connection() const
+{
+    return rows().source()->connection;
+}
+
+bool Recordset::updatable() const
+{
+    return rows().source()->updatable;
+}
+
+void Recordset::addNew()
+{
+    if (!updatable())
+        raise(errReadOnly);
+    leaveEdit();
+    buffer_ = QVariantList(fieldCount());
+    changed_ = QList<bool>(fieldCount(), false);
+    editMode_ = EditMode::Add;
+}
+
+void Recordset::edit()
+{
+    if (!updatable())
+        raise(errReadOnly);
+    requireCurrent();
+    // The engine re-reads the record when an edit starts, so the edit begins from what is
+    // stored now rather than from what the cursor saw.
+    QVariantList current = rows().storedRow(position_);
+    leaveEdit();
+    buffer_ = std::move(current);
+    changed_ = QList<bool>(fieldCount(), false);
+    editMode_ = EditMode::InProgress;
+}
+
+void Recordset::update()
+{
+    requireEditing();
+    QList<int> fields;
+    QVariantList values;
+    for (int i = 0; i < changed_.size(); ++i) {
+        if (changed_[i]) {
+            fields.append(i);
+            values.append(buffer_[i]);
+        }
+    }
+    if (editMode_ == EditMode::Add) {
+        lastModified_ = rows().insertRow(fields, values);
+    } else {
+        if (!fields.isEmpty())
+            rows().updateRow(position_, fields, values);
+        lastModified_ = rows().key(position_);
+    }
+    leaveEdit();
+}
+
+void Recordset::cancelUpdate()
+{
+    requireEditing();
+    leaveEdit();
+}
+
+void Recordset::remove()
+{
+    if (!updatable())
+        raise(errReadOnly);
+    leaveEdit();
+    requireCurrent();
+    rows().deleteRow(position_);
+}
+
+// ---- the whole -------------------------------------------------------------------------------
+
+std::shared_ptr<Recordset> Recordset::clone() const
+{
+    rows();
+    return std::shared_ptr<Recordset>(new Recordset(rows_, recipe_, type_));
+}
+
+void Recordset::requery()
+{
+    std::shared_ptr<detail::RowSet> fresh = detail::buildRows(rows().source()->connection, *recipe_);
+    leaveEdit();
+    rows_ = std::move(fresh);
+    noMatch_ = false;
+    moveTo(rows_->nextVisible(0, 1));
+}
+
+void Recordset::close()
+{
+    leaveEdit();
+    rows_.reset();
+}
+
+QString Recordset::name() const
+{
+    const detail::Recipe* recipe = recipe_.get();
+    while (recipe->parent)
+        recipe = recipe->parent.get();
+    return recipe->source;
+}
+
+}  // namespace jet

@@ -1,0 +1,140 @@
+#pragma once
+// A recordset shaped as DAO's: a cursor over rows of a table or a statement, with fields by
+// name and index, moves, bookmarks, finds with Jet criteria, filter and sort, and edits.
+//
+// A recordset that reads one table keeps only the row ids of its rows and reads the rows in
+// small pages when they are visited; its writes go to that table by row id. Any other
+// statement is copied into a scratch table of the connection (a snapshot) and read the same
+// way. "Table order" is row id order, which is insertion order.
+#include "platform/jet/database.h"
+#include "platform/jet/types.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace jet {
+
+namespace detail {
+struct RowSet;
+struct Recipe;
+class Connection;
+}
+
+// A record's place, valid in the recordset that gave it and in its clones.
+enum class Bookmark : qint64 {};
+
+// DAO's edit modes.
+enum class EditMode : int { None = 0, InProgress = 1, Add = 2 };
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // ---- fields ----
+    int fieldCount() const;
+    const FieldDef& field(int index) const;
+    QList<FieldDef> fields() const;
+    // The index of a field by name, letters compared without regard to case; -1 when none.
+    int fieldIndex(const QString& name) const;
+    int fieldAttributes(int index) const;
+    // The current record's value (or the edit buffer's during an edit); error 3021 without a
+    // current record, 3167 when the record has been deleted, 3265 for an unknown field.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    // Assigns a field of the edit buffer; error 3020 outside AddNew or Edit, 3164 for the
+    // counter of a stored record.
+    void setValue(int index, const QVariant& value);
+    void setValue(const QString& name, const QVariant& value);
+
+    // ---- position ----
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrentRecord() const;
+    int recordCount() const;
+    // From 0; -1 without a current record.
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+    // The record last added or changed through this recordset.
+    Bookmark lastModified() const;
+
+    // A row's value without moving the cursor, for grids (row counted as absolutePosition).
+    QVariant valueAt(int row, int index) const;
+
+    // ---- finds, filter and sort ----
+    void findFirst(const QString& criteria);
+    void findLast(const QString& criteria);
+    void findNext(const QString& criteria);
+    void findPrevious(const QString& criteria);
+    bool noMatch() const { return noMatch_; }
+    QString filter() const { return filter_; }
+    void setFilter(const QString& criteria) { filter_ = criteria; }
+    QString sort() const { return sort_; }
+    void setSort(const QString& orderList) { sort_ = orderList; }
+    // The rows of this recordset that pass the filter, in the order of the sort.
+    std::shared_ptr<Recordset> openRecordset(RecordsetType type = RecordsetType::Default) const;
+
+    // ---- changes ----
+    bool updatable() const;
+    EditMode editMode() const { return editMode_; }
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    // Deletes the current record; the cursor stays on it until the next move.
+    void remove();
+
+    // ---- the whole ----
+    // An independent cursor on the same rows; it has no current record until moved.
+    std::shared_ptr<Recordset> clone() const;
+    // Runs the source again; the first record becomes current.
+    void requery();
+    void close();
+    bool isOpen() const { return rows_ != nullptr; }
+    RecordsetType type() const { return type_; }
+    // The table name or statement the recordset was opened on.
+    QString name() const;
+    // The connection of the database it was opened from, for the layer's own objects.
+    const std::shared_ptr<detail::Connection>& connection() const;
+
+private:
+    friend std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>&,
+                                                      const QString&, RecordsetType);
+    Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe,
+              RecordsetType type);
+
+    detail::RowSet& rows() const;
+    void requireCurrent() const;
+    void requireEditing() const;
+    void leaveEdit();
+    void moveTo(int position);
+    int checkedIndex(const QString& name) const;
+    void find(const QString& criteria, bool forward, int start);
+
+    std::shared_ptr<detail::RowSet> rows_;
+    std::shared_ptr<const detail::Recipe> recipe_;
+    RecordsetType type_;
+    int position_ = -1;          // index into the row ids, or one of the two ends
+    EditMode editMode_ = EditMode::None;
+    QVariantList buffer_;        // stored values under edit
+    QList<bool> changed_;
+    bool noMatch_ = false;
+    QString filter_;
+    QString sort_;
+    std::optional<qint64> lastModified_;
+};
+
+// Opens a recordset on a connection: what Database::openRecordset does.
+std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>& connection,
+                                           const QString& tableOrSql, RecordsetType type);
+
+}  // namespace jet

@@ -1,0 +1,781 @@
+#include "platform/jet/rowset.h"
+
+#include "platform/jet/errors.h"
+#include "platform/jet/schema.h"
+#include "platform/jet/sqlparser.h"
+#include "platform/jet/values.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace jet::detail {
+
+namespace {
+
+// Rows are read by row id in pages of this many; a grid's screen fits in a few pages.
+constexpr int pageSize = 64;
+constexpr int maxCachedPages = 16;
+
+QString joinedColumns(const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(quoteIdentifier(column));
+    return quoted.join(QLatin1String(", "));
+}
+
+std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name)
+{
+    for (const FieldDef& field : fields) {
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return std::nullopt;
+}
+
+std::vector<qint64> collectKeys(const Connection& connection, const QString& sql, const QVariantList& parameters)
+{
+    Statement statement = connection.prepare(sql);
+    const StatementRun run(statement);
+    statement.bindAll(parameters);
+    std::vector<qint64> keys;
+    while (statement.step())
+        keys.push_back(sqlite3_column_int64(statement.get(), 0));
+    return keys;
+}
+
+std::vector<qint64> keysInRowIdOrder(const Connection& connection, const QString& qualifiedTable)
+{
+    return collectKeys(connection, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(qualifiedTable), {});
+}
+
+// ---- scratch tables: a statement's result copied once -------------------------------------
+
+QString scratchColumnDeclaration(const FieldDef& field)
+{
+    QString declaration = quoteIdentifier(field.name) + QLatin1Char(' ') + declaredType(field);
+    if (field.type == DaoType::Text || field.type == DaoType::Memo)
+        declaration += QLatin1String(" COLLATE FINNISH");
+    return declaration;
+}
+
+// Names must differ (letters compared without regard to case) to be fields of one recordset.
+// A name that two tables of a join give is qualified by its table, as the engine does.
+void makeNamesUnique(QList<FieldDef>& fields, const QStringList& tables)
+{
+    auto countOf = [&](const QString& name) {
+        return std::count_if(fields.cbegin(), fields.cend(), [&](const FieldDef& f) {
+            return f.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QList<FieldDef> original = fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (countOf(original[i].name) > 1 && !tables[i].isEmpty())
+            fields[i].name = tables[i] + QLatin1Char('.') + original[i].name;
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString base = fields[i].name;
+        for (int n = 1; countOf(fields[i].name) > 1; ++n)
+            fields[i].name = base + QString::number(n);
+    }
+}
+
+QStringList originTables(const Statement& statement)
+{
+    QStringList tables;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        const char* table = sqlite3_column_table_name(statement.get(), i);
+        tables.append(table ? QString::fromUtf8(table) : QString());
+    }
+    return tables;
+}
+
+// Copies the rows of an SQLite SELECT into a new scratch table: a snapshot.
+std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const QString& select,
+                                   const QVariantList& parameters, QList<FieldDef> fields)
+{
+    makeNamesUnique(fields, originTables(connection->prepare(select)));
+    auto source = std::make_shared<RowSource>();
+    source->connection = connection;
+    source->schema = QStringLiteral("temp");
+    source->table = connection->nextScratchName();
+    source->fields = fields;
+    QStringList declarations;
+    for (FieldDef& field : source->fields) {
+        declarations.append(scratchColumnDeclaration(field));
+        source->columns.append(field.name);
+        field.counter = false;
+        field.required = false;
+    }
+    connection->run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                        .arg(quoteIdentifier(source->table), declarations.join(QLatin1String(", "))));
+    source->scratch = std::make_shared<ScratchTable>(connection, source->table);
+
+    Statement fill = connection->prepare(QStringLiteral("INSERT INTO %1 %2").arg(source->qualifiedTable(), select));
+    const StatementRun run(fill);
+    fill.bindAll(parameters);
+    fill.step();
+    std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
+    return std::make_shared<RowSet>(source, std::move(keys));
+}
+
+std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection, const QString& table,
+                                  RecordsetType type)
+{
+    auto source = std::make_shared<RowSource>();
+    source->connection = connection;
+    source->schema = QStringLiteral("main");
+    source->table = table;
+    source->fields = fieldsOf(*connection, table).value_or(QList<FieldDef>());
+    for (const FieldDef& field : source->fields)
+        source->columns.append(field.name);
+    if (type == RecordsetType::Snapshot) {
+        return snapshotOf(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                          .arg(joinedColumns(source->columns), source->qualifiedTable()),
+                          {}, source->fields);
+    }
+    source->updatable = !connection->readOnly();
+    std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
+    return std::make_shared<RowSet>(source, std::move(keys));
+}
+
+// Answers the translator for an expression over given fields: an unqualified name is one of
+// them, a table of a subquery is the file's.
+class FieldsSchema final : public SchemaInfo {
+public:
+    FieldsSchema(const Connection& connection, const QList<FieldDef>& fields)
+        : connection_(connection), fields_(fields)
+    {
+    }
+    std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias) const override
+    {
+        if (table.isEmpty() && attachedAlias.isEmpty())
+            return fields_;
+        return ConnectionSchema(connection_).tableFields(table, attachedAlias);
+    }
+    std::optional<Table> findTable(const QString& table, const QString& file) const override
+    {
+        return ConnectionSchema(connection_).findTable(table, file);
+    }
+
+private:
+    const Connection& connection_;
+    const QList<FieldDef>& fields_;
+};
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The table a query's rows come from one to one, each field a column of it: a single SELECT
+// of one table of the file without DISTINCT, grouping or TOP. Such a recordset keeps the row
+// ids and writes go back to the table; any other statement becomes a read-only snapshot.
+std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connection, const sql::Query& query)
+{
+    if (query.selects.size() != 1)
+        return nullptr;
+    const sql::Select& select = query.selects.first();
+    if (select.quantifier == sql::Select::Quantifier::Distinct || select.top || !select.groupBy.isEmpty()
+        || select.having || !select.intoTable.isEmpty() || select.from.size() != 1)
+        return nullptr;
+    const sql::TableRef& from = *select.from.first();
+    if (from.kind != sql::TableRef::Kind::Table || !from.file.isEmpty())
+        return nullptr;
+    const std::optional<QString> table = findTableIn(*connection, from.name);
+    if (!table)
+        return nullptr;
+    const QList<FieldDef> tableFields = fieldsOf(*connection, *table).value_or(QList<FieldDef>());
+    auto ownQualifier = [&](const QString& qualifier) {
+        return qualifier.isEmpty() || sameName(qualifier, from.name) || sameName(qualifier, from.alias);
+    };
+
+    auto source = std::make_shared<RowSource>();
+    source->connection = connection;
+    source->schema = QStringLiteral("main");
+    source->table = *table;
+    source->updatable = !connection->readOnly();
+    for (const sql::SelectItem& item : select.items) {
+        if (!item.expr && ownQualifier(item.starQualifier)) {
+            source->fields.append(tableFields);
+            for (const FieldDef& field : tableFields)
+                source->columns.append(field.name);
+            continue;
+        }
+        if (!item.expr || item.expr->kind != sql::Expr::Kind::Column || !ownQualifier(item.expr->qualifier))
+            return nullptr;
+        std::optional<FieldDef> field = fieldNamed(tableFields, item.expr->name);
+        if (!field)
+            return nullptr;
+        source->columns.append(field->name);
+        if (!item.alias.isEmpty())
+            field->name = item.alias;
+        source->fields.append(*field);
+    }
+    return source;
+}
+
+// The row ids of a keyed query in its order; without an ORDER BY in table order.
+std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QList<FieldDef>& tableFields)
+{
+    const sql::Select& select = query.selects.first();
+    const FieldsSchema schema(*source.connection, tableFields);
+    QVariantList parameters;
+    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(source.qualifiedTable());
+    // A subquery of the condition may name the table by its alias.
+    const QString alias = select.from.first()->alias;
+    if (!alias.isEmpty())
+        sql += QLatin1String(" AS ") + quoteIdentifier(alias);
+    if (select.where)
+        sql += QLatin1String(" WHERE ") + translateExpression(select.where->source, schema, &parameters);
+    QStringList order;
+    for (const sql::OrderItem& item : query.orderBy)
+        order.append(item.expr->source + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
+    sql += QLatin1String(" ORDER BY ");
+    if (!order.isEmpty())
+        sql += translateOrderBy(order.join(QLatin1String(", ")), schema) + QLatin1String(", ");
+    sql += QLatin1String("rowid");
+    return collectKeys(*source.connection, sql, parameters);
+}
+
+std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
+                                      RecordsetType type)
+{
+    const Translation translation = translate(jetSql, ConnectionSchema(*connection), connection->finnishCollation());
+    if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1)
+        raise(errInvalidOperation);
+    if (type == RecordsetType::Dynaset) {
+        const sql::Statement parsed = sql::parseStatement(jetSql);
+        if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed)) {
+            if (std::shared_ptr<RowSource> source = keyedSource(connection, **query)) {
+                const QList<FieldDef> tableFields = fieldsOf(*connection, source->table).value_or(QList<FieldDef>());
+                std::vector<qint64> keys = keyedKeys(*source, **query, tableFields);
+                return std::make_shared<RowSet>(source, std::move(keys));
+            }
+        }
+    }
+    const AttachedFiles attached(*connection, translation.attachments);
+    return snapshotOf(connection, translation.statements.first(), translation.parameters, translation.fields);
+}
+
+bool looksLikeStatement(const QString& text)
+{
+    static const QStringList openings{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
+                                      QStringLiteral("PARAMETERS")};
+    QString start = text.trimmed();
+    while (start.startsWith(QLatin1Char('(')))
+        start = start.mid(1).trimmed();
+    for (const QString& opening : openings) {
+        if (start.startsWith(opening, Qt::CaseInsensitive)
+            && (start.size() == opening.size() || !start.at(opening.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- RowSource and the schemas the translator asks --------------------------------------------
+
+ScratchTable::~ScratchTable()
+{
+    if (!connection || !connection->isOpen())
+        return;
+    try {
+        connection->run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(name)));
+    } catch (const vb::Error&) {
+        // The connection drops its temporary schema when it closes anyway.
+    }
+}
+
+QString RowSource::qualifiedTable() const
+{
+    return schemaPrefix(schema) + quoteIdentifier(table);
+}
+
+QString RowSource::namedRows() const
+{
+    QStringList named;
+    bool same = true;
+    for (int i = 0; i < fields.size(); ++i) {
+        named.append(quoteIdentifier(columns[i]) + QLatin1String(" AS ") + quoteIdentifier(fields[i].name));
+        same = same && columns[i] == fields[i].name;
+    }
+    if (same)
+        return qualifiedTable();
+    return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)").arg(named.join(QLatin1String(", ")), qualifiedTable());
+}
+
+QString RowSource::keyColumn() const
+{
+    return namedRows() == qualifiedTable() ? QStringLiteral("rowid") : QStringLiteral("\"jet_key\"");
+}
+
+std::optional<QList<FieldDef>> ConnectionSchema::tableFields(const QString& table, const QString& attachedAlias) const
+{
+    try {
+        return fieldsOf(connection_, table, attachedAlias.isEmpty() ? QStringLiteral("main") : attachedAlias);
+    } catch (const vb::Error&) {
+        return std::nullopt;  // no file attached under that alias
+    }
+}
+
+std::optional<SchemaInfo::Table> ConnectionSchema::findTable(const QString& table, const QString& file) const
+{
+    if (!file.isEmpty())
+        return SchemaInfo::findTable(table, file);
+    const std::optional<QString> stored = findTableIn(connection_, table);
+    if (!stored)
+        return std::nullopt;
+    return Table{*stored, fieldsOf(connection_, *stored).value_or(QList<FieldDef>())};
+}
+
+namespace {
+
+// The file attached under an alias, or an empty text when the alias is free.
+QString attachedFile(const Connection& connection, const QString& alias)
+{
+    Statement list = connection.prepare(QStringLiteral("PRAGMA database_list"));
+    while (list.step()) {
+        if (list.value(1).toString() == alias)
+            return list.value(2).toString();
+    }
+    return {};
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& attachments)
+    : connection_(connection)
+{
+    for (const Attachment& attachment : attachments) {
+        const QFileInfo info(attachment.path);
+        if (!info.absoluteDir().exists())
+            raise(errInvalidPath, QDir::toNativeSeparators(info.absolutePath()));
+        // ATTACH would create a missing file; the engine reports it instead.
+        if (!info.isFile())
+            raise(errFileNotFound, QDir::toNativeSeparators(attachment.path));
+        aliases_.append(attachment.alias);
+        const QString attached = attachedFile(connection, attachment.alias);
+        if (!attached.isEmpty() && sameFile(attached, attachment.path))
+            continue;
+        if (!attached.isEmpty())
+            connection.run(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(attachment.alias)));
+        Statement attach = connection.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteIdentifier(attachment.alias)));
+        attach.bind(1, attachment.path);
+        attach.step();
+    }
+}
+
+AttachedFiles::~AttachedFiles()
+{
+    for (const QString& alias : aliases_)
+        connection_.detachWhenPossible(alias);
+}
+
+// ---- RowSet ----------------------------------------------------------------------------------
+
+RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys)
+    : source_(std::move(source)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
+{
+}
+
+int RowSet::nextVisible(int from, int direction) const
+{
+    for (int position = from; position >= 0 && position < size(); position += direction) {
+        if (!isDeleted(position))
+            return position;
+    }
+    return direction > 0 ? size() : -1;
+}
+
+int RowSet::rankOf(int position) const
+{
+    const auto before = std::lower_bound(deletedPositions_.cbegin(), deletedPositions_.cend(), position);
+    return position - int(before - deletedPositions_.cbegin());
+}
+
+int RowSet::positionOfRank(int rank) const
+{
+    int position = rank;
+    for (const int deleted : deletedPositions_) {
+        if (deleted > position)
+            break;
+        ++position;
+    }
+    return position;
+}
+
+std::optional<int> RowSet::positionOf(qint64 key) const
+{
+    if (positions_.isEmpty() && !keys_.empty()) {
+        positions_.reserve(qsizetype(keys_.size()));
+        for (int i = 0; i < size(); ++i)
+            positions_.insert(keys_[std::size_t(i)], i);
+    }
+    const auto it = positions_.constFind(key);
+    if (it == positions_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::vector<qint64> RowSet::visibleKeys() const
+{
+    std::vector<qint64> visible;
+    visible.reserve(std::size_t(visibleCount()));
+    for (int i = 0; i < size(); ++i) {
+        if (!isDeleted(i))
+            visible.push_back(key(i));
+    }
+    return visible;
+}
+
+void RowSet::checkStamp()
+{
+    const qint64 now = source_->connection->changeCount();
+    if (now == stamp_)
+        return;
+    // Something else wrote through this connection: any cached row may be stale.
+    forgetPages();
+    rereadRows_.clear();
+    stamp_ = now;
+}
+
+void RowSet::noteOwnWrite()
+{
+    stamp_ = source_->connection->changeCount();
+}
+
+QString RowSet::columnList() const
+{
+    return joinedColumns(source_->columns);
+}
+
+// Pages carry only the fields read so far: a loop that reads three fields of a wide table
+// does not copy the other columns of every row.
+void RowSet::want(int field)
+{
+    if (slotOf_.empty())
+        slotOf_.assign(std::size_t(source_->columns.size()), -1);
+    if (slotOf_[std::size_t(field)] >= 0)
+        return;
+    slotOf_[std::size_t(field)] = int(wanted_.size());
+    wanted_.append(field);
+    pageStatement_ = Statement();
+    forgetPages();
+}
+
+Statement& RowSet::pageStatement()
+{
+    if (!pageStatement_.isValid()) {
+        QStringList placeholders;
+        for (int i = 1; i <= pageSize; ++i)
+            placeholders.append(QLatin1Char('?') + QString::number(i));
+        QStringList columns;
+        for (const int field : wanted_)
+            columns.append(source_->columns[field]);
+        pageStatement_ = source_->connection->prepare(QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (%3)")
+                                                          .arg(joinedColumns(columns), source_->qualifiedTable(),
+                                                               placeholders.join(QLatin1String(", "))));
+    }
+    return pageStatement_;
+}
+
+RowSet::Page RowSet::readPage(int pageIndex)
+{
+    const int first = pageIndex * pageSize;
+    const int count = qMin(pageSize, size() - first);
+    const int width = int(wanted_.size());
+    Statement& statement = pageStatement();
+    const StatementRun run(statement);
+    std::vector<std::pair<qint64, int>> slots;
+    for (int i = 0; i < pageSize; ++i) {
+        const qint64 key = keys_[std::size_t(first + (i < count ? i : 0))];
+        sqlite3_bind_int64(statement.get(), i + 1, key);
+        if (i < count)
+            slots.emplace_back(key, i);
+    }
+    std::sort(slots.begin(), slots.end());
+
+    Page page;
+    page.cells.resize(std::size_t(count * width));
+    page.present.assign(std::size_t(count), 0);
+    sqlite3_stmt* raw = statement.get();
+    while (statement.step()) {
+        const qint64 key = sqlite3_column_int64(raw, width);
+        const auto slot = std::lower_bound(slots.begin(), slots.end(), std::make_pair(key, 0));
+        if (slot == slots.end() || slot->first != key)
+            continue;
+        const int row = slot->second;
+        page.present[std::size_t(row)] = 1;
+        for (int column = 0; column < width; ++column) {
+            Cell& cell = page.cells[std::size_t(row * width + column)];
+            cell.type = sqlite3_column_type(raw, column);
+            if (cell.type == SQLITE_INTEGER) {
+                cell.integer = sqlite3_column_int64(raw, column);
+            } else if (cell.type == SQLITE_FLOAT) {
+                cell.real = sqlite3_column_double(raw, column);
+            } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+                const char* data = cell.type == SQLITE_TEXT
+                    ? reinterpret_cast<const char*>(sqlite3_column_text(raw, column))
+                    : static_cast<const char*>(sqlite3_column_blob(raw, column));
+                cell.length = sqlite3_column_bytes(raw, column);
+                cell.integer = page.bytes.size();
+                page.bytes.append(data, cell.length);
+            }
+        }
+    }
+    return page;
+}
+
+void RowSet::forgetPages()
+{
+    pages_.clear();
+    pageOrder_.clear();
+    lastPageIndex_ = -1;
+    lastPage_ = nullptr;
+}
+
+const RowSet::Page& RowSet::page(int pageIndex)
+{
+    if (pageIndex == lastPageIndex_)
+        return *lastPage_;
+    const auto cached = pages_.constFind(pageIndex);
+    if (cached != pages_.constEnd()) {
+        const auto it = std::find(pageOrder_.begin(), pageOrder_.end(), pageIndex);
+        pageOrder_.erase(it);
+        pageOrder_.push_back(pageIndex);
+        lastPage_ = &*cached;
+        lastPageIndex_ = pageIndex;
+        return *lastPage_;
+    }
+    Page fresh = readPage(pageIndex);
+    if (int(pageOrder_.size()) >= maxCachedPages) {
+        pages_.remove(pageOrder_.front());
+        pageOrder_.pop_front();
+    }
+    pageOrder_.push_back(pageIndex);
+    lastPage_ = &*pages_.insert(pageIndex, std::move(fresh));
+    lastPageIndex_ = pageIndex;
+    return *lastPage_;
+}
+
+QVariant RowSet::cellValue(const Page& page, int row, int field) const
+{
+    const Cell& cell = page.cells[std::size_t(row * int(wanted_.size()) + slotOf_[std::size_t(field)])];
+    const char* data = page.bytes.constData() + cell.integer;
+    switch (cell.type) {
+    case SQLITE_INTEGER: return QVariant(cell.integer);
+    case SQLITE_FLOAT: return QVariant(cell.real);
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(data, cell.length));
+    case SQLITE_BLOB: return QVariant(QByteArray(data, cell.length));
+    default: return QVariant();
+    }
+}
+
+QVariant RowSet::stored(int position, int field)
+{
+    checkStamp();
+    const auto reread = rereadRows_.constFind(position);
+    if (reread != rereadRows_.constEnd()) {
+        if (reread->isEmpty())
+            raise(errRecordDeleted);
+        return reread->at(field);
+    }
+    want(field);
+    const Page& cached = page(position / pageSize);
+    const int row = position % pageSize;
+    if (!cached.present[std::size_t(row)])
+        raise(errRecordDeleted);
+    return cellValue(cached, row, field);
+}
+
+QVariantList RowSet::storedRow(int position)
+{
+    reread(position);
+    QVariantList row;
+    for (int field = 0; field < source_->columns.size(); ++field)
+        row.append(stored(position, field));
+    return row;
+}
+
+void RowSet::reread(int position)
+{
+    checkStamp();
+    Statement statement = source_->connection->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList(), source_->qualifiedTable()));
+    const StatementRun run(statement);
+    sqlite3_bind_int64(statement.get(), 1, key(position));
+    QVariantList row;
+    if (statement.step()) {
+        for (int field = 0; field < statement.columnCount(); ++field)
+            row.append(statement.value(field));
+    }
+    rereadRows_.insert(position, row);
+}
+
+void RowSet::updateRow(int position, const QList<int>& fields, const QVariantList& values)
+{
+    checkStamp();
+    QStringList assignments;
+    for (int i = 0; i < fields.size(); ++i)
+        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteIdentifier(source_->columns[fields[i]])).arg(i + 1));
+    Statement statement = source_->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                           .arg(source_->qualifiedTable(),
+                                                                assignments.join(QLatin1String(", ")))
+                                                           .arg(fields.size() + 1));
+    const StatementRun run(statement);
+    statement.bindAll(values);
+    sqlite3_bind_int64(statement.get(), int(fields.size()) + 1, key(position));
+    statement.step();
+    if (sqlite3_changes(source_->connection->db()) == 0)
+        raise(errRecordDeleted);
+    noteOwnWrite();
+    reread(position);
+}
+
+qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
+{
+    checkStamp();
+    QStringList columns;
+    QStringList placeholders;
+    for (int i = 0; i < fields.size(); ++i) {
+        columns.append(quoteIdentifier(source_->columns[fields[i]]));
+        placeholders.append(QLatin1Char('?') + QString::number(i + 1));
+    }
+    const QString sql = fields.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(source_->qualifiedTable())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
+    Statement statement = source_->connection->prepare(sql);
+    const StatementRun run(statement);
+    statement.bindAll(values);
+    statement.step();
+    const qint64 newKey = sqlite3_last_insert_rowid(source_->connection->db());
+    const int position = size();
+    keys_.push_back(newKey);
+    deleted_.push_back(0);
+    if (!positions_.isEmpty())
+        positions_.insert(newKey, position);
+    // The last page was read without the new row.
+    if (pages_.contains(position / pageSize))
+        forgetPages();
+    noteOwnWrite();
+    return newKey;
+}
+
+void RowSet::deleteRow(int position)
+{
+    checkStamp();
+    Statement statement = source_->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_->qualifiedTable()));
+    const StatementRun run(statement);
+    sqlite3_bind_int64(statement.get(), 1, key(position));
+    statement.step();
+    if (sqlite3_changes(source_->connection->db()) == 0)
+        raise(errRecordDeleted);
+    deleted_[std::size_t(position)] = 1;
+    deletedPositions_.insert(std::lower_bound(deletedPositions_.begin(), deletedPositions_.end(), position), position);
+    noteOwnWrite();
+}
+
+// The set's changes, and another connection's writes to the file, make a remembered match stale.
+std::pair<qint64, qint64> RowSet::matchStamp() const
+{
+    const Connection& connection = *source_->connection;
+    Statement version = connection.prepare(QStringLiteral("PRAGMA data_version"));
+    const StatementRun run(version);
+    version.step();
+    return {connection.changeCount(), sqlite3_column_int64(version.get(), 0)};
+}
+
+const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
+{
+    const std::pair<qint64, qint64> stamp = matchStamp();
+    if (criteria == matchCriteria_ && stamp == matchStamp_)
+        return matchPositions_;
+    QVariantList parameters;
+    const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields), &parameters);
+    const std::vector<qint64> keys = collectKeys(*source_->connection,
+                                                 QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+                                                     .arg(source_->keyColumn(), source_->namedRows(), condition),
+                                                 parameters);
+    matchPositions_.clear();
+    for (const qint64 k : keys) {
+        const std::optional<int> position = positionOf(k);
+        if (position && !isDeleted(*position))
+            matchPositions_.push_back(*position);
+    }
+    std::sort(matchPositions_.begin(), matchPositions_.end());
+    matchCriteria_ = criteria;
+    matchStamp_ = stamp;
+    return matchPositions_;
+}
+
+std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& orderList)
+{
+    std::vector<qint64> selected;
+    if (orderList.trimmed().isEmpty()) {
+        if (criteria.trimmed().isEmpty())
+            return visibleKeys();
+        for (const int position : matchingPositions(criteria))
+            selected.push_back(key(position));
+        return selected;
+    }
+    const FieldsSchema schema(*source_->connection, source_->fields);
+    QVariantList parameters;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_->keyColumn(), source_->namedRows());
+    if (!criteria.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE (%1)").arg(translateExpression(criteria, schema, &parameters));
+    sql += QLatin1String(" ORDER BY ") + translateOrderBy(orderList, schema);
+    for (const qint64 k : collectKeys(*source_->connection, sql, parameters)) {
+        const std::optional<int> position = positionOf(k);
+        if (position && !isDeleted(*position))
+            selected.push_back(k);
+    }
+    return selected;
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested)
+{
+    if (requested != RecordsetType::Default)
+        return requested;
+    return findTableIn(connection, source) ? RecordsetType::Table : RecordsetType::Dynaset;
+}
+
+std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection, const Recipe& recipe)
+{
+    if (recipe.parent) {
+        const std::shared_ptr<RowSet> parent = buildRows(connection, *recipe.parent);
+        return deriveRows(*parent, recipe.filter, recipe.sort, recipe.type);
+    }
+    if (const std::optional<QString> table = findTableIn(*connection, recipe.source))
+        return tableRows(connection, *table, recipe.type);
+    if (!looksLikeStatement(recipe.source))
+        raise(errNoSuchTable, recipe.source);
+    if (recipe.type == RecordsetType::Table)
+        raise(errInvalidOperation);
+    return statementRows(connection, recipe.source, recipe.type);
+}
+
+std::shared_ptr<RowSet> deriveRows(RowSet& parent, const QString& filter, const QString& sort, RecordsetType type)
+{
+    std::vector<qint64> keys = parent.selectKeys(filter, sort);
+    std::shared_ptr<const RowSource> source = parent.source();
+    if (type == RecordsetType::Snapshot && source->updatable) {
+        auto readOnly = std::make_shared<RowSource>(*source);
+        readOnly->updatable = false;
+        source = readOnly;
+    }
+    return std::make_shared<RowSet>(source, std::move(keys));
+}
+
+}  // namespace jet::detail

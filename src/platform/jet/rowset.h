@@ -1,0 +1,169 @@
+#pragma once
+// Inside of a recordset: where its rows are (a table of the file, or a scratch table holding a
+// statement's result), the row ids in recordset order shared by a recordset and its clones,
+// and a small cache of rows read in pages.
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/translate.h"
+#include "platform/jet/types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace jet::detail {
+
+// A table in the connection's temporary schema, dropped when its last user is gone.
+struct ScratchTable {
+    ScratchTable(std::shared_ptr<Connection> connection, const QString& name)
+        : connection(std::move(connection)), name(name)
+    {
+    }
+    ~ScratchTable();
+    ScratchTable(const ScratchTable&) = delete;
+    ScratchTable& operator=(const ScratchTable&) = delete;
+
+    std::shared_ptr<Connection> connection;
+    QString name;
+};
+
+struct RowSource {
+    std::shared_ptr<Connection> connection;
+    QString schema;            // "main", or "temp" for a scratch table
+    QString table;             // the table's stored name
+    QList<FieldDef> fields;    // as the recordset shows them
+    QStringList columns;       // the table's column behind each field
+    bool updatable = false;
+    std::shared_ptr<ScratchTable> scratch;
+
+    QString qualifiedTable() const;
+    // A FROM term whose columns carry the field names, and the name of its row id column.
+    QString namedRows() const;
+    QString keyColumn() const;
+};
+
+// Answers the translator for statements: the tables of the file and of attached files.
+class ConnectionSchema final : public SchemaInfo {
+public:
+    explicit ConnectionSchema(const Connection& connection) : connection_(connection) {}
+    std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias) const override;
+    // The stored spelling: SQLite folds only ASCII letters, the engine all of them.
+    std::optional<Table> findTable(const QString& table, const QString& file) const override;
+
+private:
+    const Connection& connection_;
+};
+
+// Attaches the files a translated statement names, and detaches them when the scope ends.
+class AttachedFiles {
+public:
+    AttachedFiles(Connection& connection, const QList<Attachment>& attachments);
+    ~AttachedFiles();
+    AttachedFiles(const AttachedFiles&) = delete;
+    AttachedFiles& operator=(const AttachedFiles&) = delete;
+
+private:
+    Connection& connection_;
+    QStringList aliases_;
+};
+
+class RowSet {
+public:
+    RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys);
+
+    const std::shared_ptr<const RowSource>& source() const { return source_; }
+    const QList<FieldDef>& fields() const { return source_->fields; }
+    int size() const { return int(keys_.size()); }
+    int visibleCount() const { return size() - int(deletedPositions_.size()); }
+    qint64 key(int position) const { return keys_[std::size_t(position)]; }
+    bool isDeleted(int position) const { return deleted_[std::size_t(position)] != 0; }
+    // The first position from `from` in the direction (+1 or -1) that is not deleted;
+    // -1 or size() when there is none.
+    int nextVisible(int from, int direction) const;
+    int rankOf(int position) const;
+    int positionOfRank(int rank) const;
+    std::optional<int> positionOf(qint64 key) const;
+    // Row ids of the visible rows in order.
+    std::vector<qint64> visibleKeys() const;
+
+    // The stored value of a field; error 3167 when the row is no longer in the table.
+    QVariant stored(int position, int field);
+    QVariantList storedRow(int position);
+
+    // Writes through the row source's table; the cache of the other rows stays.
+    void updateRow(int position, const QList<int>& fields, const QVariantList& values);
+    qint64 insertRow(const QList<int>& fields, const QVariantList& values);
+    void deleteRow(int position);
+
+    // The visible positions, in order, whose rows meet Jet criteria.
+    const std::vector<int>& matchingPositions(const QString& criteria);
+    // Row ids of this set's visible rows that meet the criteria (all when empty), in the
+    // order of the sort list (this set's order when empty).
+    std::vector<qint64> selectKeys(const QString& criteria, const QString& orderList);
+
+private:
+    struct Cell {
+        int type = 0;           // SQLite's storage class
+        int length = 0;
+        qint64 integer = 0;     // the integer, or the offset of text and blob bytes
+        double real = 0;
+    };
+    struct Page {
+        std::vector<Cell> cells;
+        std::vector<char> present;
+        QByteArray bytes;
+    };
+
+    void checkStamp();
+    void forgetPages();
+    const Page& page(int pageIndex);
+    Page readPage(int pageIndex);
+    QVariant cellValue(const Page& page, int row, int field) const;
+    void reread(int position);
+    void noteOwnWrite();
+    void want(int field);
+    Statement& pageStatement();
+    QString columnList() const;
+    std::pair<qint64, qint64> matchStamp() const;
+
+    std::shared_ptr<const RowSource> source_;
+    std::vector<qint64> keys_;
+    std::vector<char> deleted_;
+    std::vector<int> deletedPositions_;    // sorted
+    mutable QHash<qint64, int> positions_;  // built on first use
+
+    qint64 stamp_ = -1;
+    QHash<int, Page> pages_;
+    std::deque<int> pageOrder_;            // least recently read first
+    QHash<int, QVariantList> rereadRows_;  // rows re-read after a write of ours
+    int lastPageIndex_ = -1;               // the page read last, used without a look-up
+    const Page* lastPage_ = nullptr;
+    Statement pageStatement_;
+    QList<int> wanted_;                    // the fields pages carry, in their column order
+    std::vector<int> slotOf_;              // each field's column in a page, -1 when not carried
+
+    QString matchCriteria_;
+    std::pair<qint64, qint64> matchStamp_{-1, -1};
+    std::vector<int> matchPositions_;
+};
+
+// How a recordset came about, so that requery can do it again.
+struct Recipe {
+    QString source;   // table name or statement
+    RecordsetType type = RecordsetType::Dynaset;
+    QString filter;
+    QString sort;
+    std::shared_ptr<const Recipe> parent;
+};
+
+// Resolves the type a request gets: a table name opens as a table, a statement as a dynaset.
+RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested);
+std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection, const Recipe& recipe);
+std::shared_ptr<RowSet> deriveRows(RowSet& parent, const QString& filter, const QString& sort, RecordsetType type);
+
+}  // namespace jet::detail

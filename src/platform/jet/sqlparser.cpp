@@ -1,0 +1,872 @@
+#include "platform/jet/sqlparser.h"
+
+#include "platform/jet/sqltokenizer.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+
+#include <QRegularExpression>
+
+namespace jet::sql {
+
+namespace {
+
+// The engine's error numbers for a syntax error, by where it was met.
+enum Clause {
+    InExpression = 3075,
+    InFrom = 3131,
+    InInsert = 3134,
+    InUpdate = 3144,
+    InDelete = 3128,
+    InOrderBy = 3138,
+    InSelect = 3141,
+    AfterEnd = 3142,
+    InCreateTable = 3290,
+    InFieldDefinition = 3292,
+    InAlterTable = 3293,
+    InDrop = 3295,
+    InCreateIndex = 3289,
+    NoStatement = 3129,
+};
+
+QString clauseMessage(Clause clause)
+{
+    switch (clause) {
+    case InExpression: return QStringLiteral("Syntax error in query expression");
+    case InFrom: return QStringLiteral("Syntax error in FROM clause");
+    case InInsert: return QStringLiteral("Syntax error in INSERT INTO statement");
+    case InUpdate: return QStringLiteral("Syntax error in UPDATE statement");
+    case InDelete: return QStringLiteral("Syntax error in DELETE statement");
+    case InOrderBy: return QStringLiteral("Syntax error in ORDER BY clause");
+    case InSelect: return QStringLiteral("Syntax error in SELECT statement");
+    case AfterEnd: return QStringLiteral("Characters found after end of SQL statement");
+    case InCreateTable: return QStringLiteral("Syntax error in CREATE TABLE statement");
+    case InFieldDefinition: return QStringLiteral("Syntax error in field definition");
+    case InAlterTable: return QStringLiteral("Syntax error in ALTER TABLE statement");
+    case InDrop: return QStringLiteral("Syntax error in DROP TABLE or DROP INDEX");
+    case InCreateIndex: return QStringLiteral("Syntax error in CREATE INDEX statement");
+    case NoStatement:
+        return QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', "
+                              "'SELECT', or 'UPDATE'");
+    }
+    return {};
+}
+
+// Words that never name a field or table without brackets.
+const char* const reservedWords[] = {
+    "SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVING", "ORDER", "UNION", "ALL", "DISTINCT",
+    "DISTINCTROW", "TOP", "INTO", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "AND",
+    "OR", "NOT", "XOR", "EQV", "IMP", "MOD", "LIKE", "BETWEEN", "IN", "IS", "NULL", "INSERT",
+    "UPDATE", "DELETE", "SET", "VALUES", "CREATE", "ALTER", "DROP", "TABLE", "INDEX", "EXISTS",
+    "ASC", "DESC", "TRUE", "FALSE", "PERCENT",
+};
+
+bool isReserved(const Token& token)
+{
+    for (const char* word : reservedWords) {
+        if (token.isKeyword(word))
+            return true;
+    }
+    return false;
+}
+
+ExprPtr literal(ValueType type, const QString& text, const QString& source)
+{
+    auto e = std::make_shared<Expr>();
+    e->kind = Expr::Kind::Literal;
+    e->literalType = type;
+    e->text = text;
+    e->source = source;
+    return e;
+}
+
+ExprPtr numberLiteral(const QString& text)
+{
+    bool isInteger = false;
+    const qlonglong value = text.toLongLong(&isInteger);
+    // Jet reads a whole number beyond a Long as a Double.
+    if (isInteger && value >= INT32_MIN && value <= INT32_MAX)
+        return literal(ValueType::Integer, text, text);
+    return literal(ValueType::Double, QString::number(text.toDouble(), 'g', 17), text);
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : text_(text), tokens_(tokenize(text)) {}
+
+    Statement statement()
+    {
+        Statement result = statementBody();
+        acceptSymbol(";");
+        expectEnd();
+        return result;
+    }
+
+    ExprPtr standaloneExpression()
+    {
+        ExprPtr e = expression();
+        expectEnd();
+        return e;
+    }
+
+    QList<OrderItem> standaloneOrderList()
+    {
+        QList<OrderItem> items = orderList();
+        expectEnd();
+        return items;
+    }
+
+private:
+    // ---- token access ----
+
+    const Token& peek(int ahead = 0) const
+    {
+        return tokens_[qMin(index_ + ahead, int(tokens_.size()) - 1)];
+    }
+
+    const Token& take()
+    {
+        const Token& token = peek();
+        if (index_ < tokens_.size() - 1)
+            ++index_;
+        return token;
+    }
+
+    bool acceptKeyword(const char* keyword)
+    {
+        if (!peek().isKeyword(keyword))
+            return false;
+        take();
+        return true;
+    }
+
+    bool acceptSymbol(const char* symbol)
+    {
+        if (!peek().isSymbol(symbol))
+            return false;
+        take();
+        return true;
+    }
+
+    void expectKeyword(const char* keyword, Clause clause)
+    {
+        if (!acceptKeyword(keyword))
+            fail(clause, QStringLiteral("expected %1").arg(QLatin1String(keyword)));
+    }
+
+    void expectSymbol(const char* symbol, Clause clause)
+    {
+        if (!acceptSymbol(symbol))
+            fail(clause, QStringLiteral("expected '%1'").arg(QLatin1String(symbol)));
+    }
+
+    void expectEnd()
+    {
+        if (peek().kind != Token::Kind::End)
+            fail(AfterEnd, QString());
+    }
+
+    [[noreturn]] void fail(Clause clause, const QString& detail) const
+    {
+        QString message = clauseMessage(clause) + QStringLiteral(" at '%1'").arg(peek().display());
+        if (!detail.isEmpty())
+            message += QStringLiteral(" (%1)").arg(detail);
+        throw vb::Error(clause, message + QLatin1Char('.'));
+    }
+
+    [[noreturn]] void unsupported(Clause clause) const
+    {
+        fail(clause, QStringLiteral("'%1' is not supported").arg(peek().display()));
+    }
+
+    // A table, field or alias name: a word that is not reserved, or a [bracketed name].
+    std::optional<QString> acceptName()
+    {
+        const Token& token = peek();
+        if (token.kind == Token::Kind::Name || (token.kind == Token::Kind::Word && !isReserved(token))) {
+            take();
+            return token.text;
+        }
+        return std::nullopt;
+    }
+
+    QString expectName(Clause clause)
+    {
+        if (auto name = acceptName())
+            return *name;
+        fail(clause, QStringLiteral("expected a name"));
+    }
+
+    QString sourceFrom(int startToken) const
+    {
+        const int start = tokens_[startToken].position;
+        const int end = tokens_[qMax(startToken, index_ - 1)].end;
+        return text_.mid(start, end - start);
+    }
+
+    // ---- statements ----
+
+    Statement statementBody()
+    {
+        if (peek().isKeyword("SELECT"))
+            return query();
+        if (acceptKeyword("INSERT"))
+            return insertStatement();
+        if (acceptKeyword("UPDATE"))
+            return updateStatement();
+        if (acceptKeyword("DELETE"))
+            return deleteStatement();
+        if (acceptKeyword("CREATE"))
+            return createStatement();
+        if (acceptKeyword("ALTER"))
+            return alterStatement();
+        if (acceptKeyword("DROP"))
+            return dropStatement();
+        fail(NoStatement, QString());
+    }
+
+    InsertStatement insertStatement()
+    {
+        InsertStatement insert;
+        expectKeyword("INTO", InInsert);
+        insert.table = expectName(InInsert);
+        if (acceptSymbol("(")) {
+            do
+                insert.columns.append(expectName(InInsert));
+            while (acceptSymbol(","));
+            expectSymbol(")", InInsert);
+        }
+        if (peek().isKeyword("SELECT")) {
+            insert.query = query();
+        } else if (acceptKeyword("VALUES")) {
+            expectSymbol("(", InInsert);
+            insert.values = expressionList();
+            expectSymbol(")", InInsert);
+        } else {
+            fail(InInsert, QStringLiteral("expected SELECT or VALUES"));
+        }
+        return insert;
+    }
+
+    UpdateStatement updateStatement()
+    {
+        UpdateStatement update;
+        update.table = expectName(InUpdate);
+        if (!peek().isKeyword("SET"))
+            unsupported(InUpdate);
+        take();
+        do {
+            QString field = expectName(InUpdate);
+            if (acceptSymbol(".")) {
+                if (field.compare(update.table, Qt::CaseInsensitive) != 0)
+                    fail(InUpdate, QStringLiteral("'%1' is not the updated table").arg(field));
+                field = expectName(InUpdate);
+            }
+            expectSymbol("=", InUpdate);
+            update.assignments.append({field, expression()});
+        } while (acceptSymbol(","));
+        if (acceptKeyword("WHERE"))
+            update.where = expression();
+        return update;
+    }
+
+    DeleteStatement deleteStatement()
+    {
+        DeleteStatement del;
+        if (!acceptSymbol("*") && !peek().isKeyword("FROM")) {
+            del.table = expectName(InDelete);
+            expectSymbol(".", InDelete);
+            expectSymbol("*", InDelete);
+        }
+        expectKeyword("FROM", InDelete);
+        const QString table = expectName(InDelete);
+        if (!del.table.isEmpty() && del.table.compare(table, Qt::CaseInsensitive) != 0)
+            fail(InDelete, QStringLiteral("'%1' is not the table deleted from").arg(del.table));
+        del.table = table;
+        if (acceptKeyword("WHERE"))
+            del.where = expression();
+        return del;
+    }
+
+    Statement createStatement()
+    {
+        if (acceptKeyword("TABLE"))
+            return createTable();
+        const bool unique = acceptKeyword("UNIQUE");
+        if (!acceptKeyword("INDEX"))
+            unsupported(InCreateTable);
+        CreateIndexStatement index;
+        index.unique = unique;
+        index.name = expectName(InCreateIndex);
+        expectKeyword("ON", InCreateIndex);
+        index.table = expectName(InCreateIndex);
+        expectSymbol("(", InCreateIndex);
+        do {
+            const QString column = expectName(InCreateIndex);
+            const bool descending = acceptKeyword("DESC");
+            if (!descending)
+                acceptKeyword("ASC");
+            index.columns.append({column, descending});
+        } while (acceptSymbol(","));
+        expectSymbol(")", InCreateIndex);
+        if (peek().isKeyword("WITH"))
+            unsupported(InCreateIndex);
+        return index;
+    }
+
+    CreateTableStatement createTable()
+    {
+        CreateTableStatement create;
+        create.table = expectName(InCreateTable);
+        expectSymbol("(", InCreateTable);
+        do
+            create.fields.append(fieldDefinition());
+        while (acceptSymbol(","));
+        expectSymbol(")", InCreateTable);
+        return create;
+    }
+
+    // name type [(size)] [NOT NULL]
+    FieldDef fieldDefinition()
+    {
+        if (peek().isKeyword("CONSTRAINT") || peek().isKeyword("PRIMARY"))
+            unsupported(InFieldDefinition);
+        const QString name = expectName(InFieldDefinition);
+        if (peek().kind != Token::Kind::Word)
+            fail(InFieldDefinition, QStringLiteral("expected the type of '%1'").arg(name));
+        const Token typeToken = take();
+        int size = -1;
+        if (acceptSymbol("(")) {
+            if (peek().kind != Token::Kind::Number)
+                fail(InFieldDefinition, QStringLiteral("expected the size of '%1'").arg(name));
+            size = take().text.toInt();
+            expectSymbol(")", InFieldDefinition);
+        }
+        std::optional<FieldDef> field = fieldFromJetType(name, typeToken.text, size);
+        if (!field) {
+            throw vb::Error(InFieldDefinition,
+                            QStringLiteral("Syntax error in field definition: type '%1' of field '%2'.")
+                                .arg(typeToken.text, name));
+        }
+        if (acceptKeyword("NOT")) {
+            expectKeyword("NULL", InFieldDefinition);
+            field->required = true;
+        }
+        return *field;
+    }
+
+    AlterTableStatement alterStatement()
+    {
+        AlterTableStatement alter;
+        expectKeyword("TABLE", InAlterTable);
+        alter.table = expectName(InAlterTable);
+        if (acceptKeyword("ADD")) {
+            acceptKeyword("COLUMN");
+            alter.addField = fieldDefinition();
+        } else if (acceptKeyword("DROP")) {
+            acceptKeyword("COLUMN");
+            alter.dropColumn = expectName(InAlterTable);
+        } else {
+            unsupported(InAlterTable);
+        }
+        return alter;
+    }
+
+    Statement dropStatement()
+    {
+        if (acceptKeyword("TABLE"))
+            return DropTableStatement{expectName(InDrop)};
+        if (!acceptKeyword("INDEX"))
+            unsupported(InDrop);
+        DropIndexStatement drop;
+        drop.name = expectName(InDrop);
+        expectKeyword("ON", InDrop);
+        drop.table = expectName(InDrop);
+        return drop;
+    }
+
+    // ---- queries ----
+
+    QueryPtr query()
+    {
+        auto q = std::make_shared<Query>();
+        q->selects.append(select());
+        while (acceptKeyword("UNION")) {
+            q->unionAll.append(acceptKeyword("ALL"));
+            q->selects.append(select());
+        }
+        if (acceptKeyword("ORDER")) {
+            expectKeyword("BY", InOrderBy);
+            q->orderBy = orderList();
+        }
+        return q;
+    }
+
+    Select select()
+    {
+        Select s;
+        expectKeyword("SELECT", InSelect);
+        if (acceptKeyword("DISTINCT"))
+            s.quantifier = Select::Quantifier::Distinct;
+        else if (acceptKeyword("DISTINCTROW"))
+            s.quantifier = Select::Quantifier::DistinctRow;
+        else
+            acceptKeyword("ALL");
+        if (acceptKeyword("TOP")) {
+            if (peek().kind != Token::Kind::Number || peek().text.contains(QLatin1Char('.')))
+                fail(InSelect, QStringLiteral("TOP needs a whole number"));
+            s.top = take().text.toLongLong();
+            if (peek().isKeyword("PERCENT"))
+                unsupported(InSelect);
+        }
+        do
+            s.items.append(selectItem());
+        while (acceptSymbol(","));
+        if (acceptKeyword("INTO")) {
+            s.intoTable = expectName(InSelect);
+            if (peek().isKeyword("IN"))
+                unsupported(InSelect);
+        }
+        if (acceptKeyword("FROM")) {
+            do
+                s.from.append(joinedSource());
+            while (acceptSymbol(","));
+        }
+        if (acceptKeyword("WHERE"))
+            s.where = expression();
+        if (acceptKeyword("GROUP")) {
+            expectKeyword("BY", InSelect);
+            s.groupBy = expressionList();
+        }
+        if (acceptKeyword("HAVING"))
+            s.having = expression();
+        return s;
+    }
+
+    SelectItem selectItem()
+    {
+        SelectItem item;
+        if (acceptSymbol("*"))
+            return item;
+        if ((peek().kind == Token::Kind::Name || peek().kind == Token::Kind::Word)
+            && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
+            item.starQualifier = take().text;
+            take();
+            take();
+            return item;
+        }
+        item.expr = expression();
+        if (acceptKeyword("AS"))
+            item.alias = expectName(InSelect);
+        return item;
+    }
+
+    QList<OrderItem> orderList()
+    {
+        QList<OrderItem> items;
+        do {
+            OrderItem item;
+            item.expr = expression();
+            if (acceptKeyword("DESC"))
+                item.descending = true;
+            else
+                acceptKeyword("ASC");
+            items.append(item);
+        } while (acceptSymbol(","));
+        return items;
+    }
+
+    TableRefPtr joinedSource()
+    {
+        TableRefPtr left = singleSource();
+        while (true) {
+            QString joinType;
+            if (acceptKeyword("INNER")) {
+                joinType = QStringLiteral("INNER");
+            } else if (acceptKeyword("LEFT")) {
+                joinType = QStringLiteral("LEFT");
+                acceptKeyword("OUTER");
+            } else if (acceptKeyword("RIGHT")) {
+                joinType = QStringLiteral("RIGHT");
+                acceptKeyword("OUTER");
+            } else if (peek().isKeyword("JOIN") || peek().isKeyword("FULL") || peek().isKeyword("CROSS")) {
+                fail(InFrom, QStringLiteral("a join is INNER, LEFT or RIGHT"));
+            } else {
+                return left;
+            }
+            expectKeyword("JOIN", InFrom);
+            auto join = std::make_shared<TableRef>();
+            join->kind = TableRef::Kind::Join;
+            join->joinType = joinType;
+            join->left = left;
+            join->right = singleSource();
+            expectKeyword("ON", InFrom);
+            join->on = expression();
+            left = join;
+        }
+    }
+
+    TableRefPtr singleSource()
+    {
+        auto ref = std::make_shared<TableRef>();
+        if (acceptSymbol("(")) {
+            if (peek().isKeyword("SELECT")) {
+                ref->kind = TableRef::Kind::Derived;
+                ref->derived = query();
+                expectSymbol(")", InFrom);
+            } else {
+                TableRefPtr inner = joinedSource();
+                expectSymbol(")", InFrom);
+                return inner;
+            }
+        } else {
+            ref->name = expectName(InFrom);
+            if (acceptKeyword("IN")) {
+                if (peek().kind != Token::Kind::String)
+                    fail(InFrom, QStringLiteral("IN needs a database file name in quotes"));
+                ref->file = take().text;
+            }
+        }
+        if (acceptKeyword("AS"))
+            ref->alias = expectName(InFrom);
+        else if (auto alias = acceptName())
+            ref->alias = *alias;
+        return ref;
+    }
+
+    // ---- expressions, loosest binding first ----
+
+    QList<ExprPtr> expressionList()
+    {
+        QList<ExprPtr> list;
+        do
+            list.append(expression());
+        while (acceptSymbol(","));
+        return list;
+    }
+
+    ExprPtr expression()
+    {
+        const int start = index_;
+        ExprPtr e = orExpression();
+        if (peek().isKeyword("XOR") || peek().isKeyword("EQV") || peek().isKeyword("IMP"))
+            unsupported(InExpression);
+        if (e->source.isEmpty())
+            std::const_pointer_cast<Expr>(e)->source = sourceFrom(start);
+        return e;
+    }
+
+    ExprPtr binary(const QString& op, ExprPtr left, ExprPtr right, int start)
+    {
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Binary;
+        e->op = op;
+        e->args = {std::move(left), std::move(right)};
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    template <class Next>
+    ExprPtr leftAssociative(Next next, std::initializer_list<const char*> operators)
+    {
+        const int start = index_;
+        ExprPtr left = (this->*next)();
+        while (true) {
+            const char* matched = nullptr;
+            for (const char* op : operators) {
+                if (peek().isKeyword(op) || peek().isSymbol(op))
+                    matched = op;
+            }
+            if (!matched)
+                return left;
+            take();
+            left = binary(QString::fromLatin1(matched), left, (this->*next)(), start);
+        }
+    }
+
+    ExprPtr orExpression() { return leftAssociative(&Parser::andExpression, {"OR"}); }
+    ExprPtr andExpression() { return leftAssociative(&Parser::notExpression, {"AND"}); }
+
+    ExprPtr notExpression()
+    {
+        const int start = index_;
+        if (!acceptKeyword("NOT"))
+            return comparison();
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Unary;
+        e->op = QStringLiteral("NOT");
+        e->args = {notExpression()};
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    ExprPtr comparison()
+    {
+        const int start = index_;
+        ExprPtr left = concatenation();
+        while (true) {
+            static const char* const comparators[] = {"=", "<>", "<", ">", "<=", ">="};
+            bool compared = false;
+            for (const char* op : comparators) {
+                if (acceptSymbol(op)) {
+                    left = binary(QString::fromLatin1(op), left, concatenation(), start);
+                    compared = true;
+                    break;
+                }
+            }
+            if (compared)
+                continue;
+            ExprPtr predicate = predicateAfter(left, start);
+            if (!predicate)
+                return left;
+            left = predicate;
+        }
+    }
+
+    // x [NOT] BETWEEN a AND b, x [NOT] IN (...), x [NOT] LIKE p, x IS [NOT] NULL
+    ExprPtr predicateAfter(const ExprPtr& value, int start)
+    {
+        auto e = std::make_shared<Expr>();
+        e->args = {value};
+        if (acceptKeyword("IS")) {
+            e->kind = Expr::Kind::IsNull;
+            e->negated = acceptKeyword("NOT");
+            expectKeyword("NULL", InExpression);
+        } else {
+            const bool negated = peek().isKeyword("NOT")
+                && (peek(1).isKeyword("BETWEEN") || peek(1).isKeyword("IN") || peek(1).isKeyword("LIKE"));
+            if (negated)
+                take();
+            e->negated = negated;
+            if (acceptKeyword("BETWEEN")) {
+                e->kind = Expr::Kind::Between;
+                e->args.append(concatenation());
+                expectKeyword("AND", InExpression);
+                e->args.append(concatenation());
+            } else if (acceptKeyword("LIKE")) {
+                e->kind = Expr::Kind::Like;
+                e->args.append(concatenation());
+            } else if (acceptKeyword("IN")) {
+                expectSymbol("(", InExpression);
+                if (peek().isKeyword("SELECT")) {
+                    e->kind = Expr::Kind::InQuery;
+                    e->query = query();
+                } else {
+                    e->kind = Expr::Kind::InList;
+                    e->args.append(expressionList());
+                }
+                expectSymbol(")", InExpression);
+            } else {
+                return nullptr;
+            }
+        }
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    ExprPtr concatenation() { return leftAssociative(&Parser::additive, {"&"}); }
+    ExprPtr additive() { return leftAssociative(&Parser::modulo, {"+", "-"}); }
+    ExprPtr modulo() { return leftAssociative(&Parser::integerDivision, {"MOD"}); }
+    ExprPtr integerDivision() { return leftAssociative(&Parser::multiplicative, {"\\"}); }
+    ExprPtr multiplicative() { return leftAssociative(&Parser::unary, {"*", "/"}); }
+
+    // Negation binds looser than ^: -2^2 is -4.
+    ExprPtr unary()
+    {
+        const int start = index_;
+        if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            auto e = std::make_shared<Expr>();
+            e->kind = Expr::Kind::Unary;
+            e->op = take().text;
+            e->args = {unary()};
+            e->source = sourceFrom(start);
+            return e;
+        }
+        return power();
+    }
+
+    ExprPtr power()
+    {
+        const int start = index_;
+        ExprPtr left = primary();
+        while (acceptSymbol("^")) {
+            ExprPtr exponent;
+            if (peek().isSymbol("-") || peek().isSymbol("+")) {
+                auto negation = std::make_shared<Expr>();
+                negation->kind = Expr::Kind::Unary;
+                negation->op = take().text;
+                negation->args = {primary()};
+                exponent = negation;
+            } else {
+                exponent = primary();
+            }
+            left = binary(QStringLiteral("^"), left, exponent, start);
+        }
+        return left;
+    }
+
+    ExprPtr primary()
+    {
+        const int start = index_;
+        const Token& token = peek();
+        switch (token.kind) {
+        case Token::Kind::Number:
+            take();
+            return numberLiteral(token.text);
+        case Token::Kind::String:
+            take();
+            return literal(ValueType::Text, token.text, token.display());
+        case Token::Kind::Date: {
+            const std::optional<double> serial = dateLiteralSerial(token.text);
+            if (!serial)
+                fail(InExpression, QStringLiteral("not a date"));
+            take();
+            return literal(ValueType::Date, QString::number(*serial, 'g', 17), token.display());
+        }
+        case Token::Kind::Symbol:
+            if (acceptSymbol("("))
+                return parenthesized(start);
+            break;
+        case Token::Kind::Word:
+            if (auto constant = wordConstant(token)) {
+                take();
+                return constant;
+            }
+            if (acceptKeyword("EXISTS"))
+                return subquery(Expr::Kind::Exists, start);
+            if (peek(1).isSymbol("("))  // Left( and Right( are functions, not joins
+                return functionCall(start);
+            return column(start);
+        case Token::Kind::Name:
+            return column(start);
+        case Token::Kind::End:
+            break;
+        }
+        fail(InExpression, QString());
+    }
+
+    static ExprPtr wordConstant(const Token& token)
+    {
+        if (token.isKeyword("NULL"))
+            return literal(ValueType::Null, QStringLiteral("NULL"), token.text);
+        if (token.isKeyword("TRUE"))
+            return literal(ValueType::Boolean, QStringLiteral("-1"), token.text);
+        if (token.isKeyword("FALSE"))
+            return literal(ValueType::Boolean, QStringLiteral("0"), token.text);
+        return nullptr;
+    }
+
+    ExprPtr parenthesized(int start)
+    {
+        if (peek().isKeyword("SELECT"))
+            return subquery(Expr::Kind::Subquery, start, false);
+        ExprPtr inner = expression();
+        expectSymbol(")", InExpression);
+        return inner;
+    }
+
+    ExprPtr subquery(Expr::Kind kind, int start, bool openParenthesis = true)
+    {
+        if (openParenthesis)
+            expectSymbol("(", InExpression);
+        auto e = std::make_shared<Expr>();
+        e->kind = kind;
+        e->query = query();
+        expectSymbol(")", InExpression);
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    ExprPtr functionCall(int start)
+    {
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Function;
+        e->name = take().text;
+        take();  // (
+        if (acceptSymbol("*")) {
+            e->star = true;
+        } else if (!peek().isSymbol(")")) {
+            if (peek().isKeyword("DISTINCT") || peek().isKeyword("ALL"))
+                unsupported(InExpression);
+            e->args = expressionList();
+        }
+        expectSymbol(")", InExpression);
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    ExprPtr column(int start)
+    {
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Column;
+        e->name = expectName(InExpression);
+        if (acceptSymbol(".")) {
+            e->qualifier = e->name;
+            e->name = expectName(InExpression);
+        }
+        e->source = sourceFrom(start);
+        return e;
+    }
+
+    const QString& text_;
+    QList<Token> tokens_;
+    int index_ = 0;
+};
+
+int expandedYear(int year, int digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+}  // namespace
+
+Statement parseStatement(const QString& statement)
+{
+    return Parser(statement).statement();
+}
+
+ExprPtr parseExpression(const QString& expression)
+{
+    return Parser(expression).standaloneExpression();
+}
+
+QList<OrderItem> parseOrderList(const QString& orderList)
+{
+    return Parser(orderList).standaloneOrderList();
+}
+
+std::optional<double> dateLiteralSerial(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(?:(\\d{1,2})/(\\d{1,2})/(\\d{1,4})|(\\d{4})-(\\d{1,2})-(\\d{1,2}))?"
+                       "\\s*(?:(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(AM|PM)?)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(text);
+    const bool hasDate = m.hasMatch() && (m.capturedLength(1) > 0 || m.capturedLength(4) > 0);
+    const bool hasTime = m.hasMatch() && m.capturedLength(7) > 0;
+    if (!hasDate && !hasTime)
+        return std::nullopt;
+    QDate date(1899, 12, 30);
+    if (m.capturedLength(1) > 0) {  // US order: month/day/year
+        date = QDate(expandedYear(m.captured(3).toInt(), int(m.capturedLength(3))), m.captured(1).toInt(),
+                     m.captured(2).toInt());
+    } else if (hasDate) {
+        date = QDate(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    int hour = m.captured(7).toInt();
+    const QString half = m.captured(10).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    }
+    const QTime time(hour, m.captured(8).toInt(), m.captured(9).toInt());
+    if (!time.isValid())
+        return std::nullopt;
+    return vb::toDateSerial(QDateTime(date, time));
+}
+
+}  // namespace jet::sql

@@ -1,0 +1,70 @@
+#include "platform/jet/transaction.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/vb/error.h"
+
+namespace jet {
+
+Transaction::Transaction(const Database& database, Mode mode) : Transaction(database.connection(), mode)
+{
+}
+
+Transaction::Transaction(const Recordset& recordset, Mode mode) : Transaction(recordset.connection(), mode)
+{
+}
+
+Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mode)
+    : connection_(std::move(connection))
+{
+    if (!connection_)
+        vb::raise(91);
+    static int savepoints = 0;
+    if (sqlite3_get_autocommit(connection_->db())) {
+        connection_->run(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    } else {
+        savepoint_ = QStringLiteral("jet_savepoint_%1").arg(++savepoints);
+        connection_->run(QStringLiteral("SAVEPOINT \"%1\"").arg(savepoint_));
+    }
+    open_ = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!open_)
+        return;
+    try {
+        rollback();
+    } catch (const vb::Error&) {
+        // A connection closed under the transaction has already rolled it back.
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_)
+        return;
+    connection_->run(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
+                                          : QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
+    open_ = false;
+    if (savepoint_.isEmpty())
+        connection_->detachPending();
+}
+
+void Transaction::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (savepoint_.isEmpty()) {
+        // SQLite may have rolled back by itself after a failure such as a full disk.
+        if (!sqlite3_get_autocommit(connection_->db()))
+            connection_->run(QStringLiteral("ROLLBACK"));
+        connection_->detachPending();
+        return;
+    }
+    connection_->run(QStringLiteral("ROLLBACK TO \"%1\"; RELEASE \"%1\"").arg(savepoint_));
+}
+
+}  // namespace jet

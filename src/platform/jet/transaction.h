@@ -1,0 +1,39 @@
+#pragma once
+// A transaction for the length of a scope: what is not committed is rolled back when the
+// scope ends, also by an exception. Inside a transaction already open on the same database
+// it becomes a savepoint of that transaction.
+#include <QString>
+#include <memory>
+
+namespace jet {
+
+namespace detail {
+class Connection;
+}
+class Database;
+class Recordset;
+
+class Transaction {
+public:
+    enum class Mode {
+        Deferred,   // takes the write lock at the first write
+        Immediate,  // takes the write lock at once: what is read inside stays true until commit
+    };
+    explicit Transaction(const Database& database, Mode mode = Mode::Deferred);
+    // On the database the recordset was opened from.
+    explicit Transaction(const Recordset& recordset, Mode mode = Mode::Deferred);
+    explicit Transaction(std::shared_ptr<detail::Connection> connection, Mode mode = Mode::Deferred);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<detail::Connection> connection_;
+    QString savepoint_;
+    bool open_ = false;
+};
+
+}  // namespace jet

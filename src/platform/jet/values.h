@@ -1,0 +1,17 @@
+#pragma once
+// Conversion of field values between the edge (QString, QDateTime, bool, numbers) and the
+// form SQLite stores for each DAO type: dates as the date serial, Yes/No as -1 / 0.
+#include "platform/jet/types.h"
+
+#include <QVariant>
+
+namespace jet::detail {
+
+// The value a field gives: dates as QDateTime, Yes/No as bool, Null as an invalid QVariant.
+QVariant fromStored(const FieldDef& field, const QVariant& stored);
+
+// The value to store for what a routine assigns to a field, converted as the engine converts
+// an assignment. Error 3421 for a value the type cannot take, 6 for a number out of range.
+QVariant toStored(const FieldDef& field, const QVariant& value);
+
+}  // namespace jet::detail

@@ -1,0 +1,194 @@
+#include "platform/print/qtprinters.h"
+
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace print {
+
+namespace {
+
+constexpr double pdfDpi = 600.0;
+constexpr double pdfMarginMm = 5.0;
+
+QPageLayout::Orientation pageOrientation(int orientation)
+{
+    return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// A CUPS printer, or the print-to-file printer when the device name is pdfPrinterName().
+class QtPrinter : public Printer {
+public:
+    explicit QtPrinter(const QString& deviceName) : Printer(deviceName), toFile_(deviceName == pdfPrinterName())
+    {
+        if (toFile_) {
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+            printer_->setResolution(int(pdfDpi));
+            printer_->setPageSize(QPageSize(QPageSize::A4));
+            printer_->setPageMargins(QMarginsF(pdfMarginMm, pdfMarginMm, pdfMarginMm, pdfMarginMm), QPageLayout::Millimeter);
+        } else {
+            printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution);
+        }
+    }
+    ~QtPrinter() override { finishOpenJob(); }
+
+protected:
+    void checkUsable() const override
+    {
+        if (!printer_->isValid()) vb::raise(PrinterError);
+    }
+    QSizeF printableSize(int orientation) const override
+    {
+        QPageLayout layout = printer_->pageLayout();
+        layout.setOrientation(pageOrientation(orientation));
+        return layout.paintRect(QPageLayout::Point).size();
+    }
+    double dotsPerInch() const override { return printer_->resolution(); }
+    double measureWidth(const QString& text, const Font& font) const override
+    {
+        return metrics(font).horizontalAdvance(text) * 72.0 / dotsPerInch();
+    }
+    double measureHeight(const Font& font) const override { return metrics(font).height() * 72.0 / dotsPerInch(); }
+    QStringList deviceFonts() const override { return QFontDatabase::families(); }
+    void acceptCopies(int copies) override
+    {
+        if (copies > 1 && (toFile_ || !printer_->supportsMultipleCopies()))
+            vb::raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        printer_->setCopyCount(copies);
+    }
+    bool beginDocument() override
+    {
+        if (toFile_) {
+            const QString path = askFileName();
+            if (path.isEmpty()) return false;
+            printer_->setOutputFileName(path);
+        }
+        printer_->setPageOrientation(pageOrientation(orientation()));
+        if (!painter_.begin(printer_.get())) vb::raise(PrinterError);
+        return true;
+    }
+    void drawText(QPointF topLeft, const QString& text, const Font& font, bool opaque) override
+    {
+        const QFont qfont = qtFont(font);
+        const QFontMetricsF fm(qfont, printer_.get());
+        const QPointF origin = toDevice(topLeft);
+        if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
+        painter_.setFont(qfont);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
+    }
+    void drawLine(QPointF from, QPointF to, double widthPoints, int style) override
+    {
+        if (style == vbInvisible) return;
+        QPen pen(Qt::black, widthPoints * dotsPerInch() / 72.0, penStyle(style));
+        painter_.setPen(pen);
+        painter_.drawLine(toDevice(from), toDevice(to));
+    }
+    void drawFilledRect(const QRectF& rect, const QColor& color) override
+    {
+        painter_.fillRect(QRectF(toDevice(rect.topLeft()), toDevice(rect.bottomRight())), color);
+    }
+    void beginPage(int orientation) override
+    {
+        printer_->setPageOrientation(pageOrientation(orientation));
+        if (!printer_->newPage()) vb::raise(PrinterError);
+    }
+    void endDocument() override
+    {
+        if (!painter_.end()) vb::raise(PrinterError);
+    }
+    void abortDocument() override
+    {
+        printer_->abort();
+        painter_.end();
+    }
+
+private:
+    QFont qtFont(const Font& font) const
+    {
+        QFont f(installedFontFamily(font.name));
+        f.setPointSizeF(font.size);
+        f.setBold(font.bold);
+        f.setItalic(font.italic);
+        f.setUnderline(font.underline);
+        f.setStrikeOut(font.strikethru);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+    QFontMetricsF metrics(const Font& font) const { return QFontMetricsF(qtFont(font), printer_.get()); }
+    QPointF toDevice(QPointF points) const { return points * dotsPerInch() / 72.0; }
+    static Qt::PenStyle penStyle(int style)
+    {
+        switch (style) {
+        case vbDash: return Qt::DashLine;
+        case vbDot: return Qt::DotLine;
+        case vbDashDot: return Qt::DashDotLine;
+        case vbDashDotDot: return Qt::DashDotDotLine;
+        default: return Qt::SolidLine;
+        }
+    }
+    static QString askFileName()
+    {
+        ui::FileDialog dialog;
+        dialog.title = QStringLiteral("Tulosta PDF-tiedostoon");
+        dialog.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        dialog.fileName = QStringLiteral("tuloste.pdf");
+        dialog.filter = QStringLiteral("PDF-tiedosto (*.pdf)|*.pdf");
+        QString path = ui::prompts().saveFile(dialog);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+        return path;
+    }
+
+    bool toFile_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+};
+
+}  // namespace
+
+QStringList QtPrinterSystem::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames() << pdfPrinterName();
+}
+
+QString QtPrinterSystem::defaultPrinterName() const
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? pdfPrinterName() : name;
+}
+
+std::shared_ptr<Printer> QtPrinterSystem::open(const QString& deviceName)
+{
+    if (!printerNames().contains(deviceName)) return nullptr;
+    return std::make_shared<QtPrinter>(deviceName);
+}
+
+QList<PrinterInfo> QtPrinterSystem::enumerate() const
+{
+    QList<PrinterInfo> infos;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        infos.append(PrinterInfo{0, info.description(), info.printerName(), info.location()});
+    infos.append(PrinterInfo{0, pdfPrinterName(), pdfPrinterName(), QString()});
+    return infos;
+}
+
+void QtPrinterSystem::showSetupDialog(const QString& deviceName)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(deviceName));
+    if (deviceName == pdfPrinterName()) printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(deviceName);
+    dialog.exec();
+}
+
+}  // namespace print

@@ -1,0 +1,232 @@
+#include "platform/ui/recordset_model.h"
+
+#include "platform/jet/errors.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+
+namespace ui {
+
+namespace {
+
+// Rows handed to the view at a time; a screen of rows is well inside one step.
+constexpr int fetchStep = 256;
+
+bool isNumeric(jet::DaoType type)
+{
+    switch (type) {
+    case jet::DaoType::Byte:
+    case jet::DaoType::Integer:
+    case jet::DaoType::Long:
+    case jet::DaoType::Currency:
+    case jet::DaoType::Single:
+    case jet::DaoType::Double: return true;
+    default: return false;
+    }
+}
+
+QString generalText(const QVariant& value)
+{
+    if (!value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    return vb::Format(value);
+}
+
+}  // namespace
+
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
+
+void RecordsetModel::setRecordset(std::shared_ptr<jet::Recordset> recordset, QList<GridColumn> columns)
+{
+    beginResetModel();
+    recordset_ = std::move(recordset);
+    if (columns.isEmpty() && recordset_) {
+        for (const jet::FieldDef& field : recordset_->fields())
+            columns.append({field.name});
+    }
+    columns_ = std::move(columns);
+    fieldIndexes_.clear();
+    for (const GridColumn& column : columns_) {
+        const int index = recordset_ ? recordset_->fieldIndex(column.field) : -1;
+        if (index < 0)
+            jet::raise(jet::errItemNotFound);
+        fieldIndexes_.append(index);
+    }
+    fetchedRows_ = qMin(recordRows(), fetchStep);
+    endResetModel();
+}
+
+void RecordsetModel::refresh()
+{
+    if (!recordset_)
+        return;
+    beginResetModel();
+    recordset_->requery();
+    fetchedRows_ = qMin(recordRows(), fetchStep);
+    endResetModel();
+}
+
+void RecordsetModel::setNewRowLine(bool shown)
+{
+    beginResetModel();
+    newRowLine_ = shown;
+    endResetModel();
+}
+
+int RecordsetModel::recordRows() const
+{
+    return recordset_ && recordset_->isOpen() ? recordset_->recordCount() : 0;
+}
+
+bool RecordsetModel::isNewRowLine(int row) const
+{
+    return newRowLine_ && !canFetchMore() && row == fetchedRows_;
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return fetchedRows_ + (newRowLine_ && !canFetchMore() ? 1 : 0);
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QString RecordsetModel::displayText(int row, int column) const
+{
+    const QVariant value = recordset_->valueAt(row, fieldIndexes_[column]);
+    const QString& format = columns_[column].format;
+    return format.isEmpty() ? generalText(value) : vb::Format(value, format);
+}
+
+// The view asks while it paints: a row that cannot be read shows as the engine's grid shows
+// it, and no failure leaves the model.
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || isNewRowLine(index.row()))
+        return {};
+    try {
+        switch (role) {
+        case Qt::DisplayRole: return displayText(index.row(), index.column());
+        case Qt::EditRole: return generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
+        case Qt::TextAlignmentRole:
+            if (isNumeric(recordset_->field(fieldIndexes_[index.column()]).type))
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        default: return {};
+        }
+    } catch (const vb::Error& e) {
+        if (role != Qt::DisplayRole)
+            return {};
+        return e.number() == jet::errRecordDeleted ? QStringLiteral("#Deleted") : QStringLiteral("#Error");
+    }
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return isNewRowLine(section) ? QVariant(QStringLiteral("*")) : QVariant(QString());
+    if (section < 0 || section >= columns_.size())
+        return {};
+    const GridColumn& column = columns_[section];
+    return column.title.isEmpty() ? column.field : column.title;
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const bool editable = !readOnly_ && !columns_[index.column()].readOnly && recordset_->isOpen()
+        && recordset_->updatable() && !recordset_->field(fieldIndexes_[index.column()]).counter;
+    return editable ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    QVariant stored = value;
+    if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored))
+        return false;
+    try {
+        store(index.row(), index.column(), stored);
+    } catch (const vb::Error& e) {
+        if (recordset_->editMode() != jet::EditMode::None)
+            recordset_->cancelUpdate();
+        Q_EMIT storeFailed(e.number(), e.description());
+        return false;
+    }
+    if (afterStore_)
+        afterStore_(index.row(), index.column());
+    return true;
+}
+
+// An empty cell stores Null, as the grid of the engine does.
+void RecordsetModel::store(int row, int column, const QVariant& value)
+{
+    const QVariant typed = value.typeId() == QMetaType::QString && value.toString().isEmpty() ? QVariant() : value;
+    if (isNewRowLine(row)) {
+        recordset_->addNew();
+        recordset_->setValue(fieldIndexes_[column], typed);
+        recordset_->update();
+        recordset_->setBookmark(recordset_->lastModified());
+        beginInsertRows({}, row + 1, row + 1);
+        ++fetchedRows_;
+        endInsertRows();
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        return;
+    }
+    recordset_->setAbsolutePosition(row);
+    recordset_->edit();
+    recordset_->setValue(fieldIndexes_[column], typed);
+    recordset_->update();
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && fetchedRows_ < recordRows();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = qMin(fetchStep, recordRows() - fetchedRows_);
+    const bool lineAppears = newRowLine_ && fetchedRows_ + more == recordRows();
+    beginInsertRows({}, fetchedRows_, fetchedRows_ + more - 1 + (lineAppears ? 1 : 0));
+    fetchedRows_ += more;
+    endInsertRows();
+}
+
+int twipsToPixels(int twips)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+void applyColumnWidths(QTableView& view, const RecordsetModel& model)
+{
+    for (int column = 0; column < model.columns().size(); ++column) {
+        const int twips = model.columns()[column].widthTwips;
+        if (twips > 0)
+            view.horizontalHeader()->resizeSection(column, twipsToPixels(twips));
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,88 @@
+#pragma once
+// A recordset shown in a grid: the model stands in for the data control and the bound grid.
+// Columns, titles, widths and formats come from the window; rows are fetched as the view
+// scrolls, so a large recordset shows its first screen at once; edits go through the
+// recordset's edit and update, with hooks before and after each store.
+#include "platform/jet/recordset.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTableView;
+
+namespace ui {
+
+struct GridColumn {
+    QString field;          // the recordset's field
+    QString title;          // empty: the field's name
+    int widthTwips = 0;     // 0: the view's default width
+    QString format;         // a Format mask; empty: the general form
+    bool readOnly = false;
+};
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+
+    // Shows the recordset from its first row; without columns, every field under its name.
+    void setRecordset(std::shared_ptr<jet::Recordset> recordset, QList<GridColumn> columns = {});
+    const std::shared_ptr<jet::Recordset>& recordset() const { return recordset_; }
+    const QList<GridColumn>& columns() const { return columns_; }
+    // Runs the recordset's source again and shows the result.
+    void refresh();
+
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // An editable grid ends in a line for a new record.
+    void setNewRowLine(bool shown);
+    bool isNewRowLine(int row) const;
+
+    // Called before a typed value is stored; it may change the value, and false keeps the
+    // record as it was.
+    using BeforeStore = std::function<bool(int row, int column, QVariant& value)>;
+    using AfterStore = std::function<void(int row, int column)>;
+    void setBeforeStore(BeforeStore hook) { beforeStore_ = std::move(hook); }
+    void setAfterStore(AfterStore hook) { afterStore_ = std::move(hook); }
+
+    // The field index behind a column.
+    int fieldOf(int column) const { return fieldIndexes_.value(column, -1); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+Q_SIGNALS:
+    // A store the database refused, with the engine's number and text.
+    void storeFailed(int number, const QString& description);
+
+private:
+    int recordRows() const;
+    QString displayText(int row, int column) const;
+    void store(int row, int column, const QVariant& value);
+
+    std::shared_ptr<jet::Recordset> recordset_;
+    QList<GridColumn> columns_;
+    QList<int> fieldIndexes_;
+    int fetchedRows_ = 0;
+    bool readOnly_ = false;
+    bool newRowLine_ = false;
+    BeforeStore beforeStore_;
+    AfterStore afterStore_;
+};
+
+// Twips as the screen's pixels (1440 twips an inch).
+int twipsToPixels(int twips);
+
+// Gives the view's columns the model's widths.
+void applyColumnWidths(QTableView& view, const RecordsetModel& model);
+
+}  // namespace ui

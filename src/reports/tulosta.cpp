@@ -1,0 +1,20 @@
+#include "reports/tulosta.h"
+
+#include "common/euro.h"
+#include "platform/print/printers.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+void AsetaTulostusVaakasuuntaan()
+{
+    trapped(342, "", "AsetaTulostusVaakasuuntaan", [] {
+        const QString asetukset = gJuurenPolku + QStringLiteral("kysytulo.oma");
+        if (fe_LueAsetus(asetukset, QString(), QStringLiteral("chkVaakaKirjoitin")) != QStringLiteral("1")) {
+            print::current().setOrientation(print::vbPRORLandscape);
+            return;
+        }
+        const QString vaakatulostin = fe_LueAsetus(asetukset, QString(), QStringLiteral("cboVaakaKirjoitin"));
+        if (!vaakatulostin.isEmpty()) se_ValitseTulostinNimella(vaakatulostin);
+    });
+}

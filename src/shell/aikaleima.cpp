@@ -1,0 +1,110 @@
+#include "shell/aikaleima.h"
+
+#include "common/zorivuduru2.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "shell/asetukset.h"
+#include "shell/frmtauko.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+const QString alkoi = QStringLiteral("alkoi");
+const QString aikaleimaTaulu = QStringLiteral("Aikaleima");
+
+QString kansioErottimella(const QString& hakemisto)
+{
+    if (hakemisto.endsWith(QLatin1Char('\\')) || hakemisto.endsWith(QLatin1Char('/'))) return hakemisto;
+    return hakemisto + QDir::separator();
+}
+
+// Other programs of the family read and write this file: it stays plain SQLite, and its log
+// lets them read while a stamp is written.
+void luoAikaleimakanta(const QString& polku)
+{
+    jet::CreateOptions tapa;
+    tapa.finnishCollation = false;
+    tapa.writeAheadLog = true;
+    jet::Database kanta = jet::Database::create(polku, tapa);
+    kanta.execute(QStringLiteral("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
+                                 "[Tekijä] TEXT (255), Alkoi DATETIME, [Päättyi] DATETIME)"));
+    kanta.close();
+}
+
+std::shared_ptr<jet::Database> avaaAikaleimakanta(const QString& hakemisto)
+{
+    const QString polku = os::nativePath(kansioErottimella(hakemisto) + QStringLiteral("aikleima.oma"));
+    if (!fe_OnkoTiedosto(polku)) luoAikaleimakanta(polku);
+    return std::make_shared<jet::Database>(jet::Database::open(polku, jet::OpenMode::Shared, true));
+}
+
+void aloitaLeima(const QString& yritys, const QString& hakemisto)
+{
+    auto kanta = avaaAikaleimakanta(hakemisto);
+    auto rs = kanta->openRecordset(aikaleimaTaulu, jet::RecordsetType::Table);
+    rs->addNew();
+    rs->setValue(QStringLiteral("Ohjelma"), gQYProjekti);
+    rs->setValue(QStringLiteral("Yritys"), yritys);
+    rs->setValue(QStringLiteral("Hakemisto"), hakemisto);
+    rs->setValue(QStringLiteral("Tekijä"), fe_LueEnsimmainenRivi(fe_AikaleimaTyontekijanNimitiedosto()));
+    rs->setValue(QStringLiteral("Alkoi"), vb::Now());
+    rs->update();
+    rs->setBookmark(rs->lastModified());
+    gAikaleimaKanta = std::move(kanta);
+    gAikaleimaRs = std::move(rs);
+}
+
+void lopetaLeima()
+{
+    if (!gAikaleimaRs) return;
+    gAikaleimaRs->edit();
+    gAikaleimaRs->setValue(QStringLiteral("Päättyi"), vb::Now());
+    gAikaleimaRs->update();
+}
+
+void poistaVarattumerkki(const QString& hakemisto)
+{
+    const QString merkki = kansioErottimella(hakemisto) + gVarattuTiedosto;
+    if (fe_OnkoTiedosto(merkki)) fe_PoistaTiedosto(merkki);
+}
+
+}  // namespace
+
+void se_KirjaaAikaleima(const QString& yritys, const QString& hakemisto, const QString& teksti)
+{
+    try {
+        if (teksti == alkoi) {
+            aloitaLeima(yritys, hakemisto);
+            return;
+        }
+        if (gTutkiVarattu && !gTauolla) poistaVarattumerkki(hakemisto);
+        lopetaLeima();
+    } catch (...) {
+        // The working-time record is a convenience: a failure must never stop the user's work.
+    }
+}
+
+void se_Tauko()
+{
+    try {
+        if (ui::MsgBox(QStringLiteral("Leimaanko tauon alkaneeksi?"), ui::vbYesNo | ui::vbDefaultButton2,
+                       QStringLiteral("Aikaleima tauolle"))
+            != ui::vbYes)
+            return;
+        gTauolla = true;
+        se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("päättyi"));
+        frmTauko::pidaTauko(QCoreApplication::applicationName() + QStringLiteral(" - ") + gYrityksenNimi
+                            + QStringLiteral(" - Tauko"));
+        se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, alkoi);
+    } catch (...) {
+        // A break that cannot be stamped is still a break.
+    }
+    gTauolla = false;
+}

@@ -1,0 +1,84 @@
+#include "shell/aloitus_yritys.h"
+
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
+#include "shell/aikaleima.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/frmmdi.h"
+#include "shell/frmyritykset.h"
+#include "shell/globals.h"
+#include "shell/oletuskyselyt.h"
+#include "shell/tiedostot.h"
+#include "shell/tietokanta.h"
+#include "shell/tyovaihe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+const QString paattyi = QStringLiteral("päättyi");
+
+// The program ends when control is back in its event loop; the caller's handler finishes first.
+// Outside a running loop (before start-up has shown a window) nothing is left to end.
+void lopetaOhjelma()
+{
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+}  // namespace
+
+void aloitaKaynti(Sisaantulo& sisaantulo)
+{
+    se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("alkoi"));
+    sisaantulo.leimaAloitettu = true;
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
+                   vb::Format(vb::Date(), QStringLiteral("Short Date")));
+    se_OletusKyselyt();
+}
+
+void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
+{
+    const frmMDI* kehys = frmMDI::lataattu();
+    if (kehys && kehys->isVisible()) return;
+    frmMDI::pura();
+    if (sisaantulo.leimaAloitettu) se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
+    else if (sisaantulo.merkkiKirjoitettu) fe_PoistaTiedosto(gYrityksenHakemisto + gVarattuTiedosto, 1);
+    frmYritykset::nayta();
+}
+
+void Pikakaynnistys(const QString& polku)
+{
+    Sisaantulo sisaantulo;
+    trapped(0, "Aloitus", "Pikakaynnistys", [&] {
+        gYrityksenHakemisto = fe_PaljasHakemisto(polku) + QDir::separator();
+        gYrityksenNimi = gPT(QStringLiteral("txtNimi"));
+        gYritysAvattu = true;
+        ValitseKvo();
+        if (gOstoreskontraKanta.isEmpty()) {
+            ui::restorePointer();
+            return;
+        }
+        aloitaKaynti(sisaantulo);
+        KaynnistaOstolaskutila();
+    });
+    palaaJosEiIkkunaa(sisaantulo);
+}
+
+void Lopeta()
+{
+    trapped(0, "Aloitus", "Lopeta", [] {
+        se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
+        gPoistutaanYrityksesta = true;
+        se_UnloadMDIchildren();
+        frmMDI::pura();
+        lopetaOhjelma();
+    });
+}
+
+void LopetaYrLuett()
+{
+    trapped(0, "Aloitus", "LopetaYrLuett", [] { lopetaOhjelma(); });
+}

@@ -1,0 +1,334 @@
+#include "shell/frmmdi.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/aikaleima.h"
+#include "shell/aloitus_yritys.h"
+#include "shell/errortrap.h"
+#include "shell/frmyritykset.h"
+#include "shell/globals.h"
+#include "shell/tietokanta.h"
+#include "shell/tyovaihe.h"
+#include "shell/valikot.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Unloads every window of the program that is still loaded, the latest first.
+void puraKaikkiIkkunat()
+{
+    const QWidgetList ikkunat = QApplication::topLevelWidgets();
+    for (auto i = ikkunat.rbegin(); i != ikkunat.rend(); ++i) {
+        QWidget* ikkuna = *i;
+        if (ikkuna->parentWidget() || ikkuna->windowType() == Qt::Popup || ikkuna->windowType() == Qt::ToolTip) continue;
+        ikkuna->hide();
+        ikkuna->deleteLater();
+    }
+}
+
+}  // namespace
+
+QPointer<frmMDI> frmMDI::ladattu_;
+
+frmMDI* frmMDI::lataattu()
+{
+    return ladattu_.data();
+}
+
+frmMDI* frmMDI::lataa()
+{
+    if (!ladattu_) {
+        ladattu_ = new frmMDI;
+        ladattu_->MDIForm_Load();
+    }
+    return ladattu_.data();
+}
+
+void frmMDI::pura()
+{
+    frmMDI* kehys = ladattu_.data();
+    if (!kehys) return;
+    ladattu_.clear();
+    kehys->mdiAlue_->closeAllSubWindows();
+    kehys->MDIForm_Unload();
+    kehys->purettuKoodista_ = true;
+    kehys->close();
+    kehys->deleteLater();
+}
+
+frmMDI::frmMDI()
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(QStringLiteral("KELVIO OSTORESKONTRA"));
+
+    mdiAlue_ = new QMdiArea;
+    mdiAlue_->setObjectName(QStringLiteral("mdiAlue"));
+    mdiAlue_->setBackground(palette().brush(QPalette::Dark));
+
+    auto* keskus = new QWidget;
+    auto* asettelu = new QVBoxLayout(keskus);
+    asettelu->setContentsMargins(0, 0, 0, 0);
+    asettelu->setSpacing(0);
+    asettelu->addWidget(rakennaJatkapaneeli());
+    asettelu->addWidget(mdiAlue_, 1);
+    asettelu->addWidget(rakennaAlapaneeli());
+    setCentralWidget(keskus);
+
+    rakennaValikot();
+    resize(1024, 700);
+}
+
+QWidget* frmMDI::rakennaJatkapaneeli()
+{
+    pnlJatka_ = ui::control<QFrame>(this, QStringLiteral("pnlJatka"));
+    static_cast<QFrame*>(pnlJatka_)->setFrameShape(QFrame::StyledPanel);
+    auto* cmdJatka = ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("Jatka perustamista!"));
+    connect(cmdJatka, &QPushButton::clicked, this, &frmMDI::cmdJatka_Click);
+    auto* rivi = new QHBoxLayout(pnlJatka_);
+    rivi->addWidget(cmdJatka);
+    rivi->addStretch();
+    return pnlJatka_;
+}
+
+QWidget* frmMDI::rakennaAlapaneeli()
+{
+    auto* paneeli = ui::control<QFrame>(this, QStringLiteral("pnlAlareuna"));
+    paneeli->setFrameShape(QFrame::StyledPanel);
+    auto* cmdTauko = ui::control<QPushButton>(paneeli, QStringLiteral("cmdTauko"), QStringLiteral("Tauolle"));
+    connect(cmdTauko, &QPushButton::clicked, this, &frmMDI::cmdTauko_Click);
+    auto* rivi = new QHBoxLayout(paneeli);
+    rivi->setContentsMargins(4, 2, 4, 2);
+    rivi->addWidget(cmdTauko);
+    rivi->addStretch();
+    return paneeli;
+}
+
+void frmMDI::rakennaValikot()
+{
+    using namespace valikot;
+    QMenuBar* palkki = menuBar();
+
+    QMenu* tiedosto = valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
+    kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });
+
+    // The journals of the report on screen come with the purchase-invoice reports.
+    mnuTulosta_ = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
+    QMenu* tapahtumittain = alivalikko(mnuTulosta_, QStringLiteral("mnuAlvTapahtumittain"),
+                                       QStringLiteral("Päiväkirja tapahtumittain (ALV-erittely)"));
+    tulossa(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainPaperille"), QStringLiteral("&Paperille..."));
+    tulossa(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainLeike"), QStringLiteral("&Leikepöydälle"));
+    QMenu* yhteissummina = alivalikko(mnuTulosta_, QStringLiteral("mnuAlvYhteissummina"),
+                                      QStringLiteral("Päiväkirja &yhteissummina (ALV-erittely)"));
+    tulossa(yhteissummina, QStringLiteral("mnuAlvYhteissumminaPaperille"), QStringLiteral("&Paperille..."));
+    tulossa(yhteissummina, QStringLiteral("mnuAlvYhteissumminaLeike"), QStringLiteral("&Leikepöydälle"));
+
+    mnuTyovaihe_ = valikko(palkki, QStringLiteral("mnuTyovaihe"), QStringLiteral("Työ&vaihe"));
+    mnuOstolaskut_ = kohta(mnuTyovaihe_, QStringLiteral("mnuOstolaskut"), QStringLiteral("&Ostolaskut"),
+                           [this] { mnuOstolaskut_Click(); });
+    mnuOstolaskut_->setCheckable(true);
+    // The register modes come with the seller register.
+    mnuMyyjakortisto_ = tulossa(mnuTyovaihe_, QStringLiteral("mnuMyyjakortisto"), QStringLiteral("&Myyjäkortisto"));
+    mnuMyyjakortisto_->setCheckable(true);
+    QMenu* pikakortisto = alivalikko(mnuTyovaihe_, QStringLiteral("mnuPikakortisto"), QStringLiteral("&Pikakortisto"));
+    tulossa(pikakortisto, QStringLiteral("mnuPikakortistoTasta"), QStringLiteral("&Tästä ostoreskontratietokannasta..."));
+    tulossa(pikakortisto, QStringLiteral("mnuPikakortistoValitusta"), QStringLiteral("&Valitusta tietokannasta..."));
+
+    mnuYritys_ = valikko(palkki, QStringLiteral("mnuYritys"), QStringLiteral("&Yritys"));
+    kohta(mnuYritys_, QStringLiteral("mnuYritysVaihdaYritys"), QStringLiteral("&Vaihda yritys"),
+          [this] { mnuYritysVaihdaYritys_Click(); });
+
+    mnuIkkuna_ = valikko(palkki, QStringLiteral("mnuIkkuna"), QStringLiteral("&Ikkuna"));
+    kohta(mnuIkkuna_, QStringLiteral("mnuLimittain"), QStringLiteral("&Limittäin"),
+          [this] { jarjesta("mnuLimittain_Click", &frmMDI::asetteleLimittain); });
+    kohta(mnuIkkuna_, QStringLiteral("mnuVierekkain"), QStringLiteral("&Vierekkäin"),
+          [this] { jarjesta("mnuVierekkain_Click", &frmMDI::asetteleVierekkain); });
+    kohta(mnuIkkuna_, QStringLiteral("mnuJarjestaKuvakkeet"), QStringLiteral("&Järjestä kuvakkeet"),
+          [this] { jarjesta("mnuJarjestaKuvakkeet_Click", &frmMDI::jarjestaKuvakkeet); });
+    connect(mnuIkkuna_, &QMenu::aboutToShow, this, &frmMDI::paivitaIkkunaluettelo);
+
+    lisaaOhjevalikko(this, false);
+}
+
+QMdiSubWindow* frmMDI::lisaaLapsi(QWidget* ikkuna)
+{
+    QMdiSubWindow* lapsi = mdiAlue_->addSubWindow(ikkuna);
+    lapsi->show();
+    return lapsi;
+}
+
+void frmMDI::naytaJatka(bool nakyvissa)
+{
+    pnlJatka_->setVisible(nakyvissa);
+    mnuTyovaihe_->menuAction()->setVisible(!nakyvissa);
+    mnuYritys_->menuAction()->setVisible(!nakyvissa);
+}
+
+void frmMDI::sidoDatALV()
+{
+    datALV_.reset();
+    const QString kanta = os::nativePath(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
+    // A company gets its VAT-account table when it is entered or created; until then the frame
+    // has nothing to bind.
+    if (!QFileInfo(kanta).isFile()) return;
+    datALV_ = jet::Database::open(kanta).openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Dynaset);
+    if (datALV_->recordCount() > 0) {
+        datALV_->moveLast();
+        datALV_->moveFirst();
+    }
+}
+
+void frmMDI::MDIForm_Load()
+{
+    trapped(0, "frmMDI", "MDIForm_Load", [&] {
+        mnuMyyjakortisto_->setChecked(gTyovaihe == QLatin1String("mk"));
+        mnuOstolaskut_->setChecked(gTyovaihe == QLatin1String("ol"));
+        naytaJatka(!gYritysAvattu);
+        sidoDatALV();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    });
+}
+
+void frmMDI::MDIForm_Unload()
+{
+    trapped(0, "frmMDI", "MDIForm_Unload", [&] {
+        if (!gPoistutaanYrityksesta) return;
+        // The backup offer of a company being left joins here with the backup tools.
+        QCoreApplication::processEvents();
+        gPoistutaanYrityksesta = false;
+    });
+}
+
+void frmMDI::closeEvent(QCloseEvent* event)
+{
+    if (purettuKoodista_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Closed by the user or the system: leaving runs its steps, which unload the frame.
+    event->ignore();
+    Lopeta();
+}
+
+void frmMDI::cmdJatka_Click()
+{
+    Sisaantulo sisaantulo;
+    sisaantulo.leimaAloitettu = true;
+    trapped(0, "frmMDI", "cmdJatka_Click", [&] {
+        if (gKortistoRs) gKortistoRs->close();
+        pura();
+        gTyovaihe = QStringLiteral("ol");
+        gYritysAvattu = true;
+        LuoTietokanta(gOstoreskontraKanta);
+        KaynnistaOstolaskutila();
+    });
+    palaaJosEiIkkunaa(sisaantulo);
+}
+
+void frmMDI::cmdTauko_Click()
+{
+    se_Tauko();
+}
+
+void frmMDI::mnuOstolaskut_Click()
+{
+    if (gTyovaihe == QLatin1String("mk") && gKortistoRs) gKortistoRs->close();
+    if (gTyovaihe == QLatin1String("ol")) {
+        mnuOstolaskut_->setChecked(true);
+        return;
+    }
+    pura();
+    KaynnistaOstolaskutila();
+    Sisaantulo kaynnissa;
+    kaynnissa.leimaAloitettu = true;
+    palaaJosEiIkkunaa(kaynnissa);
+}
+
+void frmMDI::mnuYritysVaihdaYritys_Click()
+{
+    trapped(0, "frmMDI", "mnuYritysVaihdaYritys_Click", [] {
+        se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("päättyi"));
+        gPoistutaanYrityksesta = true;
+        pura();
+        puraKaikkiIkkunat();
+        frmYritykset::nayta();
+    });
+}
+
+void frmMDI::jarjesta(const char* rutiini, void (frmMDI::*tapa)())
+{
+    trapped(0, "frmMDI", rutiini, [&] {
+        (this->*tapa)();
+    });
+}
+
+void frmMDI::asetteleLimittain()
+{
+    mdiAlue_->cascadeSubWindows();
+}
+
+// Each window the full width of the frame, one above the other.
+void frmMDI::asetteleVierekkain()
+{
+    QList<QMdiSubWindow*> avoimet;
+    for (QMdiSubWindow* lapsi : mdiAlue_->subWindowList())
+        if (!lapsi->isMinimized() && lapsi->isVisible()) avoimet << lapsi;
+    if (avoimet.isEmpty()) return;
+    const QRect alue = mdiAlue_->viewport()->rect();
+    const int korkeus = alue.height() / static_cast<int>(avoimet.size());
+    for (int i = 0; i < avoimet.size(); ++i) {
+        avoimet[i]->showNormal();
+        avoimet[i]->setGeometry(0, i * korkeus, alue.width(), korkeus);
+    }
+}
+
+// The minimised windows side by side along the bottom edge.
+void frmMDI::jarjestaKuvakkeet()
+{
+    const QRect alue = mdiAlue_->viewport()->rect();
+    int vasen = 0;
+    for (QMdiSubWindow* lapsi : mdiAlue_->subWindowList()) {
+        if (!lapsi->isMinimized()) continue;
+        lapsi->move(vasen, alue.bottom() - lapsi->height() + 1);
+        vasen += lapsi->width();
+    }
+}
+
+void frmMDI::paivitaIkkunaluettelo()
+{
+    qDeleteAll(ikkunaluettelo_);
+    ikkunaluettelo_.clear();
+    const QList<QMdiSubWindow*> lapset = mdiAlue_->subWindowList();
+    if (lapset.isEmpty()) return;
+    ikkunaluettelo_ << mnuIkkuna_->addSeparator();
+    for (int i = 0; i < lapset.size(); ++i) {
+        QMdiSubWindow* lapsi = lapset[i];
+        QAction* kohta = mnuIkkuna_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(lapsi->windowTitle()));
+        // Only the active window carries a check.
+        kohta->setCheckable(lapsi == mdiAlue_->activeSubWindow());
+        kohta->setChecked(kohta->isCheckable());
+        connect(kohta, &QAction::triggered, this, [this, lapsi = QPointer<QMdiSubWindow>(lapsi)] {
+            if (lapsi) mdiAlue_->setActiveSubWindow(lapsi);
+        });
+        ikkunaluettelo_ << kohta;
+    }
+}
+
+void se_UnloadMDIchildren()
+{
+    trapped(0, "euro", "se_UnloadMDIchildren", [] {
+        if (frmMDI* kehys = frmMDI::lataattu()) kehys->mdiAlue()->closeAllSubWindows();
+        QCoreApplication::processEvents();
+    });
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The company's basic settings: name and address, its own bank accounts, the chart of accounts
+// and the payables account, how voucher numbers run, saved in "perus.oma" of the company folder
+// under the names of the controls; and the VAT-rate accounts, which the window edits straight in
+// the frame's VAT-account recordset, so that those changes stay whichever button closes it.
+//
+// Reading a control loads the window hidden, which restores the saved values; it stays loaded
+// until it is shown and closed, and the next reading loads "perus.oma" again.
+#include "platform/ui/form_state.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace jet {
+class Recordset;
+}
+namespace ui {
+class RecordsetModel;
+}
+
+class frmPerustiedot : public QDialog {
+    Q_OBJECT
+public:
+    // The loaded window; loads it hidden when it is not loaded.
+    static frmPerustiedot& lomake();
+    // Shows the window modally (the menu entry "&Perustiedot...").
+    static void nayta();
+    static void unload();
+
+    // Esc runs the cancel button's steps.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
+
+private:
+    explicit frmPerustiedot(QWidget* parent = nullptr);
+    QWidget* rakennaNimitiedot();
+    QWidget* rakennaPankkiyhteys();
+    QWidget* rakennaTiliointi();
+    QWidget* rakennaAlvTilit();
+    QWidget* rakennaMuut();
+    void Form_Load();
+
+    void cmdOK_Click();
+    void cmdPeruuta_Click();
+    void cmdSelaa_Click();
+    void cmdLisaaAlvRivi_Click();
+    void cmpPoistaALV_Click();
+    void cmdLisaaALV255_Click();
+    void poistaValitutRivit();
+
+    bool tilinumerotKelpaavat();
+    bool ibanitKelpaavat();
+    void naytaKentta(QLineEdit* kentta);
+    // Shows the duplicate-rate box and the tab "Tiliöinti" when a VAT rate is on two rows.
+    bool alvKannatToistuvat();
+    void sulje(int tulos);
+
+    jet::Recordset& alvTilit() const;
+    QString alvSolu(const QString& kentta) const;
+    void poistaAlvRivi();
+    void paivitaAlvTilit();
+
+    QTabWidget* SSTab1_;
+    QLineEdit* txtTilikartta_;
+    QLineEdit* txtOstovelatTili_;
+    QList<QLineEdit*> txtTilinumero_;
+    QList<QLineEdit*> txtIBAN_;
+    QTableView* grdAlvTilit_;
+    ui::RecordsetModel* datAlvTilit_;
+    std::shared_ptr<jet::Recordset> alvRs_;
+    QString avattuTilikartta_;
+};
+
+// A control of the basic settings by its name, as the window holds it now.
+ui::Control perustieto(const QString& nimi);

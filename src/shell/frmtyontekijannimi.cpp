@@ -1,0 +1,59 @@
+#include "shell/frmtyontekijannimi.h"
+
+#include "common/zorivuduru2.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/aloitus.h"
+#include "shell/asetukset.h"
+#include "shell/globals.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString aikaleimanSelitys()
+{
+    return QStringLiteral("Tämä ohjelma merkitsee aikaleiman, kun menet johonkin yritykseen tai tulet sieltä pois. "
+                          "Aikaleimoja käytetään työskentelyajan raportointiin Kelvio Tehtäväseuranta -ohjelmassa. "
+                          "Aikaleimaan voit määrittää työntekijän nimen. Määritys on konekohtainen (verkkokäytössä "
+                          "työasemakohtainen), kaikille Kelvio-ohjelmille yhteinen.");
+}
+
+frmTyontekijanNimi::frmTyontekijanNimi(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmTyontekijanNimi"));
+    ui::setCaption(this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"));
+    se_DebugOtsikko(this);
+
+    auto* lblSelitys = ui::control<QLabel>(this, QStringLiteral("lblSelitys"), aikaleimanSelitys());
+    lblSelitys->setWordWrap(true);
+    lblSelitys->setMinimumWidth(420);
+    auto* lblNimi = ui::control<QLabel>(this, QStringLiteral("lblTyontekijanNimi"),
+                                        QStringLiteral("Tällä koneella työntekijän nimi on"));
+    txtTyontekijanNimi_ = ui::control<QLineEdit>(this, QStringLiteral("txtTyontekijanNimi"));
+    lblNimi->setBuddy(txtTyontekijanNimi_);
+
+    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmTyontekijanNimi::cmdOK_Click);
+    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
+    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->addWidget(lblSelitys);
+    asettelu->addSpacing(8);
+    asettelu->addWidget(lblNimi);
+    asettelu->addWidget(txtTyontekijanNimi_);
+    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    asettelu->setSizeConstraint(QLayout::SetFixedSize);
+
+    txtTyontekijanNimi_->setText(fe_LueEnsimmainenRivi(fe_AikaleimaTyontekijanNimitiedosto()));
+}
+
+void frmTyontekijanNimi::cmdOK_Click()
+{
+    gTyontekijanNimi = txtTyontekijanNimi_->text();
+    se_KirjoitaTiedosto(fe_AikaleimaTyontekijanNimitiedosto(), gTyontekijanNimi);
+    accept();
+}

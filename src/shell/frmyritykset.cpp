@@ -1,0 +1,465 @@
+#include "shell/frmyritykset.h"
+
+#include "common/euro.h"
+#include "common/frmsepaksi.h"
+#include "common/frmtulostimenkysyminen.h"
+#include "common/zorivuduru2.h"
+#include "platform/jet/collation.h"
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/maintenance.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "shell/aloitus.h"
+#include "shell/aloitus_yritys.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmmdi.h"
+#include "shell/frmsalaasetus.h"
+#include "shell/frmtyontekijannimenkysyminen.h"
+#include "shell/frmtyontekijannimi.h"
+#include "shell/frmuusiyritys.h"
+#include "shell/frmvirhelokintarkastelu.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+#include "shell/tietokanta.h"
+#include "shell/tyovaihe.h"
+#include "shell/valikot.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QChar erotin = QDir::separator();
+
+struct Yritys {
+    QString nimi;
+    QString hakemisto;
+    QString rahayksikko;
+    bool muunnettu = false;
+
+    // Converted companies come last; within each group the order of the names.
+    QString jarjestys() const
+    {
+        const QChar valimerkki(0x00FF);
+        return (muunnettu ? QStringLiteral("ööö") : QString()) + nimi + valimerkki + hakemisto + valimerkki + rahayksikko;
+    }
+};
+
+QList<Yritys> yrityskansiot()
+{
+    QList<Yritys> yritykset;
+    const QStringList kansiot = QDir(os::nativePath(gJuurenPolku)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& kansio : kansiot) {
+        Yritys yritys;
+        yritys.hakemisto = gJuurenPolku + kansio;
+        const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
+        yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
+        yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));
+        yritys.muunnettu = !fe_LueAsetus(yritys.hakemisto + erotin + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA")).isEmpty();
+        yritykset << yritys;
+    }
+    std::sort(yritykset.begin(), yritykset.end(), [](const Yritys& a, const Yritys& b) {
+        return jet::compareFinnish(a.jarjestys(), b.jarjestys()) < 0;
+    });
+    return yritykset;
+}
+
+QString paivamaaranaTekstina(const QVariant& arvo)
+{
+    if (arvo.isNull()) return {};
+    if (arvo.typeId() == QMetaType::QDateTime) return vb::dateText(arvo.toDateTime());
+    if (arvo.typeId() == QMetaType::Double) return vb::dateText(vb::fromDateSerial(arvo.toDouble()));
+    return arvo.toString();
+}
+
+QString vanhinAvoinErapaiva(const QString& reskontra)
+{
+    if (!QFileInfo(os::nativePath(reskontra)).isFile()) return {};
+    // A ledger that cannot be read is reported and leaves its company's date empty; the other
+    // companies stay listed.
+    return trapped(0, "frmYritykset", "Form_Load", QString(), [&] {
+        jet::Database kanta = jet::Database::open(os::nativePath(reskontra), jet::OpenMode::ReadOnly);
+        const auto rs = kanta.openRecordset(
+            QStringLiteral("SELECT MIN(CDATE([Eräpäivä])) FROM Ostolaskut WHERE (Avoinna > 0) AND (Tila = '1' OR Tila = '2') "
+                           "AND IIF(ISDATE([Eräpäivä]), TRUE, FALSE)"),
+            jet::RecordsetType::Snapshot);
+        return rs->eof() ? QString() : paivamaaranaTekstina(rs->value(0));
+    });
+}
+
+QString reskontranPolku(const QString& hakemisto)
+{
+    return hakemisto + erotin + fe_PaljasTiedosto(hakemisto) + QStringLiteral(".kvo");
+}
+
+jet::Database luoLuettelo(const QString& polku)
+{
+    jet::removeDatabaseFile(polku);
+    jet::Database kanta = jet::Database::create(polku);
+    kanta.execute(QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255), "
+                                 "Rahayksikko TEXT(255), [Vanhin avoin eräpäivä] TEXT(255))"));
+    return kanta;
+}
+
+// "yrlu0000.tmp" of the data root, or the next number when a file cannot be replaced.
+jet::Database luoLuettelokanta()
+{
+    constexpr int uusintoja = 10;
+    for (int numero = 0; numero <= 9999; ++numero) {
+        const QString polku = os::nativePath(gJuurenPolku + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
+        for (int kerta = 0;; ++kerta) {
+            try {
+                return luoLuettelo(polku);
+            } catch (const vb::Error& virhe) {
+                if (virhe.number() == 3228 && kerta < uusintoja) continue;
+                if (virhe.number() != 75 && virhe.number() != 70 && virhe.number() != jet::errDatabaseExists) throw;
+                break;
+            }
+        }
+    }
+    vb::raise(75, gJuurenPolku + QStringLiteral("yrlu9999.tmp"));
+}
+
+void lisaaRivit(jet::Database& kanta, const QList<Yritys>& yritykset)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("Yritysluettelo"), jet::RecordsetType::Table);
+    for (const Yritys& yritys : yritykset) {
+        rs->addNew();
+        rs->setValue(0, yritys.nimi);
+        rs->setValue(1, yritys.hakemisto);
+        rs->setValue(2, yritys.rahayksikko);
+        rs->setValue(3, vanhinAvoinErapaiva(reskontranPolku(yritys.hakemisto)));
+        rs->update();
+    }
+}
+
+QString valitseTietokanta(const QString& otsikko)
+{
+    ui::FileDialog dialogi;
+    dialogi.title = otsikko;
+    dialogi.folder = os::nativePath(gJuurenPolku);
+    dialogi.filter = QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo|Kaikki tiedostot (*.*)|*.*||");
+    dialogi.defaultExtension = QStringLiteral("kvo");
+    return ui::prompts().openFile(dialogi);
+}
+
+template <class Ikkuna>
+void naytaModaalisti(QWidget* omistaja)
+{
+    Ikkuna ikkuna(omistaja);
+    ikkuna.exec();
+}
+
+}  // namespace
+
+QPointer<frmYritykset> frmYritykset::ladattu_;
+
+frmYritykset* frmYritykset::lataattu()
+{
+    return ladattu_.data();
+}
+
+frmYritykset* frmYritykset::lataa()
+{
+    if (!ladattu_) {
+        ladattu_ = new frmYritykset;
+        ladattu_->Form_Load();
+    }
+    return ladattu_.data();
+}
+
+void frmYritykset::nayta()
+{
+    lataa()->show();
+}
+
+void frmYritykset::pura()
+{
+    frmYritykset* luettelo = ladattu_.data();
+    if (!luettelo) return;
+    ladattu_.clear();
+    // The next load replaces the list database; this copy lets go of it at once.
+    luettelo->dataNaytaYritykset_->setRecordset(nullptr);
+    luettelo->purettuKoodista_ = true;
+    luettelo->close();
+    luettelo->deleteLater();
+}
+
+void se_PaivitaYritysluettelo()
+{
+    frmYritykset::pura();
+    frmYritykset::nayta();
+}
+
+frmYritykset::frmYritykset()
+{
+    setObjectName(QStringLiteral("frmYritykset"));
+    setWindowTitle(QStringLiteral("KELVIO OSTORESKONTRA - Yritysluettelo"));
+
+    auto* keskus = new QWidget;
+    auto* paneeli = ui::control<QFrame>(keskus, QStringLiteral("pnlYritykset"));
+    paneeli->setFrameShape(QFrame::Panel);
+    paneeli->setFrameShadow(QFrame::Sunken);
+    grdYritykset_ = ui::control<QTableView>(paneeli, QStringLiteral("grdYritykset"));
+    grdYritykset_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdYritykset_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdYritykset_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdYritykset_->horizontalHeader()->setStretchLastSection(true);
+    grdYritykset_->verticalHeader()->setDefaultSectionSize(grdYritykset_->fontMetrics().height() + 8);
+    dataNaytaYritykset_ = new ui::RecordsetModel(this);
+    dataNaytaYritykset_->setObjectName(QStringLiteral("dataNaytaYritykset"));
+    dataNaytaYritykset_->setReadOnly(true);
+    grdYritykset_->setModel(dataNaytaYritykset_);
+    auto* paneelinAsettelu = new QVBoxLayout(paneeli);
+    paneelinAsettelu->setContentsMargins(2, 2, 2, 2);
+    paneelinAsettelu->addWidget(grdYritykset_);
+
+    cmdSiirryYritykseen_ = ui::control<QPushButton>(keskus, QStringLiteral("cmdSiirryYritykseen"), QStringLiteral("&Siirry yritykseen"));
+    cmdSiirryYritykseen_->setDefault(true);
+    cmdLuoUusiYritys_ = ui::control<QPushButton>(keskus, QStringLiteral("cmdLuoUusiYritys"), QStringLiteral("&Luo uusi yritys"));
+    connect(cmdSiirryYritykseen_, &QPushButton::clicked, this, &frmYritykset::cmdSiirryYritykseen_Click);
+    connect(cmdLuoUusiYritys_, &QPushButton::clicked, this, &frmYritykset::cmdLuoUusiYritys_Click);
+    for (const QKeySequence& nappain : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(nappain, this), &QShortcut::activated, this, &frmYritykset::painaOletuspainiketta);
+
+    auto* painikkeet = new QHBoxLayout;
+    painikkeet->addWidget(cmdSiirryYritykseen_);
+    painikkeet->addWidget(cmdLuoUusiYritys_);
+    painikkeet->addStretch();
+    auto* asettelu = new QVBoxLayout(keskus);
+    asettelu->setContentsMargins(10, 12, 10, 10);
+    asettelu->addWidget(paneeli, 1);
+    asettelu->addSpacing(6);
+    asettelu->addLayout(painikkeet);
+    setCentralWidget(keskus);
+
+    rakennaValikot();
+    resize(900, 560);
+}
+
+void frmYritykset::rakennaValikot()
+{
+    rakennaTiedostovalikko();
+    QMenu* salasana = valikot::valikko(menuBar(), QStringLiteral("mnuSalasana"), QStringLiteral("S&alasana"));
+    valikot::kohta(salasana, QStringLiteral("mnuAsetaSalasana"), QStringLiteral("&Aseta..."),
+                   [this] { naytaModaalisti<frmSalaAsetus>(this); });
+    rakennaMaaritysvalikko();
+    valikot::lisaaOhjevalikko(this, true);
+}
+
+void frmYritykset::rakennaTiedostovalikko()
+{
+    using namespace valikot;
+    QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
+    // The backup tools and the e-invoice viewer join these items later.
+    tulossa(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"));
+    tulossa(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."));
+    tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"), QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
+        ->setVisible(false);
+    tulossa(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."));
+    tulossa(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"), QStringLiteral("Määritä &automaattinen varmuuskopiointi..."));
+    tiedosto->addSeparator();
+    tulossa(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"));
+    kohta(tiedosto, QStringLiteral("mnuIbanLaskuri"), QStringLiteral("&IBAN-laskuri..."), [] { frmSepaksi::avaa(); });
+    tulossa(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."))->setVisible(false);
+    tiedosto->addSeparator();
+    kohta(tiedosto, QStringLiteral("mnuKorjaaJaTiivista"), QStringLiteral("&Korjaa ja tiivistä tietokanta..."),
+          [this] { mnuKorjaaJaTiivista_Click(); });
+    kohta(tiedosto, QStringLiteral("mnuUudelleenrakenna"), QStringLiteral("Uu&delleenrakenna tietokanta..."),
+          [this] { mnuUudelleenrakenna_Click(); });
+    kohta(tiedosto, QStringLiteral("mnuTaydennaTunnisteet"), QStringLiteral("Täydennä t&unnisteet..."), [] { TaydennaTunnisteet(); });
+    tiedosto->addSeparator();
+    kohta(tiedosto, QStringLiteral("mnuVirheloki"), QStringLiteral("&Virhelokin tarkastelu"),
+          [this] { frmVirheLokinTarkastelu::avaa(this); });
+    kohta(tiedosto, QStringLiteral("mnuResurssienhallinta"), QStringLiteral("&Resurssienhallinta ..."),
+          [] { se_AvaaResurssienhallinta(fe_apppath()); });
+    kohta(tiedosto, QStringLiteral("mnuPoistaYritys"), QStringLiteral("Poista &yritys"), [this] { mnuPoistaYritys_Click(); });
+    kohta(tiedosto, QStringLiteral("mnuKerroWindowsHakemisto"), QStringLiteral("Kerro Windows-hakemisto..."),
+          [] { fe_LokaaliLevyasema(QStringLiteral("valikosta")); });
+    tiedosto->addSeparator();
+    kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { LopetaYrLuett(); });
+}
+
+void frmYritykset::rakennaMaaritysvalikko()
+{
+    using namespace valikot;
+    QMenu* maarita = valikko(menuBar(), QStringLiteral("mnuMaarita"), QStringLiteral("&Määritä"));
+    kohta(maarita, QStringLiteral("mnuTulostimenKysyminen"), QStringLiteral("Tulostimen kysyminen / rajaa näytettävät tulostimet "),
+          [this] { naytaModaalisti<frmTulostimenKysyminen>(this); });
+    kohta(maarita, QStringLiteral("mnuTyontekijanNimenKysyminen"), QStringLiteral("Aikaleiman työntekijännimen kysyminen..."),
+          [this] { naytaModaalisti<frmTyontekijanNimenKysyminen>(this); });
+    kohta(maarita, QStringLiteral("mnuTyontekijanNimi"), QStringLiteral("Aikaleiman työntekijän nimi..."),
+          [this] { naytaModaalisti<frmTyontekijanNimi>(this); });
+    kohta(maarita, QStringLiteral("mnuKayttajakohtainenLevyasema"),
+          QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
+                         "Notepadin tilalle Kelvio Muistio ..."),
+          [] { frmKayttajakohtainenLevyasema::lomake().exec(); });
+    // The settings of the e-invoice import, the multi-bank program and the XML validator come
+    // with their tools.
+    tulossa(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."));
+    tulossa(maarita, QStringLiteral("mnuMonipankinSijainti"), QStringLiteral("Kelvio Monipankin sijainti..."));
+    tulossa(maarita, QStringLiteral("mnuXmlValidaattori"), QStringLiteral("XML-validaattorin sijainti ja käyttäminen"));
+    kohta(maarita, QStringLiteral("mnuDebug"), QStringLiteral("Debug mode"), [this] { mnuDebug_Click(); });
+}
+
+void frmYritykset::Form_Load()
+{
+    trapped(0, "frmYritykset", "Form_Load", [&] {
+        se_DebugOtsikko(this);
+        ui::prompts().setBusy(true);
+        naytaLuettelo();
+        piilotaMerkityt();
+        setWindowState(windowState() | Qt::WindowMaximized);
+        ui::prompts().setBusy(false);
+        se_TarkistaPvmMuoto();
+    });
+}
+
+void frmYritykset::naytaLuettelo()
+{
+    const QList<Yritys> yritykset = yrityskansiot();
+    jet::Database kanta = luoLuettelokanta();
+    if (yritykset.isEmpty()) {
+        cmdSiirryYritykseen_->hide();
+        cmdSiirryYritykseen_->setDefault(false);
+        cmdLuoUusiYritys_->setDefault(true);
+    } else {
+        lisaaRivit(kanta, yritykset);
+    }
+    dataNaytaYritykset_->setRecordset(kanta.openRecordset(QStringLiteral("Yritysluettelo"), jet::RecordsetType::Table),
+                                      {{QStringLiteral("Yrityksen nimi"), QStringLiteral("Yritys"), 3200},
+                                       {QStringLiteral("Hakemisto"), QStringLiteral("Hakemisto"), 3600},
+                                       {QStringLiteral("Rahayksikko"), QStringLiteral("Rahayksikkö"), 1500},
+                                       {QStringLiteral("Vanhin avoin eräpäivä"), QStringLiteral("Vanhin avoin eräpäivä"), 2200}});
+    ui::applyColumnWidths(*grdYritykset_, *dataNaytaYritykset_);
+    if (dataNaytaYritykset_->rowCount() > 0) grdYritykset_->setCurrentIndex(dataNaytaYritykset_->index(0, 0));
+}
+
+// Marker files of the data root take away settings that the installation fixes.
+void frmYritykset::piilotaMerkityt()
+{
+    const auto piilota = [this](const char* nimi) { findChild<QAction*>(QString::fromLatin1(nimi))->setVisible(false); };
+    if (fe_OnkoTiedosto(gJuurenPolku + QStringLiteral("opqrst.oma"))) piilota("mnuTulostimenKysyminen");
+    if (fe_OnkoTiedosto(gJuurenPolku + QStringLiteral("pilvarm.oma"))) {
+        piilota("mnuMaaritaVarmuus");
+        piilota("mnuMaaritaAutoVarmuus");
+    }
+}
+
+// The text of a column of the selected row; an empty text when the list has no rows.
+QString frmYritykset::valittu(int sarake) const
+{
+    const int rivi = grdYritykset_->currentIndex().isValid() ? grdYritykset_->currentIndex().row() : -1;
+    if (rivi < 0) return {};
+    return dataNaytaYritykset_->index(rivi, sarake).data().toString();
+}
+
+void frmYritykset::painaOletuspainiketta()
+{
+    QPushButton* oletus = cmdSiirryYritykseen_->isDefault() ? cmdSiirryYritykseen_ : cmdLuoUusiYritys_;
+    if (oletus->isVisible()) oletus->click();
+}
+
+void frmYritykset::closeEvent(QCloseEvent* event)
+{
+    if (purettuKoodista_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    LopetaYrLuett();
+}
+
+void frmYritykset::cmdSiirryYritykseen_Click()
+{
+    Sisaantulo sisaantulo;
+    trapped(0, "frmYritykset", "cmdSiirryYritykseen_Click", [&] {
+        ui::prompts().setBusy(true);
+        gYrityksenHakemisto = valittu(1) + erotin;
+        gYrityksenNimi = valittu(0);
+        if (gTutkiVarattu) {
+            const QString merkki = gYrityksenHakemisto + gVarattuTiedosto;
+            if (fe_OnkoTiedosto(merkki)) {
+                ui::restorePointer();
+                const int vastaus = ui::MsgBox(
+                    QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki) + QStringLiteral(").\n")
+                        + QStringLiteral("Voit jatkaa, kunhan varmistat ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"),
+                    ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
+                if (vastaus != ui::vbYes) return;
+            }
+            se_KirjoitaTiedosto(merkki, gTyontekijanNimi);
+            sisaantulo.merkkiKirjoitettu = true;
+            ui::prompts().setBusy(true);
+        }
+        gYritysAvattu = true;
+        ValitseKvo();
+        if (gOstoreskontraKanta.isEmpty()) {
+            ui::restorePointer();
+            return;
+        }
+        pura();
+        aloitaKaynti(sisaantulo);
+        LisaaSelite2kenttaTiliointiin();
+        KaynnistaOstolaskutila();
+        if (frmMDI* kehys = frmMDI::lataattu()) kehys->sidoDatALV();
+        ui::restorePointer();
+    });
+    palaaJosEiIkkunaa(sisaantulo);
+}
+
+void frmYritykset::cmdLuoUusiYritys_Click()
+{
+    trapped(0, "frmYritykset", "cmdLuoUusiYritys_Click", [this] { naytaModaalisti<frmUusiYritys>(this); });
+}
+
+void frmYritykset::mnuKorjaaJaTiivista_Click()
+{
+    trapped(0, "frmYritykset", "mnuKorjaaJaTiivista_Click", [] {
+        const QString tietokanta = valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"));
+        if (tietokanta.isEmpty()) return;
+        ui::BusyCursor tiimalasi;
+        jet::compactInPlace(os::nativePath(tietokanta));
+    });
+}
+
+void frmYritykset::mnuUudelleenrakenna_Click()
+{
+    trapped(0, "frmYritykset", "mnuUudelleenrakenna_Click", [] {
+        const QString tietokanta = valitseTietokanta(QStringLiteral("Anna uudelleenrakennettavan tietokannan nimi"));
+        if (tietokanta.isEmpty()) return;
+        ui::BusyCursor tiimalasi;
+        se_PelastaTietokantaPaikallaan(tietokanta);
+    });
+}
+
+void frmYritykset::mnuPoistaYritys_Click()
+{
+    se_PoistaYritys(valittu(0), valittu(1));
+    se_PaivitaYritysluettelo();
+}
+
+void frmYritykset::mnuDebug_Click()
+{
+    gDebug = !gDebug;
+    se_TallennaDebugTila(gDebug);
+    ui::MsgBox(QStringLiteral("Debug mode:") + (gDebug ? QStringLiteral("True") : QStringLiteral("False")), ui::vbOKOnly,
+               QStringLiteral("DEBUG MODE"));
+}

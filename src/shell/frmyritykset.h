@@ -1,0 +1,63 @@
+#pragma once
+// The company list: every folder of the data root is a company, listed with its name, folder,
+// currency and the oldest due date of its open invoices. From here the user enters or creates a
+// company and reaches the program-wide tools that need no open company.
+//
+// There is at most one list. Every load builds it anew into the temporary list database
+// "yrlu0000.tmp" of the data root (a higher number when that file is held).
+#include <QMainWindow>
+#include <QPointer>
+
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace ui {
+class RecordsetModel;
+}
+
+class frmYritykset : public QMainWindow {
+    Q_OBJECT
+public:
+    // The loaded list, nullptr when none is loaded.
+    static frmYritykset* lataattu();
+    // The loaded list; loads one (its load builds the list) when none is.
+    static frmYritykset* lataa();
+    // Loads the list when it is not loaded and shows it.
+    static void nayta();
+    // Unloads the list by program code.
+    static void pura();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmYritykset();
+    void rakennaValikot();
+    void rakennaTiedostovalikko();
+    void rakennaMaaritysvalikko();
+
+    void Form_Load();
+    void naytaLuettelo();
+    void piilotaMerkityt();
+    QString valittu(int sarake) const;
+    void painaOletuspainiketta();
+
+    void cmdSiirryYritykseen_Click();
+    void cmdLuoUusiYritys_Click();
+    void mnuKorjaaJaTiivista_Click();
+    void mnuUudelleenrakenna_Click();
+    void mnuPoistaYritys_Click();
+    void mnuDebug_Click();
+
+    static QPointer<frmYritykset> ladattu_;
+
+    QTableView* grdYritykset_;
+    ui::RecordsetModel* dataNaytaYritykset_;
+    QPushButton* cmdSiirryYritykseen_;
+    QPushButton* cmdLuoUusiYritys_;
+    bool purettuKoodista_ = false;
+};
+
+// Unloads the list and shows it again, which builds it anew.
+void se_PaivitaYritysluettelo();

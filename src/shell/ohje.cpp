@@ -1,0 +1,116 @@
+#include "shell/ohje.h"
+
+#include "platform/os/codepage.h"
+#include "platform/os/environment.h"
+#include "platform/os/process.h"
+#include "platform/ui/prompt.h"
+#include "shell/aloitus_yritys.h"
+#include "shell/asetukset.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmmdi.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+
+namespace {
+
+bool keptInUrl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u';'
+        || u == u'.' || u == u'-';
+}
+
+QString oletusarvo(const QString& avain)
+{
+    if (avain == ohjeavain::etatukiohjelma) return QStringLiteral("etatuki.exe");
+    if (avain == ohjeavain::selain) return QStringLiteral("CHROME");
+    return {};
+}
+
+bool kaytetaankoChromea()
+{
+    return kayttajakohtainenAsetus(QStringLiteral("chkKaytaChromea")).checkState() == 1;
+}
+
+QString tukihaunOsoite(const QString& hakusanat)
+{
+    return ohjeAsetus(ohjeavain::tukihaku) + hakusanat + QStringLiteral("&kutsuja=") + fe_UrlKoodattu(os::programName())
+           + QStringLiteral("&versio=") + fe_UrlKoodattu(gVersio);
+}
+
+// The update replaces the program's files, so the program ends; an open company is left first
+// with its end stamp, busy marker and backup offer, as on quitting.
+void paivitaOhjelma()
+{
+    const int vastaus = ui::MsgBox(QStringLiteral("Ohjelma sammutetaan, jotta päivitys voidaan asentaa sen tilalle.\n"
+                                                  "Jatketaanko?"),
+                                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Päivitä ohjelma netistä"));
+    if (vastaus == ui::vbNo) return;
+    se_AvaaNettisivu(ohjeAsetus(ohjeavain::paivityspaketti));
+    if (frmMDI::lataattu()) Lopeta();
+    else LopetaYrLuett();
+}
+
+void avaaOhjekirja()
+{
+    const QString nimi = ohjeAsetus(ohjeavain::ohjekirja);
+    const QString paikallinen = gJuurenPolku + nimi;
+    if (!nimi.isEmpty() && fe_OnkoTiedosto(paikallinen)) fe_AvaaAsiakirja(paikallinen);
+    else se_AvaaNettisivu(ohjeAsetus(ohjeavain::ohjekirjat) + nimi);
+}
+
+}  // namespace
+
+QString ohjeAsetus(const QString& avain)
+{
+    const QString arvo = fe_LueAsetus(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), {}, avain);
+    return arvo.isEmpty() ? oletusarvo(avain) : arvo;
+}
+
+QString fe_HeksaTavu(int tavu)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    return QString(QLatin1Char(digits[tavu / 16])) + QLatin1Char(digits[tavu % 16]);
+}
+
+QString fe_UrlKoodattu(const QString& teksti)
+{
+    QString encoded;
+    for (const QChar c : teksti) {
+        if (c == u' ')
+            encoded += u';';
+        else if (keptInUrl(c))
+            encoded += c;
+        else
+            encoded += u'%' + fe_HeksaTavu(static_cast<unsigned char>(os::encode(QString(c), os::CodePage::Windows1252).at(0)));
+    }
+    return encoded;
+}
+
+void se_AvaaNettisivu(const QString& osoite)
+{
+    if (osoite.trimmed().isEmpty()) return;
+    // The address goes to the browser as one argument, so nothing in it can become a command.
+    if (kaytetaankoChromea()) os::startProgram(ohjeAsetus(ohjeavain::selain), {osoite});
+    else os::openDocument(osoite);
+}
+
+void se_OhjeToiminto(short toiminto, const QString& hakusanat)
+{
+    try {
+        switch (toiminto) {
+        case 1: paivitaOhjelma(); break;
+        case 2: se_AvaaNettisivu(tukihaunOsoite(hakusanat)); break;
+        case 3: avaaOhjekirja(); break;
+        default: se_AvaaNettisivu(ohjeAsetus(ohjeavain::tuotesivu)); break;
+        }
+    } catch (...) {
+        // Help is the way out of a problem, so the search is tried once more in the desktop's
+        // own browser; there is nothing left to report a failure to.
+        if (toiminto != 2) return;
+        try {
+            os::openDocument(tukihaunOsoite(hakusanat));
+        } catch (...) {
+        }
+    }
+}

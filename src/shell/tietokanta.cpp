@@ -1,0 +1,410 @@
+#include "shell/tietokanta.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+const char* const moduuli = "Tietokanta";
+
+struct Kentta {
+    const char* nimi;
+    const char* tyyppi;
+};
+
+const Kentta ostolaskut[] = {
+    {"Reskontratunniste", "TEXT (255)"},     {"Laskuntunniste", "TEXT (255)"},
+    {"Tila", "TEXT (255)"},                  {"Myyjän nimi", "TEXT (255)"},
+    {"Myyjän nro", "TEXT (255)"},            {"Myyjän pankki", "TEXT (255)"},
+    {"Myyjän tili", "TEXT (255)"},           {"Tavaran selostus", "TEXT (255)"},
+    {"Laskunnumero", "TEXT (255)"},          {"Viitenumero", "TEXT (255)"},
+    {"Laskun pvm", "DATETIME"},              {"Laskun summa valuutassa", "DOUBLE"},
+    {"Laskun valuutta", "TEXT (255)"},       {"Summa", "DOUBLE"},
+    {"Eräpäivä", "DATETIME"},                {"Kassasumma", "DOUBLE"},
+    {"Kassapäivä", "DATETIME"},              {"Monesko suoritus", "TEXT (255)"},
+    {"Suorituspäivä", "DATETIME"},           {"Alennus", "DOUBLE"},
+    {"Ylikorko", "DOUBLE"},                  {"Suoritus", "DOUBLE"},
+    {"Maksutili", "TEXT (255)"},             {"Avoinna valuuttaa", "DOUBLE"},
+    {"Avoinna", "DOUBLE"},                   {"Maksuehdotus", "TEXT (255)"},
+    {"Maksueränumero", "TEXT (255)"},        {"Suorituksen tositenumero", "TEXT (255)"},
+    {"Viivästyskorko", "TEXT (255)"},        {"Tositenumero", "TEXT (255)"},
+    {"Viestin tyyppi", "TEXT (255)"},        {"Viesti", "MEMO"},
+    {"IBAN", "TEXT (255)"},                  {"BIC", "TEXT (255)"},
+    {"Osoite1", "TEXT (255)"},               {"Osoite2", "TEXT (255)"},
+    {"Maakoodi", "TEXT (255)"},              {"endToEndViesti", "TEXT (255)"},
+    {"muistio", "TEXT (255)"},
+};
+
+const Kentta maksuerat[] = {
+    {"Numero", "TEXT (255)"},
+    {"Päivämäärä", "TEXT (255)"},
+    {"Laskuja kpl", "TEXT (255)"},
+    {"Laskujen summa", "DOUBLE"},
+};
+
+// The two posting tables differ only in the name of their first field.
+const Kentta tiliointirivit[] = {
+    {"Laskuntunniste", "TEXT (255)"}, {"Ostor kp", "TEXT (255)"}, {"Kirjanp kp", "TEXT (255)"},
+    {"Selite", "TEXT (255)"},         {"Selite2", "TEXT (255)"},  {"Debet", "TEXT (255)"},
+    {"Kredit", "TEXT (255)"},         {"Summa", "DOUBLE"},
+};
+
+const Kentta tiliointipohjat[] = {
+    {"Tunniste", "TEXT (255)"}, {"Ostor kp", "TEXT (255)"}, {"Kirjanp kp", "TEXT (255)"},
+    {"Selite", "TEXT (255)"},   {"Selite2", "TEXT (255)"},  {"Debet", "TEXT (255)"},
+    {"Kredit", "TEXT (255)"},   {"Summa", "DOUBLE"},
+};
+
+struct Taulu {
+    const char* nimi;
+    std::span<const Kentta> kentat;
+};
+
+const Taulu kirjanpitotaulut[] = {
+    {"Ostolaskut", ostolaskut},
+    {"Maksuerät", maksuerat},
+    {"Tiliöintirivit", tiliointirivit},
+    {"Tiliöintipohjat", tiliointipohjat},
+};
+
+const Taulu tiliointitaulut[] = {kirjanpitotaulut[2], kirjanpitotaulut[3]};
+
+QString hakasulkeissa(const QString& nimi)
+{
+    if (nimi.contains(QLatin1Char(']'))) jet::raise(jet::errSyntaxInExpression, nimi);
+    return QLatin1Char('[') + nimi + QLatin1Char(']');
+}
+
+QString luontilause(const Taulu& taulu)
+{
+    QStringList sarakkeet;
+    for (const Kentta& kentta : taulu.kentat)
+        sarakkeet << hakasulkeissa(QString::fromUtf8(kentta.nimi)) + QLatin1Char(' ') + QLatin1String(kentta.tyyppi);
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(hakasulkeissa(QString::fromUtf8(taulu.nimi)), sarakkeet.join(QLatin1String(", ")));
+}
+
+jet::Database avaa(const QString& tietokanta, jet::OpenMode tapa = jet::OpenMode::Shared)
+{
+    return jet::Database::open(os::nativePath(tietokanta), tapa);
+}
+
+QString ilmanLoppuerotinta(QString polku)
+{
+    while (polku.endsWith(QLatin1Char('\\')) || polku.endsWith(QLatin1Char('/'))) polku.chop(1);
+    return polku;
+}
+
+QString valitseKansionKvo(const QString& kansio)
+{
+    ui::FileDialog valinta;
+    valinta.title = QStringLiteral("Valitse ostoreskontratietokanta");
+    valinta.folder = kansio;
+    valinta.filter = QStringLiteral("Ostoreskontratietokannat (*.kvo)|*.kvo");
+    valinta.defaultExtension = QStringLiteral("kvo");
+    return ui::prompts().openFile(valinta);
+}
+
+// ---- the posting tables ----------------------------------------------------------------------
+
+bool onKentta(const QList<jet::FieldDef>& kentat, const QString& nimi)
+{
+    return std::any_of(kentat.begin(), kentat.end(), [&](const jet::FieldDef& kentta) {
+        return kentta.name.compare(nimi, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool onAjantasalla(const jet::Database& kanta, const Taulu& taulu)
+{
+    const std::optional<QString> nimi = kanta.findTable(QString::fromUtf8(taulu.nimi));
+    return nimi && kanta.fields(*nimi).size() == qsizetype(taulu.kentat.size());
+}
+
+bool tiliointitaulutAjantasalla(const QString& tietokanta)
+{
+    const jet::Database kanta = avaa(tietokanta, jet::OpenMode::ReadOnly);
+    return std::all_of(std::begin(tiliointitaulut), std::end(tiliointitaulut),
+                       [&](const Taulu& taulu) { return onAjantasalla(kanta, taulu); });
+}
+
+QString varakopionNimi(const QString& tietokanta)
+{
+    return tietokanta.left(tietokanta.size() - 4) + QStringLiteral("_kvo_")
+           + vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".var");
+}
+
+qint64 rivimaara(jet::Database& kanta, const QString& taulu)
+{
+    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + sqlTaulu(kanta, taulu))->value(0).toLongLong();
+}
+
+// The old rows go through a scratch copy, so that the new table has the fields in their order;
+// the transaction around it means the table is either the old one or the new one with every row.
+void rakennaJarjestykseen(jet::Database& kanta, const Taulu& taulu, const QString& nimi)
+{
+    const QString siirto = QStringLiteral("zzSelite2siirto");
+    if (kanta.hasTable(siirto)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, siirto));
+    kanta.execute(QStringLiteral("SELECT * INTO %1 FROM %2").arg(hakasulkeissa(siirto), sqlTaulu(kanta, nimi)));
+    kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, nimi));
+    kanta.execute(luontilause(taulu));
+    kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(sqlTaulu(kanta, nimi), sqlTaulu(kanta, siirto)));
+    if (rivimaara(kanta, nimi) != rivimaara(kanta, siirto)) jet::raise(jet::errReserved, nimi);
+    kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, siirto));
+}
+
+bool kentatKuuluvatTauluun(const QList<jet::FieldDef>& kentat, const Taulu& taulu)
+{
+    return std::all_of(kentat.begin(), kentat.end(), [&](const jet::FieldDef& kentta) {
+        return std::any_of(taulu.kentat.begin(), taulu.kentat.end(), [&](const Kentta& oma) {
+            return kentta.name.compare(QString::fromUtf8(oma.nimi), Qt::CaseInsensitive) == 0;
+        });
+    });
+}
+
+// A table of the older layout lacks Selite2. One that also holds fields of its own keeps them
+// and gets Selite2 at its end, so that nothing stored is lost.
+void paivitaTiliointitaulu(jet::Database& kanta, const Taulu& taulu)
+{
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    const std::optional<QString> nimi = kanta.findTable(QString::fromUtf8(taulu.nimi));
+    if (!nimi) {
+        kanta.execute(luontilause(taulu));
+    } else {
+        const QList<jet::FieldDef> kentat = kanta.fields(*nimi);
+        if (!onKentta(kentat, QStringLiteral("Selite2"))) {
+            if (kentatKuuluvatTauluun(kentat, taulu))
+                rakennaJarjestykseen(kanta, taulu, *nimi);
+            else
+                kanta.appendField(*nimi, jet::FieldDef{QStringLiteral("Selite2"), jet::DaoType::Text, 255});
+        }
+    }
+    tapahtuma.commit();
+}
+
+// Another program may hold the ledger for a moment; the window stays responsive meanwhile.
+template <class F>
+void lukittunaUudelleen(F&& tyo)
+{
+    constexpr int yrityksia = 5;
+    for (int kerta = 1;; ++kerta) {
+        try {
+            tyo();
+            return;
+        } catch (const vb::Error& virhe) {
+            if (kerta == yrityksia || virhe.number() != jet::errCouldNotLock) throw;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// ---- refilling in order ----------------------------------------------------------------------
+
+bool onNumero(const QVariant& arvo)
+{
+    if (arvo.isNull() || arvo.typeId() != QMetaType::QString) return true;
+    QString teksti = arvo.toString();
+    teksti.remove(QLatin1Char(' '));
+    teksti.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool luku = false;
+    teksti.toDouble(&luku);
+    return luku || teksti.isEmpty();
+}
+
+bool vainNumeroita(jet::Database& kanta, const QString& taulu, const QString& kentta)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(sqlKentta(kanta, taulu, kentta),
+                                                                             sqlTaulu(kanta, taulu)),
+                                        jet::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        if (!onNumero(rs->value(0))) return false;
+    return true;
+}
+
+QString jarjestysLause(jet::Database& kanta, const QString& taulu, const QString& kentta, const QString& kentta2,
+                       const QString& jarjestys)
+{
+    const QString koodi = jarjestys.toUpper();
+    if (koodi == QLatin1String("ASC") || koodi == QLatin1String("DESC"))
+        return QStringLiteral("ORDER BY %1 %2").arg(sqlKentta(kanta, taulu, kentta), koodi);
+    if (koodi == QLatin1String("NUMEERINEN"))
+        return QStringLiteral("ORDER BY VAL('' & %1) ASC").arg(sqlKentta(kanta, taulu, kentta));
+    if (koodi == QLatin1String("PAIKKANOUSEVA") || koodi == QLatin1String("PAIKKALASKEVA")) {
+        const QString toinen = kentta2.isEmpty() ? QStringLiteral("Nimi") : kentta2;
+        return QStringLiteral("ORDER BY Trim(Mid(%1,6)) %2, %3 ASC")
+            .arg(sqlKentta(kanta, taulu, QStringLiteral("Paikka")),
+                 koodi == QLatin1String("PAIKKANOUSEVA") ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                 sqlKentta(kanta, taulu, toinen));
+    }
+    vb::raise(5, QStringLiteral("Tuntematon järjestys ") + jarjestys);
+}
+
+QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const QString& kentta,
+                              const QString& kentta2, const QString& jarjestys)
+{
+    if (jarjestys.toUpper() != QLatin1String("NUMEERINEN") || vainNumeroita(kanta, taulu, kentta))
+        return jarjestysLause(kanta, taulu, kentta, kentta2, jarjestys);
+    ui::MsgBox(QStringLiteral("kentässä ") + kentta + QStringLiteral(" muitakin kuin numeerisia arvoja"), ui::vbOKOnly,
+               QStringLiteral("NUMEERINEN AAKKOSTUS EI ONNISTU !"));
+    return jarjestysLause(kanta, taulu, kentta, {}, QStringLiteral("ASC"));
+}
+
+}  // namespace
+
+QString sqlTaulu(const jet::Database& kanta, const QString& taulu)
+{
+    const std::optional<QString> nimi = kanta.findTable(taulu);
+    if (!nimi) jet::raise(jet::errNoSuchTable, taulu);
+    return hakasulkeissa(*nimi);
+}
+
+QString sqlKentta(const jet::Database& kanta, const QString& taulu, const QString& kentta)
+{
+    for (const jet::FieldDef& maaritys : kanta.fields(taulu))
+        if (maaritys.name.compare(kentta, Qt::CaseInsensitive) == 0) return hakasulkeissa(maaritys.name);
+    jet::raise(jet::errItemNotFound, kentta);
+}
+
+void ValitseKvo()
+{
+    trapped(0, moduuli, "ValitseKvo", [&] {
+        const QString kansio = gYrityksenHakemisto;
+        gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerotinta(kansio)) + QStringLiteral(".kvo");
+        if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
+        if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {
+            gOstoreskontraKanta = valitseKansionKvo(kansio);
+            return;
+        }
+        LuoTietokanta(gOstoreskontraKanta);
+        // A ledger that could not be created is no ledger to enter the company with.
+        if (!fe_OnkoTiedosto(gOstoreskontraKanta)) gOstoreskontraKanta.clear();
+    });
+}
+
+void LuoTietokanta(const QString& tietokanta)
+{
+    trapped(0, moduuli, "LuoTietokanta", [&] {
+        const QString polku = os::nativePath(tietokanta);
+        jet::Database kanta = jet::Database::create(polku);
+        try {
+            jet::Transaction tapahtuma(kanta);
+            for (const Taulu& taulu : kirjanpitotaulut) kanta.execute(luontilause(taulu));
+            tapahtuma.commit();
+        } catch (...) {
+            // A ledger without its tables would be taken for a complete one on the next entry.
+            kanta.close();
+            jet::removeDatabaseFile(polku);
+            throw;
+        }
+        kanta.close();
+    });
+}
+
+void LisaaSelite2kenttaTiliointiin()
+{
+    trapped(0, moduuli, "LisaaSelite2kenttaTiliointiin", [&] {
+        if (tiliointitaulutAjantasalla(gOstoreskontraKanta)) return;
+        const QString kopio = varakopionNimi(gOstoreskontraKanta);
+        se_KopioiTiedosto(gOstoreskontraKanta, kopio);
+        if (!fe_OnkoTiedosto(kopio)) return;
+        jet::Database kanta = avaa(gOstoreskontraKanta);
+        for (const Taulu& taulu : tiliointitaulut) lukittunaUudelleen([&] { paivitaTiliointitaulu(kanta, taulu); });
+        kanta.close();
+    });
+}
+
+bool fe_OnkoTaulu(const QString& tietokanta, const QString& taulu)
+{
+    const QString vaihe = QStringLiteral("tietokanta: ") + tietokanta + QStringLiteral(", taulu: ") + taulu;
+    return trapped(0, moduuli, "fe_OnkoTaulu", false, [&] {
+        const jet::Database kanta = avaa(tietokanta, jet::OpenMode::ReadOnly);
+        const QString haettu = taulu.toLower();
+        const QStringList nimet = kanta.tableNames(true);
+        return std::any_of(nimet.begin(), nimet.end(), [&](const QString& nimi) { return nimi.toLower() == haettu; });
+    }, &vaihe);
+}
+
+QString fe_KentanNimi(const jet::Recordset& rs, int kentta)
+{
+    return rs.field(kentta).name;
+}
+
+bool fe_OnkoNykyinenTietue(jet::Recordset& rs)
+{
+    try {
+        if (rs.recordCount() < 1) return false;
+        try {
+            rs.bookmark();
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != jet::errNoCurrentRecord) return false;
+            rs.moveFirst();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QString& taulu)
+{
+    return trapped(0, moduuli, "fe_OnnistuikoKopioiRsTauluksi", false, [&] {
+        jet::Database kanta = avaa(tietokanta);
+        jet::Transaction tapahtuma(kanta);
+        if (kanta.tableNames().contains(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, taulu));
+        QList<jet::FieldDef> kentat = rs.fields();
+        for (jet::FieldDef& kentta : kentat) {
+            // The copy holds the values, not the numbering or the rules of the source.
+            kentta.counter = false;
+            kentta.required = false;
+            if (kentta.type == jet::DaoType::Text) kentta.size = 255;
+        }
+        kanta.createTable(taulu, kentat);
+        const auto kohde = kanta.openRecordset(taulu, jet::RecordsetType::Table);
+        if (rs.recordCount() > 0) rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext()) {
+            kohde->addNew();
+            for (int i = 0; i < kentat.size(); ++i) kohde->setValue(kentat[i].name, rs.value(i));
+            kohde->update();
+        }
+        tapahtuma.commit();
+        return true;
+    });
+}
+
+void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
+                                  const QString& kentta, const QString& kentta2, const QString& jarjestys)
+{
+    QString lause = QStringLiteral("se_PalautaTauluAakkostettuna");
+    try {
+        jet::Database kanta = avaa(tietokanta);
+        const QString jarjestyksessa = numeerinenTaiTekstina(kanta, lahdetaulu, kentta, kentta2, jarjestys);
+        // Emptying, refilling and dropping the source stand or fall together.
+        jet::Transaction tapahtuma(kanta);
+        if (kanta.tableNames().contains(kohdetaulu)) {
+            lause = QStringLiteral("DELETE * FROM ") + sqlTaulu(kanta, kohdetaulu);
+            kanta.execute(lause);
+        }
+        lause = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 %3")
+                    .arg(sqlTaulu(kanta, kohdetaulu), sqlTaulu(kanta, lahdetaulu), jarjestyksessa);
+        kanta.execute(lause);
+        lause = QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, lahdetaulu);
+        kanta.execute(lause);
+        tapahtuma.commit();
+    } catch (...) {
+        reportTrapped(0, moduuli, lause.toUtf8().constData(), nullptr);
+    }
+}

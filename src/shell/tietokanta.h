@@ -1,0 +1,56 @@
+#pragma once
+// The company's ledger database: choosing and creating it, bringing its posting tables up to
+// date, the small table and recordset routines other modules lean on, and the next free
+// identifiers of the ledger's rows.
+#include <QString>
+#include <optional>
+
+namespace jet {
+class Database;
+class Recordset;
+}
+
+// Sets gOstoreskontraKanta to the ledger of the open company's folder: the one named after the
+// folder, one the user picks among the folder's other ledgers, or a new one. Empty when the user
+// cancels the choice.
+void ValitseKvo();
+// Creates the ledger with its four empty tables; an existing file is a reported failure.
+void LuoTietokanta(const QString& tietokanta);
+// Gives the ledger's posting tables their eight fields, after a ".var" copy of the file.
+void LisaaSelite2kenttaTiliointiin();
+
+// Whether the database has the table, letters compared without regard to case.
+bool fe_OnkoTaulu(const QString& tietokanta, const QString& taulu);
+QString fe_KentanNimi(const jet::Recordset& rs, int kentta);
+// Whether the recordset has rows and a current one; a recordset without a current row is
+// moved to its first.
+bool fe_OnkoNykyinenTietue(jet::Recordset& rs);
+// Creates the table anew with the recordset's fields and copies every row into it.
+bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QString& taulu);
+// Refills the target table with the source table's rows in the order of the order code ("ASC",
+// "DESC", "NUMEERINEN", "PAIKKANOUSEVA", "PAIKKALASKEVA") and drops the source table.
+void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
+                                  const QString& kentta, const QString& kentta2, const QString& jarjestys);
+
+// Next free identifiers of Ostolaskut: the largest used plus one, "1" for none; an empty text
+// after a reported failure. A caller that stores the new row takes the identifier with the
+// overload on its own open database inside one write transaction (jet::Transaction, Immediate),
+// so that no other user can take the same identifier before the row is stored.
+QString VapaaLaskuntunniste(const std::optional<QString>& tietokanta = std::nullopt);
+QString VapaaReskontratunniste(const std::optional<QString>& tietokanta = std::nullopt);
+QString VapaaMaksueranumero();
+QString VapaaTositenumero();
+QString VapaaSuorTosno();
+QString VapaaLaskuntunniste(jet::Database& kanta);
+QString VapaaReskontratunniste(jet::Database& kanta);
+QString VapaaMaksueranumero(jet::Database& kanta);
+QString VapaaTositenumero(jet::Database& kanta);
+QString VapaaSuorTosno(jet::Database& kanta);
+// Gives numbers to the empty identifiers of a ledger the user picks.
+void TaydennaTunnisteet();
+
+// Names of a database's schema written into Jet SQL: the stored spelling in brackets. A name the
+// schema does not have is refused (3078 for a table, 3265 for a field), so that no text from a
+// caller or a file becomes part of a statement.
+QString sqlTaulu(const jet::Database& kanta, const QString& taulu);
+QString sqlKentta(const jet::Database& kanta, const QString& taulu, const QString& kentta);

@@ -1,0 +1,245 @@
+// The next free identifiers of the ledger and the repair of empty ones.
+#include "shell/tietokanta.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/numbers.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const moduuli = "Tietokanta";
+const QString ostolaskut = QStringLiteral("Ostolaskut");
+const QString tiliointirivit = QStringLiteral("Tiliöintirivit");
+
+QString lukuTekstina(double luku)
+{
+    return vb::invariantNumberText(luku);
+}
+
+QString tyhjaEhto(const QString& kentta)
+{
+    return QStringLiteral("(%1 Is Null Or %1 = '')").arg(kentta);
+}
+
+// The largest identifier read as the number at its start; empty identifiers and an empty table
+// count as 0.
+double suurin(jet::Database& kanta, const QString& taulu, const QString& kentta, bool vainArvolliset = false)
+{
+    const QString sarake = sqlKentta(kanta, taulu, kentta);
+    QString lause = QStringLiteral("SELECT Max(Val(%1 & '')) FROM %2").arg(sarake, sqlTaulu(kanta, taulu));
+    if (vainArvolliset) lause += QStringLiteral(" WHERE ") + sarake + QStringLiteral(" <> ''");
+    const QVariant arvo = kanta.openRecordset(lause, jet::RecordsetType::Snapshot)->value(0);
+    return arvo.isNull() ? 0 : arvo.toDouble();
+}
+
+QString suurinPlusYksi(jet::Database& kanta, const QString& kentta, bool vainArvolliset)
+{
+    return lukuTekstina(suurin(kanta, ostolaskut, kentta, vainArvolliset) + 1);
+}
+
+QString yrityksenTiedosto(const QString& nimi)
+{
+    return gYrityksenHakemisto + nimi;
+}
+
+bool suurinKaytettyPlusYksi()
+{
+    return gPT(QStringLiteral("optLaskTosnoSuurinPlus1")) == QLatin1String("True");
+}
+
+QString laskuntunniste(jet::Database& kanta)
+{
+    return suurinPlusYksi(kanta, QStringLiteral("Laskuntunniste"), false);
+}
+
+QString reskontratunniste(jet::Database& kanta)
+{
+    return suurinPlusYksi(kanta, QStringLiteral("Reskontratunniste"), false);
+}
+
+QString maksueranumero(jet::Database& kanta)
+{
+    return suurinPlusYksi(kanta, QStringLiteral("Maksueränumero"), true);
+}
+
+QString tositenumero(jet::Database& kanta)
+{
+    if (suurinKaytettyPlusYksi()) return suurinPlusYksi(kanta, QStringLiteral("Tositenumero"), true);
+    return lukuTekstina(vb::Round(vb::Val(fe_LueEnsimmainenRivi(yrityksenTiedosto(QStringLiteral("tosno.oma")))) + 1));
+}
+
+QString suorituksenTositenumero(jet::Database& kanta)
+{
+    const QString laskuri = fe_LueEnsimmainenRivi(yrityksenTiedosto(QStringLiteral("suortosn.oma")));
+    if (!laskuri.isEmpty()) return lukuTekstina(vb::Val(laskuri) + 1);
+    return suurinPlusYksi(kanta, QStringLiteral("Suorituksen tositenumero"), true);
+}
+
+using Haku = QString (*)(jet::Database&);
+
+QString vapaa(int paikka, const char* rutiini, jet::Database& kanta, Haku haku)
+{
+    return trapped(paikka, moduuli, rutiini, QString(), [&] { return haku(kanta); });
+}
+
+QString vapaa(int paikka, const char* rutiini, const QString& tietokanta, Haku haku)
+{
+    return trapped(paikka, moduuli, rutiini, QString(), [&] {
+        jet::Database kanta = jet::Database::open(os::nativePath(tietokanta), jet::OpenMode::ReadOnly);
+        return haku(kanta);
+    });
+}
+
+// ---- repair ----------------------------------------------------------------------------------
+
+QString valitseKorjattava()
+{
+    ui::FileDialog valinta;
+    valinta.title = QStringLiteral("Taydennä tunnisteet");
+    valinta.folder = gJuurenPolku;
+    valinta.filter = QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo||");
+    valinta.defaultExtension = QStringLiteral("kvo");
+    return ui::prompts().openFile(valinta);
+}
+
+std::shared_ptr<jet::Recordset> tyhjat(jet::Database& kanta, const QString& taulu, const QString& kentta)
+{
+    return kanta.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                   .arg(sqlTaulu(kanta, taulu), tyhjaEhto(sqlKentta(kanta, taulu, kentta))),
+                               jet::RecordsetType::Dynaset);
+}
+
+int tyhjiaKpl(jet::Database& kanta, const QString& taulu, const QString& kentta)
+{
+    return tyhjat(kanta, taulu, kentta)->recordCount();
+}
+
+void asetaTunniste(jet::Recordset& rs, const QString& kentta, const QString& tunniste)
+{
+    rs.edit();
+    rs.setValue(kentta, tunniste);
+    rs.update();
+}
+
+void taydennaLaskuntunnisteet(jet::Database& kanta)
+{
+    const QString kentta = QStringLiteral("Laskuntunniste");
+    double laskuri = std::max(suurin(kanta, ostolaskut, kentta), suurin(kanta, tiliointirivit, kentta));
+    const auto laskut = tyhjat(kanta, ostolaskut, kentta);
+    const auto viennit = tyhjat(kanta, tiliointirivit, kentta);
+    const QString vientiehto = tyhjaEhto(kentta) + QStringLiteral(" AND Summa = ");
+    for (; !laskut->eof(); laskut->moveNext()) {
+        const QString tunniste = lukuTekstina(++laskuri);
+        const double summa = laskut->value(QStringLiteral("Summa")).toDouble();
+        asetaTunniste(*laskut, kentta, tunniste);
+        viennit->findFirst(vientiehto + vb::invariantNumberText(summa));
+        if (!viennit->noMatch()) asetaTunniste(*viennit, kentta, tunniste);
+    }
+}
+
+void taydennaReskontratunnisteet(jet::Database& kanta)
+{
+    const QString kentta = QStringLiteral("Reskontratunniste");
+    double laskuri = suurin(kanta, ostolaskut, kentta);
+    const auto rivit = tyhjat(kanta, ostolaskut, kentta);
+    for (; !rivit->eof(); rivit->moveNext()) asetaTunniste(*rivit, kentta, lukuTekstina(++laskuri));
+}
+
+void kerroKasinTaydennettavat(int kpl)
+{
+    ui::MsgBox(QStringLiteral("Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita ") + QString::number(kpl)
+               + QStringLiteral(":lle tapahtumalle.\n"
+                                "Jos käytät tiliöintiä ja tarvitset ostolasku- ja suorituspäiväkirjoja,\n"
+                                "voit mennä itse muokkaamaan tiliöintirivejä seuraavasti seuraavasti:\n"
+                                "(1) Valitse Työvaihe|Myyjäkortisto\n"
+                                "(2) Valitse Tiedosto|Avaa kortisto\n"
+                                "(3) Suljenko nykyisen kortiston, valitse kyllä\n"
+                                "(4) Avaa yrityksen tietokanta, esimerkiksi c:\\talma\\firma\\firma.kvo\n"
+                                "(5) Avaa Tiliöintirivit-taulukko\n"
+                                "(6) Selaa kunnes löydät tyhjät laskuntunnisteet\n"
+                                "(7) Täydennä sinne oikeat laskuntunnisteet. Ne voit löytää katsomalla "
+                                "kaikkia reskontratapahtumia ja sieltä laskuntunnisteita tai voit "
+                                "poistaa ko. tiliöintirivit kokonaan."));
+}
+
+}  // namespace
+
+QString VapaaLaskuntunniste(const std::optional<QString>& tietokanta)
+{
+    return vapaa(0, "VapaaLaskuntunniste", tietokanta.value_or(gOstoreskontraKanta), laskuntunniste);
+}
+
+QString VapaaReskontratunniste(const std::optional<QString>& tietokanta)
+{
+    return vapaa(0, "VapaaReskontratunniste", tietokanta.value_or(gOstoreskontraKanta), reskontratunniste);
+}
+
+QString VapaaMaksueranumero()
+{
+    return vapaa(10181, "VapaaMaksueranumero", gOstoreskontraKanta, maksueranumero);
+}
+
+QString VapaaTositenumero()
+{
+    return vapaa(0, "VapaaTositenumero", gOstoreskontraKanta, tositenumero);
+}
+
+QString VapaaSuorTosno()
+{
+    return vapaa(10182, "VapaaSuorTosno", gOstoreskontraKanta, suorituksenTositenumero);
+}
+
+QString VapaaLaskuntunniste(jet::Database& kanta)
+{
+    return vapaa(0, "VapaaLaskuntunniste", kanta, laskuntunniste);
+}
+
+QString VapaaReskontratunniste(jet::Database& kanta)
+{
+    return vapaa(0, "VapaaReskontratunniste", kanta, reskontratunniste);
+}
+
+QString VapaaMaksueranumero(jet::Database& kanta)
+{
+    return vapaa(10181, "VapaaMaksueranumero", kanta, maksueranumero);
+}
+
+QString VapaaTositenumero(jet::Database& kanta)
+{
+    return vapaa(0, "VapaaTositenumero", kanta, tositenumero);
+}
+
+QString VapaaSuorTosno(jet::Database& kanta)
+{
+    return vapaa(10182, "VapaaSuorTosno", kanta, suorituksenTositenumero);
+}
+
+void TaydennaTunnisteet()
+{
+    trapped(0, moduuli, "TaydennaTunnisteet", [&] {
+        const QString tietokanta = valitseKorjattava();
+        if (tietokanta.isEmpty()) return;
+        const ui::BusyCursor kello;
+        jet::Database kanta = jet::Database::open(os::nativePath(tietokanta));
+        // One write transaction: no invoice saved meanwhile can take a number the tool hands out.
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+        const QString laskuntunniste = QStringLiteral("Laskuntunniste");
+        if (tyhjiaKpl(kanta, ostolaskut, laskuntunniste) == 0
+            && tyhjiaKpl(kanta, ostolaskut, QStringLiteral("Reskontratunniste")) == 0
+            && tyhjiaKpl(kanta, tiliointirivit, laskuntunniste) == 0)
+            return;
+        taydennaLaskuntunnisteet(kanta);
+        taydennaReskontratunnisteet(kanta);
+        tapahtuma.commit();
+        if (const int jaljella = tyhjiaKpl(kanta, tiliointirivit, laskuntunniste); jaljella > 0)
+            kerroKasinTaydennettavat(jaljella);
+    });
+}

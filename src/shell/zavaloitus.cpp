@@ -1,0 +1,171 @@
+#include "shell/zavaloitus.h"
+
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <sodium.h>
+
+const QString eiSalasanaa = QStringLiteral("pumpulikaramellit");
+
+namespace {
+
+const QString uudenAsennuksenMerkki = QStringLiteral("7152984370");
+const QString tiivisteenTunniste = QStringLiteral("$argon2id$");
+const QString oletusavain = QStringLiteral("q7rwp2nd5hb");
+constexpr unsigned char palautteenAlku = 173;
+
+// i / 2 rounded to the nearest whole number, a half to the even neighbour.
+int puolikasParilliseen(int i)
+{
+    const int puolet = i / 2;
+    return i % 2 == 0 || puolet % 2 == 0 ? puolet : puolet + 1;
+}
+
+QByteArray sekoita(const QByteArray& syote, const QByteArray& avain, bool salataan)
+{
+    if (avain.isEmpty()) vb::raise(5);
+    QByteArray tulos(syote.size(), '\0');
+    unsigned char palaute = palautteenAlku;
+    for (int i = 1; i <= syote.size(); ++i) {
+        const auto x = static_cast<unsigned char>(syote[i - 1]);
+        const auto k = static_cast<unsigned char>(avain[(i - 1) % avain.size()]);
+        const auto y = static_cast<unsigned char>(x ^ k ^ palaute ^ (puolikasParilliseen(i) % 255));
+        tulos[i - 1] = static_cast<char>(y);
+        palaute = salataan ? x : y;
+    }
+    return tulos;
+}
+
+QByteArray ansi(const QString& teksti)
+{
+    return os::encode(teksti, os::CodePage::Windows1252);
+}
+
+void alustaSodium()
+{
+    if (sodium_init() < 0) vb::raise(7, QStringLiteral("Salauskirjasto ei käynnistynyt."));
+}
+
+// Digests of equal length, so the comparison neither stops at the first difference nor
+// depends on the lengths of the texts.
+bool samatVakioajassa(const QByteArray& a, const QByteArray& b)
+{
+    unsigned char tiivisteA[crypto_generichash_BYTES];
+    unsigned char tiivisteB[crypto_generichash_BYTES];
+    crypto_generichash(tiivisteA, sizeof tiivisteA, reinterpret_cast<const unsigned char*>(a.constData()),
+                       static_cast<unsigned long long>(a.size()), nullptr, 0);
+    crypto_generichash(tiivisteB, sizeof tiivisteB, reinterpret_cast<const unsigned char*>(b.constData()),
+                       static_cast<unsigned long long>(b.size()), nullptr, 0);
+    return sodium_memcmp(tiivisteA, tiivisteB, sizeof tiivisteA) == 0;
+}
+
+// Wipes the bytes of the plain password once they have been used.
+class Selvakieli {
+public:
+    explicit Selvakieli(const QString& teksti) : tavut_(teksti.toUtf8()) {}
+    ~Selvakieli() { sodium_memzero(tavut_.data(), static_cast<size_t>(tavut_.size())); }
+    Selvakieli(const Selvakieli&) = delete;
+    Selvakieli& operator=(const Selvakieli&) = delete;
+    const QByteArray& tavut() const { return tavut_; }
+
+private:
+    QByteArray tavut_;
+};
+
+bool tiivisteKelpaa(const QString& rivi, const QString& ehdokas)
+{
+    alustaSodium();
+    const Selvakieli selva(ehdokas);
+    return crypto_pwhash_str_verify(rivi.toLatin1().constData(), selva.tavut().constData(),
+                                    static_cast<unsigned long long>(selva.tavut().size()))
+        == 0;
+}
+
+// Unscrambled here rather than through SimpleCrypt, whose trap would leave an empty password to
+// compare with after a failure.
+bool vanhaRiviKelpaa(const QString& rivi, const QString& ehdokas)
+{
+    QString tallennettu = os::decode(sekoita(ansi(rivi), ansi(gSalausAvain), false), os::CodePage::Windows1252);
+    const Selvakieli oikea(tallennettu);
+    const Selvakieli annettu(ehdokas);
+    tallennettu.fill(QChar(0));
+    return samatVakioajassa(oikea.tavut(), annettu.tavut());
+}
+
+}  // namespace
+
+void SimpleCrypt(QString& selva, QString& salattu, const QString& avain)
+{
+    trapped(110201, "ZavAloitus", "SimpleCrypt", [&] {
+        const bool salataan = !selva.isEmpty();
+        const QByteArray tulos = sekoita(ansi(salataan ? selva : salattu), ansi(avain), salataan);
+        (salataan ? salattu : selva) = os::decode(tulos, os::CodePage::Windows1252);
+    });
+}
+
+QString fe_SalausAvain()
+{
+    const QString avain = fe_LueAsetus(gJuurenPolku + QStringLiteral("asennus.oma"), QString(),
+                                       QStringLiteral("SALAUSAVAIN"));
+    return avain.isEmpty() ? oletusavain : avain;
+}
+
+QString kaynnistysasetukset()
+{
+    return gJuurenPolku + QStringLiteral("kvtalma.oma");
+}
+
+QString lueSalasanarivi()
+{
+    QFile tiedosto(os::nativePath(kaynnistysasetukset()));
+    if (!tiedosto.open(QIODevice::ReadOnly)) vb::raise(tiedosto.exists() ? 70 : 53);
+    const QByteArray sisalto = tiedosto.readAll();
+    // The file's only content is one line: nothing to read is as wrong as a missing file.
+    if (sisalto.isEmpty()) vb::raise(62);
+    // The line ends at its CR: an older scrambled line may hold a line feed of its own. Only a
+    // file written without CRs ends its line at the line feed.
+    const QString teksti = os::decode(sisalto, os::CodePage::Windows1252);
+    return teksti.section(teksti.contains(u'\r') ? u'\r' : u'\n', 0, 0);
+}
+
+void kirjoitaSalasanarivi(const QString& rivi)
+{
+    QSaveFile tiedosto(os::nativePath(kaynnistysasetukset()));
+    if (!tiedosto.open(QIODevice::WriteOnly)) vb::raise(70);
+    tiedosto.write(os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252));
+    if (!tiedosto.commit()) vb::raise(75);
+}
+
+bool onUusiAsennus(const QString& rivi)
+{
+    return rivi.trimmed() == uudenAsennuksenMerkki;
+}
+
+bool onTiiviste(const QString& rivi)
+{
+    return rivi.startsWith(tiivisteenTunniste);
+}
+
+QString salasananTiiviste(const QString& salasana)
+{
+    alustaSodium();
+    const Selvakieli selva(salasana);
+    char tiiviste[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(tiiviste, selva.tavut().constData(), static_cast<unsigned long long>(selva.tavut().size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        vb::raise(7);
+    return QString::fromLatin1(tiiviste);
+}
+
+bool salasanaKelpaa(const QString& rivi, const QString& ehdokas)
+{
+    return onTiiviste(rivi) ? tiivisteKelpaa(rivi, ehdokas) : vanhaRiviKelpaa(rivi, ehdokas);
+}

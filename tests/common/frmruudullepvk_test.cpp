@@ -1,0 +1,78 @@
+#include "common/frmruudullepvk.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/recordset_model.h"
+#include "shell/globals.h"
+#include "support/testenv.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmRuudullePvk : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        db = jet::Database::create(rootPath(QStringLiteral("pvk.tmp")));
+        db.execute(QStringLiteral("CREATE TABLE Pvk (Tosite LONG, Selite TEXT (30), Summa DOUBLE, Tunniste TEXT (10))"));
+        db.execute(QStringLiteral("INSERT INTO Pvk VALUES (1, 'Lasku', 100.5, 'x1')"));
+        db.execute(QStringLiteral("INSERT INTO Pvk VALUES (2, 'Maksu', -100.5, 'x2')"));
+        window.sido(db.openRecordset(QStringLiteral("Pvk")));
+    }
+
+    // Shows the window modally as the journal routine does and clicks the button.
+    void showAndClick(const char* button)
+    {
+        gPeruttu = true;
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            if (window.isVisible()) window.close();
+        });
+        window.exec();
+    }
+
+    jet::Database db;
+    frmRuudullePvk window;
+};
+
+}  // namespace
+
+TEST_F(FrmRuudullePvk, OnlyPaperilleLeadsToPrinting)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Päiväkirja ruudulle"));
+    EXPECT_EQ(window.grdRuudulle()->model()->rowCount(), 2);
+
+    showAndClick("cmdPaperille");
+    EXPECT_FALSE(gPeruttu);
+    showAndClick("cmdPoistu");
+    EXPECT_TRUE(gPeruttu);
+
+    gPeruttu = true;
+    QTimer::singleShot(0, [&] { window.close(); });
+    window.exec();
+    EXPECT_TRUE(gPeruttu);
+}
+
+TEST_F(FrmRuudullePvk, CopyLeavesOutTheLastFieldAndKeepsTheWindowOpen)
+{
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle")), Qt::LeftButton);
+        open = window.isVisible();
+        window.close();
+    });
+    window.exec();
+
+    EXPECT_TRUE(open);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tLasku\t100,5\r\n2\tMaksu\t-100,5\r\n"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle"))->text(), QStringLiteral("&Leikepoydälle"));
+}

@@ -1,0 +1,340 @@
+#include "jet_fixture.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/transaction.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace jet;
+
+namespace {
+
+// What SQLite itself stores, read past the layer.
+QString rawQuery(const QString& file, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    QStringList values;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        values.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class JetDatabase : public JetFixture {};
+
+TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
+{
+    Database::create(path("olemassa.kvo")).close();
+    QFile text(path("roskaa.kvo"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("This is no database file at all, but some text.").repeated(200));
+    text.close();
+    QFile empty(path("tyhja.kvo"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int error;
+    } cases[] = {
+        {"create over a file", [&] { Database::create(path("olemassa.kvo")); }, errDatabaseExists},
+        {"create in no folder", [&] { Database::create(path("ei/uusi.kvo")); }, errInvalidPath},
+        {"open no file", [&] { Database::open(path("puuttuu.kvo")); }, errFileNotFound},
+        {"open no folder", [&] { Database::open(path("ei/puuttuu.kvo")); }, errInvalidPath},
+        {"open a text file", [&] { Database::open(path("roskaa.kvo")); }, errUnrecognizedFormat},
+        {"open an empty file", [&] { Database::open(path("tyhja.kvo")); }, errUnrecognizedFormat},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+}
+
+TEST_F(JetDatabase, ExclusiveOpeningShutsOthersOut)
+{
+    Database::create(path("a.kvo")).close();
+    {
+        Database exclusive = Database::open(path("a.kvo"), OpenMode::Exclusive);
+        EXPECT_EQ(errorOf([&] { Database::open(path("a.kvo")); }), errOpenedExclusively);
+    }
+    Database shared = Database::open(path("a.kvo"));
+    EXPECT_EQ(errorOf([&] { Database::open(path("a.kvo"), OpenMode::Exclusive); }), errFileInUse);
+    EXPECT_NO_THROW(Database::open(path("a.kvo"), OpenMode::ReadOnly));
+}
+
+TEST_F(JetDatabase, ReadOnlyDatabaseRefusesWrites)
+{
+    invoices("a.kvo", {"1, 'x', 1, #1/2/2024#, True"}).close();
+    Database db = Database::open(path("a.kvo"), OpenMode::ReadOnly);
+    EXPECT_EQ(errorOf([&] { db.execute("DELETE * FROM Laskut"); }), errReadOnly);
+    auto rs = db.openRecordset("Laskut");
+    EXPECT_FALSE(rs->updatable());
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), errReadOnly);
+}
+
+// Every type reads back as the type and size it was created with, and keeps the affinity
+// that makes SQL behave as in the engine: date serials stay REAL, Yes/No is -1.
+TEST_F(JetDatabase, FieldTypesRoundTrip)
+{
+    Database db = Database::create(path("a.kvo"));
+    const QList<FieldDef> created = {
+        {"Id", DaoType::Long, 4, true, true},     {"Nimi", DaoType::Text, 30},
+        {"Muistio", DaoType::Memo, 0},            {"Summa", DaoType::Double, 8},
+        {"Pieni", DaoType::Single, 4},            {"Raha", DaoType::Currency, 8},
+        {"Pvm", DaoType::Date, 8},                {"Lkm", DaoType::Integer, 2},
+        {"Tavu", DaoType::Byte, 1},               {"Iso", DaoType::Long, 4},
+        {"Kyllä", DaoType::Boolean, 1},
+    };
+    db.createTable("Kaikki", created);
+    const QList<FieldDef> read = db.fields("kaikki");
+    ASSERT_EQ(read.size(), created.size());
+    for (int i = 0; i < created.size(); ++i) {
+        EXPECT_EQ(read[i].name, created[i].name);
+        EXPECT_EQ(read[i].type, created[i].type) << created[i].name.toStdString();
+        EXPECT_EQ(read[i].size, created[i].size) << created[i].name.toStdString();
+        EXPECT_EQ(read[i].counter, created[i].counter) << created[i].name.toStdString();
+    }
+    EXPECT_EQ(fieldAttributes(read[0]), 49);
+
+    db.execute("INSERT INTO Kaikki (Pvm, Kyllä, Raha) VALUES (#1/2/2024#, True, 10)");
+    db.close();
+    EXPECT_EQ(rawQuery(path("a.kvo"), "SELECT typeof(Pvm) || ' ' || Kyllä || ' ' || typeof(Raha) || ' ' || Id FROM Kaikki"),
+              "real -1 real 1");
+}
+
+TEST_F(JetDatabase, TextLongerThanItsFieldIsRefused)
+{
+    Database db = invoices("a.kvo", {});
+    EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO Laskut (Nimi) VALUES ('123456789012345678901')"); }),
+              errFieldTooSmall);
+    EXPECT_EQ(db.execute("INSERT INTO Laskut (Nimi) VALUES ('12345678901234567890')"), 1);
+    auto rs = db.openRecordset("Laskut");
+    rs->addNew();
+    EXPECT_EQ(errorOf([&] { rs->setValue("Nimi", QString(21, 'x')); }), errFieldTooSmall);
+}
+
+TEST_F(JetDatabase, ExecuteCountsRecordsAndNamesWhatIsMissing)
+{
+    Database db = invoices("a.kvo", {"1, 'a', 5, Null, 0", "2, 'b', 7, Null, 0", "3, 'c', 9, Null, 0"});
+    EXPECT_EQ(db.execute("UPDATE Laskut SET Summa = Summa + 1 WHERE Nro >= 2"), 2);
+    EXPECT_EQ(db.execute("SELECT Nro, Nimi INTO Kopio FROM Laskut WHERE Nro < 3"), 2);
+    EXPECT_EQ(db.execute("DELETE * FROM Laskut"), 3);
+    EXPECT_EQ(errorOf([&] { db.execute("SELECT * FROM Laskut"); }), errCannotExecuteSelect);
+    try {
+        db.execute("DELETE * FROM Puuttuva");
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), errNoSuchTable);
+        EXPECT_TRUE(e.description().contains("'Puuttuva'")) << e.description().toStdString();
+    }
+}
+
+// A statement the translation runs in several steps (SELECT INTO creates, then fills)
+// leaves nothing behind when a step fails.
+TEST_F(JetDatabase, FailedStatementLeavesNoPartialWork)
+{
+    Database db = invoices("a.kvo", {"1, 'a', 5, Null, 0"});
+    db.execute("CREATE TABLE Lyhyt (Nimi TEXT (1))");
+    EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO Lyhyt (Nimi) SELECT 'x' & Nimi FROM Laskut"); }), errFieldTooSmall);
+    EXPECT_EQ(db.openRecordset("Lyhyt")->recordCount(), 0);
+}
+
+TEST_F(JetDatabase, TablesAreFoundWithoutRegardToCase)
+{
+    Database db = Database::create(path("a.kvo"));
+    db.execute("CREATE TABLE [Tiliöintirivit] (Nro COUNTER, Selite TEXT (50))");
+    db.execute("CREATE TABLE Ostolaskut (Tila TEXT (255))");
+    EXPECT_EQ(db.tableNames(), QStringList({"Ostolaskut", "Tiliöintirivit"}));
+    EXPECT_TRUE(db.tableNames(true).contains("sqlite_sequence"));
+    EXPECT_EQ(db.findTable("TILIÖINTIRIVIT"), QString("Tiliöintirivit"));
+    EXPECT_FALSE(db.hasTable("Tiliointirivit"));
+    EXPECT_EQ(db.execute("INSERT INTO [TILIÖINTIRIVIT] (Selite) VALUES ('a')"), 1);
+    EXPECT_EQ(errorOf([&] { db.fields("Puuttuva"); }), errNoSuchTable);
+}
+
+TEST_F(JetDatabase, AppendedFieldComesLast)
+{
+    Database db = invoices("a.kvo", {"1, 'a', 5, Null, 0"});
+    db.appendField("laskut", {"Selite2", DaoType::Text, 255});
+    const QList<FieldDef> fields = db.fields("Laskut");
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields.last().name, "Selite2");
+    EXPECT_EQ(fields.last().size, 255);
+    EXPECT_FALSE(db.openRecordset("Laskut")->value("Selite2").isValid());
+}
+
+// Files that other programs read carry nothing of ours in their schema.
+TEST_F(JetDatabase, PlainDatabaseHasNoFinnishCollation)
+{
+    const struct {
+        const char* file;
+        bool finnish;
+    } cases[] = {{"oma.kvo", true}, {"siirto.mdb", false}};
+    for (const auto& c : cases) {
+        {
+            Database::create(path(c.file), {c.finnish, false}).close();
+            Database db = Database::open(path(c.file));
+            EXPECT_EQ(db.finnishCollation(), c.finnish);
+            db.execute("CREATE TABLE t (Nimi TEXT (10))");
+            db.execute("INSERT INTO t VALUES ('ä')");
+            db.execute("INSERT INTO t VALUES ('Z')");
+        }
+        EXPECT_EQ(rawQuery(path(c.file), "SELECT sql FROM sqlite_master").contains("FINNISH"), c.finnish) << c.file;
+        // Comparisons in the layer's statements follow the Finnish order either way.
+        Database db = Database::open(path(c.file));
+        auto rs = db.openRecordset("SELECT Nimi FROM t ORDER BY Nimi");
+        EXPECT_EQ(rs->value(0).toString(), "Z") << c.file;
+    }
+}
+
+TEST_F(JetDatabase, RecordsetsOutliveTheDatabaseObjectButNotItsClose)
+{
+    std::shared_ptr<Recordset> kept;
+    {
+        Database db = invoices("a.kvo", {"1, 'a', 5, Null, 0"});
+        kept = db.openRecordset("Laskut");
+    }
+    EXPECT_EQ(kept->value("Nimi").toString(), "a");
+
+    Database db = Database::open(path("a.kvo"));
+    auto rs = db.openRecordset("Laskut");
+    db.close();
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), errObjectClosed);
+    EXPECT_EQ(errorOf([&] { db.execute("DELETE * FROM Laskut"); }), errObjectClosed);
+}
+
+TEST_F(JetDatabase, TransactionRollsBackUnlessCommitted)
+{
+    Database db = invoices("a.kvo", {"1, 'a', 5, Null, 0"});
+    {
+        Transaction outer(db, Transaction::Mode::Immediate);
+        db.execute("INSERT INTO Laskut (Nro) VALUES (2)");
+        {
+            Transaction inner(db);
+            db.execute("INSERT INTO Laskut (Nro) VALUES (3)");
+        }
+        outer.commit();
+    }
+    {
+        Transaction abandoned(db);
+        db.execute("DELETE * FROM Laskut");
+    }
+    auto rs = db.openRecordset("SELECT Nro FROM Laskut ORDER BY Nro");
+    rs->moveLast();
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->value(0).toInt(), 2);
+}
+
+// Two connections of this program: a write transaction taken at once keeps the other from
+// reading a value it is about to change under it.
+TEST_F(JetDatabase, ImmediateTransactionKeepsOtherWritersOut)
+{
+    invoices("a.kvo", {"1, 'a', 5, Null, 0"}).close();
+    Database first = Database::open(path("a.kvo"));
+    Database second = Database::open(path("a.kvo"));
+    Transaction taking(first, Transaction::Mode::Immediate);
+    sqlite3_busy_timeout(second.connection()->db(), 0);
+    EXPECT_EQ(errorOf([&] { Transaction(second, Transaction::Mode::Immediate); }), errCouldNotLock);
+}
+
+TEST_F(JetDatabase, RowsComeBackFromAnotherFileByFieldName)
+{
+    {
+        Database old = Database::create(path("vanha.var"));
+        old.execute("CREATE TABLE Rivit (Tunniste TEXT (255), Selite TEXT (255))");
+        old.execute("INSERT INTO Rivit VALUES ('1', 'eka')");
+        old.execute("INSERT INTO Rivit VALUES ('2', 'toka')");
+    }
+    Database db = Database::create(path("uusi.kvo"));
+    db.execute("CREATE TABLE Rivit (Selite TEXT (255), Tunniste TEXT (255), Selite2 TEXT (255))");
+    {
+        // Within one transaction the same file may be named again.
+        Transaction both(db);
+        const QString copy = QStringLiteral("INSERT INTO Rivit SELECT * FROM Rivit IN '%1'").arg(path("vanha.var"));
+        EXPECT_EQ(db.execute(copy), 2);
+        EXPECT_EQ(db.execute(copy), 2);
+        both.commit();
+    }
+    auto rs = db.openRecordset("Rivit");
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(rs->value("Tunniste").toString(), "1");
+    EXPECT_EQ(rs->value("Selite").toString(), "eka");
+    EXPECT_FALSE(rs->value("Selite2").isValid());
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("INSERT INTO Rivit SELECT * FROM Rivit IN '%1'").arg(path("ei.var"))); }),
+              errFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("ei.var")));
+}
+
+TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
+{
+    invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
+    invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
+    {
+        Database held = Database::open(path("a.kvo"));
+        EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
+        EXPECT_EQ(errorOf([&] { replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true); }), 70);
+    }
+    const QString backup = replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true);
+    EXPECT_EQ(backup, path("a.kvo.1.bak"));
+    EXPECT_FALSE(QFileInfo::exists(path("b.tmp")));
+    EXPECT_EQ(Database::open(path("a.kvo")).openRecordset("Laskut")->value("Nimi").toString(), "uusi");
+    EXPECT_EQ(Database::open(backup).openRecordset("Laskut")->value("Nimi").toString(), "vanha");
+
+    invoices("c.tmp", {}).close();
+    EXPECT_EQ(replaceDatabaseFile(path("a.kvo"), path("c.tmp"), true), path("a.kvo.2.bak"));
+    removeDatabaseFile(path("a.kvo"));
+    EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
+    EXPECT_NO_THROW(removeDatabaseFile(path("a.kvo")));
+}
+
+TEST(JetTypes, JetDdlNamesAndOtherProgramsDeclaredTypes)
+{
+    const struct {
+        const char* jet;
+        std::optional<DaoType> type;
+        int size;
+    } ddl[] = {
+        {"TEXT (50)", DaoType::Text, 50},  {"VARCHAR", DaoType::Text, 255},  {"TEXT (256)", std::nullopt, 0},
+        {"TEXT (0)", std::nullopt, 0},     {"MEMO", DaoType::Memo, 0},       {"LONGTEXT", DaoType::Memo, 0},
+        {"SHORT", DaoType::Integer, 2},    {"INTEGER", DaoType::Long, 4},    {"BYTE", DaoType::Byte, 1},
+        {"REAL", DaoType::Single, 4},      {"FLOAT", DaoType::Double, 8},    {"CURRENCY", DaoType::Currency, 8},
+        {"BIT", DaoType::Boolean, 1},      {"DATETIME", DaoType::Date, 8},   {"DOUBLE (5)", std::nullopt, 0},
+        {"BLOB", std::nullopt, 0},
+    };
+    for (const auto& c : ddl) {
+        const std::optional<FieldDef> field = fieldFromJetType("x", c.jet);
+        ASSERT_EQ(field.has_value(), c.type.has_value()) << c.jet;
+        if (field) {
+            EXPECT_EQ(field->type, *c.type) << c.jet;
+            EXPECT_EQ(field->size, c.size) << c.jet;
+        }
+    }
+    EXPECT_TRUE(fieldFromJetType("x", "COUNTER")->counter);
+    EXPECT_EQ(fieldFromJetType("x", "TEXT", 20)->size, 20);
+
+    const struct {
+        const char* declared;
+        std::optional<DaoType> type;
+        int size;
+    } foreign[] = {
+        {"VARCHAR(30)", DaoType::Text, 30}, {"TEXT", DaoType::Memo, 0},       {"INT", DaoType::Long, 4},
+        {"NVARCHAR2", DaoType::Memo, 0},    {"REAL", DaoType::Double, 8},     {"TIMESTAMP", DaoType::Date, 8},
+        {"", std::nullopt, 0},               {"GEOMETRY", std::nullopt, 0},
+    };
+    for (const auto& c : foreign) {
+        const std::optional<FieldDef> field = fieldFromDeclaredType("x", c.declared);
+        ASSERT_EQ(field.has_value(), c.type.has_value()) << c.declared;
+        if (field) {
+            EXPECT_EQ(field->type, *c.type) << c.declared;
+            EXPECT_EQ(field->size, c.size) << c.declared;
+        }
+    }
+}

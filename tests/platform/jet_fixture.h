@@ -1,0 +1,40 @@
+#pragma once
+// Real database files in a temporary folder for the database layer's tests.
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/recordset.h"
+#include "platform/vb/error.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+class JetFixture : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A fresh database holding the table Laskut(Nro LONG, Nimi TEXT(20), Summa DOUBLE,
+    // Pvm DATETIME, Maksettu YESNO) with the given rows in this order.
+    jet::Database invoices(const QString& name, const QStringList& valueRows)
+    {
+        jet::Database db = jet::Database::create(path(name));
+        db.execute(QStringLiteral("CREATE TABLE Laskut (Nro LONG, Nimi TEXT (20), Summa DOUBLE, "
+                                  "Pvm DATETIME, Maksettu YESNO)"));
+        for (const QString& values : valueRows)
+            db.execute(QStringLiteral("INSERT INTO Laskut VALUES (%1)").arg(values));
+        return db;
+    }
+
+    QTemporaryDir dir;
+};
+
+// The engine's error number of what the call throws; 0 when it throws nothing.
+inline int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}

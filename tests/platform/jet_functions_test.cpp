@@ -1,0 +1,122 @@
+#include "platform/jet/collation.h"
+#include "platform/jet/functions.h"
+#include "platform/vb/error.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace jet;
+
+namespace {
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+}  // namespace
+
+TEST(FinnishCollation, IgnoresCaseAndPutsÅÄÖAfterZ)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"abc", "ABC", 0}, {"Äijä", "äIJÄ", 0}, {"z", "å", -1}, {"å", "ä", -1}, {"ä", "ö", -1},
+        {"Zeta", "Äijä", -1}, {"ö", "ø", -1}, {"e", "é", -1}, {"v", "w", -1}, {"a", "ab", -1},
+        {"a b", "ab", -1}, {"10", "9", -1}, {"", "a", -1}, {"Örn", "orn", 1},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        EXPECT_EQ(sign(compareFinnish(a, b)), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(sign(compareFinnish(b, a)), -c.order) << c.b << " / " << c.a;
+    }
+}
+
+// Plain texts are compared without the collator; a control character, which the collator
+// ignores, sends the same pair through it, and both ways must agree.
+TEST(FinnishCollation, ShortcutForPlainTextsAgreesWithTheCollator)
+{
+    const QString alphabet = QStringLiteral(" 09aAbBmMzZ");
+    QRandomGenerator random(7);
+    auto text = [&] {
+        QString s;
+        for (int n = int(random.bounded(5)); n > 0; --n)
+            s += alphabet[int(random.bounded(alphabet.size()))];
+        return s;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QString a = text();
+        const QString b = text();
+        const QString viaCollator = QChar(1);
+        EXPECT_EQ(sign(compareFinnish(a, b)), sign(compareFinnish(a + viaCollator, b + viaCollator)))
+            << a.toStdString() << " / " << b.toStdString();
+    }
+}
+
+TEST(JetLike, MatchesJetPatterns)
+{
+    const struct {
+        const char* value;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"Äijälä Oy", "ä*", true},     {"äijälä oy", "*OY", true},   {"abc", "a?c", true},
+        {"ac", "a?c", false},          {"a1c", "a#c", true},         {"abc", "a#c", false},
+        {"b", "[a-c]", true},          {"ä", "[a-z]", false},        {"ä", "[a-ö]", true},
+        {"Ä", "[!a-z]", true},         {"B", "[abc]", true},         {"d", "[!abc]", true},
+        {"*", "[*]", true},            {"x", "[*]", false},          {"a-", "a[-]", true},
+        {"ab", "a[]b", true},          {"abc", "*b*", true},         {"abc", "*d*", false},
+        {"", "*", true},               {"", "?", false},             {"aXbXc", "a*b*c", true},
+        {"abc", "ABC", true},          {"abcd", "abc", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)), c.matches)
+            << c.value << " Like " << c.pattern;
+}
+
+TEST(JetLike, UnclosedSetIsAnInvalidPattern)
+{
+    try {
+        LikePattern(QStringLiteral("a[bc"));
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 93);
+    }
+}
+
+// The collation is what SQLite sorts and compares with once a connection has it.
+TEST(JetFunctions, ConnectionSortsWithTheFinnishCollation)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    registerJetFunctions(db);
+    sqlite3_exec(db, "CREATE TABLE t (x TEXT COLLATE FINNISH); INSERT INTO t VALUES ('ö'), ('A'), ('z'), ('å'), ('a')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(x, '') FROM (SELECT x FROM t ORDER BY x, rowid)", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))), QStringLiteral("Aazåö"));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST(JetFunctions, ErrorOfAFunctionComesBackWithItsNumber)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    registerJetFunctions(db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT jet_div(1, 0), jetnull_div(1, 0)", -1, &statement, nullptr);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_ERROR);
+    const std::optional<vb::Error> error = functionError(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(statement);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), 11);
+    EXPECT_EQ(error->description(), vb::errorText(11));
+    EXPECT_FALSE(functionError(QStringLiteral("no such table: x")));
+    sqlite3_close(db);
+}

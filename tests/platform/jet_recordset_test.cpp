@@ -1,0 +1,343 @@
+#include "jet_fixture.h"
+
+#include "platform/jet/transaction.h"
+
+#include <QDateTime>
+
+using namespace jet;
+
+namespace {
+
+QStringList column(Recordset& rs, const QString& field)
+{
+    QStringList values;
+    if (rs.recordCount() == 0)
+        return values;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        values.append(rs.value(field).toString());
+    return values;
+}
+
+}  // namespace
+
+class JetRecordset : public JetFixture {
+protected:
+    void SetUp() override
+    {
+        db = invoices("a.kvo", {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
+                                "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
+    }
+    Database db;
+};
+
+TEST_F(JetRecordset, MovesInTableOrderAndStopsAtTheEnds)
+{
+    auto rs = db.openRecordset("Laskut");
+    EXPECT_EQ(rs->type(), RecordsetType::Table);
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(column(*rs, "Nro"), QStringList({"3", "1", "2", "4"}));
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), errNoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), errNoCurrentRecord);
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Nro").toInt(), 4);
+    rs->moveFirst();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), errNoCurrentRecord);
+    rs->setAbsolutePosition(2);
+    EXPECT_EQ(rs->value("Nro").toInt(), 2);
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(4); }), errInvalidArgument);
+
+    auto empty = db.openRecordset("SELECT * FROM Laskut WHERE Nro > 9");
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_EQ(empty->recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { empty->moveFirst(); }), errNoCurrentRecord);
+}
+
+TEST_F(JetRecordset, FieldsGiveTheirTypesAtTheEdge)
+{
+    auto rs = db.openRecordset("SELECT * FROM Laskut WHERE Nro = 1");
+    EXPECT_EQ(rs->value("pvm").toDateTime(), QDateTime(QDate(2024, 1, 15), QTime(13, 30)));
+    EXPECT_EQ(rs->value("Maksettu").typeId(), QMetaType::Bool);
+    EXPECT_FALSE(rs->value("Maksettu").toBool());
+    EXPECT_EQ(rs->value("Nimi").toString(), "auto");
+    EXPECT_EQ(rs->value("Summa").toDouble(), 10.0);
+    EXPECT_EQ(rs->field(1).type, DaoType::Text);
+    EXPECT_EQ(rs->field(1).size, 20);
+    EXPECT_EQ(rs->fieldIndex("NIMI"), 1);
+    EXPECT_EQ(errorOf([&] { rs->value("Puuttuva"); }), errItemNotFound);
+    rs = db.openRecordset("SELECT * FROM Laskut WHERE Nro = 2");
+    EXPECT_FALSE(rs->value("Summa").isValid());
+    EXPECT_FALSE(rs->value("Pvm").isValid());
+}
+
+// What a routine assigns is converted as the engine converts it; what cannot be is refused.
+TEST_F(JetRecordset, AssignmentsAreConvertedByTheFieldsType)
+{
+    const struct {
+        const char* field;
+        QVariant assigned;
+        QVariant read;        // invalid: the assignment fails with error
+        int error;
+    } cases[] = {
+        {"Summa", QString("12,5"), 12.5, 0},
+        {"Summa", QString(""), QVariant(), errConversion},
+        {"Summa", QString("abc"), QVariant(), errConversion},
+        {"Nro", 2.5, 2, 0},
+        {"Nro", QString("7"), 7, 0},
+        {"Nro", 3e10, QVariant(), 6},
+        {"Nimi", 1.5, QString("1,5"), 0},
+        {"Pvm", QString("5.6.2024"), QDateTime(QDate(2024, 6, 5), QTime(0, 0)), 0},
+        {"Pvm", QDate(2024, 6, 5), QDateTime(QDate(2024, 6, 5), QTime(0, 0)), 0},
+        {"Pvm", QString("ei päivä"), QVariant(), errConversion},
+        {"Maksettu", -1, true, 0},
+        {"Maksettu", QString("False"), false, 0},
+    };
+    auto rs = db.openRecordset("Laskut");
+    for (const auto& c : cases) {
+        rs->moveFirst();
+        rs->edit();
+        EXPECT_EQ(errorOf([&] { rs->setValue(c.field, c.assigned); }), c.error) << c.field;
+        if (c.error)
+            continue;
+        rs->update();
+        EXPECT_EQ(rs->value(c.field), c.read) << c.field;
+    }
+    EXPECT_EQ(errorOf([&] { rs->setValue("Nimi", "x"); }), errUpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs->update(); }), errUpdateWithoutEdit);
+}
+
+TEST_F(JetRecordset, AddEditAndDeleteWriteThroughToTheTable)
+{
+    auto rs = db.openRecordset("SELECT * FROM Laskut WHERE Summa > 20 ORDER BY Summa DESC");
+    EXPECT_EQ(column(*rs, "Nro"), QStringList({"4", "3"}));
+    rs->moveFirst();
+    rs->addNew();
+    EXPECT_EQ(rs->editMode(), EditMode::Add);
+    rs->setValue("Nro", 5);
+    rs->setValue("Summa", 1);
+    rs->update();
+    // The record that was current stays current; the new one is reached by its bookmark.
+    EXPECT_EQ(rs->value("Nro").toInt(), 4);
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->value("Nro").toInt(), 5);
+    EXPECT_EQ(rs->absolutePosition(), 2);
+
+    // A record edited out of the query's condition stays in the recordset.
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue("Summa", 0);
+    rs->update();
+    EXPECT_EQ(rs->value("Summa").toDouble(), 0.0);
+
+    rs->moveNext();
+    rs->remove();
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), errRecordDeleted);
+    EXPECT_EQ(rs->recordCount(), 2);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Nro").toInt(), 5);
+    EXPECT_EQ(column(*rs, "Nro"), QStringList({"4", "5"}));
+
+    EXPECT_EQ(column(*db.openRecordset("Laskut"), "Nro"), QStringList({"1", "2", "4", "5"}));
+    EXPECT_EQ(db.openRecordset("SELECT Summa FROM Laskut WHERE Nro = 4")->value(0).toDouble(), 0.0);
+}
+
+TEST_F(JetRecordset, CancelledAndAbandonedEditsWriteNothing)
+{
+    auto rs = db.openRecordset("Laskut");
+    rs->edit();
+    rs->setValue("Nimi", "muutettu");
+    EXPECT_EQ(rs->value("Nimi").toString(), "muutettu");
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
+    rs->addNew();
+    rs->setValue("Nro", 9);
+    rs->moveLast();
+    EXPECT_EQ(rs->editMode(), EditMode::None);
+    EXPECT_EQ(rs->recordCount(), 4);
+}
+
+// A record changed or deleted behind the recordset's back shows what is stored now.
+TEST_F(JetRecordset, ChangesByOthersShowOrReportTheDeletedRecord)
+{
+    auto rs = db.openRecordset("Laskut");
+    EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
+    rs->findFirst("Nimi = 'öljy2'");
+    EXPECT_TRUE(rs->noMatch());
+    Database other = Database::open(path("a.kvo"));
+    other.execute("UPDATE Laskut SET Nimi = 'öljy2' WHERE Nro = 3");
+    other.execute("DELETE * FROM Laskut WHERE Nro = 1");
+    rs->findFirst("Nimi = 'öljy2'");
+    EXPECT_FALSE(rs->noMatch());
+    rs->edit();
+    EXPECT_EQ(rs->value("Nimi").toString(), "öljy2");
+    rs->cancelUpdate();
+    db.execute("UPDATE Laskut SET Nimi = 'oma' WHERE Nro = 3");
+    EXPECT_EQ(rs->value("Nimi").toString(), "oma");
+    rs->moveNext();
+    EXPECT_EQ(errorOf([&] { rs->value("Nimi"); }), errRecordDeleted);
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), errRecordDeleted);
+}
+
+TEST_F(JetRecordset, FindsMoveToTheNearestMatchAndStayOnNoMatch)
+{
+    auto rs = db.openRecordset("SELECT * FROM Laskut ORDER BY Nro");
+    rs->findFirst("Maksettu = True");
+    EXPECT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->value("Nro").toInt(), 3);
+    rs->findNext("Maksettu = True");
+    EXPECT_EQ(rs->value("Nro").toInt(), 4);
+    rs->findNext("Maksettu = True");
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_EQ(rs->value("Nro").toInt(), 4);
+    rs->findPrevious("Maksettu = True");
+    EXPECT_EQ(rs->value("Nro").toInt(), 3);
+    rs->findLast("Nimi Like 'ä*' OR Nimi = 'AUTO'");
+    EXPECT_EQ(rs->value("Nro").toInt(), 2);
+    rs->findPrevious("Nimi Like 'ä*' OR Nimi = 'AUTO'");
+    EXPECT_EQ(rs->value("Nro").toInt(), 1);
+    rs->findFirst("Pvm < #2/1/2024#");
+    EXPECT_EQ(rs->value("Nro").toInt(), 1);
+    rs->findFirst("Summa Is Null");
+    EXPECT_EQ(rs->value("Nro").toInt(), 2);
+    EXPECT_EQ(errorOf([&] { rs->findFirst("Summa = = 1"); }), errSyntaxInExpression);
+}
+
+TEST_F(JetRecordset, FilterAndSortGiveADerivedRecordset)
+{
+    auto rs = db.openRecordset("SELECT Nro, Nimi AS Tuote, Summa FROM Laskut");
+    rs->setFilter("Summa >= 10");
+    auto filtered = rs->openRecordset();
+    EXPECT_EQ(column(*filtered, "Nro"), QStringList({"3", "1", "4"}));
+    rs->setFilter({});
+    rs->setSort("Tuote");
+    auto sorted = rs->openRecordset();
+    EXPECT_EQ(column(*sorted, "Tuote"), QStringList({"auto", "bensa", "Äes", "Öljy"}));
+    EXPECT_TRUE(sorted->updatable());
+    sorted->moveFirst();
+    sorted->edit();
+    sorted->setValue("Tuote", "AUTO");
+    sorted->update();
+    EXPECT_EQ(db.openRecordset("SELECT Nimi FROM Laskut WHERE Nro = 1")->value(0).toString(), "AUTO");
+    sorted->requery();
+    EXPECT_EQ(column(*sorted, "Tuote"), QStringList({"AUTO", "bensa", "Äes", "Öljy"}));
+}
+
+// Statements whose rows are not one table's rows are read-only copies, typed as Jet types them.
+TEST_F(JetRecordset, GroupedAndJoinedStatementsAreSnapshots)
+{
+    db.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (10))");
+    db.execute("INSERT INTO Rivit VALUES (1, 'rivi')");
+    auto grouped = db.openRecordset("SELECT Maksettu, Count(*) AS Lkm, Max(Pvm) AS Viimeisin FROM Laskut "
+                                    "GROUP BY Maksettu ORDER BY Maksettu");
+    EXPECT_FALSE(grouped->updatable());
+    EXPECT_EQ(errorOf([&] { grouped->edit(); }), errReadOnly);
+    EXPECT_EQ(grouped->recordCount(), 2);
+    EXPECT_EQ(grouped->value("Lkm").toInt(), 2);
+    EXPECT_EQ(grouped->value("Viimeisin").toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+
+    auto joined = db.openRecordset("SELECT * FROM Laskut INNER JOIN Rivit ON Laskut.Nro = Rivit.Nro");
+    EXPECT_FALSE(joined->updatable());
+    EXPECT_EQ(joined->value("Laskut.Nimi").toString(), "auto");
+    EXPECT_EQ(joined->value("Rivit.Nimi").toString(), "rivi");
+    joined->findFirst("[Rivit.Nimi] = 'RIVI'");
+    EXPECT_FALSE(joined->noMatch());
+
+    // A snapshot of a table keeps what it read.
+    auto snapshot = db.openRecordset("Laskut", RecordsetType::Snapshot);
+    db.execute("DELETE * FROM Laskut");
+    EXPECT_EQ(column(*snapshot, "Nro"), QStringList({"3", "1", "2", "4"}));
+}
+
+TEST_F(JetRecordset, ClonesMoveOnTheirOwnOverTheSameRecords)
+{
+    auto rs = db.openRecordset("SELECT * FROM Laskut ORDER BY Nimi");
+    rs->moveLast();
+    auto copy = rs->clone();
+    EXPECT_FALSE(copy->hasCurrentRecord());
+    copy->setBookmark(rs->bookmark());
+    EXPECT_EQ(copy->value("Nimi").toString(), "Öljy");
+    copy->moveFirst();
+    EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
+    copy->remove();
+    EXPECT_EQ(rs->recordCount(), 3);
+    rs->moveFirst();
+    EXPECT_EQ(rs->value("Nimi").toString(), "bensa");
+
+    db.execute("INSERT INTO Laskut (Nro, Nimi) VALUES (7, 'aa')");
+    EXPECT_EQ(rs->recordCount(), 3);
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(rs->value("Nimi").toString(), "aa");
+    EXPECT_EQ(errorOf([&] { rs->setBookmark(Bookmark(999)); }), errNotValidBookmark);
+}
+
+TEST_F(JetRecordset, RefusesWhatItCannotOpen)
+{
+    EXPECT_EQ(errorOf([&] { db.openRecordset("Puuttuva"); }), errNoSuchTable);
+    EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT * FROM Laskut", RecordsetType::Table); }), errInvalidOperation);
+    EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT * FROM Puuttuva"); }), errNoSuchTable);
+    auto rs = db.openRecordset("Laskut");
+    rs->close();
+    EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), errObjectClosed);
+}
+
+// A large recordset keeps row ids, not rows: stepping through it reads each row once in pages.
+TEST_F(JetRecordset, LargeRecordsetStepsThroughEveryRow)
+{
+    db.execute("CREATE TABLE Iso (Nro LONG, Nimi TEXT (50))");
+    db.execute("INSERT INTO Iso (Nro, Nimi) SELECT Nro, Nimi FROM Laskut");
+    for (int i = 0; i < 10; ++i)
+        db.execute("INSERT INTO Iso (Nro, Nimi) SELECT Nro + 4 * (SELECT Count(*) FROM Iso) / 4, Nimi FROM Iso");
+    auto rs = db.openRecordset("SELECT * FROM Iso WHERE Nro Mod 2 = 0 ORDER BY Nro DESC");
+    EXPECT_EQ(rs->recordCount(), 2048);
+    int previous = 1 << 30;
+    int seen = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const int nro = rs->value("Nro").toInt();
+        EXPECT_LE(nro, previous);
+        previous = nro;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 2048);
+    rs->setAbsolutePosition(1500);
+    const int at1500 = rs->value("Nro").toInt();
+    EXPECT_EQ(rs->valueAt(1500, 0).toInt(), at1500);
+}
+
+TEST_F(JetRecordset, CounterTakesAGivenValueOnlyInANewRecord)
+{
+    db.execute("CREATE TABLE Numeroitu (Id COUNTER, Nimi TEXT (10))");
+    auto rs = db.openRecordset("Numeroitu");
+    rs->addNew();
+    rs->setValue("Id", 10);
+    rs->update();
+    rs->addNew();
+    rs->setValue("Nimi", "seuraava");
+    rs->update();
+    EXPECT_EQ(column(*rs, "Id"), QStringList({"10", "11"}));
+    rs->moveFirst();
+    rs->edit();
+    EXPECT_EQ(errorOf([&] { rs->setValue("Id", 12); }), errFieldNotUpdatable);
+    rs->addNew();
+    rs->setValue("Id", 10);
+    EXPECT_EQ(errorOf([&] { rs->update(); }), errDuplicateValue);
+}
+
+TEST_F(JetRecordset, TransactionOnTheRecordsetsDatabaseUndoesItsChanges)
+{
+    auto rs = db.openRecordset("Laskut");
+    {
+        Transaction undone(*rs);
+        rs->addNew();
+        rs->setValue("Nro", 9);
+        rs->update();
+        rs->remove();
+    }
+    rs->requery();
+    EXPECT_EQ(column(*rs, "Nro"), QStringList({"3", "1", "2", "4"}));
+}

@@ -1,0 +1,148 @@
+#include "shell/aikaleima.h"
+
+#include "common/zorivuduru2.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/vb/datetime.h"
+#include "shell/asetukset.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/globals.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+struct Leima {
+    QString ohjelma, yritys, hakemisto, tekija;
+    QDateTime alkoi, paattyi;
+};
+
+class Aikaleima : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        kansio = openCompany(QStringLiteral("firma"));
+        gQYProjekti = QStringLiteral("QD");
+        gYrityksenNimi = QStringLiteral("Firma Oy");
+        gYrityksenHakemisto = kansio;
+        gVarattuTiedosto = QStringLiteral("~varattu.txt");
+        vb::setClock([this] { return nyt; });
+    }
+    void TearDown() override
+    {
+        frmKayttajakohtainenLevyasema::unload();
+        vb::setClock({});
+        TestEnv::TearDown();
+    }
+
+    QList<Leima> leimat() const
+    {
+        QList<Leima> tulos;
+        jet::Database kanta = jet::Database::open(kansio + "aikleima.oma", jet::OpenMode::ReadOnly);
+        const auto rs = kanta.openRecordset(QStringLiteral("Aikaleima"));
+        for (; !rs->eof(); rs->moveNext())
+            tulos << Leima{rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString(),
+                           rs->value(3).toString(), rs->value(4).toDateTime(), rs->value(5).toDateTime()};
+        return tulos;
+    }
+
+    QString merkki() const { return kansio + gVarattuTiedosto; }
+    QDateTime klo(int tunti, int minuutti) const { return QDateTime(QDate(2024, 3, 5), QTime(tunti, minuutti)); }
+
+    QString kansio;
+    QDateTime nyt = QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+};
+
+}  // namespace
+
+TEST_F(Aikaleima, VisitIsOneRowFromStartToEndInAPlainSharedDatabase)
+{
+    se_KirjoitaTiedosto(fe_AikaleimaTyontekijanNimitiedosto(), "Maija");
+    se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
+    nyt = klo(9, 30);
+    se_KirjoitaTiedosto(fe_AikaleimaTyontekijanNimitiedosto(), "Pekka");
+    se_KirjaaAikaleima("Firma Oy", kansio, "päättyi");
+
+    const QList<Leima> rivit = leimat();
+    ASSERT_EQ(rivit.size(), 1);
+    EXPECT_EQ(rivit[0].ohjelma, "QD");
+    EXPECT_EQ(rivit[0].yritys, "Firma Oy");
+    EXPECT_EQ(rivit[0].hakemisto, kansio);
+    EXPECT_EQ(rivit[0].tekija, "Maija");
+    EXPECT_EQ(rivit[0].alkoi, klo(8, 0));
+    EXPECT_EQ(rivit[0].paattyi, klo(9, 30));
+
+    jet::Database kanta = jet::Database::open(kansio + "aikleima.oma", jet::OpenMode::ReadOnly);
+    EXPECT_FALSE(kanta.finnishCollation());
+    QStringList kentat;
+    for (const jet::FieldDef& kentta : kanta.fields("Aikaleima")) kentat << kentta.name;
+    EXPECT_EQ(kentat, (QStringList{"Ohjelma", "Yritys", "Hakemisto", "Tekijä", "Alkoi", "Päättyi"}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Aikaleima, ABreakSplitsTheVisitAndKeepsTheBusyMarker)
+{
+    gTutkiVarattu = true;
+    writeBytes(merkki(), "Maija");
+    se_KirjaaAikaleima(gYrityksenNimi, kansio, "alkoi");
+    nyt = klo(10, 0);
+    prompts.answer(ui::vbYes);  // start the break
+    prompts.answer(ui::vbYes);  // end it
+    QString otsikko;
+    QTimer::singleShot(0, [&] {
+        QWidget* tauko = QApplication::activeModalWidget();
+        ASSERT_NE(tauko, nullptr);
+        otsikko = tauko->windowTitle();
+        EXPECT_TRUE(gTauolla);
+        nyt = klo(10, 10);
+        tauko->findChild<QPushButton*>("cmdLopetaTauko")->click();
+    });
+
+    se_Tauko();
+
+    EXPECT_EQ(otsikko, QApplication::applicationName() + " - Firma Oy - Tauko");
+    EXPECT_FALSE(gTauolla);
+    EXPECT_TRUE(QFile::exists(merkki()));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0].text, "Leimaanko tauon alkaneeksi?");
+    EXPECT_EQ(prompts.messages[0].title, "Aikaleima tauolle");
+    EXPECT_EQ(prompts.messages[1].text, "Leimaanko tauon päättyneeksi?");
+    EXPECT_EQ(prompts.messages[1].defaultButton(), 2);
+
+    nyt = klo(11, 0);
+    se_KirjaaAikaleima(gYrityksenNimi, kansio, "päättyi");
+    EXPECT_FALSE(QFile::exists(merkki()));
+    const QList<Leima> rivit = leimat();
+    ASSERT_EQ(rivit.size(), 2);
+    EXPECT_EQ(rivit[0].alkoi, klo(8, 0));
+    EXPECT_EQ(rivit[0].paattyi, klo(10, 0));
+    EXPECT_EQ(rivit[1].alkoi, klo(10, 10));
+    EXPECT_EQ(rivit[1].paattyi, klo(11, 0));
+}
+
+TEST_F(Aikaleima, ABreakNotConfirmedChangesNothing)
+{
+    se_KirjaaAikaleima(gYrityksenNimi, kansio, "alkoi");
+    prompts.answer(ui::vbNo);
+    se_Tauko();
+    const QList<Leima> rivit = leimat();
+    ASSERT_EQ(rivit.size(), 1);
+    EXPECT_FALSE(rivit[0].paattyi.isValid());
+    EXPECT_FALSE(gTauolla);
+}
+
+TEST_F(Aikaleima, StampsThatCannotBeWrittenLeaveNoTrace)
+{
+    gTutkiVarattu = false;
+    writeBytes(merkki(), "Maija");
+    se_KirjaaAikaleima(gYrityksenNimi, kansio, "päättyi");  // never started
+    se_KirjaaAikaleima(gYrityksenNimi, rootPath("puuttuu/"), "alkoi");
+    EXPECT_TRUE(QFile::exists(merkki()));
+    EXPECT_FALSE(QFile::exists(kansio + "aikleima.oma"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}

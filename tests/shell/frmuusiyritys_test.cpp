@@ -1,0 +1,145 @@
+#include "yritys_fixture.h"
+
+#include "shell/frmuusiyritys.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class UusiYritys : public YritysTesti {
+protected:
+    // The dialog as the company list opens it.
+    frmUusiYritys* open()
+    {
+        dialog = new frmUusiYritys(frmYritykset::lataa());
+        return dialog;
+    }
+    void type(const char* name, const QString& text) { dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text); }
+    void click(QWidget* window, const char* name) { window->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+
+    static bool menuShown(frmMDI* frame, const char* name)
+    {
+        return frame->findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->isVisible();
+    }
+
+    frmUusiYritys* dialog = nullptr;
+};
+
+}  // namespace
+
+TEST(Hakemistoehdotus, KeepsTheFirstFiveAsciiLettersInLowerCase)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral("Oy Esimerkki Ab"), QStringLiteral("oyesi")},
+        {QStringLiteral("Äänekosken Sähkö"), QStringLiteral("nekos")},
+        {QStringLiteral("123 Oy"), QStringLiteral("oy")},
+        {QStringLiteral("123"), QString()},
+    };
+    for (const auto& [nimi, ehdotus] : cases) EXPECT_EQ(hakemistoehdotus(nimi), ehdotus) << nimi.toStdString();
+}
+
+TEST_F(UusiYritys, NameProposesTheFolderAndTheDataRootStandsBeforeIt)
+{
+    open();
+    type("txtHakemisto", QStringLiteral("oma"));
+    type("txtYrityksenNimi", QStringLiteral("Oy Esimerkki Ab"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtHakemisto"))->text(), QStringLiteral("oyesi"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblAppPath"))->text(), gJuurenPolku);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Luo uusi yritys"));
+}
+
+TEST_F(UusiYritys, RefusedFolderNamesKeepTheDialogAndCreateNothing)
+{
+    QDir(root.path()).mkpath(QStringLiteral("vanha"));
+    const QString length = QStringLiteral("Anna hakemistolle 1-8 merkkiä pitkä nimi");
+    const QString characters = QStringLiteral("Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)");
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral("abcdefgh9"), length},
+        {QStringLiteral("   "), length},
+        {QString(), length},
+        {QStringLiteral("ab c"), characters},
+        {QStringLiteral("abä"), characters},
+        {QStringLiteral("vanha"), QStringLiteral("Hakemisto '") + gJuurenPolku + QStringLiteral("vanha' on jo olemassa. Syötä jokin muu hakemistonimi.")},
+    };
+    open();
+    type("txtYrityksenNimi", QStringLiteral("Testi Oy"));
+    for (const auto& [folder, message] : cases) {
+        prompts.messages.clear();
+        type("txtHakemisto", folder);
+        click(dialog, "cmdOK");
+        EXPECT_EQ(prompts.messageTexts(), QStringList{message}) << folder.toStdString();
+    }
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"vanha"});
+    EXPECT_NE(frmYritykset::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+}
+
+TEST_F(UusiYritys, CancelCreatesNothing)
+{
+    open();
+    type("txtYrityksenNimi", QStringLiteral("Oy Esimerkki Ab"));
+    click(dialog, "cmdPeruuta");
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(stamps(QStringLiteral("oyesi")).isEmpty());
+}
+
+TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep)
+{
+    open();
+    type("txtYrityksenNimi", QStringLiteral("Oy Esimerkki Ab"));
+    type("txtHakemisto", QStringLiteral("Esim2024"));
+    click(dialog, "cmdOK");
+    settle();
+
+    const QString folder = QStringLiteral("Esim2024");
+    EXPECT_EQ(readBytes(rootPath(folder + QStringLiteral("/perus.oma"))),
+              QByteArray("txtNimi = Oy Esimerkki Ab\r\ntxtHakemisto = Esim2024\r\ntxtYrityksenNimi = Oy Esimerkki Ab\r\n"));
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(QFile::exists(rootPath(folder + QStringLiteral("/sqlkysely%1.oma").arg(n))));
+    ASSERT_EQ(stamps(folder).size(), 1);
+    EXPECT_EQ(stamps(folder)[0].yritys, QStringLiteral("Oy Esimerkki Ab"));
+    EXPECT_EQ(gOstoreskontraKanta, companyPath(folder) + QStringLiteral("Esim2024.kvo"));
+    EXPECT_FALSE(QFile::exists(gOstoreskontraKanta));
+
+    EXPECT_EQ(frmYritykset::lataattu(), nullptr);
+    frmMDI* frame = frmMDI::lataattu();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(gTyovaihe, QStringLiteral("mk"));
+    EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
+    EXPECT_FALSE(menuShown(frame, "mnuTyovaihe"));
+    EXPECT_FALSE(menuShown(frame, "mnuYritys"));
+
+    click(frame, "cmdJatka");
+    settle();
+
+    EXPECT_TRUE(QFile::exists(gOstoreskontraKanta));
+    EXPECT_EQ(jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut")).size(), 39);
+    EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
+    EXPECT_TRUE(gYritysAvattu);
+    frame = frmMDI::lataattu();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
+    EXPECT_TRUE(menuShown(frame, "mnuTyovaihe"));
+    EXPECT_TRUE(menuShown(frame, "mnuYritys"));
+    EXPECT_EQ(stamps(folder).size(), 1);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(UusiYritys, RegisterStepHidesTheLedgerMenusAlsoAfterAnEarlierCompany)
+{
+    gYritysAvattu = true;
+    open();
+    type("txtYrityksenNimi", QStringLiteral("Toinen Oy"));
+    click(dialog, "cmdOK");
+    settle();
+
+    frmMDI* frame = frmMDI::lataattu();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
+    EXPECT_FALSE(menuShown(frame, "mnuTyovaihe"));
+    EXPECT_FALSE(menuShown(frame, "mnuYritys"));
+}

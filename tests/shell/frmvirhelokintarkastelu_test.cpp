@@ -1,0 +1,139 @@
+#include "support/testenv.h"
+
+#include "errorlog_fixture.h"
+#include "platform/print/recording.h"
+#include "shell/frmvirhelokintarkastelu.h"
+#include "shell/virheraportti.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class Virheloki : public TestEnv {
+protected:
+    template <class T>
+    T* control(const char* name)
+    {
+        T* found = viewer.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    QString text1() { return control<QPlainTextEdit>("Text1")->toPlainText(); }
+    QString label() { return control<QLabel>("lbl")->text(); }
+    QString logPath() const { return QDir::toNativeSeparators(rootPath("virhelog.txt")); }
+
+    frmVirheLokinTarkastelu viewer;
+};
+
+}  // namespace
+
+TEST_F(Virheloki, MissingLogOpensWithEmptyLogText)
+{
+    EXPECT_TRUE(viewer.aloita());
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ei virhelokia "});
+    EXPECT_EQ(text1(), QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" on tyhjä"));
+    EXPECT_EQ(label(), QStringLiteral("Virhe:"));
+}
+
+TEST_F(Virheloki, LogWithoutReportsClosesTheViewer)
+{
+    writeBytes(rootPath("virhelog.txt"), "jotain muuta\r\n");
+    EXPECT_FALSE(viewer.aloita());
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ei virheitä virhelogissa !"});
+}
+
+TEST_F(Virheloki, ListsNewestFirstAndShowsTheChosenReport)
+{
+    writeReports(3);
+    ASSERT_TRUE(viewer.aloita());
+    auto* list = control<QListWidget>("lst");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("Kutsurivi      3 ")));
+    EXPECT_EQ(label(), QStringLiteral("Virhe 3 / 3"));
+
+    const QList<QStringList> reports = errorlog::reports(errorlog::readLines(errorLogPath()));
+    EXPECT_EQ(text1(), u'\n' + reports[2].join(u'\n'));
+
+    list->setCurrentRow(2);
+    EXPECT_EQ(label(), QStringLiteral("Virhe 1 / 3"));
+    EXPECT_EQ(text1(), u'\n' + reports[0].join(u'\n'));
+
+    click("Command1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\r\n") + reports[0].join(QStringLiteral("\r\n")));
+}
+
+TEST_F(Virheloki, NewestReportsGiveTitleLineAndTwentyOneDigests)
+{
+    struct Case {
+        int reports;
+        int digests;
+    };
+    int written = 0;
+    for (const Case& c : {Case{1, 1}, Case{25, 21}}) {
+        SCOPED_TRACE(c.reports);
+        writeReports(c.reports - written, written + 1);
+        written = c.reports;
+        ASSERT_TRUE(viewer.aloita());
+        click("Command2");
+        const QStringList lines = text1().split(u'\n');
+        ASSERT_EQ(lines.size(), 1 + c.digests);
+        EXPECT_EQ(withoutMoment(lines[0]), QCoreApplication::applicationName() + QStringLiteral(", versio: 6.0 (")
+                                               + dataRootPath() + programName()
+                                               + QStringLiteral(")  Tulostettu: <pvm>, kello: <klo>"));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("Kutsurivi      %1 ").arg(c.reports)));
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("Kutsurivi      %1 ").arg(c.reports - c.digests + 1)));
+    }
+}
+
+TEST_F(Virheloki, EmptyingTheLogAsksThenDeletes)
+{
+    writeReports(1);
+    viewer.show();
+    ASSERT_TRUE(viewer.aloita());
+    prompts.answer(ui::vbNo);
+    click("Command4");
+    EXPECT_TRUE(QFile::exists(rootPath("virhelog.txt")));
+    EXPECT_TRUE(viewer.isVisible());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TYHJENNETÄÄN VIRHELOKI"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Poistetaanko virheloki"));
+
+    prompts.answer(ui::vbYes);
+    click("Command4");
+    EXPECT_FALSE(QFile::exists(rootPath("virhelog.txt")));
+    EXPECT_FALSE(viewer.isVisible());
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" poistettu"));
+    EXPECT_EQ(prompts.messages[2].icon(), ui::vbInformation);
+}
+
+TEST_F(Virheloki, EmptyingAMissingLogIsReportedNotClaimed)
+{
+    viewer.show();
+    viewer.aloita();
+    prompts.answer(ui::vbYes);
+    click("Command4");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 53)")));
+    EXPECT_FALSE(prompts.messageTexts().last().endsWith(QStringLiteral(" poistettu")));
+    EXPECT_TRUE(viewer.isVisible());
+}
+
+TEST_F(Virheloki, PrintsTheShownText)
+{
+    writeReports(1);
+    ASSERT_TRUE(viewer.aloita());
+    print::RecordingSystem printers;
+    click("cmdTulosta");
+    EXPECT_TRUE(printers.lastJob().texts().contains(QStringLiteral("Rutiinista     gPT")));
+    EXPECT_EQ(printers.lastJob().end, print::RecordedJob::Ended);
+}

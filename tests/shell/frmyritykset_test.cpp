@@ -1,0 +1,261 @@
+#include "yritys_fixture.h"
+
+#include "platform/jet/maintenance.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
+#include "shell/asetukset.h"
+#include "shell/frmuusiyritys.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Yritysluettelo : public YritysTesti {
+protected:
+    QPushButton* button(frmYritykset* list, const char* name)
+    {
+        return list->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    // Enters the company through the list's button.
+    void enter(const QString& name)
+    {
+        frmYritykset* list = frmYritykset::lataa();
+        select(list, name);
+        button(list, "cmdSiirryYritykseen")->click();
+        settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(Yritysluettelo, ListsEveryFolderWithNameCurrencyAndOldestOpenDueDate)
+{
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"), {{QStringLiteral("1"), 100, QDate(2025, 3, 15)},
+                                    {QStringLiteral("2"), 50, QDate(2025, 2, 1)},
+                                    {QStringLiteral("3"), 10, QDate(2025, 1, 1)},
+                                    {QStringLiteral("1"), 0, QDate(2024, 1, 1)}});
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"), QStringLiteral("mk"));
+    ledger(QStringLiteral("alfa"), {{QStringLiteral("3"), 20, QDate(2024, 5, 5)}});
+    company(QStringLiteral("vanha"), QStringLiteral("Aaa Vanha"));
+    writeBytes(rootPath(QStringLiteral("vanha/muunnett.oma")), "TILA = muunnettu\r\n");
+    QDir(root.path()).mkpath(QStringLiteral("tyhja"));
+
+    frmYritykset* list = frmYritykset::lataa();
+
+    // The sort key joins name and folder with the character 255, which sorts as a "y": a
+    // nameless company stands among the names beginning with Y.
+    const QString data = gJuurenPolku;
+    const QList<QStringList> expected{
+        {QStringLiteral("Alfa Ky"), data + QStringLiteral("alfa"), QStringLiteral("mk"), QString()},
+        {QStringLiteral("Beta Oy"), data + QStringLiteral("beta"), QStringLiteral("EURO"), QStringLiteral("1.2.2025")},
+        {QString(), data + QStringLiteral("tyhja"), QString(), QString()},
+        {QStringLiteral("Aaa Vanha"), data + QStringLiteral("vanha"), QStringLiteral("EURO"), QString()},
+    };
+    EXPECT_EQ(listRows(list), expected);
+    const auto* model = list->findChild<QTableView*>(QStringLiteral("grdYritykset"))->model();
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Yritys", "Hakemisto", "Rahayksikkö", "Vanhin avoin eräpäivä"}));
+    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0000.tmp"))));
+    EXPECT_FALSE(button(list, "cmdSiirryYritykseen")->isHidden());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Yritysluettelo, EmptyDataRootOffersOnlyANewCompanyAndEnterOpensIt)
+{
+    frmYritykset* list = frmYritykset::lataa();
+    EXPECT_TRUE(listRows(list).isEmpty());
+    EXPECT_TRUE(button(list, "cmdSiirryYritykseen")->isHidden());
+    EXPECT_TRUE(button(list, "cmdLuoUusiYritys")->isDefault());
+
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+    for (int i = 0; i < 200 && opened.isEmpty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(opened, QStringLiteral("frmUusiYritys"));
+}
+
+TEST_F(Yritysluettelo, ListDatabaseHeldOpenMovesToTheNextNumber)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    jet::Database held = jet::Database::create(rootPath(QStringLiteral("yrlu0000.tmp")));
+
+    frmYritykset* list = frmYritykset::lataa();
+
+    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0001.tmp"))));
+    EXPECT_EQ(listRows(list).size(), 1);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Yritysluettelo, MarkerFilesOfTheDataRootHideSettingsItems)
+{
+    struct Case {
+        const char* marker;
+        QStringList hidden;
+    };
+    const QList<Case> cases{
+        {"opqrst.oma", {"mnuTulostimenKysyminen"}},
+        {"pilvarm.oma", {"mnuMaaritaVarmuus", "mnuMaaritaAutoVarmuus"}},
+    };
+    const QStringList all{"mnuTulostimenKysyminen", "mnuMaaritaVarmuus", "mnuMaaritaAutoVarmuus"};
+    for (const Case& c : cases) {
+        writeBytes(rootPath(QString::fromLatin1(c.marker)), "x\r\n");
+        frmYritykset* list = frmYritykset::lataa();
+        for (const QString& item : all)
+            EXPECT_EQ(!list->findChild<QAction*>(item)->isVisible(), c.hidden.contains(item)) << c.marker << " " << item.toStdString();
+        frmYritykset::pura();
+        settle();
+        QFile::remove(rootPath(QString::fromLatin1(c.marker)));
+    }
+}
+
+TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFrame)
+{
+    gTutkiVarattu = true;
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"));
+    {
+        // A ledger of an older version: postings without Selite2.
+        jet::Database kanta = jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo")));
+        kanta.execute(QStringLiteral("DROP TABLE [Tiliöintirivit]"));
+        kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), [Ostor kp] TEXT(255), "
+                                     "[Kirjanp kp] TEXT(255), Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE)"));
+    }
+
+    enter(QStringLiteral("Beta Oy"));
+
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Maija\r\n"));
+    const auto leimat = stamps(QStringLiteral("beta"));
+    ASSERT_EQ(leimat.size(), 1);
+    EXPECT_EQ(leimat[0].yritys, QStringLiteral("Beta Oy"));
+    EXPECT_FALSE(leimat[0].paattynyt);
+    EXPECT_EQ(fe_LueAsetus(rootPath(QStringLiteral("beta/tulpvm.oma")), {}, QStringLiteral("txtTulostuspaiva")),
+              vb::Format(vb::Date(), QStringLiteral("Short Date")));
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/sqlkysely%1.oma").arg(n))));
+    EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo"))).fields(QStringLiteral("Tiliöintirivit")).size(), 8);
+
+    EXPECT_EQ(gYrityksenHakemisto, companyPath(QStringLiteral("beta")));
+    EXPECT_EQ(gOstoreskontraKanta, companyPath(QStringLiteral("beta")) + QStringLiteral("beta.kvo"));
+    EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
+    EXPECT_EQ(gRahayksikko, QStringLiteral("EURO"));
+    EXPECT_TRUE(gYritysAvattu);
+    EXPECT_EQ(frmYritykset::lataattu(), nullptr);
+    ASSERT_NE(frmMDI::lataattu(), nullptr);
+    EXPECT_TRUE(frmMDI::lataattu()->isVisible());
+    EXPECT_EQ(frmMDI::lataattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Yritysluettelo, CompanyInUseAsksFirstAndNoLeavesEverythingAsItWas)
+{
+    gTutkiVarattu = true;
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"));
+    writeBytes(rootPath(QStringLiteral("beta/~varattu.txt")), "Pekka\r\n");
+
+    prompts.answer(ui::vbNo);
+    enter(QStringLiteral("Beta Oy"));
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const ui::Message& kysymys = prompts.messages[0];
+    EXPECT_EQ(kysymys.title, QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
+    EXPECT_EQ(kysymys.text, QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (Pekka).\nVoit jatkaa, kunhan varmistat "
+                                           "ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"));
+    EXPECT_EQ(kysymys.buttons(), ui::vbYesNo);
+    EXPECT_EQ(kysymys.defaultButton(), 2);
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Pekka\r\n"));
+    EXPECT_TRUE(stamps(QStringLiteral("beta")).isEmpty());
+    EXPECT_NE(frmYritykset::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+
+    prompts.answer(ui::vbYes);
+    enter(QStringLiteral("Beta Oy"));
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Maija\r\n"));
+    EXPECT_NE(frmMDI::lataattu(), nullptr);
+}
+
+TEST_F(Yritysluettelo, CancelledLedgerChoiceTakesBackTheMarkerAndKeepsTheList)
+{
+    gTutkiVarattu = true;
+    company(QStringLiteral("gamma"), QStringLiteral("Gamma Oy"));
+    writeBytes(rootPath(QStringLiteral("gamma/vanha.kvo")), "");
+    writeBytes(rootPath(QStringLiteral("gamma/toinen.kvo")), "");
+
+    enter(QStringLiteral("Gamma Oy"));
+
+    EXPECT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_TRUE(gOstoreskontraKanta.isEmpty());
+    EXPECT_FALSE(marker(QStringLiteral("gamma")));
+    EXPECT_TRUE(stamps(QStringLiteral("gamma")).isEmpty());
+    ASSERT_NE(frmYritykset::lataattu(), nullptr);
+    EXPECT_TRUE(frmYritykset::lataattu()->isVisible());
+    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+}
+
+TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
+{
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"), {{QStringLiteral("1"), 100, QDate(2025, 3, 15)}});
+    const QString path = rootPath(QStringLiteral("beta/beta.kvo"));
+    frmYritykset* list = frmYritykset::lataa();
+
+    trigger(list, QStringLiteral("mnuKorjaaJaTiivista"));  // cancelled
+    ASSERT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"));
+
+    const QByteArray before = readBytes(path);
+    {
+        jet::Database held = jet::Database::open(path);
+        prompts.answerFile(path);
+        trigger(list, QStringLiteral("mnuKorjaaJaTiivista"));
+        EXPECT_EQ(prompts.problems.size(), 1);
+        EXPECT_EQ(readBytes(path), before);
+    }
+
+    prompts.answerFile(path);
+    trigger(list, QStringLiteral("mnuKorjaaJaTiivista"));
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(jet::checkIntegrity(path).ok);
+    EXPECT_EQ(jet::Database::open(path).openRecordset(QStringLiteral("Ostolaskut"))->recordCount(), 1);
+}
+
+TEST_F(Yritysluettelo, DeletingACompanyRebuildsTheList)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    frmYritykset* list = frmYritykset::lataa();
+    select(list, QStringLiteral("Beta Oy"));
+
+    prompts.answer(ui::vbYes);
+    prompts.answer(ui::vbYes);
+    trigger(list, QStringLiteral("mnuPoistaYritys"));
+    settle();
+
+    EXPECT_FALSE(QDir(rootPath(QStringLiteral("beta"))).exists());
+    ASSERT_NE(frmYritykset::lataattu(), nullptr);
+    EXPECT_NE(frmYritykset::lataattu(), list);
+    EXPECT_EQ(listRows(frmYritykset::lataattu()).size(), 1);
+}
+
+TEST_F(Yritysluettelo, DebugModeTogglesAndTellsItsState)
+{
+    frmYritykset* list = frmYritykset::lataa();
+    trigger(list, QStringLiteral("mnuDebug"));
+    EXPECT_TRUE(gDebug);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Debug mode:True"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("DEBUG MODE"));
+}
