@@ -9,6 +9,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
+#include "shell/tietokanta.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -132,6 +133,7 @@ const QString& ledger()
             db.execute(QString::fromUtf8(createInvoices));
             db.execute(QString::fromUtf8(createPostings));
             fillLedger(db.connection()->db());
+            luoHakuindeksit(db);
         }
         return ledgerPath();
     }();

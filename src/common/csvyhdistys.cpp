@@ -5,6 +5,7 @@
 #include "common/pankkitilit.h"
 #include "common/tulosteapu.h"
 #include "platform/jet/recordset.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 
 #include <utility>
@@ -53,7 +54,7 @@ QVariant yhdistettyArvo(const jet::FieldDef& kentta, const QString& rivi, const 
         if (!jatko.isEmpty()) jatko.prepend(u' ');
         QString arvo = fe_CsvKentta(rivi, liitos.sarake1) + jatko;
         if (kentta.type == jet::DaoType::Text) arvo.truncate(kentta.size);
-        return trimBlanks(arvo);
+        return vb::Trim(arvo);
     }
     default: return fe_yleisval(fe_CsvKentta(rivi, liitos.sarake1));
     }

@@ -9,7 +9,6 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "platform/vb/numbers.h"
 #include "shell/errortrap.h"
 #include "shell/globals.h"
 #include "shell/tiedostot.h"
@@ -37,7 +36,7 @@ void poistaTyotaulut(const QString& tietokanta)
 {
     jet::Database kanta = jet::Database::open(tietokanta);
     for (const QString& taulu : kanta.tableNames())
-        if (tyotaulu(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, taulu));
+        if (tyotaulu(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
     kanta.close();
 }
 
@@ -126,66 +125,89 @@ void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
 
 // ---- whole-table changes ---------------------------------------------------------------------
 
-// A typed number as the statement's number: grouping blanks dropped and a decimal comma read as
-// a point; anything else is no number (error 13).
-QString lukuLauseeseen(const QString& teksti)
+// A piece of a statement and the values bound to its placeholders: what the user typed never
+// becomes SQL text.
+struct Lauseke {
+    QString sql;
+    QVariantList arvot;
+};
+
+const Lauseke tyhja{QStringLiteral("Null"), {}};
+
+// A typed number: grouping blanks dropped and a decimal comma read as a point; anything else is
+// no number (error 13).
+Lauseke luku(const QString& teksti)
 {
-    bool luku = false;
-    const double arvo = fe_yleisValString(teksti).toDouble(&luku);
-    if (!luku) vb::raise(13);
-    return vb::invariantNumberText(arvo);
+    bool onLuku = false;
+    const double arvo = fe_yleisValString(teksti).toDouble(&onLuku);
+    if (!onLuku) vb::raise(13);
+    return {QStringLiteral("?"), {arvo}};
 }
 
-QString tyhjaTaiNull(const QString& sarake, const QString& vanha, const QString& arvo)
+Lauseke teksti(const QString& teksti)
 {
-    const QString yhtasuuri = sarake + QStringLiteral(" = ") + arvo;
-    return vanha.isEmpty() ? yhtasuuri + QStringLiteral(" OR ") + sarake + QStringLiteral(" Is Null") : yhtasuuri;
+    return {QStringLiteral("?"), {teksti}};
 }
 
-using Ehto = QString (*)(const QString& sarake, const QString& vanha);
-using Arvo = QString (*)(const QString& uusi);
+Lauseke yhtasuuri(const QString& sarake, const Lauseke& arvo)
+{
+    return {sarake + QStringLiteral(" = ") + arvo.sql, arvo.arvot};
+}
+
+Lauseke tyhjaTaiNull(const QString& sarake, const QString& vanha, const Lauseke& arvo)
+{
+    Lauseke ehto = yhtasuuri(sarake, arvo);
+    if (vanha.isEmpty()) ehto.sql += QStringLiteral(" OR ") + sarake + QStringLiteral(" Is Null");
+    return ehto;
+}
+
+using Ehto = Lauseke (*)(const QString& sarake, const QString& vanha);
+using Arvo = Lauseke (*)(const QString& uusi);
 
 void muuta(const char* rutiini, const QString& tietokanta, const QString& taulu, const QString& kentta,
            const QString& vanha, const QString& uusi, Ehto ehto, Arvo arvo)
 {
     trapped(0, moduuli, rutiini, [&] {
         jet::Database kanta = jet::Database::open(os::nativePath(tietokanta));
-        const QString sarake = sqlKentta(kanta, taulu, kentta);
+        const QString sarake = kanta.quotedField(taulu, kentta);
+        const Lauseke asetus = arvo(uusi);
+        const Lauseke valinta = ehto(sarake, vanha);
         kanta.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
-                          .arg(sqlTaulu(kanta, taulu), sarake, arvo(uusi), ehto(sarake, vanha)));
+                          .arg(kanta.quotedTable(taulu), sarake, asetus.sql, valinta.sql),
+                      asetus.arvot + valinta.arvot);
         kanta.close();
     });
 }
 
-QString tekstiEhto(const QString& sarake, const QString& vanha)
+Lauseke tekstiEhto(const QString& sarake, const QString& vanha)
 {
-    return tyhjaTaiNull(sarake, vanha, jet::quoteText(vanha));
+    return tyhjaTaiNull(sarake, vanha, teksti(vanha));
 }
 
-QString paivamaara(const QString& teksti)
+Lauseke paivamaara(const QString& teksti)
 {
-    return teksti.isEmpty() ? QStringLiteral("Null") : QStringLiteral("DateValue(%1)").arg(jet::quoteText(teksti));
+    return teksti.isEmpty() ? tyhja : Lauseke{QStringLiteral("DateValue(?)"), {teksti}};
 }
 
 // An empty typed date or whole number can equal no stored value: it stands for an empty field.
-QString paivamaaraEhto(const QString& sarake, const QString& vanha)
+Lauseke paivamaaraEhto(const QString& sarake, const QString& vanha)
 {
-    return vanha.isEmpty() ? sarake + QStringLiteral(" Is Null") : sarake + QStringLiteral(" = ") + paivamaara(vanha);
+    return vanha.isEmpty() ? Lauseke{sarake + QStringLiteral(" Is Null"), {}} : yhtasuuri(sarake, paivamaara(vanha));
 }
 
-QString lukuTaiNull(const QString& teksti)
+Lauseke lukuTaiNull(const QString& teksti)
 {
-    return teksti.isEmpty() ? QStringLiteral("Null") : lukuLauseeseen(teksti);
+    return teksti.isEmpty() ? tyhja : luku(teksti);
 }
 
-QString kokonaislukuEhto(const QString& sarake, const QString& vanha)
+Lauseke kokonaislukuEhto(const QString& sarake, const QString& vanha)
 {
-    return vanha.isEmpty() ? sarake + QStringLiteral(" Is Null") : sarake + QStringLiteral(" = ") + lukuLauseeseen(vanha);
+    return vanha.isEmpty() ? Lauseke{sarake + QStringLiteral(" Is Null"), {}} : yhtasuuri(sarake, luku(vanha));
 }
 
-QString desimaalilukuEhto(const QString& sarake, const QString& vanha)
+Lauseke desimaalilukuEhto(const QString& sarake, const QString& vanha)
 {
-    return tyhjaTaiNull(sarake, vanha, lukuLauseeseen(vanha));
+    return tyhjaTaiNull(sarake, vanha, luku(vanha));
 }
 
 }  // namespace
@@ -276,7 +298,7 @@ void se_RsKaannaDKJosSummaNeg(jet::Recordset& rs)
 void se_RsMuutaString(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
                       const QString& uusi)
 {
-    muuta("se_RsMuutaString", tietokanta, taulu, kentta, vanha, uusi, tekstiEhto, jet::quoteText);
+    muuta("se_RsMuutaString", tietokanta, taulu, kentta, vanha, uusi, tekstiEhto, teksti);
 }
 
 void se_RsMuutaDate(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,

@@ -245,7 +245,7 @@ void frmRuudulle::Form_Activate()
 {
     trapped(2041, kLomake, "Form_Activate", [&] {
         asetteleIkkuna();
-        if (frmMDI* kehys = frmMDI::lataattu())
+        if (frmMDI* kehys = frmMDI::ladattu())
             kehys->mnuTulosta()->menuAction()->setVisible(tulostusvalikonRaportti(windowTitle()));
     });
 }

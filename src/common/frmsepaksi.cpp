@@ -9,6 +9,7 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+#include "platform/vb/strings.h"
 #include "shell/aloitus.h"
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
@@ -96,7 +97,7 @@ QString tuloslohko(const QString& syotetty, const Muunnos& m)
 // Typed or copied, an account is read without blanks and in capitals.
 QString puhdistettu(const QString& teksti)
 {
-    return fe_IlmanValilyonteja(upperCase(trimBlanks(teksti)));
+    return fe_IlmanValilyonteja(vb::UCase(vb::Trim(teksti)));
 }
 
 void varita(QLabel* label, const QColor& vari)

@@ -5,6 +5,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 
 #include <QDate>
@@ -80,7 +81,7 @@ const Bank& bankOf(const QString& machine)
 // Trimmed, in capitals, without blanks: the form every check reads.
 QString compacted(const QString& text)
 {
-    return fe_IlmanValilyonteja(upperCase(trimBlanks(text)));
+    return fe_IlmanValilyonteja(vb::UCase(vb::Trim(text)));
 }
 
 // Gives back the text as the caller wrote it when the compacted IBAN has right check digits.
@@ -149,7 +150,7 @@ void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& t
             return;
         ui::BusyCursor busy;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (!trimBlanks(asText(rs.value(ibanKentta))).isEmpty())
+            if (!vb::Trim(asText(rs.value(ibanKentta))).isEmpty())
                 continue;
             const QString tili = asText(rs.value(tiliKentta));
             rs.edit();

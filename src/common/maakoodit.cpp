@@ -1,6 +1,7 @@
 #include "common/maakoodit.h"
 
 #include "common/pankkitilit.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 #include "shell/tiedostot.h"
 
@@ -221,11 +222,11 @@ const QHash<QString, QString>& aliases()
 
 QString countryName(const QString& code)
 {
-    const QString given = upperCase(trimBlanks(code)).left(2);
+    const QString given = vb::UCase(vb::Trim(code)).left(2);
     const QString iso = aliases().value(given, given);
     for (const QString& row : maakooditaulu()) {
         if (row.left(2) == iso)
-            return trimBlanks(row.mid(3));
+            return vb::Trim(row.mid(3));
     }
     return given + QStringLiteral(" (tunnistamaton)");
 }

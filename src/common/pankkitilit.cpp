@@ -2,6 +2,7 @@
 
 #include "common/tekstit.h"
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 
 #include <algorithm>
@@ -86,25 +87,6 @@ QString machineFormToCheck(const QString& account)
 
 }  // namespace
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString upperCase(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper)
-        c = c.toUpper();
-    return upper;
-}
-
 QString lettersAsNumbers(const QString& text)
 {
     QString result;
@@ -164,7 +146,7 @@ QString NormTili(const QString& konetili)
 QString fe_selvatili(const QString& teksti)
 {
     return trapped(210403, kModule, "fe_selvatili", QString(), [&] {
-        const QString text = trimBlanks(teksti);
+        const QString text = vb::Trim(teksti);
         if (text.size() == kMachineLength)
             return readableForm(text, fe_etunollatpois);
         return text.contains(u'-') ? text : QString();
@@ -174,9 +156,9 @@ QString fe_selvatili(const QString& teksti)
 QString fe_suomitili(const QString& iban)
 {
     return trapped(210404, kModule, "fe_suomitili", QString(), [&] {
-        if (upperCase(iban.left(2)) != u"FI")
+        if (vb::UCase(iban.left(2)) != u"FI")
             return QString();
-        const QString bban = fe_IlmanValilyonteja(trimBlanks(iban).mid(4));
+        const QString bban = fe_IlmanValilyonteja(vb::Trim(iban).mid(4));
         if (bban.size() == kMachineLength)
             return readableForm(bban, fe_etunollatpois);
         return bban.contains(u'-') ? bban : QString();
@@ -251,6 +233,6 @@ QString fe_ryhmittele(const QString& teksti, int n)
             grouped += rest.left(n) + u' ';
             rest.remove(0, n);
         }
-        return trimBlanks(grouped + rest);
+        return vb::Trim(grouped + rest);
     });
 }

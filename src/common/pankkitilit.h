@@ -10,6 +10,8 @@
 // The routines that take their argument by reference change the caller's text as well (the
 // blanks go), as the callers expect; a temporary or a constant can be passed to the overload
 // that leaves it alone.
+#include "platform/vb/strings.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,11 +35,7 @@ QString fe_ryhmittele(const QString& teksti, int n);
 
 // Shared by the bank-number and country-code routines.
 //
-// The run-time's Trim: blanks only, so a tab or a line break at either end stays and makes
-// the text fail the checks, as it always has.
-QString trimBlanks(const QString& text);
-// The run-time's UCase: character by character, so that no character turns into two ("ß").
-QString upperCase(const QString& text);
+// The former names of vb::Trim and vb::UCase; they go once no caller uses them.
 // Capitals A-Z as the numbers 10-35, the way the IBAN and RF check digits read letters; any
 // other character stays as it is.
 QString lettersAsNumbers(const QString& text);

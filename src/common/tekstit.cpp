@@ -1,6 +1,7 @@
 #include "common/tekstit.h"
 
 #include "platform/os/codepage.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 
 #include <QStringList>
@@ -13,18 +14,6 @@ using os::CodePage;
 
 constexpr QChar kInvertedQuestionMark(0x00BF);
 constexpr QChar kRightSingleQuote(0x2019);
-
-// Trims blanks only, as the run-time did: a tab or a no-break space at either end stays.
-QString trimmedOfSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Leftmost replacement, searching again from the start after each one. Text before the
 // replaced occurrence is unchanged and held no occurrence, so the next search may begin just
@@ -132,13 +121,13 @@ QString fe_IlmanRivinvaihtoja(const QString& arvo)
 {
     QString text = arvo;
     text.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\t'; });
-    return trimmedOfSpaces(text);
+    return vb::Trim(text);
 }
 
 QString fe_etunollatpois(const QString& teksti)
 {
     return trapped(6018, "Tekstit", "fe_etunollatpois", QString(), [&] {
-        const QString text = trimmedOfSpaces(teksti);
+        const QString text = vb::Trim(teksti);
         qsizetype zeros = 0;
         while (zeros < text.size() && text[zeros] == u'0')
             ++zeros;

@@ -7,7 +7,6 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -15,24 +14,6 @@
 namespace tulosteapu {
 
 namespace {
-
-[[noreturn]] void lukuvirhe(const QString& polku)
-{
-    const QFileInfo tieto(polku);
-    if (!tieto.dir().exists()) vb::raise(76);
-    if (!tieto.exists()) vb::raise(53);
-    if (!tieto.isReadable()) vb::raise(70);
-    vb::raise(75);
-}
-
-[[noreturn]] void kirjoitusvirhe(const QString& polku)
-{
-    const QFileInfo tieto(polku);
-    if (!tieto.dir().exists()) vb::raise(76);
-    if (tieto.isDir() || !QFileInfo(tieto.path()).isWritable() || (tieto.exists() && !tieto.isWritable()))
-        vb::raise(70);
-    vb::raise(75);
-}
 
 QString paikallinen(const QString& polku)
 {
@@ -47,18 +28,18 @@ void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));
     if (QFileInfo(tiedosto.fileName()).isDir() || !tiedosto.open(QIODevice::ReadOnly))
-        lukuvirhe(tiedosto.fileName());
+        os::raiseReadError(tiedosto.fileName());
 }
 
 void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));
-    if (!tiedosto.open(QIODevice::WriteOnly)) kirjoitusvirhe(tiedosto.fileName());
+    if (!tiedosto.open(QIODevice::WriteOnly)) os::raiseWriteError(tiedosto.fileName());
 }
 
 void valmis(QSaveFile& tiedosto)
 {
-    if (!tiedosto.commit()) kirjoitusvirhe(tiedosto.fileName());
+    if (!tiedosto.commit()) os::raiseWriteError(tiedosto.fileName());
 }
 
 void kirjoitaAnsi(const QString& polku, const QString& teksti)

@@ -1,5 +1,6 @@
 #include "shell/aloitus.h"
 
+#include "common/frmtulostin.h"
 #include "common/numerot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
@@ -8,7 +9,6 @@
 #include "platform/os/instance.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/aloitus_yritys.h"
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
 #include "shell/frmaloitus.h"
@@ -197,6 +197,7 @@ int Main(const QStringList& arguments)
 {
     resetGlobals();
     asennaPulmaIkkuna();
+    asennaTulostinIkkuna();
     QApplication::setApplicationName(sovelluksenOtsikko);
     os::InstanceGuard vahti;
     const bool kaynnistyi =

@@ -1,4 +1,4 @@
-#include "shell/aloitus_yritys.h"
+#include "shell/aloitus.h"
 
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -41,7 +41,7 @@ void aloitaKaynti(Sisaantulo& sisaantulo)
 
 void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
 {
-    const frmMDI* kehys = frmMDI::lataattu();
+    const frmMDI* kehys = frmMDI::ladattu();
     if (kehys && kehys->isVisible()) return;
     frmMDI::pura();
     if (sisaantulo.leimaAloitettu) se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);

@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
 #include "shell/globals.h"
 #include "shell/virheraportti.h"
@@ -35,33 +36,6 @@ bool isFile(const QString& path)
     return QFileInfo(os::nativePath(path)).isFile();
 }
 
-// Blanks only: a tab or a no-break space at the end of a value belongs to the value.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ') ++first;
-    while (last > first && text.at(last - 1) == u' ') --last;
-    return text.mid(first, last - first);
-}
-
-[[noreturn]] void raiseReadError(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.dir().exists()) vb::raise(76);
-    if (!info.exists()) vb::raise(53);
-    if (!info.isReadable()) vb::raise(70);
-    vb::raise(75);
-}
-
-[[noreturn]] void raiseWriteError(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.dir().exists()) vb::raise(76);
-    if (!info.isDir() && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable()))) vb::raise(70);
-    vb::raise(75);
-}
-
 QStringList splitLines(const QString& text)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -74,7 +48,7 @@ QStringList readLines(const QString& path)
 {
     const QString local = os::nativePath(path);
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly)) raiseReadError(local);
+    if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(local);
     return splitLines(os::decode(file.readAll(), os::CodePage::Windows1252));
 }
 
@@ -83,25 +57,25 @@ void writeLines(const QString& path, const QStringList& lines, int* handle = nul
 {
     const QString local = os::nativePath(path);
     QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly)) raiseWriteError(local);
+    if (!file.open(QIODevice::WriteOnly)) os::raiseWriteError(local);
     if (handle) *handle = file.handle();
     QString text;
     for (const QString& line : lines) text += line + crLf;
     file.write(os::encode(text, os::CodePage::Windows1252));
-    if (!file.commit()) raiseWriteError(local);
+    if (!file.commit()) os::raiseWriteError(local);
 }
 
 // What a line for the key begins with, lower-cased.
 QString searchText(const QString& key)
 {
-    return (trimBlanks(key) + erotin).toLower();
+    return vb::LCase(vb::Trim(key) + erotin);
 }
 
 // The first line for the key, -1 when there is none. Only the very start of a line counts.
 qsizetype keyLine(const QStringList& lines, const QString& search)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).left(search.size()).toLower() == search) return i;
+        if (vb::LCase(lines.at(i).left(search.size())) == search) return i;
     return -1;
 }
 
@@ -109,7 +83,7 @@ QString valueOf(const QStringList& lines, const QString& key)
 {
     const QString search = searchText(key);
     const qsizetype at = keyLine(lines, search);
-    return at < 0 ? QString() : trimBlanks(lines.at(at).mid(search.size()));
+    return at < 0 ? QString() : vb::Trim(lines.at(at).mid(search.size()));
 }
 
 // Runs the body; a failure becomes the current error and is shown in the settings error box
@@ -143,7 +117,7 @@ std::optional<QString> savedLine(const ui::Control& control)
     switch (control.kind()) {
     case ui::ControlKind::TextBox:
         if (control.isMultiLine()) return head + control.text().replace(crLf, rivinvaihtomerkki);
-        return trimBlanks(head + withoutLineControls(control.text()));
+        return vb::Trim(head + withoutLineControls(control.text()));
     case ui::ControlKind::CheckBox: return head + QString::number(control.checkState());
     case ui::ControlKind::OptionButton: return head + QLatin1String(control.isSelected() ? "True" : "False");
     case ui::ControlKind::ComboBox:
@@ -215,7 +189,7 @@ int tableIndex(int column)
 
 int columnNumber(const QString& line, qsizetype keyLength, qsizetype equals)
 {
-    return tableIndex(vb::CLng(vb::CDbl(trimBlanks(line.mid(keyLength, equals - keyLength)))));
+    return tableIndex(vb::CLng(vb::CDbl(vb::Trim(line.mid(keyLength, equals - keyLength)))));
 }
 
 }  // namespace
@@ -241,7 +215,7 @@ QString gPT(const QString& avain)
 {
     return trapped(1084, "Aloitus", "gPT", QString(), [&] {
         const QString tiedosto = QDir(os::nativePath(gYrityksenHakemisto)).filePath(QStringLiteral("perus.oma"));
-        QString arvo = trimBlanks(fe_LueAsetus(tiedosto, {}, avain));
+        QString arvo = vb::Trim(fe_LueAsetus(tiedosto, {}, avain));
         if (avain.startsWith(QLatin1String("txtMaksajanTunnus")) && arvo.size() < 10) arvo = arvo.leftJustified(10);
         return arvo;
     });
@@ -255,7 +229,7 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
                           + QStringLiteral(", aputiedosto:") + apukansio;
     trapped(0, moduuli, "se_IniKirjoita", [&] {
         // The key is written as the readers look it up, so that they find the new value.
-        const QString uusiRivi = trimBlanks(avain) + erotin + arvo;
+        const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
         QStringList rivit = isFile(tiedosto) ? readLines(tiedosto) : QStringList();
         const qsizetype kohta = keyLine(rivit, searchText(avain));
         if (kohta < 0) rivit << uusiRivi;
@@ -267,10 +241,10 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
 QString fe_TempHakemisto()
 {
     QString kansio = os::environmentVariable(QStringLiteral("TEMP"));
-    if (trimBlanks(kansio).isEmpty()) kansio = os::environmentVariable(QStringLiteral("TMP"));
+    if (vb::Trim(kansio).isEmpty()) kansio = os::environmentVariable(QStringLiteral("TMP"));
     // A drive letter stands for the user-local folder here; a data root on no drive for itself.
     const QString asema = os::driveRoot() + QLatin1Char('/');
-    if (trimBlanks(kansio).isEmpty()) kansio = asema;
+    if (vb::Trim(kansio).isEmpty()) kansio = asema;
     if (!QFileInfo(os::nativePath(kansio)).isDir()) kansio = QFileInfo(asema).isDir() ? asema : gJuurenPolku;
     kansio = QDir::toNativeSeparators(os::nativePath(kansio));
     if (!kansio.endsWith(QDir::separator())) kansio += QDir::separator();
@@ -379,7 +353,7 @@ void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto)
         std::array<bool, sarakkeitaTaulukossa> nakyvat{};
         for (const QString& rivi : readLines(tiedosto)) {
             const qsizetype yhtakuin = rivi.indexOf(QLatin1Char('='));
-            const QString arvo = trimBlanks(rivi.mid(yhtakuin + 1));
+            const QString arvo = vb::Trim(rivi.mid(yhtakuin + 1));
             if (rivi.startsWith(leveysAvain) && yhtakuin >= leveysAvain.size() + 1)
                 leveydet[columnNumber(rivi, leveysAvain.size(), yhtakuin)] = fe_yleisval(arvo);
             else if (rivi.startsWith(nakyyAvain) && yhtakuin >= nakyyAvain.size() + 1)

@@ -6,7 +6,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
-#include "shell/aloitus_yritys.h"
+#include "shell/aloitus.h"
 #include "shell/errortrap.h"
 #include "shell/frmyritykset.h"
 #include "shell/globals.h"
@@ -42,7 +42,7 @@ void puraKaikkiIkkunat()
 
 QPointer<frmMDI> frmMDI::ladattu_;
 
-frmMDI* frmMDI::lataattu()
+frmMDI* frmMDI::ladattu()
 {
     return ladattu_.data();
 }
@@ -328,7 +328,7 @@ void frmMDI::paivitaIkkunaluettelo()
 void se_UnloadMDIchildren()
 {
     trapped(0, "euro", "se_UnloadMDIchildren", [] {
-        if (frmMDI* kehys = frmMDI::lataattu()) kehys->mdiAlue()->closeAllSubWindows();
+        if (frmMDI* kehys = frmMDI::ladattu()) kehys->mdiAlue()->closeAllSubWindows();
         QCoreApplication::processEvents();
     });
 }

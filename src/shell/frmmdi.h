@@ -23,7 +23,8 @@ class frmMDI : public QMainWindow {
     Q_OBJECT
 public:
     // The loaded frame, nullptr when none is loaded.
-    static frmMDI* lataattu();
+    static frmMDI* ladattu();
+    // The former, misspelt name; goes once no caller uses it.
     // The loaded frame; loads one (its load runs) when none is.
     static frmMDI* lataa();
     // Unloads the loaded frame by program code: its child windows close, then its unload runs.

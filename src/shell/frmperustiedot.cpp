@@ -111,7 +111,7 @@ void frmPerustiedot::unload()
 ui::Control perustieto(const QString& nimi)
 {
     auto* kontrolli = frmPerustiedot::lomake().findChild<QWidget*>(nimi);
-    if (!kontrolli) vb::raise(730, QStringLiteral("Perustiedoissa ei ole kenttää ") + nimi);
+    if (!kontrolli) vb::raise(730, QStringLiteral("Kontrollia ") + nimi + QStringLiteral(" ei ole."));
     return kontrolli;
 }
 
@@ -306,9 +306,8 @@ void frmPerustiedot::Form_Load()
             ->addItems({QStringLiteral("(ei vakioviitettä)"), QStringLiteral("Vapaa1"), QStringLiteral("Vapaa2"),
                         QStringLiteral("Vapaa3"), QStringLiteral("Vapaa4"), QStringLiteral("Vapaa5")});
         se_LueLomakkeenOletukset(perusOma(), this);
-        if (const frmMDI* kehys = frmMDI::lataattu()) alvRs_ = kehys->datALV();
+        if (const frmMDI* kehys = frmMDI::ladattu()) alvRs_ = kehys->datALV();
         paivitaAlvTilit();
-        avattuTilikartta_ = txtTilikartta_->text();
         findChild<QLabel*>(QStringLiteral("lblVinkki1"))
             ->setText(QStringLiteral("Palvelutunnus on maksajan Y-tunnus 9 merkin mittaisena etunollin varustettuna. "
                                      "Käytetään vain suomalaisessa LMP-maksamisessa."));
@@ -326,8 +325,6 @@ void frmPerustiedot::cmdOK_Click()
 {
     trapped(111102, moduuli, "cmdOK_Click", [&] {
         if (!tilinumerotKelpaavat() || !ibanitKelpaavat()) return;
-        // The chart-of-accounts window, which comes with the posting windows, reads the new
-        // chart when it next opens.
         se_TallennaLomakkeenOletukset(perusOma(), this);
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         if (!alvKannatToistuvat()) sulje(QDialog::Accepted);
@@ -338,7 +335,7 @@ void frmPerustiedot::cmdPeruuta_Click()
 {
     trapped(111103, moduuli, "cmdPeruuta_Click", [&] {
         if (alvKannatToistuvat()) return;
-        if (frmMDI* kehys = frmMDI::lataattu()) kehys->sidoDatALV();
+        if (frmMDI* kehys = frmMDI::ladattu()) kehys->sidoDatALV();
         gPeruttu = true;
         sulje(QDialog::Rejected);
     });

@@ -76,7 +76,6 @@ private:
     QTableView* grdAlvTilit_;
     ui::RecordsetModel* datAlvTilit_;
     std::shared_ptr<jet::Recordset> alvRs_;
-    QString avattuTilikartta_;
 };
 
 // A control of the basic settings by its name, as the window holds it now.

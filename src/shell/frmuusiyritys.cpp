@@ -4,7 +4,6 @@
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "shell/aloitus_yritys.h"
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
 #include "shell/frmyritykset.h"

@@ -16,7 +16,6 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "shell/aloitus.h"
-#include "shell/aloitus_yritys.h"
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
@@ -172,7 +171,7 @@ void naytaModaalisti(QWidget* omistaja)
 
 QPointer<frmYritykset> frmYritykset::ladattu_;
 
-frmYritykset* frmYritykset::lataattu()
+frmYritykset* frmYritykset::ladattu()
 {
     return ladattu_.data();
 }
@@ -419,7 +418,7 @@ void frmYritykset::cmdSiirryYritykseen_Click()
         aloitaKaynti(sisaantulo);
         LisaaSelite2kenttaTiliointiin();
         KaynnistaOstolaskutila();
-        if (frmMDI* kehys = frmMDI::lataattu()) kehys->sidoDatALV();
+        if (frmMDI* kehys = frmMDI::ladattu()) kehys->sidoDatALV();
         ui::restorePointer();
     });
     palaaJosEiIkkunaa(sisaantulo);

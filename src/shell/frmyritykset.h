@@ -20,7 +20,7 @@ class frmYritykset : public QMainWindow {
     Q_OBJECT
 public:
     // The loaded list, nullptr when none is loaded.
-    static frmYritykset* lataattu();
+    static frmYritykset* ladattu();
     // The loaded list; loads one (its load builds the list) when none is.
     static frmYritykset* lataa();
     // Loads the list when it is not loaded and shows it.

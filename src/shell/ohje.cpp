@@ -4,7 +4,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
-#include "shell/aloitus_yritys.h"
+#include "shell/aloitus.h"
 #include "shell/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
@@ -45,9 +45,9 @@ void paivitaOhjelma()
     const int vastaus = ui::MsgBox(QStringLiteral("Ohjelma sammutetaan, jotta päivitys voidaan asentaa sen tilalle.\n"
                                                   "Jatketaanko?"),
                                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Päivitä ohjelma netistä"));
-    if (vastaus == ui::vbNo) return;
+    if (vastaus != ui::vbYes) return;
     se_AvaaNettisivu(ohjeAsetus(ohjeavain::paivityspaketti));
-    if (frmMDI::lataattu()) Lopeta();
+    if (frmMDI::ladattu()) Lopeta();
     else LopetaYrLuett();
 }
 

@@ -108,7 +108,7 @@ bool jatkuu(const QString& nappaimet)
 QAction* valikonKohta(QWidget* lomake, const QString& nimi)
 {
     auto* kohta = lomake->findChild<QAction*>(nimi);
-    if (!kohta) vb::raise(340, QStringLiteral("Valikon kohtaa ") + nimi + QStringLiteral(" ei ole"));
+    if (!kohta) vb::raise(730, QStringLiteral("Kontrollia ") + nimi + QStringLiteral(" ei ole."));
     return kohta;
 }
 
@@ -123,7 +123,7 @@ public:
         : lomake_(lomake), valikko_(lomake->findChild<QMenu*>(QStringLiteral("mnuSuosikit"))),
           muokkaa_(valikonKohta(lomake, QStringLiteral("mnuMuokkaaSuosikkeja")))
     {
-        if (!valikko_) vb::raise(340, QStringLiteral("Valikkoa mnuSuosikit ei ole"));
+        if (!valikko_) vb::raise(730, QStringLiteral("Kontrollia mnuSuosikit ei ole."));
     }
 
     void rakenna()

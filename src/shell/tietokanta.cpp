@@ -84,19 +84,29 @@ const Taulu kirjanpitotaulut[] = {
 
 const Taulu tiliointitaulut[] = {kirjanpitotaulut[2], kirjanpitotaulut[3]};
 
-QString hakasulkeissa(const QString& nimi)
-{
-    if (nimi.contains(QLatin1Char(']'))) jet::raise(jet::errSyntaxInExpression, nimi);
-    return QLatin1Char('[') + nimi + QLatin1Char(']');
-}
+struct Hakuindeksi {
+    const char* nimi;
+    const char* taulu;
+    const char* kentta;
+};
+
+// The due date sorts the open items; the state selects them; the identifiers join an invoice to
+// its postings and find a row.
+const Hakuindeksi hakuindeksit[] = {
+    {"OstolaskutEräpäivä", "Ostolaskut", "Eräpäivä"},
+    {"OstolaskutTila", "Ostolaskut", "Tila"},
+    {"OstolaskutLaskuntunniste", "Ostolaskut", "Laskuntunniste"},
+    {"OstolaskutReskontratunniste", "Ostolaskut", "Reskontratunniste"},
+    {"TiliöintirivitLaskuntunniste", "Tiliöintirivit", "Laskuntunniste"},
+};
 
 QString luontilause(const Taulu& taulu)
 {
     QStringList sarakkeet;
     for (const Kentta& kentta : taulu.kentat)
-        sarakkeet << hakasulkeissa(QString::fromUtf8(kentta.nimi)) + QLatin1Char(' ') + QLatin1String(kentta.tyyppi);
+        sarakkeet << jet::quoteIdentifier(QString::fromUtf8(kentta.nimi)) + QLatin1Char(' ') + QLatin1String(kentta.tyyppi);
     return QStringLiteral("CREATE TABLE %1 (%2)")
-        .arg(hakasulkeissa(QString::fromUtf8(taulu.nimi)), sarakkeet.join(QLatin1String(", ")));
+        .arg(jet::quoteIdentifier(QString::fromUtf8(taulu.nimi)), sarakkeet.join(QLatin1String(", ")));
 }
 
 jet::Database avaa(const QString& tietokanta, jet::OpenMode tapa = jet::OpenMode::Shared)
@@ -131,8 +141,8 @@ bool onKentta(const QList<jet::FieldDef>& kentat, const QString& nimi)
 
 bool onAjantasalla(const jet::Database& kanta, const Taulu& taulu)
 {
-    const std::optional<QString> nimi = kanta.findTable(QString::fromUtf8(taulu.nimi));
-    return nimi && kanta.fields(*nimi).size() == qsizetype(taulu.kentat.size());
+    const std::optional<jet::SchemaInfo::Table> tallennettu = kanta.findTable(QString::fromUtf8(taulu.nimi));
+    return tallennettu && tallennettu->fields.size() == qsizetype(taulu.kentat.size());
 }
 
 bool tiliointitaulutAjantasalla(const QString& tietokanta)
@@ -140,6 +150,26 @@ bool tiliointitaulutAjantasalla(const QString& tietokanta)
     const jet::Database kanta = avaa(tietokanta, jet::OpenMode::ReadOnly);
     return std::all_of(std::begin(tiliointitaulut), std::end(tiliointitaulut),
                        [&](const Taulu& taulu) { return onAjantasalla(kanta, taulu); });
+}
+
+bool hakuindeksitPaikallaan(const jet::Database& kanta)
+{
+    return std::all_of(std::begin(hakuindeksit), std::end(hakuindeksit),
+                       [&](const Hakuindeksi& indeksi) { return kanta.hasIndex(QString::fromUtf8(indeksi.nimi)); });
+}
+
+// An index only speeds reading: a ledger another program holds, or one of an older layout
+// without the field, is entered as it is, and the next entry tries again.
+void lisaaPuuttuvatHakuindeksit(const QString& tietokanta)
+{
+    try {
+        if (hakuindeksitPaikallaan(avaa(tietokanta, jet::OpenMode::ReadOnly))) return;
+        jet::Database kanta = avaa(tietokanta);
+        jet::Transaction tapahtuma(kanta);
+        luoHakuindeksit(kanta);
+        tapahtuma.commit();
+    } catch (const vb::Error&) {
+    }
 }
 
 QString varakopionNimi(const QString& tietokanta)
@@ -150,7 +180,7 @@ QString varakopionNimi(const QString& tietokanta)
 
 qint64 rivimaara(jet::Database& kanta, const QString& taulu)
 {
-    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + sqlTaulu(kanta, taulu))->value(0).toLongLong();
+    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu))->value(0).toLongLong();
 }
 
 // The old rows go through a scratch copy, so that the new table has the fields in their order;
@@ -158,13 +188,13 @@ qint64 rivimaara(jet::Database& kanta, const QString& taulu)
 void rakennaJarjestykseen(jet::Database& kanta, const Taulu& taulu, const QString& nimi)
 {
     const QString siirto = QStringLiteral("zzSelite2siirto");
-    if (kanta.hasTable(siirto)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, siirto));
-    kanta.execute(QStringLiteral("SELECT * INTO %1 FROM %2").arg(hakasulkeissa(siirto), sqlTaulu(kanta, nimi)));
-    kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, nimi));
+    if (kanta.hasTable(siirto)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(siirto));
+    kanta.execute(QStringLiteral("SELECT * INTO %1 FROM %2").arg(jet::quoteIdentifier(siirto), kanta.quotedTable(nimi)));
+    kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(nimi));
     kanta.execute(luontilause(taulu));
-    kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(sqlTaulu(kanta, nimi), sqlTaulu(kanta, siirto)));
+    kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kanta.quotedTable(nimi), kanta.quotedTable(siirto)));
     if (rivimaara(kanta, nimi) != rivimaara(kanta, siirto)) jet::raise(jet::errReserved, nimi);
-    kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, siirto));
+    kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(siirto));
 }
 
 bool kentatKuuluvatTauluun(const QList<jet::FieldDef>& kentat, const Taulu& taulu)
@@ -181,16 +211,16 @@ bool kentatKuuluvatTauluun(const QList<jet::FieldDef>& kentat, const Taulu& taul
 void paivitaTiliointitaulu(jet::Database& kanta, const Taulu& taulu)
 {
     jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-    const std::optional<QString> nimi = kanta.findTable(QString::fromUtf8(taulu.nimi));
-    if (!nimi) {
+    const std::optional<jet::SchemaInfo::Table> tallennettu = kanta.findTable(QString::fromUtf8(taulu.nimi));
+    if (!tallennettu) {
         kanta.execute(luontilause(taulu));
     } else {
-        const QList<jet::FieldDef> kentat = kanta.fields(*nimi);
+        const QList<jet::FieldDef>& kentat = tallennettu->fields;
         if (!onKentta(kentat, QStringLiteral("Selite2"))) {
             if (kentatKuuluvatTauluun(kentat, taulu))
-                rakennaJarjestykseen(kanta, taulu, *nimi);
+                rakennaJarjestykseen(kanta, taulu, tallennettu->name);
             else
-                kanta.appendField(*nimi, jet::FieldDef{QStringLiteral("Selite2"), jet::DaoType::Text, 255});
+                kanta.appendField(tallennettu->name, jet::FieldDef{QStringLiteral("Selite2"), jet::DaoType::Text, 255});
         }
     }
     tapahtuma.commit();
@@ -227,8 +257,8 @@ bool onNumero(const QVariant& arvo)
 
 bool vainNumeroita(jet::Database& kanta, const QString& taulu, const QString& kentta)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(sqlKentta(kanta, taulu, kentta),
-                                                                             sqlTaulu(kanta, taulu)),
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(kanta.quotedField(taulu, kentta),
+                                                                             kanta.quotedTable(taulu)),
                                         jet::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext())
         if (!onNumero(rs->value(0))) return false;
@@ -240,15 +270,15 @@ QString jarjestysLause(jet::Database& kanta, const QString& taulu, const QString
 {
     const QString koodi = jarjestys.toUpper();
     if (koodi == QLatin1String("ASC") || koodi == QLatin1String("DESC"))
-        return QStringLiteral("ORDER BY %1 %2").arg(sqlKentta(kanta, taulu, kentta), koodi);
+        return QStringLiteral("ORDER BY %1 %2").arg(kanta.quotedField(taulu, kentta), koodi);
     if (koodi == QLatin1String("NUMEERINEN"))
-        return QStringLiteral("ORDER BY VAL('' & %1) ASC").arg(sqlKentta(kanta, taulu, kentta));
+        return QStringLiteral("ORDER BY VAL('' & %1) ASC").arg(kanta.quotedField(taulu, kentta));
     if (koodi == QLatin1String("PAIKKANOUSEVA") || koodi == QLatin1String("PAIKKALASKEVA")) {
         const QString toinen = kentta2.isEmpty() ? QStringLiteral("Nimi") : kentta2;
         return QStringLiteral("ORDER BY Trim(Mid(%1,6)) %2, %3 ASC")
-            .arg(sqlKentta(kanta, taulu, QStringLiteral("Paikka")),
+            .arg(kanta.quotedField(taulu, QStringLiteral("Paikka")),
                  koodi == QLatin1String("PAIKKANOUSEVA") ? QStringLiteral("ASC") : QStringLiteral("DESC"),
-                 sqlKentta(kanta, taulu, toinen));
+                 kanta.quotedField(taulu, toinen));
     }
     vb::raise(5, QStringLiteral("Tuntematon järjestys ") + jarjestys);
 }
@@ -264,20 +294,6 @@ QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const 
 }
 
 }  // namespace
-
-QString sqlTaulu(const jet::Database& kanta, const QString& taulu)
-{
-    const std::optional<QString> nimi = kanta.findTable(taulu);
-    if (!nimi) jet::raise(jet::errNoSuchTable, taulu);
-    return hakasulkeissa(*nimi);
-}
-
-QString sqlKentta(const jet::Database& kanta, const QString& taulu, const QString& kentta)
-{
-    for (const jet::FieldDef& maaritys : kanta.fields(taulu))
-        if (maaritys.name.compare(kentta, Qt::CaseInsensitive) == 0) return hakasulkeissa(maaritys.name);
-    jet::raise(jet::errItemNotFound, kentta);
-}
 
 void ValitseKvo()
 {
@@ -303,6 +319,7 @@ void LuoTietokanta(const QString& tietokanta)
         try {
             jet::Transaction tapahtuma(kanta);
             for (const Taulu& taulu : kirjanpitotaulut) kanta.execute(luontilause(taulu));
+            luoHakuindeksit(kanta);
             tapahtuma.commit();
         } catch (...) {
             // A ledger without its tables would be taken for a complete one on the next entry.
@@ -317,14 +334,28 @@ void LuoTietokanta(const QString& tietokanta)
 void LisaaSelite2kenttaTiliointiin()
 {
     trapped(0, moduuli, "LisaaSelite2kenttaTiliointiin", [&] {
-        if (tiliointitaulutAjantasalla(gOstoreskontraKanta)) return;
-        const QString kopio = varakopionNimi(gOstoreskontraKanta);
-        se_KopioiTiedosto(gOstoreskontraKanta, kopio);
-        if (!fe_OnkoTiedosto(kopio)) return;
-        jet::Database kanta = avaa(gOstoreskontraKanta);
-        for (const Taulu& taulu : tiliointitaulut) lukittunaUudelleen([&] { paivitaTiliointitaulu(kanta, taulu); });
-        kanta.close();
+        if (!tiliointitaulutAjantasalla(gOstoreskontraKanta)) {
+            const QString kopio = varakopionNimi(gOstoreskontraKanta);
+            se_KopioiTiedosto(gOstoreskontraKanta, kopio);
+            if (!fe_OnkoTiedosto(kopio)) return;
+            jet::Database kanta = avaa(gOstoreskontraKanta);
+            for (const Taulu& taulu : tiliointitaulut) lukittunaUudelleen([&] { paivitaTiliointitaulu(kanta, taulu); });
+            kanta.close();
+        }
+        lisaaPuuttuvatHakuindeksit(gOstoreskontraKanta);
     });
+}
+
+void luoHakuindeksit(jet::Database& kanta)
+{
+    for (const Hakuindeksi& indeksi : hakuindeksit) {
+        const QString nimi = QString::fromUtf8(indeksi.nimi);
+        if (kanta.hasIndex(nimi)) continue;
+        const QString taulu = QString::fromUtf8(indeksi.taulu);
+        kanta.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(jet::quoteIdentifier(nimi), kanta.quotedTable(taulu),
+                               kanta.quotedField(taulu, QString::fromUtf8(indeksi.kentta))));
+    }
 }
 
 bool fe_OnkoTaulu(const QString& tietokanta, const QString& taulu)
@@ -364,7 +395,7 @@ bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta
     return trapped(0, moduuli, "fe_OnnistuikoKopioiRsTauluksi", false, [&] {
         jet::Database kanta = avaa(tietokanta);
         jet::Transaction tapahtuma(kanta);
-        if (kanta.tableNames().contains(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, taulu));
+        if (kanta.tableNames().contains(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
         QList<jet::FieldDef> kentat = rs.fields();
         for (jet::FieldDef& kentta : kentat) {
             // The copy holds the values, not the numbering or the rules of the source.
@@ -395,13 +426,13 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
         // Emptying, refilling and dropping the source stand or fall together.
         jet::Transaction tapahtuma(kanta);
         if (kanta.tableNames().contains(kohdetaulu)) {
-            lause = QStringLiteral("DELETE * FROM ") + sqlTaulu(kanta, kohdetaulu);
+            lause = QStringLiteral("DELETE * FROM ") + kanta.quotedTable(kohdetaulu);
             kanta.execute(lause);
         }
         lause = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 %3")
-                    .arg(sqlTaulu(kanta, kohdetaulu), sqlTaulu(kanta, lahdetaulu), jarjestyksessa);
+                    .arg(kanta.quotedTable(kohdetaulu), kanta.quotedTable(lahdetaulu), jarjestyksessa);
         kanta.execute(lause);
-        lause = QStringLiteral("DROP TABLE ") + sqlTaulu(kanta, lahdetaulu);
+        lause = QStringLiteral("DROP TABLE ") + kanta.quotedTable(lahdetaulu);
         kanta.execute(lause);
         tapahtuma.commit();
     } catch (...) {

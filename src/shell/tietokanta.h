@@ -19,6 +19,10 @@ void LuoTietokanta(const QString& tietokanta);
 // Gives the ledger's posting tables their eight fields, after a ".var" copy of the file.
 void LisaaSelite2kenttaTiliointiin();
 
+// Plain indexes on the columns the ledger's rows are looked up and sorted by, where missing; they
+// change no result. A table or field the ledger lacks is refused (3078, 3265).
+void luoHakuindeksit(jet::Database& kanta);
+
 // Whether the database has the table, letters compared without regard to case.
 bool fe_OnkoTaulu(const QString& tietokanta, const QString& taulu);
 QString fe_KentanNimi(const jet::Recordset& rs, int kentta);
@@ -48,9 +52,3 @@ QString VapaaTositenumero(jet::Database& kanta);
 QString VapaaSuorTosno(jet::Database& kanta);
 // Gives numbers to the empty identifiers of a ledger the user picks.
 void TaydennaTunnisteet();
-
-// Names of a database's schema written into Jet SQL: the stored spelling in brackets. A name the
-// schema does not have is refused (3078 for a table, 3265 for a field), so that no text from a
-// caller or a file becomes part of a statement.
-QString sqlTaulu(const jet::Database& kanta, const QString& taulu);
-QString sqlKentta(const jet::Database& kanta, const QString& taulu, const QString& kentta);

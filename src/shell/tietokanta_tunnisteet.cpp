@@ -33,8 +33,8 @@ QString tyhjaEhto(const QString& kentta)
 // count as 0.
 double suurin(jet::Database& kanta, const QString& taulu, const QString& kentta, bool vainArvolliset = false)
 {
-    const QString sarake = sqlKentta(kanta, taulu, kentta);
-    QString lause = QStringLiteral("SELECT Max(Val(%1 & '')) FROM %2").arg(sarake, sqlTaulu(kanta, taulu));
+    const QString sarake = kanta.quotedField(taulu, kentta);
+    QString lause = QStringLiteral("SELECT Max(Val(%1 & '')) FROM %2").arg(sarake, kanta.quotedTable(taulu));
     if (vainArvolliset) lause += QStringLiteral(" WHERE ") + sarake + QStringLiteral(" <> ''");
     const QVariant arvo = kanta.openRecordset(lause, jet::RecordsetType::Snapshot)->value(0);
     return arvo.isNull() ? 0 : arvo.toDouble();
@@ -113,7 +113,7 @@ QString valitseKorjattava()
 std::shared_ptr<jet::Recordset> tyhjat(jet::Database& kanta, const QString& taulu, const QString& kentta)
 {
     return kanta.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                                   .arg(sqlTaulu(kanta, taulu), tyhjaEhto(sqlKentta(kanta, taulu, kentta))),
+                                   .arg(kanta.quotedTable(taulu), tyhjaEhto(kanta.quotedField(taulu, kentta))),
                                jet::RecordsetType::Dynaset);
 }
 

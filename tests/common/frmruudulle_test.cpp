@@ -50,13 +50,6 @@ protected:
         frame->resize(1100, 760);
     }
 
-    void TearDown() override
-    {
-        frmMDI::pura();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestEnv::TearDown();
-    }
-
     std::shared_ptr<jet::Recordset> report(const QString& sql = QStringLiteral("Raportti"))
     {
         return db.openRecordset(sql);

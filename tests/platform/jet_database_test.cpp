@@ -154,7 +154,7 @@ TEST_F(JetDatabase, TablesAreFoundWithoutRegardToCase)
     db.execute("CREATE TABLE Ostolaskut (Tila TEXT (255))");
     EXPECT_EQ(db.tableNames(), QStringList({"Ostolaskut", "Tiliöintirivit"}));
     EXPECT_TRUE(db.tableNames(true).contains("sqlite_sequence"));
-    EXPECT_EQ(db.findTable("TILIÖINTIRIVIT"), QString("Tiliöintirivit"));
+    EXPECT_EQ(db.findTable("TILIÖINTIRIVIT")->name, QString("Tiliöintirivit"));
     EXPECT_FALSE(db.hasTable("Tiliointirivit"));
     EXPECT_EQ(db.execute("INSERT INTO [TILIÖINTIRIVIT] (Selite) VALUES ('a')"), 1);
     EXPECT_EQ(errorOf([&] { db.fields("Puuttuva"); }), errNoSuchTable);
@@ -337,4 +337,81 @@ TEST(JetTypes, JetDdlNamesAndOtherProgramsDeclaredTypes)
             EXPECT_EQ(field->size, c.size) << c.declared;
         }
     }
+}
+
+// A failing function keeps the run-time number the routines test, whichever path ran it.
+TEST_F(JetDatabase, FailingFunctionsKeepTheirRunTimeNumbers)
+{
+    Database db = invoices("f.db", {"1, 'a', 10, #2024-01-02#, True"});
+    const struct {
+        const char* expression;
+        int number;
+    } cases[] = {
+        {"1 / Nro * 0 / 0", 11}, {"CStr(Null)", 94},        {"Mid(Nimi, 0)", 5},
+        {"CLng(3000000000)", 6}, {"Nimi Like '[a'", 93},    {"CDate('xyz')", 3464},
+    };
+    for (const auto& c : cases) {
+        const QString expression = QString::fromUtf8(c.expression);
+        EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT " + expression + " FROM Laskut", RecordsetType::Snapshot); }),
+                  c.number) << c.expression;
+        auto rs = db.openRecordset("Laskut");
+        EXPECT_EQ(errorOf([&] { rs->findFirst(expression + " = 1"); }), c.number) << c.expression;
+    }
+}
+
+// Names go into Jet statements in brackets, spelled as stored, and only when the schema has them.
+TEST_F(JetDatabase, NamesAreQuotedAsTheSchemaSpellsThem)
+{
+    Database db = Database::create(path("n.db"));
+    db.execute("CREATE TABLE Tiliöintirivit ([Myyjän nimi] TEXT (50), Summa DOUBLE)");
+    EXPECT_EQ(quoteIdentifier("Myyjän nimi"), "[Myyjän nimi]");
+    EXPECT_EQ(errorOf([] { quoteIdentifier("a]; DROP TABLE x"); }), errSyntaxInExpression);
+    EXPECT_EQ(db.quotedTable("TILIÖINTIRIVIT"), "[Tiliöintirivit]");
+    EXPECT_EQ(db.quotedField("tiliöintirivit", "MYYJÄN NIMI"), "[Myyjän nimi]");
+    EXPECT_EQ(errorOf([&] { db.quotedTable("Puuttuu"); }), errNoSuchTable);
+    EXPECT_EQ(errorOf([&] { db.quotedField("Tiliöintirivit", "Puuttuu"); }), errItemNotFound);
+
+    // The database answers the translator with the stored spelling, which SQLite needs for ö.
+    EXPECT_EQ(translate("DELETE * FROM [TILIÖINTIRIVIT]", db).table, "Tiliöintirivit");
+    EXPECT_EQ(db.findTable("TILIÖINTIRIVIT")->fields.size(), 2);
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ('x')")
+                   .arg(db.quotedTable("TILIÖINTIRIVIT"), db.quotedField("TILIÖINTIRIVIT", "myyjän nimi")));
+    EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Tiliöintirivit")->value(0).toInt(), 1);
+}
+
+// Values reach statements as bound parameters: quotes and SQL in them are only text.
+TEST_F(JetDatabase, ParametersAreBoundNeverSpliced)
+{
+    Database db = invoices("p.db", {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False",
+                                    "3, 'c', 5, #2024-02-01#, False"});
+    const QString hostile = QStringLiteral("O'B'); DELETE --");
+    EXPECT_EQ(db.execute("UPDATE Laskut SET Nimi = ? WHERE Nro = ? OR Pvm = ?", {hostile, 1, QDate(2024, 2, 1)}), 2);
+    EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Laskut")->value(0).toInt(), 3);
+
+    // The keyed path (an updatable dynaset), a snapshot and a requery all bind the values.
+    auto keyed = db.openRecordset("SELECT Nro FROM Laskut WHERE Nimi = ? AND Summa > ? ORDER BY Nro",
+                                  RecordsetType::Dynaset, {hostile.toUpper(), 7});
+    EXPECT_TRUE(keyed->updatable());
+    EXPECT_EQ(keyed->recordCount(), 1);
+    EXPECT_EQ(keyed->value(0).toInt(), 1);
+    auto grouped = db.openRecordset("SELECT Count(*) FROM Laskut WHERE Nimi Like ? & '*' GROUP BY Maksettu",
+                                    RecordsetType::Snapshot, {"o'b"});
+    EXPECT_EQ(grouped->value(0).toInt(), 1);
+    keyed->requery();
+    EXPECT_EQ(keyed->recordCount(), 1);
+
+    EXPECT_EQ(errorOf([&] { db.execute("DELETE * FROM Laskut WHERE Nro = ? OR Nro = ?", {1}); }), errTooFewParameters);
+    EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT * FROM Laskut WHERE Nro = ?"); }), errTooFewParameters);
+}
+
+// A dynaset with TOP keeps the rows tied with the last one; expression dates stay dates.
+TEST_F(JetDatabase, TopKeepsTiesAndExpressionDatesStayDates)
+{
+    Database db = invoices("t.db", {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False",
+                                    "3, 'c', 5, #2024-02-01#, False"});
+    EXPECT_EQ(db.openRecordset("SELECT TOP 1 * FROM Laskut ORDER BY Summa DESC", RecordsetType::Dynaset)->recordCount(), 2);
+    // No row to guess from: the types come from the statement.
+    auto dates = db.openRecordset("SELECT Max(Pvm) AS Viimeisin, CDate('1.2.2024') AS Pvm2 FROM Laskut WHERE Nro = 9");
+    EXPECT_EQ(dates->field(0).type, DaoType::Date);
+    EXPECT_EQ(dates->field(1).type, DaoType::Date);
 }

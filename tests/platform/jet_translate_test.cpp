@@ -71,7 +71,7 @@ protected:
             if (name.compare(table, Qt::CaseInsensitive) != 0)
                 continue;
             Table found{name, {}};
-            for (const QVariantList& column : raw(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(name))))
+            for (const QVariantList& column : raw(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteSqliteName(name))))
                 found.fields.append(*fieldFromDeclaredType(column[1].toString(), column[2].toString()));
             return found;
         }
@@ -116,7 +116,7 @@ protected:
     QList<QVariantList> execute(const Translation& t)
     {
         for (const Attachment& a : t.attachments)
-            raw(db_, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoteText(a.path), quoteIdentifier(a.alias)));
+            raw(db_, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoteText(a.path), quoteSqliteName(a.alias)));
         QList<QVariantList> rows;
         try {
             for (const QString& sql : t.statements)
@@ -132,7 +132,7 @@ protected:
     void detach(const Translation& t)
     {
         for (const Attachment& a : t.attachments)
-            raw(db_, QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(a.alias)));
+            raw(db_, QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(a.alias)));
     }
 
     void run(const QString& jetSql) { execute(translate(jetSql, *this)); }

@@ -185,6 +185,23 @@ TEST_F(OsFiles, RemoveCreateAndSizeFailures)
     EXPECT_EQ(errorNumberOf([&] { os::fileSize(path("puuttuu.txt")); }), 53);
 }
 
+TEST_F(OsFiles, OpenFailuresGetTheRunTimeNumberOfTheirCause)
+{
+    QDir(dir.path()).mkpath("kansio");
+    const struct {
+        const char* path;
+        int read, write;
+    } cases[] = {
+        {"ei/ole.txt", 76, 76},
+        {"puuttuu.txt", 53, 75},
+        {"kansio", 75, 75},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorNumberOf([&] { os::raiseReadError(path(c.path)); }), c.read) << c.path;
+        EXPECT_EQ(errorNumberOf([&] { os::raiseWriteError(path(c.path)); }), c.write) << c.path;
+    }
+}
+
 TEST_F(OsFiles, DocumentsAndAddressesOpenWithTheDesktopsProgram)
 {
     os::RecordingLauncher launcher;

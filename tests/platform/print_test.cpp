@@ -168,7 +168,14 @@ TEST(PrintFonts, LayoutFontsMapToTheirMetricTwins)
 }
 
 // The real backend: a PDF file whose name the user gives, with the measured Liberation fonts.
-class PrintToPdf : public TestEnv {};
+class PrintToPdf : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        print::setSystem(nullptr);   // the operating system's printers instead of the recording ones
+    }
+};
 
 TEST_F(PrintToPdf, WritesTheTextsIntoTheChosenFile)
 {

@@ -1,6 +1,6 @@
 #include "yritys_fixture.h"
 
-#include "shell/aloitus_yritys.h"
+#include "shell/aloitus.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST_F(Pikakaynnistys_, EntersTheNamedCompanyWithoutABusyMarker)
     ASSERT_EQ(stamps(QStringLiteral("beta")).size(), 1);
     EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/sqlkysely6.oma"))));
     EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/tulpvm.oma"))));
-    ASSERT_NE(frmMDI::lataattu(), nullptr);
-    EXPECT_TRUE(frmMDI::lataattu()->isVisible());
-    EXPECT_EQ(frmYritykset::lataattu(), nullptr);
+    ASSERT_NE(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(frmMDI::ladattu()->isVisible());
+    EXPECT_EQ(frmYritykset::ladattu(), nullptr);
 
     Lopeta();
     settle();
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
     EXPECT_TRUE(stamps(QStringLiteral("beta"))[0].paattynyt);
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -46,7 +46,7 @@ TEST_F(Pikakaynnistys_, AFileInsideTheFolderNamesItTooAndAMissingLedgerIsCreated
     Pikakaynnistys(gJuurenPolku + QStringLiteral("beta/jotain.txt"));
     settle();
     EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/beta.kvo"))));
-    EXPECT_NE(frmMDI::lataattu(), nullptr);
+    EXPECT_NE(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(Pikakaynnistys_, CancelledLedgerChoiceEndsInTheCompanyList)
@@ -57,8 +57,8 @@ TEST_F(Pikakaynnistys_, CancelledLedgerChoiceEndsInTheCompanyList)
     Pikakaynnistys(gJuurenPolku + QStringLiteral("beta\\"));
     settle();
 
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
-    ASSERT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_TRUE(frmYritykset::lataattu()->isVisible());
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
     EXPECT_TRUE(stamps(QStringLiteral("beta")).isEmpty());
 }

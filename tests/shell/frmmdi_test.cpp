@@ -1,6 +1,6 @@
 #include "yritys_fixture.h"
 
-#include "shell/aloitus_yritys.h"
+#include "shell/aloitus.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -28,7 +28,7 @@ protected:
         select(list, name);
         list->findChild<QPushButton*>(QStringLiteral("cmdSiirryYritykseen"))->click();
         settle();
-        return frmMDI::lataattu();
+        return frmMDI::ladattu();
     }
 };
 
@@ -46,15 +46,15 @@ TEST_F(Kehys, ChangingCompanyEndsTheVisitAndShowsTheListAgain)
     EXPECT_FALSE(marker(QStringLiteral("alfa")));
     ASSERT_EQ(stamps(QStringLiteral("alfa")).size(), 1);
     EXPECT_TRUE(stamps(QStringLiteral("alfa"))[0].paattynyt);
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
-    ASSERT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_TRUE(frmYritykset::lataattu()->isVisible());
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
     QStringList names;
-    for (const QStringList& row : listRows(frmYritykset::lataattu())) names << row[0];
+    for (const QStringList& row : listRows(frmYritykset::ladattu())) names << row[0];
     EXPECT_TRUE(names.contains(QStringLiteral("Alfa Ky")) && names.contains(QStringLiteral("Beta Oy")));
 
     ASSERT_NE(enter(QStringLiteral("Beta Oy")), nullptr);
-    trigger(frmMDI::lataattu(), QStringLiteral("mnuYritysVaihdaYritys"));
+    trigger(frmMDI::ladattu(), QStringLiteral("mnuYritysVaihdaYritys"));
     settle();
     enter(QStringLiteral("Alfa Ky"));
     EXPECT_EQ(stamps(QStringLiteral("alfa")).size(), 2);
@@ -70,7 +70,7 @@ TEST_F(Kehys, ClosingTheFrameLeavesTheCompany)
     frame->close();
     settle();
 
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
     EXPECT_FALSE(marker(QStringLiteral("beta")));
     ASSERT_EQ(stamps(QStringLiteral("beta")).size(), 1);
     EXPECT_TRUE(stamps(QStringLiteral("beta"))[0].paattynyt);
@@ -88,7 +88,7 @@ TEST_F(Kehys, BusyCheckOffNeitherWritesNorRemovesAMarker)
     trigger(frame, QStringLiteral("mnuLopeta"));
     settle();
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("alfa/~varattu.txt"))), QByteArray("Pekka\r\n"));
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(Kehys, PurchaseInvoicesInPurchaseInvoiceModeKeepsTheFrame)
@@ -97,7 +97,7 @@ TEST_F(Kehys, PurchaseInvoicesInPurchaseInvoiceModeKeepsTheFrame)
     ASSERT_NE(frame, nullptr);
     trigger(frame, QStringLiteral("mnuOstolaskut"));
     settle();
-    EXPECT_EQ(frmMDI::lataattu(), frame);
+    EXPECT_EQ(frmMDI::ladattu(), frame);
     EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("mnuOstolaskut"))->isChecked());
 }
 
@@ -126,5 +126,5 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
     se_UnloadMDIchildren();
     settle();
     EXPECT_TRUE(frame->mdiAlue()->subWindowList().isEmpty());
-    EXPECT_EQ(frmMDI::lataattu(), frame);
+    EXPECT_EQ(frmMDI::ladattu(), frame);
 }

@@ -73,8 +73,8 @@ TEST_F(UusiYritys, RefusedFolderNamesKeepTheDialogAndCreateNothing)
         EXPECT_EQ(prompts.messageTexts(), QStringList{message}) << folder.toStdString();
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"vanha"});
-    EXPECT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(UusiYritys, CancelCreatesNothing)
@@ -103,8 +103,8 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_EQ(gOstoreskontraKanta, companyPath(folder) + QStringLiteral("Esim2024.kvo"));
     EXPECT_FALSE(QFile::exists(gOstoreskontraKanta));
 
-    EXPECT_EQ(frmYritykset::lataattu(), nullptr);
-    frmMDI* frame = frmMDI::lataattu();
+    EXPECT_EQ(frmYritykset::ladattu(), nullptr);
+    frmMDI* frame = frmMDI::ladattu();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(gTyovaihe, QStringLiteral("mk"));
@@ -119,7 +119,7 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_EQ(jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut")).size(), 39);
     EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
     EXPECT_TRUE(gYritysAvattu);
-    frame = frmMDI::lataattu();
+    frame = frmMDI::ladattu();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
@@ -137,7 +137,7 @@ TEST_F(UusiYritys, RegisterStepHidesTheLedgerMenusAlsoAfterAnEarlierCompany)
     click(dialog, "cmdOK");
     settle();
 
-    frmMDI* frame = frmMDI::lataattu();
+    frmMDI* frame = frmMDI::ladattu();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
     EXPECT_FALSE(menuShown(frame, "mnuTyovaihe"));

@@ -152,10 +152,10 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
     EXPECT_EQ(gRahayksikko, QStringLiteral("EURO"));
     EXPECT_TRUE(gYritysAvattu);
-    EXPECT_EQ(frmYritykset::lataattu(), nullptr);
-    ASSERT_NE(frmMDI::lataattu(), nullptr);
-    EXPECT_TRUE(frmMDI::lataattu()->isVisible());
-    EXPECT_EQ(frmMDI::lataattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
+    EXPECT_EQ(frmYritykset::ladattu(), nullptr);
+    ASSERT_NE(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(frmMDI::ladattu()->isVisible());
+    EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -178,13 +178,13 @@ TEST_F(Yritysluettelo, CompanyInUseAsksFirstAndNoLeavesEverythingAsItWas)
     EXPECT_EQ(kysymys.defaultButton(), 2);
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Pekka\r\n"));
     EXPECT_TRUE(stamps(QStringLiteral("beta")).isEmpty());
-    EXPECT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
 
     prompts.answer(ui::vbYes);
     enter(QStringLiteral("Beta Oy"));
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Maija\r\n"));
-    EXPECT_NE(frmMDI::lataattu(), nullptr);
+    EXPECT_NE(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(Yritysluettelo, CancelledLedgerChoiceTakesBackTheMarkerAndKeepsTheList)
@@ -200,9 +200,9 @@ TEST_F(Yritysluettelo, CancelledLedgerChoiceTakesBackTheMarkerAndKeepsTheList)
     EXPECT_TRUE(gOstoreskontraKanta.isEmpty());
     EXPECT_FALSE(marker(QStringLiteral("gamma")));
     EXPECT_TRUE(stamps(QStringLiteral("gamma")).isEmpty());
-    ASSERT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_TRUE(frmYritykset::lataattu()->isVisible());
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
@@ -245,9 +245,9 @@ TEST_F(Yritysluettelo, DeletingACompanyRebuildsTheList)
     settle();
 
     EXPECT_FALSE(QDir(rootPath(QStringLiteral("beta"))).exists());
-    ASSERT_NE(frmYritykset::lataattu(), nullptr);
-    EXPECT_NE(frmYritykset::lataattu(), list);
-    EXPECT_EQ(listRows(frmYritykset::lataattu()).size(), 1);
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_NE(frmYritykset::ladattu(), list);
+    EXPECT_EQ(listRows(frmYritykset::ladattu()).size(), 1);
 }
 
 TEST_F(Yritysluettelo, DebugModeTogglesAndTellsItsState)

@@ -2,11 +2,13 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
+#include "shell/frmpulma.h"
 #include "shell/ohje.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +85,21 @@ TEST_F(Ohje, HelpActionsOpenTheirAddressesInTheDefaultBrowser)
     EXPECT_TRUE(launcher.started.isEmpty());
 }
 
+TEST_F(Ohje, TheProblemWindowSearchesTheSupportSiteForItsError)
+{
+    settings(addresses);
+    frmPulma window;
+    QTimer::singleShot(0, &window, [&] {
+        window.findChild<QPushButton*>(QStringLiteral("cmdNettiNeuvot"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window.naytaRaportti({QStringLiteral("File not found"), QStringLiteral("terms=File;not;found+virhe;53+1084"), {}});
+
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_TRUE(launcher.opened[0].toString().startsWith(
+        QStringLiteral("https://tuki.example.test/haku?terms=File;not;found+virhe;53+1084&kutsuja=")));
+}
+
 TEST_F(Ohje, TheManualInTheDataRootOpensFromThere)
 {
     settings(addresses);
@@ -129,13 +146,13 @@ TEST_F(Ohje, UpdateAsksFirstAndLeavesTheOpenCompanyBeforeEnding)
     select(list, QStringLiteral("Alfa Ky"));
     list->findChild<QPushButton*>(QStringLiteral("cmdSiirryYritykseen"))->click();
     settle();
-    ASSERT_NE(frmMDI::lataattu(), nullptr);
+    ASSERT_NE(frmMDI::ladattu(), nullptr);
     ASSERT_TRUE(marker(QStringLiteral("alfa")));
 
     prompts.answer(ui::vbNo);
     se_OhjeToiminto(1);
     EXPECT_TRUE(launcher.opened.isEmpty());
-    EXPECT_NE(frmMDI::lataattu(), nullptr);
+    EXPECT_NE(frmMDI::ladattu(), nullptr);
 
     prompts.answer(ui::vbYes);
     se_OhjeToiminto(1);
@@ -147,7 +164,7 @@ TEST_F(Ohje, UpdateAsksFirstAndLeavesTheOpenCompanyBeforeEnding)
     EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Päivitä ohjelma netistä"));
     EXPECT_EQ(prompts.messages[1].flags, ui::vbYesNo | ui::vbQuestion);
     EXPECT_EQ(openedUrls(), "https://example.test/paivitys.zip");
-    EXPECT_EQ(frmMDI::lataattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
     EXPECT_FALSE(marker(QStringLiteral("alfa")));
     ASSERT_EQ(stamps(QStringLiteral("alfa")).size(), 1);
     EXPECT_TRUE(stamps(QStringLiteral("alfa"))[0].paattynyt);

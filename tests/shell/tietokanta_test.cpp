@@ -447,3 +447,26 @@ TEST_F(Tietokanta, RepairOfACompleteLedgerOrACancelledChoiceChangesNothing)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
+
+// The lookup indexes come with a new ledger and with the entry upgrade of an older one.
+TEST_F(Tietokanta, LedgerGetsItsLookupIndexesNewOrOnEntry)
+{
+    const QStringList indeksit{"OstolaskutEräpäivä", "OstolaskutTila", "OstolaskutLaskuntunniste",
+                               "OstolaskutReskontratunniste", "TiliöintirivitLaskuntunniste"};
+    auto puuttuvat = [&] {
+        const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
+        QStringList tulos;
+        for (const QString& nimi : indeksit)
+            if (!kanta.hasIndex(nimi)) tulos << nimi;
+        return tulos;
+    };
+    // The new ledger's posting table, and its index, were replaced by one of the older layout.
+    vanhaKirjanpito();
+    EXPECT_EQ(puuttuvat(), QStringList{"TiliöintirivitLaskuntunniste"});
+    suorita(gOstoreskontraKanta, {"DROP INDEX [OstolaskutTila] ON Ostolaskut"});
+    EXPECT_EQ(puuttuvat(), (QStringList{"OstolaskutTila", "TiliöintirivitLaskuntunniste"}));
+    LisaaSelite2kenttaTiliointiin();
+    EXPECT_EQ(puuttuvat(), QStringList());
+    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Count(*) FROM [Tiliöintirivit]"), QStringList{"2"});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}

@@ -35,18 +35,6 @@ protected:
         gTyontekijanNimi = QStringLiteral("Maija");
     }
 
-    void TearDown() override
-    {
-        frmMDI::pura();
-        frmYritykset::pura();
-        frmKayttajakohtainenLevyasema::unload();
-        for (QWidget* ikkuna : QApplication::topLevelWidgets())
-            if (!ikkuna->parentWidget()) ikkuna->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QLocale::setDefault(QLocale::system());
-        TestEnv::TearDown();
-    }
-
     // A company folder with its "perus.oma".
     QString company(const QString& folder, const QString& name, const QString& currency = QStringLiteral("EURO"))
     {

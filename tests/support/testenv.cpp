@@ -1,23 +1,95 @@
 #include "support/testenv.h"
 
-#include "shell/globals.h"
-#include "platform/vb/error.h"
+#include "common/frmruudulle.h"
 #include "platform/os/environment.h"
+#include "platform/os/process.h"
+#include "platform/print/printers.h"
+#include "platform/ui/qt_prompts.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmmdi.h"
+#include "shell/frmperustiedot.h"
+#include "shell/frmyritykset.h"
+#include "shell/globals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+// Top-level windows still there when a test ended. Those still alive when the next test starts
+// were left on the heap: a test's own windows on its stack or in its fixture are gone by then.
+QList<QPointer<QWidget>>& leftOpen()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The program's windows live in static slots for the whole run: one left loaded would carry the
+// previous test's data root and state into the next, and a hidden one still takes focus and
+// answers lookups. They are unloaded as the program unloads them.
+void unloadWindows()
+{
+    frmRuudulle::sulje();
+    frmPerustiedot::unload();
+    frmMDI::pura();
+    frmYritykset::pura();
+    frmKayttajakohtainenLevyasema::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void rememberLeftOpen()
+{
+    leftOpen().clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+        if (!window->parentWidget()) leftOpen().append(window);
+    }
+}
+
+void deleteLeftOpen()
+{
+    for (const QPointer<QWidget>& window : std::exchange(leftOpen(), {}))
+        if (window) window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void resetHooks()
+{
+    vb::Err().clear();
+    vb::setClock({});
+    print::setPrinterQuestion({});
+    ui::QtPromptService::setProblemWindow({});
+    os::setProgramFolder({});
+    os::setTextEditor({});
+    QLocale::setDefault(QLocale::system());
+}
+
+}  // namespace
 
 void TestEnv::SetUp()
 {
     ASSERT_TRUE(root.isValid());
+    unloadWindows();
+    deleteLeftOpen();
+    resetHooks();
     resetGlobals();
-    vb::Err().clear();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
     os::setDriveRoot(root.path());
 }
 
 void TestEnv::TearDown()
 {
+    // Unloading may still write into the data root, so it goes before the root is forgotten.
+    unloadWindows();
+    rememberLeftOpen();
+    resetHooks();
     os::setDriveRoot({});
     resetGlobals();
 }

@@ -1,5 +1,8 @@
 #pragma once
-// A clean program state on a temporary data root, with the scripted prompt service installed.
+// A clean program state on a temporary data root, with the scripted prompt service and a
+// recording printer system installed. Every test starts and ends with no window loaded and no
+// program-wide hook (clock, printer question, problem window, locale) left over from another.
+#include "platform/print/recording.h"
 #include "platform/ui/scripted_prompts.h"
 
 #include <QByteArray>
@@ -19,6 +22,8 @@ protected:
 
     QTemporaryDir root;
     ui::ScriptedPrompts prompts;
+    // One printer, "Testitulostin"; a test that installs its own restores this one after it.
+    print::RecordingSystem printers;
 };
 
 // Whole-file helpers for byte-exact checks.

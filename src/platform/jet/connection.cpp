@@ -103,8 +103,6 @@ QString afterPrefix(const QString& message, const QString& prefix)
 
 [[noreturn]] void raiseGeneralError(const QString& message)
 {
-    if (const std::optional<vb::Error> fromFunction = functionError(message))
-        throw *fromFunction;
     const struct {
         const char* prefix;
         int number;
@@ -129,6 +127,10 @@ QString afterPrefix(const QString& message, const QString& prefix)
 void throwSqliteError(sqlite3* db, int rc, const QString& path)
 {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // A run-time error of one of our functions keeps its own number, whatever code SQLite
+    // ended the statement with.
+    if (const std::optional<vb::Error> fromFunction = functionError(message))
+        throw *fromFunction;
     switch (rc) {
     case SQLITE_CONSTRAINT_CHECK: raise(errFieldTooSmall);
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -430,7 +432,7 @@ QString Connection::nextScratchName()
 void Connection::detachWhenPossible(const QString& alias)
 {
     try {
-        run(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(alias)));
+        run(QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(alias)));
         pendingDetach_.removeAll(alias);
     } catch (const vb::Error&) {
         if (!pendingDetach_.contains(alias))

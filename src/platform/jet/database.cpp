@@ -128,12 +128,13 @@ bool Database::finnishCollation() const
     return connection()->finnishCollation();
 }
 
-qint64 Database::execute(const QString& jetSql)
+qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();
     const Translation translation = translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
     if (translation.kind == Translation::Kind::Query)
         raise(errCannotExecuteSelect);
+    requireParameters(translation, parameters);
     const detail::AttachedFiles attached(connection, translation.attachments);
     const qint64 before = connection.changeCount();
     // A statement the translation splits in several runs whole or not at all.
@@ -141,7 +142,7 @@ qint64 Database::execute(const QString& jetSql)
     for (const QString& sql : translation.statements) {
         detail::Statement statement = connection.prepare(sql);
         const detail::StatementRun run(statement);
-        statement.bindAll(translation.parameters);
+        statement.bindAll(parameters);
         while (statement.step()) {
         }
     }
@@ -149,9 +150,10 @@ qint64 Database::execute(const QString& jetSql)
     return connection.changeCount() - before;
 }
 
-std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, RecordsetType type)
+std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, RecordsetType type,
+                                                   const QVariantList& parameters)
 {
-    return openRecordsetOn(connection(), tableOrSql, type);
+    return openRecordsetOn(connection(), tableOrSql, type, parameters);
 }
 
 QStringList Database::tableNames(bool includeSystemTables) const
@@ -159,9 +161,37 @@ QStringList Database::tableNames(bool includeSystemTables) const
     return detail::tablesOf(*connection(), QStringLiteral("main"), includeSystemTables);
 }
 
-std::optional<QString> Database::findTable(const QString& name) const
+std::optional<SchemaInfo::Table> Database::findTable(const QString& table, const QString& file) const
 {
-    return detail::findTableIn(*connection(), name);
+    return detail::ConnectionSchema(*connection()).findTable(table, file);
+}
+
+QString Database::quotedTable(const QString& table) const
+{
+    const std::optional<QString> stored = detail::findTableIn(*connection(), table);
+    if (!stored)
+        raise(errNoSuchTable, table);
+    return quoteIdentifier(*stored);
+}
+
+bool Database::hasIndex(const QString& name) const
+{
+    detail::Statement indexes = connection()->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    const detail::StatementRun run(indexes);
+    while (indexes.step()) {
+        if (indexes.value(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString Database::quotedField(const QString& table, const QString& field) const
+{
+    for (const FieldDef& definition : fields(table)) {
+        if (definition.name.compare(field, Qt::CaseInsensitive) == 0)
+            return quoteIdentifier(definition.name);
+    }
+    raise(errItemNotFound, field);
 }
 
 QList<FieldDef> Database::fields(const QString& table) const
@@ -181,16 +211,16 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields)
     QStringList columns;
     for (const FieldDef& field : fields)
         columns.append(columnDeclaration(field, finnishCollation()));
-    connection()->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QLatin1String(", "))));
+    connection()->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", "))));
 }
 
 void Database::appendField(const QString& table, const FieldDef& field)
 {
-    const std::optional<QString> stored = findTable(table);
+    const std::optional<QString> stored = detail::findTableIn(*connection(), table);
     if (!stored)
         raise(errNoSuchTable, table);
     connection()->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                          .arg(quoteIdentifier(*stored), columnDeclaration(field, finnishCollation())));
+                          .arg(quoteSqliteName(*stored), columnDeclaration(field, finnishCollation())));
 }
 
 std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const QString& attachedAlias) const

@@ -53,16 +53,27 @@ public:
     bool finnishCollation() const;
 
     // Runs an action or definition statement and gives the number of records it affected.
-    qint64 execute(const QString& jetSql);
-    // A table name or a SELECT statement.
+    // parameters are bound to the statement's "?" placeholders in order, so that a value typed
+    // by a user never becomes SQL text; error 3061 when there are fewer values than placeholders.
+    qint64 execute(const QString& jetSql, const QVariantList& parameters = {});
+    // A table name or a SELECT statement, with values for its "?" placeholders.
     std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql,
-                                             RecordsetType type = RecordsetType::Default);
+                                             RecordsetType type = RecordsetType::Default,
+                                             const QVariantList& parameters = {});
 
     // User tables by name; SQLite's own tables too on request.
     QStringList tableNames(bool includeSystemTables = false) const;
-    // The stored spelling of a table name, compared without regard to case as the engine does.
-    std::optional<QString> findTable(const QString& name) const;
+    // The table as stored, its name compared without regard to case as the engine does (ä and
+    // Ä too); file names another database, read-only.
+    std::optional<Table> findTable(const QString& table, const QString& file = {}) const override;
     bool hasTable(const QString& name) const { return findTable(name).has_value(); }
+    // A table or field name of this database for a Jet statement: the stored spelling in
+    // brackets. A name the schema does not have is refused (3078 table, 3265 field), so that
+    // no text from a caller or a file becomes part of a statement.
+    QString quotedTable(const QString& table) const;
+    // Whether an index has the name, letters compared without regard to case.
+    bool hasIndex(const QString& name) const;
+    QString quotedField(const QString& table, const QString& field) const;
     // Field definitions in field order; error 3078 when there is no such table.
     QList<FieldDef> fields(const QString& table) const;
     void createTable(const QString& table, const QList<FieldDef>& fields);

@@ -5,6 +5,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -111,17 +112,6 @@ Result nullOr(const Arguments& a, Result (*body)(const Arguments&))
     return body(a);
 }
 
-QString spaceTrimmed(const QString& text, bool left, bool right)
-{
-    int start = 0;
-    int end = int(text.size());
-    while (left && start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (right && end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 double dateOnly(const QDateTime& value)
 {
     return vb::toDateSerial(value.date());
@@ -213,27 +203,27 @@ Result fnInStr(const Arguments& a)
 
 Result fnTrim(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return spaceTrimmed(x.text(0), true, true); });
+    return nullOr(a, [](const Arguments& x) -> Result { return vb::Trim(x.text(0)); });
 }
 
 Result fnLTrim(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return spaceTrimmed(x.text(0), true, false); });
+    return nullOr(a, [](const Arguments& x) -> Result { return vb::LTrim(x.text(0)); });
 }
 
 Result fnRTrim(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return spaceTrimmed(x.text(0), false, true); });
+    return nullOr(a, [](const Arguments& x) -> Result { return vb::RTrim(x.text(0)); });
 }
 
 Result fnUCase(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return x.text(0).toUpper(); });
+    return nullOr(a, [](const Arguments& x) -> Result { return vb::UCase(x.text(0)); });
 }
 
 Result fnLCase(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return x.text(0).toLower(); });
+    return nullOr(a, [](const Arguments& x) -> Result { return vb::LCase(x.text(0)); });
 }
 
 // Format(value[, mask], dateFlag)

@@ -63,7 +63,7 @@ QMap<QString, qint64> rowCounts(const Connection& connection)
 {
     QMap<QString, qint64> counts;
     for (const QString& table : detail::tablesOf(connection, QStringLiteral("main"), false))
-        counts.insert(table, scalar(connection, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteIdentifier(table))));
+        counts.insert(table, scalar(connection, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteSqliteName(table))));
     return counts;
 }
 
@@ -108,12 +108,12 @@ bool isDamage(const vb::Error& error)
 class TableCopy {
 public:
     TableCopy(const Connection& from, const Connection& to, const QString& table)
-        : from_(from), table_(quoteIdentifier(table))
+        : from_(from), table_(quoteSqliteName(table))
     {
         QStringList columns{QStringLiteral("rowid")};
         QStringList placeholders{QStringLiteral("?1")};
         for (const FieldDef& field : detail::fieldsOf(from, table).value_or(QList<FieldDef>())) {
-            columns.append(quoteIdentifier(field.name));
+            columns.append(quoteSqliteName(field.name));
             placeholders.append(QLatin1Char('?') + QString::number(placeholders.size() + 1));
         }
         columnList_ = columns.join(QLatin1String(", "));

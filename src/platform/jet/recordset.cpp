@@ -17,10 +17,12 @@ constexpr int afterLast = std::numeric_limits<int>::max();
 }  // namespace
 
 std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>& connection,
-                                           const QString& tableOrSql, RecordsetType type)
+                                           const QString& tableOrSql, RecordsetType type,
+                                           const QVariantList& parameters)
 {
     auto recipe = std::make_shared<detail::Recipe>();
     recipe->source = tableOrSql;
+    recipe->parameters = parameters;
     recipe->type = detail::resolvedType(*connection, tableOrSql, type);
     std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection, *recipe);
     std::shared_ptr<Recordset> recordset(new Recordset(std::move(rows), recipe, recipe->type));

@@ -108,7 +108,7 @@ public:
 
 private:
     friend std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>&,
-                                                      const QString&, RecordsetType);
+                                                      const QString&, RecordsetType, const QVariantList&);
     Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe,
               RecordsetType type);
 
@@ -135,6 +135,7 @@ private:
 
 // Opens a recordset on a connection: what Database::openRecordset does.
 std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>& connection,
-                                           const QString& tableOrSql, RecordsetType type);
+                                           const QString& tableOrSql, RecordsetType type,
+                                           const QVariantList& parameters = {});
 
 }  // namespace jet

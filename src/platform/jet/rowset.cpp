@@ -22,7 +22,7 @@ QString joinedColumns(const QStringList& columns)
 {
     QStringList quoted;
     for (const QString& column : columns)
-        quoted.append(quoteIdentifier(column));
+        quoted.append(quoteSqliteName(column));
     return quoted.join(QLatin1String(", "));
 }
 
@@ -55,7 +55,7 @@ std::vector<qint64> keysInRowIdOrder(const Connection& connection, const QString
 
 QString scratchColumnDeclaration(const FieldDef& field)
 {
-    QString declaration = quoteIdentifier(field.name) + QLatin1Char(' ') + declaredType(field);
+    QString declaration = quoteSqliteName(field.name) + QLatin1Char(' ') + declaredType(field);
     if (field.type == DaoType::Text || field.type == DaoType::Memo)
         declaration += QLatin1String(" COLLATE FINNISH");
     return declaration;
@@ -110,7 +110,7 @@ std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection
         field.required = false;
     }
     connection->run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
-                        .arg(quoteIdentifier(source->table), declarations.join(QLatin1String(", "))));
+                        .arg(quoteSqliteName(source->table), declarations.join(QLatin1String(", "))));
     source->scratch = std::make_shared<ScratchTable>(connection, source->table);
 
     Statement fill = connection->prepare(QStringLiteral("INSERT INTO %1 %2").arg(source->qualifiedTable(), select));
@@ -218,18 +218,20 @@ std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connec
 }
 
 // The row ids of a keyed query in its order; without an ORDER BY in table order.
-std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QList<FieldDef>& tableFields)
+// The placeholders of the condition are the statement's first ones: the select list holds
+// only fields and FROM one table.
+std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QList<FieldDef>& tableFields,
+                              const QVariantList& parameters)
 {
     const sql::Select& select = query.selects.first();
     const FieldsSchema schema(*source.connection, tableFields);
-    QVariantList parameters;
     QString sql = QStringLiteral("SELECT rowid FROM %1").arg(source.qualifiedTable());
     // A subquery of the condition may name the table by its alias.
     const QString alias = select.from.first()->alias;
     if (!alias.isEmpty())
-        sql += QLatin1String(" AS ") + quoteIdentifier(alias);
+        sql += QLatin1String(" AS ") + quoteSqliteName(alias);
     if (select.where)
-        sql += QLatin1String(" WHERE ") + translateExpression(select.where->source, schema, &parameters);
+        sql += QLatin1String(" WHERE ") + translateExpression(select.where->source, schema);
     QStringList order;
     for (const sql::OrderItem& item : query.orderBy)
         order.append(item.expr->source + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
@@ -241,23 +243,24 @@ std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, 
 }
 
 std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
-                                      RecordsetType type)
+                                      RecordsetType type, const QVariantList& parameters)
 {
     const Translation translation = translate(jetSql, ConnectionSchema(*connection), connection->finnishCollation());
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1)
         raise(errInvalidOperation);
+    requireParameters(translation, parameters);
     if (type == RecordsetType::Dynaset) {
         const sql::Statement parsed = sql::parseStatement(jetSql);
         if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed)) {
             if (std::shared_ptr<RowSource> source = keyedSource(connection, **query)) {
                 const QList<FieldDef> tableFields = fieldsOf(*connection, source->table).value_or(QList<FieldDef>());
-                std::vector<qint64> keys = keyedKeys(*source, **query, tableFields);
+                std::vector<qint64> keys = keyedKeys(*source, **query, tableFields, parameters);
                 return std::make_shared<RowSet>(source, std::move(keys));
             }
         }
     }
     const AttachedFiles attached(*connection, translation.attachments);
-    return snapshotOf(connection, translation.statements.first(), translation.parameters, translation.fields);
+    return snapshotOf(connection, translation.statements.first(), parameters, translation.fields);
 }
 
 bool looksLikeStatement(const QString& text)
@@ -284,7 +287,7 @@ ScratchTable::~ScratchTable()
     if (!connection || !connection->isOpen())
         return;
     try {
-        connection->run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(name)));
+        connection->run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteSqliteName(name)));
     } catch (const vb::Error&) {
         // The connection drops its temporary schema when it closes anyway.
     }
@@ -292,7 +295,7 @@ ScratchTable::~ScratchTable()
 
 QString RowSource::qualifiedTable() const
 {
-    return schemaPrefix(schema) + quoteIdentifier(table);
+    return schemaPrefix(schema) + quoteSqliteName(table);
 }
 
 QString RowSource::namedRows() const
@@ -300,7 +303,7 @@ QString RowSource::namedRows() const
     QStringList named;
     bool same = true;
     for (int i = 0; i < fields.size(); ++i) {
-        named.append(quoteIdentifier(columns[i]) + QLatin1String(" AS ") + quoteIdentifier(fields[i].name));
+        named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
         same = same && columns[i] == fields[i].name;
     }
     if (same)
@@ -367,8 +370,8 @@ AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& at
         if (!attached.isEmpty() && sameFile(attached, attachment.path))
             continue;
         if (!attached.isEmpty())
-            connection.run(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(attachment.alias)));
-        Statement attach = connection.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteIdentifier(attachment.alias)));
+            connection.run(QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(attachment.alias)));
+        Statement attach = connection.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteSqliteName(attachment.alias)));
         attach.bind(1, attachment.path);
         attach.step();
     }
@@ -626,7 +629,7 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     checkStamp();
     QStringList assignments;
     for (int i = 0; i < fields.size(); ++i)
-        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteIdentifier(source_->columns[fields[i]])).arg(i + 1));
+        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]])).arg(i + 1));
     Statement statement = source_->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                                            .arg(source_->qualifiedTable(),
                                                                 assignments.join(QLatin1String(", ")))
@@ -647,7 +650,7 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     QStringList columns;
     QStringList placeholders;
     for (int i = 0; i < fields.size(); ++i) {
-        columns.append(quoteIdentifier(source_->columns[fields[i]]));
+        columns.append(quoteSqliteName(source_->columns[fields[i]]));
         placeholders.append(QLatin1Char('?') + QString::number(i + 1));
     }
     const QString sql = fields.isEmpty()
@@ -763,7 +766,7 @@ std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection,
         raise(errNoSuchTable, recipe.source);
     if (recipe.type == RecordsetType::Table)
         raise(errInvalidOperation);
-    return statementRows(connection, recipe.source, recipe.type);
+    return statementRows(connection, recipe.source, recipe.type, recipe.parameters);
 }
 
 std::shared_ptr<RowSet> deriveRows(RowSet& parent, const QString& filter, const QString& sort, RecordsetType type)

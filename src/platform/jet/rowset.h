@@ -155,6 +155,7 @@ private:
 // How a recordset came about, so that requery can do it again.
 struct Recipe {
     QString source;   // table name or statement
+    QVariantList parameters;  // values of the statement's "?" placeholders
     RecordsetType type = RecordsetType::Dynaset;
     QString filter;
     QString sort;

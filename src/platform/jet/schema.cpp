@@ -6,7 +6,7 @@ namespace jet::detail {
 
 QString schemaPrefix(const QString& schema)
 {
-    return quoteIdentifier(schema.isEmpty() ? QStringLiteral("main") : schema) + QLatin1Char('.');
+    return quoteSqliteName(schema.isEmpty() ? QStringLiteral("main") : schema) + QLatin1Char('.');
 }
 
 QStringList tablesOf(const Connection& connection, const QString& schema, bool includeSystemTables)
@@ -38,7 +38,7 @@ std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QStr
     if (!stored)
         return std::nullopt;
     Statement statement = connection.prepare(
-        QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(schema), quoteIdentifier(*stored)));
+        QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(schema), quoteSqliteName(*stored)));
     QList<FieldDef> fields;
     int keyColumns = 0;
     while (statement.step()) {

@@ -152,6 +152,7 @@ Emitted ExpressionEmitter::emit(const ExprPtr& e)
 {
     switch (e->kind) {
     case Expr::Kind::Literal: return literal(*e);
+    case Expr::Kind::Parameter: return made(QLatin1Char('?') + e->text, ValueType::Unknown);
     case Expr::Kind::Column: return column(*e);
     case Expr::Kind::Unary: return unary(*e);
     case Expr::Kind::Binary: return binary(*e);
@@ -208,7 +209,7 @@ Emitted ExpressionEmitter::column(const Expr& e)
                                                          "one table listed in the FROM clause of your SQL "
                                                          "statement.").arg(e.source));
                 }
-                const QString name = quoteIdentifier(field.name);
+                const QString name = quoteSqliteName(field.name);
                 found = made(source.sqlName.isEmpty() ? name : source.sqlName + QLatin1Char('.') + name,
                              valueType(field.type));
                 found->field = field;
@@ -218,7 +219,7 @@ Emitted ExpressionEmitter::column(const Expr& e)
             return *found;
         for (const Source& source : scope->sources) {
             if (source.anyName)
-                return made(quoteIdentifier(e.name), ValueType::Unknown);
+                return made(quoteSqliteName(e.name), ValueType::Unknown);
         }
     }
     return outputName(e);

@@ -725,6 +725,8 @@ private:
         case Token::Kind::Symbol:
             if (acceptSymbol("("))
                 return parenthesized(start);
+            if (acceptSymbol("?"))
+                return parameter();
             break;
         case Token::Kind::Word:
             if (auto constant = wordConstant(token)) {
@@ -742,6 +744,15 @@ private:
             break;
         }
         fail(InExpression, QString());
+    }
+
+    ExprPtr parameter()
+    {
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Parameter;
+        e->text = QString::number(++parameterCount_);
+        e->source = QStringLiteral("?");
+        return e;
     }
 
     static ExprPtr wordConstant(const Token& token)
@@ -810,6 +821,7 @@ private:
     const QString& text_;
     QList<Token> tokens_;
     int index_ = 0;
+    int parameterCount_ = 0;
 };
 
 int expandedYear(int year, int digits)

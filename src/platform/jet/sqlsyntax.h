@@ -35,6 +35,7 @@ struct Expr {
         Like,       // args: value, pattern; negated
         Exists,     // query
         Subquery,   // query: a single value
+        Parameter,  // text: the placeholder's number, 1 for the statement's first "?"
     };
     Kind kind = Kind::Literal;
     ValueType literalType = ValueType::Null;

@@ -169,7 +169,7 @@ private:
                 return Token{Token::Kind::Symbol, QString::fromLatin1(op), start};
             }
         }
-        static const QString single = QStringLiteral("(),.*+-/\\^&=<>;");
+        static const QString single = QStringLiteral("(),.*+-/\\^&=<>;?");
         if (!single.contains(s_[i_]))
             badText(QStringLiteral("Invalid character '%1'").arg(s_[i_]), s_, start);
         return Token{Token::Kind::Symbol, QString(s_[i_++]), start};

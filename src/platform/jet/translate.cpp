@@ -5,7 +5,10 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/sqlexpression.h"
 #include "platform/jet/sqlparser.h"
+#include "platform/jet/sqltokenizer.h"
 #include "platform/vb/error.h"
+
+#include <algorithm>
 
 namespace jet {
 
@@ -17,11 +20,8 @@ std::optional<SchemaInfo::Table> SchemaInfo::findTable(const QString& table, con
             return std::nullopt;
         return Table{table, *fields};
     }
-    Database other = Database::open(file, OpenMode::ReadOnly);
-    const std::optional<QString> stored = other.findTable(table);
-    if (!stored)
-        return std::nullopt;
-    return Table{*stored, other.fields(*stored)};
+    const Database other = Database::open(file, OpenMode::ReadOnly);
+    return other.findTable(table);
 }
 
 namespace {
@@ -53,7 +53,7 @@ QString quotedNames(const QList<FieldDef>& fields)
 {
     QStringList names;
     for (const FieldDef& field : fields)
-        names.append(quoteIdentifier(field.name));
+        names.append(quoteSqliteName(field.name));
     return names.join(QLatin1String(", "));
 }
 
@@ -66,7 +66,7 @@ QString expressionName(int position)
 
 bool isConstant(const ExprPtr& e)
 {
-    return e->kind == Expr::Kind::Literal;
+    return e->kind == Expr::Kind::Literal || e->kind == Expr::Kind::Parameter;
 }
 
 // One result column of a SELECT before it is written.
@@ -134,7 +134,7 @@ private:
         t.fields = fields;
         t.statements = {createTableSql(table, fields),
                         QStringLiteral("INSERT INTO %1 (%2) %3")
-                            .arg(quoteIdentifier(table), quotedNames(fields), emitQuery(query, options).sql)};
+                            .arg(quoteSqliteName(table), quotedNames(fields), emitQuery(query, options).sql)};
         return t;
     }
 
@@ -155,7 +155,7 @@ private:
         t.kind = Translation::Kind::Action;
         t.table = table.name;
         t.statements = {QStringLiteral("INSERT INTO %1 (%2) %3")
-                            .arg(quoteIdentifier(table.name), quotedNames(targets), source)};
+                            .arg(quoteSqliteName(table.name), quotedNames(targets), source)};
         return t;
     }
 
@@ -227,13 +227,13 @@ private:
                                               + QStringLiteral(" Unknown name: '%1'.").arg(name));
             }
             assignments.append(QStringLiteral("%1 = %2").arg(
-                quoteIdentifier(field->name), values.storedAs(values.value(expression), *field).sql));
+                quoteSqliteName(field->name), values.storedAs(values.value(expression), *field).sql));
         }
         Translation t;
         t.kind = Translation::Kind::Action;
         t.table = table.name;
         t.statements = {QStringLiteral("UPDATE %1 SET %2%3")
-                            .arg(quoteIdentifier(table.name), assignments.join(QLatin1String(", ")),
+                            .arg(quoteSqliteName(table.name), assignments.join(QLatin1String(", ")),
                                  whereClause(update.where, conditions))};
         return t;
     }
@@ -246,7 +246,7 @@ private:
         Translation t;
         t.kind = Translation::Kind::Action;
         t.table = table.name;
-        t.statements = {QStringLiteral("DELETE FROM %1%2").arg(quoteIdentifier(table.name),
+        t.statements = {QStringLiteral("DELETE FROM %1%2").arg(quoteSqliteName(table.name),
                                                                whereClause(del.where, conditions))};
         return t;
     }
@@ -280,13 +280,13 @@ private:
                 raise(errFieldDefinedTwice);
             t.fields = {*alter.addField};
             t.statements = {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                .arg(quoteIdentifier(table.name), columnDeclaration(*alter.addField, finnish_))};
+                                .arg(quoteSqliteName(table.name), columnDeclaration(*alter.addField, finnish_))};
         } else {
             const std::optional<FieldDef> field = fieldNamed(table.fields, alter.dropColumn);
             if (!field)
                 raise(errItemNotFound);
             t.statements = {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                                .arg(quoteIdentifier(table.name), quoteIdentifier(field->name))};
+                                .arg(quoteSqliteName(table.name), quoteSqliteName(field->name))};
         }
         return t;
     }
@@ -299,7 +299,7 @@ private:
         Translation t;
         t.kind = Translation::Kind::DropTable;
         t.table = table->name;
-        t.statements = {QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table->name))};
+        t.statements = {QStringLiteral("DROP TABLE %1").arg(quoteSqliteName(table->name))};
         return t;
     }
 
@@ -311,14 +311,14 @@ private:
             const std::optional<FieldDef> field = fieldNamed(table.fields, name);
             if (!field)
                 raise(errItemNotFound);
-            columns.append(quoteIdentifier(field->name) + (descending ? QLatin1String(" DESC") : QLatin1String()));
+            columns.append(quoteSqliteName(field->name) + (descending ? QLatin1String(" DESC") : QLatin1String()));
         }
         Translation t;
         t.kind = Translation::Kind::CreateIndex;
         t.table = table.name;
         t.statements = {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                            .arg(index.unique ? "UNIQUE " : "", quoteIdentifier(index.name),
-                                 quoteIdentifier(table.name), columns.join(QLatin1String(", ")))};
+                            .arg(index.unique ? "UNIQUE " : "", quoteSqliteName(index.name),
+                                 quoteSqliteName(table.name), columns.join(QLatin1String(", ")))};
         return t;
     }
 
@@ -328,7 +328,7 @@ private:
         Translation t;
         t.kind = Translation::Kind::DropIndex;
         t.table = table.name;
-        t.statements = {QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(drop.name))};
+        t.statements = {QStringLiteral("DROP INDEX %1").arg(quoteSqliteName(drop.name))};
         return t;
     }
 
@@ -337,7 +337,7 @@ private:
         QStringList columns;
         for (const FieldDef& field : fields)
             columns.append(columnDeclaration(field, finnish_));
-        return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QLatin1String(", ")));
+        return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", ")));
     }
 
     SchemaInfo::Table existingTable(const QString& name) const
@@ -359,7 +359,7 @@ private:
     static Scope tableScope(const SchemaInfo::Table& table, const QString& writtenName)
     {
         Scope scope;
-        scope.sources.append(Source{writtenName, quoteIdentifier(table.name), table.fields, true});
+        scope.sources.append(Source{writtenName, quoteSqliteName(table.name), table.fields, true});
         return scope;
     }
 
@@ -449,7 +449,7 @@ private:
         QStringList values;
         for (int c = 0; c < columns.size(); ++c) {
             Emitted column = columns[c].value;
-            column.sql = QStringLiteral("jet_union.") + quoteIdentifier(columns[c].name);
+            column.sql = QStringLiteral("jet_union.") + quoteSqliteName(columns[c].name);
             values.append(emitter.storedAs(column, targets[c]).sql);
         }
         return QStringLiteral("SELECT %1 FROM (%2) AS jet_union").arg(values.join(QLatin1String(", ")), sql);
@@ -604,7 +604,7 @@ private:
                 Item item;
                 item.name = field.name;
                 item.qualifiedName = source.rangeName + QLatin1Char('.') + field.name;
-                item.value.sql = source.sqlName + QLatin1Char('.') + quoteIdentifier(field.name);
+                item.value.sql = source.sqlName + QLatin1Char('.') + quoteSqliteName(field.name);
                 item.value.type = valueType(field.type);
                 item.value.field = field;
                 items.append(item);
@@ -638,6 +638,7 @@ private:
     {
         switch (e->kind) {
         case Expr::Kind::Literal:
+        case Expr::Kind::Parameter:
         case Expr::Kind::Exists:
         case Expr::Kind::Subquery:
             return;
@@ -677,8 +678,8 @@ private:
         QStringList names;
         for (const Item& item : items) {
             columns.append(QStringLiteral("%1 AS %2").arg(collateResults ? collated(item.value) : item.value.sql,
-                                                          quoteIdentifier(item.name)));
-            names.append(quoteIdentifier(item.name));
+                                                          quoteSqliteName(item.name)));
+            names.append(quoteSqliteName(item.name));
             result.columns.append({item.name, item.value});
         }
         const QString select = QLatin1String(distinct ? "SELECT DISTINCT " : "SELECT ") + columns.join(QLatin1String(", "));
@@ -730,13 +731,13 @@ private:
         if (!table)
             raise(errNoSuchTable, ref.name);
         const QString rangeName = ref.alias.isEmpty() ? table->name : ref.alias;
-        const QString sqlName = quoteIdentifier(rangeName);
+        const QString sqlName = quoteSqliteName(rangeName);
         scope.sources.append(Source{rangeName, sqlName, table->fields, true});
         if (!ref.file.isEmpty())
-            return QStringLiteral("%1.%2 AS %3").arg(attach(ref.file), quoteIdentifier(table->name), sqlName);
+            return QStringLiteral("%1.%2 AS %3").arg(attach(ref.file), quoteSqliteName(table->name), sqlName);
         if (ref.alias.isEmpty())
             return sqlName;
-        return QStringLiteral("%1 AS %2").arg(quoteIdentifier(table->name), sqlName);
+        return QStringLiteral("%1 AS %2").arg(quoteSqliteName(table->name), sqlName);
     }
 
     // A derived table without a name of its own gets one, which no statement can use.
@@ -746,18 +747,18 @@ private:
         options.outer = scope.outer;
         const EmittedQuery query = emitQuery(*ref.derived, options);
         const QString rangeName = ref.alias.isEmpty() ? QStringLiteral("jet_derived%1").arg(++derivedCount_) : ref.alias;
-        scope.sources.append(Source{rangeName, quoteIdentifier(rangeName), resultFields(query), false});
-        return QStringLiteral("(%1) AS %2").arg(query.sql, quoteIdentifier(rangeName));
+        scope.sources.append(Source{rangeName, quoteSqliteName(rangeName), resultFields(query), false});
+        return QStringLiteral("(%1) AS %2").arg(query.sql, quoteSqliteName(rangeName));
     }
 
     QString attach(const QString& file)
     {
         for (const Attachment& attachment : attachments_) {
             if (attachment.path == file)
-                return quoteIdentifier(attachment.alias);
+                return quoteSqliteName(attachment.alias);
         }
         attachments_.append(Attachment{QStringLiteral("jet_in%1").arg(attachments_.size() + 1), file});
-        return quoteIdentifier(attachments_.last().alias);
+        return quoteSqliteName(attachments_.last().alias);
     }
 
     const SchemaInfo& schema_;
@@ -809,7 +810,17 @@ QString orderByOver(const QString& jetSort, const Source& source)
 
 Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation)
 {
-    return Translator(schema, finnishCollation).run(parseStatement(jetSql));
+    Translation translation = Translator(schema, finnishCollation).run(parseStatement(jetSql));
+    const QList<sql::Token> tokens = sql::tokenize(jetSql);
+    translation.parameterCount = int(std::count_if(tokens.cbegin(), tokens.cend(),
+                                                   [](const sql::Token& token) { return token.isSymbol("?"); }));
+    return translation;
+}
+
+void requireParameters(const Translation& translation, const QVariantList& values)
+{
+    if (values.size() < translation.parameterCount)
+        raise(errTooFewParameters);
 }
 
 QString translateExpression(const QString& jetExpression, const SchemaInfo& schema, QVariantList*)

@@ -59,8 +59,12 @@ struct Translation {
     // unnamed expression "Expr1000" + its position).
     QList<FieldDef> fields;
     QList<Attachment> attachments;
-    QVariantList parameters;      // bound to ?1, ?2, ... of every statement that uses them
+    // The "?" placeholders of the statement: the n-th is ?n in every statement that uses it.
+    int parameterCount = 0;
 };
+
+// Error 3061 when fewer values are given than the translation has placeholders.
+void requireParameters(const Translation& translation, const QVariantList& values);
 
 // Translates one Jet statement. finnishCollation: text columns created by DDL get the Finnish
 // collation (false for the files other programs read). Throws vb::Error on a statement it does

@@ -1,5 +1,7 @@
 #include "platform/jet/types.h"
 
+#include "platform/jet/errors.h"
+
 #include <QRegularExpression>
 
 namespace jet {
@@ -177,6 +179,13 @@ int fieldAttributes(const FieldDef& field)
 
 QString quoteIdentifier(const QString& name)
 {
+    if (name.contains(QLatin1Char(']')))
+        raise(errSyntaxInExpression, name);
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+QString quoteSqliteName(const QString& name)
+{
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -210,7 +219,7 @@ QString declaredType(const FieldDef& field)
 // constraint failure that the database layer turns into the engine's "field too small".
 QString columnDeclaration(const FieldDef& field, bool finnishCollation)
 {
-    const QString name = quoteIdentifier(field.name);
+    const QString name = quoteSqliteName(field.name);
     QString declaration = name + QLatin1Char(' ') + declaredType(field);
     if (field.counter)
         return declaration + QLatin1String(" PRIMARY KEY AUTOINCREMENT");

@@ -56,9 +56,14 @@ enum FieldAttribute : int {
 };
 int fieldAttributes(const FieldDef& field);
 
-// The one quoting routine for identifiers: "name" with inner quotes doubled.
+// The one quoting routine for a name written into a Jet statement: [name]. Jet reads "name" as
+// a text, and a name cannot hold "]" (error 3075).
 QString quoteIdentifier(const QString& name);
-// The one quoting routine for text values where a value cannot be bound: 'text'.
+// A name in the SQLite SQL the layer itself writes: "name" with inner quotes doubled. Never for
+// Jet statements.
+QString quoteSqliteName(const QString& name);
+// A text literal in the SQLite SQL the layer writes: 'text'. Values typed by users are bound
+// as parameters instead.
 QString quoteText(const QString& text);
 
 }  // namespace jet

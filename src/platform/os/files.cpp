@@ -202,4 +202,22 @@ qint64 fileSize(const QString& path)
     return info.size();
 }
 
+void raiseReadError(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists()) vb::raise(pathNotFound);
+    if (!info.exists()) vb::raise(fileNotFound);
+    if (!info.isReadable()) vb::raise(permissionDenied);
+    vb::raise(accessError);
+}
+
+void raiseWriteError(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists()) vb::raise(pathNotFound);
+    if (!info.isDir() && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable())))
+        vb::raise(permissionDenied);
+    vb::raise(accessError);
+}
+
 }  // namespace os

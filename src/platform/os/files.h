@@ -42,4 +42,10 @@ void removeFile(const QString& path);
 void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
 
+// The run-time's error for a file (a native path) that could not be opened or saved: 76 when
+// its folder is missing, 53 when a file to read is missing, 70 when permission is lacking,
+// otherwise 75 (a folder in place of the file among them).
+[[noreturn]] void raiseReadError(const QString& path);
+[[noreturn]] void raiseWriteError(const QString& path);
+
 }  // namespace os
