@@ -2,7 +2,7 @@
 // The paper printers. Every report, list and journal that goes on paper is a recordset laid
 // out as a paged table in centimetres on the current printer (platform/print): page header,
 // one line per record cut to its columns, a totals line and a page footer. The column
-// specification is three ";"-lists (titles, widths in cm, format codes), one item per field.
+// layout is three ";"-lists (titles, widths in cm, format codes), one item per field.
 //
 // The small drawing routines (se_Print, PaperilleViiva and the cell prints) report their own
 // failure, cancel the job and return false, so that their caller stops instead of drawing on.

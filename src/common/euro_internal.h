@@ -1,6 +1,6 @@
 #pragma once
 // What the paper printers of the euro module share: the page constants, the column
-// specification, the cell texts and the trap of a printing routine.
+// layout, the cell texts and the trap of a printing routine.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -30,7 +30,7 @@ enum class Solusaannot {
     Yleinen,  // the system's general format; "0.00##" is a text code
 };
 
-// Item n (from 1) of the ";"-lists of the column specification.
+// Item n (from 1) of the ";"-lists of the column layout.
 double sarakkeenLeveys(const QString& leveydet, int n);   // 0 or less hides the column
 QString sarakkeenMuoto(const QString& muodot, int n);      // lower case
 // The title of column n: "*" blank, and an empty item (or list) the field's name, unless the

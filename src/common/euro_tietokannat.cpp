@@ -190,9 +190,14 @@ Lauseke paivamaara(const QString& teksti)
 }
 
 // An empty typed date or whole number can equal no stored value: it stands for an empty field.
+Lauseke nullTaiYhtasuuri(const QString& sarake, const QString& vanha, Arvo arvo)
+{
+    return vanha.isEmpty() ? Lauseke{sarake + QStringLiteral(" Is Null"), {}} : yhtasuuri(sarake, arvo(vanha));
+}
+
 Lauseke paivamaaraEhto(const QString& sarake, const QString& vanha)
 {
-    return vanha.isEmpty() ? Lauseke{sarake + QStringLiteral(" Is Null"), {}} : yhtasuuri(sarake, paivamaara(vanha));
+    return nullTaiYhtasuuri(sarake, vanha, paivamaara);
 }
 
 Lauseke lukuTaiNull(const QString& teksti)
@@ -202,7 +207,7 @@ Lauseke lukuTaiNull(const QString& teksti)
 
 Lauseke kokonaislukuEhto(const QString& sarake, const QString& vanha)
 {
-    return vanha.isEmpty() ? Lauseke{sarake + QStringLiteral(" Is Null"), {}} : yhtasuuri(sarake, luku(vanha));
+    return nullTaiYhtasuuri(sarake, vanha, luku);
 }
 
 Lauseke desimaalilukuEhto(const QString& sarake, const QString& vanha)

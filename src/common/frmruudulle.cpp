@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -71,7 +70,7 @@ Ruutuikkuna::Ruutuikkuna(QWidget* parent)
     : QWidget(parent),
       datRuudulle_(new ui::RecordsetModel(this)),
       SSPanel1_(ui::control<QFrame>(this, QStringLiteral("SSPanel1"))),
-      grdRuudulle_(ui::control<QTableView>(SSPanel1_, QStringLiteral("grdRuudulle")))
+      grdRuudulle_(ui::gridFillingPanel(SSPanel1_, QStringLiteral("grdRuudulle")))
 {
     datRuudulle_->setObjectName(QStringLiteral("datRuudulle"));
     datRuudulle_->setReadOnly(true);
@@ -81,9 +80,6 @@ Ruutuikkuna::Ruutuikkuna(QWidget* parent)
     grdRuudulle_->verticalHeader()->setFixedWidth(pikseleinaX(kEnsimmainenSarake) - grdRuudulle_->frameWidth());
     grdRuudulle_->verticalHeader()->setDefaultSectionSize(grdRuudulle_->fontMetrics().height() + 6);
     SSPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* taytto = new QVBoxLayout(SSPanel1_);
-    taytto->setContentsMargins(0, 0, 0, 0);
-    taytto->addWidget(grdRuudulle_);
     luoSummaluukku(0)->hide();
 }
 

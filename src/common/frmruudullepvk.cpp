@@ -31,12 +31,9 @@ frmRuudullePvk::frmRuudullePvk(QWidget* parent)
 
     auto* SSPanel1 = ui::control<QFrame>(this, QStringLiteral("SSPanel1"));
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    grdRuudulle_ = ui::control<QTableView>(SSPanel1, QStringLiteral("grdRuudulle"));
+    grdRuudulle_ = ui::gridFillingPanel(SSPanel1, QStringLiteral("grdRuudulle"));
     ui::setGridKind(grdRuudulle_, ui::ControlKind::TrueDBGrid);
     grdRuudulle_->setModel(datRuudulle_);
-    auto* taytto = new QVBoxLayout(SSPanel1);
-    taytto->setContentsMargins(0, 0, 0, 0);
-    taytto->addWidget(grdRuudulle_);
 
     auto* cmdPaperille = ui::control<QPushButton>(this, QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille, poistu"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("P&oistu"));

@@ -72,12 +72,8 @@ frmTulostimenKysyminen::frmTulostimenKysyminen(QWidget* parent) : QDialog(parent
                        "pika\nHP LaserJet 4250 (uudelleenohjattu 3)\nCanon iR-ADV C5535"));
     Label2->setWordWrap(true);
     asettelu->addWidget(Label2);
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTulostimenKysyminen::cmdOK_Click);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
-    connect(cmdOK, &QPushButton::clicked, this, &frmTulostimenKysyminen::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
     Form_Load();
     se_DebugOtsikko(this);
 }

@@ -122,9 +122,8 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     ominaisuudetHuom->setWordWrap(true);
     auto* cmdNimet = ui::control<QPushButton>(this, QStringLiteral("cmdTulostimienNimetLeikeP"),
                                               QStringLiteral("Tulostimien nimet leikepöydälle"));
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&Tulosta!"));
-    cmdOK->setDefault(true);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTulostin::cmdOK_Click, QStringLiteral("cmdOK"),
+                                                         QStringLiteral("cmdPeruuta"), QStringLiteral("&Tulosta!"));
 
     auto* kopiot = new QGridLayout;
     kopiot->addWidget(lblKpl_, 0, 0);
@@ -142,8 +141,6 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     asettelu->addWidget(cmdNimet, 0, Qt::AlignLeft);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmTulostin::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmTulostin::reject);
     connect(cmdOminaisuudet, &QPushButton::clicked, this, &frmTulostin::cmdOminaisuudet_Click);
     connect(cmdNimet, &QPushButton::clicked, this, &frmTulostin::cmdTulostimienNimetLeikeP_Click);
     connect(chkPiilotaRedirectPrinters_, &QCheckBox::clicked, this, &frmTulostin::chkPiilotaRedirectPrinters_Click);

@@ -83,11 +83,7 @@ frmKayttajakohtainenLevyasema& frmKayttajakohtainenLevyasema::lomake()
 
 void frmKayttajakohtainenLevyasema::unload()
 {
-    frmKayttajakohtainenLevyasema* lomake = ladattuLomake().data();
-    if (!lomake) return;
-    ladattuLomake().clear();
-    lomake->hide();
-    lomake->deleteLater();
+    ui::unloadWindow(ladattuLomake());
 }
 
 void frmKayttajakohtainenLevyasema::reject()
@@ -188,11 +184,7 @@ void frmKayttajakohtainenLevyasema::rakennaValinnat(QVBoxLayout* asettelu)
     connect(cmdAsetaZVPilvi_, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click);
     asettelu->addWidget(cmdAsetaZVPilvi_);
 
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdOK_Click);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::reject);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmKayttajakohtainenLevyasema::cmdOK_Click);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
 }
 

@@ -101,11 +101,7 @@ void frmPerustiedot::nayta()
 
 void frmPerustiedot::unload()
 {
-    frmPerustiedot* lomake = ladattuLomake().data();
-    if (!lomake) return;
-    ladattuLomake().clear();
-    lomake->hide();
-    lomake->deleteLater();
+    ui::unloadWindow(ladattuLomake());
 }
 
 ui::Control perustieto(const QString& nimi)
@@ -358,12 +354,9 @@ bool frmPerustiedot::tilinumerotKelpaavat()
         const QString tili = fe_IlmanValilyonteja(kentta->text());
         kentta->setText(tili);
         if (tili.isEmpty() || fe_TarkistaTili(tili)) continue;
-        if (ui::MsgBox(QStringLiteral("Tilinumerossa ") + tili + QStringLiteral(" voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
-                       ui::vbYesNo | ui::vbDefaultButton2)
-            == ui::vbNo) {
-            naytaKentta(kentta);
+        if (!hyvaksytaankoSilti(kentta, QStringLiteral("Tilinumerossa ") + tili
+                                            + QStringLiteral(" voi olla näppäilyvirhe. Hyväksytäänkö silti?")))
             return false;
-        }
     }
     return true;
 }
@@ -373,20 +366,19 @@ bool frmPerustiedot::ibanitKelpaavat()
     for (QLineEdit* kentta : txtIBAN_) {
         const QString iban = kentta->text();
         if (iban.trimmed().isEmpty() || fe_TarkistaIBAN(fe_IlmanValilyonteja(iban))) continue;
-        if (ui::MsgBox(QStringLiteral("IBAN-tilinumero ") + iban + QStringLiteral(" on virheellistä muotoa. Jatketaanko silti?"),
-                       ui::vbYesNo | ui::vbDefaultButton2)
-            == ui::vbNo) {
-            naytaKentta(kentta);
+        if (!hyvaksytaankoSilti(kentta, QStringLiteral("IBAN-tilinumero ") + iban
+                                            + QStringLiteral(" on virheellistä muotoa. Jatketaanko silti?")))
             return false;
-        }
     }
     return true;
 }
 
-void frmPerustiedot::naytaKentta(QLineEdit* kentta)
+bool frmPerustiedot::hyvaksytaankoSilti(QLineEdit* kentta, const QString& kysymys)
 {
+    if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbNo) return true;
     SSTab1_->setCurrentIndex(tabPankkiyhteys);
     kentta->setFocus();
+    return false;
 }
 
 bool frmPerustiedot::alvKannatToistuvat()

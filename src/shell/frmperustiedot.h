@@ -58,7 +58,8 @@ private:
 
     bool tilinumerotKelpaavat();
     bool ibanitKelpaavat();
-    void naytaKentta(QLineEdit* kentta);
+    // Asks whether the doubtful account number in the field is kept; a refusal shows the field.
+    bool hyvaksytaankoSilti(QLineEdit* kentta, const QString& kysymys);
     // Shows the duplicate-rate box and the tab "Tiliöinti" when a VAT rate is on two rows.
     bool alvKannatToistuvat();
     void sulje(int tulos);

@@ -38,11 +38,8 @@ frmSalaAsetus::frmSalaAsetus(QWidget* parent)
     ui::addLabelledRow(kentat, QStringLiteral("lblUusi1"), QStringLiteral("Uusi salasana"), txtUusi1_);
     ui::addLabelledRow(kentat, QStringLiteral("lblUusi2"), QStringLiteral("Uusi salasana"), txtUusi2_);
 
-    auto* cmndOK = ui::control<QPushButton>(this, QStringLiteral("cmndOK"), QStringLiteral("&OK"));
-    cmndOK->setDefault(true);
-    connect(cmndOK, &QPushButton::clicked, this, &frmSalaAsetus::cmndOK_Click);
-    auto* cmndPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmndPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmndPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [cmndOK, cmndPeruuta] = ui::okCancelButtons(this, &frmSalaAsetus::cmndOK_Click, QStringLiteral("cmndOK"),
+                                                           QStringLiteral("cmndPeruuta"));
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(kentat);

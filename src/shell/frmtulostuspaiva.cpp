@@ -34,11 +34,7 @@ frmTulostuspaiva::frmTulostuspaiva(QWidget* parent)
     chkTulostetaan->setChecked(true);
     txtTulostuspaiva_ = ui::control<QLineEdit>(this, QStringLiteral("txtTulostuspaiva"));
     auto* lblYtunnus = ui::control<QLabel>(this, QStringLiteral("lblYtunnus"), QStringLiteral("sekä Y-tunnus perustiedoista"));
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdOK, &QPushButton::clicked, this, &frmTulostuspaiva::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTulostuspaiva::cmdOK_Click);
 
     auto* asettelu = new QGridLayout(this);
     asettelu->addWidget(chkTulostetaan, 0, 0);

@@ -18,18 +18,12 @@ frmTyontekijanNimenKysyminen::frmTyontekijanNimenKysyminen(QWidget* parent)
     ui::setCaption(this, QStringLiteral("Aikaleiman työntekijännimen kysymisen määritys"));
     se_DebugOtsikko(this);
 
-    auto* lblSelitys = ui::control<QLabel>(this, QStringLiteral("lblSelitys"), aikaleimanSelitys());
-    lblSelitys->setWordWrap(true);
-    lblSelitys->setMinimumWidth(420);
+    auto* lblSelitys = aikaleimanSelitys(this);
     auto* chkKysyAinaUudelleen = ui::control<QCheckBox>(
         this, QStringLiteral("chkKysyAinaUudelleen"),
         QStringLiteral("Kysy aikaleiman työntekijän nimi uudelleen jokaisella käynnistyskerralla"));
 
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmTyontekijanNimenKysyminen::cmdOK_Click);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTyontekijanNimenKysyminen::cmdOK_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblSelitys);

@@ -11,12 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString aikaleimanSelitys()
+QLabel* aikaleimanSelitys(QWidget* lomake)
 {
-    return QStringLiteral("Tämä ohjelma merkitsee aikaleiman, kun menet johonkin yritykseen tai tulet sieltä pois. "
-                          "Aikaleimoja käytetään työskentelyajan raportointiin Kelvio Tehtäväseuranta -ohjelmassa. "
-                          "Aikaleimaan voit määrittää työntekijän nimen. Määritys on konekohtainen (verkkokäytössä "
-                          "työasemakohtainen), kaikille Kelvio-ohjelmille yhteinen.");
+    auto* lblSelitys = ui::control<QLabel>(
+        lomake, QStringLiteral("lblSelitys"),
+        QStringLiteral("Tämä ohjelma merkitsee aikaleiman, kun menet johonkin yritykseen tai tulet sieltä pois. "
+                       "Aikaleimoja käytetään työskentelyajan raportointiin Kelvio Tehtäväseuranta -ohjelmassa. "
+                       "Aikaleimaan voit määrittää työntekijän nimen. Määritys on konekohtainen (verkkokäytössä "
+                       "työasemakohtainen), kaikille Kelvio-ohjelmille yhteinen."));
+    lblSelitys->setWordWrap(true);
+    lblSelitys->setMinimumWidth(420);
+    return lblSelitys;
 }
 
 frmTyontekijanNimi::frmTyontekijanNimi(QWidget* parent)
@@ -26,19 +31,13 @@ frmTyontekijanNimi::frmTyontekijanNimi(QWidget* parent)
     ui::setCaption(this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"));
     se_DebugOtsikko(this);
 
-    auto* lblSelitys = ui::control<QLabel>(this, QStringLiteral("lblSelitys"), aikaleimanSelitys());
-    lblSelitys->setWordWrap(true);
-    lblSelitys->setMinimumWidth(420);
+    auto* lblSelitys = aikaleimanSelitys(this);
     auto* lblNimi = ui::control<QLabel>(this, QStringLiteral("lblTyontekijanNimi"),
                                         QStringLiteral("Tällä koneella työntekijän nimi on"));
     txtTyontekijanNimi_ = ui::control<QLineEdit>(this, QStringLiteral("txtTyontekijanNimi"));
     lblNimi->setBuddy(txtTyontekijanNimi_);
 
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmTyontekijanNimi::cmdOK_Click);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTyontekijanNimi::cmdOK_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblSelitys);

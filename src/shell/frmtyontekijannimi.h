@@ -2,6 +2,7 @@
 // The worker name that this workstation's time stamps carry, for all programs of the family.
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 class frmTyontekijanNimi : public QDialog {
@@ -15,5 +16,5 @@ private:
     QLineEdit* txtTyontekijanNimi_;
 };
 
-// What the time stamps are for, as both worker-name dialogs tell it.
-QString aikaleimanSelitys();
+// The label lblSelitys that tells what the time stamps are for, as both worker-name dialogs show it.
+QLabel* aikaleimanSelitys(QWidget* lomake);

@@ -65,11 +65,7 @@ frmUusiYritys::frmUusiYritys(QWidget* parent)
     lblAppPath_ = ui::control<QLabel>(this, QStringLiteral("lblAppPath"));
     connect(txtYrityksenNimi_, &QLineEdit::textChanged, this, &frmUusiYritys::txtYrityksenNimi_Change);
 
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdOK, &QPushButton::clicked, this, &frmUusiYritys::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmUusiYritys::cmdOK_Click);
 
     auto* polku = new QHBoxLayout;
     polku->setSpacing(0);

@@ -152,12 +152,8 @@ void lisaaRivit(jet::Database& kanta, const QList<Yritys>& yritykset)
 
 QString valitseTietokanta(const QString& otsikko)
 {
-    ui::FileDialog dialogi;
-    dialogi.title = otsikko;
-    dialogi.folder = os::nativePath(gJuurenPolku);
-    dialogi.filter = QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo|Kaikki tiedostot (*.*)|*.*||");
-    dialogi.defaultExtension = QStringLiteral("kvo");
-    return ui::prompts().openFile(dialogi);
+    return valitseKvoTiedosto(otsikko, os::nativePath(gJuurenPolku),
+                              QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo|Kaikki tiedostot (*.*)|*.*||"));
 }
 
 template <class Ikkuna>
@@ -217,7 +213,7 @@ frmYritykset::frmYritykset()
     auto* paneeli = ui::control<QFrame>(keskus, QStringLiteral("pnlYritykset"));
     paneeli->setFrameShape(QFrame::Panel);
     paneeli->setFrameShadow(QFrame::Sunken);
-    grdYritykset_ = ui::control<QTableView>(paneeli, QStringLiteral("grdYritykset"));
+    grdYritykset_ = ui::gridFillingPanel(paneeli, QStringLiteral("grdYritykset"), 2);
     grdYritykset_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdYritykset_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdYritykset_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -227,9 +223,6 @@ frmYritykset::frmYritykset()
     dataNaytaYritykset_->setObjectName(QStringLiteral("dataNaytaYritykset"));
     dataNaytaYritykset_->setReadOnly(true);
     grdYritykset_->setModel(dataNaytaYritykset_);
-    auto* paneelinAsettelu = new QVBoxLayout(paneeli);
-    paneelinAsettelu->setContentsMargins(2, 2, 2, 2);
-    paneelinAsettelu->addWidget(grdYritykset_);
 
     cmdSiirryYritykseen_ = ui::control<QPushButton>(keskus, QStringLiteral("cmdSiirryYritykseen"), QStringLiteral("&Siirry yritykseen"));
     cmdSiirryYritykseen_->setDefault(true);

@@ -120,16 +120,6 @@ QString ilmanLoppuerotinta(QString polku)
     return polku;
 }
 
-QString valitseKansionKvo(const QString& kansio)
-{
-    ui::FileDialog valinta;
-    valinta.title = QStringLiteral("Valitse ostoreskontratietokanta");
-    valinta.folder = kansio;
-    valinta.filter = QStringLiteral("Ostoreskontratietokannat (*.kvo)|*.kvo");
-    valinta.defaultExtension = QStringLiteral("kvo");
-    return ui::prompts().openFile(valinta);
-}
-
 // ---- the posting tables ----------------------------------------------------------------------
 
 bool onKentta(const QList<jet::FieldDef>& kentat, const QString& nimi)
@@ -295,6 +285,16 @@ QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const 
 
 }  // namespace
 
+QString valitseKvoTiedosto(const QString& otsikko, const QString& kansio, const QString& suodatin)
+{
+    ui::FileDialog valinta;
+    valinta.title = otsikko;
+    valinta.folder = kansio;
+    valinta.filter = suodatin;
+    valinta.defaultExtension = QStringLiteral("kvo");
+    return ui::prompts().openFile(valinta);
+}
+
 void ValitseKvo()
 {
     trapped(0, moduuli, "ValitseKvo", [&] {
@@ -302,7 +302,8 @@ void ValitseKvo()
         gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerotinta(kansio)) + QStringLiteral(".kvo");
         if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
         if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {
-            gOstoreskontraKanta = valitseKansionKvo(kansio);
+            gOstoreskontraKanta = valitseKvoTiedosto(QStringLiteral("Valitse ostoreskontratietokanta"), kansio,
+                                                     QStringLiteral("Ostoreskontratietokannat (*.kvo)|*.kvo"));
             return;
         }
         LuoTietokanta(gOstoreskontraKanta);

@@ -14,6 +14,9 @@ class Recordset;
 // folder, one the user picks among the folder's other ledgers, or a new one. Empty when the user
 // cancels the choice.
 void ValitseKvo();
+// The open dialog for a ledger file; a typed name without an extension gets ".kvo". Empty when
+// the user cancels.
+QString valitseKvoTiedosto(const QString& otsikko, const QString& kansio, const QString& suodatin);
 // Creates the ledger with its four empty tables; an existing file is a reported failure.
 void LuoTietokanta(const QString& tietokanta);
 // Gives the ledger's posting tables their eight fields, after a ".var" copy of the file.

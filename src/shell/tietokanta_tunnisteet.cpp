@@ -102,12 +102,8 @@ QString vapaa(int paikka, const char* rutiini, const QString& tietokanta, Haku h
 
 QString valitseKorjattava()
 {
-    ui::FileDialog valinta;
-    valinta.title = QStringLiteral("Taydennä tunnisteet");
-    valinta.folder = gJuurenPolku;
-    valinta.filter = QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo||");
-    valinta.defaultExtension = QStringLiteral("kvo");
-    return ui::prompts().openFile(valinta);
+    return valitseKvoTiedosto(QStringLiteral("Taydennä tunnisteet"), gJuurenPolku,
+                              QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo||"));
 }
 
 std::shared_ptr<jet::Recordset> tyhjat(jet::Database& kanta, const QString& taulu, const QString& kentta)

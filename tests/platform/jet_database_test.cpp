@@ -295,6 +295,28 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
     EXPECT_NO_THROW(removeDatabaseFile(path("a.kvo")));
 }
 
+// A name, a text or a path holding "%n" is data, never a placeholder of the statement or name
+// being built around it.
+TEST_F(JetDatabase, PercentSignsInNamesTextsAndPathsStayAsWritten)
+{
+    Database db = Database::create(path("p.db"));
+    db.execute("CREATE TABLE [Ale%1] ([Osuus%1] TEXT (10), Nimi TEXT (10))");
+    db.execute("INSERT INTO [Ale%1] VALUES ('a', 'x%5')");
+    auto rs = db.openRecordset("Ale%1", RecordsetType::Dynaset);
+    rs->edit();
+    rs->setValue("Osuus%1", "b");
+    rs->update();
+    auto top = db.openRecordset("SELECT TOP 1 [Osuus%1] FROM [Ale%1] WHERE Nimi = 'x%5' ORDER BY Nimi", RecordsetType::Dynaset);
+    ASSERT_EQ(top->recordCount(), 1);
+    EXPECT_EQ(top->value(0).toString(), "b");
+    EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO [Ale%1] VALUES ('liian pitkä teksti', 'c')"); }), errFieldTooSmall);
+    db.close();
+
+    invoices("k%2.tmp", {}).close();
+    invoices("k%2.kvo", {}).close();
+    EXPECT_EQ(replaceDatabaseFile(path("k%2.kvo"), path("k%2.tmp"), true), path("k%2.kvo.1.bak"));
+}
+
 TEST(JetTypes, JetDdlNamesAndOtherProgramsDeclaredTypes)
 {
     const struct {

@@ -53,7 +53,7 @@ void removeCompanions(const QString& path)
 QString freeBackupName(const QString& path)
 {
     for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1.%2.bak").arg(path).arg(n);
+        const QString candidate = QStringLiteral("%1.%2.bak").arg(path, QString::number(n));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

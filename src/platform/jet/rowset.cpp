@@ -629,11 +629,11 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     checkStamp();
     QStringList assignments;
     for (int i = 0; i < fields.size(); ++i)
-        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]])).arg(i + 1));
+        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
     Statement statement = source_->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                                            .arg(source_->qualifiedTable(),
-                                                                assignments.join(QLatin1String(", ")))
-                                                           .arg(fields.size() + 1));
+                                                                assignments.join(QLatin1String(", ")),
+                                                                QString::number(fields.size() + 1)));
     const StatementRun run(statement);
     statement.bindAll(values);
     sqlite3_bind_int64(statement.get(), int(fields.size()) + 1, key(position));

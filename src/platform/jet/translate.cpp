@@ -49,6 +49,16 @@ std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString&
     return std::nullopt;
 }
 
+// What a statement that writes one table runs.
+Translation writing(Translation::Kind kind, const QString& table, QStringList statements)
+{
+    Translation t;
+    t.kind = kind;
+    t.table = table;
+    t.statements = std::move(statements);
+    return t;
+}
+
 QString quotedNames(const QList<FieldDef>& fields)
 {
     QStringList names;
@@ -128,13 +138,11 @@ private:
         options.naturalOrder = true;
         const QList<FieldDef> fields = resultFields(emitQuery(query, options));
         options.targets = &fields;
-        Translation t;
-        t.kind = Translation::Kind::SelectInto;
-        t.table = table;
+        Translation t = writing(Translation::Kind::SelectInto, table,
+                                {createTableSql(table, fields),
+                                 QStringLiteral("INSERT INTO %1 (%2) %3")
+                                     .arg(quoteSqliteName(table), quotedNames(fields), emitQuery(query, options).sql)});
         t.fields = fields;
-        t.statements = {createTableSql(table, fields),
-                        QStringLiteral("INSERT INTO %1 (%2) %3")
-                            .arg(quoteSqliteName(table), quotedNames(fields), emitQuery(query, options).sql)};
         return t;
     }
 
@@ -151,12 +159,9 @@ private:
         } else {
             source = valuesSql(insert.values, targets);
         }
-        Translation t;
-        t.kind = Translation::Kind::Action;
-        t.table = table.name;
-        t.statements = {QStringLiteral("INSERT INTO %1 (%2) %3")
-                            .arg(quoteSqliteName(table.name), quotedNames(targets), source)};
-        return t;
+        return writing(Translation::Kind::Action, table.name,
+                       {QStringLiteral("INSERT INTO %1 (%2) %3")
+                            .arg(quoteSqliteName(table.name), quotedNames(targets), source)});
     }
 
     // INSERT INTO t SELECT ...: Jet puts each result column into the field of the same name.
@@ -166,12 +171,8 @@ private:
         if (!insert.columns.isEmpty())
             return listedTargets(insert.columns, int(probe.columns.size()), table);
         QList<FieldDef> targets;
-        for (const OutputColumn& column : probe.columns) {
-            const std::optional<FieldDef> field = fieldNamed(table.fields, column.name);
-            if (!field)
-                unknownField(table.name, column.name);
-            targets.append(*field);
-        }
+        for (const OutputColumn& column : probe.columns)
+            targets.append(insertTarget(table, column.name));
         return targets;
     }
 
@@ -189,13 +190,17 @@ private:
         if (columns.size() != valueCount)
             valueCountMismatch();
         QList<FieldDef> targets;
-        for (const QString& column : columns) {
-            const std::optional<FieldDef> field = fieldNamed(table.fields, column);
-            if (!field)
-                unknownField(table.name, column);
-            targets.append(*field);
-        }
+        for (const QString& column : columns)
+            targets.append(insertTarget(table, column));
         return targets;
+    }
+
+    static FieldDef insertTarget(const SchemaInfo::Table& table, const QString& column)
+    {
+        const std::optional<FieldDef> field = fieldNamed(table.fields, column);
+        if (!field)
+            unknownField(table.name, column);
+        return *field;
     }
 
     [[noreturn]] static void valueCountMismatch()
@@ -229,13 +234,10 @@ private:
             assignments.append(QStringLiteral("%1 = %2").arg(
                 quoteSqliteName(field->name), values.storedAs(values.value(expression), *field).sql));
         }
-        Translation t;
-        t.kind = Translation::Kind::Action;
-        t.table = table.name;
-        t.statements = {QStringLiteral("UPDATE %1 SET %2%3")
+        return writing(Translation::Kind::Action, table.name,
+                       {QStringLiteral("UPDATE %1 SET %2%3")
                             .arg(quoteSqliteName(table.name), assignments.join(QLatin1String(", ")),
-                                 whereClause(update.where, conditions))};
-        return t;
+                                 whereClause(update.where, conditions))});
     }
 
     Translation translateStatement(const DeleteStatement& del)
@@ -243,12 +245,9 @@ private:
         const SchemaInfo::Table table = existingTable(del.table);
         const Scope scope = tableScope(table, del.table);
         ExpressionEmitter conditions(scope, this);
-        Translation t;
-        t.kind = Translation::Kind::Action;
-        t.table = table.name;
-        t.statements = {QStringLiteral("DELETE FROM %1%2").arg(quoteSqliteName(table.name),
-                                                               whereClause(del.where, conditions))};
-        return t;
+        return writing(Translation::Kind::Action, table.name,
+                       {QStringLiteral("DELETE FROM %1%2").arg(quoteSqliteName(table.name),
+                                                               whereClause(del.where, conditions))});
     }
 
     Translation translateStatement(const CreateTableStatement& create)
@@ -261,33 +260,27 @@ private:
                 raise(errFieldDefinedTwice);
             seen.append(field.name);
         }
-        Translation t;
-        t.kind = Translation::Kind::CreateTable;
-        t.table = create.table;
+        Translation t =
+            writing(Translation::Kind::CreateTable, create.table, {createTableSql(create.table, create.fields)});
         t.fields = create.fields;
-        t.statements = {createTableSql(create.table, create.fields)};
         return t;
     }
 
     Translation translateStatement(const AlterTableStatement& alter)
     {
         const SchemaInfo::Table table = existingTable(alter.table);
-        Translation t;
-        t.kind = Translation::Kind::AlterTable;
-        t.table = table.name;
-        if (alter.addField) {
-            if (fieldNamed(table.fields, alter.addField->name))
-                raise(errFieldDefinedTwice);
-            t.fields = {*alter.addField};
-            t.statements = {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                .arg(quoteSqliteName(table.name), columnDeclaration(*alter.addField, finnish_))};
-        } else {
-            const std::optional<FieldDef> field = fieldNamed(table.fields, alter.dropColumn);
-            if (!field)
-                raise(errItemNotFound);
-            t.statements = {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                                .arg(quoteSqliteName(table.name), quoteSqliteName(field->name))};
+        if (!alter.addField) {
+            return writing(Translation::Kind::AlterTable, table.name,
+                           {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                .arg(quoteSqliteName(table.name),
+                                     quoteSqliteName(existingField(table, alter.dropColumn).name))});
         }
+        if (fieldNamed(table.fields, alter.addField->name))
+            raise(errFieldDefinedTwice);
+        Translation t = writing(Translation::Kind::AlterTable, table.name,
+                                {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                     .arg(quoteSqliteName(table.name), columnDeclaration(*alter.addField, finnish_))});
+        t.fields = {*alter.addField};
         return t;
     }
 
@@ -296,11 +289,8 @@ private:
         const std::optional<SchemaInfo::Table> table = schema_.findTable(drop.table);
         if (!table)
             fail(3376, QStringLiteral("Table '%1' does not exist.").arg(drop.table));
-        Translation t;
-        t.kind = Translation::Kind::DropTable;
-        t.table = table->name;
-        t.statements = {QStringLiteral("DROP TABLE %1").arg(quoteSqliteName(table->name))};
-        return t;
+        return writing(Translation::Kind::DropTable, table->name,
+                       {QStringLiteral("DROP TABLE %1").arg(quoteSqliteName(table->name))});
     }
 
     Translation translateStatement(const CreateIndexStatement& index)
@@ -308,28 +298,20 @@ private:
         const SchemaInfo::Table table = existingTable(index.table);
         QStringList columns;
         for (const auto& [name, descending] : index.columns) {
-            const std::optional<FieldDef> field = fieldNamed(table.fields, name);
-            if (!field)
-                raise(errItemNotFound);
-            columns.append(quoteSqliteName(field->name) + (descending ? QLatin1String(" DESC") : QLatin1String()));
+            columns.append(quoteSqliteName(existingField(table, name).name)
+                           + (descending ? QLatin1String(" DESC") : QLatin1String()));
         }
-        Translation t;
-        t.kind = Translation::Kind::CreateIndex;
-        t.table = table.name;
-        t.statements = {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        return writing(Translation::Kind::CreateIndex, table.name,
+                       {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                             .arg(index.unique ? "UNIQUE " : "", quoteSqliteName(index.name),
-                                 quoteSqliteName(table.name), columns.join(QLatin1String(", ")))};
-        return t;
+                                 quoteSqliteName(table.name), columns.join(QLatin1String(", ")))});
     }
 
     Translation translateStatement(const DropIndexStatement& drop)
     {
         const SchemaInfo::Table table = existingTable(drop.table);
-        Translation t;
-        t.kind = Translation::Kind::DropIndex;
-        t.table = table.name;
-        t.statements = {QStringLiteral("DROP INDEX %1").arg(quoteSqliteName(drop.name))};
-        return t;
+        return writing(Translation::Kind::DropIndex, table.name,
+                       {QStringLiteral("DROP INDEX %1").arg(quoteSqliteName(drop.name))});
     }
 
     QString createTableSql(const QString& table, const QList<FieldDef>& fields) const
@@ -346,6 +328,14 @@ private:
         if (!table)
             raise(errNoSuchTable, name);
         return *table;
+    }
+
+    static FieldDef existingField(const SchemaInfo::Table& table, const QString& name)
+    {
+        const std::optional<FieldDef> field = fieldNamed(table.fields, name);
+        if (!field)
+            raise(errItemNotFound);
+        return *field;
     }
 
     SchemaInfo::Table outputTable(const QString& name) const
@@ -694,8 +684,8 @@ private:
             // Jet's TOP keeps the rows that tie with the last one.
             result.sql = QStringLiteral("SELECT %1 FROM (%2, RANK() OVER (ORDER BY %3) AS jet_rank%4) "
                                         "WHERE jet_rank <= %5 ORDER BY jet_rank")
-                             .arg(names.join(QLatin1String(", ")), select, orderKeys.join(QLatin1String(", ")), body)
-                             .arg(*s.top);
+                             .arg(names.join(QLatin1String(", ")), select, orderKeys.join(QLatin1String(", ")), body,
+                                  QString::number(*s.top));
         }
         return result;
     }

@@ -228,7 +228,7 @@ QString columnDeclaration(const FieldDef& field, bool finnishCollation)
     if (isTextual(field.type) && finnishCollation)
         declaration += QLatin1String(" COLLATE FINNISH");
     if (field.type == DaoType::Text)
-        declaration += QStringLiteral(" CHECK (length(%1) <= %2)").arg(name).arg(textSize(field));
+        declaration += QStringLiteral(" CHECK (length(%1) <= %2)").arg(name, QString::number(textSize(field)));
     return declaration;
 }
 

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -38,6 +41,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
     row->addStretch();
     for (QWidget* button : buttons) row->addWidget(button);
     return row;
+}
+
+QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin)
+{
+    auto* grid = control<QTableView>(panel, gridName);
+    auto* fill = new QVBoxLayout(panel);
+    fill->setContentsMargins(margin, margin, margin, margin);
+    fill->addWidget(grid);
+    return grid;
 }
 
 }  // namespace ui

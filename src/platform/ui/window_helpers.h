@@ -4,14 +4,19 @@
 // rows whose label's mnemonic moves to the field, and rows of buttons.
 #include "platform/ui/form_state.h"
 
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
 #include <initializer_list>
 
 class QFormLayout;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QTableView;
 
 namespace ui {
 
@@ -43,5 +48,40 @@ QLabel* addLabelledRow(QFormLayout* form, const QString& labelName, const QStrin
 
 // The buttons side by side, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+
+// A new grid that fills the panel, `margin` pixels from its frame.
+QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin = 0);
+
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+
+// The dialog's default button, which runs `onOk`, and its "&Peruuta" button, which rejects the
+// dialog (as the close box and Esc do).
+template <class D>
+DialogButtons okCancelButtons(D* dialog, void (D::*onOk)(), const QString& okName = QStringLiteral("cmdOK"),
+                              const QString& cancelName = QStringLiteral("cmdPeruuta"),
+                              const QString& okCaption = QStringLiteral("&OK"))
+{
+    const DialogButtons buttons{control<QPushButton>(dialog, okName, okCaption),
+                                control<QPushButton>(dialog, cancelName, QStringLiteral("&Peruuta"))};
+    buttons.ok->setDefault(true);
+    QObject::connect(buttons.ok, &QPushButton::clicked, dialog, onOk);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
+}
+
+// Unloads a window kept loaded between showings: the next showing builds it anew, and this one
+// goes once the events already queued for it have run.
+template <class W>
+void unloadWindow(QPointer<W>& loaded)
+{
+    W* window = loaded.data();
+    if (!window) return;
+    loaded.clear();
+    window->hide();
+    window->deleteLater();
+}
 
 }  // namespace ui
