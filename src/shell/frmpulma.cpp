@@ -4,6 +4,7 @@
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
+#include "shell/aloitus.h"
 #include "shell/globals.h"
 #include "shell/ohje.h"
 #include "shell/virheraportti.h"
@@ -45,6 +46,7 @@ frmPulma::frmPulma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
 {
     setObjectName(QStringLiteral("frmPulma"));
     setWindowTitle(QStringLiteral("Pulma - ") + gVersio);
+    se_DebugOtsikko(this);
 
     auto* texts = new QVBoxLayout;
     lblPulma_ = addLabel(this, texts, QStringLiteral("lblPulma"));

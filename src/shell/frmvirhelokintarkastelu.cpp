@@ -4,6 +4,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/errortrap.h"
+#include "shell/aloitus.h"
 #include "shell/globals.h"
 #include "shell/virheraportti.h"
 
@@ -39,6 +40,7 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu(QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("frmVirheLokinTarkastelu"));
     setWindowTitle(QStringLiteral("Virhelokin tarkastelu"));
+    se_DebugOtsikko(this);
 
     auto* buttons = new QVBoxLayout;
     const auto addButton = [&](const char* name, const QString& caption) {
