@@ -11,25 +11,6 @@
 
 namespace {
 
-// The rows of a statement, fields joined by "|" (Null as "<null>").
-QStringList rivit(const QString& tietokanta, const QString& lause)
-{
-    QStringList tulos;
-    jet::Database kanta = jet::Database::open(tietokanta, jet::OpenMode::ReadOnly);
-    const auto rs = kanta.openRecordset(lause);
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList arvot;
-        for (int i = 0; i < rs->fieldCount(); ++i) {
-            const QVariant arvo = rs->value(i);
-            arvot << (arvo.isNull() ? QStringLiteral("<null>")
-                      : arvo.typeId() == QMetaType::QDateTime ? arvo.toDateTime().toString("d.M.yyyy")
-                                                               : arvo.toString());
-        }
-        tulos << arvot.join(QLatin1Char('|'));
-    }
-    return tulos;
-}
-
 void suorita(const QString& tietokanta, const QStringList& lauseet)
 {
     jet::Database kanta = QFile::exists(tietokanta) ? jet::Database::open(tietokanta) : jet::Database::create(tietokanta);
@@ -81,7 +62,7 @@ TEST_F(Yllapito, RebuildCopiesTablesAndRowsButNotScratchTables)
     EXPECT_EQ(kentat[1].size, 80);
     EXPECT_EQ(kentat[3].type, jet::DaoType::Date);
     uusi.close();
-    EXPECT_EQ(rivit(kanta("uusi.kvo"), "SELECT * FROM Ostolaskut"),
+    EXPECT_EQ(databaseRows(kanta("uusi.kvo"), "SELECT * FROM Ostolaskut"),
               (QStringList{"1|Öljy Oy|12.5|5.3.2024|", "3|" + QString(80, 'x') + "|<null>|<null>|<null>",
                            "4||<null>|<null>|jälkeen"}));
     EXPECT_FALSE(prompts.busy());
@@ -102,8 +83,8 @@ TEST_F(Yllapito, InPlaceRebuildOfADamagedFileKeepsEveryReadableRowAndTheOriginal
     se_PelastaTietokantaPaikallaan(kanta());
 
     EXPECT_TRUE(prompts.problems.isEmpty());
-    EXPECT_EQ(rivit(kanta(), "SELECT Nro FROM Kortit"), (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
-    EXPECT_EQ(rivit(kanta(), "SELECT Nimi FROM Ostolaskut"), QStringList{"lasku"});
+    EXPECT_EQ(databaseRows(kanta(), "SELECT Nro FROM Kortit"), (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(databaseRows(kanta(), "SELECT Nimi FROM Ostolaskut"), QStringList{"lasku"});
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.endsWith("Kortit: 1 riviä"));
     EXPECT_EQ(readBytes(kanta() + ".1.bak"), vahingoittunut);
@@ -215,7 +196,7 @@ TEST_F(Yllapito, NegativeAmountsMoveToTheOtherSide)
         se_RsKaannaDKJosSummaNeg(*rs);
         EXPECT_TRUE(rs->eof());
     }
-    EXPECT_EQ(rivit(kanta(), "SELECT * FROM Viennit"),
+    EXPECT_EQ(databaseRows(kanta(), "SELECT * FROM Viennit"),
               (QStringList{"100||4000", "0|1|2", "<null>|3|4", "25.5|5|6", "7.25|8|7"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -250,7 +231,7 @@ TEST_F(Yllapito, ReplaceSetsTheNewValueWhereTheOldOneIs)
         suorita(kanta(), alku);
         prompts.problems.clear();
         t.muutos(kanta(), "kortit", t.kentta, t.vanha, t.uusi);
-        EXPECT_EQ(rivit(kanta(), QStringLiteral("SELECT %1 FROM Kortit").arg(t.kentta)), t.tulos);
+        EXPECT_EQ(databaseRows(kanta(), QStringLiteral("SELECT %1 FROM Kortit").arg(t.kentta)), t.tulos);
         EXPECT_EQ(prompts.problems.size(), QString(t.nimi) == "no number" ? 1 : 0);
     }
 }

@@ -1,22 +1,13 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
+#include "support/testenv.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
 namespace {
-
-template <class F>
-void expectError(int number, F&& call, const char* what)
-{
-    try {
-        call();
-        ADD_FAILURE() << what << ": no error " << number;
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), number) << what;
-    }
-}
 
 QDateTime at(const char* text)
 {
@@ -79,9 +70,9 @@ TEST_F(VbDates, SerialsRoundToWholeSecondsAndStayInRange)
     EXPECT_EQ(shown(vb::fromDateSerial(45323.5 + 0.4 / 86400)), QStringLiteral("2024-02-01 12:00:00"));
     EXPECT_EQ(shown(vb::fromDateSerial(2958465)), QStringLiteral("9999-12-31 00:00:00"));
     EXPECT_EQ(shown(vb::fromDateSerial(-657434)), QStringLiteral("0100-01-01 00:00:00"));
-    expectError(6, [] { vb::fromDateSerial(2958466); }, "after 9999");
-    expectError(6, [] { vb::fromDateSerial(-657435); }, "before 100");
-    expectError(13, [] { vb::toDateSerial(QDateTime()); }, "invalid date");
+    expectVbError(6, [] { vb::fromDateSerial(2958466); }, "after 9999");
+    expectVbError(6, [] { vb::fromDateSerial(-657435); }, "before 100");
+    expectVbError(13, [] { vb::toDateSerial(QDateTime()); }, "invalid date");
 }
 
 TEST_F(VbDates, TheHourSkippedBySummerTimeKeepsItsDigits)
@@ -144,7 +135,7 @@ TEST_F(VbDates, ParseDateReadsTheFinnishForms)
         EXPECT_EQ((value ? shown(*value) : QString()).toStdString(), c.expected) << c.text;
         EXPECT_EQ(vb::IsDate(QString::fromUtf8(c.text)), value.has_value()) << c.text;
     }
-    expectError(13, [] { vb::CDate(QStringLiteral("29.2.2023")); }, "CDate");
+    expectVbError(13, [] { vb::CDate(QStringLiteral("29.2.2023")); }, "CDate");
 }
 
 TEST_F(VbDates, DateSerialCarriesMonthsAndDays)
@@ -160,8 +151,8 @@ TEST_F(VbDates, DateSerialCarriesMonthsAndDays)
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::DateSerial(c.year, c.month, c.day), c.expected) << c.year << "-" << c.month << "-" << c.day;
-    expectError(5, [] { vb::DateSerial(10000, 1, 1); }, "year 10000");
-    expectError(5, [] { vb::DateSerial(100, 1, 0); }, "before 1.1.100");
+    expectVbError(5, [] { vb::DateSerial(10000, 1, 1); }, "year 10000");
+    expectVbError(5, [] { vb::DateSerial(100, 1, 0); }, "before 1.1.100");
 }
 
 TEST_F(VbDates, DateAddKeepsTheTimeAndCutsMonthEnds)
@@ -188,8 +179,8 @@ TEST_F(VbDates, DateAddKeepsTheTimeAndCutsMonthEnds)
     for (const auto& c : cases)
         EXPECT_EQ(shown(vb::DateAdd(QString::fromLatin1(c.interval), c.number, at(c.from))), QString::fromLatin1(c.expected))
             << c.interval << " " << c.number << " " << c.from;
-    expectError(5, [] { vb::DateAdd(QStringLiteral("x"), 1, at("2024-01-01 00:00:00")); }, "unknown interval");
-    expectError(5, [] { vb::DateAdd(QStringLiteral("yyyy"), 8000, at("2024-01-01 00:00:00")); }, "past 9999");
+    expectVbError(5, [] { vb::DateAdd(QStringLiteral("x"), 1, at("2024-01-01 00:00:00")); }, "unknown interval");
+    expectVbError(5, [] { vb::DateAdd(QStringLiteral("yyyy"), 8000, at("2024-01-01 00:00:00")); }, "past 9999");
 }
 
 TEST_F(VbDates, DateDiffCountsBoundariesCrossed)
@@ -229,7 +220,7 @@ TEST_F(VbDates, WeekdayCountsFromTheFirstDayOfTheWeek)
     EXPECT_EQ(vb::Weekday(sunday, 2), 7);
     EXPECT_EQ(vb::Weekday(monday, 0), 1);
     EXPECT_EQ(vb::Weekday(saturday, 7), 1);
-    expectError(5, [&] { vb::Weekday(monday, 8); }, "first day 8");
+    expectVbError(5, [&] { vb::Weekday(monday, 8); }, "first day 8");
 }
 
 TEST_F(VbDates, DateTextIsTheGeneralConversion)

@@ -1,25 +1,12 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
+#include "support/testenv.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-template <class F>
-void expectError(int number, F&& call, const char* what)
-{
-    try {
-        call();
-        ADD_FAILURE() << what << ": no error " << number;
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), number) << what;
-    }
-}
-
-}  // namespace
 
 TEST(VbNumbers, ValReadsTheLeadingNumber)
 {
@@ -40,8 +27,8 @@ TEST(VbNumbers, ValReadsTheLeadingNumber)
 
 TEST(VbNumbers, ValOverflowIsError6)
 {
-    expectError(6, [] { vb::Val(QStringLiteral("1e400")); }, "1e400");
-    expectError(6, [] { vb::Val(QStringLiteral("&H100000000")); }, "&H100000000");
+    expectVbError(6, [] { vb::Val(QStringLiteral("1e400")); }, "1e400");
+    expectVbError(6, [] { vb::Val(QStringLiteral("&H100000000")); }, "&H100000000");
 }
 
 TEST(VbNumbers, NumberTextsHave15SignificantDigits)
@@ -88,10 +75,10 @@ TEST(VbNumbers, CDblReadsTheRegionalForm)
 TEST(VbNumbers, CDblRefusesWhatIsNoRegionalNumber)
 {
     for (const char* text : {"", "   ", "abc", "1.5", "12abc", "1E", "1 ,5", "--5", "&H", "1,2,3"}) {
-        expectError(13, [text] { vb::CDbl(QString::fromUtf8(text)); }, text);
+        expectVbError(13, [text] { vb::CDbl(QString::fromUtf8(text)); }, text);
         EXPECT_FALSE(vb::IsNumeric(QString::fromUtf8(text))) << text;
     }
-    expectError(6, [] { vb::CDbl(QStringLiteral("1E400")); }, "1E400");
+    expectVbError(6, [] { vb::CDbl(QStringLiteral("1E400")); }, "1E400");
     EXPECT_TRUE(vb::IsNumeric(QStringLiteral("1 234,5")));
 }
 
@@ -109,7 +96,7 @@ TEST(VbNumbers, RoundIsBankers)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(vb::Round(c.value, c.digits), c.expected) << c.value << " " << c.digits;
     EXPECT_FALSE(std::signbit(vb::Round(-0.4)));
-    expectError(5, [] { vb::Round(1, -1); }, "negative digits");
+    expectVbError(5, [] { vb::Round(1, -1); }, "negative digits");
 }
 
 TEST(VbNumbers, IntFixAndCLng)
@@ -126,5 +113,5 @@ TEST(VbNumbers, IntFixAndCLng)
     for (const auto& c : cases)
         EXPECT_EQ(vb::CLng(c.value), c.expected) << c.value;
     for (double value : {2147483647.5, -2147483649.0, std::numeric_limits<double>::quiet_NaN()})
-        expectError(6, [value] { vb::CLng(value); }, "CLng overflow");
+        expectVbError(6, [value] { vb::CLng(value); }, "CLng overflow");
 }

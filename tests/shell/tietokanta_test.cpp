@@ -21,21 +21,6 @@ QStringList kenttienNimet(const QString& tietokanta, const QString& taulu)
     return nimet;
 }
 
-// The rows of a table in table order, their fields joined by "|" (Null as "<null>").
-QStringList rivit(const QString& tietokanta, const QString& lause)
-{
-    QStringList tulos;
-    jet::Database kanta = jet::Database::open(tietokanta, jet::OpenMode::ReadOnly);
-    const auto rs = kanta.openRecordset(lause);
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList arvot;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            arvot << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toString());
-        tulos << arvot.join(QLatin1Char('|'));
-    }
-    return tulos;
-}
-
 void suorita(const QString& tietokanta, const QStringList& lauseet)
 {
     jet::Database kanta = jet::Database::open(tietokanta);
@@ -174,9 +159,9 @@ TEST_F(Tietokanta, SevenFieldPostingTablesGetSelite2AndKeepEveryRow)
     const QStringList kahdeksan{"Laskuntunniste", "Ostor kp", "Kirjanp kp", "Selite", "Selite2", "Debet", "Kredit", "Summa"};
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"), kahdeksan);
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintipohjat").size(), 8);
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"),
               (QStringList{"1|2880|4000|tavara|<null>|4000|2880|100", "1|2880|2939|alv|<null>|2939|2880|24"}));
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT * FROM [Tiliöintipohjat]"),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintipohjat]"),
               QStringList{"vuokra|||toimitila|<null>|7000||0"});
     EXPECT_FALSE(jet::Database::open(gOstoreskontraKanta).hasTable(QStringLiteral("zzSelite2siirto")));
     EXPECT_TRUE(prompts.problems.isEmpty());
@@ -205,7 +190,7 @@ TEST_F(Tietokanta, UpgradeNeverDropsWhatItDoesNotKnow)
 
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"),
               (QStringList{"Laskuntunniste", "Selite", "Summa", "Oma", "Selite2"}));
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"), QStringList{"5|x|12.5|talteen|<null>"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"), QStringList{"5|x|12.5|talteen|<null>"});
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintipohjat").size(), 8);
     EXPECT_EQ(varakopiot().size(), 1);
 }
@@ -304,7 +289,7 @@ TEST_F(Tietokanta, RefillPutsTheRowsInTheChosenOrderAndDropsTheSource)
 
         se_PalautaTauluAakkostettuna(gOstoreskontraKanta, "Kortit", "zzAakkostus", kentta, "", t.jarjestys);
 
-        EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Nimi FROM Kortit"), t.odotettu);
+        EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Nimi FROM Kortit"), t.odotettu);
         EXPECT_FALSE(fe_OnkoTaulu(gOstoreskontraKanta, "zzAakkostus"));
         ASSERT_EQ(prompts.messages.size(), t.laatikko ? 1 : 0);
         if (t.laatikko) {
@@ -325,7 +310,7 @@ TEST_F(Tietokanta, FailedRefillKeepsTheTargetRowsAndTheSource)
     se_PalautaTauluAakkostettuna(gOstoreskontraKanta, "Kortit", "zzAakkostus", "Puuttuva", "", "ASC");
 
     ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Nimi FROM Kortit"), QStringList{"vanha"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Nimi FROM Kortit"), QStringList{"vanha"});
     EXPECT_TRUE(fe_OnkoTaulu(gOstoreskontraKanta, "zzAakkostus"));
 }
 
@@ -424,9 +409,9 @@ TEST_F(Tietokanta, RepairNumbersEmptyIdentifiersAndMatchesPostingsByAmount)
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].title, "Taydennä tunnisteet");
     EXPECT_EQ(prompts.fileDialogs[0].folder, gJuurenPolku);
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Reskontratunniste, Laskuntunniste FROM Ostolaskut"),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Reskontratunniste, Laskuntunniste FROM Ostolaskut"),
               (QStringList{"4|10", "5|13", "6|14"}));
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Laskuntunniste FROM [Tiliöintirivit]"),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Laskuntunniste FROM [Tiliöintirivit]"),
               (QStringList{"12", "", "<null>", "14", "<null>"}));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.startsWith("Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita 3:lle tapahtumalle.\n"));
@@ -467,6 +452,6 @@ TEST_F(Tietokanta, LedgerGetsItsLookupIndexesNewOrOnEntry)
     EXPECT_EQ(puuttuvat(), (QStringList{"OstolaskutTila", "TiliöintirivitLaskuntunniste"}));
     LisaaSelite2kenttaTiliointiin();
     EXPECT_EQ(puuttuvat(), QStringList());
-    EXPECT_EQ(rivit(gOstoreskontraKanta, "SELECT Count(*) FROM [Tiliöintirivit]"), QStringList{"2"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Count(*) FROM [Tiliöintirivit]"), QStringList{"2"});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }

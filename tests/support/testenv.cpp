@@ -11,6 +11,8 @@
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmyritykset.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -118,6 +120,24 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+QStringList databaseRows(const QString& databasePath, const QString& jetSql)
+{
+    QStringList rows;
+    jet::Database db = jet::Database::open(databasePath, jet::OpenMode::ReadOnly);
+    const auto rs = db.openRecordset(jetSql);
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const QVariant value = rs->value(i);
+            values << (value.isNull() ? QStringLiteral("<null>")
+                       : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("d.M.yyyy")
+                                                                : value.toString());
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 QString corpusPath(const QString& relative)

@@ -4,9 +4,11 @@
 // program-wide hook (clock, printer question, problem window, locale) left over from another.
 #include "platform/print/recording.h"
 #include "platform/ui/scripted_prompts.h"
+#include "platform/vb/error.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,21 @@ protected:
 // Whole-file helpers for byte-exact checks.
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// The rows a Jet statement gives, fields joined by "|" (Null as "<null>", dates as D.M.YYYY).
+QStringList databaseRows(const QString& databasePath, const QString& jetSql);
+
+// Expects call() to fail with the run-time error number.
+template <class F>
+void expectVbError(int number, F&& call, const char* what)
+{
+    try {
+        call();
+        ADD_FAILURE() << what << ": no error " << number;
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), number) << what;
+    }
+}
 
 // The shared corpus of public test material; empty when it is not beside the project.
 QString corpusPath(const QString& relative);
