@@ -26,11 +26,6 @@ const QString erotin = QStringLiteral(";");
 // Thrown by vaadi(): a step has failed and told of it already.
 struct Keskeytys {};
 
-print::Printer& tulostin()
-{
-    return print::current();
-}
-
 // The plain text of a value that is not a text: numbers with a point, no leading blank.
 QString pelkkaTeksti(const QVariant& arvo)
 {
@@ -67,6 +62,11 @@ bool otsikkoOikealle(const QString& muoto)
 }
 
 }  // namespace
+
+print::Printer& tulostin()
+{
+    return print::current();
+}
 
 double rivivali()
 {

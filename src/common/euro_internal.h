@@ -10,8 +10,14 @@
 namespace jet {
 class Recordset;
 }
+namespace print {
+class Printer;
+}
 
 namespace paperi {
+
+// The printer every paper printer draws on: the current one.
+print::Printer& tulostin();
 
 // Page constants, in centimetres.
 inline constexpr double alareuna = 2.5;

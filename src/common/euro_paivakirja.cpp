@@ -21,11 +21,6 @@ constexpr double yhteenvedonSelitteet = 13.5;   // cm
 constexpr double yhteenvedonOikeaReuna = 1.0;   // cm from the right edge
 const QString rahamuoto = QStringLiteral("### ### ##0.00");
 
-print::Printer& tulostin()
-{
-    return print::current();
-}
-
 struct Laskurit {
     double debet = 0;
     double kredit = 0;

@@ -15,11 +15,6 @@ namespace {
 constexpr int omiaSarakkeita = 10;
 constexpr int testitulosteenRiveja = 17;
 
-print::Printer& tulostin()
-{
-    return print::current();
-}
-
 }  // namespace
 
 void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,

@@ -3,6 +3,7 @@
 
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
+#include "platform/vb/strings.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -24,7 +25,7 @@ double tekstinLeveys(const QString& teksti)
 QStringList rivinPalat(const QString& rivi, double leveys)
 {
     if (tekstinLeveys(rivi) <= leveys) return {rivi};
-    const qsizetype sisennysPituus = rivi.size() - QString(rivi).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+    const qsizetype sisennysPituus = rivi.size() - vb::LTrim(rivi).size();
     const QString sisennys = rivi.left(sisennysPituus);
     const QStringList sanat = rivi.mid(sisennysPituus).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList palat;
@@ -38,12 +39,6 @@ QStringList rivinPalat(const QString& rivi, double leveys)
     }
     if (!pala.isEmpty()) palat.append(sisennys + pala.chopped(1));
     return palat;
-}
-
-QString ilmanLoppuvalilyonteja(QString rivi)
-{
-    while (rivi.endsWith(QLatin1Char(' '))) rivi.chop(1);
-    return rivi;
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ void se_TulostaTekstiRivitettyna(const QString& teksti)
     double y = p.currentY();
     const QStringList rivit = teksti.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (const QString& rivi : rivit) {
-        for (const QString& pala : rivinPalat(ilmanLoppuvalilyonteja(rivi), leveys)) {
+        for (const QString& pala : rivinPalat(vb::RTrim(rivi), leveys)) {
             if (y > sivunLoppu) {
                 p.newPage();
                 y = 0;

@@ -70,18 +70,12 @@ bool pelasta(const QString& lahde, const QString& kohde)
 
 // ---- company deletion ------------------------------------------------------------------------
 
-QString ilmanLoppuerotinta(QString polku)
-{
-    while (polku.size() > 1 && (polku.endsWith(QLatin1Char('\\')) || polku.endsWith(QLatin1Char('/')))) polku.chop(1);
-    return polku;
-}
-
 // Only a company's own folder may go: one of the data root's folders, named as new companies
 // are named, and no link to somewhere else.
 bool onYrityskansio(const QString& kansio)
 {
     static const QRegularExpression nimisaanto(QStringLiteral("^[0-9A-Za-z]{1,8}$"));
-    const QFileInfo tiedot(os::nativePath(ilmanLoppuerotinta(kansio)));
+    const QFileInfo tiedot(os::nativePath(ilmanLoppuerottimia(kansio)));
     const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
     return !tiedot.isSymLink() && nimisaanto.match(tiedot.fileName()).hasMatch() && !juuri.isEmpty()
            && QFileInfo(tiedot.absolutePath()).canonicalFilePath() == juuri;
@@ -275,7 +269,7 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
 bool fe_PoistaHakemisto(const QString& kansio)
 {
     try {
-        const QString polku = os::nativePath(ilmanLoppuerotinta(kansio));
+        const QString polku = os::nativePath(ilmanLoppuerottimia(kansio));
         return !polku.isEmpty() && QDir().rmdir(polku);
     } catch (...) {
         return false;

@@ -1,6 +1,7 @@
 #include "common/frmtulostin.h"
 
 #include "common/numerot.h"
+#include "common/tulosteapu.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,9 +69,7 @@ QString tulostinlistaTeksti(bool ilmanUudelleenohjattuja)
 
 void kirjoitaTulostinlista(const QString& teksti)
 {
-    QFile tiedosto(os::nativePath(tulostinlistanPolku()));
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) vb::raise(75);
-    if (tiedosto.write(os::encode(teksti, os::CodePage::Windows1252)) < 0) vb::raise(57);
+    tulosteapu::kirjoitaAnsi(tulostinlistanPolku(), teksti);
 }
 
 void avaaTulostinlista()
@@ -83,7 +81,7 @@ QStringList sallitutTulostimet(const QString& listanTeksti, const QStringList& a
 {
     QStringList sallitut;
     bool pikatila = false;
-    for (const QString& rivi : listanTeksti.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    for (const QString& rivi : tulosteapu::rivit(listanTeksti)) {
         if (rivi.trimmed().isEmpty()) continue;
         if (!pikatila && sallitut.isEmpty() && rivi.trimmed().compare(QStringLiteral("pika"), Qt::CaseInsensitive) == 0)
             pikatila = true;
@@ -174,8 +172,8 @@ void frmTulostin::rakennaLista()
     } else if (fe_OnkoTiedosto(tulostinlistanPolku())) {
         lblRajattu_->setText(QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ") + tulostinlistanPolku() + QStringLiteral(")"));
         lblRajattu_->show();
-        QFile lista(os::nativePath(tulostinlistanPolku()));
-        if (!lista.open(QIODevice::ReadOnly)) vb::raise(75);
+        QFile lista;
+        tulosteapu::avaaLuettavaksi(lista, tulostinlistanPolku());
         lst_->addItems(sallitutTulostimet(os::decode(lista.readAll(), os::CodePage::Windows1252), print::system().printerNames()));
         chkPiilotaRedirectPrinters_->hide();
     } else {

@@ -5,15 +5,16 @@
 #include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/strings.h"
 #include "shell/errortrap.h"
-
-#include <utility>
 #include "shell/globals.h"
 #include "shell/tiedostot.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+
+#include <utility>
 
 namespace {
 
@@ -157,9 +158,7 @@ QVariant liitettavaArvo(const jet::FieldDef& kentta, const QString& arvo)
 // taken off; nothing at all for a text that holds nothing else.
 QList<QStringList> liitettavatRivit(QString teksti)
 {
-    teksti.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    while (teksti.startsWith(u' ')) teksti.remove(0, 1);
-    while (teksti.endsWith(u' ')) teksti.chop(1);
+    teksti = vb::Trim(teksti.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     if (teksti.endsWith(u'\n')) teksti.chop(1);
     QList<QStringList> rivit;
     if (teksti.isEmpty()) return rivit;

@@ -1,5 +1,6 @@
 #include "common/pankkitilit.h"
 
+#include "common/numerot.h"
 #include "common/tekstit.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
@@ -25,14 +26,6 @@ bool branchTakesNextDigit(const QString& account)
 bool isMachineForm(const QString& text)
 {
     return text.size() == kMachineLength && std::all_of(text.begin(), text.end(), isDigit);
-}
-
-QString withoutLeadingZeros(const QString& text)
-{
-    qsizetype zeros = 0;
-    while (zeros < text.size() && text[zeros] == u'0')
-        ++zeros;
-    return text.mid(zeros);
 }
 
 // Six digits, "-", then the account part as `stripZeros` leaves it.
@@ -140,7 +133,7 @@ QString fe_konetili(const QString& tili)
 QString NormTili(const QString& konetili)
 {
     return trapped(210402, kModule, "NormTili", QString(),
-                   [&] { return readableForm(konetili, withoutLeadingZeros); });
+                   [&] { return readableForm(konetili, fe_IlmanEtunollia); });
 }
 
 QString fe_selvatili(const QString& teksti)

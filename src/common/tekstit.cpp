@@ -1,5 +1,6 @@
 #include "common/tekstit.h"
 
+#include "common/numerot.h"
 #include "platform/os/codepage.h"
 #include "platform/vb/strings.h"
 #include "shell/errortrap.h"
@@ -127,11 +128,7 @@ QString fe_IlmanRivinvaihtoja(const QString& arvo)
 QString fe_etunollatpois(const QString& teksti)
 {
     return trapped(6018, "Tekstit", "fe_etunollatpois", QString(), [&] {
-        const QString text = vb::Trim(teksti);
-        qsizetype zeros = 0;
-        while (zeros < text.size() && text[zeros] == u'0')
-            ++zeros;
-        return text.mid(zeros);
+        return fe_IlmanEtunollia(vb::Trim(teksti));
     });
 }
 

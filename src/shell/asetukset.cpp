@@ -315,10 +315,11 @@ void se_LueGridLeveydet(const ui::Window& lomake, const QString& tiedosto)
     trapped(0, moduuli, "se_LueGridLeveydet", [&] {
         std::optional<ui::Grid> grid = lomake.firstGrid();
         if (!isFile(tiedosto) || !grid) return;
+        const QStringList rivit = readLines(tiedosto);
         for (int sarake = 0; sarake < grid->columnCount(); ++sarake) {
             const QString numero = QString::number(sarake);
-            grid->setColumnWidth(sarake, fe_yleisval(fe_LueIni(tiedosto, {}, leveysAvain + numero)));
-            const bool piilossa = fe_LueIni(tiedosto, {}, nakyyAvain + numero) == QLatin1String("-1");
+            grid->setColumnWidth(sarake, fe_yleisval(valueOf(rivit, leveysAvain + numero)));
+            const bool piilossa = valueOf(rivit, nakyyAvain + numero) == QLatin1String("-1");
             grid->setColumnHidden(sarake, piilossa);
             if (!piilossa && grid->columnWidth(sarake) < 60) grid->setColumnWidth(sarake, oletusleveys);
         }

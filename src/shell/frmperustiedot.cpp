@@ -5,6 +5,7 @@
 #include "common/tekstit.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -383,10 +384,9 @@ bool frmPerustiedot::hyvaksytaankoSilti(QLineEdit* kentta, const QString& kysymy
 
 bool frmPerustiedot::alvKannatToistuvat()
 {
-    jet::Database kanta = jet::Database::open(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
+    jet::Database kanta = jet::Database::open(os::nativePath(gYrityksenHakemisto + QStringLiteral("perusalv.oma")));
     const auto toistuvat = kanta.openRecordset(
-        QStringLiteral("SELECT * FROM (") + QStringLiteral("SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti")
-            + QStringLiteral(") WHERE Lkm > 1"),
+        QStringLiteral("SELECT * FROM (SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti) WHERE Lkm > 1"),
         jet::RecordsetType::Snapshot);
     if (toistuvat->eof()) return false;
     ui::restorePointer();

@@ -26,12 +26,6 @@ namespace {
 const QString crLf = QStringLiteral("\r\n");
 const QString pilvessa = QStringLiteral("zv");
 
-QString ilmanLoppuerotinta(QString polku)
-{
-    while (polku.endsWith(u'\\') || polku.endsWith(u'/')) polku.chop(1);
-    return polku;
-}
-
 // The tool beside the data root, unless a copy in the per-user folder of the cloud, on the
 // cloud drive Z: or in the folder above the data root takes its place. A configured path is
 // taken as it is.
@@ -53,7 +47,7 @@ QString etatukityokalu()
             loytyi = true;
         }
     }
-    const QString ylempi = fe_PaljasHakemisto(ilmanLoppuerotinta(gJuurenPolku)) + ravaradessa;
+    const QString ylempi = fe_PaljasHakemisto(ilmanLoppuerottimia(gJuurenPolku)) + ravaradessa;
     if (!loytyi && fe_OnkoTiedosto(ylempi)) tyokalu = ylempi;
     return tyokalu;
 }

@@ -243,6 +243,12 @@ QString fe_PaljasTiedosto(const QString& polku)
     return polku.mid(viimeinenErotin(polku) + 1);
 }
 
+QString ilmanLoppuerottimia(QString polku)
+{
+    while (!polku.isEmpty() && onErotin(polku.back())) polku.chop(1);
+    return polku;
+}
+
 QString fe_eiext(const QString& polku)
 {
     const qsizetype piste = polku.lastIndexOf(QLatin1Char('.'));

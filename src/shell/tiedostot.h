@@ -22,6 +22,7 @@ QString fe_TiedostonNimiOsa(const QString& polku); // after the last separator o
 QString fe_PaljasHakemisto(const QString& polku);  // before the last separator
 QString fe_PaljasTiedosto(const QString& polku);   // after the last separator
 QString fe_eiext(const QString& polku);            // without the file name's extension
+QString ilmanLoppuerottimia(QString polku);        // without any separators at its end
 
 // Copying, deleting, listing, size
 void se_KopioiTiedosto(const QString& lahde, const QString& kohde);

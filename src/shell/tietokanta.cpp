@@ -114,12 +114,6 @@ jet::Database avaa(const QString& tietokanta, jet::OpenMode tapa = jet::OpenMode
     return jet::Database::open(os::nativePath(tietokanta), tapa);
 }
 
-QString ilmanLoppuerotinta(QString polku)
-{
-    while (polku.endsWith(QLatin1Char('\\')) || polku.endsWith(QLatin1Char('/'))) polku.chop(1);
-    return polku;
-}
-
 // ---- the posting tables ----------------------------------------------------------------------
 
 bool onKentta(const QList<jet::FieldDef>& kentat, const QString& nimi)
@@ -168,6 +162,11 @@ QString varakopionNimi(const QString& tietokanta)
            + vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".var");
 }
 
+void poistaTauluJosOn(jet::Database& kanta, const QString& taulu)
+{
+    if (kanta.hasTable(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
+}
+
 qint64 rivimaara(jet::Database& kanta, const QString& taulu)
 {
     return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu))->value(0).toLongLong();
@@ -178,7 +177,7 @@ qint64 rivimaara(jet::Database& kanta, const QString& taulu)
 void rakennaJarjestykseen(jet::Database& kanta, const Taulu& taulu, const QString& nimi)
 {
     const QString siirto = QStringLiteral("zzSelite2siirto");
-    if (kanta.hasTable(siirto)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(siirto));
+    poistaTauluJosOn(kanta, siirto);
     kanta.execute(QStringLiteral("SELECT * INTO %1 FROM %2").arg(jet::quoteIdentifier(siirto), kanta.quotedTable(nimi)));
     kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(nimi));
     kanta.execute(luontilause(taulu));
@@ -299,7 +298,7 @@ void ValitseKvo()
 {
     trapped(0, moduuli, "ValitseKvo", [&] {
         const QString kansio = gYrityksenHakemisto;
-        gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerotinta(kansio)) + QStringLiteral(".kvo");
+        gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)) + QStringLiteral(".kvo");
         if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
         if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {
             gOstoreskontraKanta = valitseKvoTiedosto(QStringLiteral("Valitse ostoreskontratietokanta"), kansio,
@@ -396,7 +395,7 @@ bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta
     return trapped(0, moduuli, "fe_OnnistuikoKopioiRsTauluksi", false, [&] {
         jet::Database kanta = avaa(tietokanta);
         jet::Transaction tapahtuma(kanta);
-        if (kanta.tableNames().contains(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
+        poistaTauluJosOn(kanta, taulu);
         QList<jet::FieldDef> kentat = rs.fields();
         for (jet::FieldDef& kentta : kentat) {
             // The copy holds the values, not the numbering or the rules of the source.
@@ -426,7 +425,7 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
         const QString jarjestyksessa = numeerinenTaiTekstina(kanta, lahdetaulu, kentta, kentta2, jarjestys);
         // Emptying, refilling and dropping the source stand or fall together.
         jet::Transaction tapahtuma(kanta);
-        if (kanta.tableNames().contains(kohdetaulu)) {
+        if (kanta.hasTable(kohdetaulu)) {
             lause = QStringLiteral("DELETE * FROM ") + kanta.quotedTable(kohdetaulu);
             kanta.execute(lause);
         }

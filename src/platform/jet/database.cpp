@@ -166,12 +166,17 @@ std::optional<SchemaInfo::Table> Database::findTable(const QString& table, const
     return detail::ConnectionSchema(*connection()).findTable(table, file);
 }
 
-QString Database::quotedTable(const QString& table) const
+QString Database::storedTableName(const QString& table) const
 {
     const std::optional<QString> stored = detail::findTableIn(*connection(), table);
     if (!stored)
         raise(errNoSuchTable, table);
-    return quoteIdentifier(*stored);
+    return *stored;
+}
+
+QString Database::quotedTable(const QString& table) const
+{
+    return quoteIdentifier(storedTableName(table));
 }
 
 bool Database::hasIndex(const QString& name) const
@@ -187,11 +192,10 @@ bool Database::hasIndex(const QString& name) const
 
 QString Database::quotedField(const QString& table, const QString& field) const
 {
-    for (const FieldDef& definition : fields(table)) {
-        if (definition.name.compare(field, Qt::CaseInsensitive) == 0)
-            return quoteIdentifier(definition.name);
-    }
-    raise(errItemNotFound, field);
+    const std::optional<FieldDef> definition = fieldNamed(fields(table), field);
+    if (!definition)
+        raise(errItemNotFound, field);
+    return quoteIdentifier(definition->name);
 }
 
 QList<FieldDef> Database::fields(const QString& table) const
@@ -216,11 +220,8 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields)
 
 void Database::appendField(const QString& table, const FieldDef& field)
 {
-    const std::optional<QString> stored = detail::findTableIn(*connection(), table);
-    if (!stored)
-        raise(errNoSuchTable, table);
     connection()->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                          .arg(quoteSqliteName(*stored), columnDeclaration(field, finnishCollation())));
+                          .arg(quoteSqliteName(storedTableName(table)), columnDeclaration(field, finnishCollation())));
 }
 
 std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const QString& attachedAlias) const

@@ -87,6 +87,8 @@ public:
 
 private:
     explicit Database(std::shared_ptr<detail::Connection> connection);
+    // Error 3078 when there is no such table.
+    QString storedTableName(const QString& table) const;
     std::shared_ptr<detail::Connection> connection_;
 };
 

@@ -26,7 +26,7 @@ std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connect
     recipe->type = detail::resolvedType(*connection, tableOrSql, type);
     std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection, *recipe);
     std::shared_ptr<Recordset> recordset(new Recordset(std::move(rows), recipe, recipe->type));
-    recordset->moveTo(recordset->rows().nextVisible(0, 1));
+    recordset->moveToFirstRecord();
     return recordset;
 }
 
@@ -183,6 +183,12 @@ void Recordset::moveTo(int position)
         position_ = position;
 }
 
+// Where a recordset stands when it opens: on its first record, or at the end when it has none.
+void Recordset::moveToFirstRecord()
+{
+    moveTo(rows().nextVisible(0, 1));
+}
+
 // A move abandons an edit in progress, as the engine does.
 void Recordset::leaveEdit()
 {
@@ -195,7 +201,7 @@ void Recordset::moveFirst()
 {
     if (recordCount() == 0)
         raise(errNoCurrentRecord);
-    moveTo(rows().nextVisible(0, 1));
+    moveToFirstRecord();
 }
 
 void Recordset::moveLast()
@@ -310,7 +316,7 @@ std::shared_ptr<Recordset> Recordset::openRecordset(RecordsetType type) const
     recipe->parent = recipe_;
     std::shared_ptr<detail::RowSet> derived = detail::deriveRows(rows(), filter_, sort_, derivedType);
     std::shared_ptr<Recordset> recordset(new Recordset(std::move(derived), recipe, derivedType));
-    recordset->moveTo(recordset->rows().nextVisible(0, 1));
+    recordset->moveToFirstRecord();
     return recordset;
 }
 
@@ -400,7 +406,7 @@ void Recordset::requery()
     leaveEdit();
     rows_ = std::move(fresh);
     noMatch_ = false;
-    moveTo(rows_->nextVisible(0, 1));
+    moveToFirstRecord();
 }
 
 void Recordset::close()

@@ -117,6 +117,7 @@ private:
     void requireEditing() const;
     void leaveEdit();
     void moveTo(int position);
+    void moveToFirstRecord();
     int checkedIndex(const QString& name) const;
     void find(const QString& criteria, bool forward, int start);
 

@@ -26,15 +26,6 @@ QString joinedColumns(const QStringList& columns)
     return quoted.join(QLatin1String(", "));
 }
 
-std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name)
-{
-    for (const FieldDef& field : fields) {
-        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    }
-    return std::nullopt;
-}
-
 std::vector<qint64> collectKeys(const Connection& connection, const QString& sql, const QVariantList& parameters)
 {
     Statement statement = connection.prepare(sql);
@@ -170,24 +161,28 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The table a query's rows come from one to one, each field a column of it: a single SELECT
-// of one table of the file without DISTINCT, grouping or TOP. Such a recordset keeps the row
-// ids and writes go back to the table; any other statement becomes a read-only snapshot.
-std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connection, const sql::Query& query)
+// The table a query's rows come from one to one: a single SELECT of one table of the file
+// without DISTINCT, grouping or TOP. Such a recordset keeps the row ids and writes go back to
+// the table; any other statement becomes a read-only snapshot.
+std::optional<SchemaInfo::Table> keyedTable(const Connection& connection, const sql::Query& query)
 {
     if (query.selects.size() != 1)
-        return nullptr;
+        return std::nullopt;
     const sql::Select& select = query.selects.first();
     if (select.quantifier == sql::Select::Quantifier::Distinct || select.top || !select.groupBy.isEmpty()
         || select.having || !select.intoTable.isEmpty() || select.from.size() != 1)
-        return nullptr;
+        return std::nullopt;
     const sql::TableRef& from = *select.from.first();
     if (from.kind != sql::TableRef::Kind::Table || !from.file.isEmpty())
-        return nullptr;
-    const std::optional<QString> table = findTableIn(*connection, from.name);
-    if (!table)
-        return nullptr;
-    const QList<FieldDef> tableFields = fieldsOf(*connection, *table).value_or(QList<FieldDef>());
+        return std::nullopt;
+    return ConnectionSchema(connection).findTable(from.name, {});
+}
+
+// The keyed table's columns behind the select list; null when an item is not a plain column.
+std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connection, const sql::Select& select,
+                                       const SchemaInfo::Table& table)
+{
+    const sql::TableRef& from = *select.from.first();
     auto ownQualifier = [&](const QString& qualifier) {
         return qualifier.isEmpty() || sameName(qualifier, from.name) || sameName(qualifier, from.alias);
     };
@@ -195,18 +190,18 @@ std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connec
     auto source = std::make_shared<RowSource>();
     source->connection = connection;
     source->schema = QStringLiteral("main");
-    source->table = *table;
+    source->table = table.name;
     source->updatable = !connection->readOnly();
     for (const sql::SelectItem& item : select.items) {
         if (!item.expr && ownQualifier(item.starQualifier)) {
-            source->fields.append(tableFields);
-            for (const FieldDef& field : tableFields)
+            source->fields.append(table.fields);
+            for (const FieldDef& field : table.fields)
                 source->columns.append(field.name);
             continue;
         }
         if (!item.expr || item.expr->kind != sql::Expr::Kind::Column || !ownQualifier(item.expr->qualifier))
             return nullptr;
-        std::optional<FieldDef> field = fieldNamed(tableFields, item.expr->name);
+        std::optional<FieldDef> field = fieldNamed(table.fields, item.expr->name);
         if (!field)
             return nullptr;
         source->columns.append(field->name);
@@ -242,6 +237,19 @@ std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, 
     return collectKeys(*source.connection, sql, parameters);
 }
 
+std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection, const sql::Query& query,
+                                  const QVariantList& parameters)
+{
+    const std::optional<SchemaInfo::Table> table = keyedTable(*connection, query);
+    if (!table)
+        return nullptr;
+    std::shared_ptr<RowSource> source = keyedSource(connection, query.selects.first(), *table);
+    if (!source)
+        return nullptr;
+    std::vector<qint64> keys = keyedKeys(*source, query, table->fields, parameters);
+    return std::make_shared<RowSet>(source, std::move(keys));
+}
+
 std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
                                       RecordsetType type, const QVariantList& parameters)
 {
@@ -252,11 +260,8 @@ std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connect
     if (type == RecordsetType::Dynaset) {
         const sql::Statement parsed = sql::parseStatement(jetSql);
         if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed)) {
-            if (std::shared_ptr<RowSource> source = keyedSource(connection, **query)) {
-                const QList<FieldDef> tableFields = fieldsOf(*connection, source->table).value_or(QList<FieldDef>());
-                std::vector<qint64> keys = keyedKeys(*source, **query, tableFields, parameters);
-                return std::make_shared<RowSet>(source, std::move(keys));
-            }
+            if (std::shared_ptr<RowSet> rows = keyedRows(connection, **query, parameters))
+                return rows;
         }
     }
     const AttachedFiles attached(*connection, translation.attachments);
@@ -298,22 +303,28 @@ QString RowSource::qualifiedTable() const
     return schemaPrefix(schema) + quoteSqliteName(table);
 }
 
+bool RowSource::columnsCarryFieldNames() const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (columns[i] != fields[i].name)
+            return false;
+    }
+    return true;
+}
+
 QString RowSource::namedRows() const
 {
-    QStringList named;
-    bool same = true;
-    for (int i = 0; i < fields.size(); ++i) {
-        named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
-        same = same && columns[i] == fields[i].name;
-    }
-    if (same)
+    if (columnsCarryFieldNames())
         return qualifiedTable();
+    QStringList named;
+    for (int i = 0; i < fields.size(); ++i)
+        named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
     return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)").arg(named.join(QLatin1String(", ")), qualifiedTable());
 }
 
 QString RowSource::keyColumn() const
 {
-    return namedRows() == qualifiedTable() ? QStringLiteral("rowid") : QStringLiteral("\"jet_key\"");
+    return columnsCarryFieldNames() ? QStringLiteral("rowid") : QStringLiteral("\"jet_key\"");
 }
 
 std::optional<QList<FieldDef>> ConnectionSchema::tableFields(const QString& table, const QString& attachedAlias) const

@@ -45,6 +45,9 @@ struct RowSource {
     // A FROM term whose columns carry the field names, and the name of its row id column.
     QString namedRows() const;
     QString keyColumn() const;
+
+private:
+    bool columnsCarryFieldNames() const;
 };
 
 // Answers the translator for statements: the tables of the file and of attached files.

@@ -40,15 +40,6 @@ using namespace sql;
                               "(Table '%2'.)").arg(field, table));
 }
 
-std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name)
-{
-    for (const FieldDef& field : fields) {
-        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    }
-    return std::nullopt;
-}
-
 // What a statement that writes one table runs.
 Translation writing(Translation::Kind kind, const QString& table, QStringList statements)
 {

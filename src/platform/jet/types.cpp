@@ -177,6 +177,15 @@ int fieldAttributes(const FieldDef& field)
     return dbFixedField | dbUpdatableField | (field.counter ? dbAutoIncrField : 0);
 }
 
+std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name)
+{
+    for (const FieldDef& field : fields) {
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return std::nullopt;
+}
+
 QString quoteIdentifier(const QString& name)
 {
     if (name.contains(QLatin1Char(']')))

@@ -56,6 +56,9 @@ enum FieldAttribute : int {
 };
 int fieldAttributes(const FieldDef& field);
 
+// The field of that name, letters compared without regard to case as the engine does.
+std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name);
+
 // The one quoting routine for a name written into a Jet statement: [name]. Jet reads "name" as
 // a text, and a name cannot hold "]" (error 3075).
 QString quoteIdentifier(const QString& name);

@@ -115,7 +115,7 @@ static QString selectedFilter(const FileDialog& dialog)
 
 static QString startPath(const FileDialog& dialog)
 {
-    if (dialog.fileName.isEmpty() || QDir::isAbsolutePath(dialog.fileName)) return dialog.fileName.isEmpty() ? dialog.folder : dialog.fileName;
+    if (dialog.fileName.isEmpty()) return dialog.folder;
     return dialog.folder.isEmpty() ? dialog.fileName : QDir(dialog.folder).filePath(dialog.fileName);
 }
 

@@ -1,11 +1,11 @@
 #include "platform/ui/recordset_model.h"
 
 #include "platform/jet/errors.h"
+#include "platform/ui/form_state.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
 
@@ -187,13 +187,12 @@ void RecordsetModel::store(int row, int column, const QVariant& value)
         beginInsertRows({}, row + 1, row + 1);
         ++fetchedRows_;
         endInsertRows();
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-        return;
+    } else {
+        recordset_->setAbsolutePosition(row);
+        recordset_->edit();
+        recordset_->setValue(fieldIndexes_[column], typed);
+        recordset_->update();
     }
-    recordset_->setAbsolutePosition(row);
-    recordset_->edit();
-    recordset_->setValue(fieldIndexes_[column], typed);
-    recordset_->update();
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -220,12 +219,14 @@ int twipsToPixels(int twips)
     return qRound(twips * dpi / 1440.0);
 }
 
+// Through Grid, so that the settings routines give back exactly the width the window set.
 void applyColumnWidths(QTableView& view, const RecordsetModel& model)
 {
+    Grid grid(&view);
     for (int column = 0; column < model.columns().size(); ++column) {
         const int twips = model.columns()[column].widthTwips;
         if (twips > 0)
-            view.horizontalHeader()->resizeSection(column, twipsToPixels(twips));
+            grid.setColumnWidth(column, twips);
     }
 }
 

@@ -174,11 +174,6 @@ QString CStr(double value)
     return invariantNumberText(value).replace(u'.', u',');
 }
 
-QString numberText(double value)
-{
-    return CStr(value);
-}
-
 namespace {
 
 // The regional reading; gives false when the text is no number.

@@ -23,7 +23,6 @@ QString invariantNumberText(double value);
 
 // Regional form: decimal comma, up to 15 significant digits, no grouping ("1234,5", "1E+20").
 QString CStr(double value);
-QString numberText(double value);
 
 // Regional reading: comma is the decimal point, blanks may group digits, a sign may lead or
 // trail, parentheses mean negative, &H / &O are read as by Val. Throws vb::Error 13 when the
