@@ -155,6 +155,7 @@ TEST_F(JetDatabase, TablesAreFoundWithoutRegardToCase)
     EXPECT_EQ(db.tableNames(), QStringList({"Ostolaskut", "Tiliöintirivit"}));
     EXPECT_TRUE(db.tableNames(true).contains("sqlite_sequence"));
     EXPECT_EQ(db.findTable("TILIÖINTIRIVIT")->name, QString("Tiliöintirivit"));
+    EXPECT_TRUE(db.hasTable("TILIÖINTIRIVIT"));
     EXPECT_FALSE(db.hasTable("Tiliointirivit"));
     EXPECT_EQ(db.execute("INSERT INTO [TILIÖINTIRIVIT] (Selite) VALUES ('a')"), 1);
     EXPECT_EQ(errorOf([&] { db.fields("Puuttuva"); }), errNoSuchTable);

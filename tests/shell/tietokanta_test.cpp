@@ -234,7 +234,7 @@ TEST_F(Tietokanta, RecordsetCopiedIntoATableReplacesItWithEveryTypeAndRow)
             {"INSERT INTO Ostolaskut (Laskuntunniste, [Myyjän nimi], Summa, [Eräpäivä], Viesti) "
              "VALUES ('7', 'Öljy Oy', 12.5, #3/5/2024#, 'pitkä viesti')",
              "INSERT INTO Ostolaskut (Laskuntunniste) VALUES ('8')",
-             "CREATE TABLE Kopio (Vanha TEXT (10))"});
+             "CREATE TABLE KOPIO (Vanha TEXT (10))"});  // an older copy, named in other letter case
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     const auto rs = kanta.openRecordset(
         QStringLiteral("SELECT Laskuntunniste, [Myyjän nimi], Summa, [Eräpäivä], Viesti FROM Ostolaskut"));
