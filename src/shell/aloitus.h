@@ -69,5 +69,5 @@ struct Sisaantulo {
 void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo);
 
 // The steps every entry into a company takes once its ledger is chosen: the start time stamp,
-// the default print date and the default queries.
+// the default print date, the default queries and the seller register's upgrade.
 void aloitaKaynti(Sisaantulo& sisaantulo);

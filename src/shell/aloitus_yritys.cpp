@@ -1,5 +1,6 @@
 #include "shell/aloitus.h"
 
+#include "einvoice/finvoice.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aikaleima.h"
@@ -37,6 +38,7 @@ void aloitaKaynti(Sisaantulo& sisaantulo)
     se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
                    vb::Format(vb::Date(), QStringLiteral("Short Date")));
     se_OletusKyselyt();
+    LisaaKentatMyyjakortistoon();
 }
 
 void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)

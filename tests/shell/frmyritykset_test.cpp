@@ -133,6 +133,10 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
         kanta.execute(QStringLiteral("DROP TABLE [Tiliöintirivit]"));
         kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), [Ostor kp] TEXT(255), "
                                      "[Kirjanp kp] TEXT(255), Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE)"));
+        // A seller register ending at "Kieli".
+        jet::Database kortisto = jet::Database::open(rootPath(QStringLiteral("beta/myyja.qmk")));
+        kortisto.execute(QStringLiteral("DROP TABLE [Myyjät]"));
+        kortisto.createTable(QStringLiteral("Myyjät"), myyjienKentat().mid(0, 34));
     }
 
     enter(QStringLiteral("Beta Oy"));
@@ -146,6 +150,7 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
               vb::Format(vb::Date(), QStringLiteral("Short Date")));
     for (int n = 1; n <= 6; ++n) EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/sqlkysely%1.oma").arg(n))));
     EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo"))).fields(QStringLiteral("Tiliöintirivit")).size(), 8);
+    EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/myyja.qmk"))).fields(QStringLiteral("Myyjät")).size(), 37);
 
     EXPECT_EQ(gYrityksenHakemisto, companyPath(QStringLiteral("beta")));
     EXPECT_EQ(gOstoreskontraKanta, companyPath(QStringLiteral("beta")) + QStringLiteral("beta.kvo"));

@@ -4,6 +4,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "register/koastuote.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
@@ -35,13 +36,14 @@ protected:
         gTyontekijanNimi = QStringLiteral("Maija");
     }
 
-    // A company folder with its "perus.oma".
+    // A company folder with its "perus.oma" and seller register.
     QString company(const QString& folder, const QString& name, const QString& currency = QStringLiteral("EURO"))
     {
         QDir(root.path()).mkpath(folder);
         writeBytes(rootPath(folder + QStringLiteral("/perus.oma")),
                    (QStringLiteral("txtNimi = ") + name + QStringLiteral("\r\nlstRahayksikko = ") + currency
                     + QStringLiteral("\r\n")).toLatin1());
+        luoKortistotiedosto(rootPath(folder + QStringLiteral("/myyja.qmk")));
         return companyPath(folder);
     }
 

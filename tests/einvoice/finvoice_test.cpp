@@ -1,0 +1,128 @@
+#include "einvoice/finvoice.h"
+
+#include "register/kortisto_fixture.h"
+#include "shell/asetukset.h"
+
+#include <QFile>
+
+namespace {
+
+class Paivitys : public KortistoTesti {
+protected:
+    // An older register with two sellers, a saved subset table and a left-over "zzRajattu".
+    void olderRegister(const QString& path, int fields)
+    {
+        registerFile(path, fields,
+                     {{{"Nimi", "Alfa Oy"}, {"Numero", "1001"}, {"Vapaa5", "v5"}},
+                      {{"Nimi", "Beeta Ky"}, {"Numero", "1002"}, {"Tili", "123456-785"}}});
+        jet::Database kanta = jet::Database::open(path);
+        kanta.execute("CREATE TABLE [Osa kortisto] (Nimi TEXT (255), Muistio1 MEMO)");
+        kanta.execute("INSERT INTO [Osa kortisto] VALUES ('Alfa Oy', 'pitkä muistio')");
+        kanta.createTable("zzRajattu", myyjienKentat().mid(0, fields));
+    }
+
+    QString registerPath() const { return companyFile("myyja.qmk"); }
+};
+
+TEST_F(Paivitys, OlderLayoutsAreRebuiltWithTheirValuesTablesAndABackup)
+{
+    for (const int fields : {22, 23, 34}) {
+        SCOPED_TRACE(fields);
+        for (const QString& old : QDir(kansio).entryList(QDir::Files)) QFile::remove(kansio + old);
+        olderRegister(registerPath(), fields);
+        const QByteArray before = readBytes(registerPath());
+
+        LisaaKentatMyyjakortistoon();
+
+        ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        EXPECT_EQ(fieldNames(registerPath(), "Myyjät"), sellerFieldNames());
+        EXPECT_EQ(databaseRows(registerPath(), "SELECT Nimi, Numero, Tili, Vapaa5, Maakoodi, IBAN, BIC FROM Myyjät"),
+                  (QStringList{"Alfa Oy|1001|<null>|v5|<null>|<null>|<null>",
+                               "Beeta Ky|1002|123456-785|<null>|<null>|<null>|<null>"}));
+        EXPECT_EQ(tables(registerPath()), (QStringList{"Myyjät", "Osa kortisto", "zzRajattu"}));
+        EXPECT_EQ(databaseRows(registerPath(), "SELECT * FROM [Osa kortisto]"), QStringList{"Alfa Oy|pitkä muistio"});
+        const QList<jet::FieldDef> kept = jet::Database::open(registerPath()).fields("Osa kortisto");
+        EXPECT_EQ(kept[0].size, 255);
+        EXPECT_EQ(kept[1].type, jet::DaoType::Memo);
+        EXPECT_EQ(fieldNames(registerPath(), "zzRajattu").size(), fields);
+        EXPECT_EQ(readBytes(companyFile("myyja.001")), before);
+    }
+}
+
+TEST_F(Paivitys, BackupTakesTheNextFreeNumber)
+{
+    olderRegister(registerPath(), 34);
+    writeBytes(companyFile("myyja.001"), "1");
+    writeBytes(companyFile("myyja.002"), "2");
+    const QByteArray before = readBytes(registerPath());
+    LisaaKentatMyyjakortistoon();
+    EXPECT_EQ(readBytes(companyFile("myyja.003")), before);
+    EXPECT_EQ(readBytes(companyFile("myyja.001")), QByteArray("1"));
+}
+
+TEST_F(Paivitys, CurrentRegisterIsLeftUntouchedWithoutBackup)
+{
+    olderRegister(registerPath(), 37);
+    const QByteArray before = readBytes(registerPath());
+    LisaaKentatMyyjakortistoon();
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_EQ(readBytes(registerPath()), before);
+    EXPECT_FALSE(QFile::exists(companyFile("myyja.001")));
+}
+
+TEST_F(Paivitys, FailureBeforeTheSwapLeavesTheRegisterAsItWas)
+{
+    // A field the current layout lacks cannot be copied.
+    QList<jet::FieldDef> fields = myyjienKentat().mid(0, 33);
+    fields.insert(5, jet::FieldDef{"Ylimääräinen", jet::DaoType::Text, 255});
+    fields << myyjienKentat()[33];
+    {
+        jet::Database kanta = jet::Database::create(registerPath());
+        kanta.createTable("Myyjät", fields);
+        addRows(kanta, "Myyjät", {{{"Nimi", "Alfa Oy"}, {"Ylimääräinen", "x"}}});
+    }
+    const QByteArray before = readBytes(registerPath());
+    LisaaKentatMyyjakortistoon();
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("LisaaKentatMyyjakortistoon"));
+    EXPECT_EQ(readBytes(registerPath()), before);
+    EXPECT_EQ(readBytes(companyFile("myyja.001")), before);
+
+    // The next entry starts again from a clean temporary file.
+    prompts.problems.clear();
+    QFile::remove(registerPath());
+    olderRegister(registerPath(), 34);
+    LisaaKentatMyyjakortistoon();
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_EQ(fieldNames(registerPath(), "Myyjät").size(), 37);
+}
+
+TEST_F(Paivitys, RegisterInUseElsewhereIsNotReplaced)
+{
+    olderRegister(registerPath(), 34);
+    const QByteArray before = readBytes(registerPath());
+    const jet::Database toinen = jet::Database::open(registerPath());
+    LisaaKentatMyyjakortistoon();
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(readBytes(registerPath()), before);
+}
+
+TEST_F(Paivitys, MissingRegisterIsReportedAndEntryGoesOn)
+{
+    LisaaKentatMyyjakortistoon();
+    EXPECT_EQ(prompts.problems.size(), 1);
+}
+
+TEST_F(Paivitys, RegisterNamedByThePathSettingInAFolderWithQuotesAndUmlauts)
+{
+    QDir(root.path()).mkpath("Matin 'kortit' äö");
+    const QString path = root.path() + "/Matin 'kortit' äö/myyjä'.qmk";
+    se_IniKirjoita(kansio + "mykort.oma", {}, "txtPolku", path);
+    olderRegister(path, 23);
+    LisaaKentatMyyjakortistoon();
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(fieldNames(path, "Myyjät").size(), 37);
+    EXPECT_TRUE(QFile::exists(root.path() + "/Matin 'kortit' äö/myyjä'.001"));
+}
+
+}  // namespace
