@@ -1,0 +1,13 @@
+#include "payments/lmp.h"
+
+#include "payments/maksulista.h"
+#include "platform/jet/recordset.h"
+#include "shell/errortrap.h"
+
+void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva)
+{
+    trapped(1136, "LMP", "Lmp", [&] {
+        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, QStringLiteral("lmpapudb.tmp"),
+                      [](const jet::Recordset&) { return true; });
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Module LMP: the domestic LM02 payment file.
+#include <QString>
+
+namespace jet {
+class Recordset;
+}
+
+// Payment table: lmpapudb.tmp in the company folder, table Maksulista, from the marked rows of the
+// open-items recordset (read through a clone). No IBAN is checked; an invoice without a domestic
+// account gets the one its Finnish IBAN holds.
+void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva);

@@ -1,0 +1,198 @@
+#include "payments/maksulista.h"
+
+#include "common/numerot.h"
+#include "common/pankkitilit.h"
+#include "common/tekstit.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/strings.h"
+#include "shell/globals.h"
+
+#include <QDir>
+#include <array>
+
+namespace {
+
+struct Maksu {
+    double maksetaan = 0;
+    double alennus = 0;
+    double ylikorko = 0;
+    double avoimeksi = 0;
+};
+
+// One open-items row as the builder reads it.
+struct Rivi {
+    const jet::Recordset& rs;
+    QDateTime vertailupaiva;
+
+    QVariant arvo(const char* kentta) const { return rs.value(QString::fromUtf8(kentta)); }
+    double luku(const char* kentta) const { return fe_NullNollaksi(arvo(kentta)); }
+    QString teksti(const char* kentta) const
+    {
+        const QVariant a = arvo(kentta);
+        return a.isNull() ? QString() : a.toString();
+    }
+    bool viimeistaan(const char* paivaKentta) const
+    {
+        const QVariant paiva = arvo(paivaKentta);
+        return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
+    }
+};
+
+bool kassapaivanMukaan()
+{
+    return gMaksupaivaTapa == QStringLiteral("kassapäivä");
+}
+
+Maksu maksettava(const Rivi& r)
+{
+    const double m = fe_yleisval(r.teksti("Maksuehdotus"));
+    const double a = r.luku("Avoinna");
+    const double s = r.luku("Summa");
+    const double c = r.luku("Kassasumma");
+    const bool kassapaiva = r.viimeistaan("Kassapäivä");
+    if (m == 0) {
+        if (kassapaiva && (kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("vertailupäivä"))) {
+            return {KaksDes(c - s + a), KaksDes(s - c), 0, 0};
+        }
+        return {a, 0, 0, 0};
+    }
+    if (m > a) return m < 0 ? Maksu{m, 0, 0, KaksDes(a - m)} : Maksu{m, 0, KaksDes(m - a), 0};
+    if (kassapaiva && kassapaivanMukaan() && KaksDes(s - c) >= KaksDes(a - m)) return {m, KaksDes(a - m), 0, 0};
+    return {m, 0, 0, KaksDes(a - m)};
+}
+
+QVariant maksupaiva(const Rivi& r)
+{
+    if (kassapaivanMukaan() && r.viimeistaan("Kassapäivä")) return r.arvo("Kassapäivä");
+    if ((kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("eräpäivä")) && r.viimeistaan("Eräpäivä")) {
+        return r.arvo("Eräpäivä");
+    }
+    return r.vertailupaiva;
+}
+
+// The LM02 file needs a domestic account: the typed one, else the one a Finnish IBAN holds.
+QString lmpTilinumero(const Rivi& r)
+{
+    const QString tili = r.teksti("Myyjän tili");
+    if (!vb::Trim(tili).isEmpty()) return tili;
+    return fe_selvatili(fe_IlmanValilyonteja(r.teksti("IBAN").mid(4)));
+}
+
+struct Sarake {
+    const char* nimi;
+    const char* tyyppi;
+    bool vainSepa;
+    std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> arvo;
+};
+
+std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> kentta(const char* nimi)
+{
+    return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.arvo(nimi); };
+}
+
+std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> isoin(const char* nimi)
+{
+    return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.teksti(nimi).toUpper(); };
+}
+
+const std::array<Sarake, 25>& sarakkeet()
+{
+    static const std::array<Sarake, 25> s{{
+        {"Myyjä", "TEXT(255)", false, kentta("Myyjän nimi")},
+        {"Osoite1", "TEXT(255)", true, kentta("Osoite1")},
+        {"Osoite2", "TEXT(255)", true, kentta("Osoite2")},
+        {"Maakoodi", "TEXT(255)", true, kentta("Maakoodi")},
+        {"Myyjän nro", "TEXT(255)", false, kentta("Myyjän nro")},
+        {"Laskunnumero", "TEXT(255)", false, kentta("Laskunnumero")},
+        {"Laskun pvm", "DATETIME", false, kentta("Laskun pvm")},
+        {"Tavara", "TEXT(255)", false, kentta("Tavaran selostus")},
+        {"Viitenumero", "TEXT(255)", false, kentta("Viitenumero")},
+        {"Tilinumero", "TEXT(255)", false,
+         [](const Rivi& r, const Maksu&, Maksulistalaji laji) {
+             return laji == Maksulistalaji::Lmp ? QVariant(lmpTilinumero(r)) : r.arvo("Myyjän tili");
+         }},
+        {"IBAN", "TEXT(255)", true, isoin("IBAN")},
+        {"BIC", "TEXT(255)", true, isoin("BIC")},
+        {"Kassapäivä", "DATETIME", false, kentta("Kassapäivä")},
+        {"Kassasumma", "DOUBLE", false, kentta("Kassasumma")},
+        {"Summa", "DOUBLE", false, kentta("Summa")},
+        {"Eräpäivä", "DATETIME", false, kentta("Eräpäivä")},
+        {"Avoinna", "DOUBLE", false, kentta("Avoinna")},
+        {"Maksetaan", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.maksetaan; }},
+        {"Alennus", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.alennus; }},
+        {"Ylikorko", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.ylikorko; }},
+        {"Avoimeksi", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.avoimeksi; }},
+        {"Maksupäivä", "DATETIME", false, [](const Rivi& r, const Maksu&, Maksulistalaji) { return maksupaiva(r); }},
+        {"Viestin tyyppi", "TEXT(255)", false, kentta("Viestin tyyppi")},
+        {"Viesti", "MEMO", false, kentta("Viesti")},
+        {"endToEndViesti", "TEXT(255)", true, kentta("endToEndViesti")},
+    }};
+    return s;
+}
+
+bool mukana(const Sarake& sarake, Maksulistalaji laji)
+{
+    return laji == Maksulistalaji::Sepa || !sarake.vainSepa;
+}
+
+jet::Database luoTaulu(const QString& polku, Maksulistalaji laji)
+{
+    jet::removeDatabaseFile(polku);
+    jet::Database kanta = jet::Database::create(polku);
+    QStringList maaritykset;
+    for (const Sarake& s : sarakkeet()) {
+        if (mukana(s, laji)) maaritykset += QStringLiteral("[%1] %2").arg(QString::fromUtf8(s.nimi), QString::fromUtf8(s.tyyppi));
+    }
+    kanta.execute(QStringLiteral("CREATE TABLE Maksulista (%1)").arg(maaritykset.join(QStringLiteral(", "))));
+    return kanta;
+}
+
+QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
+{
+    const Maksu maksu = maksettava(r);
+    QVariantList arvot;
+    for (const Sarake& s : sarakkeet()) {
+        if (mukana(s, laji)) arvot += s.arvo(r, maksu, laji);
+    }
+    return arvot;
+}
+
+bool onkoMerkitty(const Rivi& r)
+{
+    return !vb::Trim(r.teksti("Maksuehdotus")).isEmpty();
+}
+
+}  // namespace
+
+bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, Maksulistalaji laji,
+                   const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy)
+{
+    const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
+    jet::Database kanta = luoTaulu(QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto), laji);
+    const auto rs = avoimet.clone();
+    if (rs->recordCount() == 0) {
+        ui::MsgBox(QStringLiteral("Ei maksettavia."));
+        return false;
+    }
+    const QString lisays = QStringLiteral("INSERT INTO Maksulista VALUES (%1)")
+                               .arg(QStringList(kanta.fields(QStringLiteral("Maksulista")).size(), QStringLiteral("?"))
+                                        .join(u','));
+    jet::Transaction tapahtuma(kanta);
+    bool valmis = true;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const Rivi rivi{*rs, paiva};
+        if (!onkoMerkitty(rivi)) continue;
+        if (!hyvaksy(*rs)) {
+            valmis = false;
+            break;
+        }
+        kanta.execute(lisays, rivinArvot(rivi, laji));
+    }
+    tapahtuma.commit();
+    return valmis;
+}

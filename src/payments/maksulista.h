@@ -1,0 +1,19 @@
+#pragma once
+// The payment table Maksulista that the payment-file writers read: one row per marked invoice of
+// the open items, with the amount to pay and the payment date decided. The SEPA table carries the
+// payee's address, IBAN and BIC; the LM02 table does not.
+#include <QString>
+#include <functional>
+
+namespace jet {
+class Recordset;
+}
+
+enum class Maksulistalaji { Sepa, Lmp };
+
+// Makes the database file of the company folder anew and fills Maksulista from the marked rows
+// of the open items (a clone: the caller's current row stays). hyvaksy is asked before each row
+// is copied; a false from it ends the build with the rows copied so far. False also when the open
+// items have no rows at all, after "Ei maksettavia.".
+bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, Maksulistalaji laji,
+                   const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy);

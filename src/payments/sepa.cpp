@@ -1,0 +1,478 @@
+#include "payments/sepa.h"
+#include "payments/sepa_internal.h"
+
+#include "common/iban.h"
+#include "common/numerot.h"
+#include "common/tekstit.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/strings.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QHash>
+#include <optional>
+
+namespace {
+
+constexpr const char* moduuli = "SEPA";
+const QString kotimaanEtuliite = QStringLiteral("FI");
+
+// The longest value the schema allows in each element the file writes; the rest have no length.
+int enimmaispituus(QStringView elementti)
+{
+    static const QHash<QString, int> pituudet{
+        {QStringLiteral("Nm"), 70},         {QStringLiteral("StrtNm"), 70},   {QStringLiteral("TwnNm"), 35},
+        {QStringLiteral("Ustrd"), 140},     {QStringLiteral("AddtlRmtInf"), 140}, {QStringLiteral("CdtrRef"), 35},
+        {QStringLiteral("MsgId"), 35},      {QStringLiteral("PmtInfId"), 35}, {QStringLiteral("EndToEndId"), 35},
+        {QStringLiteral("BkPtyId"), 35},    {QStringLiteral("IBAN"), 34},     {QStringLiteral("BIC"), 11},
+        {QStringLiteral("Ctry"), 2},        {QStringLiteral("NbOfTxs"), 15},
+    };
+    return pituudet.value(elementti.toString(), -1);
+}
+
+// The letters of the plain mode; the accent marks become the given text.
+QString ilmanSkandeja(const QString& teksti, const QString& heittomerkki)
+{
+    static const QHash<QChar, QChar> kirjaimet = [] {
+        const QString mista = QStringLiteral("ÅÄÖåäöáàâéèëêïíìîóòõôüúùûýÿñÁÀÂÉÈËÊÏÍÌÎÓÒÕÔÜÚÙÛÝŸÑ");
+        const QString mihin = QStringLiteral("AAOaaoaaaeeeeiiiioooouuuuyynAAAEEEEIIIIOOOOUUUUYYN");
+        QHash<QChar, QChar> h;
+        for (int i = 0; i < mista.size(); ++i) h.insert(mista[i], mihin[i]);
+        return h;
+    }();
+    static const QString merkit = QStringLiteral("´`¨~^");
+    QString tulos;
+    tulos.reserve(teksti.size());
+    for (const QChar c : teksti) {
+        if (merkit.contains(c)) {
+            tulos += heittomerkki;
+        } else {
+            tulos += kirjaimet.value(c, c);
+        }
+    }
+    return tulos;
+}
+
+// A name, address or message as the chosen text mode writes it, before escaping: the plain mode
+// takes the Nordic and accented letters to plain ones and drops trailing blanks.
+QString muunnettu(const QString& teksti)
+{
+    if (gSepaUTF8 == QLatin1String("ok")) return teksti;
+    QString tulos = ilmanSkandeja(teksti, QStringLiteral("'"));
+    while (tulos.endsWith(u' ')) tulos.chop(1);
+    return tulos;
+}
+
+void tagi(SepaTiedosto& tiedosto, const char* teksti)
+{
+    tiedosto.kirjoitaRivi(QString::fromUtf8(teksti));
+}
+
+// One element with its value on one line; the value cut at the schema's length before escaping,
+// so that an entity is never split.
+void elementti(SepaTiedosto& tiedosto, const QString& nimi, const QString& arvo)
+{
+    const int pituus = enimmaispituus(nimi);
+    const QString leikattu = pituus < 0 ? arvo : arvo.left(pituus);
+    tiedosto.kirjoitaRivi(u'<' + nimi + u'>' + fe_XmlMerkitEntiteeteiksi(leikattu) + QStringLiteral("</") + nimi + u'>');
+}
+
+void elementti(SepaTiedosto& tiedosto, const char* nimi, const QString& arvo)
+{
+    elementti(tiedosto, QString::fromUtf8(nimi), arvo);
+}
+
+void tunnisteOsapuoli(SepaTiedosto& tiedosto, const QString& tunnus)
+{
+    tagi(tiedosto, "<Id>");
+    tagi(tiedosto, "<OrgId>");
+    elementti(tiedosto, "BkPtyId", tunnus);
+    tagi(tiedosto, "</OrgId>");
+    tagi(tiedosto, "</Id>");
+}
+
+void tili(SepaTiedosto& tiedosto, const char* kehys, const QString& iban)
+{
+    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(kehys)));
+    tagi(tiedosto, "<Id>");
+    elementti(tiedosto, "IBAN", iban);
+    tagi(tiedosto, "</Id>");
+    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(kehys)));
+}
+
+void pankki(SepaTiedosto& tiedosto, const char* kehys, const QString& bic)
+{
+    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(kehys)));
+    tagi(tiedosto, "<FinInstnId>");
+    elementti(tiedosto, "BIC", bic);
+    tagi(tiedosto, "</FinInstnId>");
+    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(kehys)));
+}
+
+void maksunAlku(SepaTiedosto& tiedosto, double summa)
+{
+    tagi(tiedosto, "<CdtTrfTxInf>");
+    tagi(tiedosto, "<PmtId>");
+    const QString tunniste = tiedosto.vapaaPmtInfId();
+    elementti(tiedosto, "EndToEndId", tunniste.isEmpty() ? QStringLiteral("NOTPROVIDED") : tunniste);
+    tagi(tiedosto, "</PmtId>");
+    tagi(tiedosto, "<Amt>");
+    tiedosto.kirjoitaRivi(QStringLiteral("<InstdAmt Ccy=\"EUR\">") + SEPA_Tilisiirto_Raha(summa) + QStringLiteral("</InstdAmt>"));
+    tagi(tiedosto, "</Amt>");
+}
+
+bool onkoRFviite(const QString& viite)
+{
+    return viite.startsWith(QLatin1String("RF"), Qt::CaseInsensitive);
+}
+
+void viiteTietue(SepaTiedosto& tiedosto, const QString& viite, const std::optional<QString>& lisatieto)
+{
+    tagi(tiedosto, "<RmtInf>");
+    tagi(tiedosto, "<Strd>");
+    tagi(tiedosto, "<CdtrRefInf>");
+    tagi(tiedosto, "<CdtrRefTp>");
+    tagi(tiedosto, "<Cd>SCOR</Cd>");
+    if (onkoRFviite(viite)) tagi(tiedosto, "<Issr>ISO</Issr>");
+    tagi(tiedosto, "</CdtrRefTp>");
+    elementti(tiedosto, "CdtrRef", viite);
+    tagi(tiedosto, "</CdtrRefInf>");
+    if (lisatieto) elementti(tiedosto, "AddtlRmtInf", muunnettu(*lisatieto));
+    tagi(tiedosto, "</Strd>");
+    tagi(tiedosto, "</RmtInf>");
+}
+
+void saajanPankki(SepaTiedosto& tiedosto, const QString& bic, const QString& iban)
+{
+    QString tallennettu = bic;
+    const QString saajanBIC = sepa_SaajanBIC(tallennettu, iban);
+    if (!vb::Trim(saajanBIC).isEmpty()) pankki(tiedosto, "CdtrAgt", saajanBIC);
+}
+
+QString teksti(const jet::Recordset& rs, const char* kentta)
+{
+    const QVariant arvo = rs.value(QString::fromUtf8(kentta));
+    return arvo.isNull() ? QString() : arvo.toString();
+}
+
+// A domestic free-text message: its CR LF pairs become blanks.
+QString yhdellaRivilla(const QString& viesti)
+{
+    return QString(viesti).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+// The invoice-data message: customer number, invoice number, invoice date and blanks, 70 in all.
+QString laskunTiedot(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+{
+    const QString asno = tiedosto.asiakasnumero(myyjarekisteri, teksti(maksulista, "Myyjän nro"));
+    const QVariant pvm = maksulista.value(QStringLiteral("Laskun pvm"));
+    const QString laskunPvm = pvm.isNull() ? QString() : pvm.toDateTime().toString(QStringLiteral("yyMMdd"));
+    return va(asno, 10) + va(teksti(maksulista, "Laskunnumero"), 15) + laskunPvm + QString(39, u' ');
+}
+
+void kotimaanViesti(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+{
+    const QString tyyppiTeksti = teksti(maksulista, "Viestin tyyppi");
+    QString tyyppi = vb::Trim(tyyppiTeksti).left(1);
+    if (tyyppi.isEmpty()) tyyppi = QStringLiteral("1");
+    const QString viite = teksti(maksulista, "Viitenumero");
+    const QString viesti = yhdellaRivilla(teksti(maksulista, "Viesti"));
+    switch (tyyppi[0].unicode()) {
+    case u'1': SEPA_Tilisiirto_KotimaanViite(tiedosto, viite); break;
+    case u'2': SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(tiedosto, maksulista, myyjarekisteri)); break;
+    case u'3':
+    case u'5':
+    case u'6': SEPA_Tilisiirto_Viesti(tiedosto, viesti); break;
+    case u'7': SEPA_Tilisiirto_VeroViite(tiedosto, viite, viesti); break;
+    default:
+        ui::MsgBox(QStringLiteral("Laskussa ") + teksti(maksulista, "Laskunnumero") + QStringLiteral(" on tuntematon viestin tyyppi ")
+                   + tyyppiTeksti);
+    }
+}
+
+}  // namespace
+
+// ---- the output file ------------------------------------------------------------------------
+
+struct SepaTiedosto::Avoimet {
+    std::optional<jet::Database> laskuri;
+    std::optional<jet::Transaction> tapahtuma;
+    QString ytunnus;
+    QString rekisterinPolku;
+    std::optional<jet::Database> rekisteri;
+    QHash<QString, QString> asiakasnumerot;
+};
+
+SepaTiedosto::SepaTiedosto(const QString& polku) : tiedosto_(os::nativePath(polku)), avoimet_(std::make_unique<Avoimet>())
+{
+    if (!tiedosto_.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(tiedosto_.fileName());
+}
+
+SepaTiedosto::~SepaTiedosto()
+{
+    try {
+        sulje();
+    } catch (const std::exception&) {
+        // A destructor cannot report; the numbers drawn are rolled back with the open transaction.
+    }
+}
+
+void SepaTiedosto::kirjoitaRivi(const QString& rivi)
+{
+    const QByteArray tavut = rivi.toUtf8() + "\r\n";
+    if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
+}
+
+void SepaTiedosto::sulje()
+{
+    if (avoimet_->tapahtuma) {
+        avoimet_->tapahtuma->commit();
+        avoimet_->tapahtuma.reset();
+    }
+    avoimet_->laskuri.reset();
+    avoimet_->rekisteri.reset();
+    if (tiedosto_.isOpen()) {
+        const bool kirjoitettu = tiedosto_.flush();
+        tiedosto_.close();
+        if (!kirjoitettu) vb::raise(61);
+    }
+}
+
+QString SepaTiedosto::vapaaPmtInfId()
+{
+    return trapped(6010, moduuli, "SEPA_Tilisiirto_VapaaPmtInfId", QString(), [&] {
+        Avoimet& a = *avoimet_;
+        if (!a.laskuri) {
+            a.ytunnus = yrityksenTunnusnumerot();
+            a.laskuri.emplace(avaaTunnuslaskuri(pmtInfIdTiedosto, pmtInfIdTaulu));
+            a.tapahtuma.emplace(*a.laskuri, jet::Transaction::Mode::Immediate);
+        }
+        return pmtInfIdLaskurista(*a.laskuri, a.ytunnus);
+    });
+}
+
+QString SepaTiedosto::asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero)
+{
+    Avoimet& a = *avoimet_;
+    if (a.rekisterinPolku != myyjarekisteri || !a.rekisteri) {
+        a.rekisteri.reset();
+        a.asiakasnumerot.clear();
+        a.rekisterinPolku = myyjarekisteri;
+        if (!os::isPlainFile(os::nativePath(myyjarekisteri))) return {};
+        a.rekisteri.emplace(jet::Database::open(os::nativePath(myyjarekisteri), jet::OpenMode::ReadOnly));
+    }
+    const auto loytynyt = a.asiakasnumerot.constFind(myyjanNumero);
+    if (loytynyt != a.asiakasnumerot.constEnd()) return *loytynyt;
+    const auto rs = a.rekisteri->openRecordset(QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"),
+                                               jet::RecordsetType::Snapshot, {myyjanNumero});
+    const QString asno = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toString();
+    a.asiakasnumerot.insert(myyjanNumero, asno);
+    return asno;
+}
+
+// ---- writers --------------------------------------------------------------------------------
+
+void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,
+                            const QString& maksajanTunnus, const QString& eraKirjaus)
+{
+    trapped(6007, moduuli, "SEPA_Tilisiirto_Aloita", [&] {
+        tagi(tiedosto, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        tagi(tiedosto, "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
+                       "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
+                       "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
+        tagi(tiedosto, "<pain.001.001.02>");
+        tagi(tiedosto, "<GrpHdr>");
+        elementti(tiedosto, "MsgId", SEPA_Tilisiirto_VapaaMsgId());
+        elementti(tiedosto, "CreDtTm", SEPA_Tilisiirto_Aikaleima());
+        elementti(tiedosto, "BtchBookg", eraKirjaus);
+        elementti(tiedosto, "NbOfTxs", QString::number(maksujenMaara));
+        tagi(tiedosto, "<Grpg>MIXD</Grpg>");
+        tagi(tiedosto, "<InitgPty>");
+        elementti(tiedosto, "Nm", muunnettu(maksajanNimi));
+        tunnisteOsapuoli(tiedosto, maksajanTunnus);
+        tagi(tiedosto, "</InitgPty>");
+        tagi(tiedosto, "</GrpHdr>");
+    });
+}
+
+void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva, const QString& maksajanNimi,
+                                            const QString& maksupalvelutunnus, const QString& maksajanIBAN,
+                                            const QString& maksajanBIC)
+{
+    tagi(tiedosto, "<PmtInf>");
+    elementti(tiedosto, "PmtInfId", tiedosto.vapaaPmtInfId());
+    tagi(tiedosto, "<PmtMtd>TRF</PmtMtd>");
+    tagi(tiedosto, "<PmtTpInf>");
+    tagi(tiedosto, "<SvcLvl>");
+    tagi(tiedosto, "<Cd>SEPA</Cd>");
+    tagi(tiedosto, "</SvcLvl>");
+    tagi(tiedosto, "</PmtTpInf>");
+    elementti(tiedosto, "ReqdExctnDt", SEPA_Tilisiirto_Pvm(maksupaiva));
+    tagi(tiedosto, "<Dbtr>");
+    elementti(tiedosto, "Nm", muunnettu(maksajanNimi));
+    tunnisteOsapuoli(tiedosto, maksupalvelutunnus);
+    tagi(tiedosto, "</Dbtr>");
+    tili(tiedosto, "DbtrAcct", fe_IlmanValilyonteja(maksajanIBAN));
+    pankki(tiedosto, "DbtrAgt", maksajanBIC);
+}
+
+void SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, double summa, const QString& saajanBIC,
+                                             const QString& saajanNimi, const QString& saajanIBAN)
+{
+    trapped(6902, moduuli, "SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu", [&] {
+        const QString iban = fe_IlmanValilyonteja(saajanIBAN);
+        maksunAlku(tiedosto, summa);
+        if (gFIBICmukaan || !iban.startsWith(kotimaanEtuliite)) saajanPankki(tiedosto, saajanBIC, iban);
+        tagi(tiedosto, "<Cdtr>");
+        elementti(tiedosto, "Nm", muunnettu(saajanNimi));
+        tagi(tiedosto, "</Cdtr>");
+        tili(tiedosto, "CdtrAcct", iban);
+    });
+}
+
+void SEPA_Tilisiirto_KotimaanViite(SepaTiedosto& tiedosto, const QString& viite)
+{
+    trapped(6014, moduuli, "SEPA_Tilisiirto_KotimaanViite", [&] { viiteTietue(tiedosto, viite, std::nullopt); });
+}
+
+void SEPA_Tilisiirto_Viesti(SepaTiedosto& tiedosto, const QString& viesti)
+{
+    if (vb::Trim(viesti).isEmpty()) return;
+    tagi(tiedosto, "<RmtInf>");
+    elementti(tiedosto, "Ustrd", muunnettu(viesti));
+    tagi(tiedosto, "</RmtInf>");
+}
+
+void SEPA_Tilisiirto_Viesti2(SepaTiedosto& tiedosto, const QString& viesti)
+{
+    SEPA_Tilisiirto_Viesti(tiedosto, viesti);
+}
+
+void SEPA_Tilisiirto_VeroViite(SepaTiedosto& tiedosto, const QString& viite, const QString& viesti)
+{
+    tagi(tiedosto, "<Purp>");
+    tagi(tiedosto, "<Cd>TAXS</Cd>");
+    tagi(tiedosto, "</Purp>");
+    viiteTietue(tiedosto, viite, viesti);
+}
+
+void SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(SepaTiedosto& tiedosto)
+{
+    trapped(6903, moduuli, "SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu", [&] { tagi(tiedosto, "</CdtTrfTxInf>"); });
+}
+
+void SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, const QString& viesti, double summa,
+                                             const QString& saajanBIC, const QString& saajanNimi, const QString& katu,
+                                             const QString& kaupunki, const QString& maakoodi, const QString& saajanIBAN,
+                                             const QString& viite)
+{
+    const QString iban = fe_IlmanValilyonteja(saajanIBAN);
+    maksunAlku(tiedosto, summa);
+    tagi(tiedosto, "<ChrgBr>SLEV</ChrgBr>");
+    saajanPankki(tiedosto, saajanBIC, iban);
+    tagi(tiedosto, "<Cdtr>");
+    elementti(tiedosto, "Nm", muunnettu(saajanNimi));
+    const bool onKatu = !vb::Trim(katu).isEmpty();
+    const bool onKaupunki = !vb::Trim(kaupunki).isEmpty();
+    if (onKatu || onKaupunki || !vb::Trim(maakoodi).isEmpty()) {
+        tagi(tiedosto, "<PstlAdr>");
+        if (onKatu) elementti(tiedosto, "StrtNm", muunnettu(katu));
+        if (onKaupunki) elementti(tiedosto, "TwnNm", muunnettu(kaupunki));
+        elementti(tiedosto, "Ctry", vb::Trim(maakoodi).isEmpty() ? kotimaanEtuliite : maakoodi);
+        tagi(tiedosto, "</PstlAdr>");
+    }
+    tagi(tiedosto, "</Cdtr>");
+    tili(tiedosto, "CdtrAcct", iban);
+    if (onkoRFviite(viite)) {
+        viiteTietue(tiedosto, viite, std::nullopt);
+    } else {
+        SEPA_Tilisiirto_Viesti(tiedosto, viesti);
+    }
+    tagi(tiedosto, "</CdtTrfTxInf>");
+}
+
+void SEPA_Tilisiirto_LopetaEra(SepaTiedosto& tiedosto)
+{
+    tagi(tiedosto, "</PmtInf>");
+}
+
+void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto)
+{
+    trapped(6016, moduuli, "SEPA_Tilisiirto_Lopeta", [&] {
+        tagi(tiedosto, "</pain.001.001.02>");
+        tagi(tiedosto, "</Document>");
+    });
+}
+
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+{
+    const QString iban = fe_IlmanValilyonteja(teksti(maksulista, "IBAN"));
+    const double summa = fe_NullNollaksi(maksulista.value(QStringLiteral("Maksetaan")));
+    const QString nimi = teksti(maksulista, "Myyjä");
+    const QString bic = teksti(maksulista, "BIC");
+    const QString maa = vb::Trim(iban).left(2);
+    if (maa.isEmpty() || maa == kotimaanEtuliite) {
+        SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(tiedosto, summa, bic, nimi, iban);
+        kotimaanViesti(tiedosto, maksulista, myyjarekisteri);
+        SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(tiedosto);
+        return;
+    }
+    const QString ensisijainen = teksti(maksulista, "endToEndViesti");
+    const QString viesti = vb::Trim(ensisijainen).isEmpty() ? teksti(maksulista, "Viesti") : ensisijainen;
+    SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(tiedosto, viesti, summa, bic, nimi, teksti(maksulista, "Osoite1"),
+                                            teksti(maksulista, "Osoite2"), teksti(maksulista, "Maakoodi"), iban,
+                                            teksti(maksulista, "Viitenumero"));
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+QString SEPA_Tilisiirto_Aikaleima()
+{
+    return trapped(6009, moduuli, "SEPA_Tilisiirto_Aikaleima", QString(), [&] {
+        const QDateTime nyt = vb::Now();
+        const int siirtyma = nyt.offsetFromUtc() / 60;
+        const QString merkki = siirtyma < 0 ? QStringLiteral("-") : QStringLiteral("+");
+        const QString vyohyke = merkki + QStringLiteral("%1:%2")
+                                             .arg(std::abs(siirtyma) / 60, 2, 10, QLatin1Char('0'))
+                                             .arg(std::abs(siirtyma) % 60, 2, 10, QLatin1Char('0'));
+        return nyt.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + vyohyke;
+    });
+}
+
+QString SEPA_Tilisiirto_Raha(double summa)
+{
+    return vb::Format(summa, QStringLiteral("0.00")).replace(u',', u'.');
+}
+
+QString SEPA_Tilisiirto_Pvm(const QString& pvm)
+{
+    return trapped(6011, moduuli, "SEPA_Tilisiirto_Pvm", QString(),
+                   [&] { return vb::CDate(pvm).date().toString(QStringLiteral("yyyy-MM-dd")); });
+}
+
+QString sepa_IlmanValiviivaa(const QString& teksti)
+{
+    QString numerot;
+    for (const QChar c : teksti) {
+        if (c >= u'0' && c <= u'9') numerot += c;
+    }
+    return numerot;
+}
+
+QString sepa_IlmanSkandeja(const QString& teksti)
+{
+    return ilmanSkandeja(teksti, QStringLiteral("&apos;"));
+}
+
+QString sepa_SaajanBIC(QString& bic, const QString& iban)
+{
+    bic = vb::Trim(bic);
+    return bic.isEmpty() ? fe_BIC(iban, 0) : bic;
+}

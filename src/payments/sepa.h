@@ -1,0 +1,103 @@
+#pragma once
+// Module SEPA: the SEPA credit transfer file (ISO 20022 pain.001.001.02) written line by line,
+// its identifier counters, the merge of a new run into an existing file, the payment table the
+// writer reads, the reading of one element's value from a line, and the Finnish bank-day rule.
+//
+// The file is UTF-8 in both text modes, one element or tag a line, every line ended by CR LF.
+// Every value is cut at its schema length and XML-escaped before it is written, so that one long
+// name or message never makes the bank refuse the whole file.
+#include <QFile>
+#include <QString>
+#include <memory>
+
+namespace jet {
+class Database;
+class Recordset;
+}
+
+// The open output file of one run. The identifiers the run draws are taken inside one write
+// transaction of the counter database, stored when the file is closed; the seller register is
+// opened once for the run's invoice-data messages.
+class SepaTiedosto {
+public:
+    // Creates the file, or empties an existing one; a failure throws the run-time's error.
+    explicit SepaTiedosto(const QString& polku);
+    ~SepaTiedosto();
+    SepaTiedosto(const SepaTiedosto&) = delete;
+    SepaTiedosto& operator=(const SepaTiedosto&) = delete;
+
+    void kirjoitaRivi(const QString& rivi);
+    // Closes the file and stores the drawn identifiers; drawn numbers are kept even when the
+    // caller then discards the file.
+    void sulje();
+
+    // The next batch or end-to-end id; the counter is opened at the first draw. Empty after a
+    // reported failure.
+    QString vapaaPmtInfId();
+    // The seller's customer number for the company (Asno), blank when the register has none.
+    QString asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero);
+
+private:
+    QFile tiedosto_;
+    struct Avoimet;
+    std::unique_ptr<Avoimet> avoimet_;
+};
+
+// Payment table: sepa.tmp in the company folder, table Maksulista, from the marked rows of the
+// open-items recordset (read through a clone: its current row does not move). False when the
+// user has been told why there is none, or after a reported failure.
+bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);
+
+// Header, batches, transactions and end of the file.
+void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,
+                            const QString& maksajanTunnus, const QString& eraKirjaus);
+void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva, const QString& maksajanNimi,
+                                            const QString& maksupalvelutunnus, const QString& maksajanIBAN,
+                                            const QString& maksajanBIC);
+void SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, double summa, const QString& saajanBIC,
+                                             const QString& saajanNimi, const QString& saajanIBAN);
+void SEPA_Tilisiirto_KotimaanViite(SepaTiedosto& tiedosto, const QString& viite);
+void SEPA_Tilisiirto_Viesti(SepaTiedosto& tiedosto, const QString& viesti);
+void SEPA_Tilisiirto_Viesti2(SepaTiedosto& tiedosto, const QString& viesti);
+void SEPA_Tilisiirto_VeroViite(SepaTiedosto& tiedosto, const QString& viite, const QString& viesti);
+void SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(SepaTiedosto& tiedosto);
+void SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, const QString& viesti, double summa,
+                                             const QString& saajanBIC, const QString& saajanNimi, const QString& katu,
+                                             const QString& kaupunki, const QString& maakoodi, const QString& saajanIBAN,
+                                             const QString& viite = {});
+void SEPA_Tilisiirto_LopetaEra(SepaTiedosto& tiedosto);
+void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto);
+
+// One whole transaction from the current row of Maksulista: domestic when the IBAN begins "FI" or
+// is blank, foreign otherwise, with the remittance its message type asks for. An unknown type is
+// told to the user and the transaction is still written. The invoice-data message reads the
+// seller's customer number from the register database at myyjarekisteri.
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri);
+
+// Identifiers: "1-" + the company's business id digits + "-" + time + "-" + the counter's next
+// number. The message id counts in sepamsg.oma, batches and transactions share sepapmt.oma.
+// Empty after a reported failure.
+QString SEPA_Tilisiirto_VapaaMsgId();
+QString SEPA_Tilisiirto_VapaaPmtInfId();
+
+QString SEPA_Tilisiirto_Aikaleima();
+QString SEPA_Tilisiirto_Raha(double summa);
+QString SEPA_Tilisiirto_Pvm(const QString& pvm);
+QString sepa_IlmanValiviivaa(const QString& teksti);
+QString sepa_IlmanSkandeja(const QString& teksti);
+// The payee BIC to write: the stored one trimmed (written back to the caller), else the BIC of a
+// Finnish IBAN's bank.
+QString sepa_SaajanBIC(QString& bic, const QString& iban);
+
+// Appends the batches of uusi to vanha in tulos, the header counting both files' transactions.
+// An existing file without "<PmtInf>" or "</pain.001.001.02>" is error 62 and nothing is written.
+void SEPA_YhdisteleMaksutiedostot(const QString& vanha, const QString& uusi, const QString& tulos);
+
+// Why no payment is executed on the day, in Finnish; empty for a bank day.
+QString SEPA_PankkipaivattomyydenSyy(const QString& pvm);
+
+// The value of an element standing on one line: the text between the first ">" and the first
+// "</". The line is repaired from UTF-8 read as single bytes first, and the caller's line too.
+QString finv_TiedonArvo(QString& rivi, const QString& tagi = {});
+// The value of the named element on the line, the name matched as a prefix in any case.
+QString fe_taginArvo(const QString& rivi, const QString& nimi);

@@ -1,0 +1,36 @@
+#include "payments/sepa.h"
+
+#include "common/iban.h"
+#include "common/tekstit.h"
+#include "payments/maksulista.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/prompt.h"
+#include "shell/errortrap.h"
+
+namespace {
+
+// Every row of a built table has a valid IBAN: the first one without stops the build.
+bool ibanKelpaa(const jet::Recordset& rivi)
+{
+    const QVariant iban = rivi.value(QStringLiteral("IBAN"));
+    const QString tallennettu = iban.isNull() ? QString() : iban.toString();
+    if (fe_TarkistaIBAN(fe_IlmanValilyonteja(tallennettu))) return true;
+    const QChar lf = u'\n';
+    ui::MsgBox(QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. ") + lf + QStringLiteral("Myyjän ")
+               + rivi.value(QStringLiteral("Myyjän nimi")).toString() + lf + QStringLiteral("laskussa nro ")
+               + rivi.value(QStringLiteral("Laskunnumero")).toString() + lf + QStringLiteral("oleva IBAN ") + tallennettu + lf
+               + QStringLiteral("ei ole kelvollinen.") + lf + lf
+               + QStringLiteral("Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot") + lf
+               + QStringLiteral("Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN") + lf);
+    return false;
+}
+
+}  // namespace
+
+bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva)
+{
+    // The caller takes True for a complete table, so a failure gives False after its report.
+    return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
+        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"), ibanKelpaa);
+    });
+}
