@@ -2,6 +2,7 @@
 #include "platform/jet/functions.h"
 #include "platform/vb/error.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -119,4 +120,17 @@ TEST(JetFunctions, ErrorOfAFunctionComesBackWithItsNumber)
     EXPECT_EQ(error->description(), vb::errorText(11));
     EXPECT_FALSE(functionError(QStringLiteral("no such table: x")));
     sqlite3_close(db);
+}
+
+// Stars before a letter that never comes: the matcher must not try every way to share the
+// text among the stars.
+TEST(JetLike, ManyStarsTakeTimeInProportionToTheLengths)
+{
+    const QString value(255, QLatin1Char('a'));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(LikePattern(QStringLiteral("*****b")).matches(value));
+    EXPECT_TRUE(LikePattern(QStringLiteral("*a*a*a*a*a")).matches(value));
+    EXPECT_FALSE(LikePattern(QStringLiteral("*a*[]*a*?#")).matches(value));
+    EXPECT_LT(timer.elapsed(), 10);
 }

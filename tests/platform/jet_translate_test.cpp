@@ -3,10 +3,12 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 using namespace jet;
 
@@ -490,4 +492,166 @@ TEST_F(JetSql, CriteriaAndSortOfARecordsetUseItsFields)
     EXPECT_EQ(found[0][0], "1");
     EXPECT_EQ(found[1][0], "10");
     EXPECT_EQ(errorOf([&] { translateExpression("Puuttuu = 1", fields); }).number(), 3061);
+}
+
+// ---- what the layer writes, whatever the statement holds ------------------------------------
+
+namespace {
+
+// What is wrong with an SQLite statement as text: a comment or a second statement outside the
+// quotes, a quote or a parenthesis not closed. Empty when nothing is.
+QString shapeProblem(const QString& sql)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return QStringLiteral("unclosed quote");
+            i = close;  // a doubled quote reopens at once
+            continue;
+        }
+        const QStringView two = QStringView(sql).mid(i, 2);
+        if (two == QLatin1String("--") || two == QLatin1String("/*"))
+            return QStringLiteral("comment at %1").arg(i);
+        if (c == QLatin1Char(';'))
+            return QStringLiteral("second statement at %1").arg(i);
+        depth += c == QLatin1Char('(') ? 1 : (c == QLatin1Char(')') ? -1 : 0);
+        if (depth < 0)
+            return QStringLiteral("unbalanced ')' at %1").arg(i);
+    }
+    return depth == 0 ? QString() : QStringLiteral("unbalanced '('");
+}
+
+}  // namespace
+
+TEST_F(JetSql, ASignBeforeANegativeDateCannotOpenAComment)
+{
+    const QString before = rows("SELECT Summa FROM Laskut");
+    run(QStringLiteral("UPDATE Laskut SET Summa = -#1/1/1800# WHERE Nimi = '\n0) WHERE 1 --'"));
+    EXPECT_EQ(rows("SELECT Summa FROM Laskut"), before);
+}
+
+// Negative literals, sign chains, dates, texts with line breaks, comment marks and semicolons,
+// bracketed names: every emitted statement is one statement whose marks all stay in quotes,
+// and an update of no row changes none.
+TEST_F(JetSql, GeneratedStatementsStayOneStatementWithTheirTextsQuoted)
+{
+    const QStringList operands = {
+        "-#1/1/1800#", "- -#1/1/1800#", "--1", "-(-1)", "- - -Summa", "#2/1/2024#", "-0.5", "1e10",
+        "'a\n-- x'", "\"b;/*c*/\"", "'#'", "'['", "[Nimi]", "Maara", "?", "'; DROP TABLE Laskut'",
+    };
+    const QStringList operators = {"+", "-", "*", "/", "&", "=", "Mod", "Like"};
+    int checked = 0;
+    for (const QString& a : operands) {
+        for (const QString& op : operators) {
+            for (const QString& b : operands) {
+                const QString expression = a + QLatin1Char(' ') + op + QLatin1Char(' ') + b;
+                for (const QString& jet : {QStringLiteral("SELECT %1 FROM Laskut").arg(expression),
+                                           QStringLiteral("UPDATE Laskut SET Nimi = %1 WHERE Tunniste = '\n1 --'")
+                                               .arg(expression)}) {
+                    Translation t;
+                    try {
+                        t = translate(jet, *this);
+                    } catch (const vb::Error&) {
+                        continue;  // a statement the dialect refuses writes nothing
+                    }
+                    for (const QString& sql : t.statements) {
+                        ASSERT_EQ(shapeProblem(sql), QString()) << jet.toStdString() << "\n" << sql.toStdString();
+                        sqlite3_stmt* statement = nullptr;
+                        const char* tail = nullptr;
+                        const QByteArray text = sql.toUtf8();
+                        ASSERT_EQ(sqlite3_prepare_v2(db_, text.constData(), -1, &statement, &tail), SQLITE_OK)
+                            << sql.toStdString();
+                        EXPECT_STREQ(tail, "") << sql.toStdString();
+                        if (t.kind == Translation::Kind::Action) {
+                            sqlite3_step(statement);
+                            EXPECT_EQ(sqlite3_changes(db_), 0) << sql.toStdString();
+                        }
+                        sqlite3_finalize(statement);
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 2000);
+}
+
+TEST_F(JetSql, NestingPastTheLimitIsTooComplexAndFlatChainsAreNot)
+{
+    const int levels = 100000;
+    const struct {
+        const char* name;
+        QString sql;
+    } deep[] = {
+        {"parentheses", "SELECT " + QString(levels, '(') + "1" + QString(levels, ')') + " FROM Yksi"},
+        {"Not", "SELECT * FROM Yksi WHERE " + QStringLiteral("NOT ").repeated(levels) + "N = 1"},
+        {"signs", "SELECT " + QString(levels, '-') + "1 FROM Yksi"},
+        {"alternating", "SELECT 1" + QStringLiteral("+1-1").repeated(levels / 2) + " FROM Yksi"},
+        {"functions", "SELECT " + QStringLiteral("Abs(").repeated(levels) + "1" + QString(levels, ')') + " FROM Yksi"},
+        {"subqueries", "SELECT * FROM Yksi WHERE N IN " + QStringLiteral("(SELECT N FROM Yksi WHERE N IN ").repeated(levels)
+                           + "(1)" + QString(levels, ')')},
+        {"sources", "SELECT * FROM " + QString(levels, '(') + "Yksi" + QString(levels, ')')},
+    };
+    for (const auto& c : deep)
+        EXPECT_EQ(errorOf([&] { translate(c.sql, *this); }).number(), 3360) << c.name;
+
+    EXPECT_EQ(rows("SELECT " + QString(150, '(') + "-(-2)" + QString(150, ')') + " FROM Yksi"), "2");
+    EXPECT_EQ(rows("SELECT 1" + QStringLiteral(" + 1").repeated(499) + " FROM Yksi"), "500");
+    EXPECT_EQ(rows("SELECT N FROM Yksi WHERE N = 2" + QStringLiteral(" OR N = 2").repeated(300) + " OR N = 1"), "1");
+    EXPECT_NO_THROW(translate("SELECT 1" + QStringLiteral(" * 1").repeated(levels) + " FROM Yksi", *this));
+}
+
+// A megabyte of statement translates in a time and memory in proportion to its length.
+TEST_F(JetSql, ALongStatementTranslatesInLinearTimeAndMemory)
+{
+    const QString sum = "SELECT Summa" + QStringLiteral(" + Summa").repeated(120000) + " FROM Laskut WHERE Nimi = 'a'"
+        + QStringLiteral(" OR Nimi Like 'b*'").repeated(12000);
+    ASSERT_GT(sum.size(), 1000000);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer timer;
+    timer.start();
+    const Translation t = translate(sum, *this);
+    EXPECT_LT(timer.elapsed(), 20000);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1024 * 1024) << "KiB";  // under 1 GiB
+    EXPECT_EQ(shapeProblem(t.statements.value(0)), QString());
+}
+
+TEST_F(JetSql, NumberLiteralsBeyondADoubleAreSyntaxErrors)
+{
+    for (const char* sql : {"SELECT 1e999 FROM Yksi", "SELECT -1.5e400 FROM Yksi"})
+        EXPECT_EQ(errorOf([&] { run(QString::fromUtf8(sql)); }).number(), 3075) << sql;
+    EXPECT_EQ(rows("SELECT 1e300 * 0 FROM Yksi"), "0");
+}
+
+// Whole numbers of 64 bits stay exact, and a result beyond them is the run-time's overflow.
+TEST_F(JetSql, WholeNumberArithmeticOverflowsAsTheRunTimeDoes)
+{
+    const struct {
+        const char* sql;
+        const char* result;  // nullptr: error 6
+    } cases[] = {
+        {"SELECT jet_add(9223372036854775807, 1)", nullptr},
+        {"SELECT jet_add(-9223372036854775807 - 1, -1)", nullptr},
+        {"SELECT jet_add(9223372036854775806, 1)", "9223372036854775807"},
+        {"SELECT jet_abs(-9223372036854775807 - 1)", nullptr},
+        {"SELECT jet_abs(-9223372036854775807)", "9223372036854775807"},
+        {"SELECT jet_int(9223372036854775807)", "9223372036854775807"},
+        {"SELECT jet_fix(-9223372036854775807 - 1)", "-9223372036854775808"},
+        {"SELECT jet_int(-2.5)", "-3"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        if (!c.result) {
+            EXPECT_EQ(errorOf([&] { raw(db_, sql); }).number(), 6) << c.sql;
+            continue;
+        }
+        const QList<QVariantList> found = raw(db_, sql);
+        EXPECT_EQ(found.value(0).value(0).toString(), c.result) << c.sql;
+    }
 }

@@ -139,14 +139,14 @@ LikePattern::Element LikePattern::readSet(const QString& pattern, int& i)
     return element;
 }
 
-bool LikePattern::matchesOne(const Element& element, QChar c) const
+bool LikePattern::matchesOne(const Element& element, QChar c, QChar folded) const
 {
     switch (element.kind) {
     case Element::Kind::One: return true;
     case Element::Kind::Digit: return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    case Element::Kind::Character: return element.characters[0] == c.toCaseFolded();
+    case Element::Kind::Character: return element.characters[0] == folded;
     case Element::Kind::Set: {
-        bool member = element.characters.contains(c.toCaseFolded());
+        bool member = element.characters.contains(folded);
         for (const auto& [low, high] : element.ranges) {
             const QString one(c);
             member = member || (compareFinnish(low, one) <= 0 && compareFinnish(one, high) <= 0);
@@ -159,29 +159,38 @@ bool LikePattern::matchesOne(const Element& element, QChar c) const
     return false;
 }
 
-bool LikePattern::matchFrom(int elementIndex, const QString& value, int position) const
-{
-    for (int e = elementIndex; e < elements_.size(); ++e) {
-        const Element& element = elements_[e];
-        if (element.kind == Element::Kind::Nothing)
-            continue;
-        if (element.kind == Element::Kind::Any) {
-            for (int start = position; start <= value.size(); ++start) {
-                if (matchFrom(e + 1, value, start))
-                    return true;
-            }
-            return false;
-        }
-        if (position >= value.size() || !matchesOne(element, value[position]))
-            return false;
-        ++position;
-    }
-    return position == value.size();
-}
-
+// Every element but * takes exactly one character (an empty [] none), so the last * met is the
+// only one worth going back to: the match takes at most the product of the two lengths.
 bool LikePattern::matches(const QString& value) const
 {
-    return matchFrom(0, value, 0);
+    const auto isAny = [this](qsizetype e) { return elements_[e].kind == Element::Kind::Any; };
+    const auto skipNothing = [this](qsizetype e) {
+        while (e < elements_.size() && elements_[e].kind == Element::Kind::Nothing)
+            ++e;
+        return e;
+    };
+    qsizetype e = 0;
+    qsizetype p = 0;
+    qsizetype starElement = -1;
+    qsizetype starPosition = 0;
+    while (p < value.size()) {
+        e = skipNothing(e);
+        if (e < elements_.size() && isAny(e)) {
+            starElement = e++;
+            starPosition = p;
+        } else if (e < elements_.size() && matchesOne(elements_[e], value[p], value[p].toCaseFolded())) {
+            ++e;
+            ++p;
+        } else if (starElement >= 0) {
+            e = starElement + 1;
+            p = ++starPosition;
+        } else {
+            return false;
+        }
+    }
+    while (e < elements_.size() && (isAny(e) || elements_[e].kind == Element::Kind::Nothing))
+        ++e;
+    return e == elements_.size();
 }
 
 }  // namespace jet

@@ -26,8 +26,7 @@ private:
         QList<QPair<QString, QString>> ranges;
         bool negated = false;
     };
-    bool matchesOne(const Element& element, QChar c) const;
-    bool matchFrom(int elementIndex, const QString& value, int position) const;
+    bool matchesOne(const Element& element, QChar c, QChar folded) const;
     static Element readSet(const QString& pattern, int& i);
 
     QList<Element> elements_;

@@ -110,6 +110,9 @@ QString afterPrefix(const QString& message, const QString& prefix)
         {"no such table:", errNoSuchTable},
         {"no such column:", errTooFewParameters},
         {"duplicate column name:", errFieldDefinedTwice},
+        // SQLite's own limits on how deep an expression or the parser may go
+        {"Expression tree is too large", errQueryTooComplex},
+        {"parser stack overflow", errQueryTooComplex},
     };
     for (const auto& entry : known) {
         if (message.startsWith(QLatin1String(entry.prefix)))

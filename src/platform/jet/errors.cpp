@@ -53,6 +53,7 @@ const char* messageTemplate(int number)
         return "The field '%1' cannot contain a Null value because the Required property for "
                "this field is set to True. Enter a value in this field.";
     case errUnrecognizedFormat: return "Unrecognized database format '%1'.";
+    case errQueryTooComplex: return "Query is too complex.";
     case errObjectClosed: return "Object invalid or no longer set.";
     case errConversion: return "Data type conversion error.";
     case errTypeMismatchInCriteria: return "Data type mismatch in criteria expression.";

@@ -36,6 +36,7 @@ enum ErrorNumber : int {
     errItemNotFound = 3265,
     errRequiredField = 3314,
     errUnrecognizedFormat = 3343,
+    errQueryTooComplex = 3360,
     errObjectClosed = 3420,
     errConversion = 3421,
     errTypeMismatchInCriteria = 3464,

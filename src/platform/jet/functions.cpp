@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sqlite3.h>
 #include <variant>
 #include <vector>
@@ -88,13 +90,8 @@ public:
         }
     }
 
-    // The same kind of number as the argument: Int(5) stays whole, Int(5.5) a Double.
-    Result sameKind(int i, double value) const
-    {
-        if (type(i) == SQLITE_INTEGER)
-            return qint64(value);
-        return value;
-    }
+    bool isWhole(int i) const { return type(i) == SQLITE_INTEGER; }
+    qint64 wholeValue(int i) const { return sqlite3_value_int64(values_[i]); }
 
 private:
     int count_;
@@ -233,19 +230,36 @@ Result fnFormat(const Arguments& a)
     return vb::Format(a.variant(0, dateFlag(a)), mask);
 }
 
+// A whole number stays whole and exact: Int(5) is 5, Int(5.5) the Double 5.
 Result fnInt(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return x.sameKind(0, vb::Int(x.number(0))); });
+    return nullOr(a, [](const Arguments& x) -> Result {
+        return x.isWhole(0) ? Result(x.wholeValue(0)) : Result(vb::Int(x.number(0)));
+    });
 }
 
 Result fnFix(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return x.sameKind(0, vb::Fix(x.number(0))); });
+    return nullOr(a, [](const Arguments& x) -> Result {
+        return x.isWhole(0) ? Result(x.wholeValue(0)) : Result(vb::Fix(x.number(0)));
+    });
 }
 
+[[noreturn]] void overflow()
+{
+    vb::raise(6);
+}
+
+// The smallest whole number has no positive counterpart.
 Result fnAbs(const Arguments& a)
 {
-    return nullOr(a, [](const Arguments& x) -> Result { return x.sameKind(0, std::fabs(x.number(0))); });
+    return nullOr(a, [](const Arguments& x) -> Result {
+        if (!x.isWhole(0))
+            return std::fabs(x.number(0));
+        if (x.wholeValue(0) == std::numeric_limits<qint64>::min())
+            overflow();
+        return qint64(std::llabs(x.wholeValue(0)));
+    });
 }
 
 Result fnRound(const Arguments& a)
@@ -384,8 +398,12 @@ Result fnAdd(const Arguments& a)
     return nullOr(a, [](const Arguments& x) -> Result {
         if (x.type(0) == SQLITE_TEXT && x.type(1) == SQLITE_TEXT)
             return x.text(0) + x.text(1);
-        if (x.type(0) == SQLITE_INTEGER && x.type(1) == SQLITE_INTEGER)
-            return qint64(sqlite3_value_int64(x.raw(0)) + sqlite3_value_int64(x.raw(1)));
+        if (x.isWhole(0) && x.isWhole(1)) {
+            qint64 sum = 0;
+            if (__builtin_add_overflow(x.wholeValue(0), x.wholeValue(1), &sum))
+                overflow();
+            return sum;
+        }
         return x.number(0) + x.number(1);
     });
 }
@@ -432,7 +450,7 @@ Result fnPower(const Arguments& a)
         if (std::isnan(result))
             vb::raise(5);
         if (std::isinf(result))
-            vb::raise(6);
+            overflow();
         return result;
     });
 }

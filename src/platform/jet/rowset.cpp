@@ -226,13 +226,10 @@ std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, 
     if (!alias.isEmpty())
         sql += QLatin1String(" AS ") + quoteSqliteName(alias);
     if (select.where)
-        sql += QLatin1String(" WHERE ") + translateExpression(select.where->source, schema);
-    QStringList order;
-    for (const sql::OrderItem& item : query.orderBy)
-        order.append(item.expr->source + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
+        sql += QLatin1String(" WHERE ") + translateExpression(select.where, schema);
     sql += QLatin1String(" ORDER BY ");
-    if (!order.isEmpty())
-        sql += translateOrderBy(order.join(QLatin1String(", ")), schema) + QLatin1String(", ");
+    if (!query.orderBy.isEmpty())
+        sql += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
     sql += QLatin1String("rowid");
     return collectKeys(*source.connection, sql, parameters);
 }
@@ -253,13 +250,13 @@ std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection,
 std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
                                       RecordsetType type, const QVariantList& parameters)
 {
-    const Translation translation = translate(jetSql, ConnectionSchema(*connection), connection->finnishCollation());
+    const sql::ParsedStatement parsed = sql::parseStatement(jetSql);
+    const Translation translation = translate(parsed, ConnectionSchema(*connection), connection->finnishCollation());
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1)
         raise(errInvalidOperation);
     requireParameters(translation, parameters);
     if (type == RecordsetType::Dynaset) {
-        const sql::Statement parsed = sql::parseStatement(jetSql);
-        if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed)) {
+        if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed.statement)) {
             if (std::shared_ptr<RowSet> rows = keyedRows(connection, **query, parameters))
                 return rows;
         }
@@ -714,12 +711,11 @@ const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
     const std::pair<qint64, qint64> stamp = matchStamp();
     if (criteria == matchCriteria_ && stamp == matchStamp_)
         return matchPositions_;
-    QVariantList parameters;
-    const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields), &parameters);
+    const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields));
     const std::vector<qint64> keys = collectKeys(*source_->connection,
                                                  QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
                                                      .arg(source_->keyColumn(), source_->namedRows(), condition),
-                                                 parameters);
+                                                 {});
     matchPositions_.clear();
     for (const qint64 k : keys) {
         const std::optional<int> position = positionOf(k);
@@ -743,12 +739,11 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
         return selected;
     }
     const FieldsSchema schema(*source_->connection, source_->fields);
-    QVariantList parameters;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_->keyColumn(), source_->namedRows());
     if (!criteria.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE (%1)").arg(translateExpression(criteria, schema, &parameters));
+        sql += QStringLiteral(" WHERE (%1)").arg(translateExpression(criteria, schema));
     sql += QLatin1String(" ORDER BY ") + translateOrderBy(orderList, schema);
-    for (const qint64 k : collectKeys(*source_->connection, sql, parameters)) {
+    for (const qint64 k : collectKeys(*source_->connection, sql, {})) {
         const std::optional<int> position = positionOf(k);
         if (position && !isDeleted(*position))
             selected.push_back(k);

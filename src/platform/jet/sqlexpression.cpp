@@ -135,9 +135,15 @@ QString ExpressionEmitter::helper(const char* name) const
 
 Emitted ExpressionEmitter::value(const ExprPtr& expression)
 {
-    Emitted e = emit(expression);
+    return valueOf(emit(expression));
+}
+
+// A minus sign is always followed by a blank, so that it never joins a neighbouring sign into
+// an SQL comment.
+Emitted ExpressionEmitter::valueOf(Emitted e)
+{
     if (e.truth) {
-        e.sql = QStringLiteral("(-%1)").arg(e.sql);
+        e.sql = QStringLiteral("(- %1)").arg(e.sql);
         e.truth = false;
     }
     return e;
@@ -148,7 +154,19 @@ Emitted ExpressionEmitter::condition(const ExprPtr& expression)
     return emit(expression);
 }
 
+// Every node of a parsed statement lies within the parser's nesting limit; a select-list name
+// standing for an expression can add to it, so the emitter keeps its own count.
 Emitted ExpressionEmitter::emit(const ExprPtr& e)
+{
+    if (depth_ >= 2 * maxNesting)
+        throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
+    ++depth_;
+    Emitted result = emitNode(e);
+    --depth_;
+    return result;
+}
+
+Emitted ExpressionEmitter::emitNode(const ExprPtr& e)
 {
     switch (e->kind) {
     case Expr::Kind::Literal: return literal(*e);
@@ -173,7 +191,7 @@ Emitted ExpressionEmitter::emit(const ExprPtr& e)
         const EmittedQuery query = subquery(*e);
         if (query.columns.size() != 1) {
             expressionError(3306, QStringLiteral("A subquery that gives more than one field needs EXISTS: '%1'.")
-                                      .arg(e->source));
+                                      .arg(e->source()));
         }
         Emitted result = made(QStringLiteral("(%1)").arg(query.sql), query.columns[0].value.type);
         result.field = query.columns[0].value.field;
@@ -183,10 +201,14 @@ Emitted ExpressionEmitter::emit(const ExprPtr& e)
     return {};
 }
 
+// A negative number (a date before the epoch) is put in parentheses, so that its sign cannot
+// join a sign written before it.
 Emitted ExpressionEmitter::literal(const Expr& e) const
 {
     if (e.literalType == ValueType::Text)
         return made(quoteText(e.text), ValueType::Text);
+    if (e.text.startsWith(QLatin1Char('-')))
+        return made(QLatin1Char('(') + e.text + QLatin1Char(')'), e.literalType);
     return made(e.text, e.literalType);
 }
 
@@ -207,7 +229,7 @@ Emitted ExpressionEmitter::column(const Expr& e)
                 if (found) {
                     expressionError(3079, QStringLiteral("The specified field '%1' could refer to more than "
                                                          "one table listed in the FROM clause of your SQL "
-                                                         "statement.").arg(e.source));
+                                                         "statement.").arg(e.source()));
                 }
                 const QString name = quoteSqliteName(field.name);
                 found = made(source.sqlName.isEmpty() ? name : source.sqlName + QLatin1Char('.') + name,
@@ -242,7 +264,7 @@ Emitted ExpressionEmitter::outputName(const Expr& e)
         }
     }
     expressionError(errTooFewParameters, errorMessage(errTooFewParameters)
-                                             + QStringLiteral(" Unknown name: '%1'.").arg(e.source));
+                                             + QStringLiteral(" Unknown name: '%1'.").arg(e.source()));
 }
 
 Emitted ExpressionEmitter::unary(const Expr& e)
@@ -264,52 +286,121 @@ Emitted ExpressionEmitter::unary(const Expr& e)
     if (operand.type == ValueType::Null)
         return operand;
     operand = asNumber(operand);
-    operand.sql = QStringLiteral("(-%1)").arg(operand.sql);
+    operand.sql = QStringLiteral("(- %1)").arg(operand.sql);
     if (operand.type == ValueType::Boolean)
         operand.type = ValueType::Integer;
     operand.field.reset();
     return operand;
 }
 
+// A chain of one operator, from the left. Each step is written around a marker standing for
+// the chain so far, and the pieces are joined once at the end, so that the text of a long
+// chain is not copied at every step. Steps of SQLite's own left-associative operators share
+// one pair of parentheses, "(a + b + c)", which SQLite reads as "((a + b) + c)" without
+// growing its parser's stack.
 Emitted ExpressionEmitter::binary(const Expr& e)
 {
-    const QString& op = e.op;
-    if (op == QLatin1String("AND") || op == QLatin1String("OR"))
-        return logical(e);
-    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<")
-        || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
-        return comparison(e);
-    if (op == QLatin1String("&"))
+    if (e.op == QLatin1String("&"))
         return concatenation(e);
-    if (op == QLatin1String("+"))
-        return addition(e);
-    return arithmetic(e);
+    const bool logicalChain = e.op == QLatin1String("AND") || e.op == QLatin1String("OR");
+    auto operand = [&](int i) { return logicalChain ? condition(e.args[i]) : value(e.args[i]); };
+    auto asLeft = [&](Emitted left, const QString& sql) {
+        left.sql = sql;
+        return logicalChain ? left : valueOf(left);
+    };
+    static const QString marker = QStringLiteral("\x01" "chain" "\x01");
+    Emitted sofar = operand(0);
+    QString head = sofar.sql;
+    QStringList before;  // innermost first
+    QStringList after;
+    QString sharedJoin;  // the operator of the last step, when it can share parentheses
+    for (int i = 1; i < e.args.size(); ++i) {
+        const Emitted next = operand(i);
+        Emitted step = combine(e.op, asLeft(sofar, marker), next);
+        const qsizetype at = step.sql.indexOf(marker);
+        if (at < 0 || step.sql.indexOf(marker, at + 1) >= 0 || next.sql.contains(marker)) {
+            step = combine(e.op, asLeft(sofar, joinedChain(before, head, after)), next);
+            head = step.sql;
+            before.clear();
+            after.clear();
+            sharedJoin.clear();
+        } else {
+            const QString prefix = step.sql.left(at);
+            const QString suffix = step.sql.mid(at + marker.size());
+            const QString join = leftAssociativeJoin(prefix, suffix);
+            if (!join.isEmpty() && join == sharedJoin) {
+                after.last().chop(1);
+                after.append(suffix);
+            } else {
+                before.append(prefix);
+                after.append(suffix);
+            }
+            sharedJoin = join;
+        }
+        sofar = step;
+    }
+    sofar.sql = joinedChain(before, head, after);
+    return sofar;
 }
 
-Emitted ExpressionEmitter::logical(const Expr& e)
+// The operator of a step written "(" chain " op " operand ")", when SQLite reads a run of it
+// from the left; empty otherwise.
+QString ExpressionEmitter::leftAssociativeJoin(const QString& prefix, const QString& suffix)
 {
-    const Emitted a = condition(e.args[0]);
-    const Emitted b = condition(e.args[1]);
-    Emitted result = truth(QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, b.sql));
+    static const QStringList joins = {QStringLiteral(" + "), QStringLiteral(" - "), QStringLiteral(" * "),
+                                      QStringLiteral(" || "), QStringLiteral(" AND "), QStringLiteral(" OR ")};
+    if (prefix != QLatin1String("(") || !suffix.endsWith(QLatin1Char(')')))
+        return {};
+    for (const QString& join : joins) {
+        if (suffix.startsWith(join))
+            return join;
+    }
+    return {};
+}
+
+QString ExpressionEmitter::joinedChain(const QStringList& before, const QString& head, const QStringList& after)
+{
+    QString sql;
+    for (auto it = before.crbegin(); it != before.crend(); ++it)
+        sql += *it;
+    sql += head;
+    for (const QString& piece : after)
+        sql += piece;
+    return sql;
+}
+
+Emitted ExpressionEmitter::combine(const QString& op, Emitted a, Emitted b) const
+{
+    if (op == QLatin1String("AND") || op == QLatin1String("OR"))
+        return logical(op, a, b);
+    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<")
+        || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
+        return comparison(op, a, b);
+    if (op == QLatin1String("+"))
+        return addition(a, b);
+    return arithmetic(op, asNumber(a), asNumber(b));
+}
+
+Emitted ExpressionEmitter::logical(const QString& op, const Emitted& a, const Emitted& b)
+{
+    Emitted result = truth(QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql));
     result.aggregate = anyAggregate({&a, &b});
     return result;
 }
 
 // "x = Null" and "x <> Null" ask whether x is Null, as the routines mean them.
-Emitted ExpressionEmitter::comparison(const Expr& e)
+Emitted ExpressionEmitter::comparison(const QString& op, Emitted a, Emitted b) const
 {
-    Emitted a = value(e.args[0]);
-    Emitted b = value(e.args[1]);
-    const bool equality = e.op == QLatin1String("=") || e.op == QLatin1String("<>");
+    const bool equality = op == QLatin1String("=") || op == QLatin1String("<>");
     if (equality && (a.type == ValueType::Null || b.type == ValueType::Null)) {
         const Emitted& other = a.type == ValueType::Null ? b : a;
-        Emitted result = truth(QStringLiteral("(%1 IS %2NULL)").arg(other.sql, e.op == QLatin1String("<>") ? "NOT " : ""));
+        Emitted result = truth(QStringLiteral("(%1 IS %2NULL)").arg(other.sql, op == QLatin1String("<>") ? "NOT " : ""));
         result.aggregate = other.aggregate;
         return result;
     }
     reconcile(a, b);
     const bool asTexts = isTextual(a.type) && isTextual(b.type);
-    Emitted result = truth(QStringLiteral("(%1 %2 %3)").arg(a.sql, e.op, asTexts ? collated(b) : b.sql));
+    Emitted result = truth(QStringLiteral("(%1 %2 %3)").arg(a.sql, op, asTexts ? collated(b) : b.sql));
     result.aggregate = anyAggregate({&a, &b});
     return result;
 }
@@ -359,16 +450,9 @@ Emitted ExpressionEmitter::asNumber(const Emitted& value) const
 // a & b & c: one call, so that Null counts as an empty text throughout.
 Emitted ExpressionEmitter::concatenation(const Expr& e)
 {
-    QList<ExprPtr> operands;
-    ExprPtr current = std::make_shared<Expr>(e);
-    while (current->kind == Expr::Kind::Binary && current->op == QLatin1String("&")) {
-        operands.prepend(current->args[1]);
-        current = current->args[0];
-    }
-    operands.prepend(current);
     QStringList parts;
     bool aggregate = false;
-    for (const ExprPtr& operand : operands) {
+    for (const ExprPtr& operand : e.args) {
         const Emitted part = asText(value(operand));
         aggregate = aggregate || part.aggregate;
         parts.append(part.sql);
@@ -381,10 +465,8 @@ Emitted ExpressionEmitter::concatenation(const Expr& e)
 
 // + adds numbers and dates, joins two texts, and decides by the values when the kinds are
 // known only at run time.
-Emitted ExpressionEmitter::addition(const Expr& e)
+Emitted ExpressionEmitter::addition(Emitted a, Emitted b) const
 {
-    Emitted a = value(e.args[0]);
-    Emitted b = value(e.args[1]);
     Emitted result;
     if (a.type == ValueType::Null || b.type == ValueType::Null) {
         result = made(QStringLiteral("NULL"), ValueType::Null);
@@ -402,11 +484,8 @@ Emitted ExpressionEmitter::addition(const Expr& e)
     return result;
 }
 
-Emitted ExpressionEmitter::arithmetic(const Expr& e)
+Emitted ExpressionEmitter::arithmetic(const QString& op, const Emitted& a, const Emitted& b) const
 {
-    const Emitted a = asNumber(value(e.args[0]));
-    const Emitted b = asNumber(value(e.args[1]));
-    const QString& op = e.op;
     Emitted result;
     if (a.type == ValueType::Null || b.type == ValueType::Null) {
         result = made(QStringLiteral("NULL"), ValueType::Null);  // Null in arithmetic gives Null
@@ -476,7 +555,7 @@ Emitted ExpressionEmitter::inQuery(const Expr& e)
     const EmittedQuery query = subquery(e);
     if (query.columns.size() != 1) {
         expressionError(3306, QStringLiteral("A subquery that gives more than one field needs EXISTS: '%1'.")
-                                  .arg(e.source));
+                                  .arg(e.source()));
     }
     const bool asTexts = isTextual(subject.type) && isTextual(query.columns[0].value.type);
     Emitted result = truth(QStringLiteral("(%1 %2IN (%3))")
@@ -498,7 +577,7 @@ Emitted ExpressionEmitter::like(const Expr& e)
 EmittedQuery ExpressionEmitter::subquery(const Expr& e)
 {
     if (!subqueries_)
-        expressionError(errSyntaxInExpression, QStringLiteral("A subquery cannot be used here: '%1'.").arg(e.source));
+        expressionError(errSyntaxInExpression, QStringLiteral("A subquery cannot be used here: '%1'.").arg(e.source()));
     return subqueries_->subquery(*e.query, scope_);
 }
 
@@ -511,7 +590,7 @@ Emitted ExpressionEmitter::function(const Expr& e)
                                      : (e.args.size() >= known->minArguments && e.args.size() <= known->maxArguments);
     if (!argumentsFit) {
         expressionError(errSyntaxInExpression, QStringLiteral("Wrong number of arguments used with function in "
-                                                              "query expression '%1'.").arg(e.source));
+                                                              "query expression '%1'.").arg(e.source()));
     }
     if (known->aggregate)
         return aggregate(e, *known);
@@ -569,7 +648,7 @@ Emitted ExpressionEmitter::builtIn(const Expr& e, const QString& name)
 Emitted ExpressionEmitter::aggregate(const Expr& e, const SqlFunction& info)
 {
     if (insideAggregate_)
-        expressionError(3096, QStringLiteral("Cannot have aggregate function in expression (%1).").arg(e.source));
+        expressionError(3096, QStringLiteral("Cannot have aggregate function in expression (%1).").arg(e.source()));
     const QString name = QString::fromLatin1(info.helper);
     Emitted result;
     if (e.star) {

@@ -73,17 +73,22 @@ public:
 
 private:
     QString helper(const char* name) const;
+    static Emitted valueOf(Emitted e);
     Emitted emit(const ExprPtr& e);
+    Emitted emitNode(const ExprPtr& e);
     Emitted literal(const Expr& e) const;
     Emitted column(const Expr& e);
     Emitted outputName(const Expr& e);
     Emitted unary(const Expr& e);
     Emitted binary(const Expr& e);
-    Emitted logical(const Expr& e);
-    Emitted comparison(const Expr& e);
+    static QString leftAssociativeJoin(const QString& prefix, const QString& suffix);
+    static QString joinedChain(const QStringList& before, const QString& head, const QStringList& after);
+    Emitted combine(const QString& op, Emitted a, Emitted b) const;
+    static Emitted logical(const QString& op, const Emitted& a, const Emitted& b);
+    Emitted comparison(const QString& op, Emitted a, Emitted b) const;
     Emitted concatenation(const Expr& e);
-    Emitted addition(const Expr& e);
-    Emitted arithmetic(const Expr& e);
+    Emitted addition(Emitted a, Emitted b) const;
+    Emitted arithmetic(const QString& op, const Emitted& a, const Emitted& b) const;
     Emitted between(const Expr& e);
     Emitted inList(const Expr& e);
     Emitted inQuery(const Expr& e);
@@ -102,6 +107,7 @@ private:
     SubqueryTranslator* subqueries_;
     bool nullOnError_;
     bool insideAggregate_ = false;
+    int depth_ = 0;
     QSet<QString> substituting_;
 };
 

@@ -1,10 +1,13 @@
 #include "platform/jet/sqlparser.h"
 
+#include "platform/jet/errors.h"
 #include "platform/jet/sqltokenizer.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <cstdlib>
 
 namespace jet::sql {
 
@@ -69,36 +72,31 @@ bool isReserved(const Token& token)
     return false;
 }
 
-ExprPtr literal(ValueType type, const QString& text, const QString& source)
+std::shared_ptr<Expr> node(Expr::Kind kind)
 {
     auto e = std::make_shared<Expr>();
-    e->kind = Expr::Kind::Literal;
-    e->literalType = type;
-    e->text = text;
-    e->source = source;
+    e->kind = kind;
     return e;
 }
 
-ExprPtr numberLiteral(const QString& text)
+std::shared_ptr<Expr> literal(ValueType type, const QString& text)
 {
-    bool isInteger = false;
-    const qlonglong value = text.toLongLong(&isInteger);
-    // Jet reads a whole number beyond a Long as a Double.
-    if (isInteger && value >= INT32_MIN && value <= INT32_MAX)
-        return literal(ValueType::Integer, text, text);
-    return literal(ValueType::Double, QString::number(text.toDouble(), 'g', 17), text);
+    auto e = node(Expr::Kind::Literal);
+    e->literalType = type;
+    e->text = text;
+    return e;
 }
 
 class Parser {
 public:
     explicit Parser(const QString& text) : text_(text), tokens_(tokenize(text)) {}
 
-    Statement statement()
+    ParsedStatement statement()
     {
         Statement result = statementBody();
         acceptSymbol(";");
         expectEnd();
-        return result;
+        return {std::move(result), parameterCount_};
     }
 
     ExprPtr standaloneExpression()
@@ -196,12 +194,23 @@ private:
         fail(clause, QStringLiteral("expected a name"));
     }
 
-    QString sourceFrom(int startToken) const
+    // Marks e as written from the token startToken up to the last token taken.
+    ExprPtr spanned(const std::shared_ptr<Expr>& e, int startToken) const
     {
-        const int start = tokens_[startToken].position;
-        const int end = tokens_[qMax(startToken, index_ - 1)].end;
-        return text_.mid(start, end - start);
+        e->statement = text_;
+        e->begin = tokens_[startToken].position;
+        e->end = tokens_[qMax(startToken, index_ - 1)].end;
+        return e;
     }
+
+    // One level deeper into an expression or a query; past maxNesting the engine refuses the
+    // statement as too complex, before the recursion can exhaust the stack.
+    void enter()
+    {
+        if (++depth_ > maxNesting)
+            throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
+    }
+    void leave(int levels = 1) { depth_ -= levels; }
 
     // ---- statements ----
 
@@ -388,6 +397,7 @@ private:
 
     QueryPtr query()
     {
+        enter();
         auto q = std::make_shared<Query>();
         q->selects.append(select());
         while (acceptKeyword("UNION")) {
@@ -398,6 +408,7 @@ private:
             expectKeyword("BY", InOrderBy);
             q->orderBy = orderList();
         }
+        leave();
         return q;
     }
 
@@ -514,8 +525,10 @@ private:
                 ref->derived = query();
                 expectSymbol(")", InFrom);
             } else {
+                enter();
                 TableRefPtr inner = joinedSource();
                 expectSymbol(")", InFrom);
+                leave();
                 return inner;
             }
         } else {
@@ -546,30 +559,63 @@ private:
 
     ExprPtr expression()
     {
-        const int start = index_;
+        enter();
         ExprPtr e = orExpression();
         if (peek().isKeyword("XOR") || peek().isKeyword("EQV") || peek().isKeyword("IMP"))
             unsupported(InExpression);
-        if (e->source.isEmpty())
-            std::const_pointer_cast<Expr>(e)->source = sourceFrom(start);
+        leave();
         return e;
     }
 
-    ExprPtr binary(const QString& op, ExprPtr left, ExprPtr right, int start)
-    {
-        auto e = std::make_shared<Expr>();
-        e->kind = Expr::Kind::Binary;
-        e->op = op;
-        e->args = {std::move(left), std::move(right)};
-        e->source = sourceFrom(start);
-        return e;
-    }
+    // A chain of operators of one precedence, read from the left without recursion. Operands
+    // joined by the same operator go into one node; where the operator changes, the chain so
+    // far becomes the first operand of a new node, which counts as one level of nesting.
+    class Chain {
+    public:
+        // start: the first operand's first token.
+        Chain(Parser& parser, int start, ExprPtr first) : parser_(parser), start_(start), result_(std::move(first)) {}
+        ~Chain() { parser_.leave(levels_); }
+        Chain(const Chain&) = delete;
+        Chain& operator=(const Chain&) = delete;
+
+        void add(const QString& op, ExprPtr operand)
+        {
+            if (!node_ || node_->op != op) {
+                parser_.enter();
+                ++levels_;
+                node_ = node(Expr::Kind::Binary);
+                node_->op = op;
+                node_->args = {result_};
+                result_ = node_;
+            }
+            node_->args.append(std::move(operand));
+            parser_.spanned(node_, start_);
+        }
+
+        // Any other node built around the chain so far.
+        void wrap(const std::shared_ptr<Expr>& outer)
+        {
+            parser_.enter();
+            ++levels_;
+            node_.reset();
+            result_ = parser_.spanned(outer, start_);
+        }
+
+        const ExprPtr& result() const { return result_; }
+
+    private:
+        Parser& parser_;
+        int start_;
+        int levels_ = 0;
+        std::shared_ptr<Expr> node_;
+        ExprPtr result_;
+    };
 
     template <class Next>
     ExprPtr leftAssociative(Next next, std::initializer_list<const char*> operators)
     {
         const int start = index_;
-        ExprPtr left = (this->*next)();
+        Chain chain(*this, start, (this->*next)());
         while (true) {
             const char* matched = nullptr;
             for (const char* op : operators) {
@@ -577,53 +623,69 @@ private:
                     matched = op;
             }
             if (!matched)
-                return left;
+                return chain.result();
             take();
-            left = binary(QString::fromLatin1(matched), left, (this->*next)(), start);
+            chain.add(QString::fromLatin1(matched), (this->*next)());
         }
     }
 
     ExprPtr orExpression() { return leftAssociative(&Parser::andExpression, {"OR"}); }
     ExprPtr andExpression() { return leftAssociative(&Parser::notExpression, {"AND"}); }
 
-    ExprPtr notExpression()
+    ExprPtr notExpression() { return prefixed({"NOT"}, &Parser::comparison); }
+
+    // Prefix operators (NOT, or signs), however many, read without recursion; each counts as a
+    // level of nesting.
+    ExprPtr prefixed(std::initializer_list<const char*> operators, ExprPtr (Parser::*operand)())
     {
-        const int start = index_;
-        if (!acceptKeyword("NOT"))
-            return comparison();
-        auto e = std::make_shared<Expr>();
-        e->kind = Expr::Kind::Unary;
-        e->op = QStringLiteral("NOT");
-        e->args = {notExpression()};
-        e->source = sourceFrom(start);
+        QList<std::pair<int, QString>> prefixes;  // start token, operator
+        while (true) {
+            const char* matched = nullptr;
+            for (const char* op : operators) {
+                if (peek().isKeyword(op) || peek().isSymbol(op))
+                    matched = op;
+            }
+            if (!matched)
+                break;
+            enter();
+            prefixes.append({index_, take().text.toUpper()});
+        }
+        ExprPtr e = (this->*operand)();
+        for (auto it = prefixes.crbegin(); it != prefixes.crend(); ++it) {
+            auto unary = node(Expr::Kind::Unary);
+            unary->op = it->second;
+            unary->args = {e};
+            e = spanned(unary, it->first);
+        }
+        leave(int(prefixes.size()));
         return e;
     }
 
     ExprPtr comparison()
     {
         const int start = index_;
-        ExprPtr left = concatenation();
+        Chain chain(*this, start, concatenation());
         while (true) {
             static const char* const comparators[] = {"=", "<>", "<", ">", "<=", ">="};
             bool compared = false;
             for (const char* op : comparators) {
                 if (acceptSymbol(op)) {
-                    left = binary(QString::fromLatin1(op), left, concatenation(), start);
+                    chain.add(QString::fromLatin1(op), concatenation());
                     compared = true;
                     break;
                 }
             }
             if (compared)
                 continue;
-            ExprPtr predicate = predicateAfter(left, start);
+            std::shared_ptr<Expr> predicate = predicateAfter(chain.result());
             if (!predicate)
-                return left;
-            left = predicate;
+                return chain.result();
+            chain.wrap(predicate);
         }
     }
 
     // x [NOT] BETWEEN a AND b, x [NOT] IN (...), x [NOT] LIKE p, x IS [NOT] NULL
-    ExprPtr predicateAfter(const ExprPtr& value, int start)
+    std::shared_ptr<Expr> predicateAfter(const ExprPtr& value)
     {
         auto e = std::make_shared<Expr>();
         e->args = {value};
@@ -659,7 +721,6 @@ private:
                 return nullptr;
             }
         }
-        e->source = sourceFrom(start);
         return e;
     }
 
@@ -670,38 +731,26 @@ private:
     ExprPtr multiplicative() { return leftAssociative(&Parser::unary, {"*", "/"}); }
 
     // Negation binds looser than ^: -2^2 is -4.
-    ExprPtr unary()
-    {
-        const int start = index_;
-        if (peek().isSymbol("-") || peek().isSymbol("+")) {
-            auto e = std::make_shared<Expr>();
-            e->kind = Expr::Kind::Unary;
-            e->op = take().text;
-            e->args = {unary()};
-            e->source = sourceFrom(start);
-            return e;
-        }
-        return power();
-    }
+    ExprPtr unary() { return prefixed({"-", "+"}, &Parser::power); }
 
     ExprPtr power()
     {
-        const int start = index_;
-        ExprPtr left = primary();
+        const int first = index_;
+        Chain chain(*this, first, primary());
         while (acceptSymbol("^")) {
+            const int start = index_;
             ExprPtr exponent;
             if (peek().isSymbol("-") || peek().isSymbol("+")) {
-                auto negation = std::make_shared<Expr>();
-                negation->kind = Expr::Kind::Unary;
+                auto negation = node(Expr::Kind::Unary);
                 negation->op = take().text;
                 negation->args = {primary()};
-                exponent = negation;
+                exponent = spanned(negation, start);
             } else {
                 exponent = primary();
             }
-            left = binary(QStringLiteral("^"), left, exponent, start);
+            chain.add(QStringLiteral("^"), exponent);
         }
-        return left;
+        return chain.result();
     }
 
     ExprPtr primary()
@@ -709,29 +758,31 @@ private:
         const int start = index_;
         const Token& token = peek();
         switch (token.kind) {
-        case Token::Kind::Number:
+        case Token::Kind::Number: {
+            auto number = numberLiteral(token.text);
             take();
-            return numberLiteral(token.text);
+            return spanned(number, start);
+        }
         case Token::Kind::String:
             take();
-            return literal(ValueType::Text, token.text, token.display());
+            return spanned(literal(ValueType::Text, token.text), start);
         case Token::Kind::Date: {
             const std::optional<double> serial = dateLiteralSerial(token.text);
             if (!serial)
                 fail(InExpression, QStringLiteral("not a date"));
             take();
-            return literal(ValueType::Date, QString::number(*serial, 'g', 17), token.display());
+            return spanned(literal(ValueType::Date, QString::number(*serial, 'g', 17)), start);
         }
         case Token::Kind::Symbol:
             if (acceptSymbol("("))
                 return parenthesized(start);
             if (acceptSymbol("?"))
-                return parameter();
+                return spanned(parameter(), start);
             break;
         case Token::Kind::Word:
             if (auto constant = wordConstant(token)) {
                 take();
-                return constant;
+                return spanned(constant, start);
             }
             if (acceptKeyword("EXISTS"))
                 return subquery(Expr::Kind::Exists, start);
@@ -746,23 +797,35 @@ private:
         fail(InExpression, QString());
     }
 
-    ExprPtr parameter()
+    std::shared_ptr<Expr> parameter()
     {
-        auto e = std::make_shared<Expr>();
-        e->kind = Expr::Kind::Parameter;
+        auto e = node(Expr::Kind::Parameter);
         e->text = QString::number(++parameterCount_);
-        e->source = QStringLiteral("?");
         return e;
     }
 
-    static ExprPtr wordConstant(const Token& token)
+    // Jet reads a whole number beyond a Long as a Double; a number no Double holds is a
+    // syntax error, as the engine gives it.
+    std::shared_ptr<Expr> numberLiteral(const QString& text) const
+    {
+        bool isInteger = false;
+        const qlonglong value = text.toLongLong(&isInteger);
+        if (isInteger && value >= INT32_MIN && value <= INT32_MAX)
+            return literal(ValueType::Integer, text);
+        const double number = std::strtod(text.toLatin1().constData(), nullptr);
+        if (!std::isfinite(number))
+            fail(InExpression, QStringLiteral("the number is out of range"));
+        return literal(ValueType::Double, QString::number(number, 'g', 17));
+    }
+
+    static std::shared_ptr<Expr> wordConstant(const Token& token)
     {
         if (token.isKeyword("NULL"))
-            return literal(ValueType::Null, QStringLiteral("NULL"), token.text);
+            return literal(ValueType::Null, QStringLiteral("NULL"));
         if (token.isKeyword("TRUE"))
-            return literal(ValueType::Boolean, QStringLiteral("-1"), token.text);
+            return literal(ValueType::Boolean, QStringLiteral("-1"));
         if (token.isKeyword("FALSE"))
-            return literal(ValueType::Boolean, QStringLiteral("0"), token.text);
+            return literal(ValueType::Boolean, QStringLiteral("0"));
         return nullptr;
     }
 
@@ -779,18 +842,15 @@ private:
     {
         if (openParenthesis)
             expectSymbol("(", InExpression);
-        auto e = std::make_shared<Expr>();
-        e->kind = kind;
+        auto e = node(kind);
         e->query = query();
         expectSymbol(")", InExpression);
-        e->source = sourceFrom(start);
-        return e;
+        return spanned(e, start);
     }
 
     ExprPtr functionCall(int start)
     {
-        auto e = std::make_shared<Expr>();
-        e->kind = Expr::Kind::Function;
+        auto e = node(Expr::Kind::Function);
         e->name = take().text;
         take();  // (
         if (acceptSymbol("*")) {
@@ -801,27 +861,25 @@ private:
             e->args = expressionList();
         }
         expectSymbol(")", InExpression);
-        e->source = sourceFrom(start);
-        return e;
+        return spanned(e, start);
     }
 
     ExprPtr column(int start)
     {
-        auto e = std::make_shared<Expr>();
-        e->kind = Expr::Kind::Column;
+        auto e = node(Expr::Kind::Column);
         e->name = expectName(InExpression);
         if (acceptSymbol(".")) {
             e->qualifier = e->name;
             e->name = expectName(InExpression);
         }
-        e->source = sourceFrom(start);
-        return e;
+        return spanned(e, start);
     }
 
-    const QString& text_;
+    QString text_;
     QList<Token> tokens_;
     int index_ = 0;
     int parameterCount_ = 0;
+    int depth_ = 0;
 };
 
 int expandedYear(int year, int digits)
@@ -833,7 +891,7 @@ int expandedYear(int year, int digits)
 
 }  // namespace
 
-Statement parseStatement(const QString& statement)
+ParsedStatement parseStatement(const QString& statement)
 {
     return Parser(statement).statement();
 }

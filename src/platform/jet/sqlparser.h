@@ -8,7 +8,13 @@
 
 namespace jet::sql {
 
-Statement parseStatement(const QString& statement);
+struct ParsedStatement {
+    Statement statement;
+    int parameterCount = 0;  // the "?" placeholders
+};
+
+// Throws vb::Error 3360 when expressions or queries nest deeper than maxNesting.
+ParsedStatement parseStatement(const QString& statement);
 ExprPtr parseExpression(const QString& expression);
 QList<OrderItem> parseOrderList(const QString& orderList);
 

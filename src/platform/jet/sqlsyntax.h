@@ -26,7 +26,9 @@ struct Expr {
         Literal,    // literalType, text (the value as SQLite reads it)
         Column,     // qualifier, name
         Unary,      // op: "-", "+", "NOT"; args[0]
-        Binary,     // op (upper case): arithmetic, "&", comparison, "AND", "OR"; args[0..1]
+        // op (upper case): arithmetic, "&", comparison, "AND", "OR" between each two of args
+        // (two or more), from the left: a chain of one operator is one node, not a deep tree
+        Binary,
         Function,   // name; args; star for Count(*)
         Between,    // args: value, low, high; negated
         InList,     // args: value, items...; negated
@@ -47,8 +49,17 @@ struct Expr {
     QueryPtr query;
     bool negated = false;
     bool star = false;
-    QString source;  // the expression as written, for messages
+    // Where the expression stands in the statement, for messages. The statement is shared,
+    // not copied, so that a long statement costs memory in proportion to its length.
+    QString statement;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QString source() const { return statement.mid(begin, end - begin); }
 };
+
+// How deep expressions and queries may nest before a statement is refused as too complex.
+// It keeps the parser's and the translator's recursion, and SQLite's expression depth, bounded.
+constexpr int maxNesting = 200;
 
 struct TableRef;
 using TableRefPtr = std::shared_ptr<const TableRef>;

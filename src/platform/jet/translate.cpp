@@ -5,7 +5,6 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/sqlexpression.h"
 #include "platform/jet/sqlparser.h"
-#include "platform/jet/sqltokenizer.h"
 #include "platform/vb/error.h"
 
 #include <algorithm>
@@ -414,7 +413,7 @@ private:
             }
             if (position < 0) {
                 fail(3138, QStringLiteral("The ORDER BY of a UNION query must name a field of its first "
-                                          "SELECT: '%1'.").arg(item.expr->source));
+                                          "SELECT: '%1'.").arg(item.expr->source()));
             }
             Emitted key = columns[position].value;
             key.sql = QString::number(position + 1);
@@ -626,7 +625,7 @@ private:
         case Expr::Kind::Column: {
             const Emitted value = emitter.value(e);
             if (!value.aggregate && !groupSql.contains(value.sql))
-                notGrouped(e->source);
+                notGrouped(e->source());
             return;
         }
         case Expr::Kind::Function: {
@@ -765,7 +764,7 @@ Source schemaSource(const SchemaInfo& schema)
 }
 
 // Subqueries need a schema; a recordset's criteria have only its fields.
-QString expressionOver(const QString& jetExpression, const Source& source, const SchemaInfo* schema)
+QString expressionOver(const ExprPtr& expression, const Source& source, const SchemaInfo* schema)
 {
     Scope scope;
     scope.sources.append(source);
@@ -773,16 +772,16 @@ QString expressionOver(const QString& jetExpression, const Source& source, const
     if (schema)
         translator.emplace(*schema, true);
     ExpressionEmitter emitter(scope, translator ? &*translator : nullptr);
-    return emitter.condition(parseExpression(jetExpression)).sql;
+    return emitter.condition(expression).sql;
 }
 
-QString orderByOver(const QString& jetSort, const Source& source)
+QString orderByOver(const QList<OrderItem>& items, const Source& source)
 {
     Scope scope;
     scope.sources.append(source);
     ExpressionEmitter emitter(scope, nullptr);
     QStringList keys;
-    for (const OrderItem& item : parseOrderList(jetSort))
+    for (const OrderItem& item : items)
         keys.append(collated(emitter.value(item.expr)) + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
     return keys.join(QLatin1String(", "));
 }
@@ -791,10 +790,13 @@ QString orderByOver(const QString& jetSort, const Source& source)
 
 Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation)
 {
-    Translation translation = Translator(schema, finnishCollation).run(parseStatement(jetSql));
-    const QList<sql::Token> tokens = sql::tokenize(jetSql);
-    translation.parameterCount = int(std::count_if(tokens.cbegin(), tokens.cend(),
-                                                   [](const sql::Token& token) { return token.isSymbol("?"); }));
+    return translate(parseStatement(jetSql), schema, finnishCollation);
+}
+
+Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation)
+{
+    Translation translation = Translator(schema, finnishCollation).run(parsed.statement);
+    translation.parameterCount = parsed.parameterCount;
     return translation;
 }
 
@@ -804,24 +806,34 @@ void requireParameters(const Translation& translation, const QVariantList& value
         raise(errTooFewParameters);
 }
 
-QString translateExpression(const QString& jetExpression, const SchemaInfo& schema, QVariantList*)
+QString translateExpression(const QString& jetExpression, const SchemaInfo& schema)
 {
-    return expressionOver(jetExpression, schemaSource(schema), &schema);
+    return translateExpression(parseExpression(jetExpression), schema);
 }
 
-QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields, QVariantList*)
+QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema)
 {
-    return expressionOver(jetExpression, recordsetSource(fields), nullptr);
+    return expressionOver(expression, schemaSource(schema), &schema);
+}
+
+QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields)
+{
+    return expressionOver(parseExpression(jetExpression), recordsetSource(fields), nullptr);
 }
 
 QString translateOrderBy(const QString& jetSort, const SchemaInfo& schema)
 {
-    return orderByOver(jetSort, schemaSource(schema));
+    return translateOrderBy(parseOrderList(jetSort), schema);
+}
+
+QString translateOrderBy(const QList<sql::OrderItem>& items, const SchemaInfo& schema)
+{
+    return orderByOver(items, schemaSource(schema));
 }
 
 QString translateOrderBy(const QString& jetSort, const QList<FieldDef>& fields)
 {
-    return orderByOver(jetSort, recordsetSource(fields));
+    return orderByOver(parseOrderList(jetSort), recordsetSource(fields));
 }
 
 }  // namespace jet

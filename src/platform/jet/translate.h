@@ -2,6 +2,7 @@
 // Translation of the Jet SQL dialect into SQLite SQL: a tokenizer and a recursive-descent parser
 // that understand what the routines and the users' stored queries write, and refuse the rest
 // with an error that names the token (error 3075, or 3000-range syntax errors of the engine).
+#include "platform/jet/sqlparser.h"
 #include "platform/jet/types.h"
 
 #include <QList>
@@ -70,19 +71,21 @@ void requireParameters(const Translation& translation, const QVariantList& value
 // collation (false for the files other programs read). Throws vb::Error on a statement it does
 // not understand, naming the token.
 Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation = true);
+// The same for a statement already parsed, so that a caller that reads its tree too parses once.
+Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation = true);
 
 // Translates a Jet expression alone (a recordset's filter or find criteria, a sort list is
 // separate) into an SQLite expression over the fields of the rows it applies to: the given
 // fields, or schema.tableFields() of an empty table name (when that is nullopt, any name is
 // taken for a column of unknown kind). Column names are written unqualified; a qualifier is
 // accepted and left out.
-QString translateExpression(const QString& jetExpression, const SchemaInfo& schema,
-                            QVariantList* parameters = nullptr);
-QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields,
-                            QVariantList* parameters = nullptr);
+QString translateExpression(const QString& jetExpression, const SchemaInfo& schema);
+QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema);
+QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields);
 
 // Translates an ORDER BY list ("Nimi DESC, [Erä päivä]"), texts sorted as Jet sorts them.
 QString translateOrderBy(const QString& jetSort, const SchemaInfo& schema);
+QString translateOrderBy(const QList<sql::OrderItem>& items, const SchemaInfo& schema);
 QString translateOrderBy(const QString& jetSort, const QList<FieldDef>& fields);
 
 }  // namespace jet
