@@ -6,6 +6,8 @@
 //
 // The small drawing routines (se_Print, PaperilleViiva and the cell prints) report their own
 // failure, cancel the job and return false, so that their caller stops instead of drawing on.
+#include "platform/print/printer.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -59,8 +61,10 @@ void se_RsOmaPaperilleOtsikko(jet::Recordset& rs, const QString& paaotsikko, con
                               const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
                               const QString& muodot, const QString& tapa, qint16 fonttikoko,
                               const QString& fonttinimi);
-// Prints a multi-line text word-wrapped as one print job. Traps nothing: a failure throws.
+// Prints a multi-line text word-wrapped as one print job, in Times New Roman 12 unless the
+// caller prints in a font of its own. Traps nothing: a failure throws.
 void se_TulostaTekstiRivitettyna(const QString& teksti);
+void se_TulostaTekstiRivitettyna(const QString& teksti, const print::Font& fontti);
 // The Code 39 module pattern ("1" black, "0" white) of "*" + text + "*".
 QString fe_Koodi39Kuvio(const QString& teksti);
 void se_TulostaViivakoodi39(const QString& teksti);

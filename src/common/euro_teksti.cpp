@@ -45,6 +45,13 @@ QStringList rivinPalat(const QString& rivi, double leveys)
 
 void se_TulostaTekstiRivitettyna(const QString& teksti)
 {
+    print::Font fontti;
+    fontti.size = 12;
+    se_TulostaTekstiRivitettyna(teksti, fontti);
+}
+
+void se_TulostaTekstiRivitettyna(const QString& teksti, const print::Font& fontti)
+{
     ui::restorePointer();
     print::Printer& p = print::current();
     p.startDoc();
@@ -52,11 +59,12 @@ void se_TulostaTekstiRivitettyna(const QString& teksti)
     p.setFontTransparent(false);
     p.setFontName(QStringLiteral("Courier New"));
     p.printText(QStringLiteral(" "));
-    p.setFontName(QStringLiteral("Times New Roman"));
-    p.setFontSize(12);
-    p.setFontBold(false);
-    p.setFontItalic(false);
-    p.setFontUnderline(false);
+    p.setFontName(fontti.name);
+    p.setFontSize(fontti.size);
+    p.setFontBold(fontti.bold);
+    p.setFontItalic(fontti.italic);
+    p.setFontUnderline(fontti.underline);
+    p.setFontStrikethru(fontti.strikethru);
 
     const double leveys = p.scaleWidth() - tekstinVasenReuna - tekstinOikeaReuna;
     const double rivivali = tekstinRivivali * p.textHeight(QStringLiteral("dq"));

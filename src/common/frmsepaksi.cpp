@@ -224,7 +224,7 @@ void frmSepaksi::tallennasepaarvot(int tapa)
             return;
         }
         se_TallennaLomakkeenOletukset(tiedosto, this);
-        if (tapa == 2) fe_SuoritaOhjelma(QStringLiteral("NOTEPAD"), tiedosto);
+        if (tapa == 2) se_NaytaTiedosto(tiedosto);
     });
 }
 

@@ -74,7 +74,7 @@ void kirjoitaTulostinlista(const QString& teksti)
 
 void avaaTulostinlista()
 {
-    os::startProgram(QStringLiteral("NOTEPAD"), {os::nativePath(tulostinlistanPolku())});
+    se_NaytaTiedosto(tulostinlistanPolku());
 }
 
 QStringList sallitutTulostimet(const QString& listanTeksti, const QStringList& asennetut)

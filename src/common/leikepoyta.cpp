@@ -249,7 +249,8 @@ void se_RsRuudulleMuistioonTab(jet::Recordset& rs, const QString& tiedosto, cons
         teksti += kaikkiRivit(rs, tabrivi);
         tulosteapu::kirjoitaAnsi(tiedosto, teksti);
         const bool muistio = !ohjelma || ohjelma->isEmpty() || ohjelma->compare(u"NOTEPAD", Qt::CaseInsensitive) == 0;
-        fe_SuoritaOhjelma(muistio ? QStringLiteral("NOTEPAD") : *ohjelma, tiedosto);
+        if (muistio) se_NaytaTiedosto(tiedosto);
+        else fe_SuoritaOhjelma(*ohjelma, tiedosto);
     });
 }
 

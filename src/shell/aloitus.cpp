@@ -1,5 +1,6 @@
 #include "shell/aloitus.h"
 
+#include "backup/vezuvuvlenu.h"
 #include "common/frmtulostin.h"
 #include "common/numerot.h"
 #include "common/tekstit.h"
@@ -198,6 +199,7 @@ int Main(const QStringList& arguments)
     resetGlobals();
     asennaPulmaIkkuna();
     asennaTulostinIkkuna();
+    asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
     QApplication::setApplicationName(sovelluksenOtsikko);
     os::InstanceGuard vahti;
     const bool kaynnistyi =

@@ -20,6 +20,10 @@ inline const QString etatukilataus = QStringLiteral("etatukilataus");      // do
 inline const QString etatukiohjelma = QStringLiteral("etatukiohjelma");    // the tool's file name, or its full path
 inline const QString etatukiparametrit = QStringLiteral("etatukiparametrit");  // the tool's arguments
 inline const QString suosikkiohje = QStringLiteral("suosikkiohje");        // help page on the favourites menu
+inline const QString muistioohje = QStringLiteral("muistioohje");          // help page of the notes window
+inline const QString kelviomuistiosivu = QStringLiteral("kelviomuistiosivu");    // the separate notes program's page
+inline const QString kelviomuistiolataus = QStringLiteral("kelviomuistiolataus");  // its installer's download
+inline const QString kelviomuistioohje = QStringLiteral("kelviomuistioohje");    // its help page
 inline const QString selain = QStringLiteral("selain");    // the browser that "Käytä Chromea" starts
 inline const QString valmistaja = QStringLiteral("valmistaja");  // the maker's line of the about box
 }  // namespace ohjeavain

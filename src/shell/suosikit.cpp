@@ -181,7 +181,7 @@ void se_suosikit(QWidget* lomake, short toiminto)
             Valikonrakentaja(lomake).rakenna();
         } else if (toiminto == -1) {
             kirjoitaOletusJosPuuttuu();
-            fe_SuoritaOhjelma(QStringLiteral("NOTEPAD"), suosikkitiedosto());
+            se_NaytaTiedosto(suosikkitiedosto());
         } else if (toiminto > 0) {
             lahetaNappaimet(valikonKohta(lomake, kohdanNimi(toiminto))->data().toString(), true);
         }

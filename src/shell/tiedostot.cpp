@@ -355,6 +355,32 @@ void se_AvaaResurssienhallinta(const QString& hakemisto)
     os::openDocument(hakemisto);
 }
 
+namespace {
+
+std::function<void(const QString&)>& tiedostonNayttaja()
+{
+    static std::function<void(const QString&)> nayttaja;
+    return nayttaja;
+}
+
+}  // namespace
+
+void se_NaytaTiedosto(const QString& tiedosto)
+{
+    if (tiedostonNayttaja()) tiedostonNayttaja()(tiedosto);
+    else os::startProgram(QStringLiteral("NOTEPAD"), {os::nativePath(tiedosto)});
+}
+
+void se_NaytaTiedostoOhjelmalla(const QString& tiedosto, bool)
+{
+    se_NaytaTiedosto(tiedosto);
+}
+
+void asetaTiedostonNayttaja(std::function<void(const QString&)> nayttaja)
+{
+    tiedostonNayttaja() = std::move(nayttaja);
+}
+
 QString fe_AnsiOemiksi(const QString& teksti)
 {
     QString oem = os::decode(os::encode(teksti, os::CodePage::Dos850), os::CodePage::Dos850);

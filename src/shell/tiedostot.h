@@ -5,6 +5,8 @@
 // copying, listing, folder-path and dialog routines report it through the error reporter.
 #include <QString>
 
+#include <functional>
+
 class QObject;
 class QWidget;
 
@@ -54,6 +56,14 @@ void se_SyotaTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, con
 int fe_AvaaAsiakirja(const QString& asiakirja);
 int fe_SuoritaOhjelma(const QString& ohjelma, const QString& parametrit);
 void se_AvaaResurssienhallinta(const QString& hakemisto);
+
+// Shows a text file the program has written for the user to read: in the editor chosen in the
+// per-user settings once start-up has installed the showing routine, else in the text editor.
+void se_NaytaTiedosto(const QString& tiedosto);
+// The same; the flag is not used.
+void se_NaytaTiedostoOhjelmalla(const QString& tiedosto, bool lippu);
+// Installs the showing routine; an empty function restores the text editor.
+void asetaTiedostonNayttaja(std::function<void(const QString&)> nayttaja);
 
 // Windows and controls
 int fe_NayttojenMaara();

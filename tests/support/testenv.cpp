@@ -14,6 +14,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "shell/globals.h"
+#include "shell/tiedostot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ void resetHooks()
     ui::QtPromptService::setProblemWindow({});
     os::setProgramFolder({});
     os::setTextEditor({});
+    asetaTiedostonNayttaja({});
     QLocale::setDefault(QLocale::system());
 }
 

@@ -1,0 +1,43 @@
+// The part of the module that opens a notes window.
+#include "backup/vezuvuvlenu.h"
+
+#include "backup/frmkelviomuistio.h"
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+
+#include <QApplication>
+
+namespace {
+
+void naytaIkkunassa(const QString& tiedosto)
+{
+    frmKelvioMuistio* ikkuna = frmKelvioMuistio::uusi();
+    ikkuna->lblTd = tiedosto;
+    ikkuna->lblExecute_Change();
+    // A window beside a modal one could not be used until that one closes.
+    if (QApplication::activeModalWidget()) ikkuna->naytaModaalisena();
+    else ikkuna->show();
+}
+
+}  // namespace
+
+void se_AvaaTiedostoEditoriin(const QString& tiedosto)
+{
+    try {
+        const QString editori = notepad();
+        if (!kayttajakohtainenAsetus(QStringLiteral("optKelvioDivividuvur")).isSelected()) {
+            // One argument, blanks and all: the path never turns into several file names.
+            os::startProgram(editori, {os::nativePath(tiedosto)});
+            return;
+        }
+        naytaIkkunassa(tiedosto);
+    } catch (...) {
+        vb::captureCurrentException();
+        ui::MsgBox(QStringLiteral("An unexpected error occurred. Error Number: ") + QString::number(vb::Err().Number)
+                       + QStringLiteral(" Error Description: ") + vb::Err().Description,
+                   ui::vbCritical);
+    }
+}
