@@ -1,5 +1,6 @@
 #include "shell/frmuusiyritys.h"
 
+#include "ledger/alv.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
@@ -132,6 +133,7 @@ void frmUusiYritys::cmdOK_Click()
         se_TallennaLomakkeenOletukset(gYrityksenHakemisto + QStringLiteral("perus.oma"), this);
         se_OletusKyselyt();
         gOstoreskontraKanta = gYrityksenHakemisto + txtHakemisto_->text() + QStringLiteral(".kvo");
+        alv_AlustaPerusAlv();
         gTyovaihe = QStringLiteral("mk");
         frmYritykset::pura();
         accept();

@@ -4,6 +4,7 @@
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
 #include "common/zorivuduru2.h"
+#include "ledger/alv.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
@@ -410,6 +411,7 @@ void frmYritykset::cmdSiirryYritykseen_Click()
         pura();
         aloitaKaynti(sisaantulo);
         LisaaSelite2kenttaTiliointiin();
+        alv_AlustaPerusAlv();
         KaynnistaOstolaskutila();
         if (frmMDI* kehys = frmMDI::ladattu()) kehys->sidoDatALV();
         ui::restorePointer();

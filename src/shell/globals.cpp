@@ -45,6 +45,7 @@ QString gHakuKohde;
 bool gJarjestaRajatut;
 QString gYhdistettavaTaulu;
 bool gMyyjanumeroAsetetaan;
+int gTilikartanHakukohta;
 
 QString gMaksutili;
 QString gMaksuaineisto;
@@ -116,6 +117,7 @@ void resetGlobals()
     gJarjestaRajatut = false;
     gYhdistettavaTaulu.clear();
     gMyyjanumeroAsetetaan = false;
+    gTilikartanHakukohta = 0;
     gMaksutili.clear();
     gMaksuaineisto.clear();
     gMaksupaiva = QDate();

@@ -64,6 +64,9 @@ extern bool gJarjestaRajatut;
 extern QString gYhdistettavaTaulu;
 extern bool gMyyjanumeroAsetetaan;
 
+// Chart of accounts
+extern int gTilikartanHakukohta;     // where the account picker's next search starts
+
 // Payments
 extern QString gMaksutili;           // paying account's key, "****" for none
 extern QString gMaksuaineisto;       // "SEPA", "LMP" or empty

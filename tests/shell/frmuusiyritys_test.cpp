@@ -102,6 +102,8 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_EQ(stamps(folder)[0].yritys, QStringLiteral("Oy Esimerkki Ab"));
     EXPECT_EQ(gOstoreskontraKanta, companyPath(folder) + QStringLiteral("Esim2024.kvo"));
     EXPECT_FALSE(QFile::exists(gOstoreskontraKanta));
+    EXPECT_EQ(databaseRows(rootPath(folder + QStringLiteral("/perusalv.oma")), QStringLiteral("SELECT * FROM AlvTilit")).size(),
+              11);
 
     EXPECT_EQ(frmYritykset::ladattu(), nullptr);
     frmMDI* frame = frmMDI::ladattu();

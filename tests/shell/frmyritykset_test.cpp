@@ -161,6 +161,8 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     ASSERT_NE(frmMDI::ladattu(), nullptr);
     EXPECT_TRUE(frmMDI::ladattu()->isVisible());
     EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
+    ASSERT_NE(frmMDI::ladattu()->datALV(), nullptr) << "the VAT accounts are there before the frame binds them";
+    EXPECT_EQ(frmMDI::ladattu()->datALV()->recordCount(), 11);
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -1,0 +1,66 @@
+#include "ledger/alv.h"
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+#include "shell/tiedostot.h"
+
+namespace {
+
+// A rate and the index of its accounts' keys in "perus.oma"; -1 leaves the accounts empty, as a
+// missing key does.
+struct Alkukanta {
+    double prosentti;
+    int avain;
+};
+
+// Key index 4 belongs to no rate.
+constexpr Alkukanta alkukannat[] = {
+    {22, 0}, {17, 1}, {8, 2}, {0, 3}, {12, 5}, {23, 6}, {13, 7}, {9, 8}, {24, -1}, {14, -1}, {10, -1},
+};
+
+QString tili(const QString& perusOma, const char* avain, int indeksi)
+{
+    if (indeksi < 0) return QStringLiteral("");
+    return fe_LueAsetus(perusOma, {}, QStringLiteral("%1(%2)").arg(QLatin1String(avain)).arg(indeksi));
+}
+
+jet::Database avaaTaiLuo(const QString& polku)
+{
+    const QString tiedosto = os::nativePath(polku);
+    return fe_OnkoTiedosto(polku) ? jet::Database::open(tiedosto) : jet::Database::create(tiedosto);
+}
+
+void lisaaAlkukannat(jet::Database& kanta, const QString& perusOma)
+{
+    jet::Transaction kaikkiKerralla(kanta);
+    const auto rs = kanta.openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Table);
+    for (const Alkukanta& rivi : alkukannat) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("Prosentti"), rivi.prosentti);
+        rs->setValue(QStringLiteral("KassaAleTili"), tili(perusOma, "txtKassaAleTili", rivi.avain));
+        rs->setValue(QStringLiteral("YlikorkoTili"), tili(perusOma, "txtYlikorkoTili", rivi.avain));
+        rs->update();
+    }
+    kaikkiKerralla.commit();
+}
+
+}  // namespace
+
+void alv_AlustaPerusAlv()
+{
+    trapped(0, "alv", "alv_AlustaPerusAlv", [] {
+        jet::Database kanta = avaaTaiLuo(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
+        if (!kanta.hasTable(QStringLiteral("AlvTilit")))
+            kanta.execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), "
+                                         "YlikorkoTili TEXT(255))"));
+        const QString perusOma = gYrityksenHakemisto + QStringLiteral("perus.oma");
+        const bool tyhja = kanta.openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Snapshot)->eof();
+        if (tyhja && fe_OnkoTiedosto(perusOma)) lisaaAlkukannat(kanta, perusOma);
+        kanta.close();
+    });
+}
