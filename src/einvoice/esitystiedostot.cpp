@@ -1,0 +1,80 @@
+#include "einvoice/esitystiedostot.h"
+
+#include "common/tulosteapu.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "platform/xml/xslt.h"
+#include "shell/tiedostot.h"
+
+#include <QFile>
+
+namespace {
+
+const QString xslNimi = QStringLiteral("Finvoice.xsl");
+const QString dtdNimi = QStringLiteral("Finvoice.dtd");
+const QString cssNimi = QStringLiteral("Finvoice.css");
+
+// The fixed text of a file, each line ended by CR LF.
+QString kiinteaTeksti(const QString& nimi)
+{
+    QFile resurssi(QStringLiteral(":/einvoice/") + nimi.toLower());
+    if (!resurssi.open(QIODevice::ReadOnly)) vb::raise(53, resurssi.fileName());
+    QString teksti;
+    for (const QString& rivi : tulosteapu::rivit(QString::fromUtf8(resurssi.readAll())))
+        teksti += rivi + QStringLiteral("\r\n");
+    return teksti;
+}
+
+QString kansioErottimella(const QString& hakemisto)
+{
+    QString kansio = hakemisto.trimmed();
+    if (!kansio.endsWith(QLatin1Char('\\')) && !kansio.endsWith(QLatin1Char('/'))) kansio += QLatin1Char('\\');
+    return kansio;
+}
+
+// The name of the file in the folder that matches the name in any letter case, "" when none.
+QString loytyvaNimi(const QString& kansio, const QString& nimi)
+{
+    const QStringList nimet = os::plainFiles(kansio, nimi);
+    return nimet.isEmpty() ? QString() : nimet.first();
+}
+
+void kirjoitaEsitystiedosto(const QString& hakemisto2, int tapa, const QString& nimi)
+{
+    const QString kansio = kansioErottimella(hakemisto2);
+    if (tapa != 2 && !loytyvaNimi(kansio, nimi).isEmpty()) return;
+    QString luotava = hakemisto2;
+    if (!fe_OnkoHakemisto(hakemisto2) && !fe_LuoHakemisto(luotava))
+        ui::MsgBox(QStringLiteral("Hakemiston ") + hakemisto2 + QStringLiteral(" luonti ei onnistunut"), ui::vbOKOnly,
+                   QStringLiteral("Hakemiston luonti ei onnistunut"));
+    tulosteapu::kirjoitaAnsi(kansio + nimi, kiinteaTeksti(nimi));
+}
+
+}  // namespace
+
+void LuoXSL(const QString& hakemisto2, int tapa)
+{
+    kirjoitaEsitystiedosto(hakemisto2, tapa, xslNimi);
+}
+
+void LuoDTD(const QString& hakemisto2, int tapa)
+{
+    kirjoitaEsitystiedosto(hakemisto2, tapa, dtdNimi);
+}
+
+void LuoCSS(const QString& hakemisto2, int tapa)
+{
+    kirjoitaEsitystiedosto(hakemisto2, tapa, cssNimi);
+}
+
+QString teeLaskusivu(const QString& viesti)
+{
+    const QString kansio = fe_HakemistoOsa(viesti);
+    LuoXSL(kansio, 0);
+    LuoDTD(kansio, 0);
+    LuoCSS(kansio, 0);
+    const QString sivu = fe_eiext(viesti) + QStringLiteral(".html");
+    xml::transformToFile(viesti, kansio + loytyvaNimi(kansio, xslNimi), sivu);
+    return sivu;
+}
