@@ -1305,6 +1305,7 @@
 <!-- Myyjän yhteys- ja muut tiedot sivun lopussa -->
 <xsl:template match="Finvoice" mode="sellerDetails">
   <xsl:variable name="info" select="SellerInformationDetails"/>
+  <xsl:if test="SellerPartyDetails or $info">
   <table class="sellerDetails">
     <tr>
       <td>
@@ -1414,6 +1415,7 @@
       </td>
     </tr>
   </table>
+  </xsl:if>
 </xsl:template>
 
 <!-- Teksti linkkinä, kun sille on osoite, muuten sellaisenaan -->
