@@ -41,6 +41,10 @@ constexpr double pieninFonttikoko = 4;
 constexpr int pieninLeveys = 5760;
 constexpr int pieninKorkeus = 2160;
 constexpr int keskitetynPaikka = 10;
+// A new window shows the whole top row.
+constexpr int oletusLeveys = 18000;
+constexpr int oletusKorkeus = 8000;
+constexpr int hakulaatikonLeveys = 1500;
 
 QString muistionPaikkatiedosto()
 {
@@ -56,6 +60,8 @@ QPushButton* nappi(QWidget* ikkuna, QHBoxLayout* rivi, const QString& nimi, cons
 {
     auto* painike = ui::control<QPushButton>(ikkuna, nimi, teksti);
     painike->setAutoDefault(false);
+    painike->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (teksti.size() == 1) painike->setFixedWidth(painike->fontMetrics().height() * 2);
     rivi->addWidget(painike);
     return painike;
 }
@@ -97,7 +103,7 @@ frmKelvioMuistio::frmKelvioMuistio()
     rakennaValikot(valikot);
     rakennaNappaimet();
     setMinimumSize(ui::twipsToPixels(pieninLeveys), ui::twipsToPixels(pieninKorkeus));
-    resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
+    resize(ui::twipsToPixels(oletusLeveys), ui::twipsToPixels(oletusKorkeus));
 
     connect(txtKelvioMuistio_, &QPlainTextEdit::textChanged, this, [this] {
         tekstiVanhentunut_ = true;
@@ -122,13 +128,16 @@ void frmKelvioMuistio::rakennaYlarivi(QVBoxLayout* asettelu)
     connect(nappi(this, rivi, QStringLiteral("cmdEtsi_1"), QStringLiteral("<< Etsi edellinen")), &QPushButton::clicked,
             this, [this] { cmdEtsi_Click(muistio::Taaksepain); });
     txtEtsi_ = ui::control<QLineEdit>(this, QStringLiteral("txtEtsi"));
+    txtEtsi_->setMinimumWidth(ui::twipsToPixels(hakulaatikonLeveys));
     rivi->addWidget(txtEtsi_, 1);
     connect(nappi(this, rivi, QStringLiteral("cmdEtsi_0"), QStringLiteral("Etsi Seuraava >>")), &QPushButton::clicked,
             this, [this] { cmdEtsi_Click(muistio::Eteenpain); });
     chkSamaKirjasinkoko_ = ui::control<QCheckBox>(this, QStringLiteral("chkSamaKirjasinkoko"), QStringLiteral("sama kirjasinkoko"));
+    chkSamaKirjasinkoko_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     rivi->addWidget(chkSamaKirjasinkoko_);
     rivi->addWidget(ui::control<QLabel>(this, QStringLiteral("lblKorvaava"), QStringLiteral("Korvaava:")));
     txtKorvaa_ = ui::control<QLineEdit>(this, QStringLiteral("txtKorvaa"));
+    txtKorvaa_->setMinimumWidth(ui::twipsToPixels(hakulaatikonLeveys));
     rivi->addWidget(txtKorvaa_, 1);
     connect(nappi(this, rivi, QStringLiteral("cmdKorvaa"), QStringLiteral("Korvaa")), &QPushButton::clicked, this,
             &frmKelvioMuistio::cmdKorvaa_Click);

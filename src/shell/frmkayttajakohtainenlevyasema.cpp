@@ -1,5 +1,7 @@
 #include "shell/frmkayttajakohtainenlevyasema.h"
 
+#include "backup/frmkelviomuistio.h"
+#include "backup/vezuvuvlenu.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -7,6 +9,7 @@
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
 #include "shell/globals.h"
+#include "shell/ohje.h"
 #include "shell/tiedostot.h"
 
 #include <QCheckBox>
@@ -133,18 +136,18 @@ void frmKayttajakohtainenLevyasema::rakennaMuistio(QVBoxLayout* asettelu)
                                       QStringLiteral("Windowsin Muistiossa (Notepad)"), 4);
     lisaa<QRadioButton>(kehys, ruudukko, 1, 0, QStringLiteral("optKelvioDivividuvur"),
                         QStringLiteral("Ohjelman omassa ikkunassa (Divividuvur)"), 2);
-    // The notes window, the separate notes program and its pages come with the backup and help
-    // subsystems; until then their buttons only show what they will do.
-    lisaa<QPushButton>(kehys, ruudukko, 1, 2, QStringLiteral("cmdAvaaKelvioDivividuvur"),
-                       QStringLiteral("Avaa Divividuvur"))
-        ->setEnabled(false);
-    lisaa<QRadioButton>(kehys, ruudukko, 2, 0, QStringLiteral("optKelvioMuistio2"),
-                        QStringLiteral("Kelvio Muistiossa (erillinen ohjelma, kelvio-muistio.exe)"), 2);
-    lisaa<QPushButton>(kehys, ruudukko, 2, 2, QStringLiteral("cmdKaynnistaKelvioMuistio"),
-                       QStringLiteral("Käynnistä Kelvio Muistio"))
-        ->setEnabled(false);
-    lisaa<QPushButton>(kehys, ruudukko, 2, 3, QStringLiteral("Command1"), QStringLiteral("Avaa Kelvio Muistion ohjesivu"))
-        ->setEnabled(false);
+    connect(lisaa<QPushButton>(kehys, ruudukko, 1, 2, QStringLiteral("cmdAvaaKelvioDivividuvur"),
+                               QStringLiteral("Avaa Divividuvur")),
+            &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdAvaaKelvioDivividuvur_Click);
+    connect(lisaa<QRadioButton>(kehys, ruudukko, 2, 0, QStringLiteral("optKelvioMuistio2"),
+                                QStringLiteral("Kelvio Muistiossa (erillinen ohjelma, kelvio-muistio.exe)"), 2),
+            &QRadioButton::clicked, this, &frmKayttajakohtainenLevyasema::optKelvioMuistio2_Click);
+    connect(lisaa<QPushButton>(kehys, ruudukko, 2, 2, QStringLiteral("cmdKaynnistaKelvioMuistio"),
+                               QStringLiteral("Käynnistä Kelvio Muistio")),
+            &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdKaynnistaKelvioMuistio_Click);
+    connect(lisaa<QPushButton>(kehys, ruudukko, 2, 3, QStringLiteral("Command1"),
+                               QStringLiteral("Avaa Kelvio Muistion ohjesivu")),
+            &QPushButton::clicked, this, [] { se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistioohje)); });
     lisaa<QRadioButton>(kehys, ruudukko, 3, 0, QStringLiteral("optMuistionSijaanOhjelma"), QStringLiteral("Ohjelmalla"));
     txtMuistionSijaanOhjelma_ = lisaa<QLineEdit>(kehys, ruudukko, 3, 1, QStringLiteral("txtMuistionSijaanOhjelma"));
     txtMuistionSijaanOhjelma_->setText(QStringLiteral("C:\\Program Files\\Notepad++\\notepad++.exe"));
@@ -260,6 +263,44 @@ void frmKayttajakohtainenLevyasema::cmdKaynnistaSijaanOhjelma_Click()
 {
     trapped(111206, moduuli, "cmdKäynnistäSijaanOhjelma_Click",
             [&] { fe_SuoritaOhjelma(txtMuistionSijaanOhjelma_->text(), QString()); });
+}
+
+void frmKayttajakohtainenLevyasema::cmdAvaaKelvioDivividuvur_Click()
+{
+    trapped(0, moduuli, "cmdAvaaKelvioDivividuvur_Click", [&] { frmKelvioMuistio::uusi()->naytaModaalisena(); });
+}
+
+void frmKayttajakohtainenLevyasema::cmdKaynnistaKelvioMuistio_Click()
+{
+    trapped(0, moduuli, "cmdKaynnistaKelvioMuistio_Click", [&] {
+        const QString ohjelma = fe_KelvioMuistio();
+        if (ohjelma.isEmpty()) muistiotaEiLoytynyt();
+        else fe_SuoritaOhjelma(ohjelma, QString());
+    });
+}
+
+void frmKayttajakohtainenLevyasema::optKelvioMuistio2_Click()
+{
+    trapped(0, moduuli, "optKelvioMuistio2_Click", [&] {
+        if (kayttajakohtainenAsetus(QStringLiteral("optKelvioMuistio2")).isSelected() && fe_KelvioMuistio().isEmpty())
+            muistiotaEiLoytynyt();
+    });
+}
+
+void frmKayttajakohtainenLevyasema::muistiotaEiLoytynyt()
+{
+    if (fe_pilvi(1) == pilvessa) {
+        ui::MsgBox(QStringLiteral("Kelvio Muistiota ei löytynyt pilvestä\nAsenna Kelvio Muistio z:\\ravarade kansioon\n"),
+                   ui::vbOKOnly, QStringLiteral("KELVIO MUISTIOTA EI LÖYTYNYT PILVESTÄ"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Kelvio Muistiota ei löytynyt\nLataa Kelvio Muistio ja tallenna se c:\\ravarade "
+                                  "kansioon\n\nLadataanko?\n"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("LADATAANKO KELVIO MUISTIO"))
+        != ui::vbYes)
+        return;
+    se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistiosivu));
+    se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistiolataus));
 }
 
 void frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click()

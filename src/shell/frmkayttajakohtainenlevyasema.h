@@ -42,6 +42,10 @@ private:
     void cmdSelaaSijaanOhjelma_Click();
     void cmdKaynnistaSijaanOhjelma_Click();
     void cmdAsetaZVPilvi_Click();
+    void cmdAvaaKelvioDivividuvur_Click();
+    void cmdKaynnistaKelvioMuistio_Click();
+    void optKelvioMuistio2_Click();
+    void muistiotaEiLoytynyt();
 
     QRadioButton* optMuu_;
     QComboBox* lstLevyasema_;

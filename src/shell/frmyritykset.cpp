@@ -1,5 +1,6 @@
 #include "shell/frmyritykset.h"
 
+#include "backup/frmkelviomuistio.h"
 #include "common/euro.h"
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
@@ -263,7 +264,7 @@ void frmYritykset::rakennaTiedostovalikko()
     using namespace valikot;
     QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
     // The backup tools and the e-invoice viewer join these items later.
-    tulossa(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"));
+    kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"), [] { frmKelvioMuistio::uusi()->show(); });
     tulossa(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."));
     tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"), QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
         ->setVisible(false);

@@ -1,6 +1,7 @@
 #include "support/testenv.h"
 
 #include "platform/os/environment.h"
+#include "platform/os/process.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/globals.h"
 
@@ -9,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -176,4 +180,29 @@ TEST_F(Kayttajakohtainen, CloudModeOpensWithDriveZChromeAndBackupOfferOff)
     EXPECT_FALSE(asetus->isEnabled());
     EXPECT_EQ(asetus->text(), QStringLiteral("Pilveksi asetettu ZV Pilvi\nmääritys on tiedostossa z:\\ravarade\\pilvi.oma"));
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("varmuus.oma"))), QByteArray("ei\r\n"));
+}
+
+TEST_F(Kayttajakohtainen, TheSeparateNotesProgramIsStartedOrOfferedForDownload)
+{
+    os::RecordingLauncher launcher;
+    writeBytes(rootPath(QStringLiteral("nettiosoitteet.oma")),
+               "kelviomuistiosivu = https://example.fi/muistio\r\nkelviomuistiolataus = https://example.fi/muistio.exe\r\n");
+    prompts.answer(ui::vbYes);
+    QTest::mouseClick(kontrolli<QRadioButton>("optKelvioMuistio2"), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("LADATAANKO KELVIO MUISTIO"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kelvio Muistiota ei löytynyt\nLataa Kelvio Muistio ja tallenna se "
+                                                        "c:\\ravarade kansioon\n\nLadataanko?\n"));
+    EXPECT_EQ(launcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.fi/muistio")),
+                                            QUrl(QStringLiteral("https://example.fi/muistio.exe"))}));
+
+    const QString ohjelma = rootPath(QStringLiteral("asema/ravarade/kelvio-muistio.exe"));
+    QDir().mkpath(QFileInfo(ohjelma).path());
+    writeBytes(ohjelma, "#!/bin/sh\n");
+    QFile(ohjelma).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    paina("cmdKaynnistaKelvioMuistio");
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(QDir::fromNativeSeparators(launcher.started[0].program), ohjelma);
+    EXPECT_TRUE(launcher.started[0].arguments.isEmpty());
+    EXPECT_EQ(prompts.messages.size(), 1);
 }
