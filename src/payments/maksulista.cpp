@@ -162,6 +162,13 @@ QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
     return arvot;
 }
 
+void lisaaRivi(jet::Recordset& taulu, const QVariantList& arvot)
+{
+    taulu.addNew();
+    for (int i = 0; i < arvot.size(); ++i) taulu.setValue(i, arvot[i]);
+    taulu.update();
+}
+
 bool onkoMerkitty(const Rivi& r)
 {
     return !vb::Trim(r.teksti("Maksuehdotus")).isEmpty();
@@ -179,10 +186,8 @@ bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, 
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
     }
-    const QString lisays = QStringLiteral("INSERT INTO Maksulista VALUES (%1)")
-                               .arg(QStringList(kanta.fields(QStringLiteral("Maksulista")).size(), QStringLiteral("?"))
-                                        .join(u','));
     jet::Transaction tapahtuma(kanta);
+    const auto taulu = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     bool valmis = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         const Rivi rivi{*rs, paiva};
@@ -191,7 +196,7 @@ bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, 
             valmis = false;
             break;
         }
-        kanta.execute(lisays, rivinArvot(rivi, laji));
+        lisaaRivi(*taulu, rivinArvot(rivi, laji));
     }
     tapahtuma.commit();
     return valmis;

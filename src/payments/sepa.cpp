@@ -202,8 +202,7 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, co
 // ---- the output file ------------------------------------------------------------------------
 
 struct SepaTiedosto::Avoimet {
-    std::optional<jet::Database> laskuri;
-    std::optional<jet::Transaction> tapahtuma;
+    std::optional<Tunnuslaskuri> laskuri;
     QString ytunnus;
     QString rekisterinPolku;
     std::optional<jet::Database> rekisteri;
@@ -232,11 +231,10 @@ void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 
 void SepaTiedosto::sulje()
 {
-    if (avoimet_->tapahtuma) {
-        avoimet_->tapahtuma->commit();
-        avoimet_->tapahtuma.reset();
+    if (avoimet_->laskuri) {
+        avoimet_->laskuri->tallenna();
+        avoimet_->laskuri.reset();
     }
-    avoimet_->laskuri.reset();
     avoimet_->rekisteri.reset();
     if (tiedosto_.isOpen()) {
         const bool kirjoitettu = tiedosto_.flush();
@@ -251,8 +249,7 @@ QString SepaTiedosto::vapaaPmtInfId()
         Avoimet& a = *avoimet_;
         if (!a.laskuri) {
             a.ytunnus = yrityksenTunnusnumerot();
-            a.laskuri.emplace(avaaTunnuslaskuri(pmtInfIdTiedosto, pmtInfIdTaulu));
-            a.tapahtuma.emplace(*a.laskuri, jet::Transaction::Mode::Immediate);
+            a.laskuri.emplace(pmtInfIdTiedosto, pmtInfIdTaulu);
         }
         return pmtInfIdLaskurista(*a.laskuri, a.ytunnus);
     });

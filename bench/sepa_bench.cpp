@@ -1,0 +1,218 @@
+// The payment table and the SEPA credit transfer file built from 1,000 and 10,000 marked
+// invoices (two payment dates, every remittance type, domestic and foreign payees), side by side
+// with a plain baseline doing the same work: raw sqlite3 inserting the same rows in one
+// transaction and QXmlStreamWriter writing the same document. Prints the ratios against the
+// target of at most 3 times the baseline.
+#include "payments/sepa.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/ui/scripted_prompts.h"
+#include "platform/vb/datetime.h"
+#include "shell/globals.h"
+#include "shell/tietokanta.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+const QString rekisteri = QStringLiteral("myyja.qmk");
+
+struct Lasku {
+    QString myyja, numero, laskunumero, viite, iban, bic, tyyppi, viesti, osoite1, osoite2, maakoodi;
+    QDate laskunPvm, erapaiva;
+    double summa;
+};
+
+// Every remittance type and both kinds of payee, on two due dates.
+std::vector<Lasku> laskut(int maara)
+{
+    const QString tyypit[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
+                              QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1")};
+    std::vector<Lasku> tulos;
+    for (int i = 0; i < maara; ++i) {
+        const bool ulkomaa = i % 7 == 6;
+        tulos.push_back({QStringLiteral("Myyjä & Poika %1 Oy").arg(i), QString::number(i % 50), QString::number(10000 + i),
+                         i % 2 ? QStringLiteral("RF18539007547034") : QStringLiteral("13"),
+                         ulkomaa ? QStringLiteral("DE89370400440532013000") : QStringLiteral("FI2112345600000785"),
+                         ulkomaa ? QStringLiteral("COBADEFFXXX") : QString(), tyypit[i % 7],
+                         QStringLiteral("Lasku %1, kiitos tilauksesta ja hyvää päivänjatkoa").arg(i),
+                         ulkomaa ? QStringLiteral("Hauptstraße %1").arg(i) : QString(), ulkomaa ? QStringLiteral("Köln") : QString(),
+                         ulkomaa ? QStringLiteral("DE") : QString(), QDate(2024, 5, 2), QDate(2024, 6, i % 2 ? 10 : 20),
+                         100.0 + i % 977});
+    }
+    return tulos;
+}
+
+void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
+{
+    gYrityksenHakemisto = kansio + u'/';
+    QFile perus(gYrityksenHakemisto + QStringLiteral("perus.oma"));
+    perus.open(QIODevice::WriteOnly);
+    perus.write("txtLYtunnus = 1234567-8\r\n");
+    perus.close();
+    gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
+    LuoTietokanta(gOstoreskontraKanta);
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    jet::Transaction tapahtuma(kanta);
+    for (const Lasku& l : rivit) {
+        kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, Viitenumero, "
+                                     "[Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, IBAN, BIC, "
+                                     "Osoite1, Osoite2, Maakoodi) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?)"),
+                      {l.myyja, l.numero, l.laskunumero, l.viite, l.laskunPvm, l.summa, l.erapaiva, l.summa, l.tyyppi,
+                       l.viesti, l.iban, l.bic, l.osoite1, l.osoite2, l.maakoodi});
+    }
+    tapahtuma.commit();
+    jet::Database myyjat = jet::Database::create(gYrityksenHakemisto + rekisteri);
+    myyjat.execute(QStringLiteral("CREATE TABLE Myyjät (Numero TEXT(255), Asno TEXT(255))"));
+    for (int i = 0; i < 50; ++i) myyjat.execute(QStringLiteral("INSERT INTO Myyjät VALUES (?, ?)"), {QString::number(i), QStringLiteral("AS%1").arg(i)});
+}
+
+// The program's way: the payment table from the open items, then the file.
+void ohjelma(const QString& tiedosto)
+{
+    gMaksupaivaTapa = QStringLiteral("eräpäivä");
+    gSepaUTF8 = QStringLiteral("ok");
+    const auto avoimet = jet::Database::open(gOstoreskontraKanta)
+                             .openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0"));
+    TeeSEPAmaksulistaTaulu(*avoimet, QStringLiteral("31.5.2024"));
+    const auto rs = jet::Database::open(gYrityksenHakemisto + QStringLiteral("sepa.tmp"))
+                        .openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY Maksupäivä"));
+    SepaTiedosto ulos(tiedosto);
+    SEPA_Tilisiirto_Aloita(ulos, rs->recordCount(), QStringLiteral("Maksaja Oy"), QStringLiteral("12345678"), QStringLiteral("false"));
+    QVariant paiva;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        if (rs->value(QStringLiteral("Maksupäivä")) != paiva) {
+            if (paiva.isValid()) SEPA_Tilisiirto_LopetaEra(ulos);
+            paiva = rs->value(QStringLiteral("Maksupäivä"));
+            SEPA_Tilisiirto_KotimaanMaksuAloitaEra(ulos, vb::dateText(paiva.toDateTime()), QStringLiteral("Maksaja Oy"),
+                                                   QStringLiteral("012345678"), QStringLiteral("FI2112345600000785"),
+                                                   QStringLiteral("NDEAFIHH"));
+        }
+        SEPA_Tilisiirto_Maksu(ulos, *rs, gYrityksenHakemisto + rekisteri);
+    }
+    SEPA_Tilisiirto_LopetaEra(ulos);
+    SEPA_Tilisiirto_Lopeta(ulos);
+    ulos.sulje();
+}
+
+void elementti(QXmlStreamWriter& xml, const char* nimi, const QString& arvo)
+{
+    xml.writeTextElement(QString::fromUtf8(nimi), arvo);
+}
+
+// The plain way: the same rows into a table of the same columns in one transaction, the same
+// document through QXmlStreamWriter.
+void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QString& tiedosto)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(kansio).filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
+    sqlite3_exec(db, "DROP TABLE IF EXISTS Maksulista; CREATE TABLE Maksulista (Myyja TEXT, Osoite1 TEXT, Osoite2 TEXT, "
+                     "Maakoodi TEXT, Nro TEXT, Laskunnumero TEXT, Pvm REAL, Tavara TEXT, Viite TEXT, Tili TEXT, IBAN TEXT, "
+                     "BIC TEXT, Kassapaiva REAL, Kassasumma REAL, Summa REAL, Erapaiva REAL, Avoinna REAL, Maksetaan REAL, "
+                     "Alennus REAL, Ylikorko REAL, Avoimeksi REAL, Maksupaiva REAL, Tyyppi TEXT, Viesti TEXT, E2E TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* lisays = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Maksulista VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &lisays, nullptr);
+    for (const Lasku& l : rivit) {
+        const QString tekstit[] = {l.myyja, l.osoite1, l.osoite2, l.maakoodi, l.numero, l.laskunumero};
+        int i = 1;
+        for (const QString& t : tekstit) sqlite3_bind_text(lisays, i++, t.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(lisays, i++, vb::toDateSerial(l.laskunPvm));
+        sqlite3_bind_null(lisays, i++);
+        sqlite3_bind_text(lisays, i++, l.viite.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_null(lisays, i++);
+        sqlite3_bind_text(lisays, i++, l.iban.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(lisays, i++, l.bic.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_null(lisays, i++);
+        sqlite3_bind_null(lisays, i++);
+        for (int k = 0; k < 2; ++k) sqlite3_bind_double(lisays, i++, l.summa);
+        sqlite3_bind_double(lisays, i++, vb::toDateSerial(l.erapaiva));
+        for (int k = 0; k < 2; ++k) sqlite3_bind_double(lisays, i++, l.summa);
+        for (int k = 0; k < 3; ++k) sqlite3_bind_double(lisays, i++, 0);
+        sqlite3_bind_double(lisays, i++, vb::toDateSerial(l.erapaiva));
+        sqlite3_bind_text(lisays, i++, l.tyyppi.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(lisays, i++, l.viesti.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_null(lisays, i++);
+        sqlite3_step(lisays);
+        sqlite3_reset(lisays);
+    }
+    sqlite3_finalize(lisays);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    QFile ulos(tiedosto);
+    ulos.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&ulos);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("Document"));
+    xml.writeDefaultNamespace(QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.001.001.02"));
+    xml.writeStartElement(QStringLiteral("pain.001.001.02"));
+    xml.writeStartElement(QStringLiteral("GrpHdr"));
+    elementti(xml, "MsgId", QStringLiteral("1-12345678-20240531102030-1"));
+    elementti(xml, "NbOfTxs", QString::number(rivit.size()));
+    xml.writeEndElement();
+    int tunniste = 0;
+    for (const QDate& paiva : {QDate(2024, 6, 10), QDate(2024, 6, 20)}) {
+        xml.writeStartElement(QStringLiteral("PmtInf"));
+        elementti(xml, "PmtInfId", QStringLiteral("1-12345678-20240531-%1").arg(++tunniste));
+        elementti(xml, "ReqdExctnDt", paiva.toString(Qt::ISODate));
+        for (const Lasku& l : rivit) {
+            if (l.erapaiva != paiva) continue;
+            xml.writeStartElement(QStringLiteral("CdtTrfTxInf"));
+            elementti(xml, "EndToEndId", QStringLiteral("1-12345678-20240531-%1").arg(++tunniste));
+            xml.writeStartElement(QStringLiteral("InstdAmt"));
+            xml.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+            xml.writeCharacters(QString::number(l.summa, 'f', 2));
+            xml.writeEndElement();
+            elementti(xml, "Nm", l.myyja);
+            if (!l.osoite1.isEmpty()) elementti(xml, "StrtNm", l.osoite1);
+            elementti(xml, "IBAN", l.iban);
+            elementti(xml, "Ustrd", l.viesti);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+}
+
+double millisekunnit(const std::function<void()>& tyo)
+{
+    QElapsedTimer kello;
+    kello.start();
+    tyo();
+    return kello.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ui::ScriptedPrompts kehotteet;
+    vb::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(10, 20, 30)); });
+    std::printf("%-8s %12s %12s %8s\n", "rows", "program ms", "plain ms", "ratio");
+    bool tavoite = true;
+    for (const int maara : {1000, 10000}) {
+        QTemporaryDir kansio;
+        const std::vector<Lasku> rivit = laskut(maara);
+        luoYritys(kansio.path(), rivit);
+        const double oma = millisekunnit([&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); });
+        const double perus = millisekunnit([&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
+        const double suhde = oma / perus;
+        tavoite = tavoite && suhde <= 3;
+        std::printf("%-8d %12.1f %12.1f %7.2fx%s\n", maara, oma, perus, suhde, suhde <= 3 ? "" : "  (target 3x)");
+        if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("  the run asked or reported something\n");
+    }
+    std::printf("target at most 3x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
+    return 0;
+}
