@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -185,12 +186,19 @@ void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QSt
     xml.writeEndDocument();
 }
 
+// The quickest of a few runs after a first one, so that a busy machine and the first run's
+// creation of the counter files do not decide the figure.
 double millisekunnit(const std::function<void()>& tyo)
 {
-    QElapsedTimer kello;
-    kello.start();
     tyo();
-    return kello.nsecsElapsed() / 1e6;
+    double nopein = 1e300;
+    for (int kerta = 0; kerta < 5; ++kerta) {
+        QElapsedTimer kello;
+        kello.start();
+        tyo();
+        nopein = std::min(nopein, kello.nsecsElapsed() / 1e6);
+    }
+    return nopein;
 }
 
 }  // namespace

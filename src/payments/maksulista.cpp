@@ -24,19 +24,37 @@ struct Maksu {
     double avoimeksi = 0;
 };
 
+// The open items' fields the builder reads.
+enum Kentta { MyyjanNimi, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, TavaranSelostus, Viitenumero, MyyjanTili, Iban, Bic, Kassapaiva, Kassasumma, Summa, Erapaiva, Avoinna, ViestinTyyppi, Viesti, EndToEndViesti, Maksuehdotus, kenttienMaara };
+
+const std::array<const char*, kenttienMaara> kenttienNimet{
+    "Myyjän nimi", "Osoite1", "Osoite2", "Maakoodi", "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavaran selostus", "Viitenumero", "Myyjän tili", "IBAN", "BIC", "Kassapäivä", "Kassasumma", "Summa", "Eräpäivä", "Avoinna", "Viestin tyyppi", "Viesti", "endToEndViesti", "Maksuehdotus",
+};
+
+using Paikat = std::array<int, kenttienMaara>;
+
+// The places of those fields in the recordset, found once for the whole build.
+Paikat kenttienPaikat(const jet::Recordset& rs)
+{
+    Paikat paikat{};
+    for (int k = 0; k < kenttienMaara; ++k) paikat[k] = rs.fieldIndex(QString::fromUtf8(kenttienNimet[k]));
+    return paikat;
+}
+
 // One open-items row as the builder reads it.
 struct Rivi {
     const jet::Recordset& rs;
+    const Paikat& paikat;
     QDateTime vertailupaiva;
 
-    QVariant arvo(const char* kentta) const { return rs.value(QString::fromUtf8(kentta)); }
-    double luku(const char* kentta) const { return fe_NullNollaksi(arvo(kentta)); }
-    QString teksti(const char* kentta) const
+    QVariant arvo(Kentta kentta) const { return rs.value(paikat[kentta]); }
+    double luku(Kentta kentta) const { return fe_NullNollaksi(arvo(kentta)); }
+    QString teksti(Kentta kentta) const
     {
         const QVariant a = arvo(kentta);
         return a.isNull() ? QString() : a.toString();
     }
-    bool viimeistaan(const char* paivaKentta) const
+    bool viimeistaan(Kentta paivaKentta) const
     {
         const QVariant paiva = arvo(paivaKentta);
         return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
@@ -50,11 +68,11 @@ bool kassapaivanMukaan()
 
 Maksu maksettava(const Rivi& r)
 {
-    const double m = fe_yleisval(r.teksti("Maksuehdotus"));
-    const double a = r.luku("Avoinna");
-    const double s = r.luku("Summa");
-    const double c = r.luku("Kassasumma");
-    const bool kassapaiva = r.viimeistaan("Kassapäivä");
+    const double m = fe_yleisval(r.teksti(Maksuehdotus));
+    const double a = r.luku(Avoinna);
+    const double s = r.luku(Summa);
+    const double c = r.luku(Kassasumma);
+    const bool kassapaiva = r.viimeistaan(Kassapaiva);
     if (m == 0) {
         if (kassapaiva && (kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("vertailupäivä"))) {
             return {KaksDes(c - s + a), KaksDes(s - c), 0, 0};
@@ -68,9 +86,9 @@ Maksu maksettava(const Rivi& r)
 
 QVariant maksupaiva(const Rivi& r)
 {
-    if (kassapaivanMukaan() && r.viimeistaan("Kassapäivä")) return r.arvo("Kassapäivä");
-    if ((kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("eräpäivä")) && r.viimeistaan("Eräpäivä")) {
-        return r.arvo("Eräpäivä");
+    if (kassapaivanMukaan() && r.viimeistaan(Kassapaiva)) return r.arvo(Kassapaiva);
+    if ((kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("eräpäivä")) && r.viimeistaan(Erapaiva)) {
+        return r.arvo(Erapaiva);
     }
     return r.vertailupaiva;
 }
@@ -78,9 +96,9 @@ QVariant maksupaiva(const Rivi& r)
 // The LM02 file needs a domestic account: the typed one, else the one a Finnish IBAN holds.
 QString lmpTilinumero(const Rivi& r)
 {
-    const QString tili = r.teksti("Myyjän tili");
+    const QString tili = r.teksti(MyyjanTili);
     if (!vb::Trim(tili).isEmpty()) return tili;
-    return fe_selvatili(fe_IlmanValilyonteja(r.teksti("IBAN").mid(4)));
+    return fe_selvatili(fe_IlmanValilyonteja(r.teksti(Iban).mid(4)));
 }
 
 struct Sarake {
@@ -90,12 +108,12 @@ struct Sarake {
     std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> arvo;
 };
 
-std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> kentta(const char* nimi)
+std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> kentta(Kentta nimi)
 {
     return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.arvo(nimi); };
 }
 
-std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> isoin(const char* nimi)
+std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> isoin(Kentta nimi)
 {
     return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.teksti(nimi).toUpper(); };
 }
@@ -103,34 +121,34 @@ std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> isoin(const c
 const std::array<Sarake, 25>& sarakkeet()
 {
     static const std::array<Sarake, 25> s{{
-        {"Myyjä", "TEXT(255)", false, kentta("Myyjän nimi")},
-        {"Osoite1", "TEXT(255)", true, kentta("Osoite1")},
-        {"Osoite2", "TEXT(255)", true, kentta("Osoite2")},
-        {"Maakoodi", "TEXT(255)", true, kentta("Maakoodi")},
-        {"Myyjän nro", "TEXT(255)", false, kentta("Myyjän nro")},
-        {"Laskunnumero", "TEXT(255)", false, kentta("Laskunnumero")},
-        {"Laskun pvm", "DATETIME", false, kentta("Laskun pvm")},
-        {"Tavara", "TEXT(255)", false, kentta("Tavaran selostus")},
-        {"Viitenumero", "TEXT(255)", false, kentta("Viitenumero")},
+        {"Myyjä", "TEXT(255)", false, kentta(MyyjanNimi)},
+        {"Osoite1", "TEXT(255)", true, kentta(Osoite1)},
+        {"Osoite2", "TEXT(255)", true, kentta(Osoite2)},
+        {"Maakoodi", "TEXT(255)", true, kentta(Maakoodi)},
+        {"Myyjän nro", "TEXT(255)", false, kentta(MyyjanNro)},
+        {"Laskunnumero", "TEXT(255)", false, kentta(Laskunnumero)},
+        {"Laskun pvm", "DATETIME", false, kentta(LaskunPvm)},
+        {"Tavara", "TEXT(255)", false, kentta(TavaranSelostus)},
+        {"Viitenumero", "TEXT(255)", false, kentta(Viitenumero)},
         {"Tilinumero", "TEXT(255)", false,
          [](const Rivi& r, const Maksu&, Maksulistalaji laji) {
-             return laji == Maksulistalaji::Lmp ? QVariant(lmpTilinumero(r)) : r.arvo("Myyjän tili");
+             return laji == Maksulistalaji::Lmp ? QVariant(lmpTilinumero(r)) : r.arvo(MyyjanTili);
          }},
-        {"IBAN", "TEXT(255)", true, isoin("IBAN")},
-        {"BIC", "TEXT(255)", true, isoin("BIC")},
-        {"Kassapäivä", "DATETIME", false, kentta("Kassapäivä")},
-        {"Kassasumma", "DOUBLE", false, kentta("Kassasumma")},
-        {"Summa", "DOUBLE", false, kentta("Summa")},
-        {"Eräpäivä", "DATETIME", false, kentta("Eräpäivä")},
-        {"Avoinna", "DOUBLE", false, kentta("Avoinna")},
+        {"IBAN", "TEXT(255)", true, isoin(Iban)},
+        {"BIC", "TEXT(255)", true, isoin(Bic)},
+        {"Kassapäivä", "DATETIME", false, kentta(Kassapaiva)},
+        {"Kassasumma", "DOUBLE", false, kentta(Kassasumma)},
+        {"Summa", "DOUBLE", false, kentta(Summa)},
+        {"Eräpäivä", "DATETIME", false, kentta(Erapaiva)},
+        {"Avoinna", "DOUBLE", false, kentta(Avoinna)},
         {"Maksetaan", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.maksetaan; }},
         {"Alennus", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.alennus; }},
         {"Ylikorko", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.ylikorko; }},
         {"Avoimeksi", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.avoimeksi; }},
         {"Maksupäivä", "DATETIME", false, [](const Rivi& r, const Maksu&, Maksulistalaji) { return maksupaiva(r); }},
-        {"Viestin tyyppi", "TEXT(255)", false, kentta("Viestin tyyppi")},
-        {"Viesti", "MEMO", false, kentta("Viesti")},
-        {"endToEndViesti", "TEXT(255)", true, kentta("endToEndViesti")},
+        {"Viestin tyyppi", "TEXT(255)", false, kentta(ViestinTyyppi)},
+        {"Viesti", "MEMO", false, kentta(Viesti)},
+        {"endToEndViesti", "TEXT(255)", true, kentta(EndToEndViesti)},
     }};
     return s;
 }
@@ -171,7 +189,7 @@ void lisaaRivi(jet::Recordset& taulu, const QVariantList& arvot)
 
 bool onkoMerkitty(const Rivi& r)
 {
-    return !vb::Trim(r.teksti("Maksuehdotus")).isEmpty();
+    return !vb::Trim(r.teksti(Maksuehdotus)).isEmpty();
 }
 
 }  // namespace
@@ -182,6 +200,7 @@ bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, 
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
     jet::Database kanta = luoTaulu(QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto), laji);
     const auto rs = avoimet.clone();
+    const Paikat paikat = kenttienPaikat(*rs);
     if (rs->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
@@ -190,7 +209,7 @@ bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, 
     const auto taulu = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     bool valmis = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const Rivi rivi{*rs, paiva};
+        const Rivi rivi{*rs, paikat, paiva};
         if (!onkoMerkitty(rivi)) continue;
         if (!hyvaksy(*rs)) {
             valmis = false;

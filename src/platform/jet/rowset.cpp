@@ -652,9 +652,11 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     reread(position);
 }
 
-qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
+// A loop that adds rows sets the same fields each time: the statement is prepared once.
+Statement& RowSet::insertStatement(const QList<int>& fields)
 {
-    checkStamp();
+    if (insertStatement_.isValid() && insertFields_ == fields)
+        return insertStatement_;
     QStringList columns;
     QStringList placeholders;
     for (int i = 0; i < fields.size(); ++i) {
@@ -665,7 +667,16 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(source_->qualifiedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
-    Statement statement = source_->connection->prepare(sql);
+    insertStatement_ = Statement();
+    insertStatement_ = source_->connection->prepare(sql);
+    insertFields_ = fields;
+    return insertStatement_;
+}
+
+qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
+{
+    checkStamp();
+    Statement& statement = insertStatement(fields);
     const StatementRun run(statement);
     statement.bindAll(values);
     statement.step();

@@ -129,6 +129,7 @@ private:
     QVariant cellValue(const Page& page, int row, int field) const;
     void reread(int position);
     void noteOwnWrite();
+    Statement& insertStatement(const QList<int>& fields);
     void want(int field);
     Statement& pageStatement();
     QString columnList() const;
@@ -147,6 +148,8 @@ private:
     int lastPageIndex_ = -1;               // the page read last, used without a look-up
     const Page* lastPage_ = nullptr;
     Statement pageStatement_;
+    Statement insertStatement_;            // the last insert, kept for a loop adding rows
+    QList<int> insertFields_;
     QList<int> wanted_;                    // the fields pages carry, in their column order
     std::vector<int> slotOf_;              // each field's column in a page, -1 when not carried
 
