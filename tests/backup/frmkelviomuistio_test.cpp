@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -278,6 +280,34 @@ TEST_F(KelvioMuistio, ADuplicateCarriesTextFolderAndExtensionButNoFile)
     menu(kopio, "mnuAvaa");
     EXPECT_EQ(prompts.fileDialogs[1].folder, rootPath(QStringLiteral("Data")));
     EXPECT_EQ(prompts.fileDialogs[1].filter, QStringLiteral("Määrittelytiedosto (*.oma)|*.oma||"));
+}
+
+TEST_F(KelvioMuistio, AFileThatCannotBeWrittenIsReportedAndTheTextStaysUnsaved)
+{
+    QDir(rootPath()).mkpath(QStringLiteral("kansio"));
+    frmKelvioMuistio* w = open(writeFile(QStringLiteral("kansio/a.txt"), "a\r\n"));
+    QDir(rootPath(QStringLiteral("kansio"))).removeRecursively();
+    type(w, QStringLiteral("b"));
+    click(w, "cmdTallenna");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("cmdTallenna_Click")));
+    EXPECT_TRUE(status(w).contains(QStringLiteral("tallettamattomia")));
+    prompts.answer(ui::vbYes);
+    EXPECT_FALSE(w->close()) << "the failed save keeps the window open";
+}
+
+TEST_F(KelvioMuistio, EscPutsTheWindowInTheCornerAndEverySecondPressRecordsItsPlace)
+{
+    frmKelvioMuistio* w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->move(300, 200);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_LT(w->pos().x(), 300);
+    EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("muisikk.oma"))));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("muisikk.oma"))));
 }
 
 TEST_F(KelvioMuistio, AMissingFileToAdoptLeavesTheWindowEmptyAndSilent)
