@@ -103,16 +103,16 @@ TEST_F(Esitystiedostot, FolderThatCannotBeCreatedIsToldAndTheWriteFailsWithoutAF
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("ei"))));
 }
 
-TEST_F(Esitystiedostot, FailedRewriteLeavesTheOldFileAndNoPartialOne)
+TEST_F(Esitystiedostot, FailedWriteLeavesNoPartialFile)
 {
     const QString kansio = rootPath(QStringLiteral("tyo"));
     QDir().mkpath(kansio + QStringLiteral("/Finvoice.dtd"));  // a folder where the file should go
     writeBytes(kansio + QStringLiteral("/Finvoice.css"), "vanha\r\n");
-    QFile::setPermissions(kansio + QStringLiteral("/Finvoice.css"), QFile::ReadOwner);
 
     EXPECT_THROW(LuoDTD(kansio, 2), vb::Error);
     EXPECT_EQ(QDir(kansio).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Finvoice.css")});
     EXPECT_TRUE(QFileInfo(kansio + QStringLiteral("/Finvoice.dtd")).isDir());
+    EXPECT_EQ(readBytes(kansio + QStringLiteral("/Finvoice.css")), "vanha\r\n");
 }
 
 TEST_F(Esitystiedostot, CorpusSamplesBecomeReadablePages)
