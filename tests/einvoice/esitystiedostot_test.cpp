@@ -131,7 +131,7 @@ TEST_F(Esitystiedostot, CorpusSamplesBecomeReadablePages)
          {"LASKU Myyjä Stockmann Oyj Abp", "Viitenumero 101 07445 00010 09462", "IBAN FI38 4322 4649 0005 56",
           "2,50 / D", "Tavara X", "Laskun päivä 1.2.2023", "Myyjän tiliöintiteksti: 1452"}},
         {"finvoice2csv__lasku-1.3-short.xml",
-         {"Ostaja ProCountor International Oy", "Laskun päivä 28.5.2012", "Jura X9000 kahvikone", "2000,00 / kpl",
+         {"Ostaja ProCountor International Oy", "Laskun päivä 28.5.2012", "Eräpäivä 5.9.2012", "Jura X9000 kahvikone", "2000,00 / kpl",
           "Asennuskulut veloitetaan erillisellä laskulla", "Toimitusosoite"}},
     };
     for (const Tapaus& tapaus : tapaukset) {

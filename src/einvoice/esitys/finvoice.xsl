@@ -591,10 +591,20 @@
     <xsl:with-param name="title" select="$txtInvoiceDueDate"/>
     <xsl:with-param name="class" select="'EpiDateOptionDate'"/>
     <xsl:with-param name="data">
-      <xsl:call-template name="OutputDate">
-        <xsl:with-param name="theDate" select="$instruction/EpiDateOptionDate"/>
-        <xsl:with-param name="theFormat" select="$instruction/EpiDateOptionDate/@Format"/>
-      </xsl:call-template>
+      <xsl:choose>
+        <xsl:when test="normalize-space($instruction/EpiDateOptionDate)">
+          <xsl:call-template name="OutputDate">
+            <xsl:with-param name="theDate" select="$instruction/EpiDateOptionDate"/>
+            <xsl:with-param name="theFormat" select="$instruction/EpiDateOptionDate/@Format"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:call-template name="OutputDate">
+            <xsl:with-param name="theDate" select="InvoiceDetails/PaymentTermsDetails/InvoiceDueDate"/>
+            <xsl:with-param name="theFormat" select="InvoiceDetails/PaymentTermsDetails/InvoiceDueDate/@Format"/>
+          </xsl:call-template>
+        </xsl:otherwise>
+      </xsl:choose>
     </xsl:with-param>
   </xsl:call-template>
   <xsl:call-template name="OutputTitleDataRow">
@@ -691,15 +701,6 @@
   <xsl:for-each select="$details/PaymentTermsDetails">
     <xsl:call-template name="OutputTitleDataRowSeparator"/>
     <xsl:call-template name="OutputTitleDataRow">
-      <xsl:with-param name="title" select="$txtPaymentTermsFreeText"/>
-      <xsl:with-param name="data">
-        <xsl:for-each select="PaymentTermsFreeText">
-          <xsl:if test="position() &gt; 1"><br/></xsl:if>
-          <xsl:value-of select="."/>
-        </xsl:for-each>
-      </xsl:with-param>
-    </xsl:call-template>
-    <xsl:call-template name="OutputTitleDataRow">
       <xsl:with-param name="title" select="$txtPaymentOverDueFineDetails"/>
       <xsl:with-param name="data">
         <xsl:call-template name="BuildString">
@@ -720,6 +721,15 @@
           <xsl:with-param name="amount" select="PaymentOverDueFineDetails/PaymentOverDueFixedAmount"/>
           <xsl:with-param name="currency" select="PaymentOverDueFineDetails/PaymentOverDueFixedAmount/@AmountCurrencyIdentifier"/>
         </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+    <xsl:call-template name="OutputTitleDataRow">
+      <xsl:with-param name="title" select="$txtPaymentTermsFreeText"/>
+      <xsl:with-param name="data">
+        <xsl:for-each select="PaymentTermsFreeText">
+          <xsl:if test="position() &gt; 1"><br/></xsl:if>
+          <xsl:value-of select="."/>
+        </xsl:for-each>
       </xsl:with-param>
     </xsl:call-template>
     <xsl:call-template name="OutputTitleDataRow">
