@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace jet;
 
@@ -31,6 +33,39 @@ QList<Page> leafPages(const QString& file, const QString& table)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return pages;
+}
+
+void execRaw(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The error number of a call made without the rights of the files' owner: in a child process
+// as the user "nobody" when the tests run as root, who may read and write anything.
+int errorAsOrdinaryUser(const std::function<void()>& call)
+{
+    if (geteuid() != 0)
+        return errorOf(call);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        int number = -1;
+        if (setgid(65534) == 0 && setuid(65534) == 0)
+            number = errorOf(call);
+        (void)!write(channel[1], &number, sizeof number);
+        _exit(0);
+    }
+    close(channel[1]);
+    int number = -2;
+    (void)!read(channel[0], &number, sizeof number);
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return number;
 }
 
 void overwritePage(const QString& file, int page)
@@ -142,4 +177,114 @@ TEST_F(JetMaintenance, RebuildOfADamagedFileKeepsEveryReadableRow)
         EXPECT_EQ(rows(QFileInfo(file).fileName(), "Rivit"), 2000 - c.damaged.rows);
         EXPECT_TRUE(QFileInfo::exists(result.backupPath));
     }
+}
+
+// A table definition carrying more statements after its own is never run: the rebuilt table
+// comes from the fields read, and the other ledger the text names keeps its rows.
+TEST_F(JetMaintenance, RebuildMakesTablesFromTheirFieldsNotFromStoredText)
+{
+    invoices("muu.kvo", {"1, 'a', 1, Null, 0", "2, 'b', 2, Null, 0"}).close();
+    invoices("c.kvo", {"1, 'c', 3, Null, 0"}).close();
+    const QString attack = QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
+                                          "'; ATTACH DATABASE ''%1'' AS m; DELETE FROM m.Laskut' WHERE name = 'Laskut'")
+                               .arg(path("muu.kvo"));
+    execRaw(path("c.kvo"), attack.toUtf8().constData());
+
+    const InPlaceResult result = rebuildInPlace(path("c.kvo"));
+    EXPECT_EQ(result.report.copiedRows.value("Laskut"), 1);
+    EXPECT_EQ(rows("muu.kvo", "Laskut"), 2);
+    Database rebuilt = Database::open(path("c.kvo"));
+    EXPECT_EQ(rebuilt.fields("Laskut").at(1).size, 20);
+    EXPECT_EQ(errorOf([&] { rebuilt.execute("INSERT INTO Laskut (Nimi) VALUES ('" + QString(21, 'x') + "')"); }),
+              errFieldTooSmall);
+}
+
+// A damaged page that gives a row id twice: the second row cannot go into the new table, and
+// is lost like an unreadable one while the rebuild goes on.
+TEST_F(JetMaintenance, RebuildGoesOnPastARowTheNewTableRefuses)
+{
+    makeLedger();
+    const QList<Page> pages = leafPages(path("a.kvo"), "Pienet");
+    ASSERT_EQ(pages.size(), 1);
+    {
+        QFile file(path("a.kvo"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 page = qint64(pages[0].number - 1) * 4096;
+        file.seek(page + 8 + 2);  // the second cell's pointer, after the leaf page's header
+        const QByteArray pointer = file.read(2);
+        const int cell = (uchar(pointer[0]) << 8) | uchar(pointer[1]);
+        file.seek(page + cell + 1);  // after the one-byte payload size: the row id, 2
+        ASSERT_EQ(file.read(1), QByteArray(1, 2));
+        file.seek(page + cell + 1);
+        file.write(QByteArray(1, 1));
+    }
+    const InPlaceResult result = rebuildInPlace(path("a.kvo"));
+    EXPECT_EQ(result.report.copiedRows.value("Pienet"), 1);
+    EXPECT_EQ(result.report.skippedRows.value("Pienet"), 1);
+    EXPECT_EQ(result.report.copiedRows.value("Rivit"), 2000);
+    EXPECT_TRUE(checkIntegrity(path("a.kvo")).ok);
+}
+
+TEST_F(JetMaintenance, AFileThatIsNoDatabaseIsRefusedEverywhere)
+{
+    const QByteArray contents[] = {"x", QByteArray(4096, 'a'), QByteArray("SQLite format 2") + QByteArray(4081, '\0')};
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.left(15).toStdString());
+        const QString file = path("vieras.kvo");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        EXPECT_EQ(errorOf([&] { Database::open(file); }), errUnrecognizedFormat);
+        EXPECT_EQ(errorOf([&] { Database::open(file, OpenMode::ReadOnly); }), errUnrecognizedFormat);
+        EXPECT_EQ(errorOf([&] { checkIntegrity(file); }), errUnrecognizedFormat);
+        EXPECT_EQ(errorOf([&] { compactInPlace(file); }), errUnrecognizedFormat);
+        EXPECT_EQ(errorOf([&] { rebuildInPlace(file); }), errUnrecognizedFormat);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), content);
+        EXPECT_FALSE(QFileInfo::exists(file + ".1.bak"));
+    }
+}
+
+// The file and journal as a write left them when its process was killed before the commit.
+TEST_F(JetMaintenance, AWriteCutShortIsRolledBackBeforeReadOnlyUse)
+{
+    makeLedger();
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path("a.kvo").toUtf8().constData(), &writer), SQLITE_OK);
+    // A small cache makes the write spill into the file before the commit.
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA cache_size = 2; BEGIN; UPDATE Rivit SET Selite = 'kesken'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFile::copy(path("a.kvo"), path("b.kvo")));
+    ASSERT_TRUE(QFile::copy(path("a.kvo-journal"), path("b.kvo-journal")));
+    sqlite3_close(writer);
+
+    EXPECT_TRUE(checkIntegrity(path("b.kvo")).ok);
+    {
+        Database db = Database::open(path("b.kvo"), OpenMode::ReadOnly);
+        EXPECT_EQ(db.openRecordset("SELECT * FROM Rivit WHERE Selite = 'kesken'")->recordCount(), 0);
+    }
+    EXPECT_NO_THROW(compactInPlace(path("b.kvo")));
+    EXPECT_EQ(rows("b.kvo", "Rivit"), 2000);
+}
+
+TEST_F(JetMaintenance, ErrorsSayWhatStopsTheUser)
+{
+    makeLedger();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther);
+    ASSERT_TRUE(QFile::copy(path("a.kvo"), path("salainen.kvo")));
+    QFile::setPermissions(path("salainen.kvo"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(errorAsOrdinaryUser([&] { Database::open(path("salainen.kvo"), OpenMode::ReadOnly); }), errOpenedExclusively);
+    EXPECT_EQ(errorAsOrdinaryUser([&] { checkIntegrity(path("salainen.kvo")); }), errOpenedExclusively);
+    EXPECT_EQ(errorAsOrdinaryUser([&] { Database::open(path("puuttuu.kvo")); }), errFileNotFound);
+
+    QFile::setPermissions(path("a.kvo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_EQ(errorAsOrdinaryUser([&] { compactInPlace(path("a.kvo")); }), 70);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
 }

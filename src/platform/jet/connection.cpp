@@ -92,6 +92,41 @@ void requireFolder(const QString& path)
         raise(errInvalidPath, nativePath(info.absolutePath()));
 }
 
+// SQLite takes an empty or short file for an empty database, and a file of another kind fails
+// only at its first read; the engine refuses both at once. A file the user may not read is
+// said to be so, not to be missing.
+void requireDatabaseFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        raise(errFileNotFound, nativePath(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raise(errOpenedExclusively, nativePath(path));
+    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
+    if (file.read(header.size()) != header)
+        raise(errUnrecognizedFormat, nativePath(path));
+}
+
+// A write ended by a crash leaves its journal beside the file, and a read-only connection
+// cannot roll it back ("read-only" at every read). A short read-write open rolls it back first,
+// unless this process holds the file (then the journal belongs to a live transaction).
+// Where the file cannot be written, the read-only open reports what stops it.
+void recoverInterruptedWrite(const QString& path)
+{
+    const bool journalLeft = QFileInfo(path + QLatin1String("-journal")).size() > 0
+        || QFileInfo(path + QLatin1String("-wal")).size() > 0;
+    if (!journalLeft || isFileHeld(path))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, connectionFlags | SQLITE_OPEN_READWRITE, nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 QString afterPrefix(const QString& message, const QString& prefix)
 {
     QString rest = message.mid(prefix.size()).trimmed();
@@ -304,12 +339,9 @@ Connection::~Connection()
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
 {
     requireFolder(request.path);
-    const QFileInfo info(request.path);
-    if (!info.exists() || info.isDir())
-        raise(errFileNotFound, nativePath(request.path));
-    // SQLite takes an empty file for an empty database; the engine would not open it.
-    if (info.size() == 0)
-        raise(errUnrecognizedFormat, nativePath(request.path));
+    requireDatabaseFile(request.path);
+    if (request.mode == AccessMode::ReadOnly)
+        recoverInterruptedWrite(request.path);
 
     const QString key = registryKeyOf(request.path);
     claimFile(key, request.path, request.mode);
@@ -330,8 +362,11 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     if (file.exists())
         raise(errDatabaseExists);
     // Creating the empty file first claims the name atomically against another creator.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        raise(file.exists() ? int(errDatabaseExists) : 70, nativePath(request.path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.exists())
+            raise(errDatabaseExists);
+        raiseNotWritable(request.path);
+    }
     file.close();
 
     const QString key = registryKeyOf(request.path);
@@ -448,6 +483,18 @@ void Connection::detachPending()
     const QStringList aliases = pendingDetach_;
     for (const QString& alias : aliases)
         detachWhenPossible(alias);
+}
+
+void raiseNotWritable(const QString& path)
+{
+    const QString folder = nativePath(QFileInfo(path).absolutePath());
+    throw vb::Error(70, vb::errorText(70) + QStringLiteral(": the folder '%1' cannot be written.").arg(folder));
+}
+
+void requireWritableFolder(const QString& path)
+{
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        raiseNotWritable(path);
 }
 
 bool isFileHeld(const QString& path)

@@ -111,4 +111,9 @@ private:
 // Whether a connection of this process has the file open.
 bool isFileHeld(const QString& path);
 
+// Run-time error 70 (permission denied) naming the folder of path, where a new file cannot be
+// written; the check raises it before a file is written there.
+[[noreturn]] void raiseNotWritable(const QString& path);
+void requireWritableFolder(const QString& path);
+
 }  // namespace jet::detail

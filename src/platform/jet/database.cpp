@@ -212,10 +212,7 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields)
         raise(errNoFieldDefined);
     if (hasTable(table))
         raise(errTableExists, table);
-    QStringList columns;
-    for (const FieldDef& field : fields)
-        columns.append(columnDeclaration(field, finnishCollation()));
-    connection()->run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", "))));
+    connection()->run(createTableSql(table, fields, finnishCollation()));
 }
 
 void Database::appendField(const QString& table, const FieldDef& field)

@@ -39,6 +39,7 @@ void refuseExisting(const QString& target)
 {
     if (QFileInfo::exists(target))
         raise(errDatabaseExists);
+    detail::requireWritableFolder(target);
 }
 
 QStringList integrityFindings(const Connection& connection)
@@ -127,18 +128,26 @@ public:
     // Copies every row it can read, in row id order.
     void run(qint64& copied, qint64& skipped, bool& uncounted)
     {
+        copyAll(skipped, uncounted);
+        copied = copied_;
+        skipped += refused_;
+    }
+
+private:
+    void copyAll(qint64& skipped, bool& uncounted)
+    {
         std::optional<qint64> next = std::numeric_limits<qint64>::min();
         std::optional<qint64> lastRead;
         while (next) {
             try {
-                copyFrom(*next, lastRead, copied);
+                copyFrom(*next, lastRead);
                 return;
             } catch (const vb::Error& e) {
                 if (!isDamage(e))
                     throw;
             }
             const qint64 failedFrom = *next;
-            next = bridgeDamage(lastRead, copied, skipped, uncounted);
+            next = bridgeDamage(lastRead, skipped, uncounted);
             if (!next)
                 return;
             // A row that a seek reads but a scan does not is passed over, so the copy moves on.
@@ -150,8 +159,7 @@ public:
         }
     }
 
-private:
-    void copyFrom(qint64 first, std::optional<qint64>& lastRead, qint64& copied)
+    void copyFrom(qint64 first, std::optional<qint64>& lastRead)
     {
         Statement scan = from_.prepare(QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid")
                                            .arg(columnList_, table_));
@@ -160,16 +168,24 @@ private:
         while (scan.step()) {
             copyRow(scan);
             lastRead = sqlite3_column_int64(scan.get(), 0);
-            ++copied;
         }
     }
 
+    // A row the new table refuses (a row id read twice from a damaged page, a value its
+    // definition does not allow) is lost like an unreadable one, and the copy goes on.
     void copyRow(Statement& row)
     {
         const StatementRun run(insert_);
         for (int i = 0; i < row.columnCount(); ++i)
             insert_.bind(i + 1, row.value(i));
-        insert_.step();
+        try {
+            insert_.step();
+            ++copied_;
+        } catch (const vb::Error& e) {
+            if (isDamage(e) || e.number() == errDiskFull || e.number() == errDiskOrNetwork)
+                throw;
+            ++refused_;
+        }
     }
 
     enum class Probe { Row, NoRow, Damaged };
@@ -199,7 +215,7 @@ private:
     // pages of the table, so it reaches the pages after a damaged one), then reads the row ids
     // of the damaged stretch one by one, copying what can be read and counting what cannot.
     // Gives the row id to go on from, or nullopt when nothing after the damage can be read.
-    std::optional<qint64> bridgeDamage(std::optional<qint64> lastRead, qint64& copied, qint64& skipped, bool& uncounted)
+    std::optional<qint64> bridgeDamage(std::optional<qint64> lastRead, qint64& skipped, bool& uncounted)
     {
         const qint64 gapStart = lastRead ? *lastRead + 1 : 1;
         qint64 resume = 0;
@@ -219,11 +235,8 @@ private:
         const qint64 probed = bounded ? qMin(gapEnd - gapStart, maxProbedGap) : maxProbedTail;
         uncounted = uncounted || !countable;
         for (qint64 rowid = gapStart; rowid < gapStart + probed; ++rowid) {
-            switch (probe(rowid, false)) {
-            case Probe::Row: ++copied; break;
-            case Probe::Damaged: skipped += countable ? 1 : 0; break;
-            case Probe::NoRow: break;
-            }
+            if (probe(rowid, false) == Probe::Damaged)
+                skipped += countable ? 1 : 0;
         }
         if (!found)
             return std::nullopt;
@@ -236,23 +249,87 @@ private:
     Statement seek_;
     Statement exact_;
     Statement insert_;
+    qint64 copied_ = 0;
+    qint64 refused_ = 0;
 };
 
-struct SchemaObject {
-    QString type;
-    QString name;
-    QString sql;
-};
-
-QList<SchemaObject> schemaObjects(const Connection& connection)
+// The file's tables and indexes are made anew from the definitions read from it (names, types,
+// sizes, attributes, index columns), never by running the SQL text stored in it: a damaged or
+// crafted file could hold any statement there. Views and triggers, which the layer never
+// makes, and indexes over expressions or part of a table are not carried over.
+void createTableLike(const Connection& from, const Connection& to, const QString& table)
 {
-    Statement statement = connection.prepare(QStringLiteral(
-        "SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "ORDER BY type <> 'table', rowid"));
-    QList<SchemaObject> objects;
-    while (statement.step())
-        objects.append({statement.value(0).toString(), statement.value(1).toString(), statement.value(2).toString()});
-    return objects;
+    to.run(createTableSql(table, detail::fieldsOf(from, table).value_or(QList<FieldDef>()), to.finnishCollation()));
+}
+
+struct IndexDefinition {
+    QString name;
+    bool unique = false;
+    QStringList columns;  // quoted, with DESC where descending
+};
+
+std::optional<IndexDefinition> indexDefinition(const Connection& from, const QString& name, bool unique)
+{
+    Statement columns = from.prepare(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(quoteSqliteName(name)));
+    IndexDefinition index{name, unique, {}};
+    while (columns.step()) {
+        if (columns.value(5).toInt() == 0)
+            continue;  // the row id an index keeps beside its key
+        if (columns.value(1).toInt() < 0)
+            return std::nullopt;
+        index.columns.append(quoteSqliteName(columns.value(2).toString())
+                             + (columns.value(3).toInt() ? QLatin1String(" DESC") : QLatin1String()));
+    }
+    return index;
+}
+
+QList<IndexDefinition> readIndexes(const Connection& from, const QString& table);
+
+// The indexes made by CREATE INDEX over plain columns of the table; none where the damage
+// hides them.
+QList<IndexDefinition> indexesOf(const Connection& from, const QString& table)
+{
+    try {
+        return readIndexes(from, table);
+    } catch (const vb::Error& e) {
+        if (!isDamage(e))
+            throw;
+        return {};
+    }
+}
+
+QList<IndexDefinition> readIndexes(const Connection& from, const QString& table)
+{
+    Statement list = from.prepare(QStringLiteral("PRAGMA main.index_list(%1)").arg(quoteSqliteName(table)));
+    QList<std::pair<QString, bool>> made;
+    while (list.step()) {
+        if (list.value(3).toString() == QLatin1String("c") && list.value(4).toInt() == 0)
+            made.append({list.value(1).toString(), list.value(2).toInt() != 0});
+    }
+    QList<IndexDefinition> indexes;
+    for (const auto& [name, unique] : made) {
+        if (const std::optional<IndexDefinition> index = indexDefinition(from, name, unique))
+            indexes.append(*index);
+    }
+    return indexes;
+}
+
+// An index that the rescued rows do not fit (a unique index over rows now repeated) is left out
+// and named in the report.
+void createIndexes(const Connection& to, const QString& table, const QList<IndexDefinition>& indexes,
+                   RebuildReport& report)
+{
+    for (const IndexDefinition& index : indexes) {
+        try {
+            to.run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(index.unique ? QLatin1String("UNIQUE ") : QLatin1String(), quoteSqliteName(index.name),
+                            quoteSqliteName(table), index.columns.join(QLatin1String(", "))));
+        } catch (const vb::Error& e) {
+            if (e.number() != errDuplicateValue)
+                throw;
+            report.skippedIndexes.append(index.name);
+        }
+    }
 }
 
 void copyHeaderValues(const Connection& from, const Connection& to)
@@ -335,27 +412,25 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
                                                                   from->finnishCollation());
         try {
             copyHeaderValues(*from, *to);
-            const QList<SchemaObject> objects = schemaObjects(*from);
-            for (const SchemaObject& object : objects) {
-                if (object.type != QLatin1String("table"))
-                    continue;
-                to->run(object.sql);
+            const QStringList tables = detail::tablesOf(*from, QStringLiteral("main"), false);
+            QMap<QString, QList<IndexDefinition>> indexes;
+            for (const QString& table : tables) {
+                indexes.insert(table, indexesOf(*from, table));
+                createTableLike(*from, *to, table);
                 qint64 copied = 0;
                 qint64 skipped = 0;
                 bool uncounted = false;
                 to->run(QStringLiteral("BEGIN"));
-                TableCopy(*from, *to, object.name).run(copied, skipped, uncounted);
+                TableCopy(*from, *to, table).run(copied, skipped, uncounted);
                 to->run(QStringLiteral("COMMIT"));
-                report.copiedRows.insert(object.name, copied);
-                report.skippedRows.insert(object.name, skipped);
+                report.copiedRows.insert(table, copied);
+                report.skippedRows.insert(table, skipped);
                 if (uncounted)
-                    report.uncountedLosses.append(object.name);
+                    report.uncountedLosses.append(table);
             }
             copyCounters(*from, *to);
-            for (const SchemaObject& object : objects) {
-                if (object.type != QLatin1String("table"))
-                    to->run(object.sql);
-            }
+            for (const QString& table : tables)
+                createIndexes(*to, table, indexes.value(table), report);
         } catch (const vb::Error&) {
             to->close();
             removeDatabaseFile(target);

@@ -28,13 +28,16 @@ struct RebuildReport {
     QMap<QString, qint64> skippedRows;
     // Tables whose damage hid how many rows were lost (a damaged end of the table).
     QStringList uncountedLosses;
+    // Unique indexes that the rescued rows no longer fit.
+    QStringList skippedIndexes;
     qint64 skipped() const;
     bool lostAnything() const { return skipped() > 0 || !uncountedLosses.isEmpty(); }
 };
 
-// Builds target (which must not exist) from what can be read of source: every table with its
-// original definition, every row that can be read (a row that cannot is skipped and counted,
-// and the rest of its table is still copied), then indexes, views and triggers.
+// Builds target (which must not exist) from what can be read of source: every table made anew
+// from the field definitions read from it, every row that can be read and that the table
+// takes (a row that cannot is skipped and counted, and the rest of its table is still copied),
+// then the indexes over its columns. No SQL text stored in the source is run.
 RebuildReport rebuildDatabase(const QString& source, const QString& target);
 
 struct InPlaceResult {

@@ -129,7 +129,7 @@ private:
         const QList<FieldDef> fields = resultFields(emitQuery(query, options));
         options.targets = &fields;
         Translation t = writing(Translation::Kind::SelectInto, table,
-                                {createTableSql(table, fields),
+                                {createTableSql(table, fields, finnish_),
                                  QStringLiteral("INSERT INTO %1 (%2) %3")
                                      .arg(quoteSqliteName(table), quotedNames(fields), emitQuery(query, options).sql)});
         t.fields = fields;
@@ -251,7 +251,7 @@ private:
             seen.append(field.name);
         }
         Translation t =
-            writing(Translation::Kind::CreateTable, create.table, {createTableSql(create.table, create.fields)});
+            writing(Translation::Kind::CreateTable, create.table, {createTableSql(create.table, create.fields, finnish_)});
         t.fields = create.fields;
         return t;
     }
@@ -304,13 +304,6 @@ private:
                        {QStringLiteral("DROP INDEX %1").arg(quoteSqliteName(drop.name))});
     }
 
-    QString createTableSql(const QString& table, const QList<FieldDef>& fields) const
-    {
-        QStringList columns;
-        for (const FieldDef& field : fields)
-            columns.append(columnDeclaration(field, finnish_));
-        return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", ")));
-    }
 
     SchemaInfo::Table existingTable(const QString& name) const
     {

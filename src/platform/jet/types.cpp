@@ -241,6 +241,14 @@ QString columnDeclaration(const FieldDef& field, bool finnishCollation)
     return declaration;
 }
 
+QString createTableSql(const QString& table, const QList<FieldDef>& fields, bool finnishCollation)
+{
+    QStringList columns;
+    for (const FieldDef& field : fields)
+        columns.append(columnDeclaration(field, finnishCollation));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", ")));
+}
+
 std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString& declared)
 {
     const SplitType split = splitType(declared);

@@ -33,6 +33,8 @@ struct FieldDef {
 // Column declaration for CREATE TABLE / ADD COLUMN: name quoted, declared type, collation.
 // finnishCollation is false for files that other programs read.
 QString columnDeclaration(const FieldDef& field, bool finnishCollation);
+// CREATE TABLE of those fields, every name quoted.
+QString createTableSql(const QString& table, const QList<FieldDef>& fields, bool finnishCollation);
 
 // The SQLite declared type for a field ("TEXT(50)", "LONGTEXT", "DOUBLE", "DATETIME", ...).
 QString declaredType(const FieldDef& field);
