@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -342,11 +343,21 @@ bool frmKelvioMuistio::jatketaanko()
     });
 }
 
+// Each line of the text is a block of the editor's document, so the caret's line and column
+// come from its block without counting through the text.
+muistio::Sijainti frmKelvioMuistio::sijainti() const
+{
+    const QTextCursor kohdistin = txtKelvioMuistio_->textCursor();
+    const QTextDocument* dokumentti = txtKelvioMuistio_->document();
+    const qsizetype vaihtoja = dokumentti->blockCount() - 1;
+    return {kohdistin.blockNumber() + 1, dokumentti->blockCount(), kohdistin.positionInBlock() + 1,
+            kohdistin.position() + kohdistin.blockNumber() + 1, dokumentti->characterCount() - 1 + vaihtoja};
+}
+
 void frmKelvioMuistio::alaohje()
 {
     trapped(2024032029, moduuli, "alaohje", [&] {
-        lblTiedot_->setText(muistio::alaohje(teksti(), txtKelvioMuistio_->textCursor().position(), tiedosto_,
-                                             muutettu(), viesti_));
+        lblTiedot_->setText(muistio::alaohje(sijainti(), tiedosto_, muutettu(), viesti_));
     });
 }
 

@@ -3,6 +3,8 @@
 // replace, font size, printing, the clipboard and the UTF-8 repair. Any number of these windows
 // may be open, each on its own; other windows and routines command a new one through the
 // hidden-label methods below, as the family's windows do.
+#include "backup/muistio.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -70,6 +72,7 @@ private:
     bool tallennaNimella();
     bool kirjoita(const QString& polku, const QString& viesti);
     bool muutettu() const;
+    muistio::Sijainti sijainti() const;
     void alaohje();
     void otsikkorivi();
     void tulostaTeksti();

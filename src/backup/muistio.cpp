@@ -7,7 +7,6 @@
 #include "shell/tiedostot.h"
 
 #include <QFile>
-#include <QStringView>
 
 namespace muistio {
 
@@ -18,12 +17,6 @@ constexpr qsizetype pitkaTeksti = 65534;
 constexpr qint16 sijainninLeveys = 24;
 
 const QString crLf = QStringLiteral("\r\n");
-
-// Line breaks before a position: each is two characters in the file.
-qsizetype rivinvaihtoja(const QString& teksti, qsizetype ennen)
-{
-    return QStringView(teksti).left(ennen).count(u'\n');
-}
 
 }  // namespace
 
@@ -77,19 +70,16 @@ qsizetype etsi(const QString& teksti, const QString& haettava, Suunta suunta, qs
     return loytyi >= 0 ? loytyi : teksti.lastIndexOf(haettava, kirjainkoko);
 }
 
-QString alaohje(const QString& teksti, qsizetype kohdistin, const QString& tiedosto, bool muutettu,
-                const QString& viesti)
+QString alaohje(const Sijainti& sijainti, const QString& tiedosto, bool muutettu, const QString& viesti)
 {
-    const qsizetype ennen = rivinvaihtoja(teksti, kohdistin);
     const QString tiedostosta = QStringLiteral(" Tiedosto:") + tiedosto;
-    if (teksti.size() + teksti.count(u'\n') >= pitkaTeksti)
-        return va(QStringLiteral("pos: ") + QString::number(kohdistin + ennen + 1), sijainninLeveys) + tiedostosta
+    if (sijainti.pituus >= pitkaTeksti)
+        return va(QStringLiteral("pos: ") + QString::number(sijainti.kohta), sijainninLeveys) + tiedostosta
                + QStringLiteral("   ") + viesti;
-    const qsizetype rivinAlku = kohdistin > 0 ? teksti.lastIndexOf(u'\n', kohdistin - 1) + 1 : 0;
-    const QString sijainti = QStringLiteral("Rivi ") + QString::number(ennen + 1) + u'/'
-                             + QString::number(teksti.count(u'\n') + 1) + QStringLiteral(", Sarake ")
-                             + QString::number(kohdistin - rivinAlku + 1);
-    return va(sijainti, sijainninLeveys) + tiedostosta
+    const QString rivilta = QStringLiteral("Rivi ") + QString::number(sijainti.rivi) + u'/'
+                            + QString::number(sijainti.riveja) + QStringLiteral(", Sarake ")
+                            + QString::number(sijainti.sarake);
+    return va(rivilta, sijainninLeveys) + tiedostosta
            + (muutettu ? QStringLiteral(" (tallettamattomia muutoksia)") : QString()) + QStringLiteral("   ") + viesti;
 }
 

@@ -31,9 +31,17 @@ enum Suunta { Eteenpain = 0, Taaksepain = 1 };
 qsizetype etsi(const QString& teksti, const QString& haettava, Suunta suunta, qsizetype valinnanAlku,
                qsizetype valinnanPituus, bool samaKirjasinkoko);
 
-// The status line for the caret at `kohdistin` (a position of the window's text).
-QString alaohje(const QString& teksti, qsizetype kohdistin, const QString& tiedosto, bool muutettu,
-                const QString& viesti);
+// Where the caret is, as the status line counts: line, line count and column from 1; the
+// caret's place from 1 and the text's length count each line break as its two characters.
+struct Sijainti {
+    qsizetype rivi = 1;
+    qsizetype riveja = 1;
+    qsizetype sarake = 1;
+    qsizetype kohta = 1;
+    qsizetype pituus = 0;
+};
+
+QString alaohje(const Sijainti& sijainti, const QString& tiedosto, bool muutettu, const QString& viesti);
 
 // The window's title for the current file (empty for none).
 QString otsikkorivi(const QString& tiedosto);

@@ -319,13 +319,27 @@ TEST_F(KelvioMuistio, AMissingFileToAdoptLeavesTheWindowEmptyAndSilent)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
-TEST_F(KelvioMuistio, ALongTextShowsThePositionAndNoUnsavedMark)
+TEST_F(KelvioMuistio, TheStatusLineCountsLinesAndColumnsAsTheFileHoldsThem)
 {
     frmKelvioMuistio* w = open();
+    w->setTeksti(QStringLiteral("eka\ntoka\nkolmas"));
+    const std::pair<int, const char*> cases[] = {
+        {0, "Rivi 1/3, Sarake 1"}, {3, "Rivi 1/3, Sarake 4"}, {4, "Rivi 2/3, Sarake 1"}, {15, "Rivi 3/3, Sarake 7"}};
+    for (const auto& [caret, place] : cases) {
+        placeCaret(w, caret);
+        EXPECT_TRUE(status(w).startsWith(QString::fromLatin1(place) + u' ')) << caret << ": " << status(w).toStdString();
+    }
+
+    // 21,845 lines of "a" are 65,535 characters in the file: the caret's place counts the breaks.
+    w->setTeksti(QStringLiteral("a\n").repeated(21845));
+    placeCaret(w, 4);
+    EXPECT_TRUE(status(w).startsWith(QStringLiteral("pos: 7 ")));
     w->setTeksti(QString(70000, u'x'));
     placeCaret(w, 41);
     EXPECT_TRUE(status(w).startsWith(QStringLiteral("pos: 42 ")));
     EXPECT_FALSE(status(w).contains(QStringLiteral("tallettamattomia")));
+    w->setTeksti(QString(65533, u'x'));
+    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Rivi 1/1")));
 }
 
 TEST_F(KelvioMuistio, CopiesPastesAndRepairsUtf8)

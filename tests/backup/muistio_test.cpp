@@ -37,30 +37,14 @@ TEST(MuistioEtsi, LandsOnTheNextOccurrenceInEitherDirectionAndWraps)
     EXPECT_EQ(muistio::etsi(teksti, QString(), Eteenpain, 0, 0, false), -1);
 }
 
-TEST(MuistioAlaohje, CountsLinesAndColumnsAsTheFileHoldsThem)
+TEST(MuistioAlaohje, ShowsLineAndColumnOrFrom65534CharactersOnOnlyThePosition)
 {
-    const QString teksti = QStringLiteral("eka\ntoka\nkolmas");
-    struct Tapaus {
-        qsizetype kohdistin;
-        const char* sijainti;
-    } tapaukset[] = {{0, "Rivi 1/3, Sarake 1      "},
-                     {3, "Rivi 1/3, Sarake 4      "},   // at the end of a line, before its break
-                     {4, "Rivi 2/3, Sarake 1      "},
-                     {15, "Rivi 3/3, Sarake 7      "}};
-    for (const Tapaus& t : tapaukset)
-        EXPECT_EQ(muistio::alaohje(teksti, t.kohdistin, QStringLiteral("C:\\a.txt"), false, QStringLiteral("viesti")),
-                  QString::fromUtf8(t.sijainti) + QStringLiteral(" Tiedosto:C:\\a.txt   viesti"));
-    EXPECT_EQ(muistio::alaohje(teksti, 0, {}, true, {}),
-              QStringLiteral("Rivi 1/3, Sarake 1       Tiedosto: (tallettamattomia muutoksia)   "));
-}
-
-TEST(MuistioAlaohje, ShowsOnlyThePositionFrom65534CharactersOn)
-{
-    // Each line break is two characters of the file: 32767 lines of "a" and a break are 98,301.
-    const QString lyhyt = QString(65533, u'a');
-    EXPECT_TRUE(muistio::alaohje(lyhyt, 0, {}, true, {}).startsWith(QStringLiteral("Rivi 1/1")));
-    const QString rivit = QStringLiteral("a\n").repeated(21845);   // 65,535 characters in the file
-    EXPECT_EQ(muistio::alaohje(rivit, 4, QStringLiteral("x"), true, QStringLiteral("m")),
+    EXPECT_EQ(muistio::alaohje({2, 3, 4, 9, 20}, QStringLiteral("C:\\a.txt"), false, QStringLiteral("viesti")),
+              QStringLiteral("Rivi 2/3, Sarake 4       Tiedosto:C:\\a.txt   viesti"));
+    EXPECT_EQ(muistio::alaohje({1, 1, 1, 1, 0}, {}, true, {}),
+              QStringLiteral("Rivi 1/1, Sarake 1       Tiedosto: (tallettamattomia muutoksia)   "));
+    EXPECT_TRUE(muistio::alaohje({1, 1, 1, 1, 65533}, {}, true, {}).startsWith(QStringLiteral("Rivi 1/1")));
+    EXPECT_EQ(muistio::alaohje({9, 9, 1, 7, 65534}, QStringLiteral("x"), true, QStringLiteral("m")),
               QStringLiteral("pos: 7                   Tiedosto:x   m"));
 }
 
