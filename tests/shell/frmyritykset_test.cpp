@@ -1,11 +1,15 @@
 #include "yritys_fixture.h"
 
+#include "backup/frmkelviomuistio.h"
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/asetukset.h"
 #include "shell/frmuusiyritys.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -265,4 +269,18 @@ TEST_F(Yritysluettelo, DebugModeTogglesAndTellsItsState)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Debug mode:True"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("DEBUG MODE"));
+}
+
+TEST_F(Yritysluettelo, NotesWindowsOpenSideBySideFromTheFileMenu)
+{
+    frmYritykset* list = frmYritykset::lataa();
+    QAction* item = list->findChild<QAction*>(QStringLiteral("mnuKelvioMuistio"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    item->trigger();
+    QList<QPointer<frmKelvioMuistio>> notes;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<frmKelvioMuistio*>(window); n && n->isVisible() && !n->isModal()) notes << n;
+    EXPECT_EQ(notes.size(), 2);
+    for (const QPointer<frmKelvioMuistio>& n : notes) delete n.data();
 }
