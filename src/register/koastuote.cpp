@@ -101,6 +101,15 @@ void luoKortistotiedosto(const QString& polku)
     }
 }
 
+void avaaKortistonRs(jet::Database& kanta, const QString& taulu)
+{
+    gKortistoRs = kanta.openRecordset(taulu, jet::RecordsetType::Dynaset);
+    if (gKortistoRs->recordCount() > 0) {
+        gKortistoRs->moveLast();
+        gKortistoRs->moveFirst();
+    }
+}
+
 void AsetaSanat()
 {
     const bool pikakortisto = gTyovaihe == QLatin1String("pk");
@@ -117,10 +126,6 @@ void LuoUusiTietokanta(const QString& tietokanta)
         jet::Database kanta = jet::Database::open(polku);
         // The quick card view's default table is a ledger's; a new register holds sellers.
         gKortistoTaulu = kanta.hasTable(gKortistoOletustaulu) ? gKortistoOletustaulu : myyjat;
-        gKortistoRs = kanta.openRecordset(gKortistoTaulu, jet::RecordsetType::Dynaset);
-        if (gKortistoRs->recordCount() > 0) {
-            gKortistoRs->moveLast();
-            gKortistoRs->moveFirst();
-        }
+        avaaKortistonRs(kanta, gKortistoTaulu);
     });
 }

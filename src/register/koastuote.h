@@ -32,6 +32,9 @@ QString vapaaMyyjanumero(jet::Database& kanta, const QString& taulu, const QStri
 // two workstations never give the same number. Returns the number; failures reach the caller.
 QString tallennaVapaaMyyjanumero(jet::Recordset& rs, const QString& taulu, const QString& kentta);
 
+// Opens gKortistoRs as a dynaset on the table, its row count complete.
+void avaaKortistonRs(jet::Database& kanta, const QString& taulu);
+
 // The register-mode words gKortistoSana, gKortistoOletustaulu and gKortistoPaate for gTyovaihe.
 void AsetaSanat();
 

@@ -5,6 +5,9 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
+#include "register/frmmykortvinkki.h"
+#include "register/kotiedosto.h"
+#include "reports/myyjatilastot.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
 #include "shell/errortrap.h"
@@ -88,6 +91,7 @@ frmMDI::frmMDI()
 
     rakennaValikot();
     resize(1024, 700);
+    asetaKortistonKehys({[] { return ladattu() ? ladattu()->mdiAlue() : nullptr; }, [] { Lopeta(); }});
 }
 
 QWidget* frmMDI::rakennaJatkapaneeli()
@@ -138,12 +142,14 @@ void frmMDI::rakennaValikot()
     mnuOstolaskut_ = kohta(mnuTyovaihe_, QStringLiteral("mnuOstolaskut"), QStringLiteral("&Ostolaskut"),
                            [this] { mnuOstolaskut_Click(); });
     mnuOstolaskut_->setCheckable(true);
-    // The register modes come with the seller register.
-    mnuMyyjakortisto_ = tulossa(mnuTyovaihe_, QStringLiteral("mnuMyyjakortisto"), QStringLiteral("&Myyjäkortisto"));
+    mnuMyyjakortisto_ = kohta(mnuTyovaihe_, QStringLiteral("mnuMyyjakortisto"), QStringLiteral("&Myyjäkortisto"),
+                              [this] { mnuMyyjakortisto_Click(); });
     mnuMyyjakortisto_->setCheckable(true);
     QMenu* pikakortisto = alivalikko(mnuTyovaihe_, QStringLiteral("mnuPikakortisto"), QStringLiteral("&Pikakortisto"));
-    tulossa(pikakortisto, QStringLiteral("mnuPikakortistoTasta"), QStringLiteral("&Tästä ostoreskontratietokannasta..."));
-    tulossa(pikakortisto, QStringLiteral("mnuPikakortistoValitusta"), QStringLiteral("&Valitusta tietokannasta..."));
+    kohta(pikakortisto, QStringLiteral("mnuPikakortistoTasta"), QStringLiteral("&Tästä ostoreskontratietokannasta..."),
+          [] { vaihdaTyovaihe([] { KaynnistaPikakortistoTasta(); }); });
+    kohta(pikakortisto, QStringLiteral("mnuPikakortistoValitusta"), QStringLiteral("&Valitusta tietokannasta..."),
+          [] { vaihdaTyovaihe([] { KaynnistaPikakortistoValitusta(); }); });
 
     mnuYritys_ = valikko(palkki, QStringLiteral("mnuYritys"), QStringLiteral("&Yritys"));
     kohta(mnuYritys_, QStringLiteral("mnuYritysVaihdaYritys"), QStringLiteral("&Vaihda yritys"),
@@ -227,6 +233,7 @@ void frmMDI::cmdJatka_Click()
     sisaantulo.leimaAloitettu = true;
     trapped(0, "frmMDI", "cmdJatka_Click", [&] {
         if (gKortistoRs) gKortistoRs->close();
+        frmMykortvinkki::pura();
         pura();
         gTyovaihe = QStringLiteral("ol");
         gYritysAvattu = true;
@@ -248,8 +255,22 @@ void frmMDI::mnuOstolaskut_Click()
         mnuOstolaskut_->setChecked(true);
         return;
     }
+    vaihdaTyovaihe([] { KaynnistaOstolaskutila(); });
+}
+
+void frmMDI::mnuMyyjakortisto_Click()
+{
+    if (gTyovaihe == QLatin1String("mk")) {
+        mnuMyyjakortisto_->setChecked(true);
+        return;
+    }
+    vaihdaTyovaihe([] { KaynnistaMyyjakortisto(Myyjakortisto(), false); });
+}
+
+void frmMDI::vaihdaTyovaihe(const std::function<void()>& kaynnista)
+{
     pura();
-    KaynnistaOstolaskutila();
+    kaynnista();
     Sisaantulo kaynnissa;
     kaynnissa.leimaAloitettu = true;
     palaaJosEiIkkunaa(kaynnissa);

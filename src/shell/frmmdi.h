@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,6 +60,10 @@ private:
     void cmdJatka_Click();
     void cmdTauko_Click();
     void mnuOstolaskut_Click();
+    void mnuMyyjakortisto_Click();
+    // Unloads the frame and starts the work mode; without a frame after it the company list
+    // comes back.
+    static void vaihdaTyovaihe(const std::function<void()>& kaynnista);
     void mnuYritysVaihdaYritys_Click();
     void jarjesta(const char* rutiini, void (frmMDI::*tapa)());
     void asetteleLimittain();

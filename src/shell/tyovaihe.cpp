@@ -1,8 +1,13 @@
 #include "shell/tyovaihe.h"
 
+#include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
+#include "register/frmmykortvinkki.h"
+#include "register/koastuote.h"
+#include "register/kotiedosto.h"
+#include "reports/myyjatilastot.h"
 #include "shell/asetukset.h"
 #include "shell/errortrap.h"
 #include "shell/frmmdi.h"
@@ -11,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -20,11 +26,30 @@ void siirryYrityksenHakemistoon()
     if (!QDir::setCurrent(hakemisto)) vb::raise(76, hakemisto);
 }
 
-void otsikoi(frmMDI* kehys, const QString& alku)
+void otsikoi(frmMDI* kehys, const QString& otsikko)
 {
-    const QString otsikko = alku + gYrityksenNimi;
     QCoreApplication::setApplicationName(otsikko);
     kehys->setWindowTitle(otsikko);
+}
+
+// The state every register mode starts from; the register itself is chosen after.
+void aloitaKortistotila(const QString& tila, const QString& laji)
+{
+    gTyovaihe = tila;
+    gKortistoLaji = laji;
+    gRaporttiHakemisto = gJuurenPolku;
+    AsetaSanat();
+}
+
+// The quick card view's frame, with no register chosen yet.
+void naytaPikakortistonKehys()
+{
+    aloitaKortistotila(QStringLiteral("pk"), QStringLiteral("pika"));
+    gKortistoKanta.clear();
+    frmMDI* kehys = frmMDI::lataa();
+    otsikoi(kehys, QStringLiteral("KELVIO KORTISTO - ") + gYrityksenNimi + QStringLiteral(" - ") + gRahayksikko);
+    kehys->naytaJatka(false);
+    kehys->showMaximized();
 }
 
 }  // namespace
@@ -41,7 +66,7 @@ void KaynnistaOstolaskutila()
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         paikka = 5;
         frmMDI* kehys = frmMDI::lataa();
-        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - "));
+        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
         paikka = 7;
         kehys->show();
         paikka = 11;
@@ -57,22 +82,50 @@ void KaynnistaMyyjakortisto(const QString& polku, bool naytaJatka)
 {
     trapped(0, "Työvaihe", "KaynnistaMyyjakortisto", [&] {
         ui::prompts().setBusy(true);
-        gTyovaihe = QStringLiteral("mk");
+        aloitaKortistotila(QStringLiteral("mk"), QString());
         gKortistoKanta = polku;
-        gRaporttiHakemisto = gJuurenPolku;
         siirryYrityksenHakemistoon();
         gKortistoTaulu = QStringLiteral("Myyjät");
         frmMDI* kehys = frmMDI::lataa();
-        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - "));
+        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
         kehys->naytaJatka(naytaJatka);
         kehys->showMaximized();
+        OtaKortistoKayttoon(naytaJatka);
         ui::prompts().setBusy(false);
     });
 }
 
 void KaynnistaMyyjakortistoVelhosta()
 {
-    // The register database and its windows join this step with the seller register; until then
-    // the step offers the way on to the ledger.
-    KaynnistaMyyjakortisto(QString(), true);
+    trapped(0, "Työvaihe", "KaynnistaMyyjakortistoVelhosta", [] {
+        AsetaSanat();
+        const QString polku = Myyjakortisto();
+        if (polku.isEmpty()) return;
+        if (QFileInfo::exists(polku)) {
+            jet::Database kanta = jet::Database::open(polku);
+            avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
+        } else {
+            LuoUusiTietokanta(polku);
+        }
+        KaynnistaMyyjakortisto(polku, true);
+        frmMykortvinkki::nayta(frmMDI::ladattu());
+    });
+}
+
+void KaynnistaPikakortistoTasta()
+{
+    trapped(0, "Työvaihe", "KaynnistaPikakortistoTasta", [] {
+        naytaPikakortistonKehys();
+        gKortistoKanta = gOstoreskontraKanta;
+        valitseKortistonTaulu(Taulunvalinta::Pikakortisto, {});
+    });
+}
+
+void KaynnistaPikakortistoValitusta()
+{
+    trapped(0, "Työvaihe", "KaynnistaPikakortistoValitusta", [] {
+        frmMDI::pura();
+        naytaPikakortistonKehys();
+        AvaaKortisto();
+    });
 }

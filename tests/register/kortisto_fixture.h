@@ -4,10 +4,63 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "register/koastuote.h"
+#include "register/kotiedosto.h"
 #include "shell/globals.h"
 #include "support/testenv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// The table choosers as the user meets them: what each shows is recorded, then the table is
+// chosen with OK (or by a double-click), or the chooser is cancelled when table is empty.
+class TableChoosers {
+public:
+    struct Shown {
+        QString name;
+        QString caption;
+        QString label;
+        QStringList tables;
+        QString selected;
+    };
+
+    void answer(const QString& table, bool doubleClick = false)
+    {
+        QTimer::singleShot(0, [this, table, doubleClick] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstTaulut"));
+            Shown seen{dialog->objectName(), dialog->windowTitle(),
+                       dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(), {},
+                       list->currentItem() ? list->currentItem()->text() : QString()};
+            for (int i = 0; i < list->count(); ++i) seen.tables << list->item(i)->text();
+            shown << seen;
+            if (table.isEmpty()) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdPeruuta")), Qt::LeftButton);
+            } else {
+                const auto items = list->findItems(table, Qt::MatchExactly);
+                if (!items.isEmpty()) list->setCurrentItem(items.first());
+                if (doubleClick) Q_EMIT list->itemDoubleClicked(list->currentItem());
+                else QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            }
+            if (dialog->isVisible()) dialog->done(QDialog::Rejected);  // a failed step must not hang the test
+        });
+    }
+
+    qsizetype size() const { return shown.size(); }
+    bool isEmpty() const { return shown.isEmpty(); }
+    const Shown& operator[](qsizetype i) const { return shown[i]; }
+
+    QList<Shown> shown;
+};
 
 class KortistoTesti : public TestEnv {
 protected:
@@ -64,4 +117,47 @@ protected:
     }
 
     QString kansio;
+};
+
+// The register windows' frame area and the table choosers, driven as the user would.
+class KortistoIkkunaTesti : public KortistoTesti {
+protected:
+    void SetUp() override
+    {
+        KortistoTesti::SetUp();
+        area = new QMdiArea;
+        area->resize(900, 600);
+        area->show();
+        asetaKortistonKehys({[this] { return area.data(); }, [this] { ++quits; }});
+    }
+    void TearDown() override
+    {
+        asetaKortistonKehys({});
+        delete area.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KortistoTesti::TearDown();
+    }
+
+    // A register window stand-in of the given name in the frame area.
+    QMdiSubWindow* registerWindow(const QString& name)
+    {
+        auto* window = new QWidget;
+        window->setObjectName(name);
+        QMdiSubWindow* sub = area->addSubWindow(window);
+        sub->show();
+        return sub;
+    }
+
+    QStringList windowNames() const
+    {
+        QStringList names;
+        for (QMdiSubWindow* sub : area->subWindowList()) names << sub->widget()->objectName();
+        return names;
+    }
+
+    void answerChooser(const QString& table, bool doubleClick = false) { choosers.answer(table, doubleClick); }
+
+    QPointer<QMdiArea> area;
+    TableChoosers choosers;
+    int quits = 0;
 };

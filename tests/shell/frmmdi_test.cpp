@@ -1,5 +1,6 @@
 #include "yritys_fixture.h"
 
+#include "register/kortisto_fixture.h"
 #include "shell/aloitus.h"
 
 #include <QLabel>
@@ -99,6 +100,83 @@ TEST_F(Kehys, PurchaseInvoicesInPurchaseInvoiceModeKeepsTheFrame)
     settle();
     EXPECT_EQ(frmMDI::ladattu(), frame);
     EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("mnuOstolaskut"))->isChecked());
+}
+
+TEST_F(Kehys, SellerRegisterModeOpensTheCompanyRegister)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    trigger(frame, QStringLiteral("mnuMyyjakortisto"));
+    settle();
+    frame = frmMDI::ladattu();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Alfa Ky"));
+    EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("mnuMyyjakortisto"))->isChecked());
+    EXPECT_EQ(gTyovaihe, QStringLiteral("mk"));
+    EXPECT_EQ(gKortistoSana, QStringLiteral("myyjä"));
+    EXPECT_EQ(gKortistoKanta, companyPath(QStringLiteral("alfa")) + QStringLiteral("myyja.qmk"));
+    EXPECT_EQ(gRaporttiHakemisto, gJuurenPolku);
+    ASSERT_TRUE(gKortistoRs);
+    EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
+
+    trigger(frame, QStringLiteral("mnuMyyjakortisto"));
+    settle();
+    EXPECT_EQ(frmMDI::ladattu(), frame);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Kehys, QuickCardViewsOfferTheLedgerOrAChosenDatabase)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    TableChoosers choosers;
+    choosers.answer(QStringLiteral("Tiliöintirivit"));
+    trigger(frame, QStringLiteral("mnuPikakortistoTasta"));
+    settle();
+    frame = frmMDI::ladattu();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("KELVIO KORTISTO - Alfa Ky - EURO"));
+    ASSERT_EQ(choosers.size(), 1);
+    EXPECT_EQ(choosers[0].tables,
+              (QStringList{QStringLiteral("Maksuerät"), QStringLiteral("Ostolaskut"), QStringLiteral("Tiliöintipohjat"),
+                           QStringLiteral("Tiliöintirivit")}));
+    EXPECT_EQ(choosers[0].selected, QStringLiteral("Ostolaskut"));
+    EXPECT_EQ(gTyovaihe, QStringLiteral("pk"));
+    EXPECT_EQ(gKortistoLaji, QStringLiteral("pika"));
+    EXPECT_EQ(gKortistoKanta, gOstoreskontraKanta);
+    EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Tiliöintirivit"));
+    EXPECT_TRUE(jet::Database::open(gOstoreskontraKanta).hasTable(QStringLiteral("zzRajattu")));
+
+    // Another database: the register of the other company.
+    prompts.answerFile(rootPath(QStringLiteral("beta/myyja.qmk")));
+    choosers.answer(QStringLiteral("Myyjät"));
+    trigger(frame, QStringLiteral("mnuPikakortistoValitusta"));
+    settle();
+    EXPECT_EQ(prompts.fileDialogs.value(0).title, QStringLiteral("Avaa kortisto"));
+    EXPECT_EQ(gKortistoKanta, rootPath(QStringLiteral("beta/myyja.qmk")));
+    EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
+    ASSERT_NE(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(frmMDI::ladattu()->isVisible());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Kehys, QuickCardViewOfALedgerWithoutUserTablesLeavesNoRegister)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        for (const QString& table : kanta.tableNames()) kanta.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
+        kanta.execute(QStringLiteral("CREATE TABLE zzApu (Id LONG)"));
+        kanta.execute(QStringLiteral("CREATE TABLE MSysObjects (Id LONG)"));
+    }
+    trigger(frame, QStringLiteral("mnuPikakortistoTasta"));
+    settle();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("En voi avata. Tietokannassa ei tauluja.")});
+    EXPECT_TRUE(gKortistoKanta.isEmpty());
+    ASSERT_NE(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(frmMDI::ladattu()->isVisible());
 }
 
 TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)

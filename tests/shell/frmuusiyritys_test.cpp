@@ -1,5 +1,6 @@
 #include "yritys_fixture.h"
 
+#include "register/frmmykortvinkki.h"
 #include "shell/frmuusiyritys.h"
 
 #include <QLabel>
@@ -113,9 +114,17 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
     EXPECT_FALSE(menuShown(frame, "mnuTyovaihe"));
     EXPECT_FALSE(menuShown(frame, "mnuYritys"));
+    const QString register_ = companyPath(folder) + QStringLiteral("myyja.qmk");
+    EXPECT_EQ(gKortistoKanta, register_);
+    ASSERT_TRUE(gKortistoRs);
+    EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
+    EXPECT_EQ(jet::Database::open(register_).fields(QStringLiteral("zzRajattu")).size(), 37);
+    ASSERT_NE(frmMykortvinkki::ladattu(), nullptr);
+    EXPECT_TRUE(frmMykortvinkki::ladattu()->isVisible());
 
     click(frame, "cmdJatka");
     settle();
+    EXPECT_EQ(frmMykortvinkki::ladattu(), nullptr);
 
     EXPECT_TRUE(QFile::exists(gOstoreskontraKanta));
     EXPECT_EQ(jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut")).size(), 39);

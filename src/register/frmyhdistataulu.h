@@ -1,0 +1,12 @@
+#pragma once
+// "Yhdistä kortisto": the table of another file to append to the open table.
+#include "register/taulunvalitsin.h"
+
+class frmYhdistaTaulu : public Taulunvalitsin {
+    Q_OBJECT
+public:
+    frmYhdistaTaulu(const QStringList& taulut, int valittu, QWidget* parent = nullptr);
+
+private:
+    void valitse(const QString& taulu) override;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The open register: one register file, one table in it and one recordset gKortistoRs on that
+// table, which the register windows share, with the subset table "zzRajattu" beside it; and the
+// file commands of the register windows: open, new, merge, save the subset elsewhere, quit.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMdiArea;
+
+// Takes gKortistoTaulu of gKortistoKanta into use: opens gKortistoRs on it (unless the caller
+// has just opened it), re-creates "zzRajattu" empty with the table's fields and shows the
+// register windows.
+void OtaKortistoKayttoon(bool rsAvoinna);
+// Shows the register windows side by side as columns, the row view last and active.
+void NaytaLapsiIkkunat();
+// Unloads the register windows.
+void KoPoistaLapsiIkkunat();
+// True when no register is open or the user agrees to close it.
+bool SaaSulkea();
+
+// The file commands. Opening and creating close the register windows only once a file has
+// been chosen, so cancelling the file dialog changes nothing.
+void TiedostoAvaa();
+void AvaaKortisto();
+void TiedostoUusi();
+void UusiKortisto();
+// Appends a table of another file to the open table, fields matched by name.
+void YhdistaKortisto();
+// Saves "zzRajattu" as a table of a new file.
+void TallennaToiseksiKortistoksi();
+// Saves the rows the last search left in gKortistoRs's filter as a table of a new file.
+void TallennaHakutulosKortistoksi();
+// Leaves the company and ends the program.
+void TiedostoLopeta();
+
+// The register open before a file command, taken into use again when the command is cancelled.
+struct AvoinKortisto {
+    QString kanta;
+    QString taulu;
+};
+
+// Which tables of a file the table chooser offers: the register's ("zzRajattu" and tables
+// beginning "MSys" left out) or the quick card view's (every table beginning "MSys" or "zz" left
+// out).
+enum class Taulunvalinta { Kortisto, Pikakortisto };
+
+// The table chooser on the file gKortistoKanta: a "zzRajattu" left in the file is deleted, the
+// mode's default table (else the first) is offered first, and the chosen table is taken into
+// use. A file without tables to offer is told and leaves no register open; cancelling takes
+// `edellinen` into use again, or leaves none.
+void valitseKortistonTaulu(Taulunvalinta valinta, const AvoinKortisto& edellinen);
+
+// The table choosers frmAvaaTaulu and frmYhdistaTaulu, shown modally with the entry `valittu`
+// selected. OK sets gKortistoTaulu (frmAvaaTaulu) or gYhdistettavaTaulu (frmYhdistaTaulu) to the
+// chosen table; false when cancelled.
+bool naytaAvaaTaulu(const QStringList& taulut, int valittu);
+bool naytaYhdistaTaulu(const QStringList& taulut, int valittu);
+
+// What the register needs of the program's frame, given by the frame: the area the register
+// windows show in (nullptr while no frame is loaded), and leaving the company.
+struct KortistonKehys {
+    std::function<QMdiArea*()> ikkunaAlue;
+    std::function<void()> lopeta;
+};
+void asetaKortistonKehys(KortistonKehys kehys);
+QMdiArea* kortistonIkkunaAlue();

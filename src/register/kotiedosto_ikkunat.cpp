@@ -1,0 +1,85 @@
+// The register windows in the frame and the table choosers of the file commands.
+#include "register/frmavaataulu.h"
+#include "register/frmyhdistataulu.h"
+#include "register/kotiedosto.h"
+#include "shell/errortrap.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The register windows, in the order they are shown; unloaded in the reverse order.
+const QStringList kortistonIkkunat{QStringLiteral("frmRajattu"), QStringLiteral("frmSelaustila"),
+                                   QStringLiteral("frmRivitila")};
+
+QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
+{
+    QList<QMdiSubWindow*> ikkunat;
+    for (const QString& nimi : kortistonIkkunat)
+        for (QMdiSubWindow* lapsi : alue->subWindowList())
+            if (lapsi->widget() && lapsi->widget()->objectName() == nimi) ikkunat << lapsi;
+    return ikkunat;
+}
+
+// The frame's visible child windows side by side, each the full height and of equal width.
+void sarakkeiksi(QMdiArea* alue)
+{
+    QList<QMdiSubWindow*> ikkunat;
+    for (QMdiSubWindow* lapsi : alue->subWindowList())
+        if (lapsi->isVisible() && !lapsi->isMinimized()) ikkunat << lapsi;
+    if (ikkunat.isEmpty()) return;
+    const QRect tila = alue->viewport()->rect();
+    const int leveys = tila.width() / static_cast<int>(ikkunat.size());
+    for (int i = 0; i < ikkunat.size(); ++i) {
+        ikkunat[i]->showNormal();
+        ikkunat[i]->setGeometry(i * leveys, 0, leveys, tila.height());
+    }
+}
+
+template <class Valitsin>
+bool nayta(const QStringList& taulut, int valittu)
+{
+    Valitsin valitsin(taulut, valittu, QApplication::activeWindow());
+    return valitsin.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+void NaytaLapsiIkkunat()
+{
+    trapped(0, "KoTiedosto", "NaytaLapsiIkkunat", [] {
+        QMdiArea* alue = kortistonIkkunaAlue();
+        if (!alue) return;
+        const QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
+        for (QMdiSubWindow* ikkuna : ikkunat) ikkuna->show();
+        sarakkeiksi(alue);
+        if (!ikkunat.isEmpty()) alue->setActiveSubWindow(ikkunat.last());
+    });
+}
+
+void KoPoistaLapsiIkkunat()
+{
+    trapped(0, "KoTiedosto", "KoPoistaLapsiIkkunat", [] {
+        QMdiArea* alue = kortistonIkkunaAlue();
+        if (!alue) return;
+        QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
+        std::reverse(ikkunat.begin(), ikkunat.end());
+        for (QMdiSubWindow* ikkuna : ikkunat) {
+            ikkuna->hide();
+            alue->removeSubWindow(ikkuna);
+            ikkuna->deleteLater();
+        }
+    });
+}
+
+bool naytaAvaaTaulu(const QStringList& taulut, int valittu)
+{
+    return nayta<frmAvaaTaulu>(taulut, valittu);
+}
+
+bool naytaYhdistaTaulu(const QStringList& taulut, int valittu)
+{
+    return nayta<frmYhdistaTaulu>(taulut, valittu);
+}
