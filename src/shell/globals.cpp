@@ -59,6 +59,10 @@ bool gEiTuotavaa;
 bool gEiAineistoja;
 bool gFinvoiceEiTuotu;
 
+std::shared_ptr<jet::Recordset> gAvoimetRs;
+std::function<void()> gNaytaAvoimetIkkuna;
+std::function<void(std::shared_ptr<jet::Recordset>, double)> gNaytaHaetutAvoimet;
+
 QDate gJaksonAlku;
 QDate gJaksonLoppu;
 QDate gErapAlku;
@@ -129,6 +133,9 @@ void resetGlobals()
     gEiTuotavaa = false;
     gEiAineistoja = false;
     gFinvoiceEiTuotu = false;
+    gAvoimetRs.reset();
+    gNaytaAvoimetIkkuna = {};
+    gNaytaHaetutAvoimet = {};
     gJaksonAlku = gJaksonLoppu = gErapAlku = gErapLoppu = QDate();
     gOtsikko.clear();
     gMelvioKenttienLkm = 0;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace jet {
@@ -79,6 +80,13 @@ extern bool gFIBICmukaan;
 extern bool gEiTuotavaa;
 extern bool gEiAineistoja;
 extern bool gFinvoiceEiTuotu;
+
+// Open items: the open-items window's recordset, which marking, the payment lists and recording
+// work on; and how a reload of it and a search's result are shown, set by the work mode that
+// shows the ledger's windows (empty when no window shows them).
+extern std::shared_ptr<jet::Recordset> gAvoimetRs;
+extern std::function<void()> gNaytaAvoimetIkkuna;
+extern std::function<void(std::shared_ptr<jet::Recordset>, double)> gNaytaHaetutAvoimet;
 
 // Report periods
 extern QDate gJaksonAlku;

@@ -1,5 +1,6 @@
 #include "shell/tyovaihe.h"
 
+#include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
@@ -59,6 +60,8 @@ void KaynnistaOstolaskutila()
     int paikka = 1;
     try {
         ui::prompts().setBusy(true);
+        paikka = 2;
+        LisaaTositenumeroKentta();
         paikka = 3;
         siirryYrityksenHakemistoon();
         paikka = 4;
@@ -69,6 +72,10 @@ void KaynnistaOstolaskutila()
         otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
         paikka = 7;
         kehys->show();
+        paikka = 8;
+        LisaaViestiKentat();
+        paikka = 10;
+        NaytaAvoimetLaskut();
         paikka = 11;
         ui::prompts().setBusy(false);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -231,6 +232,12 @@ void removeDatabaseFile(const QString& path)
     refuseHeld(path);
     removeFileIfPresent(path);
     removeCompanions(path);
+}
+
+void copyDatabaseFile(const QString& path, const QString& target)
+{
+    refuseHeld(path);
+    os::copyFile(path, target, false);
 }
 
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)

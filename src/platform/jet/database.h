@@ -102,4 +102,9 @@ void removeDatabaseFile(const QString& path);
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
 
+// Copies a database file that no connection of this process holds (error 70 otherwise), so the
+// copy is the whole database: nothing of it waits in a connection's journal. The target must not
+// exist; a failed copy leaves none.
+void copyDatabaseFile(const QString& path, const QString& target);
+
 }  // namespace jet

@@ -1,0 +1,340 @@
+#include "ledger/ostolaskut.h"
+
+#include "common/euro.h"
+#include "common/numerot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "shell/asetukset.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace ostolaskut {
+
+namespace {
+
+jet::FieldDef teksti(const char* nimi)
+{
+    return {QString::fromUtf8(nimi), jet::DaoType::Text, 255};
+}
+
+jet::FieldDef tyyppi(const char* nimi, jet::DaoType laji)
+{
+    return {QString::fromUtf8(nimi), laji, jet::defaultSize(laji)};
+}
+
+QList<jet::FieldDef> luoKentat()
+{
+    using jet::DaoType;
+    return {
+        teksti("Reskontratunniste"),       teksti("Laskuntunniste"),
+        teksti("Tila"),                    teksti("Myyjän nimi"),
+        teksti("Myyjän nro"),              teksti("Myyjän pankki"),
+        teksti("Myyjän tili"),             teksti("Tavaran selostus"),
+        teksti("Laskunnumero"),            teksti("Viitenumero"),
+        tyyppi("Laskun pvm", DaoType::Date), tyyppi("Laskun summa valuutassa", DaoType::Double),
+        teksti("Laskun valuutta"),         tyyppi("Summa", DaoType::Double),
+        tyyppi("Eräpäivä", DaoType::Date), tyyppi("Kassasumma", DaoType::Double),
+        tyyppi("Kassapäivä", DaoType::Date), teksti("Monesko suoritus"),
+        tyyppi("Suorituspäivä", DaoType::Date), tyyppi("Alennus", DaoType::Double),
+        tyyppi("Ylikorko", DaoType::Double), tyyppi("Suoritus", DaoType::Double),
+        teksti("Maksutili"),               tyyppi("Avoinna valuuttaa", DaoType::Double),
+        tyyppi("Avoinna", DaoType::Double), teksti("Maksuehdotus"),
+        teksti("Maksueränumero"),          teksti("Suorituksen tositenumero"),
+        teksti("Viivästyskorko"),          teksti("Tositenumero"),
+        teksti("Viestin tyyppi"),          tyyppi("Viesti", DaoType::Memo),
+        teksti("IBAN"),                    teksti("BIC"),
+        teksti("Osoite1"),                 teksti("Osoite2"),
+        teksti("Maakoodi"),                teksti("endToEndViesti"),
+        teksti("muistio"),
+    };
+}
+
+bool samaNimi(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+const QList<jet::FieldDef>& kentat()
+{
+    static const QList<jet::FieldDef> kaikki = luoKentat();
+    return kaikki;
+}
+
+QStringList kenttienNimet()
+{
+    QStringList nimet;
+    for (const jet::FieldDef& kentta : kentat()) nimet << kentta.name;
+    return nimet;
+}
+
+bool onAvoin(const QVariant& tila, const QVariant& avoinna)
+{
+    const QString t = tila.toString();
+    return (t == tilaAvoin || t == tilaOsittainMaksettu) && !avoinna.isNull() && avoinna.toDouble() != 0;
+}
+
+bool onMerkitty(const QVariant& maksuehdotus)
+{
+    return !maksuehdotus.isNull() && !maksuehdotus.toString().trimmed().isEmpty();
+}
+
+bool onKokoAvoin(const QVariant& maksuehdotus)
+{
+    return samaNimi(maksuehdotus.toString(), QStringLiteral("x"));
+}
+
+double merkinnanSumma(const QVariant& maksuehdotus, const QVariant& avoinna)
+{
+    if (maksuehdotus.isNull() || maksuehdotus.toString().isEmpty()) return 0;
+    if (onKokoAvoin(maksuehdotus)) return fe_NullNollaksi(avoinna);
+    return fe_yleisval(maksuehdotus.toString());
+}
+
+QString jarjestysKentta(const jet::Database& kanta)
+{
+    const QString nimetty = fe_LueEnsimmainenRivi(gYrityksenHakemisto + jarjestysTiedosto).trimmed();
+    const std::optional<jet::SchemaInfo::Table> ostot = kanta.findTable(taulu);
+    if (nimetty.isEmpty() || !ostot) return oletusjarjestys;
+    const std::optional<jet::FieldDef> kentta = jet::fieldNamed(ostot->fields, nimetty);
+    return kentta ? kentta->name : oletusjarjestys;
+}
+
+std::shared_ptr<jet::Recordset> avaaAvoimet(jet::Database& kanta, const QString& ehto, const QVariantList& arvot)
+{
+    const QString kentta = jarjestysKentta(kanta);
+    QString jarjestys;
+    if (samaNimi(kentta, QStringLiteral("Tositenumero"))) {
+        kanta.execute(QStringLiteral("UPDATE Ostolaskut SET Tositenumero = 0 WHERE ISNULL([Tositenumero])"));
+        jarjestys = QStringLiteral("ORDER BY Val([Tositenumero])");
+    } else {
+        jarjestys = QStringLiteral("ORDER BY ") + kanta.quotedField(taulu, kentta);
+    }
+    QString lause = QStringLiteral("SELECT * FROM Ostolaskut WHERE ") + avoinEhto;
+    if (!ehto.isEmpty()) lause += QStringLiteral(" AND (") + ehto + u')';
+    return kanta.openRecordset(lause + u' ' + jarjestys, jet::RecordsetType::Dynaset, arvot);
+}
+
+double avoinnaYhteensa(jet::Database& kanta)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT Sum(Avoinna) FROM Ostolaskut WHERE ") + avoinEhto,
+                                        jet::RecordsetType::Snapshot);
+    return fe_NullNollaksi(rs->value(0));
+}
+
+double maksuunYhteensa(const jet::Recordset& avoimet)
+{
+    const auto klooni = avoimet.clone();
+    const int merkinta = klooni->fieldIndex(QStringLiteral("Maksuehdotus"));
+    const int avoinna = klooni->fieldIndex(QStringLiteral("Avoinna"));
+    double summa = 0;
+    for (int rivi = 0; rivi < klooni->recordCount(); ++rivi)
+        summa += merkinnanSumma(klooni->valueAt(rivi, merkinta), klooni->valueAt(rivi, avoinna));
+    return summa;
+}
+
+QString avoinnaTeksti(double summa)
+{
+    return vb::Format(summa, QStringLiteral("### ### ##0.00"));
+}
+
+QString maksuunTeksti(double summa)
+{
+    return vb::Format(summa, QStringLiteral("### ### ### ##0.00"));
+}
+
+bool etsiSeuraava(jet::Recordset& rs, const QString& ehto)
+{
+    if (rs.recordCount() == 0) return false;
+    const bool nykyinen = rs.hasCurrentRecord();
+    const std::optional<jet::Bookmark> paikka = nykyinen ? std::optional(rs.bookmark()) : std::nullopt;
+    if (nykyinen) rs.findNext(ehto);
+    if (!nykyinen || rs.noMatch()) rs.findFirst(ehto);
+    if (!rs.noMatch()) return true;
+    if (paikka) rs.setBookmark(*paikka);
+    return false;
+}
+
+bool siirryRiviin(jet::Recordset& rs, const QString& reskontratunniste)
+{
+    const int kentta = rs.fieldIndex(QStringLiteral("Reskontratunniste"));
+    for (int rivi = 0; rivi < rs.recordCount(); ++rivi) {
+        if (rs.valueAt(rivi, kentta).toString() == reskontratunniste) {
+            rs.setAbsolutePosition(rivi);
+            return true;
+        }
+    }
+    return false;
+}
+
+void vaihdaMaksuehdotus(jet::Recordset& rs)
+{
+    const bool merkitty = onMerkitty(rs.value(QStringLiteral("Maksuehdotus")));
+    rs.edit();
+    rs.setValue(QStringLiteral("Maksuehdotus"), merkitty ? QString() : QStringLiteral("x"));
+    rs.update();
+}
+
+jet::Database avaaKirjanpito()
+{
+    return jet::Database::open(os::nativePath(gOstoreskontraKanta));
+}
+
+}  // namespace ostolaskut
+
+// ---- upgrades ----------------------------------------------------------------------------------
+
+namespace {
+
+int kenttienMaara()
+{
+    return static_cast<int>(ostolaskut::avaaKirjanpito().fields(ostolaskut::taulu).size());
+}
+
+// The fields from `ensimmainen` on, up to but not including `seuraava`, in the table's order.
+QList<jet::FieldDef> kentatValilta(const QString& ensimmainen, const QString& seuraava)
+{
+    const QList<jet::FieldDef>& kaikki = ostolaskut::kentat();
+    QList<jet::FieldDef> valilta;
+    bool mukana = false;
+    for (const jet::FieldDef& kentta : kaikki) {
+        if (kentta.name == ensimmainen) mukana = true;
+        if (kentta.name == seuraava) break;
+        if (mukana) valilta << kentta;
+    }
+    return valilta;
+}
+
+// One step: the copy, then the fields, all of them or none, so that a failed step leaves the
+// field count the next entry starts from.
+void lisaaKopionJalkeen(const QList<jet::FieldDef>& lisattavat)
+{
+    kirjanpidonNumeroituKopio(gOstoreskontraKanta);
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    for (const jet::FieldDef& kentta : lisattavat) kanta.appendField(ostolaskut::taulu, kentta);
+    tapahtuma.commit();
+}
+
+void paivitaViestikentat()
+{
+    if (kenttienMaara() == 30) lisaaKopionJalkeen(kentatValilta(QStringLiteral("Viestin tyyppi"), QStringLiteral("muistio")));
+    if (kenttienMaara() == 32) lisaaKopionJalkeen(kentatValilta(QStringLiteral("IBAN"), QStringLiteral("muistio")));
+    if (kenttienMaara() != 38) return;
+    lisaaKopionJalkeen(kentatValilta(QStringLiteral("muistio"), QString()));
+}
+
+}  // namespace
+
+void LisaaTositenumeroKentta()
+{
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    if (kanta.fields(ostolaskut::taulu).size() != 29) return;
+    kanta.appendField(ostolaskut::taulu, kentatValilta(QStringLiteral("Tositenumero"), QStringLiteral("Viestin tyyppi")).first());
+}
+
+void LisaaViestiKentat()
+{
+    trapped(1502, "Ostolaskut", "LisaaViestiKentat", [] {
+        try {
+            paivitaViestikentat();
+        } catch (const vb::Error& virhe) {
+            // A damaged ledger gets one rebuild; a second failure is reported.
+            if (virhe.number() != jet::errCorrupt) throw;
+            se_PelastaTietokantaPaikallaan(gOstoreskontraKanta);
+            paivitaViestikentat();
+        }
+    });
+}
+
+QString kirjanpidonNumeroituKopio(const QString& kanta)
+{
+    const QString polku = os::nativePath(kanta);
+    const QString alku = polku.left(polku.size() - 3);
+    for (int numero = 1; numero <= 999; ++numero) {
+        const QString kopio = alku + QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
+        if (QFileInfo::exists(kopio)) continue;
+        jet::copyDatabaseFile(polku, kopio);
+        return kopio;
+    }
+    vb::raise(58, alku + QStringLiteral("999"));
+}
+
+// ---- the open items ----------------------------------------------------------------------------
+
+void NaytaAvoimetLaskut()
+{
+    trapped(1006, "Ostolaskut", "NaytaAvoimetLaskut", [] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        gAvoimetRs = ostolaskut::avaaAvoimet(kanta);
+        if (gNaytaAvoimetIkkuna) gNaytaAvoimetIkkuna();
+    });
+}
+
+Hakuehto hakuehtoAvoimille(const QString& teksti)
+{
+    const QString loput = teksti.mid(1);
+    const QChar alku = teksti.isEmpty() ? QChar() : teksti.front();
+    if (alku == u'+') return {QStringLiteral("Viitenumero"), QStringLiteral("="), loput};
+    if (alku == u'<') return {QStringLiteral("Summa"), QStringLiteral("<"), loput, true};
+    if (alku == u'>') return {QStringLiteral("Summa"), QStringLiteral(">"), loput, true};
+    if (teksti.contains(u'.') || teksti.contains(u',')) return {QStringLiteral("Summa"), QStringLiteral("="), teksti, true};
+    if (alku == u'\'') return {QStringLiteral("Myyjän nimi"), QStringLiteral("Like"), loput};
+    if (alku == u'-') return {QStringLiteral("Myyjän nro"), QStringLiteral("="), loput};
+    return {QStringLiteral("Laskunnumero"), QStringLiteral("="), teksti};
+}
+
+namespace {
+
+// The number of a sum text: blanks dropped, the decimal comma read as a point.
+double hakuluku(const QString& teksti)
+{
+    bool luku = false;
+    const double arvo = QLocale::c().toDouble(fe_yleisValString(teksti), &luku);
+    if (!luku || !std::isfinite(arvo)) jet::raise(jet::errSyntaxInExpression, teksti);
+    return arvo;
+}
+
+// "*" and "?" typed by the user stay wildcards; the pattern's other special characters match
+// themselves.
+QString nimikuvio(const QString& osa)
+{
+    QString kuvio;
+    for (const QChar merkki : osa) {
+        if (merkki == u'#' || merkki == u'[') kuvio += u'[' + QString(merkki) + u']';
+        else kuvio += merkki;
+    }
+    return u'*' + kuvio + u'*';
+}
+
+}  // namespace
+
+std::shared_ptr<jet::Recordset> haeAvoimet(jet::Database& kanta, const Hakuehto& ehto)
+{
+    const QVariant arvo = ehto.luku ? QVariant(hakuluku(ehto.arvo))
+                          : ehto.vertailu == QLatin1String("Like") ? QVariant(nimikuvio(ehto.arvo))
+                                                                   : QVariant(ehto.arvo);
+    const QString lause = kanta.quotedField(ostolaskut::taulu, ehto.kentta) + u' ' + ehto.vertailu + QStringLiteral(" ?");
+    return ostolaskut::avaaAvoimet(kanta, lause, {arvo});
+}
+
+void NaytaAvoimetLaskut2(const Hakuehto& ehto)
+{
+    trapped(1006, "Ostolaskut", "NaytaAvoimetLaskut2", [&] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        const auto haetut = haeAvoimet(kanta, ehto);
+        const double avoinna = ostolaskut::avoinnaYhteensa(kanta);
+        if (gNaytaHaetutAvoimet) gNaytaHaetutAvoimet(haetut, avoinna);
+    });
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The ledger's rows and what they mean: the 39 fields of "Ostolaskut" in their fixed order, the
+// row states, which rows are open items and how a payment mark is read; the two upgrades that
+// bring an older table to its present fields; and the open-items recordset that the open-items
+// window shows and that marking, the payment lists and recording work on.
+//
+// Logic only: the windows that show the open items register themselves in gNaytaAvoimetIkkuna
+// and gNaytaHaetutAvoimet, so every routine here also runs with no window at all.
+#include "platform/jet/types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace jet {
+class Database;
+class Recordset;
+}
+
+namespace ostolaskut {
+
+inline const QString taulu = QStringLiteral("Ostolaskut");
+
+// The fields in their stored order. The order is part of the file format: the upgrades recognise
+// a table by its field count, and a history row copies its fields by position.
+const QList<jet::FieldDef>& kentat();
+QStringList kenttienNimet();
+
+// Row states (Tila).
+inline const QString tilaAvoin = QStringLiteral("1");
+inline const QString tilaOsittainMaksettu = QStringLiteral("2");
+inline const QString tilaMaksettu = QStringLiteral("3");
+inline const QString tilaHistoria = QStringLiteral("4");
+
+// The open items as a Jet condition: rows in state "1" or "2" with something open.
+inline const QString avoinEhto = QStringLiteral("(Tila = '1' OR Tila = '2') AND Avoinna <> 0");
+bool onAvoin(const QVariant& tila, const QVariant& avoinna);
+
+// A row is marked for payment when its mark is neither Null nor blank.
+bool onMerkitty(const QVariant& maksuehdotus);
+// "x" in either case: pay the whole open amount.
+bool onKokoAvoin(const QVariant& maksuehdotus);
+// What a marked row adds to the marked total: the open amount for "x", else the typed amount
+// (a word reads as 0). An unmarked row adds nothing.
+double merkinnanSumma(const QVariant& maksuehdotus, const QVariant& avoinna);
+
+// The order of the open items: the first line of the company's "avnayjar.oma" when it names a
+// field of Ostolaskut, else "Eräpäivä".
+inline const QString jarjestysTiedosto = QStringLiteral("avnayjar.oma");
+inline const QString oletusjarjestys = QStringLiteral("Eräpäivä");
+QString jarjestysKentta(const jet::Database& kanta);
+
+// The open items (and the condition, when given, with its values bound) in the chosen order, as
+// an updatable recordset. Ordering by "Tositenumero" first stores "0" in every row whose voucher
+// number is Null, so that the numeric order has a value to sort by.
+std::shared_ptr<jet::Recordset> avaaAvoimet(jet::Database& kanta, const QString& ehto = {},
+                                            const QVariantList& arvot = {});
+// Sum of Avoinna over every open item of the ledger.
+double avoinnaYhteensa(jet::Database& kanta);
+// Sum of the marks over the recordset's rows, read on a clone so its cursor stays.
+double maksuunYhteensa(const jet::Recordset& avoimet);
+// The totals' texts under the grid.
+QString avoinnaTeksti(double summa);
+QString maksuunTeksti(double summa);
+
+// Moves to the next row after the current one that meets the criteria, or else to the first one
+// from the top; false, with the cursor where it was, when no row meets them.
+bool etsiSeuraava(jet::Recordset& rs, const QString& ehto);
+inline const QString puuttuvaIbanEhto = QStringLiteral("'' & IBAN =''");
+inline const QString maksuunMerkittyEhto = QStringLiteral("'' & Maksuehdotus <>''");
+// Moves to the first row with the ledger-entry id; false, with the cursor where it was, when none.
+bool siirryRiviin(jet::Recordset& rs, const QString& reskontratunniste);
+// The double-click toggle of the current row's mark: an unmarked row becomes "x", any other mark
+// (an amount too) is cleared; stored at once.
+void vaihdaMaksuehdotus(jet::Recordset& rs);
+
+// The open ledger, gOstoreskontraKanta.
+jet::Database avaaKirjanpito();
+
+}  // namespace ostolaskut
+
+// Upgrade of a 29-field table: appends Tositenumero. Errors go to the caller.
+void LisaaTositenumeroKentta();
+// Upgrades of a 30-, 32- or 38-field table to 39 fields, each step after a numbered copy of the
+// ledger file; a damaged ledger is rebuilt once and the upgrade started again.
+void LisaaViestiKentat();
+// The numbered copy: the ledger's path without its extension's three letters and the first free
+// number 001, 002, ...; made while nothing holds the file. The copy's path.
+QString kirjanpidonNumeroituKopio(const QString& kanta);
+
+// Reloads the open items of the ledger into gAvoimetRs and shows them. When the reload fails the
+// recordset shown stays as it was.
+void NaytaAvoimetLaskut();
+
+// A search of the open items: the field, the comparison and the typed value.
+struct Hakuehto {
+    QString kentta;
+    QString vertailu;    // "=", "<", ">" or "Like"
+    QString arvo;        // as typed; for a sum the text whose number is compared
+    bool luku = false;   // the value is a sum
+    bool operator==(const Hakuehto&) const = default;
+};
+// The condition a search text stands for, by its first character.
+Hakuehto hakuehtoAvoimille(const QString& teksti);
+// Shows the open items that meet the condition in the search-result window, with the open total
+// of all open items. A sum that is not a number is reported and nothing is shown.
+void NaytaAvoimetLaskut2(const Hakuehto& ehto);
+// The recordset of a search: the open items that meet the condition, in the chosen order.
+std::shared_ptr<jet::Recordset> haeAvoimet(jet::Database& kanta, const Hakuehto& ehto);

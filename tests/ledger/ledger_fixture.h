@@ -1,0 +1,70 @@
+#pragma once
+// An open company with a fresh ledger, and invoices put into it field by field.
+#include "support/testenv.h"
+
+#include "ledger/ostolaskut.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "shell/globals.h"
+#include "shell/tietokanta.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
+using Kentat = QList<QPair<QString, QVariant>>;
+
+class KirjanpitoTesti : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        openCompany();
+        gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("testi.kvo");
+        LuoTietokanta(gOstoreskontraKanta);
+    }
+
+    // An invoice row; Reskontratunniste and Laskuntunniste count up unless given.
+    void lasku(const Kentat& kentat)
+    {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        const auto rs = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+        ++rivit;
+        rs->addNew();
+        rs->setValue(QStringLiteral("Reskontratunniste"), QString::number(rivit));
+        rs->setValue(QStringLiteral("Laskuntunniste"), QString::number(rivit));
+        for (const auto& [kentta, arvo] : kentat) rs->setValue(kentta, arvo);
+        rs->update();
+    }
+
+    // An open invoice of the seller for the amount, due on the date.
+    void avoin(const QString& myyja, double summa, const QDate& erapaiva, const Kentat& muut = {})
+    {
+        Kentat kentat{{QStringLiteral("Tila"), QStringLiteral("1")},
+                      {QStringLiteral("Myyjän nimi"), myyja},
+                      {QStringLiteral("Summa"), summa},
+                      {QStringLiteral("Avoinna"), summa},
+                      {QStringLiteral("Eräpäivä"), QDateTime(erapaiva, QTime())}};
+        lasku(kentat + muut);
+    }
+
+    // One field of the open items' rows in their order.
+    static QStringList sarake(jet::Recordset& rs, const QString& kentta)
+    {
+        QStringList arvot;
+        const int i = rs.fieldIndex(kentta);
+        for (int rivi = 0; rivi < rs.recordCount(); ++rivi) arvot << rs.valueAt(rivi, i).toString();
+        return arvot;
+    }
+
+    // A table of the ledger's first n fields, as older versions of the program left it.
+    void vanhaKirjanpito(int kenttia, const QString& polku)
+    {
+        jet::Database kanta = jet::Database::create(polku);
+        kanta.createTable(QStringLiteral("Ostolaskut"), ostolaskut::kentat().mid(0, kenttia));
+    }
+
+    int rivit = 0;
+};
