@@ -42,8 +42,8 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
 // Next free identifiers of Ostolaskut: the largest used plus one, "1" for none; an empty text
 // after a reported failure. A caller that stores the new row takes the identifier with the
 // overload on its own open database inside one write transaction (jet::Transaction, Immediate),
-// so that no other user can take the same identifier before the row is stored.
-QString VapaaLaskuntunniste(const std::optional<QString>& tietokanta = std::nullopt);
+// so that no other user can take the same identifier before the row is stored. An invoice
+// identifier is only given so: looked up apart from the insert, two users got the same one.
 QString VapaaReskontratunniste(const std::optional<QString>& tietokanta = std::nullopt);
 QString VapaaMaksueranumero();
 QString VapaaTositenumero();

@@ -168,11 +168,6 @@ void kerroKasinTaydennettavat(int kpl)
 
 }  // namespace
 
-QString VapaaLaskuntunniste(const std::optional<QString>& tietokanta)
-{
-    return vapaa(0, "VapaaLaskuntunniste", tietokanta.value_or(gOstoreskontraKanta), laskuntunniste);
-}
-
 QString VapaaReskontratunniste(const std::optional<QString>& tietokanta)
 {
     return vapaa(0, "VapaaReskontratunniste", tietokanta.value_or(gOstoreskontraKanta), reskontratunniste);

@@ -319,7 +319,8 @@ TEST_F(Tietokanta, FailedRefillKeepsTheTargetRowsAndTheSource)
 TEST_F(Tietokanta, FreeIdentifiersAreTheLargestPlusOne)
 {
     uusiKirjanpito();
-    EXPECT_EQ(VapaaLaskuntunniste(), "1");
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    EXPECT_EQ(VapaaLaskuntunniste(kanta), "1");
     EXPECT_EQ(VapaaReskontratunniste(), "1");
     EXPECT_EQ(VapaaMaksueranumero(), "1");
     EXPECT_EQ(VapaaSuorTosno(), "1");
@@ -329,8 +330,7 @@ TEST_F(Tietokanta, FreeIdentifiersAreTheLargestPlusOne)
              "VALUES ('7', 'A5', '', '3')",
              "INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, [Maksueränumero]) VALUES ('12', '', '')",
              "INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste) VALUES ('9', '2')"});
-    EXPECT_EQ(VapaaLaskuntunniste(), "13");
-    EXPECT_EQ(VapaaLaskuntunniste(gOstoreskontraKanta), "13");
+    EXPECT_EQ(VapaaLaskuntunniste(kanta), "13");
     // A letter in front makes the identifier count as 0.
     EXPECT_EQ(VapaaReskontratunniste(), "3");
     EXPECT_EQ(VapaaMaksueranumero(), "1");
@@ -378,7 +378,7 @@ TEST_F(Tietokanta, IdentifierTakenInsideTheWriteTransactionSeesItsOwnRows)
         kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Laskuntunniste) VALUES ('%1')").arg(tunniste));
     }
     tapahtuma.commit();
-    EXPECT_EQ(VapaaLaskuntunniste(), "3");
+    EXPECT_EQ(VapaaLaskuntunniste(kanta), "3");
 }
 
 TEST_F(Tietokanta, AFailingLookupIsReportedAndGivesAnEmptyText)

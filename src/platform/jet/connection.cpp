@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace jet::detail {
 
@@ -22,6 +25,23 @@ constexpr int connectionFlags = SQLITE_OPEN_NOMUTEX;
 
 // How long a statement waits for another program's lock before it fails with "could not lock".
 constexpr int busyTimeoutMs = 5000;
+
+// SQLite's own wait sleeps ever longer, up to 100 ms at a time, so a writer saving one row after
+// another can hold the lock at every look of the one waiting, until its time is up. Looking
+// again after a short random pause finds the moments between the other's transactions; the
+// randomness keeps two waiters from looking in step.
+int waitForLock(void* started, int attempt)
+{
+    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(busyTimeoutMs))
+        return 0;
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 900));
+    return 1;
+}
 
 // SQLite's page cache per connection, in KiB (SQLite counts negative sizes so). A recordset
 // reads its rows by row id in its own order, which stays quick while the pages it visits are
@@ -393,7 +413,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
 void Connection::prepareForUse(bool writeAheadLog)
 {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    sqlite3_busy_handler(db_, waitForLock, &waitStarted_);
     registerJetFunctions(db_);
     run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
     if (mode_ == AccessMode::Exclusive)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 
@@ -106,6 +107,7 @@ private:
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
     QStringList pendingDetach_;
+    std::chrono::steady_clock::time_point waitStarted_;  // of the present wait for a lock
 };
 
 // Whether a connection of this process has the file open.
