@@ -1,5 +1,6 @@
 #include "shell/frmmdi.h"
 
+#include "ledger/lapsi_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
@@ -165,6 +166,27 @@ void frmMDI::rakennaValikot()
     connect(mnuIkkuna_, &QMenu::aboutToShow, this, &frmMDI::paivitaIkkunaluettelo);
 
     lisaaOhjevalikko(this, false);
+    kehyksenValikot_ = palkki->actions();
+    connect(mdiAlue_, &QMdiArea::subWindowActivated, this, &frmMDI::naytaValikot);
+}
+
+// A ledger child window brings its own menus into the bar, among the frame's child-window menus;
+// the report menu is the frame's own. The bar stays as it was while the application is inactive,
+// when no child is active but the last active one is still current.
+void frmMDI::naytaValikot()
+{
+    QMdiSubWindow* nykyinen = mdiAlue_->currentSubWindow();
+    const auto* lapsi = nykyinen ? qobject_cast<LapsiIkkuna*>(nykyinen->widget()) : nullptr;
+    QList<QAction*> valikot = kehyksenValikot_;
+    if (lapsi) {
+        valikot.removeOne(mnuTulosta_->menuAction());
+        int paikka = 1;  // after "&Tiedosto"
+        for (QMenu* oma : lapsi->omatValikot()) valikot.insert(paikka++, oma->menuAction());
+    }
+    QMenuBar* palkki = menuBar();
+    if (palkki->actions() == valikot) return;
+    for (QAction* valikko : palkki->actions()) palkki->removeAction(valikko);
+    palkki->addActions(valikot);
 }
 
 QMdiSubWindow* frmMDI::lisaaLapsi(QWidget* ikkuna)
@@ -203,6 +225,7 @@ void frmMDI::MDIForm_Load()
         naytaJatka(!gYritysAvattu);
         sidoDatALV();
         setWindowState(windowState() | Qt::WindowMaximized);
+        gTilikartanHakukohta = 0;
     });
 }
 

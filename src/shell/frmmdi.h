@@ -70,6 +70,7 @@ private:
     void asetteleVierekkain();
     void jarjestaKuvakkeet();
     void paivitaIkkunaluettelo();
+    void naytaValikot();
 
     static QPointer<frmMDI> ladattu_;
 
@@ -82,6 +83,7 @@ private:
     QAction* mnuOstolaskut_ = nullptr;
     QAction* mnuMyyjakortisto_ = nullptr;
     QList<QAction*> ikkunaluettelo_;
+    QList<QAction*> kehyksenValikot_;
     std::shared_ptr<jet::Recordset> datALV_;
     bool purettuKoodista_ = false;
 };

@@ -3,6 +3,8 @@
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "ledger/frmtilikartta.h"
+#include "ledger/frmtiliointitilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
@@ -195,11 +197,10 @@ QWidget* frmPerustiedot::rakennaTiliointi()
     auto* lomake = new QFormLayout;
     txtTilikartta_ = ui::control<QLineEdit>(sivu, QStringLiteral("txtTilikartta"));
     auto* cmdSelaa = ui::control<QPushButton>(sivu, QStringLiteral("cmdSelaa"), QStringLiteral("Selaa"));
-    // The chart picker comes with the posting windows.
     auto* cmdTarkastele = ui::control<QPushButton>(sivu, QStringLiteral("cmdTarkasteleTilikarttaa"),
                                                    QStringLiteral("Tarkastele tilikarttaa"));
-    cmdTarkastele->setEnabled(false);
     connect(cmdSelaa, &QPushButton::clicked, this, &frmPerustiedot::cmdSelaa_Click);
+    connect(cmdTarkastele, &QPushButton::clicked, this, &frmPerustiedot::cmdTarkasteleTilikarttaa_Click);
     auto* tilikartta = new QHBoxLayout;
     tilikartta->addWidget(txtTilikartta_, 1);
     tilikartta->addWidget(cmdSelaa);
@@ -305,6 +306,7 @@ void frmPerustiedot::Form_Load()
         se_LueLomakkeenOletukset(perusOma(), this);
         if (const frmMDI* kehys = frmMDI::ladattu()) alvRs_ = kehys->datALV();
         paivitaAlvTilit();
+        avattuTilikartta_ = txtTilikartta_->text();
         findChild<QLabel*>(QStringLiteral("lblVinkki1"))
             ->setText(QStringLiteral("Palvelutunnus on maksajan Y-tunnus 9 merkin mittaisena etunollin varustettuna. "
                                      "Käytetään vain suomalaisessa LMP-maksamisessa."));
@@ -322,6 +324,7 @@ void frmPerustiedot::cmdOK_Click()
 {
     trapped(111102, moduuli, "cmdOK_Click", [&] {
         if (!tilinumerotKelpaavat() || !ibanitKelpaavat()) return;
+        if (txtTilikartta_->text() != avattuTilikartta_) frmTilikartta::sulje();
         se_TallennaLomakkeenOletukset(perusOma(), this);
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         if (!alvKannatToistuvat()) sulje(QDialog::Accepted);
@@ -394,6 +397,12 @@ bool frmPerustiedot::alvKannatToistuvat()
                + QStringLiteral(" esiintyy kahdesti.\nKorjaa alv-tili-tiedot."));
     SSTab1_->setCurrentIndex(tabTiliointi);
     return true;
+}
+
+// Shows the chart the saved settings name, not a path typed here and not yet saved.
+void frmPerustiedot::cmdTarkasteleTilikarttaa_Click()
+{
+    trapped(111109, moduuli, "cmdTarkasteleTilikarttaa_Click", [&] { frmTiliointiTilikartta::nayta(this, nullptr); });
 }
 
 void frmPerustiedot::cmdSelaa_Click()

@@ -51,6 +51,7 @@ private:
     void cmdOK_Click();
     void cmdPeruuta_Click();
     void cmdSelaa_Click();
+    void cmdTarkasteleTilikarttaa_Click();
     void cmdLisaaAlvRivi_Click();
     void cmpPoistaALV_Click();
     void cmdLisaaALV255_Click();
@@ -71,6 +72,7 @@ private:
 
     QTabWidget* SSTab1_;
     QLineEdit* txtTilikartta_;
+    QString avattuTilikartta_;  // the chart path when the window opened
     QLineEdit* txtOstovelatTili_;
     QList<QLineEdit*> txtTilinumero_;
     QList<QLineEdit*> txtIBAN_;

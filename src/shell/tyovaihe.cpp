@@ -1,5 +1,6 @@
 #include "shell/tyovaihe.h"
 
+#include "ledger/frmtiliointipohjat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
@@ -74,6 +75,8 @@ void KaynnistaOstolaskutila()
         kehys->show();
         paikka = 8;
         LisaaViestiKentat();
+        paikka = 9;
+        frmTiliointipohjat::nayta();
         paikka = 10;
         NaytaAvoimetLaskut();
         paikka = 11;

@@ -3,6 +3,7 @@
 // this program reads, with two balance columns named as that program names them.
 #include "support/testenv.h"
 
+#include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "shell/globals.h"
@@ -75,4 +76,31 @@ protected:
     }
 
     QString kartta;
+};
+
+// The posting grid as the picker sees it: rows of (field, account), the current row, the line
+// for a new row, and every call in order.
+class Kirjausrivit : public Tiliointikohde {
+public:
+    bool lisaysrivilla = false;
+    int nykyinen = -1;
+    QStringList rivit;
+    QStringList kutsut;
+
+    bool ollaanLisaysrivilla() override { return lisaysrivilla; }
+    void lisaaRivi(const QString& kentta, const QString& tili) override
+    {
+        rivit << kentta + u'=' + tili;
+        nykyinen = int(rivit.size()) - 1;
+        kutsut << QStringLiteral("lisaa");
+    }
+    void tallennaMuokkaus() override { kutsut << QStringLiteral("tallenna"); }
+    bool asetaNykyiseen(const QString& kentta, const QString& tili) override
+    {
+        kutsut << QStringLiteral("aseta");
+        if (nykyinen < 0) return false;
+        rivit[nykyinen] = kentta + u'=' + tili;
+        return true;
+    }
+    void HoidaNettokirjaus(int sarake) override { kutsut << QStringLiteral("netto %1").arg(sarake); }
 };

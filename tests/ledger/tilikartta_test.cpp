@@ -118,37 +118,6 @@ TEST_F(Tilikartta, BalanceColumnsAreThoseEndingInDebetOrRedit)
     EXPECT_FALSE(onSaldoja(*rs));
 }
 
-namespace {
-
-// The posting grid as the picker sees it: rows of (field, account), the current row, the line
-// for a new row, and every call in order.
-class Kirjausrivit : public Tiliointikohde {
-public:
-    bool lisaysrivilla = false;
-    int nykyinen = -1;
-    QStringList rivit;
-    QStringList kutsut;
-
-    bool ollaanLisaysrivilla() override { return lisaysrivilla; }
-    void lisaaRivi(const QString& kentta, const QString& tili) override
-    {
-        rivit << kentta + u'=' + tili;
-        nykyinen = int(rivit.size()) - 1;
-        kutsut << QStringLiteral("lisaa");
-    }
-    void tallennaMuokkaus() override { kutsut << QStringLiteral("tallenna"); }
-    bool asetaNykyiseen(const QString& kentta, const QString& tili) override
-    {
-        kutsut << QStringLiteral("aseta");
-        if (nykyinen < 0) return false;
-        rivit[nykyinen] = kentta + u'=' + tili;
-        return true;
-    }
-    void HoidaNettokirjaus(int sarake) override { kutsut << QStringLiteral("netto %1").arg(sarake); }
-};
-
-}  // namespace
-
 TEST(TilinKirjaus, AccountGoesToTheCurrentRowOrANewOne)
 {
     Kirjausrivit grid;

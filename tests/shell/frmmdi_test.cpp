@@ -183,17 +183,16 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
 {
     frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
     ASSERT_NE(frame, nullptr);
-    for (const char* title : {"Avoimet laskut", "Tiliöintipohjat"}) {
-        auto* child = new QLabel;
-        child->setWindowTitle(QString::fromUtf8(title));
-        frame->lisaaLapsi(child);
-    }
+    // Entering has opened the posting templates.
+    auto* child = new QLabel;
+    child->setWindowTitle(QStringLiteral("Avoimet laskut"));
+    frame->lisaaLapsi(child);
     auto* menu = frame->findChild<QMenu*>(QStringLiteral("mnuIkkuna"));
     Q_EMIT menu->aboutToShow();
     QStringList texts;
     for (QAction* action : menu->actions()) texts << action->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("&1 Avoimet laskut")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("&2 Tiliöintipohjat")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&1 Tiliöintipohjat")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&2 Avoimet laskut")));
 
     trigger(frame, QStringLiteral("mnuVierekkain"));
     const QList<QMdiSubWindow*> children = frame->mdiAlue()->subWindowList();

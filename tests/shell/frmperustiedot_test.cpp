@@ -1,6 +1,8 @@
 #include "yritys_fixture.h"
 
 #include "common/iban.h"
+#include "ledger/frmtilikartta.h"
+#include "ledger/tilikartta_fixture.h"
 #include "platform/os/codepage.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -342,4 +345,36 @@ TEST_F(Perustiedot, PrintDateDefaultsToTodayAndIsSavedOnlyOnOK)
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("alfa/tulpvm.oma"))), QByteArray("chkTulostetaan = 0\r\ntxtTulostuspaiva = 1.2.2024\r\n"));
     frmTulostuspaiva reopened;
     EXPECT_EQ(field(reopened, QStringLiteral("txtTulostuspaiva"))->text(), QStringLiteral("1.2.2024"));
+}
+
+TEST_F(Perustiedot, ViewingTheChartHidesThePostingButtonsAndAChangedChartClosesTheEditor)
+{
+    const QString kartta = rootPath(QStringLiteral("oy13.qnp"));
+    luoTilikartta(kartta);
+    writeBytes(perusOma(), (QStringLiteral("txtTilikartta = ") + kartta + QStringLiteral("\r\n")).toUtf8());
+    frmMDI::lataa()->show();
+    frmTilikartta::nayta();
+    ASSERT_NE(frmTilikartta::ladattu(), nullptr);
+
+    frmPerustiedot& window = open();
+    field(window, QStringLiteral("txtTilikartta"))->setText(rootPath(QStringLiteral("muu.qnp")));
+    QString caption;
+    bool buttonsHidden = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        caption = picker->windowTitle();
+        buttonsHidden = field<QPushButton>(*picker, QStringLiteral("cmdDebetiksi"))->isHidden()
+                        && field<QPushButton>(*picker, QStringLiteral("cmdKreditiksi"))->isHidden();
+        picker->close();
+    });
+    click(window, "cmdTarkasteleTilikarttaa");
+    EXPECT_EQ(caption, QStringLiteral("Tilikartta (") + kartta + u')') << "the saved chart, not the one typed";
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_NE(frmTilikartta::ladattu(), nullptr);
+
+    click(window, "cmdOK");
+    settle();
+    EXPECT_EQ(frmTilikartta::ladattu(), nullptr);
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }

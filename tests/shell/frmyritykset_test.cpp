@@ -1,6 +1,7 @@
 #include "yritys_fixture.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -143,6 +144,7 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
         kortisto.createTable(QStringLiteral("Myyjät"), myyjienKentat().mid(0, 34));
     }
 
+    gTilikartanHakukohta = 5;
     enter(QStringLiteral("Beta Oy"));
 
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Maija\r\n"));
@@ -167,6 +169,9 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
     ASSERT_NE(frmMDI::ladattu()->datALV(), nullptr) << "the VAT accounts are there before the frame binds them";
     EXPECT_EQ(frmMDI::ladattu()->datALV()->recordCount(), 11);
+    ASSERT_NE(frmTiliointipohjat::ladattu(), nullptr) << "the posting templates open on every entry";
+    EXPECT_EQ(frmTiliointipohjat::ladattu()->window(), frmMDI::ladattu());
+    EXPECT_EQ(gTilikartanHakukohta, 0) << "the frame's load starts the chart search over";
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

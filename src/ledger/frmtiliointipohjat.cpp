@@ -1,0 +1,166 @@
+#include "ledger/frmtiliointipohjat.h"
+
+#include "common/csvyhdistys.h"
+#include "common/leikepoyta.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/numbers.h"
+#include "shell/aloitus.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+const char* const lomake = "frmTiliointipohjat";
+const QString summa = QStringLiteral("Summa");
+
+// The text as a number, "." and "," alike as the decimal point; anything else is 0.
+double summanArvo(const QString& teksti)
+{
+    const QString luku = teksti.trimmed().replace(u'.', u',');
+    return vb::IsNumeric(luku) ? vb::CDbl(luku) : 0;
+}
+
+bool toistaaEdellisen(const QString& teksti)
+{
+    return teksti.startsWith(u'.') || teksti.startsWith(u',');
+}
+
+int viimeinenNakyva(const QTableView& grd)
+{
+    for (int sarake = grd.model()->columnCount() - 1; sarake >= 0; --sarake)
+        if (!grd.isColumnHidden(sarake)) return sarake;
+    return -1;
+}
+
+int ensimmainenNakyva(const QTableView& grd)
+{
+    for (int sarake = 0; sarake < grd.model()->columnCount(); ++sarake)
+        if (!grd.isColumnHidden(sarake)) return sarake;
+    return -1;
+}
+
+}  // namespace
+
+QPointer<LapsiIkkuna> frmTiliointipohjat::ladattu_;
+
+frmTiliointipohjat* frmTiliointipohjat::ladattu()
+{
+    return static_cast<frmTiliointipohjat*>(ladattu_.data());
+}
+
+void frmTiliointipohjat::nayta()
+{
+    naytaAinoa(ladattu_, [] { return new frmTiliointipohjat; });
+}
+
+frmTiliointipohjat::frmTiliointipohjat() : LapsiIkkuna(QStringLiteral("frmTiliointipohjat"))
+{
+    setWindowTitle(QStringLiteral("Tiliöintipohjat"));
+    QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"), [this] { mnuMuokkaaLisaa_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { mnuMuokkaaPoista_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
+          [this] { mnuMuokkaaKopioi_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaLiita"), QStringLiteral("L&iitä leikepöydältä"),
+          [this] { mnuMuokkaaLiita_Click(); });
+    dat()->setNewRowLine(true);
+    dat()->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
+    grd()->installEventFilter(this);
+    // Enter in an editor of the last column goes on as it does outside the editor.
+    connect(grd()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint vihje) {
+                if (vihje == QAbstractItemDelegate::SubmitModelCache) grd_KeyDown();
+            });
+    resize(860, 300);
+}
+
+bool frmTiliointipohjat::Form_Load()
+{
+    return trapped(0, lomake, "Form_Load", false, [&] {
+        se_DebugOtsikko(this);
+        sido(jet::Database::open(os::nativePath(gOstoreskontraKanta))
+                 .openRecordset(QStringLiteral("Tiliöintipohjat"), jet::RecordsetType::Dynaset));
+        return true;
+    });
+}
+
+bool frmTiliointipohjat::grd_BeforeColUpdate(int rivi, int sarake, QVariant& arvo)
+{
+    return trapped(0, lomake, "grd_BeforeColUpdate", false, [&] {
+        const QString teksti = arvo.toString();
+        if (dat()->columns()[sarake].field == summa)
+            arvo = summanArvo(teksti);
+        else if (toistaaEdellisen(teksti))
+            arvo = rivi > 0 ? dat()->recordset()->valueAt(rivi - 1, dat()->fieldOf(sarake)) : QVariant();
+        return true;
+    });
+}
+
+bool frmTiliointipohjat::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    if (kohde == grd() && tapahtuma->type() == QEvent::KeyPress) {
+        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
+        if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
+            && grd()->currentIndex().column() == viimeinenNakyva(*grd())) {
+            grd_KeyDown();
+            return true;
+        }
+    }
+    return LapsiIkkuna::eventFilter(kohde, tapahtuma);
+}
+
+// From the last column to the first column of the next row.
+void frmTiliointipohjat::grd_KeyDown()
+{
+    trapped(0, lomake, "grd_KeyDown", [&] {
+        const QModelIndex nykyinen = grd()->currentIndex();
+        if (!nykyinen.isValid() || nykyinen.column() != viimeinenNakyva(*grd())) return;
+        const int seuraava = nykyinen.row() + 1;
+        if (seuraava < dat()->rowCount()) grd()->setCurrentIndex(dat()->index(seuraava, ensimmainenNakyva(*grd())));
+    });
+}
+
+void frmTiliointipohjat::mnuMuokkaaLisaa_Click()
+{
+    trapped(0, lomake, "mnuMuokkaaLisaa_Click", [&] {
+        if (!nykyiseenRiviin()) return;
+        se_RsLisaaEteen(*dat()->recordset());
+        naytaRivit(grdRivi());
+    });
+}
+
+void frmTiliointipohjat::mnuMuokkaaPoista_Click()
+{
+    trapped(0, lomake, "mnuMuokkaaPoista_Click", [&] {
+        if (!nykyiseenRiviin()) return;
+        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
+        const ui::BusyCursor tiimalasi;
+        dat()->recordset()->remove();
+        naytaRivit(grdRivi());
+    });
+}
+
+void frmTiliointipohjat::mnuMuokkaaKopioi_Click()
+{
+    trapped(0, lomake, "mnuMuokkaaKopioi_Click", [&] {
+        se_RsLeikepoydalle(*dat()->recordset()->clone(), {},
+                           QStringLiteral("tunniste;Ostor kp;Kirjanpidon kp;Selite;Selite2;Debet;Kredit;Summa"));
+    });
+}
+
+void frmTiliointipohjat::mnuMuokkaaLiita_Click()
+{
+    trapped(0, lomake, "mnuMuokkaaLiita_Click", [&] {
+        jet::Recordset& rs = *dat()->recordset();
+        se_RsLeikepoydalta(rs);
+        naytaRivit(rs.recordCount() - 1);
+    });
+}

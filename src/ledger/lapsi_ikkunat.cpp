@@ -1,0 +1,99 @@
+#include "ledger/lapsi_ikkunat.h"
+
+#include "platform/jet/recordset.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/frmmdi.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+LapsiIkkuna::LapsiIkkuna(const QString& nimi)
+{
+    setObjectName(nimi);
+    auto* paneeli = ui::control<QFrame>(this, QStringLiteral("pnlRuudukko"));
+    grd_ = ui::gridFillingPanel(paneeli, QStringLiteral("grd"));
+    dat_ = new ui::RecordsetModel(this);
+    dat_->setObjectName(QStringLiteral("dat"));
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->setContentsMargins(0, 0, 0, 0);
+    asettelu->addWidget(paneeli);
+}
+
+void LapsiIkkuna::naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi)
+{
+    if (!ladattu) {
+        LapsiIkkuna* ikkuna = uusi();
+        if (!ikkuna->Form_Load()) {
+            delete ikkuna;
+            return;
+        }
+        ladattu = ikkuna;
+        naytaKehyksessa(ikkuna);
+    }
+    ladattu->show();
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ladattu->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+}
+
+QMenu* LapsiIkkuna::omaValikko(const QString& nimi, const QString& otsikko)
+{
+    auto* valikko = new QMenu(otsikko, this);
+    valikko->setObjectName(nimi);
+    valikko->menuAction()->setObjectName(nimi);
+    omatValikot_ << valikko;
+    return valikko;
+}
+
+QAction* LapsiIkkuna::kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto)
+{
+    QAction* kohta = valikko->addAction(otsikko);
+    kohta->setObjectName(nimi);
+    connect(kohta, &QAction::triggered, valikko, [toiminto = std::move(toiminto)] { toiminto(); });
+    return kohta;
+}
+
+void LapsiIkkuna::sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet)
+{
+    dat_->setRecordset(std::move(rs), std::move(sarakkeet));
+    grd_->setModel(dat_);
+    grd_->horizontalHeader()->setStretchLastSection(true);
+    ui::applyColumnWidths(*grd_, *dat_);
+    if (dat_->rowCount() > 0) grd_->setCurrentIndex(dat_->index(0, 0));
+}
+
+int LapsiIkkuna::grdRivi() const
+{
+    const QModelIndex nykyinen = grd_->currentIndex();
+    return nykyinen.isValid() ? nykyinen.row() : -1;
+}
+
+bool LapsiIkkuna::nykyiseenRiviin()
+{
+    const int rivi = grdRivi();
+    jet::Recordset& rs = *dat_->recordset();
+    if (rivi < 0 || rivi >= rs.recordCount()) return false;
+    rs.setAbsolutePosition(rivi);
+    return true;
+}
+
+void LapsiIkkuna::naytaRivit(int rivi)
+{
+    const int sarake = qMax(grd_->currentIndex().column(), 0);
+    dat_->setRecordset(dat_->recordset(), dat_->columns());
+    while (rivi >= dat_->rowCount() && dat_->canFetchMore()) dat_->fetchMore();
+    const int viimeinen = dat_->recordset()->recordCount() - 1;
+    if (viimeinen >= 0) grd_->setCurrentIndex(dat_->index(qMin(rivi, viimeinen), sarake));
+}
+
+// The child keeps the size its window was given, inside the child's frame.
+QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna)
+{
+    const QSize koko = ikkuna->size();
+    QMdiSubWindow* lapsi = frmMDI::lataa()->lisaaLapsi(ikkuna);
+    lapsi->resize(lapsi->size() - ikkuna->size() + koko);
+    return lapsi;
+}

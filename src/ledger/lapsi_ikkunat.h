@@ -1,0 +1,63 @@
+#pragma once
+// What the ledger's child windows of the main frame share (the chart editor, the posting
+// templates, the ledger's other table windows).
+//
+// Menus: such a window has menus of its own ("&Muokkaa"). While it is the frame's active child,
+// the frame's menu bar shows the child-window menus: the frame's "&Tiedosto", then the window's
+// own menus, then the frame's "Työ&vaihe", "&Yritys", "&Ikkuna" and "&Ohje", so every child has
+// the same quitting, work modes, company change, window arrangement and help as the frame itself.
+//
+// Grid: a table over a recordset fills the window and follows its size; the row the grid stands
+// on is the recordset's current record when a menu action runs.
+#include "platform/ui/recordset_model.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+class QTableView;
+
+class LapsiIkkuna : public QWidget {
+    Q_OBJECT
+public:
+    // The window's own menus, in their order on the menu bar.
+    const QList<QMenu*>& omatValikot() const { return omatValikot_; }
+
+    QTableView* grd() const { return grd_; }
+    ui::RecordsetModel* dat() const { return dat_; }
+
+protected:
+    explicit LapsiIkkuna(const QString& nimi);
+    // Binds the window's data; false when the window has nothing to show and closes.
+    virtual bool Form_Load() = 0;
+    // Shows the window kept in `ladattu` as the frame's active child. When there is none, `uusi`
+    // makes one, kept only when its load succeeds.
+    static void naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi);
+
+    QMenu* omaValikko(const QString& nimi, const QString& otsikko);
+    static QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto);
+
+    // Shows the recordset in the grid.
+    void sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet = {});
+    // Moves the recordset to the grid's row; false when the grid stands on no record.
+    bool nykyiseenRiviin();
+    // Shows the recordset's rows anew (after rows were added or deleted without running its
+    // source again) and puts the grid on the row, or on the last row when there are fewer.
+    void naytaRivit(int rivi);
+    // The row the grid stands on, -1 when none.
+    int grdRivi() const;
+
+private:
+    QList<QMenu*> omatValikot_;
+    QTableView* grd_;
+    ui::RecordsetModel* dat_;
+};
+
+// Shows the window as a child of the main frame, which is loaded first when it is not.
+QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna);
