@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <sqlite3.h>
 
 using namespace jet;
@@ -437,4 +438,34 @@ TEST_F(JetDatabase, TopKeepsTiesAndExpressionDatesStayDates)
     auto dates = db.openRecordset("SELECT Max(Pvm) AS Viimeisin, CDate('1.2.2024') AS Pvm2 FROM Laskut WHERE Nro = 9");
     EXPECT_EQ(dates->field(0).type, DaoType::Date);
     EXPECT_EQ(dates->field(1).type, DaoType::Date);
+}
+
+namespace {
+
+QStringList traced;
+
+void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("jet.sql"))
+        traced.append(message);
+}
+
+}  // namespace
+
+// Off unless the logging rules turn it on; then one line per statement, Jet text and SQL.
+TEST_F(JetDatabase, StatementTraceShowsTheTranslationWhenTurnedOn)
+{
+    Database db = invoices("a.kvo", {"1, 'a', 1, Null, 0"});
+    traced.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepTrace);
+    db.execute("UPDATE Laskut SET Summa = 2");
+    QLoggingCategory::setFilterRules(QStringLiteral("jet.sql.debug=true"));
+    db.execute("UPDATE Laskut SET Summa = 3 WHERE Nimi = 'a'");
+    db.openRecordset("SELECT Nro FROM Laskut WHERE Summa > 2");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(traced.size(), 2);
+    EXPECT_TRUE(traced[0].contains(" ms | UPDATE Laskut SET Summa = 3 WHERE Nimi = 'a' | UPDATE \"Laskut\" SET"))
+        << traced[0].toStdString();
+    EXPECT_TRUE(traced[1].contains("| SELECT \"Laskut\".\"Nro\"")) << traced[1].toStdString();
 }

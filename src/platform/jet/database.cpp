@@ -6,6 +6,7 @@
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/trace.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 
@@ -132,7 +133,9 @@ bool Database::finnishCollation() const
 qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();
+    detail::StatementTrace trace(jetSql);
     const Translation translation = translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
+    trace.translatedTo(translation.statements);
     if (translation.kind == Translation::Kind::Query)
         raise(errCannotExecuteSelect);
     requireParameters(translation, parameters);

@@ -3,6 +3,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/sqlparser.h"
+#include "platform/jet/trace.h"
 #include "platform/jet/values.h"
 #include "platform/vb/error.h"
 
@@ -250,8 +251,10 @@ std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection,
 std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
                                       RecordsetType type, const QVariantList& parameters)
 {
+    StatementTrace trace(jetSql);
     const sql::ParsedStatement parsed = sql::parseStatement(jetSql);
     const Translation translation = translate(parsed, ConnectionSchema(*connection), connection->finnishCollation());
+    trace.translatedTo(translation.statements);
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1)
         raise(errInvalidOperation);
     requireParameters(translation, parameters);
