@@ -1,8 +1,11 @@
+#include "support/jet_fuzz.h"
+
 #include "platform/jet/functions.h"
 #include "platform/jet/translate.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -496,36 +499,6 @@ TEST_F(JetSql, CriteriaAndSortOfARecordsetUseItsFields)
 
 // ---- what the layer writes, whatever the statement holds ------------------------------------
 
-namespace {
-
-// What is wrong with an SQLite statement as text: a comment or a second statement outside the
-// quotes, a quote or a parenthesis not closed. Empty when nothing is.
-QString shapeProblem(const QString& sql)
-{
-    int depth = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype close = sql.indexOf(c, i + 1);
-            if (close < 0)
-                return QStringLiteral("unclosed quote");
-            i = close;  // a doubled quote reopens at once
-            continue;
-        }
-        const QStringView two = QStringView(sql).mid(i, 2);
-        if (two == QLatin1String("--") || two == QLatin1String("/*"))
-            return QStringLiteral("comment at %1").arg(i);
-        if (c == QLatin1Char(';'))
-            return QStringLiteral("second statement at %1").arg(i);
-        depth += c == QLatin1Char('(') ? 1 : (c == QLatin1Char(')') ? -1 : 0);
-        if (depth < 0)
-            return QStringLiteral("unbalanced ')' at %1").arg(i);
-    }
-    return depth == 0 ? QString() : QStringLiteral("unbalanced '('");
-}
-
-}  // namespace
-
 TEST_F(JetSql, ASignBeforeANegativeDateCannotOpenAComment)
 {
     const QString before = rows("SELECT Summa FROM Laskut");
@@ -558,7 +531,7 @@ TEST_F(JetSql, GeneratedStatementsStayOneStatementWithTheirTextsQuoted)
                         continue;  // a statement the dialect refuses writes nothing
                     }
                     for (const QString& sql : t.statements) {
-                        ASSERT_EQ(shapeProblem(sql), QString()) << jet.toStdString() << "\n" << sql.toStdString();
+                        ASSERT_EQ(jetfuzz::sqlShapeProblem(sql), QString()) << jet.toStdString() << "\n" << sql.toStdString();
                         sqlite3_stmt* statement = nullptr;
                         const char* tail = nullptr;
                         const QByteArray text = sql.toUtf8();
@@ -619,7 +592,7 @@ TEST_F(JetSql, ALongStatementTranslatesInLinearTimeAndMemory)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1024 * 1024) << "KiB";  // under 1 GiB
-    EXPECT_EQ(shapeProblem(t.statements.value(0)), QString());
+    EXPECT_EQ(jetfuzz::sqlShapeProblem(t.statements.value(0)), QString());
 }
 
 TEST_F(JetSql, NumberLiteralsBeyondADoubleAreSyntaxErrors)
@@ -653,5 +626,21 @@ TEST_F(JetSql, WholeNumberArithmeticOverflowsAsTheRunTimeDoes)
         }
         const QList<QVariantList> found = raw(db_, sql);
         EXPECT_EQ(found.value(0).value(0).toString(), c.result) << c.sql;
+    }
+}
+
+// The inputs the fuzz target once found to crash, hang or inject, each within a time bound.
+TEST(JetFuzzInputs, OnceFailingInputsPass)
+{
+    const QDir folder(QStringLiteral(FIXTURE_DIR "/../bench/jet_fuzz_inputs"));
+    const QStringList names = folder.entryList(QDir::Files);
+    ASSERT_GE(names.size(), 7);
+    for (const QString& name : names) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(jetfuzz::runInput(file.readAll()), QString()) << name.toStdString();
+        EXPECT_LT(timer.elapsed(), 2000) << name.toStdString();
     }
 }
