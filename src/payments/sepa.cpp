@@ -17,11 +17,41 @@
 #include "shell/globals.h"
 
 #include <QHash>
+#include <array>
 #include <optional>
+
+// The fields of Maksulista the transaction writer reads, and their places in a recordset.
+struct MaksulistanPaikat {
+    enum Kentta { Myyja, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, Viitenumero, Iban, Bic,
+                  Maksetaan, ViestinTyyppi, Viesti, EndToEndViesti, kenttienMaara };
+    std::array<int, kenttienMaara> paikat{};
+
+    explicit MaksulistanPaikat(const jet::Recordset& maksulista)
+    {
+        static const std::array<const char*, kenttienMaara> nimet{
+            "Myyjä", "Osoite1", "Osoite2", "Maakoodi", "Myyjän nro", "Laskunnumero", "Laskun pvm",
+            "Viitenumero", "IBAN", "BIC", "Maksetaan", "Viestin tyyppi", "Viesti", "endToEndViesti"};
+        for (int k = 0; k < kenttienMaara; ++k) paikat[k] = maksulista.fieldIndex(QString::fromUtf8(nimet[k]));
+    }
+};
 
 namespace {
 
 constexpr const char* moduuli = "SEPA";
+
+// The current row of Maksulista as the transaction writer reads it.
+struct Maksurivi {
+    using Kentta = MaksulistanPaikat::Kentta;
+    const jet::Recordset& rs;
+    const MaksulistanPaikat& paikat;
+
+    QVariant arvo(Kentta kentta) const { return rs.value(paikat.paikat[kentta]); }
+    QString teksti(Kentta kentta) const
+    {
+        const QVariant a = arvo(kentta);
+        return a.isNull() ? QString() : a.toString();
+    }
+};
 const QString kotimaanEtuliite = QStringLiteral("FI");
 
 // The longest value the schema allows in each element the file writes; the rest have no length.
@@ -156,12 +186,6 @@ void saajanPankki(SepaTiedosto& tiedosto, const QString& bic, const QString& iba
     if (!vb::Trim(saajanBIC).isEmpty()) pankki(tiedosto, "CdtrAgt", saajanBIC);
 }
 
-QString teksti(const jet::Recordset& rs, const char* kentta)
-{
-    const QVariant arvo = rs.value(QString::fromUtf8(kentta));
-    return arvo.isNull() ? QString() : arvo.toString();
-}
-
 // A domestic free-text message: its CR LF pairs become blanks.
 QString yhdellaRivilla(const QString& viesti)
 {
@@ -169,30 +193,30 @@ QString yhdellaRivilla(const QString& viesti)
 }
 
 // The invoice-data message: customer number, invoice number, invoice date and blanks, 70 in all.
-QString laskunTiedot(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+QString laskunTiedot(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QString& myyjarekisteri)
 {
-    const QString asno = tiedosto.asiakasnumero(myyjarekisteri, teksti(maksulista, "Myyjän nro"));
-    const QVariant pvm = maksulista.value(QStringLiteral("Laskun pvm"));
+    const QString asno = tiedosto.asiakasnumero(myyjarekisteri, maksu.teksti(MaksulistanPaikat::MyyjanNro));
+    const QVariant pvm = maksu.arvo(MaksulistanPaikat::LaskunPvm);
     const QString laskunPvm = pvm.isNull() ? QString() : pvm.toDateTime().toString(QStringLiteral("yyMMdd"));
-    return va(asno, 10) + va(teksti(maksulista, "Laskunnumero"), 15) + laskunPvm + QString(39, u' ');
+    return va(asno, 10) + va(maksu.teksti(MaksulistanPaikat::Laskunnumero), 15) + laskunPvm + QString(39, u' ');
 }
 
-void kotimaanViesti(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QString& myyjarekisteri)
 {
-    const QString tyyppiTeksti = teksti(maksulista, "Viestin tyyppi");
+    const QString tyyppiTeksti = maksu.teksti(MaksulistanPaikat::ViestinTyyppi);
     QString tyyppi = vb::Trim(tyyppiTeksti).left(1);
     if (tyyppi.isEmpty()) tyyppi = QStringLiteral("1");
-    const QString viite = teksti(maksulista, "Viitenumero");
-    const QString viesti = yhdellaRivilla(teksti(maksulista, "Viesti"));
+    const QString viite = maksu.teksti(MaksulistanPaikat::Viitenumero);
+    const QString viesti = yhdellaRivilla(maksu.teksti(MaksulistanPaikat::Viesti));
     switch (tyyppi[0].unicode()) {
     case u'1': SEPA_Tilisiirto_KotimaanViite(tiedosto, viite); break;
-    case u'2': SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(tiedosto, maksulista, myyjarekisteri)); break;
+    case u'2': SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(tiedosto, maksu, myyjarekisteri)); break;
     case u'3':
     case u'5':
     case u'6': SEPA_Tilisiirto_Viesti(tiedosto, viesti); break;
     case u'7': SEPA_Tilisiirto_VeroViite(tiedosto, viite, viesti); break;
     default:
-        ui::MsgBox(QStringLiteral("Laskussa ") + teksti(maksulista, "Laskunnumero") + QStringLiteral(" on tuntematon viestin tyyppi ")
+        ui::MsgBox(QStringLiteral("Laskussa ") + maksu.teksti(MaksulistanPaikat::Laskunnumero) + QStringLiteral(" on tuntematon viestin tyyppi ")
                    + tyyppiTeksti);
     }
 }
@@ -207,6 +231,8 @@ struct SepaTiedosto::Avoimet {
     QString rekisterinPolku;
     std::optional<jet::Database> rekisteri;
     QHash<QString, QString> asiakasnumerot;
+    const jet::Recordset* maksulista = nullptr;
+    std::optional<MaksulistanPaikat> paikat;
 };
 
 SepaTiedosto::SepaTiedosto(const QString& polku) : tiedosto_(os::nativePath(polku)), avoimet_(std::make_unique<Avoimet>())
@@ -253,6 +279,16 @@ QString SepaTiedosto::vapaaPmtInfId()
         }
         return pmtInfIdLaskurista(*a.laskuri, a.ytunnus);
     });
+}
+
+const MaksulistanPaikat& SepaTiedosto::maksulistanPaikat(const jet::Recordset& maksulista)
+{
+    Avoimet& a = *avoimet_;
+    if (a.maksulista != &maksulista || !a.paikat) {
+        a.paikat.emplace(maksulista);
+        a.maksulista = &maksulista;
+    }
+    return *a.paikat;
 }
 
 QString SepaTiedosto::asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero)
@@ -410,22 +446,23 @@ void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto)
 
 void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
 {
-    const QString iban = fe_IlmanValilyonteja(teksti(maksulista, "IBAN"));
-    const double summa = fe_NullNollaksi(maksulista.value(QStringLiteral("Maksetaan")));
-    const QString nimi = teksti(maksulista, "Myyjä");
-    const QString bic = teksti(maksulista, "BIC");
-    const QString maa = vb::Trim(iban).left(2);
+    const Maksurivi maksu{maksulista, tiedosto.maksulistanPaikat(maksulista)};
+    const QString iban = fe_IlmanValilyonteja(maksu.teksti(MaksulistanPaikat::Iban));
+    const double summa = fe_NullNollaksi(maksu.arvo(MaksulistanPaikat::Maksetaan));
+    const QString nimi = maksu.teksti(MaksulistanPaikat::Myyja);
+    const QString bic = maksu.teksti(MaksulistanPaikat::Bic);
+    const QString maa = iban.left(2);
     if (maa.isEmpty() || maa == kotimaanEtuliite) {
         SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(tiedosto, summa, bic, nimi, iban);
-        kotimaanViesti(tiedosto, maksulista, myyjarekisteri);
+        kotimaanViesti(tiedosto, maksu, myyjarekisteri);
         SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(tiedosto);
         return;
     }
-    const QString ensisijainen = teksti(maksulista, "endToEndViesti");
-    const QString viesti = vb::Trim(ensisijainen).isEmpty() ? teksti(maksulista, "Viesti") : ensisijainen;
-    SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(tiedosto, viesti, summa, bic, nimi, teksti(maksulista, "Osoite1"),
-                                            teksti(maksulista, "Osoite2"), teksti(maksulista, "Maakoodi"), iban,
-                                            teksti(maksulista, "Viitenumero"));
+    const QString ensisijainen = maksu.teksti(MaksulistanPaikat::EndToEndViesti);
+    const QString viesti = vb::Trim(ensisijainen).isEmpty() ? maksu.teksti(MaksulistanPaikat::Viesti) : ensisijainen;
+    SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(tiedosto, viesti, summa, bic, nimi, maksu.teksti(MaksulistanPaikat::Osoite1),
+                                            maksu.teksti(MaksulistanPaikat::Osoite2), maksu.teksti(MaksulistanPaikat::Maakoodi), iban,
+                                            maksu.teksti(MaksulistanPaikat::Viitenumero));
 }
 
 // ---- values ---------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ namespace jet {
 class Database;
 class Recordset;
 }
+struct MaksulistanPaikat;
 
 // The open output file of one run. The identifiers the run draws are taken inside one write
 // transaction of the counter database, stored when the file is closed; the seller register is
@@ -36,6 +37,8 @@ public:
     QString vapaaPmtInfId();
     // The seller's customer number for the company (Asno), blank when the register has none.
     QString asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero);
+    // Where the writer finds its fields in the run's Maksulista recordset, found once for it.
+    const MaksulistanPaikat& maksulistanPaikat(const jet::Recordset& maksulista);
 
 private:
     QFile tiedosto_;
