@@ -3,6 +3,7 @@
 // with a plain baseline doing the same work: raw sqlite3 inserting the same rows in one
 // transaction and QXmlStreamWriter writing the same document. Prints the ratios against the
 // target of at most 3 times the baseline.
+#include "ledger/ostolaskut.h"
 #include "payments/sepa.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -82,9 +83,9 @@ void ohjelma(const QString& tiedosto)
 {
     gMaksupaivaTapa = QStringLiteral("eräpäivä");
     gSepaUTF8 = QStringLiteral("ok");
-    const auto avoimet = jet::Database::open(gOstoreskontraKanta)
-                             .openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0"));
-    TeeSEPAmaksulistaTaulu(*avoimet, QStringLiteral("31.5.2024"));
+    jet::Database kirjanpito = jet::Database::open(gOstoreskontraKanta);
+    gAvoimetRs = ostolaskut::avaaAvoimet(kirjanpito);
+    TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024"));
     const auto rs = jet::Database::open(gYrityksenHakemisto + QStringLiteral("sepa.tmp"))
                         .openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY Maksupäivä"));
     SepaTiedosto ulos(tiedosto);
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
         luoYritys(kansio.path(), rivit);
         const double oma = millisekunnit([&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); });
         const double perus = millisekunnit([&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
+        gAvoimetRs.reset();
         const double suhde = oma / perus;
         tavoite = tavoite && suhde <= 3;
         std::printf("%-8d %12.1f %12.1f %7.2fx%s\n", maara, oma, perus, suhde, suhde <= 3 ? "" : "  (target 3x)");

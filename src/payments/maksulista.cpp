@@ -3,6 +3,7 @@
 #include "common/numerot.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -187,30 +188,25 @@ void lisaaRivi(jet::Recordset& taulu, const QVariantList& arvot)
     taulu.update();
 }
 
-bool onkoMerkitty(const Rivi& r)
-{
-    return !vb::Trim(r.teksti(Maksuehdotus)).isEmpty();
-}
-
 }  // namespace
 
-bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, Maksulistalaji laji,
+bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
                    const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
     jet::Database kanta = luoTaulu(QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto), laji);
-    const auto rs = avoimet.clone();
-    const Paikat paikat = kenttienPaikat(*rs);
-    if (rs->recordCount() == 0) {
+    const auto rs = avoimet ? avoimet->clone() : nullptr;
+    if (!rs || rs->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
     }
+    const Paikat paikat = kenttienPaikat(*rs);
     jet::Transaction tapahtuma(kanta);
     const auto taulu = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     bool valmis = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         const Rivi rivi{*rs, paikat, paiva};
-        if (!onkoMerkitty(rivi)) continue;
+        if (!ostolaskut::onMerkitty(rivi.arvo(Maksuehdotus))) continue;
         if (!hyvaksy(*rs)) {
             valmis = false;
             break;

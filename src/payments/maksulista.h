@@ -13,7 +13,7 @@ enum class Maksulistalaji { Sepa, Lmp };
 
 // Makes the database file of the company folder anew and fills Maksulista from the marked rows
 // of the open items (a clone: the caller's current row stays). hyvaksy is asked before each row
-// is copied; a false from it ends the build with the rows copied so far. False also when the open
-// items have no rows at all, after "Ei maksettavia.".
-bool teeMaksulista(const jet::Recordset& avoimet, const QString& vertailupaiva, Maksulistalaji laji,
+// is copied; a false from it ends the build with the rows copied so far. False also when there
+// are no open items (none loaded, or no rows at all), after "Ei maksettavia.".
+bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
                    const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy);

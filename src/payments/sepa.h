@@ -47,8 +47,10 @@ private:
 };
 
 // Payment table: sepa.tmp in the company folder, table Maksulista, from the marked rows of the
-// open-items recordset (read through a clone: its current row does not move). False when the
+// open items gAvoimetRs (read through a clone: its current row does not move). False when the
 // user has been told why there is none, or after a reported failure.
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva);
+// The same from the given open items.
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);
 
 // Header, batches, transactions and end of the file.

@@ -6,6 +6,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "shell/errortrap.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -25,12 +26,22 @@ bool ibanKelpaa(const jet::Recordset& rivi)
     return false;
 }
 
-}  // namespace
-
-bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva)
+// The caller takes True for a complete table, so a failure gives False after its report.
+bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
 {
-    // The caller takes True for a complete table, so a failure gives False after its report.
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
         return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"), ibanKelpaa);
     });
+}
+
+}  // namespace
+
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva)
+{
+    return sepaTaulu(gAvoimetRs.get(), vertailupaiva);
+}
+
+bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva)
+{
+    return sepaTaulu(&avoimet, vertailupaiva);
 }

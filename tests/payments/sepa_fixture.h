@@ -1,6 +1,7 @@
 #pragma once
 // What the payment-file tests share: a company with its business id, a ledger of open items
 // built from a few fields per invoice, and the schema check of a written file.
+#include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "shell/globals.h"
@@ -67,11 +68,11 @@ protected:
                       rivi.values());
     }
 
-    // The open items in insertion order, as the open-items window holds them.
+    // The open items as the open-items window holds them.
     std::shared_ptr<jet::Recordset> avoimet()
     {
-        return jet::Database::open(gOstoreskontraKanta)
-            .openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE Tila IN ('1','2') AND Avoinna <> 0"));
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        return ostolaskut::avaaAvoimet(kanta);
     }
 
     QString yrityksenTiedosto(const QString& nimi) const { return gYrityksenHakemisto + nimi; }

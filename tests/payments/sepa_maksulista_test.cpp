@@ -53,8 +53,12 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
         {"98", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "98|2|0|0|3.6.2024", "98|0|0|2|14.6.2024", "98|0|0|2|31.5.2024"},
         {"1 000", 1000.5, QDate(2024, 6, 3), ei, "1000|0.5|0|0|3.6.2024", "1000|0|0|0.5|31.5.2024", "1000|0|0|0.5|31.5.2024"},
     };
+    // The open items in the order of the cases.
+    writeBytes(yrityksenTiedosto(ostolaskut::jarjestysTiedosto), "Laskunnumero\r\n");
+    int numero = 10;
     for (const Tapaus& t : tapaukset) {
-        lisaaLasku({{QStringLiteral("Maksuehdotus"), QString::fromUtf8(t.merkki)}, {QStringLiteral("Avoinna"), t.avoinna},
+        lisaaLasku({{QStringLiteral("Laskunnumero"), QString::number(numero++)},
+                    {QStringLiteral("Maksuehdotus"), QString::fromUtf8(t.merkki)}, {QStringLiteral("Avoinna"), t.avoinna},
                     {QStringLiteral("Kassasumma"), 98.0}, {QStringLiteral("Kassapäivä"), t.kassapaiva},
                     {QStringLiteral("Eräpäivä"), t.erapaiva}, {QStringLiteral("IBAN"), iban}});
     }
@@ -86,10 +90,10 @@ TEST_F(Maksulista, TheTableCopiesTheInvoiceAndLeavesTheCallersRowWhereItWas)
                 {QStringLiteral("IBAN"), QStringLiteral("fi21 1234 5600 0007 85")}, {QStringLiteral("BIC"), QStringLiteral("ndeafihh")},
                 {QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")}, {QStringLiteral("Viesti"), QStringLiteral("V")},
                 {QStringLiteral("endToEndViesti"), QStringLiteral("E")}});
-    const auto rs = avoimet();
-    rs->moveLast();
-    ASSERT_TRUE(TeeSEPAmaksulistaTaulu(*rs, QStringLiteral("31.5.2024")));
-    EXPECT_EQ(rs->value(QStringLiteral("Myyjän nimi")).toString(), QStringLiteral("Toka"));
+    gAvoimetRs = avoimet();
+    gAvoimetRs->moveLast();
+    ASSERT_TRUE(TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024")));
+    EXPECT_EQ(gAvoimetRs->value(QStringLiteral("Myyjän nimi")).toString(), QStringLiteral("Toka"));
     EXPECT_EQ(sepaRivit(QStringLiteral("*")),
               QStringList{QStringLiteral("Toka|Katu 1|Kylä|FI|7|L1|2.5.2024|Tavara|13|123456-785|FI21 1234 5600 0007 85|NDEAFIHH|"
                                          "<null>|<null>|100|<null>|100|100|0|0|0|31.5.2024|1 = viite|V|E")});
@@ -100,9 +104,12 @@ TEST_F(Maksulista, TheTableCopiesTheInvoiceAndLeavesTheCallersRowWhereItWas)
     EXPECT_TRUE(TeeSEPAmaksulistaTaulu(*avoimet(), QStringLiteral("31.5.2024")));
     EXPECT_EQ(sepaRivit(QStringLiteral("Count(*)")), QStringList{QStringLiteral("0")});
 
+    // No open items at all, or none loaded.
     jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
     EXPECT_FALSE(TeeSEPAmaksulistaTaulu(*avoimet(), QStringLiteral("31.5.2024")));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Ei maksettavia.")});
+    gAvoimetRs.reset();
+    EXPECT_FALSE(TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024")));
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Ei maksettavia."), QStringLiteral("Ei maksettavia.")}));
 }
 
 TEST_F(Maksulista, AnInvalidOrMissingIbanStopsTheSepaTableButNotTheLm02One)
