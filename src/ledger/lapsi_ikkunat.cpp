@@ -1,8 +1,11 @@
 #include "ledger/lapsi_ikkunat.h"
 
 #include "platform/jet/recordset.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
+#include "platform/vb/error.h"
 #include "shell/frmmdi.h"
+#include "shell/virheraportti.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -19,6 +22,7 @@ LapsiIkkuna::LapsiIkkuna(const QString& nimi)
     grd_ = ui::gridFillingPanel(paneeli, QStringLiteral("grd"));
     dat_ = new ui::RecordsetModel(this);
     dat_->setObjectName(QStringLiteral("dat"));
+    connect(dat_, &ui::RecordsetModel::storeFailed, this, &LapsiIkkuna::grd_Error);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->setContentsMargins(0, 0, 0, 0);
     asettelu->addWidget(paneeli);
@@ -37,6 +41,15 @@ void LapsiIkkuna::naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function
     }
     ladattu->show();
     if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ladattu->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+}
+
+// A value the database refuses (too long for its field, of the wrong type) is reported; the cell
+// keeps what is stored.
+void LapsiIkkuna::grd_Error(int numero, const QString& kuvaus)
+{
+    vb::Err().set(numero, kuvaus);
+    ui::restorePointer();
+    se_VirheRaportti(0, objectName(), QStringLiteral("grd_AfterColUpdate"));
 }
 
 QMenu* LapsiIkkuna::omaValikko(const QString& nimi, const QString& otsikko)

@@ -54,6 +54,8 @@ protected:
     int grdRivi() const;
 
 private:
+    void grd_Error(int numero, const QString& kuvaus);
+
     QList<QMenu*> omatValikot_;
     QTableView* grd_;
     ui::RecordsetModel* dat_;

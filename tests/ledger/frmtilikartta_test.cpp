@@ -76,6 +76,11 @@ TEST_F(Tilikarttaikkuna, ShowsTheChartSortedAsTextAndStoresEdits)
     frmTilikartta::nayta();
     EXPECT_EQ(frmMDI::ladattu()->mdiAlue()->subWindowList().size(), 1) << "one editor at a time";
     EXPECT_TRUE(prompts.problems.isEmpty());
+
+    prompts.answerProblem(true);
+    EXPECT_FALSE(malli->setData(malli->index(1, 1), QStringLiteral("ALV-TUNNUS PITKÄ")));
+    EXPECT_EQ(prompts.problems.size(), 1) << "a value the chart refuses is reported";
+    EXPECT_EQ(malli->index(1, 1).data().toString(), QStringLiteral("RHV24"));
 }
 
 TEST_F(Tilikarttaikkuna, InsertBeforeShiftsTheRowsAndZeroesTheNewBalances)

@@ -183,6 +183,17 @@ TEST_F(Tiliointipohjat, EnterOrRightInTheLastColumnGoesToTheNextRow)
     solu(2, 3);
     QTest::keyClick(ikkuna->grd(), Qt::Key_Right);
     EXPECT_EQ(ikkuna->grd()->currentIndex(), ikkuna->grd()->model()->index(2, 4)) << "other columns move as usual";
+
+    solu(0, 7);
+    ikkuna->grd()->edit(ikkuna->grd()->currentIndex());
+    QWidget* editori = ikkuna->grd()->indexWidget(ikkuna->grd()->currentIndex());
+    if (!editori) editori = QApplication::focusWidget();
+    ASSERT_NE(editori, nullptr);
+    QTest::keyClicks(editori, QStringLiteral("5,5"));
+    QTest::keyClick(editori, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taulu()[0].section(u'|', 7), QStringLiteral("5.5"));
+    EXPECT_EQ(ikkuna->grd()->currentIndex(), ikkuna->grd()->model()->index(1, 0)) << "Enter ends the edit and goes on";
 }
 
 TEST_F(Tiliointipohjat, TheFrameShowsTheWindowsMenusAmongTheChildWindowMenus)
