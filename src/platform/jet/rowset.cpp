@@ -576,7 +576,8 @@ const RowSet::Page& RowSet::page(int pageIndex)
         pageOrder_.pop_front();
     }
     pageOrder_.push_back(pageIndex);
-    lastPage_ = &*pages_.insert(pageIndex, std::move(fresh));
+    // QHash::insert takes the value by constant reference and would copy the whole page.
+    lastPage_ = &*pages_.emplace(pageIndex, std::move(fresh));
     lastPageIndex_ = pageIndex;
     return *lastPage_;
 }
