@@ -9,7 +9,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
-#include "shell/tietokanta.h"
+#include "core/tietokanta.h"
 
 #include <QApplication>
 #include <QDateTime>

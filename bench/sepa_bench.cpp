@@ -10,8 +10,8 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
-#include "shell/globals.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,12 +9,13 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/ohje.h"
-#include "shell/tiedostot.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/ohje_yhteiset.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,11 +195,13 @@ void frmKelvioMuistio::rakennaOhjeValikko(QMenuBar* valikot)
 {
     QMenu* ohje = valikot->addMenu(QStringLiteral("Ohje"));
     ohje->setObjectName(QStringLiteral("mnuOhje"));
-    kohta(ohje, QStringLiteral("mnuEtatuki"), QStringLiteral("&Etätuki"), [] { sremo_KaynnistaAsenna(); });
+    kohta(ohje, QStringLiteral("mnuEtatuki"), QStringLiteral("&Etätuki"), [] { core::run(core::hooks().remoteSupport); });
     kohta(ohje, QStringLiteral("mnuOhjesivu"), QStringLiteral("Ohjesivu netissä"),
-          [] { se_AvaaNettisivu(ohjeAsetus(ohjeavain::muistioohje)); });
+          [] {
+              if (const auto& avaa = core::hooks().openHelpPage) avaa(ohjeavain::muistioohje);
+          });
     kohta(ohje, QStringLiteral("mnuMaaAsetukset"), QStringLiteral("Näytä maa -asetuksia ja ympäristötietoja"),
-          [] { se_NaytaMaaAsetukset(); });
+          [] { core::run(core::hooks().showLocaleReport); });
     kohta(ohje, QStringLiteral("mnuTietojaKelvioMuistiosta"), QStringLiteral("&Tietoja Kelvio Muistiosta ..."),
           [this] { mnuTietojaKelvioMuistiosta_Click(); });
 }

@@ -1,10 +1,10 @@
 #include "backup/muistio.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tulosteapu.h"
 #include "platform/os/codepage.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 #include "common/zorivuduru2.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
-#include "shell/errortrap.h"
-#include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/tiedostot.h"
+#include "core/errortrap.h"
+#include "core/hooks.h"
+#include "core/tiedostot.h"
 
 #include <QDir>
 
@@ -14,11 +14,6 @@ namespace {
 const char* const moduuli = "VezuvuvLenu";
 const QString muistioNimi = QStringLiteral("kelvio-muistio.exe");
 const QString tekstieditori = QStringLiteral("NOTEPAD");
-
-bool valittu(const QString& vaihtoehto)
-{
-    return kayttajakohtainenAsetus(vaihtoehto).isSelected();
-}
 
 // A program built for this system carries no extension off Windows.
 QStringList muistionNimet()
@@ -50,9 +45,9 @@ QString notepad()
 {
     return trapped(202403202, moduuli, "notepad", tekstieditori, [&] {
         QString ohjelma = tekstieditori;
-        if (valittu(QStringLiteral("optKelvioMuistio2"))) ohjelma = fe_KelvioMuistio();
-        else if (valittu(QStringLiteral("optMuistionSijaanOhjelma")))
-            ohjelma = kayttajakohtainenAsetus(QStringLiteral("txtMuistionSijaanOhjelma")).text();
+        if (core::perUserSelected(QStringLiteral("optKelvioMuistio2"))) ohjelma = fe_KelvioMuistio();
+        else if (core::perUserSelected(QStringLiteral("optMuistionSijaanOhjelma")))
+            ohjelma = core::perUserText(QStringLiteral("txtMuistionSijaanOhjelma"));
         return fe_OnkoTiedosto(ohjelma) ? ohjelma : tekstieditori;
     });
 }

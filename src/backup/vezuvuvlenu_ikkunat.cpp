@@ -6,7 +6,7 @@
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "core/hooks.h"
 
 #include <QApplication>
 
@@ -28,7 +28,7 @@ void se_AvaaTiedostoEditoriin(const QString& tiedosto)
 {
     try {
         const QString editori = notepad();
-        if (!kayttajakohtainenAsetus(QStringLiteral("optKelvioDivividuvur")).isSelected()) {
+        if (!core::perUserSelected(QStringLiteral("optKelvioDivividuvur"))) {
             // One argument, blanks and all: the path never turns into several file names.
             os::startProgram(editori, {os::nativePath(tiedosto)});
             return;

@@ -1,12 +1,12 @@
 #include "common/csvyhdistys.h"
 
 #include "common/euro.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/pankkitilit.h"
 #include "common/tulosteapu.h"
 #include "platform/jet/recordset.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <utility>
 

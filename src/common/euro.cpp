@@ -2,7 +2,7 @@
 #include "common/euro.h"
 
 #include "common/euro_internal.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
 #include "platform/jet/recordset.h"
@@ -11,10 +11,10 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "reports/tulosta.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/virheraportti.h"
 
 namespace paperi {
 
@@ -462,7 +462,7 @@ void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& o
             return;
         }
         if (!tyoAloitettu && !fe_AloitaTulostus()) return;
-        if (vaakaan) AsetaTulostusVaakasuuntaan();
+        if (vaakaan) core::run(core::hooks().printLandscape);
         aloitaSivut(fonttikoko, fonttinimi);
         const QString leveys = leveydetTaiOletus(rs, leveydet);
         const QString muoto = muodotTaiOletus(rs, muodot);

@@ -2,7 +2,7 @@
 #include "common/euro.h"
 
 #include "common/euro_internal.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/zorivuduru2.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"

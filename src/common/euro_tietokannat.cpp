@@ -2,18 +2,18 @@
 // whole-table changes.
 #include "common/euro.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
-#include "shell/tietokanta.h"
-#include "shell/virheraportti.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
+#include "core/virheraportti.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "common/maakoodit.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/globals.h"
 
 #include <QApplication>
 #include <QListWidget>

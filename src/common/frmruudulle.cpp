@@ -6,9 +6,9 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/frmmdi.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/hooks.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -241,8 +241,7 @@ void frmRuudulle::Form_Activate()
 {
     trapped(2041, kLomake, "Form_Activate", [&] {
         asetteleIkkuna();
-        if (frmMDI* kehys = frmMDI::ladattu())
-            kehys->mnuTulosta()->menuAction()->setVisible(tulostusvalikonRaportti(windowTitle()));
+        if (const auto& nayta = core::hooks().showFramePrintMenu) nayta(tulostusvalikonRaportti(windowTitle()));
     });
 }
 

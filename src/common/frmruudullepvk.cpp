@@ -5,9 +5,9 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QFrame>
 #include <QPushButton>

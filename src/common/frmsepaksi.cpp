@@ -10,11 +10,11 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QCheckBox>

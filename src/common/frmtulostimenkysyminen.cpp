@@ -5,11 +5,11 @@
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

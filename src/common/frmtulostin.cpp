@@ -1,6 +1,6 @@
 #include "common/frmtulostin.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tulosteapu.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
@@ -10,11 +10,11 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QCheckBox>

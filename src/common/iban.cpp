@@ -6,7 +6,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QDate>
 #include <QVariant>

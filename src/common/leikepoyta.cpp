@@ -1,14 +1,14 @@
 #include "common/leikepoyta.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tulosteapu.h"
 #include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

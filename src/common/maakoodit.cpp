@@ -2,8 +2,8 @@
 
 #include "common/pankkitilit.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
-#include "shell/tiedostot.h"
+#include "core/errortrap.h"
+#include "core/tiedostot.h"
 
 #include <QHash>
 

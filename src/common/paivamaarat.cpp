@@ -1,10 +1,10 @@
 #include "common/paivamaarat.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QCoreApplication>
 #include <QObject>

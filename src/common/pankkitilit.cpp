@@ -1,10 +1,10 @@
 #include "common/pankkitilit.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "common/rivinvaihdot.h"
 
 #include "common/tulosteapu.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QFile>
 #include <QSaveFile>

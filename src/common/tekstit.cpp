@@ -1,9 +1,9 @@
 #include "common/tekstit.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/os/codepage.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QStringList>
 

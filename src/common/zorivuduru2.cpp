@@ -3,9 +3,9 @@
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include "platform/os/environment.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/tiedostot.h"
+#include "core/hooks.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/tiedostot.h"
 
 #include <QDir>
 
@@ -17,16 +16,17 @@ namespace {
 const char* const moduuli = "ZoriVudUru2";
 const QString nimiOletuksena = QStringLiteral("xx");
 
-bool valittu(const QString& vaihtoehto)
+QString hakemistopolku()
 {
-    return kayttajakohtainenAsetus(vaihtoehto).isSelected();
+    const auto& laajenna = core::hooks().expandEnvironment;
+    return laajenna ? laajenna(core::perUserText(QStringLiteral("cboHakemistopolku"))) : QString();
 }
 
 QString kayttajanPaikka(const std::optional<QString>& nayta)
 {
-    if (valittu(QStringLiteral("optMuu"))) return os::driveRoot();
-    if (valittu(QStringLiteral("optHakemistopolku")))
-        return fe_MuodostaHakemistopolkuEnv(kayttajakohtainenAsetus(QStringLiteral("cboHakemistopolku")).text());
+    if (core::perUserSelected(QStringLiteral("optMuu"))) return os::driveRoot();
+    if (core::perUserSelected(QStringLiteral("optHakemistopolku")))
+        return hakemistopolku();
     if (nayta) ui::MsgBox(QStringLiteral("Windows-hakemisto = ") + QDir::toNativeSeparators(os::homeFolder()));
     return os::driveRoot();
 }

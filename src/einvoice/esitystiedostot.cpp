@@ -5,7 +5,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/xml/xslt.h"
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include <QFile>
 

@@ -7,8 +7,8 @@
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
 #include "reports/myyjatilastot.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QFileInfo>
 

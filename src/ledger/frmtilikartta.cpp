@@ -8,9 +8,9 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/tiedostot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/tiedostot.h"
 
 #include <QMenu>
 

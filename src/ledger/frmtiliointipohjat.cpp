@@ -7,9 +7,9 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>

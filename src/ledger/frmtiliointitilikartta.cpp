@@ -6,9 +6,9 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/tiedostot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/tiedostot.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "ledger/lapsi_ikkunat.h"
 
+#include "core/hooks.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
-#include "shell/frmmdi.h"
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -106,7 +106,8 @@ void LapsiIkkuna::naytaRivit(int rivi)
 QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna)
 {
     const QSize koko = ikkuna->size();
-    QMdiSubWindow* lapsi = frmMDI::lataa()->lisaaLapsi(ikkuna);
-    lapsi->resize(lapsi->size() - ikkuna->size() + koko);
+    const auto& lisaa = core::hooks().addToFrame;
+    QMdiSubWindow* lapsi = lisaa ? lisaa(ikkuna) : nullptr;
+    if (lapsi) lapsi->resize(lapsi->size() - ikkuna->size() + koko);
     return lapsi;
 }

@@ -1,7 +1,7 @@
 #include "ledger/ostolaskut.h"
 
 #include "common/euro.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -9,9 +9,9 @@
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QFileInfo>
 #include <QLocale>

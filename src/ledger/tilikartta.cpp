@@ -1,13 +1,13 @@
 #include "ledger/tilikartta.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tulosteapu.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <algorithm>
 

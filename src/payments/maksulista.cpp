@@ -1,6 +1,6 @@
 #include "payments/maksulista.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
 #include "ledger/ostolaskut.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 
 #include <QDir>
 #include <array>

@@ -2,7 +2,7 @@
 #include "payments/sepa_internal.h"
 
 #include "common/iban.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -13,8 +13,8 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QHash>
 #include <array>

@@ -5,8 +5,8 @@
 #include "payments/maksulista.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 namespace {
 

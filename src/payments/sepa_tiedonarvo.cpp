@@ -1,7 +1,7 @@
 #include "payments/sepa.h"
 
 #include "common/tekstit.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 QString finv_TiedonArvo(QString& rivi, const QString& /*tagi*/)
 {

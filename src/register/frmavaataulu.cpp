@@ -1,6 +1,6 @@
 #include "register/frmavaataulu.h"
 
-#include "shell/globals.h"
+#include "core/globals.h"
 
 frmAvaaTaulu::frmAvaaTaulu(const QStringList& taulut, int valittu, QWidget* parent)
     : Taulunvalitsin(QStringLiteral("frmAvaaTaulu"), QStringLiteral("Avaa kortisto"),

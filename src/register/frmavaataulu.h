@@ -1,6 +1,6 @@
 #pragma once
 // "Avaa kortisto": the table of the chosen register file to take into use.
-#include "register/taulunvalitsin.h"
+#include "register/taulunvalitsin_ikkunat.h"
 
 class frmAvaaTaulu : public Taulunvalitsin {
     Q_OBJECT

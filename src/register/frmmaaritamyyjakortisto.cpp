@@ -1,9 +1,9 @@
 #include "register/frmmaaritamyyjakortisto.h"
 
 #include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "register/frmyhdistataulu.h"
 
-#include "shell/globals.h"
+#include "core/globals.h"
 
 frmYhdistaTaulu::frmYhdistaTaulu(const QStringList& taulut, int valittu, QWidget* parent)
     : Taulunvalitsin(QStringLiteral("frmYhdistaTaulu"), QStringLiteral("Yhdistä kortisto"),

@@ -1,6 +1,6 @@
 #pragma once
 // "Yhdistä kortisto": the table of another file to append to the open table.
-#include "register/taulunvalitsin.h"
+#include "register/taulunvalitsin_ikkunat.h"
 
 class frmYhdistaTaulu : public Taulunvalitsin {
     Q_OBJECT

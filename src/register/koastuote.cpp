@@ -5,8 +5,8 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/numbers.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 namespace {
 

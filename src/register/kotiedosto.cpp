@@ -8,8 +8,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 #include "register/frmavaataulu.h"
 #include "register/frmyhdistataulu.h"
 #include "register/kotiedosto.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -2,9 +2,9 @@
 
 #include "common/euro_internal.h"
 #include "platform/os/files.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 QString Myyjakortisto()
 {

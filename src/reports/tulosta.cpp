@@ -2,9 +2,9 @@
 
 #include "common/euro.h"
 #include "platform/print/printers.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 void AsetaTulostusVaakasuuntaan()
 {

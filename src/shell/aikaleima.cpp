@@ -6,10 +6,10 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmtauko.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,6 @@
 #include "shell/aloitus.h"
 
-#include "backup/vezuvuvlenu.h"
-#include "common/frmtulostin.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
 #include "platform/os/environment.h"
@@ -10,23 +8,17 @@
 #include "platform/os/instance.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/frmaloitus.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/frmpulma.h"
 #include "shell/frmsalasana.h"
-#include "shell/frmyritykset.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "shell/zavaloitus.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLabel>
 #include <QLocale>
-#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -34,14 +26,7 @@
 
 namespace {
 
-const QString sovelluksenOtsikko = QStringLiteral("KELVIO OSTORESKONTRA");
 const QString versio = QStringLiteral("23.10.2024");
-const QChar erotin = QDir::separator();
-
-QString erottimella(const QString& kansio)
-{
-    return kansio.endsWith(erotin) ? kansio : kansio + erotin;
-}
 
 // "*" names the user's documents folder: the first of its usual names that exists.
 QString dokumenttikansio()
@@ -103,110 +88,6 @@ bool jatketaankoEdellisenRinnalla(os::InstanceGuard& vahti)
     vahti.requestClose();
     vahti.listen();
     return true;
-}
-
-namespace {
-
-void tuoEteen()
-{
-    for (QWidget* ikkuna : QApplication::topLevelWidgets()) {
-        if (!ikkuna->isVisible()) continue;
-        if (ikkuna->isMinimized()) ikkuna->showNormal();
-        ikkuna->raise();
-        ikkuna->activateWindow();
-    }
-}
-
-// Closing the windows runs the leaving steps of the open company, as the user's own quitting does.
-void vastaaMuilleKaynnistyksille(os::InstanceGuard& vahti)
-{
-    QObject::connect(&vahti, &os::InstanceGuard::frontRequested, &vahti, tuoEteen);
-    QObject::connect(&vahti, &os::InstanceGuard::closeRequested, &vahti, [] { QApplication::closeAllWindows(); });
-}
-
-QString tyontekijanNimi()
-{
-    const QString nimi = fe_LueEnsimmainenRivi(fe_AikaleimaTyontekijanNimitiedosto());
-    if (!nimi.isEmpty() && nimi != QStringLiteral("xx")) return nimi;
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-dd-MM-HH-mm-ss"));
-}
-
-bool tutkitaankoVarattu()
-{
-    try {
-        return kayttajakohtainenAsetus(QStringLiteral("chkTutkiVarattu")).checkState() == 1;
-    } catch (...) {
-        return true;
-    }
-}
-
-void naytaYritysluettelo()
-{
-    auto aloitus = std::make_unique<frmAloitus>();
-    aloitus->lblVersioPvm()->setText(gVersio);
-    aloitus->show();
-    // Painted before the list is built, which keeps the event loop waiting.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    aloitus->repaint();
-    frmYritykset* yritykset = frmYritykset::lataa();
-    yritykset->setWindowTitle(sovelluksenOtsikko + QStringLiteral(" - Yritykset"));
-    se_DebugOtsikko(yritykset);
-    ui::restorePointer();
-    yritykset->show();
-}
-
-// Start-up up to the first window; false when this start ends without one.
-bool kaynnista(const QStringList& komentorivi, os::InstanceGuard& vahti)
-{
-    gQYProjekti = QStringLiteral("QD");
-    gNoutoYritysluettelosta = false;
-    gJuurenPolku = erottimella(fe_apppath());
-    se_TarkistaAsennuspolku();
-    if (!jatketaankoEdellisenRinnalla(vahti)) return false;
-    vastaaMuilleKaynnistyksille(vahti);
-    gSalausAvain = fe_SalausAvain();
-    if (!SaaKaynnistaa()) return false;
-    se_AikaleimaKysyTyontekijamaaritys();
-    ui::prompts().setBusy(true);
-    gEuroKerroin = fe_Muuntokerroin();
-    gMaksutili = QStringLiteral("****");
-    se_AsetaVersio();
-    gPoistutaanYrityksesta = false;
-    gTyontekijanNimi = tyontekijanNimi();
-    gVarattuTiedosto = QStringLiteral("~varattu.txt");
-    gTutkiVarattu = tutkitaankoVarattu();
-    gTauolla = false;
-    if (!komentorivi.isEmpty()) {
-        Pikakaynnistys(gJuurenPolku + komentorivi.join(u' '));
-        // Start-up's hourglass ends with start-up, however far quick start got.
-        ui::restorePointer();
-    } else {
-        naytaYritysluettelo();
-    }
-    return true;
-}
-
-bool ikkunaAuki()
-{
-    const QWidgetList ikkunat = QApplication::topLevelWidgets();
-    return std::any_of(ikkunat.begin(), ikkunat.end(), [](const QWidget* w) { return w->isVisible(); });
-}
-
-}  // namespace
-
-int Main(const QStringList& arguments)
-{
-    resetGlobals();
-    asennaPulmaIkkuna();
-    asennaTulostinIkkuna();
-    asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
-    QApplication::setApplicationName(sovelluksenOtsikko);
-    os::InstanceGuard vahti;
-    const bool kaynnistyi =
-        trapped(110101, "Aloitus", "Main", false, [&] { return kaynnista(arguments, vahti); });
-    // A start that ended, by choice or by an error, leaves no window behind.
-    if (!kaynnistyi || !ikkunaAuki()) return kaynnistyi ? 0 : 1;
-    return QApplication::exec();
 }
 
 QString fe_apppath()
@@ -293,13 +174,6 @@ void se_VaihdaDebugTila()
     gDebug = !gDebug;
     se_TallennaDebugTila(gDebug);
     ui::MsgBox(QStringLiteral("Debug mode = ") + (gDebug ? QStringLiteral("True") : QStringLiteral("False")));
-}
-
-void se_DebugOtsikko(QWidget* lomake)
-{
-    if (!gDebug) return;
-    lomake->setWindowTitle(lomake->windowTitle() + QStringLiteral(" - ") + lomake->objectName()
-                           + QStringLiteral(" (ver:") + gVersio + u')');
 }
 
 namespace {

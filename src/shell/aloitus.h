@@ -2,10 +2,10 @@
 // Start-up: the entry routine, the data root, the environment checks, version and debug mode,
 // the start password check, and the routines that run around an open company: entering one
 // from the command line, leaving it, and quitting from the company list.
+#include "core/otsikko_ikkunat.h"
+
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace os {
 class InstanceGuard;
@@ -41,8 +41,6 @@ void se_AsetaVersio();
 bool fe_DebugTila();
 void se_TallennaDebugTila(bool paalla);
 void se_VaihdaDebugTila();
-// In debug mode the caption tells the window's name and the version.
-void se_DebugOtsikko(QWidget* lomake);
 
 // Asks the start password when one is set; false ends the program.
 bool SaaKaynnistaa();

@@ -6,11 +6,11 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "shell/ohje.h"
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,12 +11,12 @@
 #include "reports/myyjatilastot.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 #include "shell/frmyritykset.h"
-#include "shell/globals.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "shell/tyovaihe.h"
-#include "shell/valikot.h"
+#include "shell/valikot_ikkunat.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -13,11 +13,11 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/numbers.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "shell/frmmdi.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

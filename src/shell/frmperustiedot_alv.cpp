@@ -7,7 +7,7 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

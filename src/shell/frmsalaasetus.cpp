@@ -3,8 +3,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/ohje.h"
 
 #include <QApplication>

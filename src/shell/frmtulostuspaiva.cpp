@@ -4,8 +4,8 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

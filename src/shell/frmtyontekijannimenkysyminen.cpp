@@ -3,7 +3,7 @@
 #include "common/zorivuduru2.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmtyontekijannimi.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "common/zorivuduru2.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

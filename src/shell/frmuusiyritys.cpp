@@ -5,12 +5,12 @@
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "shell/frmyritykset.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/oletuskyselyt.h"
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 #include "shell/tyovaihe.h"
 
 #include <QDir>

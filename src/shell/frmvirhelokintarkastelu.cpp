@@ -3,10 +3,10 @@
 #include "common/euro.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 #include "shell/aloitus.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QClipboard>

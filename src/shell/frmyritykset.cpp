@@ -18,8 +18,8 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/frmsalaasetus.h"
@@ -27,11 +27,11 @@
 #include "shell/frmtyontekijannimi.h"
 #include "shell/frmuusiyritys.h"
 #include "shell/frmvirhelokintarkastelu.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
 #include "shell/tyovaihe.h"
-#include "shell/valikot.h"
+#include "shell/valikot_ikkunat.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,24 +1,16 @@
 #include "shell/ohje.h"
 
-#include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "shell/aloitus.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 namespace {
-
-bool keptInUrl(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u';'
-        || u == u'.' || u == u'-';
-}
 
 QString oletusarvo(const QString& avain)
 {
@@ -65,26 +57,6 @@ QString ohjeAsetus(const QString& avain)
 {
     const QString arvo = fe_LueAsetus(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), {}, avain);
     return arvo.isEmpty() ? oletusarvo(avain) : arvo;
-}
-
-QString fe_HeksaTavu(int tavu)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    return QString(QLatin1Char(digits[tavu / 16])) + QLatin1Char(digits[tavu % 16]);
-}
-
-QString fe_UrlKoodattu(const QString& teksti)
-{
-    QString encoded;
-    for (const QChar c : teksti) {
-        if (c == u' ')
-            encoded += u';';
-        else if (keptInUrl(c))
-            encoded += c;
-        else
-            encoded += u'%' + fe_HeksaTavu(static_cast<unsigned char>(os::encode(QString(c), os::CodePage::Windows1252).at(0)));
-    }
-    return encoded;
 }
 
 void se_AvaaNettisivu(const QString& osoite)

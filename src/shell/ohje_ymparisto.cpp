@@ -8,10 +8,10 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aloitus.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -10,11 +10,11 @@
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
 #include "reports/myyjatilastot.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "shell/frmmdi.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QFile>
 #include <QSaveFile>

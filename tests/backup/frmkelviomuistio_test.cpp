@@ -1,6 +1,6 @@
 #include "backup/frmkelviomuistio.h"
 
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "platform/os/process.h"
 #include "platform/ui/form_state.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 #include "support/testenv.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "platform/jet/recordset.h"
 #include "platform/print/recording.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

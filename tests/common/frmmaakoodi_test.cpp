@@ -1,7 +1,7 @@
 #include "common/frmmaakoodi.h"
 
 #include "common/maakoodit.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

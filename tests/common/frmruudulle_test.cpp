@@ -6,7 +6,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "shell/frmmdi.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

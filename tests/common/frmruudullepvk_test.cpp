@@ -3,7 +3,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/recordset_model.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QClipboard>

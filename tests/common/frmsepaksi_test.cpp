@@ -3,7 +3,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QClipboard>

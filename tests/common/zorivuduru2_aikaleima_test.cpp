@@ -2,9 +2,9 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QDir>

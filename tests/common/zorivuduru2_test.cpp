@@ -1,8 +1,8 @@
 #include "common/zorivuduru2.h"
 
 #include "platform/print/recording.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 namespace {

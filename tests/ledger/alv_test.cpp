@@ -2,7 +2,7 @@
 
 #include "ledger/alv.h"
 #include "platform/jet/database.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 
 #include <QFile>
 

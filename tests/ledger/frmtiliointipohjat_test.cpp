@@ -4,8 +4,8 @@
 #include "platform/jet/database.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
-#include "shell/globals.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "shell/globals.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "ledger/ledger_fixture.h"
 
-#include "common/numerot.h"
-#include "shell/asetukset.h"
+#include "core/numerot.h"
+#include "core/asetukset.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 
 #include <QVariant>
 

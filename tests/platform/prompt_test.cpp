@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
 #include "platform/ui/qt_prompts.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 using namespace ui;
 

@@ -2,7 +2,7 @@
 
 #include "register/kortisto_fixture.h"
 #include "reports/myyjatilastot.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "platform/jet/recordset.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

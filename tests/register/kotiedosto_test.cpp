@@ -1,7 +1,7 @@
 #include "register/kotiedosto.h"
 
 #include "register/kortisto_fixture.h"
-#include "shell/tietokanta.h"
+#include "core/tietokanta.h"
 
 #include <QFile>
 

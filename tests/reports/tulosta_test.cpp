@@ -1,7 +1,7 @@
 #include "reports/tulosta.h"
 
 #include "platform/print/recording.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "support/testenv.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>

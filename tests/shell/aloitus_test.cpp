@@ -6,7 +6,7 @@
 #include "shell/aloitus.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmsalasana.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
 

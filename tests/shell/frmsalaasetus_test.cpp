@@ -3,7 +3,7 @@
 #include "platform/os/codepage.h"
 #include "shell/aloitus.h"
 #include "shell/frmsalaasetus.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "shell/frmtyontekijannimenkysyminen.h"
 
 #include "common/zorivuduru2.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "support/testenv.h"
 

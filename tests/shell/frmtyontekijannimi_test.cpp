@@ -1,9 +1,9 @@
 #include "shell/frmtyontekijannimi.h"
 
 #include "common/zorivuduru2.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QLineEdit>

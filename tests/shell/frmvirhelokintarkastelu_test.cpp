@@ -1,9 +1,9 @@
 #include "support/testenv.h"
 
-#include "errorlog_fixture.h"
+#include "core/errorlog_fixture.h"
 #include "platform/print/recording.h"
 #include "shell/frmvirhelokintarkastelu.h"
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/frmuusiyritys.h"
 
 #include <QAction>

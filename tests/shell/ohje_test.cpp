@@ -2,7 +2,7 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
-#include "shell/frmpulma.h"
+#include "core/frmpulma.h"
 #include "shell/ohje.h"
 
 #include <QClipboard>

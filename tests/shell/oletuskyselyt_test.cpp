@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
 #include "platform/vb/datetime.h"
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 #include "shell/oletuskyselyt.h"
 
 #include <QDir>

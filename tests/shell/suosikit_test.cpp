@@ -3,7 +3,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/vb/error.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/suosikit.h"
 
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
-#include "shell/globals.h"
-#include "shell/tietokanta.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
 #include "platform/os/codepage.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 namespace {

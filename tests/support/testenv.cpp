@@ -11,10 +11,12 @@
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmyritykset.h"
+#include "shell/kytkennat.h"
+#include "core/hooks.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +68,7 @@ void deleteLeftOpen()
 void resetHooks()
 {
     vb::Err().clear();
+    core::hooks() = {};
     vb::setClock({});
     print::setPrinterQuestion({});
     ui::QtPromptService::setProblemWindow({});
@@ -83,6 +86,7 @@ void TestEnv::SetUp()
     unloadWindows();
     deleteLeftOpen();
     resetHooks();
+    kytkeAlakerroksiin();
     resetGlobals();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
     os::setDriveRoot(root.path());

@@ -1,12 +1,12 @@
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include "platform/os/codepage.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "shell/globals.h"
-#include "shell/ohje.h"
+#include "core/globals.h"
+#include "core/ohje_yhteiset.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "common/numerot.h"
+#include "core/numerot.h"
 
 #include "platform/vb/error.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QDate>

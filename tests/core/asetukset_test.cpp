@@ -4,8 +4,8 @@
 #include "platform/os/environment.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "shell/suosikit.h"
 
 #include "platform/vb/error.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QApplication>
 #include <QHash>

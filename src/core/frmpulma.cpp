@@ -1,13 +1,11 @@
-#include "shell/frmpulma.h"
+#include "core/frmpulma.h"
 
-#include "common/euro.h"
+#include "core/hooks.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/window_helpers.h"
-#include "shell/aikaleima.h"
-#include "shell/aloitus.h"
-#include "shell/globals.h"
-#include "shell/ohje.h"
-#include "shell/virheraportti.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,7 +71,9 @@ frmPulma::frmPulma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     connect(addButton(this, buttons, QStringLiteral("cmdTulosta"), QStringLiteral("&Tulosta")), &QPushButton::clicked,
             this, &frmPulma::cmdTulosta_Click);
     connect(addButton(this, buttons, QStringLiteral("cmdNettiNeuvot"), QStringLiteral("&Nettineuvot")),
-            &QPushButton::clicked, this, [this] { se_OhjeToiminto(2, lblUrl_->text()); });
+            &QPushButton::clicked, this, [this] {
+        if (const auto& search = core::hooks().searchSupport) search(lblUrl_->text());
+    });
     connect(addButton(this, buttons, QStringLiteral("cmdLopeta"), QStringLiteral("&Lopeta")), &QPushButton::clicked,
             this, &frmPulma::cmdLopeta_Click);
     // Offered nowhere: remote support has no action here, and help and the update notice have
@@ -128,7 +128,7 @@ void frmPulma::cmdTulosta_Click()
         text += crlf + rule + crlf + QStringLiteral("Vaihe:") + lblVaihe_->text() + crlf + rule + crlf;
     }
     try {
-        se_TulostaTekstiRivitettyna(text);
+        if (const auto& print = core::hooks().printWrappedText) print(text);
     } catch (...) {
         ui::MsgBox(QStringLiteral("Tulostus ei onnistunut: ") + handledFailureText());
     }
@@ -143,7 +143,7 @@ void frmPulma::cmdLopeta_Click()
                                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
                                   QStringLiteral("Ohjelman lopettaminen"));
     if (answer != ui::vbYes) return;
-    se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("päättyi"));
+    core::run(core::hooks().stampEnd);
     // The report is already in the log; a stuck program ends here without unwinding.
     std::exit(EXIT_SUCCESS);
 }

@@ -3,9 +3,9 @@
 #include "errorlog_fixture.h"
 #include "platform/os/codepage.h"
 #include "platform/print/recording.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/ohje.h"
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +74,7 @@ TEST_F(VirheRaportti, AppendsByteExactReportInWindowsCodePage)
     report(76, QStringLiteral("Path not found"), -5);
 
     const QString first = QStringLiteral("Ostoreskontra - virheraportti\r\n\r\n6.0-versio: 6.0\r\n")
-        + QStringLiteral("fe_apppath(): ") + rootWithoutSeparator() + QStringLiteral("\r\nApp.EXEName: test_shell\r\n")
+        + QStringLiteral("fe_apppath(): ") + rootWithoutSeparator() + QStringLiteral("\r\nApp.EXEName: test_core\r\n")
         + QStringLiteral("Työhakemisto: ") + company
         + QStringLiteral("\r\nTulostettu: <pvm>\r\nKello: <klo>\r\n\r\n\r\n");
     const QString expected = first + QStringLiteral("File not found\r\n(virhe 53)\r\n\r\n")

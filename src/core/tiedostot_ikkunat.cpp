@@ -1,5 +1,5 @@
 // The window and control placement routines of the file module: the only ones that need widgets.
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,10 +3,10 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "shell/ohje.h"
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include <QAction>
 #include <QFile>

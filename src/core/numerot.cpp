@@ -1,10 +1,10 @@
-#include "common/numerot.h"
+#include "core/numerot.h"
 
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 namespace {
 

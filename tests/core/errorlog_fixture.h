@@ -2,7 +2,7 @@
 // Error logs made by the reporter itself: report n has place number n, so a test can tell the
 // reports apart in listings.
 #include "platform/vb/error.h"
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "common/frmruudulle.h"
 #include "platform/jet/recordset.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/frmmdi.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/hooks.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,10 +17,10 @@ const char* const kModuuli = "euro";
 // frame's inner size: the margins a tenth of the width on the left and at the top.
 void naytaKehyksessa(frmRuudulle* ikkuna)
 {
-    frmMDI* kehys = frmMDI::lataa();
-    QMdiSubWindow* lapsi = kehys->lisaaLapsi(ikkuna);
-    if (lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    const QSize sisa = kehys->mdiAlue()->viewport()->size();
+    const auto& lisaa = core::hooks().addToFrame;
+    QMdiSubWindow* lapsi = lisaa ? lisaa(ikkuna) : nullptr;
+    if (!lapsi || lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    const QSize sisa = lapsi->mdiArea()->viewport()->size();
     lapsi->setGeometry(qRound(0.1 * sisa.width()), qRound(0.1 * sisa.width()), qRound(0.8 * sisa.width()),
                        qRound(0.8 * sisa.height()));
 }

@@ -3,9 +3,9 @@
 #include "errorlog_fixture.h"
 #include "platform/print/recording.h"
 #include "platform/ui/qt_prompts.h"
-#include "shell/frmpulma.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/frmpulma.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QClipboard>

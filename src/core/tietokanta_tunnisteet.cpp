@@ -1,5 +1,5 @@
 // The next free identifiers of the ledger and the repair of empty ones.
-#include "shell/tietokanta.h"
+#include "core/tietokanta.h"
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -7,9 +7,9 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/tietokanta.h"
+#include "core/tietokanta.h"
 
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
@@ -8,9 +8,9 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/tiedostot.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "shell/tietokanta.h"
+#include "core/tietokanta.h"
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
-#include "shell/asetukset.h"
-#include "shell/globals.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/errortrap.h"
+#include "core/errortrap.h"
 
 #include <QFileInfo>
 #include <QMetaProperty>

@@ -1,4 +1,4 @@
-#include "shell/tiedostot.h"
+#include "core/tiedostot.h"
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"

@@ -8,7 +8,7 @@
 // A routine that tells how far it got passes a step text that its body keeps up to date.
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "shell/virheraportti.h"
+#include "core/virheraportti.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "shell/valikot.h"
+#include "shell/valikot_ikkunat.h"
 
 #include "common/maakoodit.h"
 #include "shell/frmtietoja.h"

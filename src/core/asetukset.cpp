@@ -1,15 +1,15 @@
-#include "shell/asetukset.h"
+#include "core/asetukset.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
-#include "shell/virheraportti.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,54 @@
+#pragma once
+// What the floors below the shell must reach above themselves: the problem window's print,
+// search and end buttons, a screen report's frame, the per-user settings, the landscape printer,
+// the help menu's actions.
+// The higher floors register these at start-up; a test registers the real ones or its doubles.
+// A hook nobody registered does nothing and gives its neutral result.
+#include "platform/ui/form_state.h"
+
+#include <QString>
+#include <functional>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace core {
+
+struct Hooks {
+    // The text on the current printer, word-wrapped.
+    std::function<void(const QString& text)> printWrappedText;
+    // The open company's end time stamp, written when the program ends from the problem window.
+    std::function<void()> stampEnd;
+    // The support-site search for a report's search terms.
+    std::function<void(const QString& searchTerms)> searchSupport;
+    // The window as a child of the main frame, which is loaded first when it is not.
+    std::function<QMdiSubWindow*(QWidget* window)> addToFrame;
+    // Shows or hides the frame's print menu when the frame is loaded.
+    std::function<void(bool visible)> showFramePrintMenu;
+    // A control of the per-user settings by its name.
+    std::function<ui::Control(const QString& name)> perUserSetting;
+    // A path with its %VARIABLES% replaced by their values.
+    std::function<QString(const QString& path)> expandEnvironment;
+    // Turns the next pages to landscape as the printer settings say.
+    std::function<void()> printLandscape;
+    // The help menu's actions: remote support, the page of a key of "nettiosoitteet.oma", the
+    // locale and environment report.
+    std::function<void()> remoteSupport;
+    std::function<void(const QString& key)> openHelpPage;
+    std::function<void()> showLocaleReport;
+};
+
+Hooks& hooks();
+
+// Runs a hook that takes nothing, when one is registered.
+inline void run(const std::function<void()>& hook)
+{
+    if (hook) hook();
+}
+
+// Whether the per-user option is selected, and a per-user setting's text; nothing is selected
+// and every text is empty while no per-user settings are registered.
+bool perUserSelected(const QString& name);
+QString perUserText(const QString& name);
+
+}  // namespace core

@@ -1,0 +1,31 @@
+#include "shell/kytkennat.h"
+
+#include "common/euro.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "reports/tulosta.h"
+#include "shell/aikaleima.h"
+#include "shell/aloitus.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmmdi.h"
+#include "shell/ohje.h"
+
+#include <QMenu>
+
+void kytkeAlakerroksiin()
+{
+    core::Hooks& hooks = core::hooks();
+    hooks.printWrappedText = [](const QString& teksti) { se_TulostaTekstiRivitettyna(teksti); };
+    hooks.stampEnd = [] { se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("päättyi")); };
+    hooks.searchSupport = [](const QString& hakusanat) { se_OhjeToiminto(2, hakusanat); };
+    hooks.addToFrame = [](QWidget* ikkuna) { return frmMDI::lataa()->lisaaLapsi(ikkuna); };
+    hooks.showFramePrintMenu = [](bool nakyy) {
+        if (frmMDI* kehys = frmMDI::ladattu()) kehys->mnuTulosta()->menuAction()->setVisible(nakyy);
+    };
+    hooks.perUserSetting = kayttajakohtainenAsetus;
+    hooks.expandEnvironment = fe_MuodostaHakemistopolkuEnv;
+    hooks.printLandscape = AsetaTulostusVaakasuuntaan;
+    hooks.remoteSupport = sremo_KaynnistaAsenna;
+    hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
+    hooks.showLocaleReport = se_NaytaMaaAsetukset;
+}
