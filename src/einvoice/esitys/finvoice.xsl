@@ -2108,7 +2108,7 @@
   <xsl:if test="normalize-space($data)">
     <tr>
       <td class="title"><xsl:value-of select="$title"/></td>
-      <td class="data {$class}"><xsl:copy-of select="$data"/></td>
+      <td class="{normalize-space(concat('data ', $class))}"><xsl:copy-of select="$data"/></td>
     </tr>
   </xsl:if>
 </xsl:template>
