@@ -216,6 +216,7 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
     case u'6': SEPA_Tilisiirto_Viesti(tiedosto, viesti); break;
     case u'7': SEPA_Tilisiirto_VeroViite(tiedosto, viite, viesti); break;
     default:
+        tiedosto.tallennaTunnisteet();
         ui::MsgBox(QStringLiteral("Laskussa ") + maksu.teksti(MaksulistanPaikat::Laskunnumero) + QStringLiteral(" on tuntematon viestin tyyppi ")
                    + tyyppiTeksti);
     }
@@ -255,12 +256,16 @@ void SepaTiedosto::kirjoitaRivi(const QString& rivi)
     if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
 }
 
+void SepaTiedosto::tallennaTunnisteet()
+{
+    if (!avoimet_->laskuri) return;
+    avoimet_->laskuri->tallenna();
+    avoimet_->laskuri.reset();
+}
+
 void SepaTiedosto::sulje()
 {
-    if (avoimet_->laskuri) {
-        avoimet_->laskuri->tallenna();
-        avoimet_->laskuri.reset();
-    }
+    tallennaTunnisteet();
     avoimet_->rekisteri.reset();
     if (tiedosto_.isOpen()) {
         const bool kirjoitettu = tiedosto_.flush();

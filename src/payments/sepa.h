@@ -31,6 +31,9 @@ public:
     // Closes the file and stores the drawn identifiers; drawn numbers are kept even when the
     // caller then discards the file.
     void sulje();
+    // Stores the identifiers drawn so far and lets go of the counter, so that other programs can
+    // draw while this run waits: call it before asking the user anything in the middle of a run.
+    void tallennaTunnisteet();
 
     // The next batch or end-to-end id; the counter is opened at the first draw. Empty after a
     // reported failure.

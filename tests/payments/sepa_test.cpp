@@ -4,6 +4,7 @@
 #include "payments/sepa_fixture.h"
 #include "platform/vb/datetime.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,6 +255,20 @@ TEST_F(Sepa, AppendingARunCountsBothAndKeepsTheOldHeaderAndBatchesFirst)
     EXPECT_EQ(SEPA_Tilisiirto_VapaaMsgId(), QStringLiteral("1-12345678-20240601080000-3"));
     EXPECT_EQ(databaseRows(yrityksenTiedosto(QStringLiteral("sepapmt.oma")), QStringLiteral("SELECT Count(*) FROM PmtInfId")),
               QStringList{QStringLiteral("9")});
+}
+
+TEST_F(Sepa, ARunLetsOthersDrawWhileItWaitsForTheUser)
+{
+    SepaTiedosto tiedosto(rootPath(QStringLiteral("ajo.xml")));
+    EXPECT_EQ(tiedosto.vapaaPmtInfId(), QStringLiteral("1-12345678-20240531-1"));
+    tiedosto.tallennaTunnisteet();
+    QElapsedTimer kello;
+    kello.start();
+    EXPECT_EQ(SEPA_Tilisiirto_VapaaPmtInfId(), QStringLiteral("1-12345678-20240531-2"));
+    EXPECT_LT(kello.elapsed(), 1000);
+    EXPECT_EQ(tiedosto.vapaaPmtInfId(), QStringLiteral("1-12345678-20240531-3"));
+    tiedosto.sulje();
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 TEST_F(Sepa, AMergeWithABrokenExistingFileWritesNothing)
