@@ -26,10 +26,16 @@ struct Maksu {
 };
 
 // The open items' fields the builder reads.
-enum Kentta { MyyjanNimi, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, TavaranSelostus, Viitenumero, MyyjanTili, Iban, Bic, Kassapaiva, Kassasumma, Summa, Erapaiva, Avoinna, ViestinTyyppi, Viesti, EndToEndViesti, Maksuehdotus, kenttienMaara };
+enum Kentta {
+    MyyjanNimi, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, TavaranSelostus, Viitenumero,
+    MyyjanTili, Iban, Bic, Kassapaiva, Kassasumma, Summa, Erapaiva, Avoinna, ViestinTyyppi, Viesti, EndToEndViesti,
+    Maksuehdotus, kenttienMaara
+};
 
 const std::array<const char*, kenttienMaara> kenttienNimet{
-    "Myyjän nimi", "Osoite1", "Osoite2", "Maakoodi", "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavaran selostus", "Viitenumero", "Myyjän tili", "IBAN", "BIC", "Kassapäivä", "Kassasumma", "Summa", "Eräpäivä", "Avoinna", "Viestin tyyppi", "Viesti", "endToEndViesti", "Maksuehdotus",
+    "Myyjän nimi", "Osoite1",    "Osoite2",   "Maakoodi", "Myyjän nro", "Laskunnumero",   "Laskun pvm",
+    "Tavaran selostus", "Viitenumero", "Myyjän tili", "IBAN",  "BIC",    "Kassapäivä",     "Kassasumma",
+    "Summa",       "Eräpäivä",   "Avoinna",   "Viestin tyyppi", "Viesti", "endToEndViesti", "Maksuehdotus",
 };
 
 using Paikat = std::array<int, kenttienMaara>;

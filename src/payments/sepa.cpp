@@ -217,7 +217,8 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
     case u'7': SEPA_Tilisiirto_VeroViite(tiedosto, viite, viesti); break;
     default:
         tiedosto.tallennaTunnisteet();
-        ui::MsgBox(QStringLiteral("Laskussa ") + maksu.teksti(MaksulistanPaikat::Laskunnumero) + QStringLiteral(" on tuntematon viestin tyyppi ")
+        ui::MsgBox(QStringLiteral("Laskussa ") + maksu.teksti(MaksulistanPaikat::Laskunnumero)
+                   + QStringLiteral(" on tuntematon viestin tyyppi ")
                    + tyyppiTeksti);
     }
 }

@@ -146,6 +146,22 @@ TEST_F(JetRecordset, AddEditAndDeleteWriteThroughToTheTable)
     EXPECT_EQ(db.openRecordset("SELECT Summa FROM Laskut WHERE Nro = 4")->value(0).toDouble(), 0.0);
 }
 
+TEST_F(JetRecordset, AddedRecordsStoreTheFieldsEachOneSet)
+{
+    // A loop of additions reuses its statement; one that sets other fields must not.
+    auto rs = db.openRecordset("Laskut");
+    const std::vector<std::vector<std::pair<const char*, QVariant>>> lisattavat{
+        {{"Nro", 5}}, {{"Nro", 6}}, {{"Nro", 7}, {"Summa", 70}}, {{"Nro", 8}}, {{"Summa", 90}, {"Nro", 9}}};
+    for (const auto& kentat : lisattavat) {
+        rs->addNew();
+        for (const auto& [nimi, arvo] : kentat) rs->setValue(nimi, arvo);
+        rs->update();
+    }
+    auto lisatyt = db.openRecordset("SELECT Nro, Summa FROM Laskut WHERE Nro > 4 ORDER BY Nro");
+    EXPECT_EQ(column(*lisatyt, "Nro"), QStringList({"5", "6", "7", "8", "9"}));
+    EXPECT_EQ(column(*lisatyt, "Summa"), QStringList({"", "", "70", "", "90"}));
+}
+
 TEST_F(JetRecordset, CancelledAndAbandonedEditsWriteNothing)
 {
     auto rs = db.openRecordset("Laskut");
