@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -88,16 +89,25 @@ bool vahvistettu(const QString& kysymys, const QString& otsikko)
     return false;
 }
 
-void poistaTiedostot(const QString& kansio)
+// The company folder as it is now, after the questions: its real path (links and ".." resolved
+// by the file system, not by reading the text) must be a folder directly in the real data root,
+// named as companies are. Gives its name in the root.
+std::optional<QString> yrityskansionNimiNyt(const QString& kansio)
 {
-    const QString polku = os::nativePath(kansio);
-    for (const QString& nimi : os::plainFiles(polku)) {
-        try {
-            os::removeFile(QDir(polku).filePath(nimi));
-        } catch (const vb::Error& virhe) {
-            if (virhe.number() != 53) throw;
-        }
-    }
+    static const QRegularExpression nimisaanto(QStringLiteral("^[0-9A-Za-z]{1,8}$"));
+    const QString polku = os::nativePath(ilmanLoppuerottimia(kansio));
+    const QFileInfo todellinen(QFileInfo(polku).canonicalFilePath());
+    const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
+    if (QFileInfo(polku).isSymLink() || juuri.isEmpty() || !todellinen.isDir() || todellinen.path() != juuri
+        || !nimisaanto.match(todellinen.fileName()).hasMatch())
+        return std::nullopt;
+    return todellinen.fileName();
+}
+
+void eiYrityskansio(const QString& kansio, const QString& otsikko)
+{
+    ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' ei ole yrityksen kansio, ei poisteta"),
+               ui::vbOKOnly | ui::vbExclamation, otsikko);
 }
 
 void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
@@ -236,8 +246,7 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
         return;
     }
     if (!onYrityskansio(kansio)) {
-        ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' ei ole yrityksen kansio, ei poisteta"),
-                   ui::vbOKOnly | ui::vbExclamation, otsikko);
+        eiYrityskansio(kansio, otsikko);
         return;
     }
     QString vaihe;
@@ -251,11 +260,15 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
                              + nimi + QStringLiteral("\naineisto hakemistosta ") + kansio + QLatin1Char('\n'),
                          otsikko))
             return;
+        // The folder may have changed while the questions were open.
+        const std::optional<QString> nimiJuuressa = yrityskansionNimiNyt(kansio);
+        if (!nimiJuuressa) {
+            eiYrityskansio(kansio, otsikko);
+            return;
+        }
         vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
-        poistaTiedostot(kansio);
-        vaihe = QStringLiteral("Hakemistoja ei voinut poistaa");
         const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
-        if (!fe_PoistaHakemisto(kansio)) {
+        if (!os::removeFolderWithFiles(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(), *nimiJuuressa)) {
             ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
                        QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
             return;

@@ -44,12 +44,21 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+// Settings files hold a few kilobytes; a reader takes no more than this of one.
+constexpr qint64 maxSettingsBytes = 4 * 1024 * 1024;
+
+// Only a regular file is read, so that a named pipe or a device in a settings file's place
+// neither blocks the reader nor feeds it without end. A file that an editor saved with a UTF-8
+// byte-order mark is read as the UTF-8 it says it is.
 QStringList readLines(const QString& path)
 {
     const QString local = os::nativePath(path);
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(local);
-    return splitLines(os::decode(file.readAll(), os::CodePage::Windows1252));
+    if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly)) os::raiseReadError(local);
+    const QByteArray bytes = file.read(maxSettingsBytes);
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Mark)) return splitLines(QString::fromUtf8(bytes.mid(utf8Mark.size())));
+    return splitLines(os::decode(bytes, os::CodePage::Windows1252));
 }
 
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.

@@ -4,10 +4,13 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "core/globals.h"
+#include "platform/ui/scripted_prompts.h"
 #include "support/testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -169,6 +172,64 @@ TEST_F(Yllapito, OnlyACompanyFolderOfTheDataRootCanBeDeleted)
     }
     EXPECT_TRUE(QFile::exists(rootPath("vieras/tarkea.txt")));
     EXPECT_TRUE(QFileInfo(rootPath("muu/firma2")).isDir());
+}
+
+namespace {
+
+// Answers every question yes, and runs a change of the folders at the second one.
+class KeskenMuuttuva : public ui::ScriptedPrompts {
+public:
+    explicit KeskenMuuttuva(std::function<void()> muutos) : muutos_(std::move(muutos)) {}
+    int message(const ui::Message& viesti) override
+    {
+        if (++kysytty_ == 2) muutos_();
+        answer(ui::vbYes);
+        return ScriptedPrompts::message(viesti);
+    }
+
+private:
+    std::function<void()> muutos_;
+    int kysytty_ = 0;
+};
+
+}  // namespace
+
+// A path through a link that points out of the data root, or a company folder swapped for a
+// link while the questions are open: the folder is looked at again after them, as the file
+// system resolves it, and nothing outside the data root goes.
+TEST_F(Yllapito, DeletionTakesNothingOutsideTheDataRoot)
+{
+    QTemporaryDir ulko;
+    QDir(ulko.path()).mkpath("sisa");
+    QDir(ulko.path()).mkpath("UHRI");
+    writeBytes(ulko.path() + "/UHRI/tarkea.txt", "x");
+    writeBytes(ulko.path() + "/sisa/tarkea.txt", "x");
+    QFile::link(ulko.path() + "/sisa", rootPath("linkki"));
+    const QString kansio = rootPath("firma1");
+    QDir().mkpath(kansio);
+    writeBytes(kansio + "/perus.oma", "x");
+    const struct {
+        const char* nimi;
+        QString kansio;
+        std::function<void()> muutos;
+    } tapaukset[] = {
+        {"through a link and up", rootPath("linkki/../UHRI"), [] {}},
+        {"swapped for a link", kansio, [&] {
+             QDir(kansio).removeRecursively();
+             QFile::link(ulko.path() + "/sisa", kansio);
+         }},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        KeskenMuuttuva vastaaja(t.muutos);
+        se_PoistaYritys("Firma", t.kansio);
+        ASSERT_EQ(vastaaja.messages.size(), 3);
+        EXPECT_TRUE(vastaaja.messages[2].text.endsWith("' ei ole yrityksen kansio, ei poisteta"));
+    }
+    EXPECT_TRUE(QFile::exists(ulko.path() + "/UHRI/tarkea.txt"));
+    EXPECT_TRUE(QFile::exists(ulko.path() + "/sisa/tarkea.txt"));
+    EXPECT_TRUE(QFileInfo(kansio).isSymLink());
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 TEST_F(Yllapito, FolderRemovalTakesOnlyAnEmptyFolder)

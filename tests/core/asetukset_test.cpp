@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +76,34 @@ TEST_F(Asetukset, MissingFileReadsEmptyWithoutReport)
     EXPECT_EQ(fe_LueAsetus(file(), {}, QStringLiteral("a")), QString());
     EXPECT_EQ(fe_LueIni(file(), {}, QStringLiteral("a")), QString());
     EXPECT_EQ(fe_LueIni(QStringLiteral("suhteellinen.oma"), {}, QStringLiteral("a")), QString());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A pipe or a device where a settings file should be reads as a missing file at once, a huge
+// file only in part, and a file saved with a UTF-8 byte-order mark as UTF-8.
+TEST_F(Asetukset, OnlyRegularFilesAreReadAndOnlyInPart)
+{
+    ASSERT_EQ(mkfifo(file(QStringLiteral("putki.oma")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file(QStringLiteral("nollat.oma"))));
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& name : {QStringLiteral("putki.oma"), QStringLiteral("nollat.oma")}) {
+        EXPECT_EQ(fe_LueAsetus(file(name), {}, QStringLiteral("a")), QString()) << name.toStdString();
+        EXPECT_EQ(fe_LueEnsimmainenRivi(file(name)), QString()) << name.toStdString();
+        EXPECT_EQ(fe_LueIni(file(name), {}, QStringLiteral("a")), QString()) << name.toStdString();
+    }
+    {
+        QFile huge(file(QStringLiteral("valtava.oma")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("a = 1\r\n");
+        ASSERT_TRUE(huge.resize(qint64(1) << 32));  // sparse: four gigabytes of zero bytes
+    }
+    EXPECT_EQ(fe_LueAsetus(file(QStringLiteral("valtava.oma")), {}, QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    writeBytes(file(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("txtNimi = Äijälä Oy\r\n").toUtf8());
+    EXPECT_EQ(fe_LueAsetus(file(), {}, QStringLiteral("txtNimi")), QStringLiteral("Äijälä Oy"));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(file()), QStringLiteral("txtNimi = Äijälä Oy"));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -10,8 +10,14 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace os {
 namespace {
@@ -186,6 +192,68 @@ void removeFile(const QString& path)
     if (isReadOnly(info)) vb::raise(accessError);
     std::error_code error;
     if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
+}
+
+namespace {
+
+// A descriptor closed when the scope ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void raiseErrno()
+{
+    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+// The names of what the folder holds, folders and hidden entries left out.
+QList<QByteArray> plainEntries(int folder)
+{
+    Descriptor listing(::dup(folder));
+    DIR* entries = listing.get() < 0 ? nullptr : ::fdopendir(listing.get());
+    if (!entries) raiseErrno();
+    listing.release();
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        struct stat status {};
+        if (name.startsWith('.') || ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(status.st_mode)) names.append(name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
+}  // namespace
+
+bool removeFolderWithFiles(const QString& parent, const QString& name)
+{
+    const Descriptor above(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (above.get() < 0) vb::raise(pathNotFound);
+    const QByteArray folderName = QFile::encodeName(name);
+    const Descriptor folder(
+        ::openat(above.get(), folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) vb::raise(pathNotFound);
+    for (const QByteArray& entry : plainEntries(folder.get())) {
+        struct stat status {};
+        if (::fstatat(folder.get(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && !(status.st_mode & S_IWUSR))
+            vb::raise(accessError);
+        if (::unlinkat(folder.get(), entry.constData(), 0) != 0 && errno != ENOENT) raiseErrno();
+    }
+    return ::unlinkat(above.get(), folderName.constData(), AT_REMOVEDIR) == 0;
 }
 
 void createFolder(const QString& path)

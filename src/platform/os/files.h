@@ -38,6 +38,12 @@ QStringList plainFiles(const QString& folder, const QString& mask = QStringLiter
 void copyFile(const QString& source, const QString& target, bool overwrite);
 // Deletes exactly the named file (no wildcards); a read-only file is refused.
 void removeFile(const QString& path);
+// Removes the folder `name` directly inside the folder `parent` with its plain files, following
+// no link: the folder is opened as what it is at that moment (error 76 when it is a link or no
+// folder), and its entries are removed through that opening, so that a folder swapped for a
+// link meanwhile takes nothing outside with it. Subfolders and hidden files are left, and then
+// the folder too; gives whether the folder is gone. A read-only file is refused (75).
+bool removeFolderWithFiles(const QString& parent, const QString& name);
 // Creates one folder; its parent must exist and the folder must not.
 void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
