@@ -4,11 +4,6 @@
 #include "common/euro.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
-#include "platform/print/printers.h"
-#include "platform/ui/prompt.h"
-#include "platform/ui/recordset_model.h"
-#include "platform/ui/window_helpers.h"
-#include "platform/vb/datetime.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -16,6 +11,11 @@
 #include "core/ohje_yhteiset.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/datetime.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "backup/muistio.h"
 
-#include "core/numerot.h"
 #include "common/tulosteapu.h"
-#include "platform/os/codepage.h"
 #include "core/globals.h"
+#include "core/numerot.h"
 #include "core/tiedostot.h"
+#include "platform/os/codepage.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "backup/vezuvuvlenu.h"
 
 #include "common/zorivuduru2.h"
-#include "platform/os/environment.h"
-#include "platform/os/files.h"
 #include "core/errortrap.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
 
 #include <QDir>
 

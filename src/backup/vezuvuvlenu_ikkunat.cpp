@@ -2,11 +2,11 @@
 #include "backup/vezuvuvlenu.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "core/hooks.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/hooks.h"
 
 #include <QApplication>
 
