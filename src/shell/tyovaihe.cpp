@@ -1,11 +1,14 @@
 #include "shell/tyovaihe.h"
 
+#include "ledger/frmavoihaku.h"
+#include "ledger/frmavoimet.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
+#include "register/frmmaaritamyyjakortisto.h"
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
@@ -13,9 +16,13 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "shell/frmmdi.h"
+#include "shell/frmperustiedot.h"
+#include "shell/frmtulostuspaiva.h"
+#include "shell/suosikit.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +61,28 @@ void naytaPikakortistonKehys()
     kehys->showMaximized();
 }
 
+// The items of the open-items window whose windows belong to the shell.
+void kytkeAvoimienValikot(frmAvoimet* ikkuna)
+{
+    auto kytke = [ikkuna](const char* nimi, std::function<void()> toiminto) {
+        QAction* kohta = ikkuna->findChild<QAction*>(QString::fromUtf8(nimi));
+        QObject::connect(kohta, &QAction::triggered, ikkuna, [toiminto = std::move(toiminto)] { toiminto(); });
+    };
+    kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
+    kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
+    kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });
+    kytke("mnuMuokkaaSuosikkeja", [ikkuna] { se_suosikit(ikkuna, -1); });
+    se_suosikit(ikkuna, -2);
+    se_suosikit(ikkuna, 0);
+}
+
+void naytaAvoimetIkkunassa()
+{
+    const bool ladattu = frmAvoimet::ladattu();
+    frmAvoimet::nayta();
+    if (!ladattu && frmAvoimet::ladattu()) kytkeAvoimienValikot(frmAvoimet::ladattu());
+}
+
 }  // namespace
 
 void KaynnistaOstolaskutila()
@@ -68,6 +97,8 @@ void KaynnistaOstolaskutila()
         paikka = 4;
         gTyovaihe = QStringLiteral("ol");
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
+        gNaytaAvoimetIkkuna = naytaAvoimetIkkunassa;
+        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
         paikka = 5;
         frmMDI* kehys = frmMDI::lataa();
         otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);

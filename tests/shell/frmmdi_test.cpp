@@ -183,7 +183,7 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
 {
     frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
     ASSERT_NE(frame, nullptr);
-    // Entering has opened the posting templates.
+    // Entering has opened the posting templates and the open items.
     auto* child = new QLabel;
     child->setWindowTitle(QStringLiteral("Avoimet laskut"));
     frame->lisaaLapsi(child);
@@ -192,11 +192,12 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
     QStringList texts;
     for (QAction* action : menu->actions()) texts << action->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("&1 Tiliöintipohjat")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("&2 Avoimet laskut")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&2 Avoimet ostolaskut")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&3 Avoimet laskut")));
 
     trigger(frame, QStringLiteral("mnuVierekkain"));
     const QList<QMdiSubWindow*> children = frame->mdiAlue()->subWindowList();
-    ASSERT_EQ(children.size(), 2);
+    ASSERT_EQ(children.size(), 3);
     EXPECT_EQ(children[0]->width(), frame->mdiAlue()->viewport()->width());
     EXPECT_LT(children[0]->y(), children[1]->y());
 

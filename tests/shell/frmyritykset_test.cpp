@@ -166,7 +166,8 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     EXPECT_EQ(frmYritykset::ladattu(), nullptr);
     ASSERT_NE(frmMDI::ladattu(), nullptr);
     EXPECT_TRUE(frmMDI::ladattu()->isVisible());
-    EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
+    // The maximised open-items window adds its caption in brackets.
+    EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy - [Avoimet ostolaskut]"));
     ASSERT_NE(frmMDI::ladattu()->datALV(), nullptr) << "the VAT accounts are there before the frame binds them";
     EXPECT_EQ(frmMDI::ladattu()->datALV()->recordCount(), 11);
     ASSERT_NE(frmTiliointipohjat::ladattu(), nullptr) << "the posting templates open on every entry";

@@ -74,6 +74,11 @@ void RecordsetModel::refresh()
     endResetModel();
 }
 
+void RecordsetModel::refreshRow(int row)
+{
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void RecordsetModel::setNewRowLine(bool shown)
 {
     beginResetModel();

@@ -35,6 +35,8 @@ public:
     const QList<GridColumn>& columns() const { return columns_; }
     // Runs the recordset's source again and shows the result.
     void refresh();
+    // Shows the row again after its record was changed through the recordset.
+    void refreshRow(int row);
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // An editable grid ends in a line for a new record.

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,6 +51,27 @@ QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin)
     fill->setContentsMargins(margin, margin, margin, margin);
     fill->addWidget(grid);
     return grid;
+}
+
+QLabel* totalPanel(QWidget* parent, const QString& name)
+{
+    auto* panel = control<QLabel>(parent, name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel->setIndent(4);
+    panel->resize(panel->width(), panel->fontMetrics().height() + 8);
+    return panel;
+}
+
+void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const int left = header->sectionViewportPosition(column);
+    widget->setVisible(!header->isSectionHidden(column) && left >= 0 && left < grid->viewport()->width());
+    QWidget* window = grid->window();
+    const QPoint inWindow = grid->viewport()->mapTo(window, QPoint(left, 0));
+    const int x = widget->parentWidget()->mapFrom(window, inWindow).x();
+    widget->setGeometry(x, y, header->sectionSize(column), widget->height());
 }
 
 }  // namespace ui

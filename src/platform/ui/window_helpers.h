@@ -84,4 +84,11 @@ void unloadWindow(QPointer<W>& loaded)
     window->deleteLater();
 }
 
+// A sunken box that shows a total, its text to the right.
+QLabel* totalPanel(QWidget* parent, const QString& name);
+// Puts the widget (a child of any widget of the same window as the grid) at height y under the
+// grid's column, as wide as the column, following the grid's scrolling; hidden while the column
+// is hidden or scrolled out of view.
+void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y);
+
 }  // namespace ui

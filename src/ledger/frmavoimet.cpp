@@ -1,0 +1,532 @@
+#include "ledger/frmavoimet.h"
+
+#include "common/zorivuduru2.h"
+#include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmostohaku.h"
+#include "ledger/ostolaskut.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/form_state.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <span>
+
+namespace {
+
+const char* const lomake = "frmAvoimet";
+const QString leveystiedosto = QStringLiteral("saralavo.oma");
+
+const ui::GridColumn sarakkeisto[] = {
+    {QStringLiteral("Tositenumero"), QStringLiteral("Tosno"), 700},
+    {QStringLiteral("Myyjän nimi"), QStringLiteral("Myyjä"), 2400},
+    {QStringLiteral("Tavaran selostus"), QStringLiteral("Tavara"), 1800},
+    {QStringLiteral("Laskunnumero"), QStringLiteral("Lsno"), 1000},
+    {QStringLiteral("Laskun pvm"), QStringLiteral("Laskun pvm"), 1300, QStringLiteral("d.m.yyyy")},
+    {QStringLiteral("Kassapäivä"), QStringLiteral("Kassa-päivä"), 1300, QStringLiteral("d.m.yyyy")},
+    {QStringLiteral("Kassasumma"), QStringLiteral("Kassa-summa"), 1300, QStringLiteral("0.00")},
+    {QStringLiteral("Summa"), QStringLiteral("Summa"), 1100, QStringLiteral("0.00")},
+    {QStringLiteral("Eräpäivä"), QStringLiteral("Eräpäivä"), 1300, QStringLiteral("d.m.yyyy")},
+    {QStringLiteral("Avoinna"), QStringLiteral("Avoinna"), 1200, QStringLiteral("0.00")},
+    {QStringLiteral("muistio"), QStringLiteral("muistiinpanot"), 2000},
+    {QStringLiteral("Maksuehdotus"), QStringLiteral("Maksuun"), 1500},
+};
+constexpr int avoinnaSarake = 9;
+constexpr int maksuunSarake = 11;
+
+// ---- menus ----
+
+QMenu* valikko(QMenu* ylempi, const QString& nimi, const QString& otsikko)
+{
+    QMenu* menu = ylempi->addMenu(otsikko);
+    menu->setObjectName(nimi);
+    menu->menuAction()->setObjectName(nimi);
+    return menu;
+}
+
+QAction* uusiKohta(QMenu* menu, const QString& nimi, const QString& otsikko)
+{
+    QAction* toiminto = menu->addAction(otsikko);
+    toiminto->setObjectName(nimi);
+    return toiminto;
+}
+
+// An item whose window or routine comes with a later part of the ledger: its caption, disabled.
+QAction* tulossa(QMenu* menu, const QString& nimi, const QString& otsikko)
+{
+    QAction* toiminto = uusiKohta(menu, nimi, otsikko);
+    toiminto->setEnabled(false);
+    return toiminto;
+}
+
+struct Kohta {
+    const char* nimi;
+    const char* otsikko;
+};
+
+void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
+{
+    for (const Kohta& k : kohdat) tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+}
+
+// The four marking commands of each marking submenu of "Maksu".
+void merkintakomennot(QMenu* menu, const QString& etuliite)
+{
+    const Kohta komennot[] = {{"Kaikki", "&Kaikki"},
+                              {"Eraantyvat", "&Erääntyvät..."},
+                              {"KassaVoimassa", "K&assa-alennus voimassa..."},
+                              {"KassaEraantyy", "Ka&ssa-alennus erääntyy..."}};
+    for (const Kohta& k : komennot)
+        tulossa(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+}
+
+// A report submenu of "Tulosta" with its three outputs.
+void tulosteet(QMenu* tulosta, const char* nimi, const char* otsikko)
+{
+    QMenu* menu = valikko(tulosta, QString::fromUtf8(nimi), QString::fromUtf8(otsikko));
+    const QString etuliite = QString::fromUtf8(nimi);
+    tulossa(menu, etuliite + QStringLiteral("Ruudulle"), QStringLiteral("&Ruudulle..."));
+    tulossa(menu, etuliite + QStringLiteral("Paperille"), QStringLiteral("&Paperille..."));
+    tulossa(menu, etuliite + QStringLiteral("Leike"), QStringLiteral("&Leikepöydälle..."));
+}
+
+// What is being typed in a cell is stored as when the editor closes by leaving the row.
+void kirjoitaAvoinMuokkaus(QTableView* grid)
+{
+    const QList<QWidget*> muokkaimet = grid->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* muokkain : muokkaimet) {
+        if (muokkain->isHidden()) continue;
+        QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, muokkain));
+        QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, muokkain),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+bool monipankkiAsennettu()
+{
+    const QString sijainti = fe_LueAsetus(fe_AikaleimaTyontekijakansio() + QStringLiteral("mpsijain.oma"), QString(),
+                                          QStringLiteral("txtPolkuNimi"));
+    return !sijainti.isEmpty() && fe_OnkoTiedosto(sijainti);
+}
+
+int pikseleina(double twips)
+{
+    return ui::twipsToPixels(qRound(twips));
+}
+
+}  // namespace
+
+QList<ui::GridColumn> frmAvoimet::sarakkeet()
+{
+    return {std::begin(sarakkeisto), std::end(sarakkeisto)};
+}
+
+QPointer<LapsiIkkuna> frmAvoimet::ladattu_;
+
+frmAvoimet* frmAvoimet::ladattu()
+{
+    return static_cast<frmAvoimet*>(ladattu_.data());
+}
+
+void frmAvoimet::nayta()
+{
+    naytaAinoa(ladattu_, [] { return new frmAvoimet; });
+    if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaAvoimet();
+}
+
+void frmAvoimet::unload()
+{
+    frmAvoimet* ikkuna = ladattu();
+    if (!ikkuna) return;
+    ladattu_.clear();
+    ikkuna->tallennaLeveydet();
+    auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget());
+    QWidget* poistuva = lapsi ? static_cast<QWidget*>(lapsi) : ikkuna;
+    poistuva->hide();
+    poistuva->deleteLater();
+}
+
+frmAvoimet::frmAvoimet()
+    : LapsiIkkuna(QStringLiteral("frmAvoimet"))
+{
+    setWindowTitle(QStringLiteral("Avoimet ostolaskut"));
+    grd()->setModel(dat());
+    grd()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grd()->setSelectionMode(QAbstractItemView::SingleSelection);
+    grd()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    grd()->verticalHeader()->setDefaultSectionSize(grd()->fontMetrics().height() + 6);
+    auto* asettelu = static_cast<QVBoxLayout*>(layout());
+    asettelu->setContentsMargins(4, 4, 4, 4);
+    asettelu->insertWidget(0, rakennaYlapaneeli());
+    asettelu->addWidget(rakennaAlapaneeli());
+
+    rakennaValikot();
+
+    connect(grd()->horizontalHeader(), &QHeaderView::sectionResized, this, &frmAvoimet::grd_ColResize);
+    connect(grd()->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmAvoimet::sijoitaSummapaneelit);
+    connect(grd(), &QTableView::doubleClicked, this, &frmAvoimet::grd_DblClick);
+    dat()->setAfterStore([this](int, int) { AvoimetMaksuunYhteensa(); });
+}
+
+frmAvoimet::~frmAvoimet()
+{
+    // The ledger is not held once its window is gone.
+    gAvoimetRs.reset();
+}
+
+QWidget* frmAvoimet::rakennaYlapaneeli()
+{
+    auto* paneeli = new QWidget(this);
+    auto* cmdLisaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdLisaa"), QStringLiteral("&Lisää ostolasku"));
+    auto* cmdKorjaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
+    cmdMaksaMonipankilla_ = ui::control<QPushButton>(paneeli, QStringLiteral("cmdMaksaMonipankilla"),
+                                                     QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
+    // Invoice entry and the payment files come with their own parts of the ledger.
+    for (QPushButton* nappi : {cmdLisaa, cmdKorjaa, cmdMaksaMonipankilla_}) nappi->setEnabled(false);
+    auto* rivi = new QHBoxLayout(paneeli);
+    rivi->setContentsMargins(0, 0, 0, 0);
+    rivi->addWidget(cmdLisaa);
+    rivi->addWidget(cmdKorjaa);
+    rivi->addWidget(cmdMaksaMonipankilla_);
+    rivi->addStretch();
+    return paneeli;
+}
+
+QWidget* frmAvoimet::rakennaAlapaneeli()
+{
+    alapaneeli_ = new QWidget(this);
+    alapaneeli_->setObjectName(QStringLiteral("pnlAlareuna"));
+    pnlAvoinnaYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlAvoinnaYht"));
+    pnlMaksuunYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlMaksuunYht"));
+    cmdMerkitseKaikki_ = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdMerkitseKaikki"), QStringLiteral("Merkitse &kaikki"));
+    cmdMerkitseKaikki_->setEnabled(false);
+    auto* cmdVaihda = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdVaihdaYritys"), QStringLiteral("V&aihda yritys"));
+    const int korkeus = pnlAvoinnaYht_->height();
+    const int napinKorkeus = cmdVaihda->sizeHint().height();
+    cmdVaihda->setGeometry(0, 2, cmdVaihda->sizeHint().width(), napinKorkeus);
+    alapaneeli_->setFixedHeight(korkeus + napinKorkeus + 6);
+    cmdMerkitseKaikki_->resize(cmdMerkitseKaikki_->width(), napinKorkeus);
+    connect(cmdVaihda, &QPushButton::clicked, this, [this] {
+        if (auto* vaihda = window()->findChild<QAction*>(QStringLiteral("mnuYritysVaihdaYritys"))) vaihda->trigger();
+    });
+    return alapaneeli_;
+}
+
+void frmAvoimet::rakennaValikot()
+{
+    rakennaMuokkaa();
+    rakennaMaarita();
+    rakennaMaksu();
+    rakennaTulosta();
+    rakennaSuosikit();
+    // A menu that acts on the ledger first stores what is being typed in the grid.
+    for (QMenu* menu : omatValikot()) {
+        if (menu->objectName() == QLatin1String("mnuTulosta") || menu->objectName() == QLatin1String("mnuSuosikit")) continue;
+        connect(menu, &QMenu::aboutToShow, this, &frmAvoimet::kirjoitaMuokkaus);
+    }
+}
+
+void frmAvoimet::rakennaMuokkaa()
+{
+    QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
+    tulossa(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää ostolasku..."));
+    connect(uusiKohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaa"), QStringLiteral("&Korjaa ostolaskua...")), &QAction::triggered,
+            this, &frmAvoimet::mnuMuokkaaKorjaa_Click);
+    tulossa(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."));
+    tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
+    muokkaa->addSeparator();
+    // The register's search window comes with the register.
+    tulossa(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."));
+    connect(uusiKohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN")),
+            &QAction::triggered, this, [this] { etsiSeuraava(ostolaskut::puuttuvaIbanEhto); });
+    connect(uusiKohta(muokkaa, QStringLiteral("mnuEtsiMerkitty"), QStringLiteral("Etsi seuraava, jossa maksuun-merkintä")),
+            &QAction::triggered, this, [this] { etsiSeuraava(ostolaskut::maksuunMerkittyEhto); });
+    QAction* hae = uusiKohta(muokkaa, QStringLiteral("mnuMuokkaaHae"), QStringLiteral("&Hae..."));
+    hae->setShortcut(Qt::Key_F5);
+    hae->setShortcutContext(Qt::WindowShortcut);
+    addAction(hae);
+    connect(hae, &QAction::triggered, this, [this] {
+        kirjoitaMuokkaus();
+        HakuehtoAvoimille(this);
+    });
+    muokkaa->addSeparator();
+    QMenu* sarakevalikko = valikko(muokkaa, QStringLiteral("mnuSarakkeet"), QStringLiteral("Sarakkeet .."));
+    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuNaytaSarakkeet"), QStringLiteral("Näytä kaikki sarakkeet")), &QAction::triggered,
+            this, [this] { trapped(0, lomake, "mnuNaytaSarakkeet_Click", [this] { se_AvaaGridSarat(this); }); });
+    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuTallennaLeveydet"), QStringLiteral("Tallenna sarakeleveydet")),
+            &QAction::triggered, this, [this] { sarakeleveydet(&se_TallennaGridLeveydet); });
+    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuLueLeveydet"), QStringLiteral("Lue sarakeleveydet")), &QAction::triggered, this,
+            [this] { sarakeleveydet(&se_LueGridLeveydet); });
+    muokkaa->addSeparator();
+    const Kohta tulevat[] = {{"mnuTarkastaIBAN", "Tarkasta IBAN tilinumerot"},
+                             {"mnuLiitaLeikepoydalta", "Liitä leikepöydältä (työkalu palautuksiin)"},
+                             {"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
+    tulossaKaikki(muokkaa, tulevat);
+}
+
+void frmAvoimet::rakennaMaarita()
+{
+    QMenu* maarita = omaValikko(QStringLiteral("mnuMaarita"), QStringLiteral("Mää&ritä"));
+    uusiKohta(maarita, QStringLiteral("mnuPerustiedot"), QStringLiteral("&Perustiedot..."));
+    connect(uusiKohta(maarita, QStringLiteral("mnuAvointenJarjestys"), QStringLiteral("&Avointen järjestys...")),
+            &QAction::triggered, this, [this] { frmAvointenNakymisjarjestys::nayta(this); });
+    uusiKohta(maarita, QStringLiteral("mnuTulostuspaiva"), QStringLiteral("&Tulostuspäivä ja Y-tunnus..."));
+    const Kohta tulevat[] = {{"mnuPvmTarkistus", "P&äivämäärien tarkistus..."}};
+    tulossaKaikki(maarita, tulevat);
+    uusiKohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."));
+    const Kohta loput[] = {{"mnuTiliointiNettoBrutto", "Tiliöinti netto/bruttokirjauksin..."},
+                           {"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
+                           {"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
+                           {"mnuValuutanPaikka", "Va&luutan paikka ostolaskunlisäysikkunassa..."},
+                           {"mnuFinvoicenKohdistus", "Finvoicen kohdistus..."}};
+    tulossaKaikki(maarita, loput);
+}
+
+void frmAvoimet::rakennaMaksu()
+{
+    QMenu* maksu = omaValikko(QStringLiteral("mnuMaksu"), QStringLiteral("Mak&su"));
+    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"));
+    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen")),
+                     QStringLiteral("mnuMerkitseSailyttaen"));
+    merkintakomennot(valikko(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä")),
+                     QStringLiteral("mnuPoistaMerkinta"));
+    QMenu* lista = valikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
+    const Kohta listat[] = {{"mnuMaksulistaRuudulle", "&Ruudulle"},
+                            {"mnuMaksulistaLmp", "&LMP-tiedostoksi..."},
+                            {"mnuMaksulistaSepa", "&SEPA-tilisiirron XML-tiedostoksi..."},
+                            {"mnuMaksulistaPaperille", "&Paperille..."},
+                            {"mnuMaksulistaAsetukset", "P&aperin asetukset..."}};
+    tulossaKaikki(lista, listat);
+    maksu->addSeparator();
+    const Kohta palautukset[] = {{"mnuPalautaMaksuera", "Palauta avoimeksi maksu&erä..."},
+                                 {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."},
+                                 {"mnuNollaaSuorTosno", "&Nollaa suorituksen tositenumero..."}};
+    tulossaKaikki(maksu, palautukset);
+}
+
+void frmAvoimet::rakennaTulosta()
+{
+    QMenu* tulosta = omaValikko(QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
+    tulosteet(tulosta, "mnuSaapuneet", "&Saapuneet laskut");
+    tulosteet(tulosta, "mnuSaapuneetEraantyvat", "Saapuneet erääntyvät");
+    tulosteet(tulosta, "mnuMaksetut", "&Maksetut ostolaskut");
+    tulosteet(tulosta, "mnuMaksueralista", "Maksuerä&lista");
+    tulosteet(tulosta, "mnuAvoimetLaskut", "&Avoimet ostolaskut");
+    tulosteet(tulosta, "mnuAvoimetPerPvm", "Avoimet per &pvm");
+    tulosteet(tulosta, "mnuAvoimetPerPvmMyyjittain", "A&voimet per pvm myyjittäin");
+    tulosteet(tulosta, "mnuEraantymispaiva", "&Erääntymispäivän raportti");
+    tulosteet(tulosta, "mnuEraantyneet", "E&rääntyneet");
+    QMenu* eraantymis = valikko(tulosta, QStringLiteral("mnuEraantymisraportti"), QStringLiteral("Er&ääntymisraportti"));
+    tulossa(eraantymis, QStringLiteral("mnuErPaivanLaskut"), QStringLiteral("&Päivän laskut..."));
+    tulosteet(eraantymis, "mnuErPaivanSummat", "Päivän &summat");
+    tulosteet(eraantymis, "mnuErPaivanSummatIlmanNollia", "Päivän summat ilman &nollia");
+    tulosteet(eraantymis, "mnuErViikonSummat", "&Viikon summat");
+    tulosteet(tulosta, "mnuKassaAlennukset", "&Kassa-alennukset");
+    tulosteet(tulosta, "mnuOstotMyyjalta", "Ostot m&yyjältä");
+    tulosteet(tulosta, "mnuMyyjanAvoimet", "Myy&jän avoimet");
+    QMenu* myyjien = valikko(tulosta, QStringLiteral("mnuMyyjien"), QStringLiteral("Myyjien"));
+    tulossa(myyjien, QStringLiteral("mnuMyyjienKaikki"), QStringLiteral("&Kaikki laskut"));
+    tulossa(myyjien, QStringLiteral("mnuMyyjienAvoimet"), QStringLiteral("&Avoimet laskut"));
+    QMenu* saldot = valikko(myyjien, QStringLiteral("mnuMyyjienSaldot"), QStringLiteral("Avoimet &saldot"));
+    tulossa(saldot, QStringLiteral("mnuMyyjienSaldotRuudulle"), QStringLiteral("&Ruudulle"));
+    tulossa(saldot, QStringLiteral("mnuMyyjienSaldotPaperille"), QStringLiteral("&Paperille"));
+    tulosteet(tulosta, "mnuTavaraostot", "&Tavaraostot");
+    tulosta->addSeparator();
+    const Kohta paivakirjat[] = {{"mnuLaskupaivakirja", "&Ostolaskupäiväkirja..."},
+                                 {"mnuLaskupaivakirjaTileittain", "Ostolaskupäiväkirja tileittäin..."},
+                                 {"mnuLaskupaivakirjaKustp", "Ostol-pvk tileittäin kustannusp..."}};
+    tulossaKaikki(tulosta, paivakirjat);
+    const Kohta kustannuspaikat[] = {{"OstorKp", "ostor kp"}, {"KirjanpKp", "kirjanp kp"}};
+    QMenu* yhteenveto = valikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
+    QMenu* yksi = valikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
+    for (const Kohta& k : kustannuspaikat) {
+        tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+        tulossa(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+    }
+    const Kohta suoritukset[] = {{"mnuSuorituspaivakirja", "S&uorituspäiväkirja..."},
+                                 {"mnuSuorituspaivakirjaTileittain", "Suorituspäiväkirja tileittäin..."},
+                                 {"mnuRahoitusennuste", "Rahoitusennuste..."}};
+    tulossaKaikki(tulosta, suoritukset);
+    rakennaKyselyt(tulosta);
+    tulossa(tulosta, QStringLiteral("mnuResKausi"), QStringLiteral("Reskontran kausituloste..."));
+}
+
+void frmAvoimet::rakennaKyselyt(QMenu* tulosta)
+{
+    QMenu* kyselyt = valikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
+    tulossa(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."));
+    QMenu* valmiit = valikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
+    for (int n = 1; n <= 40; ++n) {
+        const QString oletus = n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)")
+                                      : QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
+        tulossa(valmiit, QStringLiteral("mnuValmiitKyselyt_%1").arg(n), oletus);
+    }
+}
+
+void frmAvoimet::rakennaSuosikit()
+{
+    QMenu* suosikit = omaValikko(QStringLiteral("mnuSuosikit"), QStringLiteral("Suosikit (&f)"));
+    uusiKohta(suosikit, QStringLiteral("mnuSuosikki_0"), QStringLiteral("Suosikki 1"));
+    suosikit->addSeparator();
+    uusiKohta(suosikit, QStringLiteral("mnuMuokkaaSuosikkeja"), QStringLiteral("Muokkaa suosikkeja"));
+}
+
+// ---- loading and layout ----
+
+bool frmAvoimet::Form_Load()
+{
+    return trapped(1009, lomake, "Form_Load", false, [this] {
+        se_DebugOtsikko(this);
+        if (!gAvoimetRs) return false;
+        dat()->setRecordset(gAvoimetRs, sarakkeet());
+        for (int n = 1; n <= 40; ++n) {
+            const QString otsikko = fe_LueIni(gYrityksenHakemisto + QStringLiteral("sqlkysely%1.oma").arg(n), QString(),
+                                              QStringLiteral("txtOtsikko"));
+            if (otsikko.isEmpty()) continue;
+            findChild<QAction*>(QStringLiteral("mnuValmiitKyselyt_%1").arg(n))
+                ->setText(QStringLiteral(" %1 - %2").arg(n).arg(otsikko));
+        }
+        ui::applyColumnWidths(*grd(), *dat());
+        se_LueGridLeveydet(this, gYrityksenHakemisto + leveystiedosto);
+        ui::Grid grid(grd());
+        if (grid.columnWidth(maksuunSarake) < 65) grid.setColumnWidth(maksuunSarake, 1500);
+        asetaMaksunappi();
+        sijoitaSummapaneelit();
+        return true;
+    });
+}
+
+void frmAvoimet::asetaMaksunappi()
+{
+    const bool monipankki = monipankkiAsennettu();
+    ui::setCaption(cmdMaksaMonipankilla_, monipankki ? QStringLiteral("Maksa Moni&pankilla")
+                                                     : QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
+    cmdMaksaMonipankilla_->setFixedWidth(qMax(pikseleina(monipankki ? 1605 : 3255), cmdMaksaMonipankilla_->sizeHint().width()));
+}
+
+void frmAvoimet::naytaAvoimet()
+{
+    const std::shared_ptr<jet::Recordset> rs = gAvoimetRs;
+    QList<ui::GridColumn> lukitut = sarakkeet();
+    for (int i = 0; i < lukitut.size(); ++i) lukitut[i].readOnly = i < lukitut.size() - 2;
+    ui::Grid grid(grd());
+    QList<double> leveydet;
+    for (int i = 0; i < grid.columnCount(); ++i) leveydet << grid.columnWidth(i);
+    dat()->setRecordset(rs, lukitut);
+    for (int i = 0; i < leveydet.size(); ++i) grid.setColumnWidth(i, leveydet[i]);
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(ostolaskut::avoinnaYhteensa(kanta)));
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget())) lapsi->showMaximized();
+    else showMaximized();
+    AvoimetMaksuunYhteensa();
+    sijoitaSummapaneelit();
+}
+
+void frmAvoimet::AvoimetMaksuunYhteensa()
+{
+    const double summa = gAvoimetRs ? ostolaskut::maksuunYhteensa(*gAvoimetRs) : 0;
+    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(summa));
+}
+
+void frmAvoimet::naytaNykyinenRivi()
+{
+    if (!gAvoimetRs || !gAvoimetRs->hasCurrentRecord()) return;
+    const int rivi = gAvoimetRs->absolutePosition();
+    while (rivi >= dat()->rowCount() && dat()->canFetchMore()) dat()->fetchMore();
+    const QModelIndex paikka = dat()->index(rivi, qMax(0, grd()->currentIndex().column()));
+    grd()->setCurrentIndex(paikka);
+    grd()->scrollTo(paikka);
+}
+
+void frmAvoimet::kirjoitaMuokkaus()
+{
+    kirjoitaAvoinMuokkaus(grd());
+}
+
+void frmAvoimet::sijoitaSummapaneelit()
+{
+    ui::placeUnderColumn(pnlAvoinnaYht_, grd(), avoinnaSarake, 2);
+    ui::placeUnderColumn(pnlMaksuunYht_, grd(), maksuunSarake, 2);
+    ui::placeUnderColumn(cmdMerkitseKaikki_, grd(), maksuunSarake, pnlMaksuunYht_->height() + 4);
+}
+
+void frmAvoimet::resizeEvent(QResizeEvent* tapahtuma)
+{
+    QWidget::resizeEvent(tapahtuma);
+    trapped(1117, lomake, "Form_Resize", [this] { sijoitaSummapaneelit(); });
+}
+
+void frmAvoimet::grd_ColResize()
+{
+    trapped(1118, lomake, "grd_ColResize", [this] { sijoitaSummapaneelit(); });
+}
+
+void frmAvoimet::closeEvent(QCloseEvent* tapahtuma)
+{
+    tallennaLeveydet();
+    QWidget::closeEvent(tapahtuma);
+}
+
+void frmAvoimet::tallennaLeveydet()
+{
+    if (tallennettu_ || gYrityksenHakemisto.isEmpty()) return;
+    tallennettu_ = true;
+    se_TallennaGridLeveydet(this, gYrityksenHakemisto + leveystiedosto);
+}
+
+// ---- commands ----
+
+void frmAvoimet::grd_DblClick()
+{
+    trapped(0, lomake, "grd_DblClick", [this] {
+        if (!gAvoimetRs || !grd()->currentIndex().isValid()) return;
+        kirjoitaMuokkaus();
+        const int rivi = grd()->currentIndex().row();
+        gAvoimetRs->setAbsolutePosition(rivi);
+        ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+        dat()->refreshRow(rivi);
+        AvoimetMaksuunYhteensa();
+    });
+}
+
+void frmAvoimet::mnuMuokkaaKorjaa_Click()
+{
+    trapped(1065, lomake, "mnuMuokkaaKorjaa_Click", [this] {
+        if (!gAvoimetRs || !grd()->currentIndex().isValid()) return;
+        gAvoimetRs->setAbsolutePosition(grd()->currentIndex().row());
+        if (gAvoimetRs->value(QStringLiteral("Tila")).toString() == ostolaskut::tilaAvoin) return;
+        ui::MsgBox(QStringLiteral("Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa "
+                                  "valitsemalla Ikkuna|Kaikki reskontratapahtumat."));
+    });
+}
+
+void frmAvoimet::etsiSeuraava(const QString& ehto)
+{
+    trapped(0, lomake, "mnuEtsiSeuraava_Click", [&] {
+        if (!gAvoimetRs) return;
+        if (grd()->currentIndex().isValid()) gAvoimetRs->setAbsolutePosition(grd()->currentIndex().row());
+        if (ostolaskut::etsiSeuraava(*gAvoimetRs, ehto)) naytaNykyinenRivi();
+    });
+}
+
+void frmAvoimet::sarakeleveydet(void (*toiminto)(const ui::Window&, const QString&))
+{
+    toiminto(this, gYrityksenHakemisto + leveystiedosto);
+    sijoitaSummapaneelit();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// "Avoimet ostolaskut": the company's open purchase invoices in a grid over the open-items
+// recordset gAvoimetRs, the open and marked totals under their columns, and the menus from which
+// the rest of the ledger is reached. The user types notes and payment marks into the last two
+// columns; everything else is changed through the commands.
+//
+// Its own menus ("&Muokkaa", "Mää&ritä", "Mak&su", "T&ulosta", "Suosikit (&f)") stand among the
+// frame's while it is the active child window; the items whose windows belong to the shell are
+// connected by the shell when the window is loaded.
+#include "ledger/lapsi_ikkunat.h"
+
+#include <QPointer>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class Window;
+}
+
+class frmAvoimet : public LapsiIkkuna {
+    Q_OBJECT
+public:
+    // The loaded window, nullptr when none is loaded.
+    static frmAvoimet* ladattu();
+    // Shows gAvoimetRs in the window, which is loaded (its load runs) when it is not.
+    static void nayta();
+    static void unload();
+
+    // Shows gAvoimetRs: binds the grid, locks every column but the note and the mark, puts the
+    // open total under "Avoinna", shows the window maximised and sums the marks.
+    void naytaAvoimet();
+    // The marked total of gAvoimetRs into pnlMaksuunYht.
+    void AvoimetMaksuunYhteensa();
+    // Puts the grid on the open-items recordset's current row.
+    void naytaNykyinenRivi();
+    // Writes what is being typed into the grid's current row to the ledger.
+    void kirjoitaMuokkaus();
+
+    // The grid's columns in their order; the last two (the note and the mark) are typed into.
+    static QList<ui::GridColumn> sarakkeet();
+
+protected:
+    void resizeEvent(QResizeEvent* tapahtuma) override;
+    void closeEvent(QCloseEvent* tapahtuma) override;
+
+private:
+    frmAvoimet();
+    ~frmAvoimet() override;
+    bool Form_Load() override;
+    void rakennaValikot();
+    void rakennaMuokkaa();
+    void rakennaMaarita();
+    void rakennaMaksu();
+    void rakennaTulosta();
+    void rakennaKyselyt(QMenu* tulosta);
+    void rakennaSuosikit();
+    QWidget* rakennaYlapaneeli();
+    QWidget* rakennaAlapaneeli();
+
+    void asetaMaksunappi();
+    void sijoitaSummapaneelit();
+    void grd_ColResize();
+    void grd_DblClick();
+    void mnuMuokkaaKorjaa_Click();
+    void etsiSeuraava(const QString& ehto);
+    void sarakeleveydet(void (*toiminto)(const ui::Window&, const QString&));
+    void tallennaLeveydet();
+
+    static QPointer<LapsiIkkuna> ladattu_;
+    QWidget* alapaneeli_;
+    QLabel* pnlAvoinnaYht_;
+    QLabel* pnlMaksuunYht_;
+    QPushButton* cmdMerkitseKaikki_;
+    QPushButton* cmdMaksaMonipankilla_;
+    bool tallennettu_ = false;
+};

@@ -1,0 +1,319 @@
+#include "ledger/ledger_fixture.h"
+
+#include "ledger/frmavoihaku.h"
+#include "ledger/frmavoimet.h"
+#include "ledger/frmavointenjarjestys.h"
+#include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmostohaku.h"
+#include "platform/ui/form_state.h"
+#include "core/asetukset.h"
+#include "shell/frmmdi.h"
+#include "shell/tyovaihe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Ikkuna : public KirjanpitoTesti {
+protected:
+    void SetUp() override
+    {
+        KirjanpitoTesti::SetUp();
+        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
+        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
+    }
+
+    void TearDown() override
+    {
+        frmAvoiHaku::unload();
+        frmAvoimet::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KirjanpitoTesti::TearDown();
+    }
+
+    frmAvoimet* avaa()
+    {
+        NaytaAvoimetLaskut();
+        return frmAvoimet::ladattu();
+    }
+
+    static QString teksti(QWidget* ikkuna, const QString& nimi) { return ikkuna->findChild<QLabel*>(nimi)->text().trimmed(); }
+
+    static QAction* kohta(QWidget* ikkuna, const QString& nimi)
+    {
+        auto* toiminto = ikkuna->findChild<QAction*>(nimi);
+        EXPECT_NE(toiminto, nullptr) << nimi.toStdString();
+        return toiminto;
+    }
+
+    static QStringList rivit(QTableView* grid, int sarake)
+    {
+        QStringList arvot;
+        for (int rivi = 0; rivi < grid->model()->rowCount(); ++rivi) arvot << grid->model()->index(rivi, sarake).data().toString();
+        return arvot;
+    }
+
+    QStringList merkinnat() { return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")); }
+};
+
+}  // namespace
+
+TEST_F(Ikkuna, ListsTheOpenItemsWithTheOpenAndMarkedTotals)
+{
+    avoin(QStringLiteral("Pieni"), 100, QDate(2024, 2, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
+    avoin(QStringLiteral("Iso"), 1000, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("250,50")}});
+    avoin(QStringLiteral("Sanat"), 7, QDate(2024, 3, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("heti")}});
+    avoin(QStringLiteral("Maksettu"), 5, QDate(2024, 3, 1), {{QStringLiteral("Tila"), QStringLiteral("3")}});
+
+    frmAvoimet* ikkuna = avaa();
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
+    EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Avoimet ostolaskut"));
+    EXPECT_EQ(rivit(grid, 1), (QStringList{"Iso", "Pieni", "Sanat"}));
+    QStringList otsikot;
+    for (int i = 0; i < grid->model()->columnCount(); ++i) otsikot << grid->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(otsikot, (QStringList{"Tosno", "Myyjä", "Tavara", "Lsno", "Laskun pvm", "Kassa-päivä", "Kassa-summa", "Summa",
+                                    "Eräpäivä", "Avoinna", "muistiinpanot", "Maksuun"}));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(bool(grid->model()->index(0, i).flags() & Qt::ItemIsEditable), i >= 10) << i;
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("1 107,00"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("350,50"));
+}
+
+TEST_F(Ikkuna, ATypedNoteAndMarkAreStoredAndTheMarkedTotalFollows)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 1));
+    frmAvoimet* ikkuna = avaa();
+    QTableView* grid = ikkuna->grd();
+    grid->model()->setData(grid->model()->index(0, 10), QStringLiteral("soitettu"));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT muistio FROM Ostolaskut")), QStringList{"soitettu"});
+
+    // A mark still being typed is written when a menu that acts on the ledger opens.
+    ikkuna->show();
+    grid->setCurrentIndex(grid->model()->index(0, 11));
+    grid->edit(grid->currentIndex());
+    auto* muokkain = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(muokkain, nullptr);
+    muokkain->setText(QStringLiteral("40,25"));
+    EXPECT_EQ(merkinnat(), QStringList{"<null>"});
+    Q_EMIT ikkuna->findChild<QMenu*>(QStringLiteral("mnuTulosta"))->aboutToShow();
+    EXPECT_EQ(merkinnat(), QStringList{"<null>"});
+    Q_EMIT ikkuna->findChild<QMenu*>(QStringLiteral("mnuMaksu"))->aboutToShow();
+    EXPECT_EQ(merkinnat(), QStringList{"40,25"});
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("40,25"));
+}
+
+TEST_F(Ikkuna, ADoubleClickTogglesTheMark)
+{
+    avoin(QStringLiteral("A"), 150, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("150,00")}});
+    frmAvoimet* ikkuna = avaa();
+    QTableView* grid = ikkuna->grd();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(merkinnat(), QStringList{""});
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("0,00"));
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(merkinnat(), QStringList{"x"});
+    EXPECT_EQ(grid->model()->index(0, 11).data().toString(), QStringLiteral("x"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("150,00"));
+}
+
+TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)
+{
+    avoin(QStringLiteral("Avoin"), 10, QDate(2024, 1, 1));
+    avoin(QStringLiteral("Osittain"), 10, QDate(2024, 1, 2), {{QStringLiteral("Tila"), QStringLiteral("2")}});
+    frmAvoimet* ikkuna = avaa();
+    QTableView* grid = ikkuna->grd();
+    QAction* korjaa = kohta(ikkuna, QStringLiteral("mnuMuokkaaKorjaa"));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    korjaa->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    korjaa->trigger();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{"Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa valitsemalla "
+                          "Ikkuna|Kaikki reskontratapahtumat."});
+}
+
+TEST_F(Ikkuna, FindNextOfAMarkedRowWrapsToTheTop)
+{
+    for (int i = 1; i <= 4; ++i)
+        avoin(QString::number(i), 1, QDate(2024, 1, i), {{QStringLiteral("Maksuehdotus"), i == 2 ? QVariant(QStringLiteral("x")) : QVariant()}});
+    frmAvoimet* ikkuna = avaa();
+    QTableView* grid = ikkuna->grd();
+    grid->setCurrentIndex(grid->model()->index(3, 0));
+    kohta(ikkuna, QStringLiteral("mnuEtsiMerkitty"))->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    kohta(ikkuna, QStringLiteral("mnuEtsiIBAN"))->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+TEST_F(Ikkuna, StoredQueriesNameTheirItemsAndTheOthersWaitUndefined)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely1.oma"), "txtOtsikko = Ostot myyjilt\xe4\r\n");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely40.oma"), "txtOtsikko = Viimeinen\r\n");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely41.oma"), "txtOtsikko = Liikaa\r\n");
+    frmAvoimet* ikkuna = avaa();
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_1"))->text(), QStringLiteral(" 1 - Ostot myyjiltä"));
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_2"))->text(), QStringLiteral("Kysely  2 (määrittämättä)"));
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_40"))->text(), QStringLiteral(" 40 - Viimeinen"));
+    EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuValmiitKyselyt_41")), nullptr);
+}
+
+TEST_F(Ikkuna, ColumnWidthsAreReadBackAndANarrowMarkColumnWidens)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("saralavo.oma"),
+               "LEVEYS1 = 3000\r\nN\xc4KYY1 = 0\r\nLEVEYS2 = 900\r\nN\xc4KYY2 = -1\r\nLEVEYS11 = 30\r\nN\xc4KYY11 = 0\r\n");
+    frmAvoimet* ikkuna = avaa();
+    ui::Grid grid(ikkuna->grd());
+    EXPECT_NEAR(grid.columnWidth(1), 3000, 15);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_NEAR(grid.columnWidth(11), 1500, 15);
+
+    grid.setColumnWidth(3, 2500);
+    frmAvoimet::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NEAR(fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("saralavo.oma"), {}, QStringLiteral("LEVEYS3")).toDouble(), 2500, 15);
+    EXPECT_EQ(gAvoimetRs, nullptr) << "the ledger is let go with its window";
+}
+
+TEST_F(Ikkuna, TheOrderDialogOffersTheTableFieldsAndWritesTheChoice)
+{
+    avoin(QStringLiteral("B"), 1, QDate(2024, 1, 1));
+    avoin(QStringLiteral("A"), 2, QDate(2024, 1, 2));
+    avaa();
+    frmAvointenNakymisjarjestys jarjestys;
+    QComboBox* kentat = jarjestys.lstKentta();
+    EXPECT_EQ(kentat->count(), 39);
+    EXPECT_EQ(kentat->currentText(), QStringLiteral("Eräpäivä"));
+    kentat->setCurrentIndex(kentat->findText(QStringLiteral("Myyjän nimi")));
+    jarjestys.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("avnayjar.oma")), QStringLiteral("Myyjän nimi"));
+    EXPECT_EQ(rivit(frmAvoimet::ladattu()->grd(), 1), (QStringList{"A", "B"}));
+}
+
+TEST_F(Ikkuna, TheReportOrderDialogHandsItsDateAndOrderToTheCaller)
+{
+    frmAvointenJarjestys dialogi;
+    EXPECT_EQ(dialogi.txtVertailupaiva()->text(), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_TRUE(dialogi.optJarjEp()->isChecked());
+    dialogi.txtVertailupaiva()->setText(QStringLiteral("150324"));
+    dialogi.optJarjTosno()->setChecked(true);
+    dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_FALSE(gPeruttu);
+    EXPECT_EQ(dialogi.txtVertailupaiva()->text(), QStringLiteral("15.3.2024"));
+    EXPECT_TRUE(dialogi.optJarjTosno()->isChecked());
+
+    frmAvointenJarjestys peruttu;
+    peruttu.findChild<QPushButton*>(QStringLiteral("cmdPeruuta"))->click();
+    EXPECT_TRUE(gPeruttu);
+}
+
+TEST_F(Ikkuna, ItemsOfLaterPartsWaitDisabledWithTheirCaptions)
+{
+    frmAvoimet* ikkuna = avaa();
+    for (const char* nimi : {"mnuMuokkaaEtsi", "mnuMuokkaaLisaa", "mnuMerkitseKaikki", "mnuMaksulistaSepa", "mnuSaapuneetRuudulle"})
+        EXPECT_FALSE(kohta(ikkuna, QString::fromUtf8(nimi))->isEnabled()) << nimi;
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuMuokkaaEtsi"))->text(), QStringLiteral("&Etsi..."));
+    EXPECT_EQ(ikkuna->findChild<QPushButton*>(QStringLiteral("cmdMaksaMonipankilla"))->text(),
+              QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
+}
+
+// ---- the search and its result window ----
+
+TEST_F(Ikkuna, TheSearchDialogShowsWhatItFindsAndCancelChangesNothing)
+{
+    avoin(QStringLiteral("Pekan Puu"), 10, QDate(2024, 1, 1));
+    avoin(QStringLiteral("Muu"), 20, QDate(2024, 1, 2));
+    QWidget omistaja;
+    auto vastaa = [](const QString& ehto, const char* nappi) {
+        QTimer::singleShot(0, [ehto, nappi] {
+            auto* haku = qobject_cast<frmOstohaku*>(QApplication::activeModalWidget());
+            ASSERT_NE(haku, nullptr);
+            haku->txtEhto()->setText(ehto);
+            haku->findChild<QPushButton*>(QString::fromUtf8(nappi))->click();
+        });
+    };
+    vastaa(QStringLiteral("'puu"), "cmdPeruuta");
+    HakuehtoAvoimille(&omistaja);
+    EXPECT_EQ(frmAvoiHaku::ladattu(), nullptr);
+
+    vastaa(QStringLiteral("'puu"), "cmdHae");
+    HakuehtoAvoimille(&omistaja);
+    ASSERT_NE(frmAvoiHaku::ladattu(), nullptr);
+    EXPECT_EQ(frmAvoiHaku::ladattu()->windowTitle(), QStringLiteral("Haetut avoimet ostolaskut"));
+    EXPECT_EQ(rivit(frmAvoiHaku::ladattu()->grd(), 1), QStringList{"Pekan Puu"});
+    EXPECT_EQ(teksti(frmAvoiHaku::ladattu(), QStringLiteral("pnlAvoinnaYht")), QStringLiteral("30,00"));
+}
+
+TEST_F(Ikkuna, TheResultWindowTogglesMarksAndGoesToTheSameInvoiceInAnotherOrder)
+{
+    avoin(QStringLiteral("C"), 150, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("150,00")},
+                                                         {QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
+    avoin(QStringLiteral("A"), 10, QDate(2024, 1, 2), {{QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
+    avoin(QStringLiteral("B"), 20, QDate(2024, 1, 3));
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("avnayjar.oma"), QStringLiteral("Myyjän nimi"));
+    avaa();
+    NaytaAvoimetLaskut2(hakuehtoAvoimille(QStringLiteral("7")));
+    frmAvoiHaku* haetut = frmAvoiHaku::ladattu();
+    ASSERT_NE(haetut, nullptr);
+    QTableView* grid = haetut->grd();
+    EXPECT_EQ(rivit(grid, 1), (QStringList{"A", "C"}));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(bool(grid->model()->index(0, i).flags() & Qt::ItemIsEditable), i == 9) << i;
+
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
+              QStringList{""});
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
+              QStringList{"x"});
+
+    haetut->findChild<QPushButton*>(QStringLiteral("cmdSiirry"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmAvoiHaku::ladattu(), nullptr);
+    QTableView* avoimet = frmAvoimet::ladattu()->grd();
+    EXPECT_EQ(avoimet->currentIndex().row(), 2);
+    EXPECT_EQ(avoimet->model()->index(avoimet->currentIndex().row(), 1).data().toString(), QStringLiteral("C"));
+    EXPECT_EQ(teksti(frmAvoimet::ladattu(), QStringLiteral("pnlMaksuunYht")), QStringLiteral("150,00"));
+}
+
+// ---- in the frame ----
+
+TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
+    avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1));
+    gYrityksenNimi = QStringLiteral("Testi Oy");
+    gYritysAvattu = true;
+    KaynnistaOstolaskutila();
+    frmMDI* kehys = frmMDI::ladattu();
+    ASSERT_NE(kehys, nullptr);
+    frmAvoimet* ikkuna = frmAvoimet::ladattu();
+    ASSERT_NE(ikkuna, nullptr);
+    EXPECT_TRUE(ikkuna->parentWidget()->isMaximized());
+    QStringList valikot;
+    for (QAction* valikko : kehys->menuBar()->actions()) valikot << valikko->text();
+    EXPECT_EQ(valikot, (QStringList{"&Tiedosto", "&Muokkaa", "Mää&ritä", "Mak&su", "T&ulosta", "Suosikit (&f)", "Työ&vaihe",
+                                    "&Yritys", "&Ikkuna", "&Ohje"}));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+
+    frmMDI::pura();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmAvoimet::ladattu(), nullptr);
+    EXPECT_EQ(gAvoimetRs, nullptr);
+}
