@@ -1,13 +1,13 @@
 #include "ledger/frmavoihaku.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/lapsi_ikkunat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

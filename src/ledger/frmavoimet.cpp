@@ -1,6 +1,11 @@
 #include "ledger/frmavoimet.h"
 
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -9,11 +14,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/tiedostot.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

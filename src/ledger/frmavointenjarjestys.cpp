@@ -1,9 +1,9 @@
 #include "ledger/frmavointenjarjestys.h"
 
 #include "common/paivamaarat.h"
+#include "core/globals.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
-#include "core/globals.h"
 
 #include <QLabel>
 #include <QDateTime>

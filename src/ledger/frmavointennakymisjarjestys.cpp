@@ -1,11 +1,11 @@
 #include "ledger/frmavointennakymisjarjestys.h"
 
-#include "ledger/ostolaskut.h"
-#include "platform/jet/database.h"
-#include "platform/ui/window_helpers.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "ledger/ostolaskut.h"
+#include "platform/jet/database.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ledger/frmostohaku.h"
 
+#include "core/globals.h"
 #include "ledger/ostolaskut.h"
 #include "platform/ui/window_helpers.h"
-#include "core/globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

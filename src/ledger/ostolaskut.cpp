@@ -1,6 +1,9 @@
 #include "ledger/ostolaskut.h"
 
 #include "common/euro.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
@@ -9,9 +12,6 @@
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,5 +1,6 @@
 #include "shell/frmmdi.h"
 
+#include "ledger/frmtilikartta.h"
 #include "ledger/lapsi_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -126,6 +127,8 @@ void frmMDI::rakennaValikot()
     QMenuBar* palkki = menuBar();
 
     QMenu* tiedosto = valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
+    // The e-invoice viewer comes with the e-invoice import.
+    tulossa(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"));
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });
 
     // The journals of the report on screen come with the purchase-invoice reports.
@@ -163,9 +166,19 @@ void frmMDI::rakennaValikot()
           [this] { jarjesta("mnuVierekkain_Click", &frmMDI::asetteleVierekkain); });
     kohta(mnuIkkuna_, QStringLiteral("mnuJarjestaKuvakkeet"), QStringLiteral("&Järjestä kuvakkeet"),
           [this] { jarjesta("mnuJarjestaKuvakkeet_Click", &frmMDI::jarjestaKuvakkeet); });
+    mnuIkkuna_->addSeparator();
+    kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaTilikartta"), QStringLiteral("&Tilikartta"),
+          [] { trapped(8998, "frmAvoimet", "mnuIkkunaTilikartta_Click", [] { frmTilikartta::nayta(); }); });
+    // The all-rows window comes with the reversal of payments.
+    tulossa(mnuIkkuna_, QStringLiteral("mnuIkkunaKaikki"), QStringLiteral("&Kaikki reskontratapahtumat"));
     connect(mnuIkkuna_, &QMenu::aboutToShow, this, &frmMDI::paivitaIkkunaluettelo);
 
     lisaaOhjevalikko(this, false);
+    QMenu* ohje = palkki->findChild<QMenu*>(QStringLiteral("mnuOhje"));
+    QAction* debug = new QAction(QStringLiteral("Debug Mode"), ohje);
+    debug->setObjectName(QStringLiteral("mnuDebugMode"));
+    connect(debug, &QAction::triggered, this, [] { se_VaihdaDebugTila(); });
+    ohje->insertAction(palkki->findChild<QAction*>(QStringLiteral("mnuTietoja")), debug);
     kehyksenValikot_ = palkki->actions();
     connect(mdiAlue_, &QMdiArea::subWindowActivated, this, &frmMDI::naytaValikot);
 }

@@ -1,12 +1,12 @@
 #include "ledger/ledger_fixture.h"
 
+#include "core/asetukset.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmavointenjarjestys.h"
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmostohaku.h"
 #include "platform/ui/form_state.h"
-#include "core/asetukset.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
 

@@ -2,11 +2,11 @@
 // An open company with a fresh ledger, and invoices put into it field by field.
 #include "support/testenv.h"
 
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 
 #include <QDate>
 #include <QDateTime>

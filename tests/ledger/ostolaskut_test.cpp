@@ -1,7 +1,7 @@
 #include "ledger/ledger_fixture.h"
 
-#include "core/numerot.h"
 #include "core/asetukset.h"
+#include "core/numerot.h"
 
 #include <QDir>
 #include <QFile>
