@@ -29,8 +29,6 @@ constexpr double kSummaluukunKorkeus = 300;
 constexpr double kEnsimmainenSarake = 320;   // the grid's record selectors lie left of it
 constexpr double kLeveinPaneeli = 32768;
 
-QPointer<frmRuudulle> avoinIkkuna;
-
 // The grid's column headers, which the report routines may rename after the window is shown.
 class Sarakeotsikot : public QIdentityProxyModel {
 public:
@@ -163,23 +161,12 @@ frmRuudulle::frmRuudulle(QWidget* parent)
     cmdLeikepoydalle_->resize(cmdLeikepoydalle_->sizeHint().width(), pikseleinaY(kSummaluukunKorkeus));
     connect(cmdLeikepoydalle_, &QPushButton::clicked, this, &frmRuudulle::cmdLeikepoydalle_Click);
     connect(grdRuudulle()->horizontalHeader(), &QHeaderView::sectionResized, this, &frmRuudulle::grdRuudulle_ColResize);
-    avoinIkkuna = this;
     Form_Load();
 }
 
-frmRuudulle* frmRuudulle::avoinna()
+void frmRuudulle::purettaessa()
 {
-    return avoinIkkuna.data();
-}
-
-void frmRuudulle::sulje()
-{
-    frmRuudulle* ikkuna = avoinIkkuna.data();
-    if (!ikkuna) return;
-    avoinIkkuna.clear();
-    auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget());
-    if (lapsi) lapsi->close();
-    else ikkuna->close();
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget())) lapsi->close();
 }
 
 void frmRuudulle::asetaSummaluukut()

@@ -2,6 +2,8 @@
 // The screen report window: a report's recordset in a grid inside the main frame, every field
 // under its name in field order, Double fields with two decimals and their sums in boxes under
 // their columns, and a button that copies the rows to the clipboard. Only one is open at a time.
+#include "platform/ui/loaded_window.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -57,14 +59,11 @@ private:
     QList<QLabel*> lblSumma_;
 };
 
-class frmRuudulle : public Ruutuikkuna {
+// At most one screen report window is loaded; unloading it (pura) closes its place in the frame.
+class frmRuudulle : public Ruutuikkuna, public ui::LoadedWindow<frmRuudulle> {
     Q_OBJECT
 public:
     explicit frmRuudulle(QWidget* parent = nullptr);
-    // The screen report window that is open; nullptr when none is.
-    static frmRuudulle* avoinna();
-    // Closes the open screen report window, if any.
-    static void sulje();
 
     QPushButton* cmdLeikepoydalle() const { return cmdLeikepoydalle_; }
 
@@ -80,6 +79,8 @@ protected:
     void resizeEvent(QResizeEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmRuudulle>;
+    void purettaessa();
     void Form_Load();
     void Form_Activate();
     void Form_Resize();

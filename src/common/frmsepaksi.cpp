@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -107,21 +106,15 @@ void varita(QLabel* label, const QColor& vari)
     label->setPalette(paletti);
 }
 
-QPointer<frmSepaksi>& avoinIkkuna()
-{
-    static QPointer<frmSepaksi> ikkuna;
-    return ikkuna;
-}
-
 }  // namespace
 
 frmSepaksi* frmSepaksi::avaa()
 {
-    if (!avoinIkkuna()) avoinIkkuna() = new frmSepaksi;
-    avoinIkkuna()->show();
-    avoinIkkuna()->raise();
-    avoinIkkuna()->activateWindow();
-    return avoinIkkuna();
+    frmSepaksi* ikkuna = lataa();
+    ikkuna->show();
+    ikkuna->raise();
+    ikkuna->activateWindow();
+    return ikkuna;
 }
 
 frmSepaksi::frmSepaksi() : QDialog(nullptr, Qt::Window)

@@ -4,6 +4,8 @@
 // copied anywhere. The list and the window's settings stay in "sepaksi.txt" (the open company's
 // folder, else the data root) from one use to the next, the list only while "Säilytä tulokset
 // seuraavaan kertaan" is ticked.
+#include "platform/ui/loaded_window.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -13,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 
-class frmSepaksi : public QDialog {
+class frmSepaksi : public QDialog, public ui::LoadedWindow<frmSepaksi> {
     Q_OBJECT
 public:
     // Shows the calculator beside the other windows (the menu entry "&IBAN-laskuri...").
@@ -31,6 +33,7 @@ protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmSepaksi>;
     frmSepaksi();
     void rakennaNapit(QGridLayout* asettelu);
     void Form_Load();

@@ -34,8 +34,8 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
             ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
             return;
         }
-        frmRuudulle::sulje();
-        auto* ikkuna = new frmRuudulle;
+        frmRuudulle::pura();
+        frmRuudulle* ikkuna = frmRuudulle::lataa();
         ikkuna->sido(rs);
         if (otsikko) {
             ikkuna->setWindowTitle(*otsikko);
@@ -51,5 +51,5 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
 
 void se_RsRuudulleAsetaSummaluukut()
 {
-    if (frmRuudulle* ikkuna = frmRuudulle::avoinna()) ikkuna->asetaSummaluukut();
+    if (frmRuudulle* ikkuna = frmRuudulle::ladattu()) ikkuna->asetaSummaluukut();
 }

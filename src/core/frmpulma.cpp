@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,10 +156,8 @@ void frmPulma::lblVaihe_Click()
 void asennaPulmaIkkuna()
 {
     ui::QtPromptService::setProblemWindow([](const ui::ProblemReport& report) {
-        static QPointer<frmPulma> window;
         if (!qApp) return false;
-        if (!window) window = new frmPulma;
-        window->naytaRaportti(report);
+        frmPulma::lataa()->naytaRaportti(report);
         return true;
     });
 }

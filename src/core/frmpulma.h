@@ -1,6 +1,7 @@
 #pragma once
 // The problem window: shows one error report at a time. It is made at the first report and
 // stays, hidden, between reports, so its caption and path labels tell the state of that moment.
+#include "platform/ui/loaded_window.h"
 #include "platform/ui/prompt.h"
 
 #include <QDialog>
@@ -8,7 +9,7 @@
 class QLabel;
 class QPushButton;
 
-class frmPulma : public QDialog {
+class frmPulma : public QDialog, public ui::LoadedWindow<frmPulma> {
     Q_OBJECT
 public:
     explicit frmPulma(QWidget* parent = nullptr);

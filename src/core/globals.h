@@ -1,6 +1,7 @@
 #pragma once
-// Program-wide state. Every program-wide variable lives here and nowhere else; tests start
-// from a clean state with resetGlobals().
+// Program-wide state. Every program-wide value lives here and nowhere else, in one object with
+// the value it has when the program starts, so that resetGlobals() puts every one back and can
+// miss none. Each value keeps its g… name as a reference into that object.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,96 +14,185 @@ class Database;
 class Recordset;
 }
 
-// Start-up, data root and the open company
-extern QString gQYProjekti;          // program code "QD"
-extern QString gVersio;
-extern QString gJuurenPolku;         // data root, with its trailing separator
-extern QString gYrityksenHakemisto;  // open company's folder, with its trailing separator
-extern QString gYrityksenNimi;
-extern QString gOstoreskontraKanta;  // ledger database path
-extern QString gTyovaihe;            // "ol", "mk" or "pk"
-extern QString gRahayksikko;         // "EURO" or "mk"
-extern QString gKasiteltavaTietokanta;
-extern bool gPeruttu;                // the last modal dialog was cancelled
-extern bool gYritysAvattu;
-extern bool gTutkiVarattu;
-extern bool gTauolla;
-extern bool gPoistutaanYrityksesta;
-extern QString gVarattuTiedosto;     // "~varattu.txt"
-extern QString gTyontekijanNimi;
-extern bool gDebug;
-extern bool gNoutoYritysluettelosta;
-extern bool gKaynnistysvirhe;
-extern double gEuroKerroin;
-extern QString gSalasana;
-extern QString gSalausAvain;
-extern QString gApppath;            // fe_apppath's result, found once per run
-extern QString gPilvi;              // the cloud marker's value once read as non-empty
+struct OhjelmanTila {
+    // Start-up, data root and the open company
+    QString gQYProjekti = QStringLiteral("QD");  // program code "QD"
+    QString gVersio = QStringLiteral("6.0");
+    QString gJuurenPolku;  // data root, with its trailing separator
+    QString gYrityksenHakemisto;  // open company's folder, with its trailing separator
+    QString gYrityksenNimi;
+    QString gOstoreskontraKanta;  // ledger database path
+    QString gTyovaihe;  // "ol", "mk" or "pk"
+    QString gRahayksikko;  // "EURO" or "mk"
+    QString gKasiteltavaTietokanta;
+    bool gPeruttu = false;  // the last modal dialog was cancelled
+    bool gYritysAvattu = false;
+    bool gTutkiVarattu = false;
+    bool gTauolla = false;
+    bool gPoistutaanYrityksesta = false;
+    QString gVarattuTiedosto = QStringLiteral("~varattu.txt");  // "~varattu.txt"
+    QString gTyontekijanNimi;
+    bool gDebug = false;
+    bool gNoutoYritysluettelosta = false;
+    bool gKaynnistysvirhe = false;
+    double gEuroKerroin = 5.94573;
+    QString gSalasana;
+    QString gSalausAvain;
+    QString gApppath;  // fe_apppath's result, found once per run
+    QString gPilvi;  // the cloud marker's value once read as non-empty
 
-// Time stamps
-extern std::shared_ptr<jet::Database> gAikaleimaKanta;
-extern std::shared_ptr<jet::Recordset> gAikaleimaRs;
+    // Time stamps
+    std::shared_ptr<jet::Database> gAikaleimaKanta;
+    std::shared_ptr<jet::Recordset> gAikaleimaRs;
 
-// Printing
-extern QString gHiljennaPDF482;      // "kyllä", "ei" or empty
-extern bool gTulostusPeruttu;
-extern QString gAlkuperainenTulostin;  // the printer in use before the run's first switch by name
+    // Printing
+    QString gHiljennaPDF482;  // "kyllä", "ei" or empty
+    bool gTulostusPeruttu = false;
+    QString gAlkuperainenTulostin;  // the printer in use before the run's first switch by name
 
-// Clipboard outputs and paste
-extern qsizetype gLeikepoydanEnimmaispituus;  // the longest clipboard text written or pasted
+    // Clipboard outputs and paste
+    qsizetype gLeikepoydanEnimmaispituus = 64 * 1024 * 1024;  // the longest clipboard text written or pasted
 
-// Open register and search
-extern QString gKortistoKanta;
-extern QString gKortistoTaulu;
-extern std::shared_ptr<jet::Recordset> gKortistoRs;
-extern QString gKortistoLaji;
-extern QString gRaporttiHakemisto;
-extern QString gKortistoSana;
-extern QString gKortistoOletustaulu;
-extern QString gKortistoPaate;
-extern QString gHakuKohde;           // "myyjäkortisto", "avostol" or "kaikkirstapahtumat"
-extern bool gJarjestaRajatut;
-extern QString gYhdistettavaTaulu;
-extern bool gMyyjanumeroAsetetaan;
+    // Open register and search
+    QString gKortistoKanta;
+    QString gKortistoTaulu;
+    std::shared_ptr<jet::Recordset> gKortistoRs;
+    QString gKortistoLaji;
+    QString gRaporttiHakemisto;
+    QString gKortistoSana;
+    QString gKortistoOletustaulu;
+    QString gKortistoPaate;
+    QString gHakuKohde;  // "myyjäkortisto", "avostol" or "kaikkirstapahtumat"
+    bool gJarjestaRajatut = false;
+    QString gYhdistettavaTaulu;
+    bool gMyyjanumeroAsetetaan = false;
 
-// Chart of accounts
-extern int gTilikartanHakukohta;     // where the account picker's next search starts
+    // Chart of accounts
+    int gTilikartanHakukohta = 0;  // where the account picker's next search starts
 
-// Payments
-extern QString gMaksutili;           // paying account's key, "****" for none
-extern QString gMaksuaineisto;       // "SEPA", "LMP" or empty
-extern QDate gMaksupaiva;
-extern QString gMaksupaivaTapa;      // "vertailupäivä", "eräpäivä" or "kassapäivä"
-extern bool gPaperilistaKaynnissa;
-extern bool gMaksutiedostoKaynnissa;
-extern QString gSepaUTF8;            // "ok" writes real UTF-8
-extern bool gFIBICmukaan;
-extern bool gEiTuotavaa;
-extern bool gEiAineistoja;
-extern bool gFinvoiceEiTuotu;
+    // Payments
+    QString gMaksutili;  // paying account's key, "****" for none
+    QString gMaksuaineisto;  // "SEPA", "LMP" or empty
+    QDate gMaksupaiva;
+    QString gMaksupaivaTapa;  // "vertailupäivä", "eräpäivä" or "kassapäivä"
+    bool gPaperilistaKaynnissa = false;
+    bool gMaksutiedostoKaynnissa = false;
+    QString gSepaUTF8;  // "ok" writes real UTF-8
+    bool gFIBICmukaan = false;
+    bool gEiTuotavaa = false;
+    bool gEiAineistoja = false;
+    bool gFinvoiceEiTuotu = false;
 
-// Open items: the open-items window's recordset, which marking, the payment lists and recording
-// work on; and how a reload of it and a search's result are shown, set by the work mode that
-// shows the ledger's windows (empty when no window shows them).
-extern std::shared_ptr<jet::Recordset> gAvoimetRs;
-extern std::function<void()> gNaytaAvoimetIkkuna;
-extern std::function<void(std::shared_ptr<jet::Recordset>, double)> gNaytaHaetutAvoimet;
+    // Open items: the open-items window's recordset, which marking, the payment lists and recording
+    // work on; and how a reload of it and a search's result are shown, set by the work mode that
+    // shows the ledger's windows (empty when no window shows them).
+    std::shared_ptr<jet::Recordset> gAvoimetRs;
+    std::function<void()> gNaytaAvoimetIkkuna;
+    std::function<void(std::shared_ptr<jet::Recordset>, double)> gNaytaHaetutAvoimet;
 
-// Report periods
-extern QDate gJaksonAlku;
-extern QDate gJaksonLoppu;
-extern QDate gErapAlku;
-extern QDate gErapLoppu;
-extern QString gOtsikko;
+    // Report periods
+    QDate gJaksonAlku;
+    QDate gJaksonLoppu;
+    QDate gErapAlku;
+    QDate gErapLoppu;
+    QString gOtsikko;
 
-// Register imports of the family's other programs
-extern int gMelvioKenttienLkm;
-extern QStringList gMelvioKentat;
-extern QVector<int> gMelvioPituudet;
+    // Register imports of the family's other programs
+    int gMelvioKenttienLkm = 0;
+    QStringList gMelvioKentat;
+    QVector<int> gMelvioPituudet;
 
-// Identity codes and tracing
-extern bool gUudetVuosisatamerkit;
-extern QString gDebugKooste;
-extern int gDebugTiedosto;
+    // Identity codes and tracing
+    bool gUudetVuosisatamerkit = false;
+    QString gDebugKooste;
+    int gDebugTiedosto = 0;
+};
 
+extern OhjelmanTila ohjelmanTila;
+
+inline QString& gQYProjekti = ohjelmanTila.gQYProjekti;
+inline QString& gVersio = ohjelmanTila.gVersio;
+inline QString& gJuurenPolku = ohjelmanTila.gJuurenPolku;
+inline QString& gYrityksenHakemisto = ohjelmanTila.gYrityksenHakemisto;
+inline QString& gYrityksenNimi = ohjelmanTila.gYrityksenNimi;
+inline QString& gOstoreskontraKanta = ohjelmanTila.gOstoreskontraKanta;
+inline QString& gTyovaihe = ohjelmanTila.gTyovaihe;
+inline QString& gRahayksikko = ohjelmanTila.gRahayksikko;
+inline QString& gKasiteltavaTietokanta = ohjelmanTila.gKasiteltavaTietokanta;
+inline bool& gPeruttu = ohjelmanTila.gPeruttu;
+inline bool& gYritysAvattu = ohjelmanTila.gYritysAvattu;
+inline bool& gTutkiVarattu = ohjelmanTila.gTutkiVarattu;
+inline bool& gTauolla = ohjelmanTila.gTauolla;
+inline bool& gPoistutaanYrityksesta = ohjelmanTila.gPoistutaanYrityksesta;
+inline QString& gVarattuTiedosto = ohjelmanTila.gVarattuTiedosto;
+inline QString& gTyontekijanNimi = ohjelmanTila.gTyontekijanNimi;
+inline bool& gDebug = ohjelmanTila.gDebug;
+inline bool& gNoutoYritysluettelosta = ohjelmanTila.gNoutoYritysluettelosta;
+inline bool& gKaynnistysvirhe = ohjelmanTila.gKaynnistysvirhe;
+inline double& gEuroKerroin = ohjelmanTila.gEuroKerroin;
+inline QString& gSalasana = ohjelmanTila.gSalasana;
+inline QString& gSalausAvain = ohjelmanTila.gSalausAvain;
+inline QString& gApppath = ohjelmanTila.gApppath;
+inline QString& gPilvi = ohjelmanTila.gPilvi;
+
+inline std::shared_ptr<jet::Database>& gAikaleimaKanta = ohjelmanTila.gAikaleimaKanta;
+inline std::shared_ptr<jet::Recordset>& gAikaleimaRs = ohjelmanTila.gAikaleimaRs;
+
+inline QString& gHiljennaPDF482 = ohjelmanTila.gHiljennaPDF482;
+inline bool& gTulostusPeruttu = ohjelmanTila.gTulostusPeruttu;
+inline QString& gAlkuperainenTulostin = ohjelmanTila.gAlkuperainenTulostin;
+
+inline qsizetype& gLeikepoydanEnimmaispituus = ohjelmanTila.gLeikepoydanEnimmaispituus;
+
+inline QString& gKortistoKanta = ohjelmanTila.gKortistoKanta;
+inline QString& gKortistoTaulu = ohjelmanTila.gKortistoTaulu;
+inline std::shared_ptr<jet::Recordset>& gKortistoRs = ohjelmanTila.gKortistoRs;
+inline QString& gKortistoLaji = ohjelmanTila.gKortistoLaji;
+inline QString& gRaporttiHakemisto = ohjelmanTila.gRaporttiHakemisto;
+inline QString& gKortistoSana = ohjelmanTila.gKortistoSana;
+inline QString& gKortistoOletustaulu = ohjelmanTila.gKortistoOletustaulu;
+inline QString& gKortistoPaate = ohjelmanTila.gKortistoPaate;
+inline QString& gHakuKohde = ohjelmanTila.gHakuKohde;
+inline bool& gJarjestaRajatut = ohjelmanTila.gJarjestaRajatut;
+inline QString& gYhdistettavaTaulu = ohjelmanTila.gYhdistettavaTaulu;
+inline bool& gMyyjanumeroAsetetaan = ohjelmanTila.gMyyjanumeroAsetetaan;
+
+inline int& gTilikartanHakukohta = ohjelmanTila.gTilikartanHakukohta;
+
+inline QString& gMaksutili = ohjelmanTila.gMaksutili;
+inline QString& gMaksuaineisto = ohjelmanTila.gMaksuaineisto;
+inline QDate& gMaksupaiva = ohjelmanTila.gMaksupaiva;
+inline QString& gMaksupaivaTapa = ohjelmanTila.gMaksupaivaTapa;
+inline bool& gPaperilistaKaynnissa = ohjelmanTila.gPaperilistaKaynnissa;
+inline bool& gMaksutiedostoKaynnissa = ohjelmanTila.gMaksutiedostoKaynnissa;
+inline QString& gSepaUTF8 = ohjelmanTila.gSepaUTF8;
+inline bool& gFIBICmukaan = ohjelmanTila.gFIBICmukaan;
+inline bool& gEiTuotavaa = ohjelmanTila.gEiTuotavaa;
+inline bool& gEiAineistoja = ohjelmanTila.gEiAineistoja;
+inline bool& gFinvoiceEiTuotu = ohjelmanTila.gFinvoiceEiTuotu;
+
+inline std::shared_ptr<jet::Recordset>& gAvoimetRs = ohjelmanTila.gAvoimetRs;
+inline std::function<void()>& gNaytaAvoimetIkkuna = ohjelmanTila.gNaytaAvoimetIkkuna;
+inline std::function<void(std::shared_ptr<jet::Recordset>, double)>& gNaytaHaetutAvoimet = ohjelmanTila.gNaytaHaetutAvoimet;
+
+inline QDate& gJaksonAlku = ohjelmanTila.gJaksonAlku;
+inline QDate& gJaksonLoppu = ohjelmanTila.gJaksonLoppu;
+inline QDate& gErapAlku = ohjelmanTila.gErapAlku;
+inline QDate& gErapLoppu = ohjelmanTila.gErapLoppu;
+inline QString& gOtsikko = ohjelmanTila.gOtsikko;
+
+inline int& gMelvioKenttienLkm = ohjelmanTila.gMelvioKenttienLkm;
+inline QStringList& gMelvioKentat = ohjelmanTila.gMelvioKentat;
+inline QVector<int>& gMelvioPituudet = ohjelmanTila.gMelvioPituudet;
+
+inline bool& gUudetVuosisatamerkit = ohjelmanTila.gUudetVuosisatamerkit;
+inline QString& gDebugKooste = ohjelmanTila.gDebugKooste;
+inline int& gDebugTiedosto = ohjelmanTila.gDebugTiedosto;
+
+// Every program-wide value back to its start.
 void resetGlobals();
+
+// A fresh program state: every loaded window unloaded first (their unload steps may still write
+// into the data root), then the hooks of the upper floors, the platform's hidden values and
+// every program-wide value back to their start.
+void resetProgramState();

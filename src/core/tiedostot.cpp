@@ -3,6 +3,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "core/errortrap.h"
@@ -359,8 +360,8 @@ namespace {
 
 std::function<void(const QString&)>& tiedostonNayttaja()
 {
-    static std::function<void(const QString&)> nayttaja;
-    return nayttaja;
+    static platform::Resettable<std::function<void(const QString&)>> nayttaja;
+    return *nayttaja;
 }
 
 }  // namespace

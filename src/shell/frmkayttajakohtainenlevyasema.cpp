@@ -30,12 +30,6 @@ const QString pilviKansio = QStringLiteral("z:\\ravarade");
 const QString pilviTiedosto = QStringLiteral("z:\\ravarade\\pilvi.oma");
 const QString pilvessa = QStringLiteral("zv");
 
-QPointer<frmKayttajakohtainenLevyasema>& ladattuLomake()
-{
-    static QPointer<frmKayttajakohtainenLevyasema> lomake;
-    return lomake;
-}
-
 QString asetustiedosto()
 {
     return gJuurenPolku + QStringLiteral("ravarade.oma");
@@ -78,21 +72,10 @@ W* lisaa(QWidget* vanhempi, QGridLayout* ruudukko, int rivi, int sarake, const Q
 
 }  // namespace
 
-frmKayttajakohtainenLevyasema& frmKayttajakohtainenLevyasema::lomake()
-{
-    if (!ladattuLomake()) ladattuLomake() = new frmKayttajakohtainenLevyasema();
-    return *ladattuLomake();
-}
-
-void frmKayttajakohtainenLevyasema::unload()
-{
-    ui::unloadWindow(ladattuLomake());
-}
-
 void frmKayttajakohtainenLevyasema::reject()
 {
     QDialog::reject();
-    unload();
+    pura();
 }
 
 frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema(QWidget* parent) : QDialog(parent)
@@ -234,7 +217,7 @@ void frmKayttajakohtainenLevyasema::cmdOK_Click()
     trapped(111203, moduuli, "cmdOK_Click", [&] {
         se_TallennaLomakkeenOletukset(asetustiedosto(), this);
         QDialog::accept();
-        unload();
+        pura();
     });
 }
 
@@ -320,7 +303,7 @@ void frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click()
 
 ui::Control kayttajakohtainenAsetus(const QString& nimi)
 {
-    auto* kontrolli = frmKayttajakohtainenLevyasema::lomake().findChild<QWidget*>(nimi);
+    auto* kontrolli = frmKayttajakohtainenLevyasema::lataa()->findChild<QWidget*>(nimi);
     if (!kontrolli) vb::raise(730, QStringLiteral("Kontrollia ") + nimi + QStringLiteral(" ei ole."));
     return kontrolli;
 }

@@ -7,6 +7,7 @@
 // window hidden, which restores the stored values, and it stays loaded until it is closed.
 // A setting changed and cancelled is so forgotten at the next reading.
 #include "platform/ui/form_state.h"
+#include "platform/ui/loaded_window.h"
 
 #include <QDialog>
 
@@ -18,17 +19,15 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
-class frmKayttajakohtainenLevyasema : public QDialog {
+// Loading the window (lataa) keeps it hidden; unloading it (pura) saves nothing.
+class frmKayttajakohtainenLevyasema : public QDialog, public ui::LoadedWindow<frmKayttajakohtainenLevyasema> {
     Q_OBJECT
 public:
-    // The loaded window; loads it hidden when it is not loaded.
-    static frmKayttajakohtainenLevyasema& lomake();
-    // Closes the window without saving; the next reading loads it again from the file.
-    static void unload();
 
     void reject() override;
 
 private:
+    friend class ui::LoadedWindow<frmKayttajakohtainenLevyasema>;
     explicit frmKayttajakohtainenLevyasema(QWidget* parent = nullptr);
     void rakennaLevyasema(QVBoxLayout* asettelu);
     void rakennaMuistio(QVBoxLayout* asettelu);

@@ -45,32 +45,10 @@ void puraKaikkiIkkunat()
 
 }  // namespace
 
-QPointer<frmMDI> frmMDI::ladattu_;
-
-frmMDI* frmMDI::ladattu()
+void frmMDI::purettaessa()
 {
-    return ladattu_.data();
-}
-
-frmMDI* frmMDI::lataa()
-{
-    if (!ladattu_) {
-        ladattu_ = new frmMDI;
-        ladattu_->MDIForm_Load();
-    }
-    return ladattu_.data();
-}
-
-void frmMDI::pura()
-{
-    frmMDI* kehys = ladattu_.data();
-    if (!kehys) return;
-    ladattu_.clear();
-    kehys->mdiAlue_->closeAllSubWindows();
-    kehys->MDIForm_Unload();
-    kehys->purettuKoodista_ = true;
-    kehys->close();
-    kehys->deleteLater();
+    mdiAlue_->closeAllSubWindows();
+    MDIForm_Unload();
 }
 
 frmMDI::frmMDI()
@@ -254,10 +232,6 @@ void frmMDI::MDIForm_Unload()
 
 void frmMDI::closeEvent(QCloseEvent* event)
 {
-    if (purettuKoodista_) {
-        QMainWindow::closeEvent(event);
-        return;
-    }
     // Closed by the user or the system: leaving runs its steps, which unload the frame.
     event->ignore();
     Lopeta();

@@ -5,8 +5,9 @@
 //
 // There is at most one frame. Unloading it takes its child windows with it; every change of work
 // mode unloads it and loads a new one.
+#include "platform/ui/loaded_window.h"
+
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -20,16 +21,10 @@ namespace jet {
 class Recordset;
 }
 
-class frmMDI : public QMainWindow {
+// Unloading the frame by program code (pura) closes its child windows, then its unload runs.
+class frmMDI : public QMainWindow, public ui::LoadedWindow<frmMDI> {
     Q_OBJECT
 public:
-    // The loaded frame, nullptr when none is loaded.
-    static frmMDI* ladattu();
-    // The former, misspelt name; goes once no caller uses it.
-    // The loaded frame; loads one (its load runs) when none is.
-    static frmMDI* lataa();
-    // Unloads the loaded frame by program code: its child windows close, then its unload runs.
-    static void pura();
 
     QMdiArea* mdiAlue() const { return mdiAlue_; }
     // Shows a window of a work mode inside the frame.
@@ -50,7 +45,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class ui::LoadedWindow<frmMDI>;
     frmMDI();
+    void ladattaessa() { MDIForm_Load(); }
+    void purettaessa();
     void rakennaValikot();
     QWidget* rakennaJatkapaneeli();
     QWidget* rakennaAlapaneeli();
@@ -72,8 +70,6 @@ private:
     void paivitaIkkunaluettelo();
     void naytaValikot();
 
-    static QPointer<frmMDI> ladattu_;
-
     QMdiArea* mdiAlue_;
     QWidget* pnlJatka_ = nullptr;
     QMenu* mnuTulosta_ = nullptr;
@@ -85,7 +81,6 @@ private:
     QList<QAction*> ikkunaluettelo_;
     QList<QAction*> kehyksenValikot_;
     std::shared_ptr<jet::Recordset> datALV_;
-    bool purettuKoodista_ = false;
 };
 
 // Unloads every child window of the frame; the frame itself stays.

@@ -40,12 +40,6 @@ constexpr int pankkitileja = 10;
 constexpr int tabPankkiyhteys = 1;
 constexpr int tabTiliointi = 2;
 
-QPointer<frmPerustiedot>& ladattuLomake()
-{
-    static QPointer<frmPerustiedot> lomake;
-    return lomake;
-}
-
 QString perusOma()
 {
     return gYrityksenHakemisto + QStringLiteral("perus.oma");
@@ -91,25 +85,14 @@ const QString poistovinkki = QStringLiteral(
 
 }  // namespace
 
-frmPerustiedot& frmPerustiedot::lomake()
-{
-    if (!ladattuLomake()) ladattuLomake() = new frmPerustiedot();
-    return *ladattuLomake();
-}
-
 void frmPerustiedot::nayta()
 {
-    lomake().exec();
-}
-
-void frmPerustiedot::unload()
-{
-    ui::unloadWindow(ladattuLomake());
+    lataa()->exec();
 }
 
 ui::Control perustieto(const QString& nimi)
 {
-    auto* kontrolli = frmPerustiedot::lomake().findChild<QWidget*>(nimi);
+    auto* kontrolli = frmPerustiedot::lataa()->findChild<QWidget*>(nimi);
     if (!kontrolli) vb::raise(730, QStringLiteral("Kontrollia ") + nimi + QStringLiteral(" ei ole."));
     return kontrolli;
 }
@@ -349,7 +332,7 @@ void frmPerustiedot::reject()
 void frmPerustiedot::sulje(int tulos)
 {
     done(tulos);
-    unload();
+    pura();
 }
 
 bool frmPerustiedot::tilinumerotKelpaavat()

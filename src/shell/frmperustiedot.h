@@ -7,6 +7,7 @@
 // Reading a control loads the window hidden, which restores the saved values; it stays loaded
 // until it is shown and closed, and the next reading loads "perus.oma" again.
 #include "platform/ui/form_state.h"
+#include "platform/ui/loaded_window.h"
 
 #include <QDialog>
 
@@ -24,14 +25,12 @@ namespace ui {
 class RecordsetModel;
 }
 
-class frmPerustiedot : public QDialog {
+// Loading the window (lataa) keeps it hidden; unloading it (pura) saves nothing.
+class frmPerustiedot : public QDialog, public ui::LoadedWindow<frmPerustiedot> {
     Q_OBJECT
 public:
-    // The loaded window; loads it hidden when it is not loaded.
-    static frmPerustiedot& lomake();
     // Shows the window modally (the menu entry "&Perustiedot...").
     static void nayta();
-    static void unload();
 
     // Esc runs the cancel button's steps.
     void reject() override;
@@ -40,6 +39,7 @@ protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmPerustiedot>;
     explicit frmPerustiedot(QWidget* parent = nullptr);
     QWidget* rakennaNimitiedot();
     QWidget* rakennaPankkiyhteys();

@@ -167,37 +167,15 @@ void naytaModaalisti(QWidget* omistaja)
 
 }  // namespace
 
-QPointer<frmYritykset> frmYritykset::ladattu_;
-
-frmYritykset* frmYritykset::ladattu()
-{
-    return ladattu_.data();
-}
-
-frmYritykset* frmYritykset::lataa()
-{
-    if (!ladattu_) {
-        ladattu_ = new frmYritykset;
-        ladattu_->Form_Load();
-    }
-    return ladattu_.data();
-}
-
 void frmYritykset::nayta()
 {
     lataa()->show();
 }
 
-void frmYritykset::pura()
+void frmYritykset::purettaessa()
 {
-    frmYritykset* luettelo = ladattu_.data();
-    if (!luettelo) return;
-    ladattu_.clear();
     // The next load replaces the list database; this copy lets go of it at once.
-    luettelo->dataNaytaYritykset_->setRecordset(nullptr);
-    luettelo->purettuKoodista_ = true;
-    luettelo->close();
-    luettelo->deleteLater();
+    dataNaytaYritykset_->setRecordset(nullptr);
 }
 
 void se_PaivitaYritysluettelo()
@@ -305,7 +283,7 @@ void frmYritykset::rakennaMaaritysvalikko()
     kohta(maarita, QStringLiteral("mnuKayttajakohtainenLevyasema"),
           QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
                          "Notepadin tilalle Kelvio Muistio ..."),
-          [] { frmKayttajakohtainenLevyasema::lomake().exec(); });
+          [] { frmKayttajakohtainenLevyasema::lataa()->exec(); });
     // The settings of the e-invoice import, the multi-bank program and the XML validator come
     // with their tools.
     tulossa(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."));
@@ -374,10 +352,6 @@ void frmYritykset::painaOletuspainiketta()
 
 void frmYritykset::closeEvent(QCloseEvent* event)
 {
-    if (purettuKoodista_) {
-        QMainWindow::closeEvent(event);
-        return;
-    }
     event->ignore();
     LopetaYrLuett();
 }

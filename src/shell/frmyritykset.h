@@ -5,8 +5,9 @@
 //
 // There is at most one list. Every load builds it anew into the temporary list database
 // "yrlu0000.tmp" of the data root (a higher number when that file is held).
+#include "platform/ui/loaded_window.h"
+
 #include <QMainWindow>
-#include <QPointer>
 
 class QMenu;
 class QPushButton;
@@ -16,23 +17,21 @@ namespace ui {
 class RecordsetModel;
 }
 
-class frmYritykset : public QMainWindow {
+// Loading the list (lataa) builds it.
+class frmYritykset : public QMainWindow, public ui::LoadedWindow<frmYritykset> {
     Q_OBJECT
 public:
-    // The loaded list, nullptr when none is loaded.
-    static frmYritykset* ladattu();
-    // The loaded list; loads one (its load builds the list) when none is.
-    static frmYritykset* lataa();
     // Loads the list when it is not loaded and shows it.
     static void nayta();
-    // Unloads the list by program code.
-    static void pura();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class ui::LoadedWindow<frmYritykset>;
     frmYritykset();
+    void ladattaessa() { Form_Load(); }
+    void purettaessa();
     void rakennaValikot();
     void rakennaTiedostovalikko();
     void rakennaMaaritysvalikko();
@@ -50,13 +49,10 @@ private:
     void mnuPoistaYritys_Click();
     void mnuDebug_Click();
 
-    static QPointer<frmYritykset> ladattu_;
-
     QTableView* grdYritykset_;
     ui::RecordsetModel* dataNaytaYritykset_;
     QPushButton* cmdSiirryYritykseen_;
     QPushButton* cmdLuoUusiYritys_;
-    bool purettuKoodista_ = false;
 };
 
 // Unloads the list and shows it again, which builds it anew.

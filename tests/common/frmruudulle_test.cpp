@@ -73,7 +73,7 @@ TEST_F(FrmRuudulle, ShowsEveryFieldWithDoubleSumsUnderTheirColumns)
 {
     auto rs = report();
     se_RsRuudulle(rs);
-    frmRuudulle* window = frmRuudulle::avoinna();
+    frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 
@@ -122,7 +122,7 @@ TEST_F(FrmRuudulle, NextReportReplacesTheWindowAndItsCaptionSetsThePrintMenu)
 {
     gDebug = true;
     se_RsRuudulle(report(), QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024"));
-    frmRuudulle* first = frmRuudulle::avoinna();
+    frmRuudulle* first = frmRuudulle::ladattu();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->windowTitle().startsWith(QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024 - frmRuudulle (ver:")));
     EXPECT_EQ(first->windowTitle().count(QStringLiteral("frmRuudulle")), 1);
@@ -130,7 +130,7 @@ TEST_F(FrmRuudulle, NextReportReplacesTheWindowAndItsCaptionSetsThePrintMenu)
 
     se_RsRuudulle(report());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmRuudulle* second = frmRuudulle::avoinna();
+    frmRuudulle* second = frmRuudulle::ladattu();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(frame->mdiAlue()->subWindowList().size(), 1);
@@ -143,7 +143,7 @@ TEST_F(FrmRuudulle, NextReportReplacesTheWindowAndItsCaptionSetsThePrintMenu)
 TEST_F(FrmRuudulle, EmptyReportGivesAMessageAndNoWindow)
 {
     se_RsRuudulle(report(QStringLiteral("SELECT * FROM Raportti WHERE Lkm > 10")));
-    EXPECT_EQ(frmRuudulle::avoinna(), nullptr);
+    EXPECT_EQ(frmRuudulle::ladattu(), nullptr);
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Ei tulostettavia rivejä."));
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbInformation);
@@ -153,7 +153,7 @@ TEST_F(FrmRuudulle, EmptyReportGivesAMessageAndNoWindow)
 TEST_F(FrmRuudulle, ReportWithoutDoublesHasNoSumsOrFormats)
 {
     se_RsRuudulle(report(QStringLiteral("SELECT Nimi, Lkm FROM Raportti")));
-    frmRuudulle* window = frmRuudulle::avoinna();
+    frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(box(window, 0)->isVisible());
     EXPECT_FALSE(box(window, 1)->isVisible());
@@ -164,7 +164,7 @@ TEST_F(FrmRuudulle, CopyButtonPutsTheRowsWithoutTitlesOnTheClipboard)
 {
     auto rs = report();
     se_RsRuudulle(rs);
-    frmRuudulle* window = frmRuudulle::avoinna();
+    frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window->cmdLeikepoydalle(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ääninen Oy\t1234,5\t\t1\t1.3.2024\r\n"
@@ -176,7 +176,7 @@ TEST_F(FrmRuudulle, CopyButtonPutsTheRowsWithoutTitlesOnTheClipboard)
 TEST_F(FrmRuudulle, LayoutFollowsHiddenColumnsAndTheWindowSize)
 {
     se_RsRuudulle(report());
-    frmRuudulle* window = frmRuudulle::avoinna();
+    frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(sub, nullptr);

@@ -15,7 +15,7 @@ class Tyontekijakansio : public TestEnv {
 protected:
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         qunsetenv("KOEKANSIO");
         TestEnv::TearDown();
     }
@@ -23,7 +23,7 @@ protected:
     // The per-user settings as the settings window saved them; the window reads them at its next load.
     void asetukset(const QByteArray& rivit)
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         writeBytes(rootPath("ravarade.oma"), rivit);
     }
 

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         vb::setClock({});
         TestEnv::TearDown();
     }

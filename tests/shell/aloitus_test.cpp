@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        frmKayttajakohtainenLevyasema::unload();  // loaded by an earlier test on another data root
+        frmKayttajakohtainenLevyasema::pura();  // loaded by an earlier test on another data root
         alkuperainenKansio_ = QDir::currentPath();
         QDir(root.path()).mkpath(QStringLiteral("ohjelma"));
         QDir(root.path()).mkpath(QStringLiteral("profiili"));
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         os::setProgramFolder({});
         QDir::setCurrent(alkuperainenKansio_);
         TestEnv::TearDown();

@@ -27,19 +27,19 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        frmKayttajakohtainenLevyasema::unload();  // loaded by an earlier test on another data root
+        frmKayttajakohtainenLevyasema::pura();  // loaded by an earlier test on another data root
         // The drive Z: stands for a folder of its own, present unless a test says otherwise.
         QDir(root.path()).mkpath(QStringLiteral("asema"));
         os::setDriveRoot(rootPath(QStringLiteral("asema")));
     }
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestEnv::TearDown();
     }
 
-    static frmKayttajakohtainenLevyasema& lomake() { return frmKayttajakohtainenLevyasema::lomake(); }
+    static frmKayttajakohtainenLevyasema& lomake() { return *frmKayttajakohtainenLevyasema::lataa(); }
     template <class T>
     static T* kontrolli(const char* nimi)
     {
@@ -142,7 +142,7 @@ TEST_F(Kayttajakohtainen, CloudSetUpIsOfferedOnlyWhereTheDriveIsThere)
 {
     EXPECT_FALSE(kontrolli<QPushButton>("cmdAsetaZVPilvi")->isHidden());
     EXPECT_TRUE(kontrolli<QPushButton>("cmdAsetaZVPilvi")->isEnabled());
-    frmKayttajakohtainenLevyasema::unload();
+    frmKayttajakohtainenLevyasema::pura();
 
     os::setDriveRoot(rootPath(QStringLiteral("eiasemaa")));
     EXPECT_TRUE(kontrolli<QPushButton>("cmdAsetaZVPilvi")->isHidden());

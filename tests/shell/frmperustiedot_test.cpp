@@ -35,7 +35,7 @@ protected:
 
     void TearDown() override
     {
-        frmPerustiedot::unload();
+        frmPerustiedot::pura();
         YritysTesti::TearDown();
     }
 
@@ -64,7 +64,7 @@ protected:
     frmPerustiedot& open()
     {
         frmMDI::lataa()->sidoDatALV();
-        return frmPerustiedot::lomake();
+        return *frmPerustiedot::lataa();
     }
 
     template <class T = QLineEdit>
@@ -271,7 +271,7 @@ TEST_F(Perustiedot, AddingARowGivesTheNewRateOnceAndThenAnEmptyRow)
     click(window, "cmpPoistaALV");
     EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Ei tietoja poistettavaksi."));
     EXPECT_EQ(prompts.messages.last().icon(), ui::vbExclamation);
-    frmPerustiedot::unload();
+    frmPerustiedot::pura();
     settle();
 
     vatRows({QStringLiteral("24|3456|2940")});
@@ -322,7 +322,7 @@ TEST_F(Perustiedot, TheNewRateTakesTheAccountsOf24AndOffersToDeleteOldRates)
         EXPECT_EQ(prompts.messages[4].text, QStringLiteral("ALV-kannoissa oli jo 25,5"));
         EXPECT_EQ(prompts.messages[5].title, QStringLiteral("POISTETAANKO VANHA 13% ALV-KANTA"));
         EXPECT_EQ(vat(), c.after.join(u' ').toStdString());
-        frmPerustiedot::unload();
+        frmPerustiedot::pura();
         settle();
     }
 }

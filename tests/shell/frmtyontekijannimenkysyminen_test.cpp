@@ -14,7 +14,7 @@ class TyontekijanNimenKysyminen : public TestEnv {
 protected:
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         TestEnv::TearDown();
     }
 };

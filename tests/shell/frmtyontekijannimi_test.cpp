@@ -15,7 +15,7 @@ class TyontekijanNimi : public TestEnv {
 protected:
     void TearDown() override
     {
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         TestEnv::TearDown();
     }
 

@@ -33,7 +33,7 @@ protected:
     void tickChrome()
     {
         writeBytes(juuri(QStringLiteral("ravarade.oma")), "chkKaytaChromea = 1\r\n");
-        frmKayttajakohtainenLevyasema::unload();
+        frmKayttajakohtainenLevyasema::pura();
         settle();
     }
 

@@ -1,28 +1,17 @@
 #include "support/testenv.h"
 
-#include "common/frmruudulle.h"
 #include "platform/os/environment.h"
-#include "platform/os/process.h"
-#include "platform/print/printers.h"
-#include "platform/ui/qt_prompts.h"
-#include "platform/vb/datetime.h"
-#include "platform/vb/error.h"
-#include "shell/frmkayttajakohtainenlevyasema.h"
-#include "shell/frmmdi.h"
-#include "shell/frmperustiedot.h"
-#include "shell/frmyritykset.h"
 #include "shell/kytkennat.h"
-#include "core/hooks.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -34,19 +23,6 @@ QList<QPointer<QWidget>>& leftOpen()
 {
     static QList<QPointer<QWidget>> windows;
     return windows;
-}
-
-// The program's windows live in static slots for the whole run: one left loaded would carry the
-// previous test's data root and state into the next, and a hidden one still takes focus and
-// answers lookups. They are unloaded as the program unloads them.
-void unloadWindows()
-{
-    frmRuudulle::sulje();
-    frmPerustiedot::unload();
-    frmMDI::pura();
-    frmYritykset::pura();
-    frmKayttajakohtainenLevyasema::unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void rememberLeftOpen()
@@ -65,41 +41,22 @@ void deleteLeftOpen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void resetHooks()
-{
-    vb::Err().clear();
-    core::hooks() = {};
-    vb::setClock({});
-    print::setPrinterQuestion({});
-    ui::QtPromptService::setProblemWindow({});
-    os::setProgramFolder({});
-    os::setTextEditor({});
-    asetaTiedostonNayttaja({});
-    QLocale::setDefault(QLocale::system());
-}
-
 }  // namespace
 
 void TestEnv::SetUp()
 {
     ASSERT_TRUE(root.isValid());
-    unloadWindows();
+    resetProgramState();
     deleteLeftOpen();
-    resetHooks();
     kytkeAlakerroksiin();
-    resetGlobals();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
     os::setDriveRoot(root.path());
 }
 
 void TestEnv::TearDown()
 {
-    // Unloading may still write into the data root, so it goes before the root is forgotten.
-    unloadWindows();
+    resetProgramState();
     rememberLeftOpen();
-    resetHooks();
-    os::setDriveRoot({});
-    resetGlobals();
 }
 
 QString TestEnv::rootPath(const QString& relative) const

@@ -1,5 +1,7 @@
 #include "platform/os/environment.h"
 
+#include "platform/resettable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,14 +12,14 @@ namespace {
 
 QString& programFolderOverride()
 {
-    static QString folder;
-    return folder;
+    static platform::Resettable<QString> folder;
+    return *folder;
 }
 
 QString& driveRootOverride()
 {
-    static QString folder;
-    return folder;
+    static platform::Resettable<QString> folder;
+    return *folder;
 }
 
 QString withoutTrailingSeparator(const QString& folder)

@@ -1,6 +1,7 @@
 #include "platform/os/process.h"
 
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -35,8 +36,8 @@ Launcher* installed = nullptr;
 
 QString& configuredEditor()
 {
-    static QString editor;
-    return editor;
+    static platform::Resettable<QString> editor;
+    return *editor;
 }
 
 // How a program name of the routines is started here: an executable to start with the

@@ -1,6 +1,7 @@
 #include "platform/print/printers.h"
 
 #include "platform/print/qtprinters.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 namespace print {
@@ -31,7 +32,11 @@ protected:
 
 PrinterSystem* installed = nullptr;
 std::shared_ptr<Printer> currentPrinter;
-std::function<bool()> printerQuestion;
+std::function<bool()>& printerQuestion()
+{
+    static platform::Resettable<std::function<bool()>> question;
+    return *question;
+}
 
 }  // namespace
 
@@ -74,12 +79,12 @@ void followDefaultPrinter()
 
 void setPrinterQuestion(std::function<bool()> question)
 {
-    printerQuestion = std::move(question);
+    printerQuestion() = std::move(question);
 }
 
 bool askPrinter()
 {
-    return printerQuestion ? printerQuestion() : true;
+    return printerQuestion() ? printerQuestion()() : true;
 }
 
 QString pdfPrinterName()

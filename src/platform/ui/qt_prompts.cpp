@@ -1,5 +1,7 @@
 #include "platform/ui/qt_prompts.h"
 
+#include "platform/resettable.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +14,8 @@ namespace {
 
 std::function<bool(const ProblemReport&)>& problemWindow()
 {
-    static std::function<bool(const ProblemReport&)> show;
-    return show;
+    static platform::Resettable<std::function<bool(const ProblemReport&)>> show;
+    return *show;
 }
 
 QMessageBox::Icon qtIcon(int icon)

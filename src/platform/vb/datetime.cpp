@@ -1,5 +1,6 @@
 #include "platform/vb/datetime.h"
 
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
@@ -32,8 +33,8 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 std::function<QDateTime()>& clockOverride()
 {
-    static std::function<QDateTime()> clock;
-    return clock;
+    static platform::Resettable<std::function<QDateTime()>> clock;
+    return *clock;
 }
 
 // A date and a time of the run-time are a wall-clock reading with no zone. The local zone

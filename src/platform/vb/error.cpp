@@ -1,5 +1,7 @@
 #include "platform/vb/error.h"
 
+#include "platform/resettable.h"
+
 #include <exception>
 #include <new>
 
@@ -24,8 +26,8 @@ void ErrObject::set(int number, const QString& description)
 
 ErrObject& Err()
 {
-    static ErrObject current;
-    return current;
+    static platform::Resettable<ErrObject> current;
+    return *current;
 }
 
 QString errorText(int number)
