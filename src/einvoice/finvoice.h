@@ -1,9 +1,106 @@
 #pragma once
-// E-invoices and the seller register: the register kept in the layout the e-invoice import
-// writes to.
+// E-invoices: the seller register kept in the layout the import writes to, the import of
+// e-invoice files into the ledger with their postings, and the import's result list.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 // Brings the company's seller register to the current layout when its "Myyjät" is of an older
 // one (ending at "Vapaa5", "SellerPartyIdentifier" or "Kieli"): a numbered copy of the register is
 // made beside it, a new register is built with every table's rows, checked, and put in the
 // register's place. Any failure is reported and leaves the register as it was.
 void LisaaKentatMyyjakortistoon();
+
+// ---- Import of e-invoice files into the ledger ------------------------------------------------
+
+// What one import run is told: the options of the import dialog, the posting-text setting that
+// all companies share and the amount element chosen in the viewer (or kept in the company's
+// "fvtark.oma").
+struct FinvoiceAsetukset {
+    // Which date an imported invoice gets.
+    enum class Paivays {
+        Sellaisenaan,          // the invoice date as written
+        KuukaudenEnsimmainen,  // day 1 of the typed year and month
+        KuukaudenPaiva,        // the invoice's day in the typed year and month
+        TarkkaPaiva,           // the typed date for every invoice
+        Paivanumero,           // the typed day of the invoice's month
+        ViimeinenPaiva,        // the last day of the invoice's month
+    };
+    Paivays paivays = Paivays::Sellaisenaan;
+    QString vuosi;
+    QString kuukausi;
+    QString tarkkaPaiva;
+    QString paivanumero;
+    bool orKpShortProp = true;         // ledger cost centres and the invoice's account from the proposals
+    bool kpKpRowAccDimText = true;     // the row's bookkeeping cost centre from its dimension text
+    bool tiliointiJokaRivi = false;    // rows without a proposed account posted on the seller's template account
+    bool selite2onNimike = false;      // the article name in Selite2 and the seller's name in Selite
+    bool lisaaMyyjaAutomaattisesti = false;  // an unknown seller is added without asking
+    bool tiliointipohjanSelite = false;      // template rows keep their own descriptions
+    bool epiInstructedAmount = false;        // the amount from EpiInstructedAmount
+};
+
+// Reads a file of e-invoice messages into the ledger at the path (the open company's when none is
+// given), the company's settings and files taken from gYrityksenHakemisto. Each message closed by
+// "</Finvoice>" becomes one invoice with its posting rows, stored together; a message the user
+// declines as a duplicate sets gFinvoiceEiTuotu. An error ends the run, reported, with the
+// messages before it stored. When the user answers the seller question with "Peruuta",
+// lisaaMyyjaAutomaattisesti is set in the options for the rest of the run and for the caller to
+// keep.
+void FinvoicenSisaanlukuTiedostosta(const QString& tiedosto, FinvoiceAsetukset& asetukset,
+                                    const std::optional<QString>& tietokanta = std::nullopt);
+
+// Chooses the register card that an invoice of an unknown seller belongs to: given the register
+// database and the seller's name on the invoice, the card's Numero. The dialog
+// frmFinvoiceValitseMyyja does it unless another chooser is set; an empty function sets the
+// dialog back.
+using MyyjanValitsin = std::function<QString(const QString& rekisteri, const QString& myyjanNimi)>;
+void asetaMyyjanValitsin(MyyjanValitsin valitsin);
+
+// Element tests of one line, names compared without regard to case: whether the line holds the
+// element with a value (not its empty form), and the value after the first opening of the name up
+// to its closing tag, taken as written.
+bool finv_OnkoTagiArvolla(const QString& rivi, const QString& nimi);
+QString finv_TaginArvo(const QString& rivi, const QString& nimi);
+
+// The VAT convention of an account in the company's chart: an "AON" account, its VAT account and
+// its rate. Empty answers when the chart file is missing or has no such account.
+bool finv_OnkoAonTili(const QString& tili);
+QString finv_AonTilinAlvTili(const QString& tili);
+double finv_AonTilinAlvProsentti(const QString& tili);
+
+// The lines of an e-invoice file as the import, the viewer and the routing read them: Windows-1252
+// text whose lines end in CR LF, every element starting its own line. A line of compact XML is
+// broken before each "<" that follows other text, except before the "</" of an end tag, so a
+// value and its closing tag stay together.
+class FinvoiceRivit {
+public:
+    // Error 53 when the file cannot be read.
+    explicit FinvoiceRivit(const QString& tiedosto);
+    // The next line; false at the end of the file.
+    bool seuraava(QString& rivi);
+
+private:
+    QString teksti_;
+    qsizetype kohta_ = 0;
+    QStringList odottavat_;
+};
+
+// The text of an element with the predefined entities and numeric character references decoded.
+QString finvEntiteetitMerkeiksi(const QString& teksti);
+
+// The import's result list: "~finvtu2.tmp" in the data root, made anew before each import, which
+// the import and the viewer write their lines into and which is shown as a text file at the end.
+void DbTuodutAlusta();
+void DbTuodutTulosta();
+// A line of the result list, each value padded to its column.
+struct TuotuLasku {
+    QString myyja;
+    QString ostaja;
+    QString laskunnumero;
+    QString laskunPvm;
+    QString summa;
+};
+// Writes the line to the open result list; nothing while no list is open.
+void lisaaTuotuLasku(const TuotuLasku& rivi);

@@ -1,0 +1,692 @@
+// The import of e-invoice files into a company's ledger. The file is read line by line and each
+// element is recognised by its opening tag on the line; one message becomes one invoice, stored
+// with its posting rows when the message closes.
+#include "einvoice/finvoice_internal.h"
+
+#include "common/iban.h"
+#include "common/pankkitilit.h"
+#include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tietokanta.h"
+#include "ledger/tilikartta.h"
+#include "payments/sepa.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+#include "reports/myyjatilastot.h"
+#include "register/koastuote.h"
+
+#include <QDate>
+#include <QHash>
+
+using namespace finvoice;
+
+namespace {
+
+const QString myyjat = QStringLiteral("Myyjät");
+const QString eiTuotu = QStringLiteral("EI TUOTU:");
+
+MyyjanValitsin& myyjanValitsin()
+{
+    static MyyjanValitsin valitsin;
+    return valitsin;
+}
+
+// A date written CCYYMMDD; none when the text is no such date.
+std::optional<QDate> ccyymmdd(const QString& teksti)
+{
+    const QString t = teksti.trimmed();
+    if (t.size() != 8) return std::nullopt;
+    for (const QChar c : t)
+        if (!c.isDigit()) return std::nullopt;
+    return vb::DateSerial(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+}
+
+int luku(const QString& teksti)
+{
+    return vb::CLng(vb::CDbl(teksti));
+}
+
+double sarjaluku(const QDate& pvm)
+{
+    return vb::toDateSerial(pvm);
+}
+
+QString lyhytPvm(const QDate& pvm)
+{
+    return QStringLiteral("%1.%2.%3").arg(pvm.day()).arg(pvm.month()).arg(pvm.year());
+}
+
+// The IBAN laid into "&&&& &&&& &&&& &&&& &&" from the right, as stored IBANs are grouped.
+QString ryhmiteltyIban(const QString& iban)
+{
+    static const QString kuvio = QStringLiteral("&&&& &&&& &&&& &&&& &&");
+    QString tulos;
+    qsizetype merkki = iban.size() - 1;
+    for (qsizetype i = kuvio.size() - 1; i >= 0 && merkki >= 0; --i)
+        tulos.prepend(kuvio[i] == u'&' ? iban[merkki--] : kuvio[i]);
+    return iban.left(merkki + 1) + tulos;
+}
+
+QVariant tekstiTaiTyhja(const QString& teksti)
+{
+    return teksti.isEmpty() ? QVariant() : QVariant(teksti);
+}
+
+// The seller as the message describes it, and the card found for it.
+struct Myyja {
+    QString nimi;
+    QString tunnus;
+    QString yhteyshenkilo;
+    QString katu;
+    QString postinumero;
+    QString kaupunki;
+    QString puhelin;
+    QString fax;
+    QString sahkoposti;
+    QString kotisivut;
+    QString tili;
+    QString iban;
+    QString bic;
+    QString numero;
+    QString oletuspohja;
+    bool loytyi = false;
+};
+
+// The working values of one message.
+struct Viesti {
+    Myyja myyja;
+    QHash<QString, QVariant> kentat;  // the new Ostolaskut row
+    TuotuLasku tulos;
+    double summa = 0;
+    bool summaLuettu = false;
+    std::optional<QDate> erapaiva;
+    std::optional<QDate> kirjoitettuPvm;
+    QString laskunnumero;
+    QString viite;
+    bool maksettu = false;
+    bool selostusOtettu = false;
+    bool tyomaaAvain = false;
+    QString tyomaa;
+    bool ostajaOtettu = false;
+    Laskunviennit viennit;
+    Rivinviennit rivi;
+    bool rivilla = false;
+};
+
+class Sisaanluku {
+public:
+    Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta);
+    void aja();
+
+private:
+    // ---- lines ----
+    bool sisaltaa(const char* tagi) const { return pieni_.contains(QLatin1String(tagi)); }
+    QString arvo();
+    bool lueSeuraavaEiTyhja();
+    void uusiRivi(const QString& rivi);
+    bool otsikkotesti();
+    void juoksevatTestit();
+    bool rivinTestit();
+    bool tyomaaRivi(const char* otsikko);
+
+    // ---- message ----
+    void aloitaViesti();
+    void lopetaViesti();
+    void asetaSumma(double summa);
+    void asetaLaskunPvm(const QDate& pvm);
+    void ibanTili(const QString& iban);
+    void kotimainenTili(const QString& tili);
+    void tallennaTili();
+
+    // ---- seller ----
+    void haeMyyja(const QString& ehto, const QVariantList& arvot);
+    void lisaaTaiValitseMyyja();
+    int kysyMyyjaa() const;
+    void lisaaMyyja();
+    void valitseMyyja();
+
+    // ---- storing ----
+    bool onkoKaksoiskappale();
+    bool tuodaankoSilti();
+    void hylkaa();
+    void tallenna();
+    void kirjoitaViennit(const QString& laskuntunniste);
+    void kirjoitaLasku(const QString& suorituksenTosite);
+
+    FinvoiceAsetukset& asetukset_;
+    FinvoiceRivit rivit_;
+    jet::Database kirjanpito_;
+    jet::Database rekisteri_;
+    Tilikartta kartta_;
+    Tilioinnit tilioinnit_;
+    QString rivi_;
+    QString pieni_;
+    std::optional<Viesti> viesti_;
+    double laskuntunniste_ = 0;
+    double reskontratunniste_ = 0;
+    double tallennettuTosite_ = 0;
+    double tosite_ = 0;
+};
+
+Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
+    : asetukset_(asetukset),
+      rivit_(tiedosto),
+      kirjanpito_(jet::Database::open(os::nativePath(tietokanta))),
+      rekisteri_(jet::Database::open(os::nativePath(Myyjakortisto()))),
+      kartta_(tilikartanPolku()),
+      tilioinnit_(kartta_, kirjanpito_, asetukset_)
+{
+    tallennettuTosite_ = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma"))));
+    laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_)) - 1;
+    reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_)) - 1;
+}
+
+void Sisaanluku::aja()
+{
+    while (rivit_.seuraava(rivi_)) {
+        pieni_ = rivi_.toLower();
+        if (!otsikkotesti()) juoksevatTestit();
+        // A message closed on a line of other elements (compact XML) closes too.
+        if (viesti_ && sisaltaa("</finvoice>")) lopetaViesti();
+    }
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
+}
+
+QString Sisaanluku::arvo()
+{
+    return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
+}
+
+void Sisaanluku::uusiRivi(const QString& rivi)
+{
+    rivi_ = rivi;
+    pieni_ = rivi_.toLower();
+}
+
+// Moves to the next line that is not blank; error 62 when the file ends first.
+bool Sisaanluku::lueSeuraavaEiTyhja()
+{
+    QString rivi;
+    do {
+        if (!rivit_.seuraava(rivi)) vb::raise(62);
+    } while (rivi.trimmed().isEmpty());
+    uusiRivi(rivi);
+    return true;
+}
+
+bool Sisaanluku::otsikkotesti()
+{
+    if (sisaltaa("<finvoice")) {
+        aloitaViesti();
+        return true;
+    }
+    if (!viesti_) return true;  // nothing outside a message is read
+    Viesti& v = *viesti_;
+    Myyja& m = v.myyja;
+    if (sisaltaa("<paymentstatuscode>")) {
+        v.maksettu = arvo() == QLatin1String("PAID");
+    } else if (sisaltaa("<sellerpartyidentifier>") || sisaltaa("<sellerpartyidentifier ")) {
+        m.tunnus = arvo();
+        haeMyyja(QStringLiteral("SellerPartyIdentifier = ?"), {m.tunnus});
+    } else if (sisaltaa("<sellerorganisationname>") && m.nimi.isEmpty()) {
+        m.nimi = arvo().replace(u'\'', QChar(0x00B4));
+        v.kentat[QStringLiteral("Myyjän nimi")] = tekstiTaiTyhja(m.nimi);
+        v.viennit.myyjanNimi = m.nimi;
+        v.tulos.myyja = va(m.nimi, 25);
+        v.ostajaOtettu = false;
+        if (!m.loytyi) haeMyyja(QStringLiteral("Nimi = ?"), {m.nimi});
+    } else if (sisaltaa("<buyerorganisationname>") && !v.ostajaOtettu) {
+        v.tulos.ostaja = va(arvo(), 25);
+        v.ostajaOtettu = true;
+    } else if (sisaltaa("<sellercontactpersonname>")) {
+        m.yhteyshenkilo = arvo();
+    } else if (sisaltaa("<sellerstreetname>")) {
+        m.katu = arvo();
+    } else if (sisaltaa("<sellerpostcodeidentifier>")) {
+        m.postinumero = arvo();
+    } else if (sisaltaa("<sellertownname>")) {
+        m.kaupunki = arvo();
+    } else if (sisaltaa("<sellerphonenumberidentifier>")) {
+        m.puhelin = arvo();
+    } else if (sisaltaa("<sellerfaxnumber>")) {
+        m.fax = arvo();
+    } else if (sisaltaa("<selleremailaddressidentifier>")) {
+        m.sahkoposti = arvo();
+    } else if (sisaltaa("<sellerwebaddressidentifier>")) {
+        m.kotisivut = arvo();
+    } else if (sisaltaa("<epiaccountid identificationschemename=\"iban\">")
+               || sisaltaa("<selleraccountid identificationschemename=\"iban\">")) {
+        ibanTili(arvo());
+    } else if (sisaltaa("<selleraccountid identificationschemename=\"bban\">")) {
+        kotimainenTili(arvo());
+    } else if (asetukset_.epiInstructedAmount ? sisaltaa("<epiinstructedamount amountcurrencyidentifier=\"eur\">")
+                                              : sisaltaa("<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
+        asetaSumma(fe_yleisval(arvo()));
+    } else if (sisaltaa("<invoicedate format=\"ccyymmdd\">")) {
+        if (const auto pvm = ccyymmdd(arvo())) asetaLaskunPvm(*pvm);
+    } else if (sisaltaa("<invoiceduedate format=\"ccyymmdd\">")) {
+        v.erapaiva = ccyymmdd(arvo());
+        if (v.erapaiva) v.kentat[QStringLiteral("Eräpäivä")] = QDateTime(*v.erapaiva, QTime());
+    } else if (sisaltaa("<invoicenumber>")) {
+        v.laskunnumero = arvo();
+        v.kentat[QStringLiteral("Laskunnumero")] = tekstiTaiTyhja(v.laskunnumero);
+        v.tulos.laskunnumero = va(v.laskunnumero, 15);
+    } else if (sisaltaa("<epiremittanceinfoidentifier identificationschemename=\"iso\">")
+               || sisaltaa("<epiremittanceinfoidentifier identificationschemename=\"spy\">")
+               || sisaltaa("<epiremittanceinfoidentifier>")) {
+        v.viite = arvo();
+        v.kentat[QStringLiteral("Viitenumero")] = tekstiTaiTyhja(v.viite);
+    } else if (sisaltaa("<cashdiscountdate format=\"ccyymmdd\">")) {
+        if (!asetukset_.epiInstructedAmount)
+            if (const auto pvm = ccyymmdd(arvo())) v.kentat[QStringLiteral("Kassapäivä")] = QDateTime(*pvm, QTime());
+    } else if (sisaltaa("<cashdiscountamount amountcurrencyidentifier=\"eur\">")) {
+        if (!asetukset_.epiInstructedAmount) {
+            const double kassasumma = fe_KaksDes(v.summa - fe_yleisval(arvo()));
+            v.kentat[QStringLiteral("Kassasumma")] = kassasumma == 0 ? QVariant() : QVariant(kassasumma);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A site key's header line: the value on the next line that is not blank becomes the goods
+// description.
+bool Sisaanluku::tyomaaRivi(const char* otsikko)
+{
+    if (!sisaltaa(otsikko)) return false;
+    lueSeuraavaEiTyhja();
+    if (!sisaltaa("<definitionvalue>")) return true;
+    Viesti& v = *viesti_;
+    v.tyomaa = arvo();
+    v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(v.tyomaa);
+    v.selostusOtettu = true;
+    v.tyomaaAvain = true;
+    return true;
+}
+
+void Sisaanluku::juoksevatTestit()
+{
+    Viesti& v = *viesti_;
+    if (sisaltaa("<articlename>") && !v.tyomaaAvain && !v.selostusOtettu) {
+        v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(arvo());
+        v.selostusOtettu = true;
+    }
+    tyomaaRivi("<definitionheadertext definitioncode=\"ta0001\">työmaa-avain");
+    if (!v.tyomaaAvain) tyomaaRivi("<definitionheadertext definitioncode=\"ta0002\">työmaanumero");
+    if (sisaltaa("<definitionheadertext definitioncode=\"ta0003\">")) {
+        lueSeuraavaEiTyhja();
+        if (sisaltaa("<definitionvalue>") && arvo() == QLatin1String("Y"))
+            v.kentat[QStringLiteral("Tavaran selostus")] = v.tyomaa + QStringLiteral(" raportoitu");
+    }
+    if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("ShortProposedAccountIdentifier")))
+        v.viennit.orKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("ShortProposedAccountIdentifier")));
+    if (asetukset_.orKpShortProp && finv_OnkoTagiArvolla(rivi_, QStringLiteral("NormalProposedAccountIdentifier")))
+        v.viennit.tili = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("NormalProposedAccountIdentifier")));
+    if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("AccountDimensionText")))
+        v.viennit.kpKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("AccountDimensionText")));
+    if (sisaltaa("<invoicerow")) {
+        v.rivi = Rivinviennit{};
+        v.rivilla = true;
+    }
+    if (v.rivilla && rivinTestit()) return;
+    if (sisaltaa("</finvoice>")) lopetaViesti();
+}
+
+// The tests inside an invoice row; true when the row has ended on this line.
+bool Sisaanluku::rivinTestit()
+{
+    Viesti& v = *viesti_;
+    Rivinviennit& r = v.rivi;
+    const auto pari = [&](const QString& nimi) { return finv_OnkoTagiArvolla(rivi_, nimi); };
+    const auto parinArvo = [&](const QString& nimi) { return finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, nimi)); };
+    if (asetukset_.orKpShortProp && pari(QStringLiteral("RowShortProposedAccountIdentifier")))
+        r.orKp = parinArvo(QStringLiteral("RowShortProposedAccountIdentifier"));
+    for (const char* otsikko : {"<rowdefinitionheadertext definitioncode=\"ta0001\">työmaa-avain",
+                                "<rowdefinitionheadertext definitioncode=\"ta0002\">työmaanumero"}) {
+        if (!r.orKp.isEmpty() || !sisaltaa(otsikko)) continue;
+        lueSeuraavaEiTyhja();
+        r.orKp = parinArvo(QStringLiteral("RowDefinitionValue"));
+    }
+    if (sisaltaa("<rowdefinitionheadertext definitioncode=\"ta0003\">")) {
+        lueSeuraavaEiTyhja();
+        if (sisaltaa("<rowdefinitionvalue>") && arvo() == QLatin1String("Y")) r.orKp += QStringLiteral(" raportoitu");
+    }
+    if (pari(QStringLiteral("RowNormalProposedAccountIdentifier")))
+        r.tili = parinArvo(QStringLiteral("RowNormalProposedAccountIdentifier"));
+    // The VAT code follows the proposed account, so the reverse-charge account wins.
+    if (kartta_.onAvoinna() && pari(QStringLiteral("RowVatCode")) && parinArvo(QStringLiteral("RowVatCode")) == QLatin1String("AE")) {
+        const QString rhv = kartta_.kaannetynVerovelvollisuudenTili();
+        if (!rhv.isEmpty()) r.tili = rhv;
+    }
+    if (asetukset_.kpKpRowAccDimText && pari(QStringLiteral("RowAccountDimensionText")))
+        r.kpKp = parinArvo(QStringLiteral("RowAccountDimensionText"));
+    if (pari(QStringLiteral("ArticleName"))) r.teksti = parinArvo(QStringLiteral("ArticleName"));
+    if (r.teksti.isEmpty() && pari(QStringLiteral("RowFreeText"))) r.teksti = parinArvo(QStringLiteral("RowFreeText"));
+    if (pari(QStringLiteral("RowVatAmount"))) r.alv = fe_yleisval(parinArvo(QStringLiteral("RowVatAmount")));
+    if (pari(QStringLiteral("RowVatExcludedAmount"))) r.alvton = fe_yleisval(parinArvo(QStringLiteral("RowVatExcludedAmount")));
+    if (pari(QStringLiteral("RowAmount"))) r.summa = fe_yleisval(parinArvo(QStringLiteral("RowAmount")));
+    if (sisaltaa("/invoicerow")) {
+        v.rivilla = false;
+        tilioinnit_.rivi(v.viennit, r);
+        return true;
+    }
+    if (r.teksti.isEmpty()) r.teksti = v.myyja.nimi;
+    return false;
+}
+
+// ---- message --------------------------------------------------------------------------------
+
+void Sisaanluku::aloitaViesti()
+{
+    viesti_.emplace();
+    tilioinnit_.tyhjenna();
+    ++laskuntunniste_;
+    ++reskontratunniste_;
+    // A message that was never closed or was declined leaves no gap in the vouchers.
+    tosite_ = tallennettuTosite_ + 1;
+    viesti_->kentat[QStringLiteral("Tila")] = QStringLiteral("1");
+}
+
+void Sisaanluku::asetaSumma(double summa)
+{
+    Viesti& v = *viesti_;
+    v.summa = summa;
+    v.summaLuettu = true;
+    v.viennit.summa = summa;
+    v.kentat[QStringLiteral("Summa")] = summa;
+    v.kentat[QStringLiteral("Avoinna")] = summa;
+    v.tulos.summa = oi(vb::Format(summa, QStringLiteral("### ### ### ##0.00")), 15);
+}
+
+void Sisaanluku::asetaLaskunPvm(const QDate& kirjoitettu)
+{
+    using P = FinvoiceAsetukset::Paivays;
+    Viesti& v = *viesti_;
+    v.kirjoitettuPvm = kirjoitettu;
+    const int y = kirjoitettu.year();
+    const int m = kirjoitettu.month();
+    const int d = kirjoitettu.day();
+    QDate pvm;
+    switch (asetukset_.paivays) {
+    case P::Sellaisenaan: pvm = kirjoitettu; break;
+    case P::KuukaudenEnsimmainen: pvm = vb::DateSerial(luku(asetukset_.vuosi), luku(asetukset_.kuukausi), 1); break;
+    case P::KuukaudenPaiva: pvm = vb::DateSerial(luku(asetukset_.vuosi), luku(asetukset_.kuukausi), d); break;
+    case P::TarkkaPaiva: pvm = vb::CDate(asetukset_.tarkkaPaiva).date(); break;
+    case P::Paivanumero: pvm = vb::DateSerial(y, m, luku(asetukset_.paivanumero)); break;
+    case P::ViimeinenPaiva: pvm = vb::DateSerial(y, m + 1, 0); break;
+    }
+    v.kentat[QStringLiteral("Laskun pvm")] = QDateTime(pvm, QTime());
+    v.tulos.laskunPvm = va(asetukset_.paivays == P::TarkkaPaiva ? asetukset_.tarkkaPaiva : lyhytPvm(pvm), 15);
+}
+
+void Sisaanluku::ibanTili(const QString& iban)
+{
+    Myyja& m = viesti_->myyja;
+    m.iban = iban;
+    m.tili = iban.startsWith(QLatin1String("FI")) ? NormTili(iban.mid(4)) : iban;
+    if (!m.loytyi) haeMyyja(QStringLiteral("IBAN = ? OR IBAN = ?"), {ryhmiteltyIban(iban), iban});
+    m.bic = fe_BIC(iban, 0);
+    tallennaTili();
+}
+
+void Sisaanluku::kotimainenTili(const QString& tili)
+{
+    Myyja& m = viesti_->myyja;
+    m.tili = tili.contains(u'-') ? tili : NormTili(tili);
+    if (m.tili.trimmed().isEmpty()) m.tili = tili;
+    m.iban = fe_IBAN(m.tili, 1);
+    m.bic = fe_BIC(m.iban, 0);
+    tallennaTili();
+}
+
+// A later account element overwrites an earlier one.
+void Sisaanluku::tallennaTili()
+{
+    Viesti& v = *viesti_;
+    v.kentat[QStringLiteral("Myyjän tili")] = tekstiTaiTyhja(v.myyja.tili);
+    v.kentat[QStringLiteral("IBAN")] = tekstiTaiTyhja(v.myyja.iban);
+    v.kentat[QStringLiteral("BIC")] = tekstiTaiTyhja(v.myyja.bic);
+}
+
+void Sisaanluku::lopetaViesti()
+{
+    Viesti& v = *viesti_;
+    if (!v.myyja.loytyi) lisaaTaiValitseMyyja();
+    tilioinnit_.loppu(v.viennit);
+    if (v.maksettu) {
+        v.kentat[QStringLiteral("Tila")] = QStringLiteral("3");
+        v.kentat[QStringLiteral("Avoinna")] = 0.0;
+        v.kentat[QStringLiteral("Suoritus")] = v.summaLuettu ? QVariant(v.summa) : QVariant();
+        v.kentat[QStringLiteral("Monesko suoritus")] = QStringLiteral("1");
+        v.kentat[QStringLiteral("Alennus")] = 0.0;
+        v.kentat[QStringLiteral("Ylikorko")] = 0.0;
+        if (v.kirjoitettuPvm) v.kentat[QStringLiteral("Suorituspäivä")] = QDateTime(*v.kirjoitettuPvm, QTime());
+    }
+    if (onkoKaksoiskappale() && !tuodaankoSilti()) hylkaa();
+    else tallenna();
+    viesti_.reset();
+    tilioinnit_.tyhjenna();
+}
+
+// ---- seller ---------------------------------------------------------------------------------
+
+void Sisaanluku::haeMyyja(const QString& ehto, const QVariantList& arvot)
+{
+    Myyja& m = viesti_->myyja;
+    const auto rs = rekisteri_.openRecordset(
+        QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
+    m.loytyi = !rs->eof();
+    if (!m.loytyi) return;
+    m.numero = tulosteapu::arvoTekstina(rs->value(0));
+    m.oletuspohja = tulosteapu::arvoTekstina(rs->value(1));
+    viesti_->viennit.oletuspohja = m.oletuspohja;
+    viesti_->kentat[QStringLiteral("Myyjän nro")] = tekstiTaiTyhja(m.numero);
+}
+
+void Sisaanluku::lisaaTaiValitseMyyja()
+{
+    if (asetukset_.lisaaMyyjaAutomaattisesti) {
+        lisaaMyyja();
+        return;
+    }
+    switch (kysyMyyjaa()) {
+    case ui::vbCancel:
+        asetukset_.lisaaMyyjaAutomaattisesti = true;
+        lisaaMyyja();
+        break;
+    case ui::vbNo: valitseMyyja(); break;
+    default: lisaaMyyja();
+    }
+}
+
+int Sisaanluku::kysyMyyjaa() const
+{
+    const Myyja& m = viesti_->myyja;
+    const QString crlf = QStringLiteral("\r\n");
+    QString teksti = QStringLiteral("Myyjäkortistosta ei löydy myyjää, jonka ");
+    if (!m.tunnus.isEmpty()) teksti += QStringLiteral("SellerPartyIdentifier on ") + m.tunnus + QStringLiteral("\ntai jonka ");
+    teksti += QStringLiteral("Nimi on ") + m.nimi + u'\n' + QStringLiteral("Lisätäänkö myyjä ") + m.nimi
+              + QStringLiteral(" kortistoon?") + crlf + crlf + QStringLiteral("[Kyllä] = Lisätään") + crlf
+              + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
+              + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
+    ui::prompts().setBusy(false);
+    const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
+    ui::prompts().setBusy(true);
+    return vastaus;
+}
+
+void Sisaanluku::lisaaMyyja()
+{
+    Myyja& m = viesti_->myyja;
+    const auto rs = rekisteri_.openRecordset(myyjat, jet::RecordsetType::Table);
+    rs->addNew();
+    const QList<QPair<const char*, QString>> kentat{
+        {"Nimi", m.nimi},
+        {"Lisänimi", m.yhteyshenkilo},
+        {"Osoite", m.katu},
+        {"Paikka", m.postinumero + QStringLiteral("  ") + m.kaupunki},
+        {"Puhelin", m.puhelin},
+        {"Fax", m.fax},
+        {"Sähköposti", m.sahkoposti},
+        {"Kotisivut", m.kotisivut},
+        {"Tili", m.tili},
+        {"IBAN", m.iban},
+        {"BIC", m.bic},
+        {"SellerPartyIdentifier", m.tunnus},
+    };
+    for (const auto& [kentta, arvo] : kentat) rs->setValue(QString::fromUtf8(kentta), tekstiTaiTyhja(arvo));
+    m.numero = tallennaVapaaMyyjanumero(*rs, myyjat, QStringLiteral("Numero"));
+    viesti_->kentat[QStringLiteral("Myyjän nro")] = m.numero;
+}
+
+void Sisaanluku::valitseMyyja()
+{
+    Myyja& m = viesti_->myyja;
+    if (rekisteri_.openRecordset(QStringLiteral("SELECT Numero FROM [Myyjät]"), jet::RecordsetType::Snapshot)->eof())
+        vb::raise(3021);
+    ui::prompts().setBusy(false);
+    const MyyjanValitsin& valitsin = myyjanValitsin();
+    m.numero = valitsin ? valitsin(Myyjakortisto(), m.nimi) : finvoice::valitseMyyjaIkkunasta(Myyjakortisto(), m.nimi);
+    ui::prompts().setBusy(true);
+    viesti_->kentat[QStringLiteral("Myyjän nro")] = tekstiTaiTyhja(m.numero);
+    // So that the seller's next invoice is found by its identifier.
+    if (!m.tunnus.isEmpty())
+        rekisteri_.execute(QStringLiteral("UPDATE [Myyjät] SET SellerPartyIdentifier = ? WHERE Numero = ?"), {m.tunnus, m.numero});
+}
+
+// ---- storing --------------------------------------------------------------------------------
+
+bool Sisaanluku::onkoKaksoiskappale()
+{
+    const Viesti& v = *viesti_;
+    QString ehto = QStringLiteral("'' & [Myyjän nro] = ? AND '' & [Myyjän nimi] = ? AND ");
+    QVariantList arvot{v.myyja.numero, v.myyja.nimi};
+    if (v.summaLuettu) {
+        ehto += QStringLiteral("Summa = ? AND ");
+        arvot << v.summa;
+    } else {
+        ehto += QStringLiteral("Summa Is Null AND ");
+    }
+    if (v.erapaiva) {
+        ehto += QStringLiteral("[Eräpäivä] = ? AND ");
+        arvot << sarjaluku(*v.erapaiva);
+    } else {
+        ehto += QStringLiteral("[Eräpäivä] Is Null AND ");
+    }
+    ehto += QStringLiteral("'' & Laskunnumero = ? AND '' & Viitenumero = ?");
+    arvot << v.laskunnumero << v.viite;
+    return !kirjanpito_.openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
+                                      jet::RecordsetType::Snapshot, arvot)
+                ->eof();
+}
+
+bool Sisaanluku::tuodaankoSilti()
+{
+    const Viesti& v = *viesti_;
+    const QString teksti = QStringLiteral("Tietokannassa on jo ostolasku: Myyjä ") + v.myyja.numero + QStringLiteral(" / ")
+                           + v.myyja.nimi + QStringLiteral(" / Summa ") + vb::Format(v.summa, QStringLiteral("0.00"))
+                           + QStringLiteral(" / Eräpäivä ") + (v.erapaiva ? lyhytPvm(*v.erapaiva) : QString())
+                           + QStringLiteral(" / Lsno ") + v.laskunnumero + QStringLiteral(" / Viite ") + v.viite
+                           + QStringLiteral("\nTuodaanko ko. lasku silti?");
+    ui::prompts().setBusy(false);
+    const int vastaus = ui::MsgBox(teksti, ui::vbYesNo | ui::vbDefaultButton2);
+    ui::prompts().setBusy(true);
+    return vastaus == ui::vbYes;
+}
+
+void Sisaanluku::hylkaa()
+{
+    const Viesti& v = *viesti_;
+    gFinvoiceEiTuotu = true;
+    lisaaTuotuLasku({va(v.myyja.nimi, 25), va(eiTuotu + gPT(QStringLiteral("txtNimi")), 25), va(v.laskunnumero, 15),
+                     va(v.erapaiva ? lyhytPvm(*v.erapaiva) : QString(), 15),
+                     oi(vb::Format(v.summa, QStringLiteral("0.00")), 15) + QStringLiteral(" (oli ennestään)")});
+}
+
+// The invoice, its posting rows and its identifiers, all stored or none.
+void Sisaanluku::tallenna()
+{
+    const QString suoritusLaskuri = gYrityksenHakemisto + QStringLiteral("suortosn.oma");
+    const bool suorituksetLaskurissa = viesti_->maksettu && !fe_LueEnsimmainenRivi(suoritusLaskuri).isEmpty();
+    QString suorituksenTosite;
+    {
+        jet::Transaction tapahtuma(kirjanpito_, jet::Transaction::Mode::Immediate);
+        // Another workstation may have stored invoices since the run began.
+        laskuntunniste_ = std::max(laskuntunniste_, vb::Val(VapaaLaskuntunniste(kirjanpito_)));
+        reskontratunniste_ = std::max(reskontratunniste_, vb::Val(VapaaReskontratunniste(kirjanpito_)));
+        if (viesti_->maksettu) suorituksenTosite = VapaaSuorTosno(kirjanpito_);
+        kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
+        kirjoitaLasku(suorituksenTosite);
+        tapahtuma.commit();
+    }
+    tallennettuTosite_ = tosite_;
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
+    if (suorituksetLaskurissa) se_KirjoitaTiedosto(suoritusLaskuri, suorituksenTosite);
+    lisaaTuotuLasku(viesti_->tulos);
+}
+
+void Sisaanluku::kirjoitaViennit(const QString& laskuntunniste)
+{
+    const QString lause = QStringLiteral("INSERT INTO [Tiliöintirivit] (Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, "
+                                         "Selite2, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Vienti& vienti : tilioinnit_.viennit())
+        kirjanpito_.execute(lause, {laskuntunniste, tekstiTaiTyhja(vienti.orKp), tekstiTaiTyhja(vienti.kpKp),
+                                    tekstiTaiTyhja(vienti.selite), tekstiTaiTyhja(vienti.selite2),
+                                    tekstiTaiTyhja(vienti.debet), tekstiTaiTyhja(vienti.kredit),
+                                    vienti.summa ? QVariant(*vienti.summa) : QVariant()});
+}
+
+void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
+{
+    Viesti& v = *viesti_;
+    v.kentat[QStringLiteral("Laskuntunniste")] = vb::invariantNumberText(laskuntunniste_);
+    v.kentat[QStringLiteral("Reskontratunniste")] = vb::invariantNumberText(reskontratunniste_);
+    v.kentat[QStringLiteral("Tositenumero")] = vb::invariantNumberText(tosite_);
+    if (v.maksettu) v.kentat[QStringLiteral("Suorituksen tositenumero")] = tekstiTaiTyhja(suorituksenTosite);
+    const auto rs = kirjanpito_.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+    rs->addNew();
+    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) rs->setValue(kentta.key(), kentta.value());
+    rs->update();
+}
+
+}  // namespace
+
+void FinvoicenSisaanlukuTiedostosta(const QString& tiedosto, FinvoiceAsetukset& asetukset,
+                                    const std::optional<QString>& tietokanta)
+{
+    trapped(9403, "Finvoice", "FinvoicenSisaanluku", [&] {
+        const ui::BusyCursor tiimalasi;
+        Sisaanluku ajo(tiedosto, asetukset, tietokanta.value_or(gOstoreskontraKanta));
+        ajo.aja();
+    });
+}
+
+void asetaMyyjanValitsin(MyyjanValitsin valitsin)
+{
+    myyjanValitsin() = std::move(valitsin);
+}
+
+bool finv_OnkoAonTili(const QString& tili)
+{
+    return Tilikartta(tilikartanPolku()).onkoAonTili(tili);
+}
+
+QString finv_AonTilinAlvTili(const QString& tili)
+{
+    return Tilikartta(tilikartanPolku()).aonTilinAlvTili(tili);
+}
+
+double finv_AonTilinAlvProsentti(const QString& tili)
+{
+    return Tilikartta(tilikartanPolku()).aonTilinAlvProsentti(tili);
+}

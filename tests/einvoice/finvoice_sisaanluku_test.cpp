@@ -1,0 +1,249 @@
+// The import of e-invoice files into the ledger: invoices, sellers, duplicates and the counters.
+#include "einvoice/finvoice_fixture.h"
+
+#include "core/tiedostot.h"
+
+namespace {
+
+using Sisaanluku = FinvoiceTesti;
+
+#define VAATII_NAYTTEEN(nimi)                                                          \
+    if (sample(nimi).isEmpty()) GTEST_SKIP() << "no corpus sample " << (nimi)
+
+const QString laskunKentat = QStringLiteral(
+    "Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi], [Myyjän nro], [Myyjän tili], IBAN, BIC, "
+    "Laskunnumero, Viitenumero, [Laskun pvm], Summa, Avoinna, [Eräpäivä], [Tavaran selostus]");
+
+TEST_F(Sisaanluku, ASampleBecomesAnInvoiceWithANewSellerAndItsPostings)
+{
+    VAATII_NAYTTEEN("pupenext__example_finvoice-2.01.xml");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("tosno.oma"), "41\r\n");
+    DbTuodutAlusta();
+    tuo(tiedosto(sample(QStringLiteral("pupenext__example_finvoice-2.01.xml"))));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    // The first seller name; the EpiAccountID read last decides the account.
+    EXPECT_EQ(laskut(laskunKentat),
+              QStringList{QStringLiteral("1|1|42|1|Pullin Musiikki oy|1001|195030-10|FI4819503000000010|") + fe_BIC("FI4819503000000010", 0)
+                          + QStringLiteral("|2013000018|RF471234567890|10.10.2015|1831.48|1831.48|28.8.2013|Nuottivihko")});
+    EXPECT_EQ(myyjat("Numero, Nimi, Osoite, Paikka, Tili, IBAN, SellerPartyIdentifier"),
+              QStringList{"1001|Pullin Musiikki oy|StreetName 99|00100  Helsinki|195030-10|FI4819503000000010|9876543-0"});
+    // No proposal on any row: the payables row and the counter side.
+    EXPECT_EQ(viennit(), (QStringList{"1|<null>|<null>|Pullin Musiikki oy|<null>|****|2430|1831.48",
+                                      "1|<null>|<null>|Pullin Musiikki oy|<null>|<null>|****|1831.48"}));
+    EXPECT_EQ(tosno(), QStringLiteral("42"));
+
+    QString naytetty;
+    asetaTiedostonNayttaja([&](const QString& polku) { naytetty = polku; });
+    DbTuodutTulosta();
+    EXPECT_EQ(naytetty, gJuurenPolku + QStringLiteral("~finvtu3.tmp"));
+    const QStringList lista = QString::fromLatin1(readBytes(naytetty)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lista.size(), 5);
+    EXPECT_EQ(lista[0], QStringLiteral("Sis\u00e4\u00e4nluetut Finvoice-verkkolaskut"));
+    EXPECT_EQ(lista[4], va("Pullin Musiikki oy", 25) + u'\t' + va("Purjehdusseura Bitti ja Baatti ry", 25) + u'\t'
+                            + va("2013000018", 15) + u'\t' + va("10.10.2015", 15) + u'\t' + oi("1 831,48", 15) + u'\t');
+}
+
+TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVoucher)
+{
+    VAATII_NAYTTEEN("pupenext__example_finvoice-2.01.xml");
+    const QByteArray lasku = sample(QStringLiteral("pupenext__example_finvoice-2.01.xml"));
+    tuo(tiedosto(lasku));
+    Viesti toinen;
+    DbTuodutAlusta();
+    prompts.answer(ui::vbNo);
+    tuo(tiedosto(lasku + toinen.xml()));
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].flags, ui::vbYesNo | ui::vbDefaultButton2);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tietokannassa on jo ostolasku: Myyjä 1001 / Pullin Musiikki oy / Summa 1831,48 / Eräpäivä 28.8.2013 "
+                             "/ Lsno 2013000018 / Viite RF471234567890\nTuodaanko ko. lasku silti?"));
+    EXPECT_TRUE(gFinvoiceEiTuotu);
+    EXPECT_EQ(laskut("Laskuntunniste, Tositenumero, [Myyjän nimi]"),
+              (QStringList{"1|1|Pullin Musiikki oy", "3|2|Myyjä Oy"}));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT DISTINCT Laskuntunniste FROM Tiliöintirivit ORDER BY 1"),
+              (QStringList{"1", "3"}));
+    EXPECT_EQ(tosno(), QStringLiteral("2"));
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
+              (QStringList{QStringLiteral("|") + oi("124,00", 15),
+                           va("EI TUOTU:Testi Oy", 25) + QStringLiteral("|") + oi("1831,48", 15) + " (oli ennestään)"}));
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
+}
+
+TEST_F(Sisaanluku, SellersAreFoundByIdentifierNameAndIban)
+{
+    jet::Database rekisteri = jet::Database::open(gYrityksenHakemisto + "myyja.qmk");
+    for (const QStringList& kortti : {QStringList{"1001", "Tunnus Oy", "1234567-8", ""}, QStringList{"1002", "nimi oy", "", ""},
+                                      QStringList{"1003", "Tili Oy", "", "FI48 1950 3000 0000 10"}})
+        rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi, SellerPartyIdentifier, IBAN) VALUES (?, ?, ?, ?)",
+                          {kortti[0], kortti[1], kortti[2], kortti[3]});
+    rekisteri.close();
+    Viesti tunnuksella{.myyja = "Eri Nimi", .tunnus = "1234567-8"};
+    Viesti nimella{.myyja = "Nimi Oy", .numero = "2"};
+    Viesti tililla{.myyja = "Kolmas", .numero = "3"};
+    tililla.otsikko << "<SellerAccountID IdentificationSchemeName=\"IBAN\">FI4819503000000010</SellerAccountID>";
+    FinvoiceAsetukset kysyen;
+    tuo(tiedosto(tunnuksella.xml() + nimella.xml() + tililla.xml()), kysyen);
+
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"), (QStringList{"1001|Eri Nimi", "1002|Nimi Oy", "1003|Kolmas"}));
+    EXPECT_EQ(myyjat("Numero").size(), 3);
+}
+
+TEST_F(Sisaanluku, OneNewSellerOfManyMessagesIsAskedOnceAddedOnceAndFoundAfter)
+{
+    QByteArray tiedot;
+    for (const char* n : {"1", "2", "3", "4", "6"}) {
+        const QByteArray osa = sample(QStringLiteral("finvoice-parser__finvoice%1-2.01.xml").arg(n));
+        if (osa.isEmpty()) GTEST_SKIP() << "no corpus sample " << n;
+        tiedot += osa;
+    }
+    Viesti toinen{.myyja = "Toinen Oy"};
+    FinvoiceAsetukset kysyen;
+    prompts.answer(ui::vbCancel);
+    tuo(tiedosto(toinen.xml() + tiedot), kysyen);
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Myyjää ei löydy kortistosta"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Myyjäkortistosta ei löydy myyjää, jonka Nimi on Toinen Oy\nLisätäänkö myyjä Toinen Oy kortistoon?"
+                             "\r\n\r\n[Kyllä] = Lisätään\r\n[Ei] = Valitse myyjä, jolle lasku kohdistetaan \r\n"
+                             "[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö"));
+    EXPECT_TRUE(kysyen.lisaaMyyjaAutomaattisesti);
+    EXPECT_EQ(myyjat("Numero, Nimi"), (QStringList{"1001|Toinen Oy", "1002|Stockmann Oyj Abp", "1003|Fortum Oyj"}));
+    // A due date in month 14 carries into the next year.
+    EXPECT_EQ(laskut("Tositenumero, [Myyjän nro], [Eräpäivä]"),
+              (QStringList{"1|1001|10.3.2024", "2|1002|28.2.2023", "3|1003|15.5.2023", "4|1002|24.2.2023",
+                           "5|1003|1.2.2024", "6|1003|1.2.2024"}));
+}
+
+TEST_F(Sisaanluku, ACompactFileAndAnEnvelopeBeforeTheMessageReadAsThePrettyPrintedOne)
+{
+    VAATII_NAYTTEEN("py-finvoice__finvoice-1.2-sample.xml");
+    const QByteArray lasku = sample(QStringLiteral("py-finvoice__finvoice-1.2-sample.xml"));
+    tuo(tiedosto(lasku));
+    // Proposals on account 4000; the sub-row, the row without amount and the rows without an
+    // account post nothing, so the negative row leaves a difference the counter side takes.
+    const QString myyja = QStringLiteral("Pullin Musiikki Oy (Laajat tiedot)");
+    EXPECT_EQ(viennit(), (QStringList{"1|<null>|<null>|" + myyja + "|<null>|****|2430|3352.98",
+                                      "1|400|<null>|TUURA|<null>|4000|****|350.02", "1|400|<null>|Tussi|<null>|4000|****|240.1",
+                                      "1|400|<null>|Mehu|<null>|4000|****|79.3", "1|400|4500|Mikseri|<null>|4000|****|2763.56",
+                                      "1|<null>|<null>|" + myyja + "|<null>|****|<null>|80"}))
+        << viennit().join(u'\n').toStdString();
+    const QStringList odotetut = laskut(laskunKentat).replaceInStrings(QRegularExpression("^1\\|1\\|1\\|"), {});
+    const QStringList odotetutViennit = viennit().replaceInStrings(QRegularExpression("^1\\|"), {});
+
+    QByteArray tiivis;
+    for (const QByteArray& r : lasku.split('\n')) tiivis += r.trimmed();
+    const QByteArray kuori = sample(QStringLiteral("py-finvoice__sample_soap.xml"));
+    for (const QByteArray& tiedot : {tiivis, kuori + lasku}) {
+        SCOPED_TRACE(tiedot.left(40).toStdString());
+        LuoTietokanta(gOstoreskontraKanta + ".uusi");
+        jet::removeDatabaseFile(gOstoreskontraKanta);
+        QFile::rename(gOstoreskontraKanta + ".uusi", gOstoreskontraKanta);
+        tuo(tiedosto(tiedot));
+        ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        EXPECT_EQ(laskut(laskunKentat).replaceInStrings(QRegularExpression("^1\\|1\\|\\d+\\|"), {}), odotetut);
+        EXPECT_EQ(viennit().replaceInStrings(QRegularExpression("^1\\|"), {}), odotetutViennit);
+    }
+}
+
+TEST_F(Sisaanluku, AMessageWithoutSellerEndsTheRunCleanly)
+{
+    VAATII_NAYTTEEN("finvoice2csv__lasku-1.3-short.xml");
+    tuo(tiedosto(sample(QStringLiteral("finvoice2csv__lasku-1.3-short.xml"))));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_EQ(laskut("[Myyjän nimi], Summa, [Eräpäivä]"), QStringList{"<null>|3013.5|5.9.2012"});
+    EXPECT_EQ(tosno(), QStringLiteral("1"));
+}
+
+TEST_F(Sisaanluku, TheDateOptionsGiveTheInvoiceDate)
+{
+    using P = FinvoiceAsetukset::Paivays;
+    struct Tapaus {
+        P paivays;
+        QString pvm;
+        QString odotettu;
+    };
+    const QList<Tapaus> tapaukset{
+        {P::Sellaisenaan, "20240210", "10.2.2024"},
+        {P::KuukaudenEnsimmainen, "20240210", "1.5.2023"},
+        {P::KuukaudenPaiva, "20240131", "1.5.2023"},  // day 31 of April carries into May
+        {P::TarkkaPaiva, "20240210", "5.9.2013"},
+        {P::Paivanumero, "20240210", "15.2.2024"},
+        {P::ViimeinenPaiva, "20240210", "29.2.2024"},
+    };
+    QByteArray tiedot;
+    int n = 0;
+    for (const Tapaus& t : tapaukset) tiedot += Viesti{.pvm = t.pvm, .numero = QString::number(++n)}.xml();
+    const QString polku = tiedosto(tiedot);
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.odotettu.toStdString());
+        FinvoiceAsetukset valinnat{.paivays = t.paivays, .vuosi = "2023", .kuukausi = "4", .tarkkaPaiva = "5.9.2013",
+                                   .paivanumero = "15", .lisaaMyyjaAutomaattisesti = true};
+        if (t.paivays == P::KuukaudenEnsimmainen) valinnat.kuukausi = "5";
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
+        prompts.answer(ui::vbYes);  // the duplicates of earlier rounds are gone
+        tuo(polku, valinnat);
+        EXPECT_EQ(laskut("[Laskun pvm]")[int(&t - tapaukset.data())], t.odotettu);
+    }
+}
+
+TEST_F(Sisaanluku, APaidMessageIsStoredPaidWithItsOwnPaymentVoucher)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), "7\r\n");
+    Viesti ensimmainen{.pvm = "20240105"};
+    ensimmainen.otsikko << "<PaymentStatusCode>PAID</PaymentStatusCode>";
+    Viesti toinen = ensimmainen;
+    toinen.numero = "2";
+    FinvoiceAsetukset valinnat{.paivays = FinvoiceAsetukset::Paivays::ViimeinenPaiva, .lisaaMyyjaAutomaattisesti = true};
+    tuo(tiedosto(ensimmainen.xml() + toinen.xml()), valinnat);
+
+    EXPECT_EQ(laskut("Tila, Avoinna, Suoritus, [Monesko suoritus], Alennus, Ylikorko, [Suorituspäivä], [Laskun pvm], "
+                     "[Suorituksen tositenumero]"),
+              (QStringList{"3|0|124|1|0|0|5.1.2024|31.1.2024|8", "3|0|124|1|0|0|5.1.2024|31.1.2024|9"}));
+    EXPECT_EQ(QString::fromLatin1(readBytes(gYrityksenHakemisto + "suortosn.oma")).trimmed(), QStringLiteral("9"));
+}
+
+TEST_F(Sisaanluku, AnErrorMidFileKeepsTheMessagesBeforeItWhole)
+{
+    Viesti keskenerainen{.numero = "3"};
+    keskenerainen.rivit << rivi("Osa", "4000", "124,00");
+    keskenerainen.loppu << "<DefinitionHeaderText DefinitionCode=\"TA0003\">";
+    QByteArray tiedot = Viesti{}.xml() + Viesti{.numero = "2"}.xml() + keskenerainen.xml();
+    tiedot.truncate(tiedot.indexOf("</Finvoice>", tiedot.lastIndexOf("TA0003")));
+    tuo(tiedosto(tiedot));
+
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(laskut("Laskuntunniste, Tositenumero"), (QStringList{"1|1", "2|2"}));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT DISTINCT Laskuntunniste FROM Tiliöintirivit ORDER BY 1"),
+              (QStringList{"1", "2"}));
+    EXPECT_EQ(tosno(), QStringLiteral("2"));
+}
+
+TEST_F(Sisaanluku, AChosenSellerGetsTheInvoiceAndItsIdentifier)
+{
+    jet::Database rekisteri = jet::Database::open(gYrityksenHakemisto + "myyja.qmk");
+    rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi) VALUES ('1001', 'Yksi')");
+    rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi) VALUES ('1002', 'Kaksi')");
+    rekisteri.close();
+    QString kysytty;
+    asetaMyyjanValitsin([&](const QString&, const QString& nimi) {
+        kysytty = nimi;
+        return QStringLiteral("1002");
+    });
+    FinvoiceAsetukset kysyen;
+    prompts.answer(ui::vbNo);
+    Viesti viesti{.myyja = "O'Brien &amp; Co", .tunnus = "7654321-0"};
+    tuo(tiedosto(viesti.xml() + Viesti{.myyja = "Toinen nimi", .tunnus = "7654321-0", .numero = "2"}.xml()), kysyen);
+
+    EXPECT_EQ(kysytty, QStringLiteral("O\u00b4Brien & Co"));
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"), (QStringList{"1002|O\u00b4Brien & Co", "1002|Toinen nimi"}));
+    EXPECT_EQ(myyjat("Numero, SellerPartyIdentifier"), (QStringList{"1001|<null>", "1002|7654321-0"}));
+}
+
+}  // namespace
