@@ -84,15 +84,18 @@ void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
     for (const Kohta& k : kohdat) tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
 }
 
-// The four marking commands of each marking submenu of "Maksu".
-void merkintakomennot(QMenu* menu, const QString& etuliite)
+struct Komento {
+    const char* nimi;
+    const char* otsikko;
+    void (*toiminto)();
+};
+
+// The four marking commands of a marking submenu of "Maksu".
+void merkintakomennot(QMenu* menu, const QString& etuliite, std::initializer_list<Komento> komennot)
 {
-    const Kohta komennot[] = {{"Kaikki", "&Kaikki"},
-                              {"Eraantyvat", "&Erääntyvät..."},
-                              {"KassaVoimassa", "K&assa-alennus voimassa..."},
-                              {"KassaEraantyy", "Ka&ssa-alennus erääntyy..."}};
-    for (const Kohta& k : komennot)
-        tulossa(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+    for (const Komento& k : komennot)
+        QObject::connect(uusiKohta(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko)),
+                         &QAction::triggered, menu, k.toiminto);
 }
 
 // A report submenu of "Tulosta" with its three outputs.
@@ -215,7 +218,7 @@ QWidget* frmAvoimet::rakennaAlapaneeli()
     pnlAvoinnaYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlAvoinnaYht"));
     pnlMaksuunYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlMaksuunYht"));
     cmdMerkitseKaikki_ = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdMerkitseKaikki"), QStringLiteral("Merkitse &kaikki"));
-    cmdMerkitseKaikki_->setEnabled(false);
+    connect(cmdMerkitseKaikki_, &QPushButton::clicked, this, &MerkitseKaikki);
     auto* cmdVaihda = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdVaihdaYritys"), QStringLiteral("V&aihda yritys"));
     const int korkeus = pnlAvoinnaYht_->height();
     const int napinKorkeus = cmdVaihda->sizeHint().height();
@@ -274,8 +277,9 @@ void frmAvoimet::rakennaMuokkaa()
     connect(uusiKohta(sarakevalikko, QStringLiteral("mnuLueLeveydet"), QStringLiteral("Lue sarakeleveydet")), &QAction::triggered, this,
             [this] { sarakeleveydet(&se_LueGridLeveydet); });
     muokkaa->addSeparator();
-    const Kohta tulevat[] = {{"mnuTarkastaIBAN", "Tarkasta IBAN tilinumerot"},
-                             {"mnuLiitaLeikepoydalta", "Liitä leikepöydältä (työkalu palautuksiin)"},
+    connect(uusiKohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot")),
+            &QAction::triggered, this, &TarkastaIBANit);
+    const Kohta tulevat[] = {{"mnuLiitaLeikepoydalta", "Liitä leikepöydältä (työkalu palautuksiin)"},
                              {"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
     tulossaKaikki(muokkaa, tulevat);
 }
@@ -301,11 +305,23 @@ void frmAvoimet::rakennaMaarita()
 void frmAvoimet::rakennaMaksu()
 {
     QMenu* maksu = omaValikko(QStringLiteral("mnuMaksu"), QStringLiteral("Mak&su"));
-    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"));
+    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"),
+                     {{"Kaikki", "&Kaikki", MerkitseKaikki},
+                      {"Eraantyvat", "&Erääntyvät...", MerkitseEraantyneet},
+                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseKassaAle},
+                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseKassaAleTanaan}});
     merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen")),
-                     QStringLiteral("mnuMerkitseSailyttaen"));
+                     QStringLiteral("mnuMerkitseSailyttaen"),
+                     {{"Kaikki", "&Kaikki", MerkitseSailyttaenKaikki},
+                      {"Eraantyvat", "&Erääntyvät...", MerkitseSailyttaenEraantyneet},
+                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseSailyttaenKassaAle},
+                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseSailyttaenKassaAleTanaan}});
     merkintakomennot(valikko(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä")),
-                     QStringLiteral("mnuPoistaMerkinta"));
+                     QStringLiteral("mnuPoistaMerkinta"),
+                     {{"Kaikki", "&Kaikki", MerkintaPoistaKaikki},
+                      {"Eraantyvat", "&Erääntyvät...", MerkintaPoistaEraantyneet},
+                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkintaPoistaKassaAle},
+                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkintaPoistaKassaAleTanaan}});
     QMenu* lista = valikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
     const Kohta listat[] = {{"mnuMaksulistaRuudulle", "&Ruudulle"},
                             {"mnuMaksulistaLmp", "&LMP-tiedostoksi..."},
@@ -315,9 +331,10 @@ void frmAvoimet::rakennaMaksu()
     tulossaKaikki(lista, listat);
     maksu->addSeparator();
     const Kohta palautukset[] = {{"mnuPalautaMaksuera", "Palauta avoimeksi maksu&erä..."},
-                                 {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."},
-                                 {"mnuNollaaSuorTosno", "&Nollaa suorituksen tositenumero..."}};
+                                 {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."}};
     tulossaKaikki(maksu, palautukset);
+    connect(uusiKohta(maksu, QStringLiteral("mnuNollaaSuorTosno"), QStringLiteral("&Nollaa suorituksen tositenumero...")),
+            &QAction::triggered, this, &NollaaSuorituksenTositenumero);
 }
 
 void frmAvoimet::rakennaTulosta()

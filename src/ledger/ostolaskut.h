@@ -108,3 +108,30 @@ Hakuehto hakuehtoAvoimille(const QString& teksti);
 void NaytaAvoimetLaskut2(const Hakuehto& ehto);
 // The recordset of a search: the open items that meet the condition, in the chosen order.
 std::shared_ptr<jet::Recordset> haeAvoimet(jet::Database& kanta, const Hakuehto& ehto);
+
+// ---- payment marking ----
+
+// The twelve marking commands of "Mak&su": mark "x", mark keeping existing marks, or clear, on
+// every row of the ledger or on those due by, or with a cash discount valid on or lasting exactly
+// to, a date asked first. Each ends by reloading the open items.
+void MerkitseKaikki();
+void MerkitseSailyttaenKaikki();
+void MerkintaPoistaKaikki();
+void MerkitseEraantyneet();
+void MerkitseSailyttaenEraantyneet();
+void MerkintaPoistaEraantyneet();
+void MerkitseKassaAle();
+void MerkitseSailyttaenKassaAle();
+void MerkintaPoistaKassaAle();
+void MerkitseKassaAleTanaan();
+void MerkitseSailyttaenKassaAleTanaan();
+void MerkintaPoistaKassaAleTanaan();
+// Marks "v" every open item whose IBAN is not valid, after asking, and puts their list on the
+// clipboard.
+void TarkastaIBANit();
+// False when the user does not want to pay a marked amount above an invoice's open amount.
+bool SaaMaksaaYlikorkoineen();
+// Whether any open item is marked; "Ei maksettavia" when none is.
+bool OnkoMaksettavia();
+// "&Nollaa suorituksen tositenumero...": after asking, the next payment voucher is 1.
+void NollaaSuorituksenTositenumero();
