@@ -15,7 +15,11 @@ constexpr qsizetype kMachineLength = 14;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-int digitAt(const QString& text, qsizetype index) { return text[index].unicode() - u'0'; }
+// A character that is no digit counts as 0, and so does a place beyond the text.
+int digitAt(const QString& text, qsizetype index)
+{
+    return index < text.size() && isDigit(text[index]) ? text[index].unicode() - u'0' : 0;
+}
 
 // Banks of the groups 4 and 5 keep the first digit after the "-" in the branch part.
 bool branchTakesNextDigit(const QString& account)
@@ -37,7 +41,8 @@ QString readableForm(const QString& machine, QString (*stripZeros)(const QString
     return branch + stripZeros(machine.mid(6));
 }
 
-// The zeros go between the branch part and the account part.
+}  // namespace
+
 QString machineFormOfReadable(const QString& account)
 {
     const bool longBranch = branchTakesNextDigit(account);
@@ -47,7 +52,6 @@ QString machineFormOfReadable(const QString& account)
     return head + QString(zeros, u'0') + tail;
 }
 
-// Luhn over d1..d13 (d1 doubled); the accounts of the 888888 series use 7-1-3 over d7..d13.
 int accountCheckDigit(const QString& machine)
 {
     int sum = 0;
@@ -56,13 +60,17 @@ int accountCheckDigit(const QString& machine)
         for (int i = 0; i < 7; ++i)
             sum += kWeights[i] * digitAt(machine, 6 + i);
     } else {
-        for (int i = 0; i < 13; ++i) {
-            const int product = digitAt(machine, i) * (i % 2 == 0 ? 2 : 1);
+        // Luhn from the digit left of the check digit, which is doubled, towards the start.
+        const qsizetype last = machine.size() - 2;
+        for (qsizetype i = last; i >= 0; --i) {
+            const int product = digitAt(machine, i) * ((last - i) % 2 == 0 ? 2 : 1);
             sum += product > 9 ? product - 9 : product;
         }
     }
     return (10 - sum % 10) % 10;
 }
+
+namespace {
 
 bool hasOnlyAccountCharacters(const QString& account)
 {

@@ -33,6 +33,15 @@ QString rf_RFviiteFIviitteesta(const QString& viite);
 // The text without blanks in groups of n characters separated by one blank.
 QString fe_ryhmittele(const QString& teksti, int n);
 
+// The machine form of a readable account without blanks: the branch part (for the groups 4 and 5
+// with the first digit after the "-"), zeros up to 14 characters, then the rest; no zeros when
+// the parts are 14 characters or longer together.
+QString machineFormOfReadable(const QString& account);
+// The check digit a machine form's other characters give: Luhn from the right over all but the
+// last character, or for the 888888 series the weights 7-1-3 over the 7th to 13th. A character
+// that is no digit, or a place the text does not reach, counts as 0.
+int accountCheckDigit(const QString& machine);
+
 // Shared by the bank-number and country-code routines.
 //
 // The former names of vb::Trim and vb::UCase; they go once no caller uses them.
