@@ -1,19 +1,327 @@
 #include "payments/lmp.h"
 
+#include "payments/kotimaanviesti.h"
 #include "payments/maksulista.h"
-#include "platform/jet/recordset.h"
+#include "payments/pankki.h"
+#include "reports/myyjatilastot.h"
+#include "ledger/ostolaskut.h"
+#include "common/tekstit.h"
+#include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
-void lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
+const QString taulunTiedosto = QStringLiteral("lmpapudb.tmp");
+const QString otsikko = QStringLiteral("LMP-tiedoston tallentaminen");
+constexpr qsizetype tietueenPituus = 300;
+const QString lf = QStringLiteral("\n");
+
+// Builds the table; gives the ledger rows (Reskontratunniste) of its rows in table order, none
+// after a reported failure, when the table holds none either.
+QStringList lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
 {
+    QStringList tunnisteet;
+    bool valmis = false;
     trapped(1136, "LMP", "Lmp", [&] {
-        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, QStringLiteral("lmpapudb.tmp"),
-                      [](const jet::Recordset&) { return true; });
+        int paikka = -1;
+        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, taulunTiedosto, [&](const jet::Recordset& rivi) {
+            if (paikka < 0) paikka = rivi.fieldIndex(QStringLiteral("Reskontratunniste"));
+            tunnisteet += paikka < 0 ? QString() : rivi.value(paikka).toString();
+            return true;
+        });
+        valmis = true;
     });
+    if (!valmis) tunnisteet.clear();
+    return tunnisteet;
 }
+
+QString tyhjaa(int n)
+{
+    return QString(n, u' ');
+}
+
+// The text as the file's code page has it, one character a byte, so that lengths count bytes.
+QString yksitavuinen(const QString& teksti)
+{
+    return os::decode(os::encode(teksti, os::CodePage::Windows1252), os::CodePage::Windows1252);
+}
+
+QString vvkkpp(const QDate& paiva)
+{
+    return paiva.toString(QStringLiteral("yyMMdd"));
+}
+
+QString koneTili(const QString& tili)
+{
+    return va(KonekielinenTili(tili), 14);
+}
+
+// One row of Maksulista as the writer reads it, the message on one line.
+struct Maksu {
+    QString myyja, myyjanNro, laskunnumero, tavara, viite, tilinumero, tyyppiTeksti, viesti;
+    QVariant laskunPvm, summa;
+    double maksetaan = 0;
+    QDate maksupaiva;
+    QString reskontratunniste;
+};
+
+QString teksti(const jet::Recordset& rs, int paikka)
+{
+    const QVariant arvo = rs.value(paikka);
+    return arvo.isNull() ? QString() : yksitavuinen(arvo.toString());
+}
+
+// The fields of Maksulista the writer reads.
+enum Kentta { Myyja, MyyjanNro, Laskunnumero, LaskunPvm, Tavara, Viitenumero, Tilinumero, Summa, Maksetaan, Maksupaiva,
+              ViestinTyyppi, Viesti, kenttienMaara };
+
+// The rows of the table by payment date, those of one date in table order. The table is read in
+// table order and sorted stably, since an ORDER BY leaves the order of equal dates open.
+std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
+{
+    jet::Database kanta = jet::Database::open(QDir(os::nativePath(gYrityksenHakemisto)).filePath(taulunTiedosto),
+                                              jet::OpenMode::ReadOnly);
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Maksulista"), jet::RecordsetType::Snapshot);
+    static const std::array<const char*, kenttienMaara> nimet{
+        "Myyjä", "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara", "Viitenumero", "Tilinumero", "Summa",
+        "Maksetaan", "Maksupäivä", "Viestin tyyppi", "Viesti"};
+    std::array<int, kenttienMaara> p{};
+    for (int k = 0; k < kenttienMaara; ++k) p[k] = rs->fieldIndex(QString::fromUtf8(nimet[k]));
+    std::vector<Maksu> maksut;
+    for (; !rs->eof(); rs->moveNext()) {
+        const auto n = static_cast<qsizetype>(maksut.size());
+        maksut.push_back({teksti(*rs, p[Myyja]), teksti(*rs, p[MyyjanNro]), teksti(*rs, p[Laskunnumero]),
+                          teksti(*rs, p[Tavara]), teksti(*rs, p[Viitenumero]), teksti(*rs, p[Tilinumero]),
+                          teksti(*rs, p[ViestinTyyppi]), yhdellaRivilla(teksti(*rs, p[Viesti])), rs->value(p[LaskunPvm]),
+                          rs->value(p[Summa]), fe_NullNollaksi(rs->value(p[Maksetaan])),
+                          rs->value(p[Maksupaiva]).toDateTime().date(), n < tunnisteet.size() ? tunnisteet[n] : QString()});
+    }
+    std::stable_sort(maksut.begin(), maksut.end(), [](const Maksu& a, const Maksu& b) { return a.maksupaiva < b.maksupaiva; });
+    return maksut;
+}
+
+// What every record of a batch carries.
+struct Era {
+    QString maksajanTili;  // machine form in 14
+    QString palvelutunnus;
+    QString nimiTarkenne;
+    QString maksajanTunnus;
+};
+
+// Bank group: two digits for the groups 3 and 7, else one digit and a blank.
+QString pankkiryhma(const QString& konetili)
+{
+    return konetili.startsWith(u'3') || konetili.startsWith(u'7') ? konetili.left(2) : va(konetili.left(1), 2);
+}
+
+QString eratietue(const Era& era, const QDate& maksupaiva)
+{
+    return QStringLiteral("LM0200") + era.maksajanTili + era.palvelutunnus + vb::Now().toString(QStringLiteral("yyMMddHHmm"))
+         + pankkiryhma(era.maksajanTili) + vvkkpp(maksupaiva) + era.nimiTarkenne + tyhjaa(52)
+         + (gRahayksikko == u"mk" ? u'0' : u'1') + tyhjaa(88) + u'0' + era.maksajanTunnus + tyhjaa(66);
+}
+
+QString summatietue(const Era& era, int maara, qint64 sentit)
+{
+    return QStringLiteral("LM0290") + era.maksajanTili + era.palvelutunnus + vvkkpp(vb::Date())
+         + QStringLiteral("%1").arg(maara, 6, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0'))
+         + QStringLiteral("000000") + QStringLiteral("0000000000000") + tyhjaa(227);
+}
+
+QString jatkotietue(const QString& saajanTili, const QString& osa)
+{
+    return QStringLiteral("LM0219") + tyhjaa(84) + saajanTili + va(osa, 175) + tyhjaa(21);
+}
+
+// The 70-character message field of a payment by its type; an unknown type is told and blank.
+QString viestikentta(QChar tyyppi, const Maksu& m, const std::function<QString()>& asno)
+{
+    switch (tyyppi.unicode()) {
+    case u'1': return no(m.viite, 20) + tyhjaa(50);
+    case u'2': return laskunTiedot(asno(), m.laskunnumero, m.laskunPvm);
+    case u'3': return va(m.viesti, 60) + tyhjaa(10);
+    case u'5':
+    case u'6': return va(m.viesti, 70);
+    case u'7': return no(m.viite, 20) + tyhjaa(15) + va(m.viesti, 35);
+    default:
+        ui::MsgBox(QStringLiteral("Laskussa ") + m.laskunnumero + QStringLiteral(" on tuntematon viestin tyyppi ") + m.tyyppiTeksti);
+        return tyhjaa(70);
+    }
+}
+
+// The parts of a long message that continue in LM0219 records.
+QStringList jatkot(QChar tyyppi, const QString& viesti)
+{
+    QStringList osat;
+    if (tyyppi == u'6') {
+        if (viesti.size() > 70) osat += viesti.mid(70, 175);
+        if (viesti.size() > 245) osat += viesti.mid(245, 175);
+    } else if (tyyppi == u'7' && viesti.size() > 35) {
+        osat += viesti.mid(35, 175);
+    }
+    return osat;
+}
+
+// The amount in cents as its 12-digit field rounds it.
+QString sentteina(double summa)
+{
+    return vb::Format(summa * 100, QStringLiteral("000000000000"));
+}
+
+// The run's output: written whole to a temporary file beside the target and put in its place
+// only by valmis(), so that a run that stops leaves the target as it was.
+class Lm02Tiedosto {
+public:
+    Lm02Tiedosto(const QString& polku, bool jatketaan) : tiedosto_(polku)
+    {
+        const QFileInfo kohde(polku);
+        if (kohde.exists() && !kohde.isWritable()) os::raiseWriteError(polku);
+        const QByteArray vanha = jatketaan ? vanhaSisalto(polku) : QByteArray();
+        if (!tiedosto_.open(QIODevice::WriteOnly)) os::raiseWriteError(polku);
+        kirjoitaTavut(vanha);
+    }
+
+    void kirjoita(const QString& tietue)
+    {
+        const QByteArray tavut = os::encode(tietue, os::CodePage::Windows1252);
+        // A field wider than its place (an amount beyond its digits) would shift every later field.
+        if (tavut.size() != tietueenPituus) vb::raise(6);
+        kirjoitaTavut(tavut + "\r\n");
+    }
+
+    void valmis()
+    {
+        if (!tiedosto_.commit()) os::raiseWriteError(tiedosto_.fileName());
+    }
+
+private:
+    static QByteArray vanhaSisalto(const QString& polku)
+    {
+        QFile vanha(polku);
+        if (!vanha.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+        return vanha.readAll();
+    }
+
+    void kirjoitaTavut(const QByteArray& tavut)
+    {
+        if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
+    }
+
+    QSaveFile tiedosto_;
+};
+
+const QString summanKeskeytys = QStringLiteral(
+    "Maksettavien joukossa on lasku, josta maksettava summa on negatiivinen tai nolla. "
+    "Jos kyseessä on hyvityslasku, kuittaa veloituslasku ja hyvityslasku ensin päittäin "
+    "ruksaamalla vain ne ja valitsemalla Maksu|Tulosta maksulista|Ruudulle. "
+    "Tee sitten LMP-tiedosto uudelleen siten, että merkitset vain "
+    "positiivisia summia.\n\nKeskeytän tämän LMP-tiedoston tekemisen.");
+
+void kerroSaajanTilinVirheet(const Maksu& m, const QString& virheet)
+{
+    ui::MsgBox(QStringLiteral("Ostolaskua ") + m.myyja + u' ' + vb::Format(m.summa) + lf
+               + QStringLiteral("ei oteta mukaan LM02-tiedostoon, koska") + lf + QStringLiteral("tilinumerossa \"")
+               + m.tilinumero + QStringLiteral("\"") + lf + QStringLiteral("on seuraavat virheet:") + lf + virheet);
+}
+
+// Writes the batches; the run's end and what it wrote.
+class Lm02Kirjoitus {
+public:
+    Lm02Kirjoitus(Lm02Tiedosto& tiedosto, const LmpErantiedot& erantiedot) : tiedosto_(tiedosto), erantiedot_(erantiedot) {}
+
+    LmpTulos kirjoita(const std::vector<Maksu>& maksut)
+    {
+        for (auto alku = maksut.begin(); alku != maksut.end();) {
+            const auto loppu = std::find_if(alku, maksut.end(), [&](const Maksu& m) { return m.maksupaiva != alku->maksupaiva; });
+            if (const std::optional<LmpLoppu> kesken = era(alku, loppu)) return {*kesken, 0, {}};
+            alku = loppu;
+        }
+        tulos_.yhteissumma = static_cast<double>(sentit_) / 100;
+        return tulos_;
+    }
+
+private:
+    using Rivi = std::vector<Maksu>::const_iterator;
+
+    std::optional<LmpLoppu> era(Rivi alku, Rivi loppu)
+    {
+        const QString maksajanTili = maksutilinAsetus(QStringLiteral("txtTilinumero"));
+        const QString virheet = TilinumeroOK(maksajanTili);
+        if (!virheet.isEmpty()) {
+            ui::restorePointer();
+            ui::MsgBox(QStringLiteral("Yrityksen tilinumerossa on seuraavat virheet:") + lf + virheet);
+            return LmpLoppu::MaksajanTiliVirheellinen;
+        }
+        const Era tiedot{koneTili(maksajanTili), no(erantiedot_.palvelutunnus, 9), va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
+                         va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
+        tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva));
+        int maara = 0;
+        qint64 sentit = 0;
+        for (Rivi m = alku; m != loppu; ++m) {
+            if (m->maksetaan <= 0) {
+                ui::restorePointer();
+                ui::MsgBox(summanKeskeytys);
+                return LmpLoppu::NollaTaiNegatiivinen;
+            }
+            const QString tilinVirheet = TilinumeroOK(m->tilinumero);
+            if (!tilinVirheet.isEmpty()) {
+                kerroSaajanTilinVirheet(*m, tilinVirheet);
+                continue;
+            }
+            const QString maksunSentit = sentteina(m->maksetaan);
+            maksu(tiedot, *m, maksunSentit);
+            ++maara;
+            sentit += maksunSentit.toLongLong();
+            if (!m->reskontratunniste.isEmpty()) tulos_.maksetut += m->reskontratunniste;
+        }
+        tiedosto_.kirjoita(summatietue(tiedot, maara, sentit));
+        sentit_ += sentit;
+        return std::nullopt;
+    }
+
+    void maksu(const Era& tiedot, const Maksu& m, const QString& sentit)
+    {
+        const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
+        const QString saajanTili = koneTili(m.tilinumero);
+        const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
+        const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
+        tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20) + saajanTili
+                           + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0' + tyhjaa(101));
+        for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
+    }
+
+    QString asiakasnumero(const QString& myyjanNumero)
+    {
+        if (!rekisteri_) rekisteri_ = Myyjakortisto();
+        return asiakasnumerot_.hae(*rekisteri_, myyjanNumero);
+    }
+
+    Lm02Tiedosto& tiedosto_;
+    const LmpErantiedot& erantiedot_;
+    LmpTulos tulos_;
+    qint64 sentit_ = 0;
+    std::optional<QString> rekisteri_;
+    Asiakasnumerot asiakasnumerot_;
+};
 
 }  // namespace
 
@@ -25,4 +333,57 @@ void Lmp(const QString& vertailupaiva)
 void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva)
 {
     lmpTaulu(&avoimet, vertailupaiva);
+}
+
+QString maksutilinAsetus(const QString& avain)
+{
+    for (int i = 0; i <= 9; ++i) {
+        if (gPT(QStringLiteral("txtKpTili(%1)").arg(i)) == gMaksutili) return gPT(QStringLiteral("%1(%2)").arg(avain).arg(i));
+    }
+    return {};
+}
+
+LmpKohde LmpKohteenValinta(const QString& tiedosto)
+{
+    if (!QFileInfo::exists(os::nativePath(tiedosto))) return LmpKohde::Uusi;
+    const int kysymys = ui::vbYesNo | ui::vbInformation;
+    if (ui::MsgBox(QStringLiteral("Tiedosto ") + tiedosto + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
+                   kysymys, otsikko) == ui::vbYes) {
+        return LmpKohde::Korvataan;
+    }
+    if (ui::MsgBox(QStringLiteral("Tallennetaanko tiedoston ") + tiedosto + QStringLiteral(" jatkeeksi?"), kysymys, otsikko)
+        == ui::vbYes) {
+        return LmpKohde::Jatketaan;
+    }
+    return LmpKohde::Peruttu;
+}
+
+LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
+                             const LmpErantiedot& erantiedot)
+{
+    Lm02Tiedosto ulos(os::nativePath(tiedosto), jatketaan);
+    const std::vector<Maksu> maksut = maksutPaivittain(lmpTaulu(gAvoimetRs.get(), vertailupaiva));
+    const LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksut);
+    if (tulos.loppu == LmpLoppu::Valmis) ulos.valmis();
+    return tulos;
+}
+
+void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto, bool naytaTiedosto)
+{
+    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00")) + u' '
+               + fe_RahayksikkoPartitiivi());
+    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) == ui::vbYes) {
+        const LmpKytkennat& k = lmpKytkennat();
+        if (k.tallennaMaksut) k.tallennaMaksut(vertailupaiva, tulos.maksetut);
+        NaytaAvoimetLaskut();
+        if (k.suljeRuudulleMaksulista) k.suljeRuudulleMaksulista();
+    }
+    ui::restorePointer();
+    if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
+}
+
+LmpKytkennat& lmpKytkennat()
+{
+    static LmpKytkennat kytkennat;
+    return kytkennat;
 }

@@ -1,6 +1,12 @@
 #pragma once
-// Module LMP: the domestic LM02 payment file.
+// Module LMP: the domestic LM02 payment file. Per payment date the file holds a batch record
+// LM0200, one LM0210 per payment with its LM0219 message continuations, and a batch total
+// LM0290. Every record is 300 characters of Windows-1252, one byte each, ended by CR LF; a
+// character the code page lacks is written as "?".
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace jet {
 class Recordset;
@@ -12,3 +18,58 @@ class Recordset;
 void Lmp(const QString& vertailupaiva);
 // The same from the given open items.
 void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva);
+
+// A setting of the paying account gMaksutili: the key with the index of the first of the
+// company's accounts 0 to 9 whose txtKpTili is gMaksutili; blank when none is.
+QString maksutilinAsetus(const QString& avain);
+
+// Where a run's file goes. An existing target asks whether it is overwritten and, when not,
+// whether the run is appended to it; No to both leaves it alone.
+enum class LmpKohde { Uusi, Korvataan, Jatketaan, Peruttu };
+LmpKohde LmpKohteenValinta(const QString& tiedosto);
+
+// The batch fields as typed in the window.
+struct LmpErantiedot {
+    QString palvelutunnus;   // written zero-filled to 9
+    QString nimiTarkenne;    // written in 35
+    QString maksajanTunnus;  // written in 10
+};
+
+enum class LmpLoppu {
+    Valmis,                    // the file is in place
+    MaksajanTiliVirheellinen,  // the paying account has errors: told, nothing written
+    NollaTaiNegatiivinen,      // a payment of zero or less: told, nothing written
+};
+
+struct LmpTulos {
+    LmpLoppu loppu = LmpLoppu::Valmis;
+    double yhteissumma = 0;  // of the written payments
+    QStringList maksetut;    // the ledger rows (Reskontratunniste) of the written payments
+};
+
+// Builds the payment table from gAvoimetRs (Lmp) and writes the file from it: for each payment
+// date in ascending order one batch of that date's rows in table order. A payment whose account
+// has errors is told and left out. The target is written whole beside itself and put in place
+// only when the run completes (appending: its old content followed by this run's records); a run
+// that stops, also by an error thrown to the caller, leaves it as it was.
+LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
+                             const LmpErantiedot& erantiedot);
+
+// After a written file: the total, the question "Tallennetaanko maksut?" and on Yes the recording
+// of the written payments with the reload of the open items; then the file in the user's editor
+// when asked.
+void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
+                         bool naytaTiedosto);
+
+// What the run asks of the payment recording and the payment lists. An empty one records
+// nothing, closes nothing and accepts every date.
+struct LmpKytkennat {
+    // TallennaMaksutLmp with a row set: records the marked open items among the given ledger rows
+    // on the dates the file used; an empty set records nothing.
+    std::function<void(const QString& vertailupaiva, const QStringList& reskontratunnisteet)> tallennaMaksut;
+    // Unloads the on-screen payment list.
+    std::function<void()> suljeRuudulleMaksulista;
+    // TarkistaPvmEro: whether the date text of the kind ("suoritus") is accepted.
+    std::function<bool(const QString& pvm, const QString& laji)> tarkistaPvmEro;
+};
+LmpKytkennat& lmpKytkennat();

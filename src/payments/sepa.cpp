@@ -1,5 +1,6 @@
 #include "payments/sepa.h"
 #include "payments/sepa_internal.h"
+#include "payments/kotimaanviesti.h"
 
 #include "common/iban.h"
 #include "core/numerot.h"
@@ -186,31 +187,19 @@ void saajanPankki(SepaTiedosto& tiedosto, const QString& bic, const QString& iba
     if (!vb::Trim(saajanBIC).isEmpty()) pankki(tiedosto, "CdtrAgt", saajanBIC);
 }
 
-// A domestic free-text message: its CR LF pairs become blanks.
-QString yhdellaRivilla(const QString& viesti)
-{
-    return QString(viesti).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-}
-
-// The invoice-data message: customer number, invoice number, invoice date and blanks, 70 in all.
-QString laskunTiedot(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QString& myyjarekisteri)
-{
-    const QString asno = tiedosto.asiakasnumero(myyjarekisteri, maksu.teksti(MaksulistanPaikat::MyyjanNro));
-    const QVariant pvm = maksu.arvo(MaksulistanPaikat::LaskunPvm);
-    const QString laskunPvm = pvm.isNull() ? QString() : pvm.toDateTime().toString(QStringLiteral("yyMMdd"));
-    return va(asno, 10) + va(maksu.teksti(MaksulistanPaikat::Laskunnumero), 15) + laskunPvm + QString(39, u' ');
-}
-
 void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QString& myyjarekisteri)
 {
     const QString tyyppiTeksti = maksu.teksti(MaksulistanPaikat::ViestinTyyppi);
-    QString tyyppi = vb::Trim(tyyppiTeksti).left(1);
-    if (tyyppi.isEmpty()) tyyppi = QStringLiteral("1");
     const QString viite = maksu.teksti(MaksulistanPaikat::Viitenumero);
     const QString viesti = yhdellaRivilla(maksu.teksti(MaksulistanPaikat::Viesti));
-    switch (tyyppi[0].unicode()) {
+    switch (viestinTyyppi(tyyppiTeksti).unicode()) {
     case u'1': SEPA_Tilisiirto_KotimaanViite(tiedosto, viite); break;
-    case u'2': SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(tiedosto, maksu, myyjarekisteri)); break;
+    case u'2': {
+        const QString asno = tiedosto.asiakasnumero(myyjarekisteri, maksu.teksti(MaksulistanPaikat::MyyjanNro));
+        SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(asno, maksu.teksti(MaksulistanPaikat::Laskunnumero),
+                                                      maksu.arvo(MaksulistanPaikat::LaskunPvm)));
+        break;
+    }
     case u'3':
     case u'5':
     case u'6': SEPA_Tilisiirto_Viesti(tiedosto, viesti); break;
@@ -230,9 +219,7 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
 struct SepaTiedosto::Avoimet {
     std::optional<Tunnuslaskuri> laskuri;
     QString ytunnus;
-    QString rekisterinPolku;
-    std::optional<jet::Database> rekisteri;
-    QHash<QString, QString> asiakasnumerot;
+    Asiakasnumerot asiakasnumerot;
     const jet::Recordset* maksulista = nullptr;
     std::optional<MaksulistanPaikat> paikat;
 };
@@ -267,7 +254,7 @@ void SepaTiedosto::tallennaTunnisteet()
 void SepaTiedosto::sulje()
 {
     tallennaTunnisteet();
-    avoimet_->rekisteri.reset();
+    avoimet_->asiakasnumerot.sulje();
     if (tiedosto_.isOpen()) {
         const bool kirjoitettu = tiedosto_.flush();
         tiedosto_.close();
@@ -299,21 +286,7 @@ const MaksulistanPaikat& SepaTiedosto::maksulistanPaikat(const jet::Recordset& m
 
 QString SepaTiedosto::asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero)
 {
-    Avoimet& a = *avoimet_;
-    if (a.rekisterinPolku != myyjarekisteri || !a.rekisteri) {
-        a.rekisteri.reset();
-        a.asiakasnumerot.clear();
-        a.rekisterinPolku = myyjarekisteri;
-        if (!os::isPlainFile(os::nativePath(myyjarekisteri))) return {};
-        a.rekisteri.emplace(jet::Database::open(os::nativePath(myyjarekisteri), jet::OpenMode::ReadOnly));
-    }
-    const auto loytynyt = a.asiakasnumerot.constFind(myyjanNumero);
-    if (loytynyt != a.asiakasnumerot.constEnd()) return *loytynyt;
-    const auto rs = a.rekisteri->openRecordset(QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"),
-                                               jet::RecordsetType::Snapshot, {myyjanNumero});
-    const QString asno = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toString();
-    a.asiakasnumerot.insert(myyjanNumero, asno);
-    return asno;
+    return avoimet_->asiakasnumerot.hae(myyjarekisteri, myyjanNumero);
 }
 
 // ---- writers --------------------------------------------------------------------------------

@@ -1,12 +1,115 @@
 #include "payments/lmp.h"
+#include "payments/pankki.h"
 
 #include "payments/sepa_fixture.h"
+#include "platform/os/codepage.h"
+#include "platform/vb/datetime.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using LmpMaksulista = SepaYritys;
+
+const QString vertailupaiva = QStringLiteral("31.5.2024");
+
+// A company with two bank accounts, the second of them paying, and a seller register.
+class LmpYritys : public SepaYritys {
+protected:
+    void SetUp() override
+    {
+        SepaYritys::SetUp();
+        vb::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(14, 5, 9)); });
+        asetukset(QStringLiteral("123456-785"));
+        gMaksutili = QStringLiteral("1910");
+        gRahayksikko = QStringLiteral("EURO");
+        gMaksupaivaTapa = QStringLiteral("eräpäivä");
+        jet::Database rekisteri = jet::Database::create(yrityksenTiedosto(QStringLiteral("myyja.qmk")));
+        rekisteri.execute(QStringLiteral("CREATE TABLE Myyjät (Nimi TEXT(255), Numero TEXT(255), Asno TEXT(255))"));
+        rekisteri.execute(QStringLiteral("INSERT INTO Myyjät VALUES ('Asnollinen Oy', '12', 'AS-77')"));
+    }
+    void TearDown() override
+    {
+        vb::setClock({});
+        lmpKytkennat() = {};
+        SepaYritys::TearDown();
+    }
+
+    void asetukset(const QString& maksajanTili)
+    {
+        writeBytes(yrityksenTiedosto(QStringLiteral("perus.oma")),
+                   os::encode(QStringLiteral("txtLYtunnus = 1234567-8\r\nlstRahayksikko = EURO\r\n"
+                                             "txtKpTili(0) = 1900\r\ntxtTilinumero(0) = 999999-999\r\n"
+                                             "txtKpTili(1) = 1910\r\ntxtPankki(1) = Nordea\r\ntxtTilinumero(1) = ")
+                                  + maksajanTili + QStringLiteral("\r\n"),
+                              os::CodePage::Windows1252));
+    }
+
+    // An invoice marked "x", due on the given day, paid from the given account.
+    void lasku(const QString& tunniste, const QString& myyja, const QString& tili, const QDate& era, const QVariantMap& muut)
+    {
+        QVariantMap kentat{{QStringLiteral("Reskontratunniste"), tunniste},
+                           {QStringLiteral("Myyjän nimi"), myyja},
+                           {QStringLiteral("Laskunnumero"), QStringLiteral("L") + tunniste},
+                           {QStringLiteral("Myyjän tili"), tili},
+                           {QStringLiteral("Eräpäivä"), era}};
+        kentat.insert(muut);
+        lisaaLasku(kentat);
+    }
+
+    LmpTulos kirjoita(const QString& polku, bool jatketaan = false)
+    {
+        gAvoimetRs = avoimet();
+        return KirjoitaLmpTiedosto(vertailupaiva, polku, jatketaan, {QStringLiteral("12345678"), QStringLiteral("Osasto Å"),
+                                                                    QStringLiteral("012345678")});
+    }
+
+    // Two payment dates, every message type, a payee account with errors and an unmarked row.
+    void kaksiPaivaa()
+    {
+        const QDate kesa(2024, 6, 10);
+        const QDate heina(2024, 7, 1);
+        const QString tili = QStringLiteral("123456-785");
+        lasku(QStringLiteral("1"), QStringLiteral("Åström & Co"), tili, kesa,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")}, {QStringLiteral("Viitenumero"), QStringLiteral("13")},
+               {QStringLiteral("Avoinna"), 1234.5}});
+        lasku(QStringLiteral("2"), QStringLiteral("Asnollinen Oy"), QStringLiteral("423456-781"), kesa,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("2 = laskun tiedot")}, {QStringLiteral("Myyjän nro"), QStringLiteral("12")},
+               {QStringLiteral("Laskun pvm"), QDate(2024, 2, 1)}});
+        lasku(QStringLiteral("3"), QStringLiteral("Vuokranantaja Oy"), tili, kesa,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("3")}, {QStringLiteral("Tavaran selostus"), QStringLiteral("rah:Vuokra 5/2024")},
+               {QStringLiteral("Viesti"), QStringLiteral("Rivi yksi\r\nrivi kaksi")}});
+        lasku(QStringLiteral("4"), QStringLiteral("Viisi Oy"), tili, heina,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("5")}, {QStringLiteral("Viesti"), QStringLiteral("Ääkköset € ✓ 😀 loppu")}});
+        QString pitka;
+        for (int i = 0; i < 30; ++i) pitka += QStringLiteral("%1........").arg(i, 2, 10, QLatin1Char('0'));
+        lasku(QStringLiteral("5"), QStringLiteral("Kuusi Oy"), tili, heina,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("6")}, {QStringLiteral("Viesti"), pitka}});
+        lasku(QStringLiteral("6"), QStringLiteral("Verohallinto"), tili, heina,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("7")}, {QStringLiteral("Viitenumero"), QStringLiteral("1232")},
+               {QStringLiteral("Viesti"), pitka.left(80)}});
+        lasku(QStringLiteral("7"), QStringLiteral("Outo Oy"), tili, heina, {{QStringLiteral("Viestin tyyppi"), QStringLiteral("9 = outo")}});
+        lasku(QStringLiteral("8"), QStringLiteral("Tyhjä Oy"), QString(), kesa,
+              {{QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")}, {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
+        lasku(QStringLiteral("9"), QStringLiteral("Väärä Oy"), QStringLiteral("123456-784"), heina, {});
+        lasku(QStringLiteral("10"), QStringLiteral("Merkitsemätön Oy"), tili, heina, {{QStringLiteral("Maksuehdotus"), QVariant()}});
+    }
+
+    static QStringList tietueet(const QString& polku)
+    {
+        QStringList rivit = os::decode(readBytes(polku), os::CodePage::Windows1252).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(rivit.takeLast(), QString()) << "the last record ends in CR LF";
+        return rivit;
+    }
+
+    // The field at the 1-based position.
+    static QString kentta(const QString& tietue, int paikka, int pituus) { return tietue.mid(paikka - 1, pituus); }
+};
+
+QByteArray fixture(const QString& nimi)
+{
+    return readBytes(QStringLiteral(FIXTURE_DIR "/payments/") + nimi);
+}
 
 }  // namespace
 
@@ -27,4 +130,133 @@ TEST_F(LmpMaksulista, TheTableTakesADomesticAccountFromAFinnishIban)
     EXPECT_EQ(kentat.join(u','), QStringLiteral("Myyjä,Myyjän nro,Laskunnumero,Laskun pvm,Tavara,Viitenumero,Tilinumero,"
                                                 "Kassapäivä,Kassasumma,Summa,Eräpäivä,Avoinna,Maksetaan,Alennus,Ylikorko,"
                                                 "Avoimeksi,Maksupäivä,Viestin tyyppi,Viesti"));
+}
+
+TEST_F(LmpYritys, TwoPaymentDatesGiveTheExactFile)
+{
+    kaksiPaivaa();
+    const QString polku = rootPath(QStringLiteral("maksut.lmp"));
+    const LmpTulos tulos = kirjoita(polku);
+    EXPECT_EQ(tulos.loppu, LmpLoppu::Valmis);
+    EXPECT_EQ(readBytes(polku), fixture(QStringLiteral("lmp_kaksi_paivaa.txt")));
+    EXPECT_EQ(tulos.maksetut, (QStringList{"1", "2", "3", "8", "4", "5", "6", "7"}));
+    EXPECT_DOUBLE_EQ(tulos.yhteissumma, 1234.5 + 700);
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("Laskussa L7 on tuntematon viestin tyyppi 9 = outo"),
+                           QStringLiteral("Ostolaskua Väärä Oy 100\nei oteta mukaan LM02-tiedostoon, koska\n"
+                                          "tilinumerossa \"123456-784\"\non seuraavat virheet:\nTarkiste virheellinen")}));
+
+    const QStringList rivit = tietueet(polku);
+    QStringList lajit;
+    for (const QString& rivi : rivit) {
+        EXPECT_EQ(rivi.size(), 300) << rivi.toStdString();
+        lajit += rivi.left(6);
+    }
+    EXPECT_EQ(lajit.join(u' '), QStringLiteral("LM0200 LM0210 LM0210 LM0210 LM0210 LM0290 "
+                                               "LM0200 LM0210 LM0210 LM0219 LM0219 LM0210 LM0219 LM0210 LM0290"));
+    const struct {
+        int tietue, paikka, pituus;
+        std::string arvo;
+    } kentat[] = {
+        {0, 7, 14, "12345600000785"},     {0, 21, 9, "012345678"},  {0, 30, 10, "2405311405"},
+        {0, 40, 2, "1 "},                 {0, 42, 6, "240610"},     {0, 135, 1, "1"},
+        {0, 225, 10, "012345678 "},       {1, 91, 14, "12345600000785"},
+        {1, 105, 4, " 891"},              {1, 109, 20, "00000000000000000013"},
+        {1, 187, 13, "0000001234500"},    {2, 91, 14, "42345670000081"},
+        {2, 109, 31, "AS-77     L2             240201"},
+        {3, 51, 20, "Vuokra 5/2024       "}, {3, 109, 70, "Rivi yksi rivi kaksi" + std::string(50, ' ')},
+        {4, 91, 14, "42345670000081"},    {5, 30, 6, "240531"},    {5, 36, 6, "000004"},
+        {5, 42, 13, "0000000153450"},     {7, 109, 24, "Ääkköset € ? ? loppu    "},
+        {9, 105, 16, "07........08...."}, {10, 105, 16, ".....25........2"},
+        {11, 109, 40, "00000000000000001232               00..."},
+        {12, 105, 10, ".....04..."},      {13, 108, 71, "9" + std::string(70, ' ')},
+        {14, 36, 19, "0000040000000040000"},
+    };
+    for (const auto& k : kentat) {
+        EXPECT_EQ(kentta(rivit.value(k.tietue), k.paikka, k.pituus), QString::fromStdString(k.arvo))
+            << "record " << k.tietue << " at " << k.paikka;
+    }
+}
+
+TEST_F(LmpYritys, TheBankGroupAndCurrencyFollowThePayingAccountAndTheCompany)
+{
+    const struct {
+        const char* tili;
+        const char* rahayksikko;
+        const char* ryhma;
+        const char* valuutta;
+    } tapaukset[] = {{"123456-785", "EURO", "1 ", "1"}, {"312345-672", "mk", "31", "0"}};
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    for (const auto& t : tapaukset) {
+        asetukset(QString::fromUtf8(t.tili));
+        gRahayksikko = QString::fromUtf8(t.rahayksikko);
+        const QString polku = rootPath(QStringLiteral("ryhma.lmp"));
+        kirjoita(polku);
+        const QString eratietue = tietueet(polku).value(0);
+        EXPECT_EQ(kentta(eratietue, 7, 14), KonekielinenTili(QString::fromUtf8(t.tili))) << t.tili;
+        EXPECT_EQ(kentta(eratietue, 40, 2), QString::fromUtf8(t.ryhma)) << t.tili;
+        EXPECT_EQ(kentta(eratietue, 135, 1), QString::fromUtf8(t.valuutta)) << t.tili;
+    }
+}
+
+TEST_F(LmpYritys, AStoppedRunLeavesTheTargetAsItWas)
+{
+    const QByteArray vanha = "vanha sisalto\r\n";
+    const QString polku = rootPath(QStringLiteral("kansio/maksut.lmp"));
+    QDir().mkpath(rootPath(QStringLiteral("kansio")));
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    lasku(QStringLiteral("2"), QStringLiteral("Hyvitys"), QStringLiteral("123456-785"), QDate(2024, 6, 10),
+          {{QStringLiteral("Summa"), -50.0}, {QStringLiteral("Avoinna"), -50.0}});
+    const auto kansio = [&] { return QDir(rootPath(QStringLiteral("kansio"))).entryList(QDir::Files | QDir::Hidden); };
+
+    // Appending, then a credit note: the long message, and the old content stays.
+    writeBytes(polku, vanha);
+    EXPECT_EQ(kirjoita(polku, true).loppu, LmpLoppu::NollaTaiNegatiivinen);
+    EXPECT_EQ(readBytes(polku), vanha);
+    EXPECT_TRUE(prompts.messageTexts().value(0).endsWith(QStringLiteral("Keskeytän tämän LMP-tiedoston tekemisen.")));
+
+    // Overwriting with a paying account that has errors.
+    asetukset(QStringLiteral("123456-784"));
+    prompts.messages.clear();
+    EXPECT_EQ(kirjoita(polku).loppu, LmpLoppu::MaksajanTiliVirheellinen);
+    EXPECT_EQ(readBytes(polku), vanha);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Yrityksen tilinumerossa on seuraavat virheet:\nTarkiste virheellinen")});
+
+    // A new target does not appear, and no work file is left beside it.
+    QFile::remove(polku);
+    kirjoita(polku);
+    EXPECT_EQ(kansio(), QStringList());
+}
+
+TEST_F(LmpYritys, AppendingAddsThisRunsBatchesAfterTheOldContent)
+{
+    const QByteArray vanha = "vanha sisalto\r\n";
+    const QString polku = rootPath(QStringLiteral("maksut.lmp"));
+    writeBytes(polku, vanha);
+    EXPECT_EQ(kirjoita(polku, true).loppu, LmpLoppu::Valmis);
+    EXPECT_EQ(readBytes(polku), vanha) << "no marked rows, no records";
+
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    kirjoita(polku, true);
+    const QByteArray sisalto = readBytes(polku);
+    EXPECT_TRUE(sisalto.startsWith(vanha));
+    EXPECT_EQ(sisalto.size(), vanha.size() + 3 * 302);
+}
+
+TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)
+{
+    QList<QStringList> kirjatut;
+    lmpKytkennat().tallennaMaksut = [&](const QString& paiva, const QStringList& rivit) {
+        EXPECT_EQ(paiva, vertailupaiva);
+        kirjatut += rivit;
+    };
+    const LmpTulos tulos{LmpLoppu::Valmis, 1234.5, {QStringLiteral("1"), QStringLiteral("8")}};
+    for (const int vastaus : {ui::vbNo, ui::vbYes}) {
+        prompts.answer(ui::vbOK);
+        prompts.answer(vastaus);
+        LmpTiedostonJalkeen(tulos, vertailupaiva, rootPath(QStringLiteral("maksut.lmp")), false);
+    }
+    EXPECT_EQ(kirjatut, QList<QStringList>{tulos.maksetut});
+    EXPECT_EQ(prompts.messageTexts().value(0), QStringLiteral("Maksettavien yhteissumma = 1234,50 euroa"));
 }

@@ -1,0 +1,49 @@
+#include "payments/kotimaanviesti.h"
+
+#include "core/numerot.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/vb/strings.h"
+
+#include <QDateTime>
+
+QString Asiakasnumerot::hae(const QString& myyjarekisteri, const QString& myyjanNumero)
+{
+    if (polku_ != myyjarekisteri || !rekisteri_) {
+        sulje();
+        polku_ = myyjarekisteri;
+        if (!os::isPlainFile(os::nativePath(myyjarekisteri))) return {};
+        rekisteri_.emplace(jet::Database::open(os::nativePath(myyjarekisteri), jet::OpenMode::ReadOnly));
+    }
+    const auto loytynyt = haetut_.constFind(myyjanNumero);
+    if (loytynyt != haetut_.constEnd()) return *loytynyt;
+    const auto rs = rekisteri_->openRecordset(QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"),
+                                              jet::RecordsetType::Snapshot, {myyjanNumero});
+    const QString asno = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toString();
+    haetut_.insert(myyjanNumero, asno);
+    return asno;
+}
+
+void Asiakasnumerot::sulje()
+{
+    rekisteri_.reset();
+    haetut_.clear();
+    polku_.clear();
+}
+
+QChar viestinTyyppi(const QString& tyyppiTeksti)
+{
+    const QString tyyppi = vb::Trim(tyyppiTeksti);
+    return tyyppi.isEmpty() ? u'1' : tyyppi[0];
+}
+
+QString yhdellaRivilla(const QString& viesti)
+{
+    return QString(viesti).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+QString laskunTiedot(const QString& asno, const QString& laskunnumero, const QVariant& laskunPvm)
+{
+    const QString pvm = laskunPvm.isNull() ? QString(6, u' ') : laskunPvm.toDateTime().toString(QStringLiteral("yyMMdd"));
+    return va(asno, 10) + va(laskunnumero, 15) + pvm + QString(39, u' ');
+}
