@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
+#include "platform/resettable.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
@@ -384,6 +385,6 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
 
 LmpKytkennat& lmpKytkennat()
 {
-    static LmpKytkennat kytkennat;
-    return kytkennat;
+    static platform::Resettable<LmpKytkennat> kytkennat;
+    return *kytkennat;
 }

@@ -61,8 +61,8 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
 void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
                          bool naytaTiedosto);
 
-// What the run asks of the payment recording and the payment lists. An empty one records
-// nothing, closes nothing and accepts every date.
+// What the run asks of the payment recording and the payment lists, set by them; reset with the
+// program's state. An empty one records nothing, closes nothing and accepts every date.
 struct LmpKytkennat {
     // TallennaMaksutLmp with a row set: records the marked open items among the given ledger rows
     // on the dates the file used; an empty set records nothing.

@@ -31,7 +31,6 @@ protected:
     void TearDown() override
     {
         vb::setClock({});
-        lmpKytkennat() = {};
         SepaYritys::TearDown();
     }
 
