@@ -245,6 +245,7 @@ void YhdistaKortisto()
                           .arg(kanta.quotedTable(gKortistoTaulu), jet::quoteIdentifier(gYhdistettavaTaulu),
                                jet::quoteText(tiedosto)));
         avaaKortistonRs(kanta, gKortistoTaulu);
+        sidoKortistonIkkunat();
     });
 }
 

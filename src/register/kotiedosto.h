@@ -17,6 +17,10 @@ void OtaKortistoKayttoon(bool rsAvoinna);
 void NaytaLapsiIkkunat();
 // Unloads the register windows.
 void KoPoistaLapsiIkkunat();
+// Binds the row and card views to gKortistoRs again, after it was opened anew.
+void sidoKortistonIkkunat();
+// The frame's visible child windows side by side as columns, each the full height.
+void sijoitaSarakkeiksi(QMdiArea* alue);
 // True when no register is open or the user agrees to close it.
 bool SaaSulkea();
 

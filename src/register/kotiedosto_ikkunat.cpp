@@ -1,6 +1,9 @@
 // The register windows in the frame and the table choosers of the file commands.
 #include "register/frmavaataulu.h"
+#include "register/frmrivitila.h"
+#include "register/frmselaustila.h"
 #include "register/frmyhdistataulu.h"
+#include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
 #include "core/errortrap.h"
 
@@ -23,8 +26,9 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
     return ikkunat;
 }
 
-// The frame's visible child windows side by side, each the full height and of equal width.
-void sarakkeiksi(QMdiArea* alue)
+}  // namespace
+
+void sijoitaSarakkeiksi(QMdiArea* alue)
 {
     QList<QMdiSubWindow*> ikkunat;
     for (QMdiSubWindow* lapsi : alue->subWindowList())
@@ -37,6 +41,8 @@ void sarakkeiksi(QMdiArea* alue)
         ikkunat[i]->setGeometry(i * leveys, 0, leveys, tila.height());
     }
 }
+
+namespace {
 
 template <class Valitsin>
 bool nayta(const QStringList& taulut, int valittu)
@@ -52,9 +58,11 @@ void NaytaLapsiIkkunat()
     trapped(0, "KoTiedosto", "NaytaLapsiIkkunat", [] {
         QMdiArea* alue = kortistonIkkunaAlue();
         if (!alue) return;
+        frmSelaustila::lataa();
+        frmRivitila::lataa();
         const QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
         for (QMdiSubWindow* ikkuna : ikkunat) ikkuna->show();
-        sarakkeiksi(alue);
+        sijoitaSarakkeiksi(alue);
         if (!ikkunat.isEmpty()) alue->setActiveSubWindow(ikkunat.last());
     });
 }
@@ -62,6 +70,8 @@ void NaytaLapsiIkkunat()
 void KoPoistaLapsiIkkunat()
 {
     trapped(0, "KoTiedosto", "KoPoistaLapsiIkkunat", [] {
+        frmRivitila::pura();
+        frmSelaustila::pura();
         QMdiArea* alue = kortistonIkkunaAlue();
         if (!alue) return;
         QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
@@ -72,6 +82,29 @@ void KoPoistaLapsiIkkunat()
             ikkuna->deleteLater();
         }
     });
+}
+
+bool lisaaKortistoalueelle(QWidget* ikkuna)
+{
+    QMdiArea* alue = kortistonIkkunaAlue();
+    if (!alue) return false;
+    alue->addSubWindow(ikkuna);
+    return true;
+}
+
+void puraKortistoikkuna(QWidget* ikkuna)
+{
+    if (!ikkuna) return;
+    QWidget* kehys = ikkuna->parentWidget();
+    QWidget* poistettava = qobject_cast<QMdiSubWindow*>(kehys) ? kehys : ikkuna;
+    poistettava->hide();
+    poistettava->deleteLater();
+}
+
+void sidoKortistonIkkunat()
+{
+    if (frmRivitila* rivitila = frmRivitila::ladattu()) rivitila->sido();
+    if (frmSelaustila* selaustila = frmSelaustila::ladattu()) selaustila->sido();
 }
 
 bool naytaAvaaTaulu(const QStringList& taulut, int valittu)

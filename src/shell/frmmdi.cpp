@@ -309,9 +309,14 @@ void frmMDI::asetteleLimittain()
     mdiAlue_->cascadeSubWindows();
 }
 
-// Each window the full width of the frame, one above the other.
+// Each window the full width of the frame, one above the other; the register's windows side by
+// side as columns.
 void frmMDI::asetteleVierekkain()
 {
+    if (gTyovaihe != QLatin1String("ol")) {
+        sijoitaSarakkeiksi(mdiAlue_);
+        return;
+    }
     QList<QMdiSubWindow*> avoimet;
     for (QMdiSubWindow* lapsi : mdiAlue_->subWindowList())
         if (!lapsi->isMinimized() && lapsi->isVisible()) avoimet << lapsi;

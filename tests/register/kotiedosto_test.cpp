@@ -156,8 +156,8 @@ TEST_F(Kotiedosto, FileWithoutUserTablesIsToldAndItsSubsetIsDeleted)
 TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
 {
     openRegister();
-    registerWindow("frmRivitila");
-    const auto opened = gKortistoRs;
+    const QStringList shown{"frmSelaustila", "frmRivitila"};
+    EXPECT_EQ(windowNames(), shown);
 
     // No agreement to close, then a cancelled file dialog: the windows stay.
     prompts.answer(ui::vbNo);
@@ -165,7 +165,8 @@ TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
     prompts.answer(ui::vbYes);
     TiedostoUusi();
     EXPECT_TRUE(prompts.fileDialogs.size() == 1 && prompts.fileDialogs[0].title == "Luo uusi myyjäkortisto");
-    EXPECT_EQ(windowNames(), QStringList{"frmRivitila"});
+    EXPECT_EQ(windowNames(), shown);
+    const QPointer<QWidget> rowView = area->subWindowList().last()->widget();
 
     // A cancelled table chooser takes the register before it into use again.
     prompts.answer(ui::vbYes);
@@ -176,7 +177,8 @@ TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
     EXPECT_EQ(gKortistoKanta, companyFile("myyja.qmk"));
     EXPECT_EQ(gKortistoTaulu, "Myyjät");
     EXPECT_EQ(names(gKortistoRs), (QStringList{"Alfa Oy", "Beeta Ky"}));
-    EXPECT_TRUE(windowNames().isEmpty());
+    EXPECT_EQ(windowNames(), shown);
+    EXPECT_TRUE(rowView.isNull());
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_TRUE(prompts.allAnswered());
 
@@ -192,14 +194,14 @@ TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
 TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
 {
     openRegister();
-    registerWindow("frmRivitila");
+    const QStringList shown{"frmSelaustila", "frmRivitila"};
     const QByteArray before = readBytes(companyFile("myyja.qmk"));
     prompts.answer(ui::vbYes);
     prompts.answerFile(companyFile("myyja.qmk"));
     TiedostoUusi();
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(readBytes(companyFile("myyja.qmk")), before);
-    EXPECT_EQ(windowNames(), QStringList{"frmRivitila"});
+    EXPECT_EQ(windowNames(), shown);
 
     const QString file = muut + "uusi'ä.qmk";
     writeBytes(file, "vanha");
@@ -213,7 +215,7 @@ TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
     EXPECT_EQ(gKortistoKanta, file);
     EXPECT_EQ(gKortistoTaulu, "Myyjät");
     EXPECT_EQ(gKortistoRs->recordCount(), 0);
-    EXPECT_TRUE(windowNames().isEmpty());
+    EXPECT_EQ(windowNames(), shown);
 }
 
 TEST_F(Kotiedosto, MergeAppendsTheChosenTableByFieldNames)
@@ -311,10 +313,8 @@ TEST_F(Kotiedosto, SearchResultSavesTheRowsTheFilterLeft)
 TEST_F(Kotiedosto, RegisterWindowsShowAsColumnsAndUnloadTogether)
 {
     QMdiSubWindow* other = registerWindow("frmMuu");
-    registerWindow("frmRivitila");
     registerWindow("frmRajattu");
-    registerWindow("frmSelaustila");
-    NaytaLapsiIkkunat();
+    openRegister();
     const QRect space = area->viewport()->rect();
     QList<int> lefts;
     for (QMdiSubWindow* sub : area->subWindowList()) {

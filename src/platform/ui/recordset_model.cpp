@@ -79,6 +79,13 @@ void RecordsetModel::refreshRow(int row)
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void RecordsetModel::reload()
+{
+    beginResetModel();
+    fetchedRows_ = qMin(recordRows(), qMax(fetchedRows_, fetchStep));
+    endResetModel();
+}
+
 void RecordsetModel::setNewRowLine(bool shown)
 {
     beginResetModel();
@@ -167,6 +174,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     QVariant stored = value;
     if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored))
         return false;
+    const bool inserting = isNewRowLine(index.row());
     try {
         store(index.row(), index.column(), stored);
     } catch (const vb::Error& e) {
@@ -175,6 +183,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         Q_EMIT storeFailed(e.number(), e.description());
         return false;
     }
+    if (inserting && afterInsert_)
+        afterInsert_(index.row());
     if (afterStore_)
         afterStore_(index.row(), index.column());
     return true;

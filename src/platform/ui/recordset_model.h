@@ -37,6 +37,8 @@ public:
     void refresh();
     // Shows the row again after its record was changed through the recordset.
     void refreshRow(int row);
+    // Shows the recordset's rows again as they are now (rows added or deleted through it).
+    void reload();
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // An editable grid ends in a line for a new record.
@@ -47,8 +49,12 @@ public:
     // record as it was.
     using BeforeStore = std::function<bool(int row, int column, QVariant& value)>;
     using AfterStore = std::function<void(int row, int column)>;
+    // Called when a value typed on the new-record line has stored a new record, which is then
+    // the recordset's current record; before the after-store hook.
+    using AfterInsert = std::function<void(int row)>;
     void setBeforeStore(BeforeStore hook) { beforeStore_ = std::move(hook); }
     void setAfterStore(AfterStore hook) { afterStore_ = std::move(hook); }
+    void setAfterInsert(AfterInsert hook) { afterInsert_ = std::move(hook); }
 
     // The field index behind a column.
     int fieldOf(int column) const { return fieldIndexes_.value(column, -1); }
@@ -79,6 +85,7 @@ private:
     bool newRowLine_ = false;
     BeforeStore beforeStore_;
     AfterStore afterStore_;
+    AfterInsert afterInsert_;
 };
 
 // Twips as the screen's pixels (1440 twips an inch).

@@ -1,0 +1,197 @@
+#include "platform/ui/data_control.h"
+
+#include "platform/vb/format.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+QList<DataControl*>& controls()
+{
+    static QList<DataControl*> all;
+    return all;
+}
+
+QToolButton* moveButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString boxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(box)) return text->toPlainText();
+    return {};
+}
+
+void setBoxText(QWidget* box, const QString& value)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(value);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) text->setPlainText(value);
+}
+
+QString shownValue(const QVariant& value)
+{
+    if (value.isNull()) return {};
+    return value.typeId() == QMetaType::QString ? value.toString() : vb::Format(value);
+}
+
+}  // namespace
+
+DataControl::DataControl(QWidget* parent) : QWidget(parent)
+{
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("lblCaption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFrameShape(QFrame::Panel);
+    caption_->setFrameShadow(QFrame::Sunken);
+    auto* first = moveButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|◀"));
+    auto* previous = moveButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("◀"));
+    auto* next = moveButton(this, QStringLiteral("cmdNext"), QStringLiteral("▶"));
+    auto* last = moveButton(this, QStringLiteral("cmdLast"), QStringLiteral("▶|"));
+    connect(first, &QToolButton::clicked, this, &DataControl::moveFirst);
+    connect(previous, &QToolButton::clicked, this, &DataControl::movePrevious);
+    connect(next, &QToolButton::clicked, this, &DataControl::moveNext);
+    connect(last, &QToolButton::clicked, this, &DataControl::moveLast);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(first);
+    row->addWidget(previous);
+    row->addWidget(caption_, 1);
+    row->addWidget(next);
+    row->addWidget(last);
+    controls().append(this);
+}
+
+DataControl::~DataControl()
+{
+    controls().removeOne(this);
+}
+
+void DataControl::setRecordset(std::shared_ptr<jet::Recordset> recordset)
+{
+    recordset_ = std::move(recordset);
+    follow();
+}
+
+void DataControl::setCaption(const QString& caption)
+{
+    caption_->setText(caption);
+}
+
+QString DataControl::caption() const
+{
+    return caption_->text();
+}
+
+void DataControl::bind(QWidget* box, int field)
+{
+    boxes_.append({box, field});
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        connect(line, &QLineEdit::textChanged, this, [this] { dirty_ = dirty_ || !loading_; });
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        connect(text, &QPlainTextEdit::textChanged, this, [this] { dirty_ = dirty_ || !loading_; });
+}
+
+QWidget* DataControl::boundBox(int field) const
+{
+    for (const auto& [box, bound] : boxes_)
+        if (bound == field && box) return box;
+    return nullptr;
+}
+
+bool DataControl::atMarker() const
+{
+    return !recordset_ || !recordset_->isOpen() || !recordset_->hasCurrentRecord();
+}
+
+void DataControl::loadBoxes()
+{
+    loading_ = true;
+    // A record being added starts empty.
+    const bool onRecord = !atMarker() && recordset_->editMode() != jet::EditMode::Add;
+    for (const auto& [box, field] : boxes_)
+        if (box) setBoxText(box, onRecord ? shownValue(recordset_->value(field)) : QString());
+    loading_ = false;
+    dirty_ = false;
+}
+
+void DataControl::writeBoxes()
+{
+    if (recordset_->editMode() == jet::EditMode::None) recordset_->edit();
+    for (const auto& [box, field] : boxes_) {
+        if (!box) continue;
+        const QString text = boxText(box);
+        recordset_->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+    }
+    dirty_ = false;
+}
+
+void DataControl::saveBoxes()
+{
+    writeBoxes();
+    recordset_->update();
+}
+
+void DataControl::storeTypedChange()
+{
+    if (!dirty_) return;
+    if (recordset_->editMode() == jet::EditMode::Add || !atMarker()) saveBoxes();
+}
+
+void DataControl::move(void (jet::Recordset::*step)())
+{
+    if (!recordset_ || !recordset_->isOpen()) return;
+    storeTypedChange();
+    if (recordset_->editMode() != jet::EditMode::None) recordset_->cancelUpdate();
+    if (recordset_->recordCount() > 0) (recordset_.get()->*step)();
+    announce(*recordset_);
+}
+
+void DataControl::moveFirst()
+{
+    move(&jet::Recordset::moveFirst);
+}
+
+void DataControl::moveLast()
+{
+    move(&jet::Recordset::moveLast);
+}
+
+void DataControl::moveNext()
+{
+    if (recordset_ && recordset_->isOpen() && recordset_->eof()) return;
+    move(&jet::Recordset::moveNext);
+}
+
+void DataControl::movePrevious()
+{
+    if (recordset_ && recordset_->isOpen() && recordset_->bof()) return;
+    move(&jet::Recordset::movePrevious);
+}
+
+void DataControl::follow()
+{
+    loadBoxes();
+    Q_EMIT repositioned();
+}
+
+void DataControl::announce(const jet::Recordset& recordset)
+{
+    const QList<DataControl*> all = controls();
+    for (DataControl* control : all)
+        if (control->recordset_.get() == &recordset) control->follow();
+}
+
+}  // namespace ui

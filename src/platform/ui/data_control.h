@@ -1,0 +1,70 @@
+#pragma once
+// The data control: a caption between first/previous and next/last buttons over a recordset,
+// with boxes bound to the recordset's fields. Every data control on one recordset follows the
+// others, so windows bound to one recordset always show one row: a move through any of them, or
+// a reposition announced by whoever moved the recordset, reloads them all.
+//
+// Past the last row the control stands at the end marker (and before the first at the start
+// marker); the bound boxes are then empty, and what is typed there becomes a new record.
+#include "platform/jet/recordset.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+namespace ui {
+
+class DataControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataControl(QWidget* parent = nullptr);
+    ~DataControl() override;
+
+    void setRecordset(std::shared_ptr<jet::Recordset> recordset);
+    const std::shared_ptr<jet::Recordset>& recordset() const { return recordset_; }
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // A single-line (QLineEdit) or multi-line (QPlainTextEdit) box showing the field.
+    void bind(QWidget* box, int field);
+    QWidget* boundBox(int field) const;
+    // The boxes' texts from the current record; empty at the markers.
+    void loadBoxes();
+    // The boxes' texts put into the current record, or into the record being added (an empty box
+    // is Null); writeBoxes leaves the storing to the caller, saveBoxes stores.
+    void writeBoxes();
+    void saveBoxes();
+    // Whether a bound box was typed into since the boxes were last loaded.
+    bool isDirty() const { return dirty_; }
+
+    // Moves; a typed change is stored first.
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    // At the start or the end marker, or on an empty recordset.
+    bool atMarker() const;
+
+    // Tells every data control on the recordset that it was moved or changed.
+    static void announce(const jet::Recordset& recordset);
+
+Q_SIGNALS:
+    // After the control's recordset moved (or changed), with the boxes already reloaded.
+    void repositioned();
+
+private:
+    void move(void (jet::Recordset::*step)());
+    void storeTypedChange();
+    void follow();
+
+    std::shared_ptr<jet::Recordset> recordset_;
+    QLabel* caption_;
+    QList<QPair<QPointer<QWidget>, int>> boxes_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace ui

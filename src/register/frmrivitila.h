@@ -1,0 +1,67 @@
+#pragma once
+// The row view "Rivitila": the open register's table as a grid on gKortistoRs, one row per
+// register row, with the register's menus. Typing edits the register at once: check digits are
+// questioned before a cell is stored, the bank details fill each other after it, new rows get the
+// next free seller number.
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMdiSubWindow;
+class QTableView;
+
+namespace ui {
+class DataControl;
+class RecordsetModel;
+}
+
+class frmRivitila : public QWidget {
+    Q_OBJECT
+public:
+    // The row view in the frame's register area, loaded when it is not; nullptr without a frame.
+    static frmRivitila* lataa();
+    static frmRivitila* ladattu() { return ladattu_.data(); }
+    static void pura();
+
+    // Binds the grid to gKortistoRs again (after it was opened anew).
+    void sido();
+    QTableView* grdRivitila() const { return grdRivitila_; }
+
+protected:
+    // Only the register's own closing unloads the window.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
+
+private:
+    frmRivitila();
+    void rakennaValikot();
+    void Form_Load();
+    QString sarakkeenOtsikko(int kentta) const;
+
+    bool grdRivitila_BeforeColUpdate(int rivi, int sarake, QVariant& arvo);
+    void grdRivitila_AfterColUpdate(int rivi, int sarake);
+    void grdRivitila_AfterInsert();
+    void grdRivitila_DblClick();
+    void rivinVaihtui(int rivi);
+    void datKortisto_Reposition();
+    void valitseVali(int kohde);
+    void paivitaRivit();
+
+    void mnuEtsiIlmanIbania_Click();
+    void mnuKorvaaRivinvaihdot_Click();
+    void mnuLisaaEteen_Click();
+    void mnuTilistaIbanJaBic_Click();
+    void mnuVertaaTiliJaIban_Click();
+    void mnuPoista_Click();
+
+    static QPointer<frmRivitila> ladattu_;
+
+    ui::DataControl* datKortisto_;
+    QTableView* grdRivitila_;
+    ui::RecordsetModel* malli_;
+    QAction* mnuPoista_ = nullptr;
+    QAction* mnuTilistaIbanJaBic_ = nullptr;
+    QAction* mnuVertaaTiliJaIban_ = nullptr;
+    int ankkuri_ = -1;          // the row the grid's selection last started from
+    bool seurataan_ = false;    // the grid follows a move of the recordset
+};

@@ -1,0 +1,319 @@
+#include "register/frmselaustila.h"
+
+#include "common/numerot.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/numbers.h"
+#include "register/koastuote.h"
+#include "register/korttiasettelu.h"
+#include "register/kortistoikkuna.h"
+#include "register/kotiedosto.h"
+#include "register/tilitaydennys.h"
+#include "shell/aloitus.h"
+#include "shell/errortrap.h"
+#include "shell/globals.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const ikkuna = "frmSelaustila";
+// The card is drawn at 15 twips a pixel.
+constexpr int twipsPikselissa = 15;
+
+int px(int twips)
+{
+    return twips / twipsPikselissa;
+}
+
+QString kentanNimi(const QString& nimi, int kentta)
+{
+    if (kentta > 0 && nimi.endsWith(QLatin1String("mk"), Qt::CaseInsensitive))
+        return nimi.left(nimi.size() - 2) + fe_Rahayksikko();
+    return nimi;
+}
+
+}  // namespace
+
+QPointer<frmSelaustila> frmSelaustila::ladattu_;
+
+frmSelaustila* frmSelaustila::lataa()
+{
+    return lataaKortistoikkuna(ladattu_, [] {
+        auto* uusi = new frmSelaustila;
+        uusi->Form_Load();
+        return uusi;
+    });
+}
+
+void frmSelaustila::pura()
+{
+    puraKortistoikkuna(ladattu_);
+}
+
+frmSelaustila::frmSelaustila()
+{
+    setObjectName(QStringLiteral("frmSelaustila"));
+    setWindowTitle(QStringLiteral("Selaustila"));
+    vieritys_ = ui::control<QScrollArea>(this, QStringLiteral("scrKortti"));
+    vieritys_->setFrameShape(QFrame::NoFrame);
+    kortti_ = new QWidget;
+    vieritys_->setWidget(kortti_);
+    vieritys_->viewport()->installEventFilter(this);
+    datKortisto_ = ui::control<ui::DataControl>(kortti_, QStringLiteral("datKortisto"));
+    cmdLisaa_ = ui::control<QPushButton>(kortti_, QStringLiteral("cmdLisaa"), QStringLiteral("&Lisää"));
+    cmdPeruuta_ = ui::control<QPushButton>(kortti_, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
+    cmdPaivita_ = ui::control<QPushButton>(kortti_, QStringLiteral("cmdPaivita"), QStringLiteral("Päi&vitä"));
+    cmdPoista_ = ui::control<QPushButton>(kortti_, QStringLiteral("cmdPoista"), QStringLiteral("P&oista"));
+    const int napinLeveys = 1200;
+    cmdLisaa_->setGeometry(px(120), px(420), px(napinLeveys), px(375));
+    cmdPeruuta_->setGeometry(cmdLisaa_->geometry());
+    cmdPaivita_->setGeometry(px(120 + napinLeveys + 60), px(420), px(napinLeveys), px(375));
+    cmdPoista_->setGeometry(px(120 + 2 * (napinLeveys + 60)), px(420), px(napinLeveys), px(375));
+    // The single-card delete comes with the register's sort, replace and delete.
+    cmdPoista_->setEnabled(false);
+    connect(cmdLisaa_, &QPushButton::clicked, this, &frmSelaustila::cmdLisaa_Click);
+    connect(cmdPaivita_, &QPushButton::clicked, this, &frmSelaustila::cmdPaivita_Click);
+    connect(cmdPeruuta_, &QPushButton::clicked, this, &frmSelaustila::cmdPeruuta_Click);
+    connect(datKortisto_, &ui::DataControl::repositioned, this, &frmSelaustila::datKortisto_Reposition);
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->setContentsMargins(0, 0, 0, 0);
+    asettelu->addWidget(vieritys_);
+}
+
+void frmSelaustila::Form_Load()
+{
+    trapped(0, ikkuna, "Form_Load", [&] {
+        se_DebugOtsikko(this);
+        sido();
+    });
+}
+
+void frmSelaustila::sido()
+{
+    datKortisto_->setCaption(gKortistoSana + QStringLiteral("kortisto"));
+    rakennaKentat();
+    datKortisto_->setRecordset(gKortistoRs);
+    selaa();
+    asettele();
+}
+
+void frmSelaustila::rakennaKentat()
+{
+    qDeleteAll(Label1_);
+    qDeleteAll(Text1_);
+    qDeleteAll(Text2_);
+    Label1_.clear();
+    Text1_.clear();
+    Text2_.clear();
+    muistio_.clear();
+    if (!gKortistoRs) return;
+    for (int i = 0; i < gKortistoRs->fieldCount(); ++i) {
+        const jet::FieldDef& kentta = gKortistoRs->field(i);
+        const bool onMuistio = kentta.type == jet::DaoType::Memo && i > 0;
+        Label1_ << ui::arrayControl<QLabel>(kortti_, QStringLiteral("Label1"), i, kentanNimi(kentta.name, i));
+        auto* yksirivinen = ui::arrayControl<QLineEdit>(kortti_, QStringLiteral("Text1"), i);
+        auto* monirivinen = ui::arrayControl<QPlainTextEdit>(kortti_, QStringLiteral("Text2"), i);
+        for (QWidget* laatikko : {static_cast<QWidget*>(yksirivinen), static_cast<QWidget*>(monirivinen)})
+            laatikko->installEventFilter(this);
+        Text1_ << yksirivinen;
+        Text2_ << monirivinen;
+        muistio_ << onMuistio;
+        datKortisto_->bind(onMuistio ? static_cast<QWidget*>(monirivinen) : yksirivinen, i);
+        Label1_.last()->show();
+        monirivinen->setVisible(onMuistio);
+        yksirivinen->setVisible(!onMuistio);
+    }
+}
+
+void frmSelaustila::asettele()
+{
+    using namespace korttiasettelu;
+    const int korkeus = vieritys_->viewport()->height() * twipsPikselissa;
+    const QList<KentanPaikka> paikat = asteleKortti(korkeus, muistio_);
+    int oikea = vieritys_->viewport()->width();
+    int ala = vieritys_->viewport()->height();
+    for (int i = 0; i < paikat.size(); ++i) {
+        const KentanPaikka& p = paikat[i];
+        Label1_[i]->setGeometry(px(p.nimiVasen), px(p.nimiYla), px(nimiLeveys), px(nimiKorkeus));
+        Text1_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti1Yla), px(laatikkoLeveys), px(laatikkoKorkeus));
+        Text2_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti2Yla), px(laatikkoLeveys),
+                               px(muistio_[i] ? muistionKorkeus : laatikkoKorkeus));
+        const QWidget* naytetty = muistio_[i] ? Text2_[i] : Text1_[i];
+        oikea = qMax(oikea, naytetty->geometry().right() + px(240));
+        ala = qMax(ala, naytetty->geometry().bottom() + px(120));
+    }
+    kortti_->resize(oikea, ala);
+    datKortisto_->setGeometry(0, 0, vieritys_->viewport()->width(), px(345));
+}
+
+bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    if (kohde == vieritys_->viewport() && tapahtuma->type() == QEvent::Resize) {
+        asettele();
+        return false;
+    }
+    const int kentta = static_cast<int>(qMax(Text1_.indexOf(kohde), Text2_.indexOf(kohde)));
+    if (kentta < 0) return QWidget::eventFilter(kohde, tapahtuma);
+    if (tapahtuma->type() == QEvent::FocusOut && Text1_.indexOf(kohde) >= 0) Text1_LostFocus(kentta);
+    if (tapahtuma->type() == QEvent::KeyPress) {
+        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
+        if (nappain == Qt::Key_Down || nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Up) {
+            // The key reaches the box; the focus moves once it has.
+            const bool eteenpain = nappain != Qt::Key_Up;
+            QTimer::singleShot(0, this, [this, eteenpain] { focusNextPrevChild(eteenpain); });
+        } else if (!static_cast<QKeyEvent*>(tapahtuma)->text().isEmpty() || nappain == Qt::Key_Backspace
+                   || nappain == Qt::Key_Delete) {
+            Text_KeyDown(kentta);
+        }
+    }
+    return QWidget::eventFilter(kohde, tapahtuma);
+}
+
+QWidget* frmSelaustila::laatikko(int kentta) const
+{
+    return muistio_.value(kentta) ? Text2_.value(kentta) : Text1_.value(kentta);
+}
+
+QString frmSelaustila::laatikonTeksti(int kentta) const
+{
+    const QWidget* l = laatikko(kentta);
+    if (const auto* rivi = qobject_cast<const QLineEdit*>(l)) return rivi->text();
+    if (const auto* teksti = qobject_cast<const QPlainTextEdit*>(l)) return teksti->toPlainText();
+    return {};
+}
+
+void frmSelaustila::asetaLaatikonTeksti(int kentta, const QString& teksti)
+{
+    QWidget* l = laatikko(kentta);
+    if (auto* rivi = qobject_cast<QLineEdit*>(l)) rivi->setText(teksti);
+    else if (auto* moni = qobject_cast<QPlainTextEdit*>(l)) moni->setPlainText(teksti);
+}
+
+void frmSelaustila::Text1_LostFocus(int kentta)
+{
+    if (tarkistetaan_) return;
+    tarkistetaan_ = true;
+    trapped(0, ikkuna, "Text1_LostFocus", [&] {
+        const QString nimi = Label1_[kentta]->text();
+        const QString teksti = laatikonTeksti(kentta);
+        const bool hyvaksytty = nimi == QLatin1String("Tili")   ? hyvaksytaankoTili(teksti)
+                                : nimi == QLatin1String("IBAN") ? hyvaksytaankoIban(teksti)
+                                                                : true;
+        if (!hyvaksytty) {
+            Text1_[kentta]->setFocus();
+            return;
+        }
+        if (gKortistoTaulu != QStringLiteral("Myyjät") || Text1_.size() <= myyjakentta::bic) return;
+        Pankkitiedot tiedot{laatikonTeksti(myyjakentta::pankki), laatikonTeksti(myyjakentta::tili),
+                            laatikonTeksti(myyjakentta::iban), laatikonTeksti(myyjakentta::bic)};
+        taydennaKortilla(kentta, tiedot);
+        const QList<QPair<int, QString>> taytetyt{{myyjakentta::pankki, tiedot.pankki},
+                                                   {myyjakentta::tili, tiedot.tili},
+                                                   {myyjakentta::iban, tiedot.iban},
+                                                   {myyjakentta::bic, tiedot.bic}};
+        for (const auto& [kohta, arvo] : taytetyt)
+            if (laatikonTeksti(kohta) != arvo) asetaLaatikonTeksti(kohta, arvo);
+    });
+    tarkistetaan_ = false;
+}
+
+void frmSelaustila::Text_KeyDown(int kentta)
+{
+    trapped(0, ikkuna, "Text1_KeyDown", [&] {
+        muokattava_ = kentta;
+        if (datKortisto_->atMarker() && gKortistoRs->editMode() == jet::EditMode::None) cmdLisaa_Click();
+        else if (gKortistoRs->editMode() != jet::EditMode::Add) muokkaa();
+    });
+}
+
+void frmSelaustila::cmdLisaa_Click()
+{
+    trapped(0, ikkuna, "cmdLisaa_Click", [&] {
+        if (gKortistoRs->editMode() != jet::EditMode::None) gKortistoRs->cancelUpdate();
+        gKortistoRs->addNew();
+        datKortisto_->loadBoxes();
+        muokkaa();
+    });
+}
+
+void frmSelaustila::cmdPaivita_Click()
+{
+    trapped(0, ikkuna, "cmdPaivita_Click", [&] {
+        if (datKortisto_->atMarker() && gKortistoRs->editMode() == jet::EditMode::None) {
+            cmdLisaa_Click();
+            return;
+        }
+        muunnaLuvut();
+        const bool lisays = gKortistoRs->editMode() == jet::EditMode::Add;
+        datKortisto_->writeBoxes();
+        const int numero = gKortistoRs->fieldIndex(QStringLiteral("numero"));
+        if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
+            tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
+        else
+            gKortistoRs->update();
+        if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
+        selaa();
+        ui::DataControl::announce(*gKortistoRs);
+    });
+}
+
+void frmSelaustila::cmdPeruuta_Click()
+{
+    trapped(0, ikkuna, "cmdPeruuta_Click", [&] {
+        if (gKortistoRs->editMode() != jet::EditMode::None) gKortistoRs->cancelUpdate();
+        datKortisto_->loadBoxes();
+        cmdPeruuta_->hide();
+        cmdLisaa_->show();
+        cmdPaivita_->setEnabled(false);
+    });
+}
+
+void frmSelaustila::datKortisto_Reposition()
+{
+    trapped(0, ikkuna, "datKortisto_Reposition", [&] {
+        if (datKortisto_->atMarker()) cmdPaivita_->setEnabled(true);
+    });
+}
+
+void frmSelaustila::selaa()
+{
+    cmdPaivita_->setEnabled(false);
+    cmdPeruuta_->hide();
+    cmdLisaa_->show();
+}
+
+void frmSelaustila::muokkaa()
+{
+    cmdPaivita_->setEnabled(true);
+    cmdPeruuta_->show();
+    cmdLisaa_->hide();
+}
+
+// Number fields take the number the box begins with; text fields stay as typed.
+void frmSelaustila::muunnaLuvut()
+{
+    for (int i = 1; i < Text1_.size(); ++i) {
+        const QString teksti = laatikonTeksti(i);
+        if (teksti.isEmpty()) continue;
+        const jet::DaoType tyyppi = gKortistoRs->field(i).type;
+        if (tyyppi == jet::DaoType::Integer || tyyppi == jet::DaoType::Long)
+            asetaLaatikonTeksti(i, vb::invariantNumberText(vb::Val(teksti)));
+        else if (tyyppi == jet::DaoType::Single || tyyppi == jet::DaoType::Double)
+            asetaLaatikonTeksti(i, vb::invariantNumberText(fe_yleisval(teksti)));
+    }
+}
+
+void frmSelaustila::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}

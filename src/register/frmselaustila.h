@@ -1,0 +1,67 @@
+#pragma once
+// The card view "Selaustila": the open register's current row as a card of labelled boxes, one
+// per field of the open table, laid out in columns for the window's height. It shares
+// gKortistoRs and its current row with the row view, and adds, updates and cancels one card at
+// a time.
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace ui {
+class DataControl;
+}
+
+class frmSelaustila : public QWidget {
+    Q_OBJECT
+public:
+    // The card view in the frame's register area, loaded when it is not; nullptr without a frame.
+    static frmSelaustila* lataa();
+    static frmSelaustila* ladattu() { return ladattu_.data(); }
+    static void pura();
+
+    // Binds the card to gKortistoRs again and builds its boxes for the table's fields.
+    void sido();
+    // Lays the card out for the window's present height.
+    void asettele();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
+
+private:
+    frmSelaustila();
+    void Form_Load();
+    void rakennaKentat();
+    QWidget* laatikko(int kentta) const;
+    QString laatikonTeksti(int kentta) const;
+    void asetaLaatikonTeksti(int kentta, const QString& teksti);
+
+    void Text1_LostFocus(int kentta);
+    void Text_KeyDown(int kentta);
+    void cmdLisaa_Click();
+    void cmdPaivita_Click();
+    void cmdPeruuta_Click();
+    void datKortisto_Reposition();
+    void selaa();
+    void muokkaa();
+    void muunnaLuvut();
+
+    static QPointer<frmSelaustila> ladattu_;
+
+    QScrollArea* vieritys_;
+    QWidget* kortti_;
+    ui::DataControl* datKortisto_;
+    QPushButton* cmdLisaa_;
+    QPushButton* cmdPeruuta_;
+    QPushButton* cmdPaivita_;
+    QPushButton* cmdPoista_;
+    QList<QLabel*> Label1_;
+    QList<QWidget*> Text1_;
+    QList<QWidget*> Text2_;
+    QList<bool> muistio_;
+    int muokattava_ = -1;
+    bool tarkistetaan_ = false;
+};

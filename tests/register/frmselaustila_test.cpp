@@ -1,0 +1,174 @@
+#include "register/frmselaustila.h"
+
+#include "common/iban.h"
+#include "common/pankkitilit.h"
+#include "register/frmrivitila.h"
+#include "register/kortisto_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+using Rows = QList<QList<QPair<QString, QString>>>;
+
+class Selaustila : public KortistoIkkunaTesti {
+protected:
+    void open(const Rows& rows)
+    {
+        registerFile(companyFile("myyja.qmk"), 37, rows);
+        jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
+        gKortistoKanta = companyFile("myyja.qmk");
+        gKortistoTaulu = "Myyjät";
+        OtaKortistoKayttoon(false);
+        card = frmSelaustila::ladattu();
+        ASSERT_NE(card, nullptr);
+        grid = frmRivitila::ladattu()->findChild<QTableView*>("grdRivitila");
+        // Boxes lose their focus only in an active window.
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area));
+    }
+
+    QLineEdit* box(int field) const { return card->findChild<QLineEdit*>(QString("Text1_%1").arg(field)); }
+    QWidget* widget(const QString& name) const { return card->findChild<QWidget*>(name); }
+    QPushButton* button(const char* name) const { return card->findChild<QPushButton*>(name); }
+    void move(const char* name) { QTest::mouseClick(card->findChild<QToolButton*>(name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // Types into the box and leaves it, as the user does.
+    void typeAndLeave(int field, const QString& text)
+    {
+        box(field)->setFocus();
+        box(field)->selectAll();
+        QTest::keyClicks(box(field), text);
+        box(0)->setFocus();
+    }
+    // Browsing, editing or adding, as the buttons show it.
+    QString state() const
+    {
+        return QString(button("cmdLisaa")->isHidden() ? "-" : "L") + (button("cmdPeruuta")->isHidden() ? "-" : "P")
+               + (button("cmdPaivita")->isEnabled() ? "V" : "-");
+    }
+
+    frmSelaustila* card = nullptr;
+    QTableView* grid = nullptr;
+};
+
+Rows sellers()
+{
+    return {{{"Nimi", "Alfa"}, {"Numero", "1001"}, {"Muistio1", "a\nb"}},
+            {{"Nimi", "Beeta"}, {"Numero", "1002"}},
+            {{"Nimi", "Gamma"}, {"Numero", "1003"}}};
+}
+
+TEST_F(Selaustila, CardHasALabelAndABoxPerFieldLaidOutInColumns)
+{
+    open(sellers());
+    EXPECT_EQ(card->windowTitle(), "Selaustila");
+    EXPECT_EQ(card->findChild<QLabel*>("lblCaption")->text(), "myyjäkortisto");
+    for (int i = 0; i < 37; ++i) {
+        const bool memo = i >= 27 && i <= 31;
+        EXPECT_EQ(card->findChild<QLabel*>(QString("Label1_%1").arg(i))->text(), myyjienKentat()[i].name);
+        EXPECT_EQ(widget(QString("Text1_%1").arg(i))->isVisible(), !memo) << i;
+        EXPECT_EQ(widget(QString("Text2_%1").arg(i))->isVisible(), memo) << i;
+    }
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_EQ(card->findChild<QPlainTextEdit*>("Text2_27")->toPlainText(), "a\nb");
+    EXPECT_EQ(state(), "L--");
+
+    // 3990 twips of card: the second column opens at field 5, at the first field's height.
+    auto* scroll = card->findChild<QScrollArea*>("scrKortti");
+    card->parentWidget()->resize(card->parentWidget()->width(), card->parentWidget()->height() + 266 - scroll->viewport()->height());
+    card->asettele();
+    ASSERT_EQ(scroll->viewport()->height(), 266);
+    EXPECT_EQ(widget("Label1_5")->y(), widget("Label1_0")->y());
+    EXPECT_GT(widget("Label1_5")->x(), widget("Text1_4")->geometry().right());
+    EXPECT_GT(widget("Label1_4")->y(), widget("Label1_3")->y());
+}
+
+TEST_F(Selaustila, BothViewsShowTheSameRow)
+{
+    open(sellers());
+    move("cmdNext");
+    EXPECT_EQ(box(0)->text(), "Beeta");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    grid->setCurrentIndex(grid->model()->index(2, 3));
+    EXPECT_EQ(box(0)->text(), "Gamma");
+    move("cmdFirst");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+
+    // A change saved on the card shows in the grid.
+    box(1)->setFocus();
+    QTest::keyClicks(box(1), "lisa");
+    EXPECT_EQ(state(), "-PV");
+    click("cmdPaivita");
+    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "lisa");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
+{
+    open(sellers());
+    move("cmdLast");
+    move("cmdNext");
+    EXPECT_TRUE(box(0)->text().isEmpty());
+    EXPECT_EQ(state(), "L-V");
+    box(0)->setFocus();
+    QTest::keyClicks(box(0), "Delta");
+    EXPECT_EQ(state(), "-PV");
+    click("cmdPaivita");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Numero FROM Myyjät WHERE Nimi = 'Delta'"),
+              QStringList{"Delta|1004"});
+    EXPECT_EQ(box(0)->text(), "Delta");
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Selaustila, AddThenCancelReturnsToTheCurrentCard)
+{
+    open(sellers());
+    move("cmdNext");
+    click("cmdLisaa");
+    EXPECT_EQ(state(), "-PV");
+    EXPECT_TRUE(box(0)->text().isEmpty());
+    click("cmdPeruuta");
+    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(box(0)->text(), "Beeta");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät"), QStringList{"3"});
+}
+
+TEST_F(Selaustila, LeavingAccountOrIbanQuestionsAndFills)
+{
+    open(sellers());
+    const QString tili = fe_suomitili("FI2112345600000785");
+    typeAndLeave(12, tili);
+    EXPECT_EQ(box(35)->text(), "FI21 1234 5600 0007 85");
+    EXPECT_EQ(box(36)->text(), fe_BIC(tili, 0));
+    EXPECT_EQ(box(11)->text(), fe_BIC(tili, 1));
+    click("cmdPaivita");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT IBAN FROM Myyjät WHERE Nimi = 'Alfa'"),
+              QStringList{"FI21 1234 5600 0007 85"});
+
+    move("cmdNext");
+    typeAndLeave(35, "FI5542345670000081");
+    EXPECT_EQ(box(12)->text(), fe_suomitili("FI5542345670000081"));
+    EXPECT_FALSE(box(36)->text().isEmpty());
+    EXPECT_FALSE(box(11)->text().isEmpty());
+    click("cmdPeruuta");
+
+    // A wrong check digit: the question, the focus back on No, and no fills either way.
+    move("cmdNext");
+    prompts.answer(ui::vbNo);
+    typeAndLeave(12, "123456-786");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_TRUE(box(12)->hasFocus());
+    EXPECT_EQ(box(12)->text(), "123456-786");
+    for (const int field : {11, 35, 36}) EXPECT_TRUE(box(field)->text().isEmpty()) << field;
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+}  // namespace
