@@ -2,7 +2,7 @@
 
 #include "common/iban.h"
 #include "common/leikepoyta.h"
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -11,10 +11,10 @@
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register/tilitaydennys.h"
-#include "shell/aloitus.h"
-#include "shell/asetukset.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "register/frmselaustila.h"
 
-#include "common/numerot.h"
+#include "core/numerot.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/numbers.h"
@@ -9,9 +9,9 @@
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
 #include "register/tilitaydennys.h"
-#include "shell/aloitus.h"
-#include "shell/errortrap.h"
-#include "shell/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 #include "platform/ui/prompt.h"
 #include "register/koastuote.h"
 #include "reports/myyjatilastot.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 
 namespace {
 
