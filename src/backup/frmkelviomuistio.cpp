@@ -12,6 +12,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "platform/print/printers.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -533,16 +533,16 @@ void frmKelvioMuistio::mnuTietojaKelvioMuistiosta_Click()
 void frmKelvioMuistio::mnuKopioi_Click()
 {
     trapped(2024032019, moduuli, "mnuKopioi_Click", [&] {
-        QClipboard* leikepoyta = QGuiApplication::clipboard();
-        leikepoyta->clear();
-        leikepoyta->setText(muistio::tiedostonTeksti(teksti()));
+        ui::Clipboard& leikepoyta = ui::clipboard();
+        leikepoyta.clear();
+        leikepoyta.setText(muistio::tiedostonTeksti(teksti()));
     });
 }
 
 void frmKelvioMuistio::mnuLiita_Click()
 {
     trapped(2024032023, moduuli, "mnuLiita_Click", [&] {
-        const QString leike = QGuiApplication::clipboard()->text();
+        const QString leike = ui::clipboard().text();
         if (!leike.isEmpty()) txtKelvioMuistio_->textCursor().insertText(muistio::ikkunanTeksti(leike));
     });
 }

@@ -4,6 +4,7 @@
 #include "common/maakoodit.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -267,15 +267,15 @@ void frmSepaksi::lisaaTulos()
 
 void frmSepaksi::cmdLeikepoydalta_Click()
 {
-    txtTili_->setText(QGuiApplication::clipboard()->text());
+    txtTili_->setText(ui::clipboard().text());
     Muunna();
 }
 
 void frmSepaksi::cmdLeikepoydalle_Click()
 {
-    QClipboard* leikepoyta = QGuiApplication::clipboard();
-    leikepoyta->clear();
-    leikepoyta->setText(ui::Control(txtTulos_).text());
+    ui::Clipboard& leikepoyta = ui::clipboard();
+    leikepoyta.clear();
+    leikepoyta.setText(ui::Control(txtTulos_).text());
 }
 
 void frmSepaksi::chkLeikeP_Click()
@@ -298,7 +298,7 @@ void frmSepaksi::Timer1_Timer()
 void frmSepaksi::katsoLeikepoyta()
 {
     if (!chkLeikeP_->isChecked()) return;
-    const QString leike = QGuiApplication::clipboard()->text();
+    const QString leike = ui::clipboard().text();
     if (leike == viimeisinLeike_) return;
     lblLeikep_->setText(leike.left(nakyvaLeike));
     viimeisinLeike_ = leike;

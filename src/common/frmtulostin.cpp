@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/print/printers.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -324,7 +324,7 @@ void frmTulostin::cmdTulostimienNimetLeikeP_Click()
 {
     trapped(2198, "frmTulostin", "cmdTulostimienNimetLeikeP_Click", [this] {
         const QString teksti = tulostinlistaTeksti(chkPiilotaRedirectPrinters_->isChecked());
-        QApplication::clipboard()->setText(teksti);
+        ui::clipboard().setText(teksti);
         ui::MsgBox(QStringLiteral("Tulostinlista kopioitu leikepöydälle"), ui::vbOKOnly,
                    QStringLiteral("LEIKEPÖYDÄLLÄ ON KAIKKIEN TULOSTIMIEN NIMET!"));
         const QString polku = tulostinlistanPolku();

@@ -3,6 +3,7 @@
 #include "core/numerot.h"
 #include "common/tulosteapu.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/clipboard.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -10,7 +11,6 @@
 #include "core/globals.h"
 #include "core/tiedostot.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -39,10 +39,10 @@ public:
     // Puts the text on the clipboard and tells the user when part of it did not fit.
     void vie() const
     {
-        QClipboard* leikepoyta = QGuiApplication::clipboard();
-        leikepoyta->clear();
+        ui::Clipboard& leikepoyta = ui::clipboard();
+        leikepoyta.clear();
         QCoreApplication::processEvents();
-        leikepoyta->setText(teksti_);
+        leikepoyta.setText(teksti_);
         ui::restorePointer();
         if (!mahtui_) ui::MsgBox(QStringLiteral("Leikepöydälle mahtui vain aineiston alkuosa."));
     }
@@ -275,7 +275,7 @@ void se_RsLeikepoydalta(jet::Recordset& rs)
             return;
         vaihe = QStringLiteral("Rivillä:2");
         const ui::BusyCursor tiimalasi;
-        const QString teksti = QGuiApplication::clipboard()->text();
+        const QString teksti = ui::clipboard().text();
         if (teksti.size() > gLeikepoydanEnimmaispituus) {
             ui::MsgBox(QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
                                       "enintään 64 kt. Liitä aineisto pienemmissä osissa."),

@@ -2,13 +2,13 @@
 
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/window_helpers.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -115,7 +115,7 @@ void frmPulma::cmdLeikepoydalle_Click()
         const QString rule(27, u'-');
         text += crlf + crlf + rule + crlf + lblVaihe_->text() + crlf + rule;
     }
-    QGuiApplication::clipboard()->setText(text);
+    ui::clipboard().setText(text);
 }
 
 void frmPulma::cmdTulosta_Click()
@@ -149,7 +149,7 @@ void frmPulma::cmdLopeta_Click()
 
 void frmPulma::lblVaihe_Click()
 {
-    QGuiApplication::clipboard()->setText(lblVaihe_->text());
+    ui::clipboard().setText(lblVaihe_->text());
     ui::MsgBox(QStringLiteral("kopioitu leikepöydälle vaihe -teksti"));
 }
 

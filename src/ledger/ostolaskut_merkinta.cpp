@@ -10,12 +10,11 @@
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <optional>
 
@@ -167,8 +166,8 @@ void TarkastaIBANit()
         }
         raportti += QStringLiteral("Virheellisiä IBAN tilinumeroista %1\r\n").arg(virheellisia);
         if (virheellisia > 0) {
-            QGuiApplication::clipboard()->clear();
-            QGuiApplication::clipboard()->setText(raportti);
+            ui::clipboard().clear();
+            ui::clipboard().setText(raportti);
             ui::MsgBox(QStringLiteral("Löytyi %1 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja "
                                       "kopioitu leikepöydälle").arg(virheellisia),
                        ui::vbOKOnly, QStringLiteral("TUNNISTAMATTOMIA IBAN TILINUMEROITA"));

@@ -1,6 +1,7 @@
 #include "shell/frmvirhelokintarkastelu.h"
 
 #include "common/euro.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "core/errortrap.h"
@@ -9,7 +10,6 @@
 #include "core/virheraportti.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -136,7 +136,7 @@ void frmVirheLokinTarkastelu::cmdTulosta_Click()
 
 void frmVirheLokinTarkastelu::Command1_Click()
 {
-    QGuiApplication::clipboard()->setText(text1());
+    ui::clipboard().setText(text1());
 }
 
 void frmVirheLokinTarkastelu::Command2_Click()

@@ -4,6 +4,7 @@
 
 #include "common/zorivuduru2.h"
 #include "platform/os/environment.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -124,6 +124,6 @@ void se_NaytaMaaAsetukset()
                                        ui::vbYesNo | ui::vbQuestion,
                                        QStringLiteral("MAA -ASETUKSIA JA YMPÄRISTÖMUUTTUJIA"));
         if (vastaus != ui::vbYes) return;
-        if (QClipboard* leikepoyta = QGuiApplication::clipboard()) leikepoyta->setText(teksti);
+        ui::clipboard().setText(teksti);
     });
 }

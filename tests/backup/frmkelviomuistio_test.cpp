@@ -1,12 +1,12 @@
 #include "backup/frmkelviomuistio.h"
 
 #include "core/globals.h"
+#include "platform/ui/clipboard.h"
 #include "support/testenv.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -347,8 +347,8 @@ TEST_F(KelvioMuistio, CopiesPastesAndRepairsUtf8)
     frmKelvioMuistio* w = open();
     w->setTeksti(QStringLiteral("rivi 1\nrivi 2"));
     menu(w, "mnuKopioi");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("rivi 1\r\nrivi 2"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("rivi 1\r\nrivi 2"));
+    ui::clipboard().setText(QStringLiteral("X\r\nY"));
     QTextCursor c = text(w)->textCursor();
     c.setPosition(0);
     c.setPosition(4, QTextCursor::KeepAnchor);

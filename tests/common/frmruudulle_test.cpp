@@ -3,6 +3,7 @@
 #include "common/ruudulle.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "shell/frmmdi.h"
@@ -10,7 +11,6 @@
 #include "support/testenv.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
@@ -167,7 +167,7 @@ TEST_F(FrmRuudulle, CopyButtonPutsTheRowsWithoutTitlesOnTheClipboard)
     frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window->cmdLeikepoydalle(), Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ääninen Oy\t1234,5\t\t1\t1.3.2024\r\n"
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("Ääninen Oy\t1234,5\t\t1\t1.3.2024\r\n"
                                                                   "Böle Ab\t0,25\t\t2\t\r\n"
                                                                   "Citta Ky\t\t\t3\t\r\n"));
     EXPECT_EQ(rs->absolutePosition(), 0);  // the copy walked a clone

@@ -2,11 +2,11 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/recordset_model.h"
 #include "core/globals.h"
 #include "support/testenv.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTableView>
@@ -73,6 +73,6 @@ TEST_F(FrmRuudullePvk, CopyLeavesOutTheLastFieldAndKeepsTheWindowOpen)
     window.exec();
 
     EXPECT_TRUE(open);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tLasku\t100,5\r\n2\tMaksu\t-100,5\r\n"));
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("1\tLasku\t100,5\r\n2\tMaksu\t-100,5\r\n"));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle"))->text(), QStringLiteral("&Leikepoydälle"));
 }

@@ -1,6 +1,7 @@
 #include "common/frmsepaksi.h"
 
 #include "platform/ui/form_state.h"
+#include "platform/ui/clipboard.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "core/globals.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,7 +130,7 @@ TEST_F(Sepaksi, NewBlocksGoOnTopOrReplaceTheList)
 
 TEST_F(Sepaksi, TheClipboardWatchConvertsEachNewAccountOnce)
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("\t400100-125 "));
+    ui::clipboard().setText(QStringLiteral("\t400100-125 "));
     open();
     control<QPlainTextEdit>("txtTulos")->clear();
     EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
@@ -141,7 +141,7 @@ TEST_F(Sepaksi, TheClipboardWatchConvertsEachNewAccountOnce)
     EXPECT_EQ(control<QLineEdit>("txtTili")->text(), QStringLiteral("400100-125"));
     EXPECT_EQ(watchColour(), QColor(192, 255, 192));
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("Hyvää päivää"));
+    ui::clipboard().setText(QStringLiteral("Hyvää päivää"));
     tick();
     EXPECT_EQ(results().count(rule), 1);
     EXPECT_EQ(control<QLabel>("lblLeikep")->text(), QStringLiteral("Hyvää päivää"));

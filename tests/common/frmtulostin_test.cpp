@@ -4,11 +4,11 @@
 #include "platform/print/recording.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "platform/ui/clipboard.h"
 #include "support/testenv.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -233,7 +233,7 @@ TEST_F(Tulostin, PrinterNamesGoToTheClipboardAndOnYesToTheList)
     osa<QCheckBox>(ikkuna, "chkPiilotaRedirectPrinters")->click();
     prompts.answer(ui::vbYes);
     paina(ikkuna, "cmdTulostimienNimetLeikeP");
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Canon\r\nTarra\r\n"));
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("Canon\r\nTarra\r\n"));
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("tulostimet.oma"))), QByteArray("Canon\r\nTarra\r\n"));
     EXPECT_EQ(prompts.messages.size(), 3);
     EXPECT_EQ(prompts.messages[1].title, QStringLiteral("LUODAAN LISTA VALINTALISTALLA NÄYTETTÄVISTÄ TULOSTIMISTA"));

@@ -5,9 +5,9 @@
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "core/globals.h"
+#include "platform/ui/clipboard.h"
 #include "support/testenv.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,8 +44,8 @@ protected:
         rs->update();
     }
 
-    static void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
-    static std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+    static void setClipboard(const QString& text) { ui::clipboard().setText(text); }
+    static std::string clipboard() { return ui::clipboard().text().toStdString(); }
 
     std::shared_ptr<jet::Recordset> empty()
     {

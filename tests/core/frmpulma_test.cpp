@@ -2,13 +2,13 @@
 
 #include "errorlog_fixture.h"
 #include "platform/print/recording.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
 #include "core/frmpulma.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -99,9 +99,9 @@ TEST_F(Pulma, CopiesReportAndStepToClipboard)
     QString step;
     whileShown(window, [&] {
         click(window, "cmdLeikepoydalle");
-        copied = QGuiApplication::clipboard()->text();
+        copied = ui::clipboard().text();
         click(window, "lblVaihe");
-        step = QGuiApplication::clipboard()->text();
+        step = ui::clipboard().text();
     });
     const QString rule(27, u'-');
     EXPECT_EQ(withoutMoment(copied), withoutMoment(fe_VirheraportinOtsikko()) + QStringLiteral("\r\n") + report.message

@@ -1,8 +1,9 @@
 // The folders of src/ are floors: platform, core, common, the subsystem folders, shell, and the
 // entry point on top. A file includes only its own floor and the floors below it, the folders
-// include each other in no circle, and a logic file includes no QtWidgets header (window files
-// are named "frm…" or "…_ikkunat", or belong to platform/ui). The check reads the include lines
-// and names every offending one with its file and line.
+// include each other in no circle, a logic file includes no QtWidgets header (window files are
+// named "frm…" or "…_ikkunat", or belong to platform/ui), and what the platform stands in for
+// (SQLite, the clipboard) is included only by its own part of the platform. The check reads the
+// include lines and names every offending one with its file and line.
 #include "support/testenv.h"
 
 #include <QDir>
@@ -35,6 +36,12 @@ int floorOf(const QString& folder)
     if (top == u"shell") return 4;
     return -1;
 }
+
+// The system headers that only one part of the platform may include.
+const QList<QPair<QString, QString>> platformOnlyHeaders{
+    {QStringLiteral("sqlite3.h"), QStringLiteral("platform/jet/")},
+    {QStringLiteral("QClipboard"), QStringLiteral("platform/ui/")},
+};
 
 bool isWindowFile(const QString& path)
 {
@@ -135,6 +142,9 @@ QStringList checkFloors(const QString& srcRoot, const std::function<bool(const Q
         if (!inc.quoted) {
             if (isWidgetHeader(inc.target) && !isWindowFile(inc.file))
                 findings << inc.where() + QStringLiteral("  (a QtWidgets header in a logic file)");
+            for (const auto& [header, part] : platformOnlyHeaders)
+                if (inc.target == header && !inc.file.startsWith(part))
+                    findings << inc.where() + QStringLiteral("  (only ") + part + QStringLiteral(" includes it)");
             continue;
         }
         const QString to = folderOf(inc.target);
@@ -182,7 +192,8 @@ TEST(Floors, CheckNamesEveryPlantedFault)
     };
     plant(QStringLiteral("core/trap.h"), "#pragma once\n#include \"platform/vb/error.h\"\n#include <QString>\n");
     plant(QStringLiteral("core/trap.cpp"), "#include \"core/trap.h\"\n\n#include \"shell/frame.h\"\n");
-    plant(QStringLiteral("common/numbers.cpp"), "#include \"core/trap.h\"\n#include <QWidget>\n");
+    plant(QStringLiteral("common/numbers.cpp"), "#include \"core/trap.h\"\n#include <QWidget>\n#include <sqlite3.h>\n");
+    plant(QStringLiteral("platform/jet/db.cpp"), "#include <sqlite3.h>\n");
     plant(QStringLiteral("common/frmnumbers.cpp"), "#include <QWidget>\n");
     plant(QStringLiteral("common/numbers_ikkunat.cpp"), "#include <QtWidgets/QLabel>\n");
     plant(QStringLiteral("ledger/a.h"), "#include \"register/b.h\"\n");
@@ -193,6 +204,7 @@ TEST(Floors, CheckNamesEveryPlantedFault)
 
     const QStringList expected{
         "common/numbers.cpp:2: #include <QWidget>  (a QtWidgets header in a logic file)",
+        "common/numbers.cpp:3: #include <sqlite3.h>  (only platform/jet/ includes it)",
         "core/trap.cpp:3: #include \"shell/frame.h\"  (a higher floor)",
         "tools/x.cpp:1: #include \"core/trap.h\"  (the folder 'tools' is no floor)",
         "folders in a circle: ledger, register\n    ledger/a.h:1: #include \"register/b.h\"\n"

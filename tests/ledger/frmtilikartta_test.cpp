@@ -1,11 +1,11 @@
 #include "tilikartta_fixture.h"
 
 #include "ledger/frmtilikartta.h"
+#include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -135,7 +135,7 @@ TEST_F(Tilikarttaikkuna, CopiesTheWholeChartToTheClipboard)
     frmTilikartta* ikkuna = avaa();
     riville(ikkuna, 2);
     valitse(ikkuna, "mnuMuokkaaKopioi");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+    EXPECT_EQ(ui::clipboard().text(),
               QStringLiteral("100\tPerustamismenot\t\t\t\r\n1000\tKassa\t\t0\t12,5\r\n101\tTutkimusmenot\t\t0\t0\r\n"));
     EXPECT_EQ(ikkuna->grd()->currentIndex().row(), 2);
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/database.h"
+#include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
 #include "core/globals.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,11 +157,11 @@ TEST_F(Tiliointipohjat, CopyAndPasteUseTabSeparatedRows)
     pohjat(kolmeRivia.mid(0, 1));
     avaa();
     valitse("mnuMuokkaaKopioi");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+    EXPECT_EQ(ui::clipboard().text(),
               QStringLiteral("tunniste\tOstor kp\tKirjanpidon kp\tSelite\tSelite2\tDebet\tKredit\tSumma\r\n"
                              "Vuokra\t1\t10\tVuokra\ttammi\t4000\t****\t100\r\n"));
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("Puhelin\t3\t30\tPuhelu\t\t4020\t****\t19,90\r\n"));
+    ui::clipboard().setText(QStringLiteral("Puhelin\t3\t30\tPuhelu\t\t4020\t****\t19,90\r\n"));
     prompts.answer(ui::vbYes);
     valitse("mnuMuokkaaLiita");
     EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"));

@@ -1,9 +1,8 @@
 #include "ledger/ledger_fixture.h"
 
 #include "core/asetukset.h"
+#include "platform/ui/clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace {
 
@@ -99,7 +98,7 @@ TEST_F(Merkinta, TheIbanCheckMarksBadIbansAndListsThemOnTheClipboard)
     prompts.answer(ui::vbYes);
     TarkastaIBANit();
     EXPECT_EQ(merkit(), (QStringList{"<null>", "v", "v", "<null>"}));
-    const QString leike = QGuiApplication::clipboard()->text();
+    const QString leike = ui::clipboard().text();
     EXPECT_TRUE(leike.startsWith(QStringLiteral("Tunnistamattomat IBAN tilit:\r\n"))) << leike.toStdString();
     EXPECT_TRUE(leike.contains(QStringLiteral("\r\nB/ FI21 1234 5600 0007 86\r\n")));
     EXPECT_TRUE(leike.contains(QStringLiteral("\r\nC/ \r\n")));

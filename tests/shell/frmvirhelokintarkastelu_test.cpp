@@ -2,11 +2,11 @@
 
 #include "core/errorlog_fixture.h"
 #include "platform/print/recording.h"
+#include "platform/ui/clipboard.h"
 #include "shell/frmvirhelokintarkastelu.h"
 #include "core/virheraportti.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -68,7 +68,7 @@ TEST_F(Virheloki, ListsNewestFirstAndShowsTheChosenReport)
     EXPECT_EQ(text1(), u'\n' + reports[0].join(u'\n'));
 
     click("Command1");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\r\n") + reports[0].join(QStringLiteral("\r\n")));
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("\r\n") + reports[0].join(QStringLiteral("\r\n")));
 }
 
 TEST_F(Virheloki, NewestReportsGiveTitleLineAndTwentyOneDigests)

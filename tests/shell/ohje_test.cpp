@@ -3,9 +3,9 @@
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "core/frmpulma.h"
+#include "platform/ui/clipboard.h"
 #include "shell/ohje.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -210,10 +210,10 @@ TEST_F(Ohje, RemoteSupportStartsTheToolFromItsPlaceOrOpensItsDownload)
 
 TEST_F(Ohje, LocaleReportShowsFormatsAndFoldersAndCopiesOnlyOnYes)
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("ennallaan"));
+    ui::clipboard().setText(QStringLiteral("ennallaan"));
     prompts.answer(ui::vbNo);
     se_NaytaMaaAsetukset();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ennallaan"));
+    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("ennallaan"));
 
     prompts.answer(ui::vbYes);
     se_NaytaMaaAsetukset();
@@ -223,7 +223,7 @@ TEST_F(Ohje, LocaleReportShowsFormatsAndFoldersAndCopiesOnlyOnYes)
     EXPECT_EQ(box.title, QStringLiteral("MAA -ASETUKSIA JA YMPÄRISTÖMUUTTUJIA"));
     EXPECT_EQ(box.flags, ui::vbYesNo | ui::vbQuestion);
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\n\nKopioidaanko leikepöydälle?")));
-    const QString report = QGuiApplication::clipboard()->text();
+    const QString report = ui::clipboard().text();
     EXPECT_EQ(report + QStringLiteral("\n\nKopioidaanko leikepöydälle?"), box.text);
     const QStringList lines = report.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Pvm ja klo: ") + QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))));

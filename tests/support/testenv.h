@@ -1,8 +1,10 @@
 #pragma once
-// A clean program state on a temporary data root, with the scripted prompt service and a
-// recording printer system installed. Every test starts and ends with no window loaded and no
-// program-wide hook (clock, printer question, problem window, locale) left over from another.
+// A clean program state on a temporary data root, with the scripted prompt service, a recording
+// printer system and a clipboard of its own installed. Every test starts and ends with no window
+// loaded and no program-wide hook (clock, printer question, problem window, locale) left over
+// from another.
 #include "platform/print/recording.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/error.h"
 
@@ -26,6 +28,8 @@ protected:
     ui::ScriptedPrompts prompts;
     // One printer, "Testitulostin"; a test that installs its own restores this one after it.
     print::RecordingSystem printers;
+    // The clipboard every routine and window of the test writes to and reads from.
+    ui::RecordingClipboard clipboard;
 };
 
 // Whole-file helpers for byte-exact checks.
