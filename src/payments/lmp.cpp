@@ -336,12 +336,18 @@ void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva)
     lmpTaulu(&avoimet, vertailupaiva);
 }
 
-QString maksutilinAsetus(const QString& avain)
+std::optional<int> maksutilinIndeksi()
 {
     for (int i = 0; i <= 9; ++i) {
-        if (gPT(QStringLiteral("txtKpTili(%1)").arg(i)) == gMaksutili) return gPT(QStringLiteral("%1(%2)").arg(avain).arg(i));
+        if (gPT(QStringLiteral("txtKpTili(%1)").arg(i)) == gMaksutili) return i;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString maksutilinAsetus(const QString& avain)
+{
+    const std::optional<int> i = maksutilinIndeksi();
+    return i ? gPT(QStringLiteral("%1(%2)").arg(avain).arg(*i)) : QString();
 }
 
 LmpKohde LmpKohteenValinta(const QString& tiedosto)

@@ -19,8 +19,11 @@ void Lmp(const QString& vertailupaiva);
 // The same from the given open items.
 void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva);
 
-// A setting of the paying account gMaksutili: the key with the index of the first of the
-// company's accounts 0 to 9 whose txtKpTili is gMaksutili; blank when none is.
+// The paying account gMaksutili among the company's accounts: the first index 0 to 9 whose
+// setting txtKpTili is gMaksutili.
+std::optional<int> maksutilinIndeksi();
+// A setting of the paying account ("txtTilinumero" reads "txtTilinumero(i)"); blank when no
+// account is paying.
 QString maksutilinAsetus(const QString& avain);
 
 // Where a run's file goes. An existing target asks whether it is overwritten and, when not,

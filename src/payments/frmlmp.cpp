@@ -1,0 +1,253 @@
+#include "payments/frmlmp.h"
+
+#include "payments/lmp.h"
+#include "payments/sepa.h"
+#include "common/paivamaarat.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/datetime.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* lomake = "frmLMP";
+const QString otsikko = QStringLiteral("LMP-tiedoston tallentaminen");
+
+QString lmpOma()
+{
+    return gYrityksenHakemisto + QStringLiteral("lmp.oma");
+}
+
+// gMaksutiedostoKaynnissa for the length of a run, cleared on every way out of it.
+class MaksutiedostoKaynnissa {
+public:
+    MaksutiedostoKaynnissa() { gMaksutiedostoKaynnissa = true; }
+    ~MaksutiedostoKaynnissa() { gMaksutiedostoKaynnissa = false; }
+    MaksutiedostoKaynnissa(const MaksutiedostoKaynnissa&) = delete;
+    MaksutiedostoKaynnissa& operator=(const MaksutiedostoKaynnissa&) = delete;
+};
+
+QLineEdit* tekstikentta(QWidget* vanhempi, const QString& nimi, int enintaan = 32767)
+{
+    auto* kentta = ui::control<QLineEdit>(vanhempi, nimi);
+    kentta->setMaxLength(enintaan);
+    return kentta;
+}
+
+}  // namespace
+
+frmLMP::frmLMP()
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QString::fromUtf8(lomake));
+    ui::setCaption(this, QStringLiteral("LMP-tiedoston luonti"));
+    setModal(true);
+
+    auto* rahayksikko = new QHBoxLayout;
+    rahayksikko->addWidget(ui::control<QLabel>(this, QStringLiteral("lblRahayksikko"), QStringLiteral("Rahayksikkö:")));
+    lblRy_ = ui::control<QLabel>(this, QStringLiteral("lblRy"));
+    rahayksikko->addWidget(lblRy_);
+    rahayksikko->addStretch();
+    lblTili_ = ui::control<QLabel>(this, QStringLiteral("lblTili"));
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->addLayout(rahayksikko);
+    asettelu->addWidget(lblTili_);
+    asettelu->addWidget(tiedostonNimi());
+    asettelu->addWidget(vertailupaiva());
+    asettelu->addWidget(erantiedot());
+    chkNotepadiin_ = ui::control<QCheckBox>(this, QStringLiteral("chkNotepadiin"),
+                                            QStringLiteral("Näytä LMP-tiedosto lopuksi Muistiossa (Notepad)"));
+    chkNotepadiin_->setChecked(true);
+    asettelu->addWidget(chkNotepadiin_);
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmLMP::cmdOK_Click);
+    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    asettelu->setSizeConstraint(QLayout::SetFixedSize);
+    Form_Load();
+}
+
+QWidget* frmLMP::tiedostonNimi()
+{
+    auto* ryhma = new QWidget(this);
+    auto* asettelu = new QVBoxLayout(ryhma);
+    asettelu->setContentsMargins(0, 0, 0, 0);
+    auto* otsake = ui::control<QLabel>(ryhma, QStringLiteral("lblLmpTiedostonNimi"),
+                                       QStringLiteral("Lmp-tiedoston hakemistopolku ja nimi"));
+    txtLmpTiedostonNimi_ = tekstikentta(ryhma, QStringLiteral("txtLmpTiedostonNimi"));
+    txtLmpTiedostonNimi_->setMinimumWidth(460);
+    otsake->setBuddy(txtLmpTiedostonNimi_);
+    asettelu->addWidget(otsake);
+    asettelu->addWidget(txtLmpTiedostonNimi_);
+    return ryhma;
+}
+
+QWidget* frmLMP::vertailupaiva()
+{
+    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraMaksupaiva"));
+    auto* asettelu = new QVBoxLayout(ryhma);
+    auto* paiva = new QHBoxLayout;
+    auto* otsake = ui::control<QLabel>(ryhma, QStringLiteral("lblErapaiva"), QStringLiteral("Vertailupäivä"));
+    txtErapaiva_ = tekstikentta(ryhma, QStringLiteral("txtErapaiva"));
+    txtErapaiva_->setMaximumWidth(120);
+    txtErapaiva_->installEventFilter(this);
+    otsake->setBuddy(txtErapaiva_);
+    paiva->addWidget(otsake);
+    paiva->addWidget(txtErapaiva_);
+    paiva->addStretch();
+    asettelu->addLayout(paiva);
+    optMpVertailupaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpVertailupaivana"),
+                                                      QStringLiteral("maksetaan kaikki vertailupäivänä"));
+    optMpErapaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpErapaivana"),
+                                                 QStringLiteral("maksetaan eräpäivänä, paitsi erääntyneet vertailupäivänä"));
+    optMpKassa_ = ui::control<QRadioButton>(
+        ryhma, QStringLiteral("optMpKassa"),
+        QStringLiteral("maksetaan ensisijaisesti kassa-päivänä, toissijaisesti eräpäivänä, mutta jos erääntynyt, niin "
+                       "vertailupäivänä "));
+    optMpKassa_->setChecked(true);
+    for (QRadioButton* vaihtoehto : {optMpVertailupaivana_, optMpErapaivana_, optMpKassa_}) asettelu->addWidget(vaihtoehto);
+    return ryhma;
+}
+
+QWidget* frmLMP::erantiedot()
+{
+    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraErantiedot"), QStringLiteral("Erätietueen lisätiedot:"));
+    auto* asettelu = new QGridLayout(ryhma);
+    const auto rivi = [&](int n, const QString& nimi, const QString& otsake, const QString& vihje, int enintaan) {
+        auto* kentta = tekstikentta(ryhma, nimi, enintaan);
+        auto* label = ui::control<QLabel>(ryhma, QStringLiteral("lblErantiedot_%1").arg(n), otsake);
+        label->setBuddy(kentta);
+        auto* ohje = ui::control<QLabel>(ryhma, QStringLiteral("lblVihje_%1").arg(n), vihje);
+        ohje->setWordWrap(true);
+        ohje->setMinimumWidth(300);
+        asettelu->addWidget(label, n, 0);
+        asettelu->addWidget(kentta, n, 1);
+        asettelu->addWidget(ohje, n, 2);
+        return kentta;
+    };
+    txtPalvelutunnus_ = rivi(0, QStringLiteral("txtPalvelutunnus"), QStringLiteral("Maksajan Y-tunnus"),
+                             QStringLiteral("9 numeroa: Y-tunnus etunollin ilman viivaa"), 9);
+    txtNimiTarkenne_ = rivi(1, QStringLiteral("txtNimiTarkenne"), QStringLiteral("Maksajan nimitarkenne"),
+                            QStringLiteral("35 merkkiä: vapaamuotoinen, ei pakollinen"), 35);
+    txtMaksajanTunnus_ = rivi(2, QStringLiteral("txtMaksajanTunnus"), QStringLiteral("Maksajan palvelutunnus"),
+                              QStringLiteral("10 merkkiä:pankin kanssa sovittu, esim. 9 merkkiä maksajan Y-tunnusta "
+                                             "etunollin ja yksi tyhjämerkki"),
+                              10);
+    asettelu->setColumnStretch(2, 1);
+    return ryhma;
+}
+
+void frmLMP::Form_Load()
+{
+    trapped(283, lomake, "Form_Load", [&] {
+        se_DebugOtsikko(this);
+        se_LueLomakkeenOletukset(lmpOma(), this);
+        lblRy_->setText(gPT(QStringLiteral("lstRahayksikko")));
+        txtErapaiva_->setText(vb::dateText(QDateTime(vb::Date(), QTime(0, 0))));
+        const std::optional<int> tili = maksutilinIndeksi();
+        if (!tili) return;
+        const auto asetus = [&](const char* avain) { return gPT(QStringLiteral("%1(%2)").arg(QString::fromUtf8(avain)).arg(*tili)); };
+        txtLmpTiedostonNimi_->setText(asetus("txtLmpNimi"));
+        txtPalvelutunnus_->setText(asetus("txtPalvelutunnus"));
+        txtMaksajanTunnus_->setText(asetus("txtMaksajanTunnus"));
+        lblTili_->setText(QStringLiteral("Tililtä ") + asetus("txtPankki") + u' ' + asetus("txtTilinumero"));
+    });
+}
+
+void frmLMP::avaa()
+{
+    pura();
+    QPointer<frmLMP> ikkuna = lataa();
+    ikkuna->exec();
+}
+
+QString frmLMP::MuodostaMaksajanLiiketunnus()
+{
+    return no(sepa_IlmanValiviivaa(gPT(QStringLiteral("txtLYtunnus"))).left(9), 9);
+}
+
+void frmLMP::reject()
+{
+    cmdPeruuta_Click();
+}
+
+bool frmLMP::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    // Leaving the reference date puts it in the short date form, or empties it.
+    if (kohde == txtErapaiva_ && tapahtuma->type() == QEvent::FocusOut)
+        txtErapaiva_->setText(fe_tunnistapvm(txtErapaiva_->text()));
+    return QDialog::eventFilter(kohde, tapahtuma);
+}
+
+void frmLMP::cmdPeruuta_Click()
+{
+    trapped(282, lomake, "cmdPeruuta_Click", [&] { hide(); });
+}
+
+void frmLMP::cmdOK_Click()
+{
+    const MaksutiedostoKaynnissa kaynnissa;
+    trapped(281, lomake, "cmdOK_Click", [&] { kirjoitaTiedosto(); });
+}
+
+bool frmLMP::vertailupaivaKelpaa(const QString& pvm)
+{
+    if (!vb::IsDate(pvm)) {
+        ui::MsgBox(QStringLiteral("Anna eräpäivä"), ui::vbInformation, otsikko);
+        return false;
+    }
+    const int vuosi = vb::CDate(pvm).date().year();
+    if ((vuosi < 1900 || vuosi > 2900)
+        && ui::MsgBox(QStringLiteral("Onko vertailupäivän vuosiluku %1 oikein?").arg(vuosi), ui::vbYesNo | ui::vbDefaultButton2,
+                      QStringLiteral("Tarkista vuosiluku"))
+               == ui::vbNo) {
+        return false;
+    }
+    const auto& tarkistus = lmpKytkennat().tarkistaPvmEro;
+    return !tarkistus || tarkistus(pvm, QStringLiteral("suoritus"));
+}
+
+void frmLMP::kirjoitaTiedosto()
+{
+    fe_PpkkvvTekstikenttaan(txtErapaiva_);
+    const QString pvm = txtErapaiva_->text();
+    if (!vertailupaivaKelpaa(pvm)) {
+        txtErapaiva_->setFocus();
+        return;
+    }
+    gMaksupaivaTapa = optMpVertailupaivana_->isChecked() ? QStringLiteral("vertailupäivä")
+                      : optMpErapaivana_->isChecked()     ? QStringLiteral("eräpäivä")
+                                                          : QStringLiteral("kassapäivä");
+    const QString tiedosto = txtLmpTiedostonNimi_->text();
+    const LmpKohde kohde = LmpKohteenValinta(tiedosto);
+    if (kohde == LmpKohde::Peruttu) return;
+    ui::prompts().setBusy(true);
+    const QString kansio = fe_PaljasHakemisto(tiedosto);
+    if (!fe_VoikoSiirtyaHakemistoon(kansio)) se_LuoKokoPolku(kansio);
+    se_TallennaLomakkeenOletukset(lmpOma(), this);
+    const LmpTulos tulos = KirjoitaLmpTiedosto(pvm, tiedosto, kohde == LmpKohde::Jatketaan,
+                                               {txtPalvelutunnus_->text(), txtNimiTarkenne_->text(), txtMaksajanTunnus_->text()});
+    switch (tulos.loppu) {
+    case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
+    case LmpLoppu::MaksajanTiliVirheellinen: hide(); return;
+    case LmpLoppu::Valmis: break;
+    }
+    hide();
+    LmpTiedostonJalkeen(tulos, pvm, tiedosto, chkNotepadiin_->isChecked());
+}
