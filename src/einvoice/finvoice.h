@@ -41,6 +41,15 @@ struct FinvoiceAsetukset {
     bool epiInstructedAmount = false;        // the amount from EpiInstructedAmount
 };
 
+// The settings files of the import: the options dialog's in the company folder, the template
+// description's in the data root (common to all companies), and the viewer's, which holds the
+// amount element chosen.
+QString finvpasOma();
+QString fintpselOma();
+// Sets the template description from "fintpsel.oma" and the amount element from the company's
+// "fvtark.oma", for an import started where the viewer is not open.
+void lueTiedostojenAsetukset(FinvoiceAsetukset& asetukset);
+
 // Reads a file of e-invoice messages into the ledger at the path (the open company's when none is
 // given), the company's settings and files taken from gYrityksenHakemisto. Each message closed by
 // "</Finvoice>" becomes one invoice with its posting rows, stored together; a message the user
@@ -104,3 +113,7 @@ struct TuotuLasku {
 };
 // Writes the line to the open result list; nothing while no list is open.
 void lisaaTuotuLasku(const TuotuLasku& rivi);
+
+// The open-items window's import: a file, the options, the import into the open company and the
+// result list.
+void FinvoicenSisaanluku();

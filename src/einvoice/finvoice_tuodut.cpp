@@ -2,6 +2,7 @@
 #include "einvoice/finvoice.h"
 
 #include "common/leikepoyta.h"
+#include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/virheraportti.h"
@@ -86,4 +87,24 @@ void DbTuodutTulosta()
         rs->close();
         tuodut().reset();
     });
+}
+
+QString finvpasOma()
+{
+    return gYrityksenHakemisto + QStringLiteral("finvpas.oma");
+}
+
+QString fintpselOma()
+{
+    return gJuurenPolku + QStringLiteral("fintpsel.oma");
+}
+
+void lueTiedostojenAsetukset(FinvoiceAsetukset& asetukset)
+{
+    const auto valittu = [](const QString& tiedosto, const QString& avain) {
+        return fe_LueAsetus(tiedosto, QString(), avain).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    };
+    asetukset.tiliointipohjanSelite = valittu(fintpselOma(), QStringLiteral("optTiliointipohjanSelite"));
+    asetukset.epiInstructedAmount =
+        valittu(gYrityksenHakemisto + QStringLiteral("fvtark.oma"), QStringLiteral("OptEpiInstructedAmount"));
 }

@@ -6,6 +6,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -41,8 +42,8 @@ frmFinvoiceValitseMyyja::frmFinvoiceValitseMyyja(const QString& rekisteri, const
     grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_->setSelectionMode(QAbstractItemView::SingleSelection);
     grd_->verticalHeader()->setDefaultSectionSize(grd_->fontMetrics().height() + 6);
-    for (int i = 0; i < dat_->columnCount(); ++i)
-        grd_->setColumnWidth(i, dat_->headerData(i, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    ui::Grid sarakkeet(grd_);
+    for (int i = 0; i < dat_->columnCount(); ++i) sarakkeet.setColumnWidth(i, dat_->columns()[i].widthTwips);
     if (dat_->rowCount() > 0) grd_->selectRow(0);
     auto* cmdJatka = ui::control<QPushButton>(this, QStringLiteral("cmdJatka"), QStringLiteral("&Jatka"));
     cmdJatka->setDefault(true);

@@ -5,6 +5,7 @@
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
 #include "common/zorivuduru2.h"
+#include "einvoice/frmmaaritafinvoicetiliointiselite.h"
 #include "ledger/alv.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/database.h"
@@ -284,9 +285,9 @@ void frmYritykset::rakennaMaaritysvalikko()
           QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
                          "Notepadin tilalle Kelvio Muistio ..."),
           [] { frmKayttajakohtainenLevyasema::lataa()->exec(); });
-    // The settings of the e-invoice import, the multi-bank program and the XML validator come
-    // with their tools.
-    tulossa(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."));
+    // The settings of the multi-bank program and the XML validator come with their tools.
+    kohta(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."),
+          [this] { frmMaaritaFinvoiceTiliointiselite::nayta(this); });
     tulossa(maarita, QStringLiteral("mnuMonipankinSijainti"), QStringLiteral("Kelvio Monipankin sijainti..."));
     tulossa(maarita, QStringLiteral("mnuXmlValidaattori"), QStringLiteral("XML-validaattorin sijainti ja käyttäminen"));
     kohta(maarita, QStringLiteral("mnuDebug"), QStringLiteral("Debug mode"), [this] { mnuDebug_Click(); });
