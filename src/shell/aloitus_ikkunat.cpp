@@ -2,7 +2,6 @@
 // event loop, and the answers to later starts of the program.
 #include "shell/aloitus.h"
 
-#include "backup/vezuvuvlenu.h"
 #include "common/frmtulostin.h"
 #include "common/zorivuduru2.h"
 #include "core/asetukset.h"
@@ -131,7 +130,6 @@ int Main(const QStringList& arguments)
     kytkeAlakerroksiin();
     asennaPulmaIkkuna();
     asennaTulostinIkkuna();
-    asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
     QApplication::setApplicationName(sovelluksenOtsikko);
     os::InstanceGuard vahti;
     const bool kaynnistyi =

@@ -1,8 +1,10 @@
 #include "shell/kytkennat.h"
 
+#include "backup/vezuvuvlenu.h"
 #include "common/euro.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/tiedostot.h"
 #include "reports/tulosta.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
@@ -28,4 +30,5 @@ void kytkeAlakerroksiin()
     hooks.remoteSupport = sremo_KaynnistaAsenna;
     hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
     hooks.showLocaleReport = se_NaytaMaaAsetukset;
+    asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }

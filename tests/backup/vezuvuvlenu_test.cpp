@@ -26,7 +26,6 @@ protected:
     {
         TestEnv::SetUp();
         os::setTextEditor(QStringLiteral("tekstieditori"));
-        asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
         file = rootPath(QStringLiteral("loput kopioimatta.bat"));
         writeBytes(file, "copy a b\r\n");
     }
@@ -154,7 +153,7 @@ TEST_F(NaytaTiedosto, OverAModalDialogTheWindowIsModalAndTheCallWaitsForItToClos
     EXPECT_TRUE(newWindowHidden);
 }
 
-TEST_F(NaytaTiedosto, BeforeStartUpInstallsTheChoiceTheTextEditorShowsTheFile)
+TEST_F(NaytaTiedosto, WithNoShowingRoutineInstalledTheTextEditorShowsTheFile)
 {
     asetaTiedostonNayttaja({});
     choose("optKelvioDivividuvur");
