@@ -129,14 +129,14 @@ public:
 
 private:
     // ---- lines ----
-    bool sisaltaa(const char* tagi) const { return pieni_.contains(QLatin1String(tagi)); }
+    bool sisaltaa(QStringView tagi) const { return pieni_.contains(tagi); }
     QString arvo();
     bool lueSeuraavaEiTyhja();
     void uusiRivi(const QString& rivi);
     bool otsikkotesti();
     void juoksevatTestit();
     bool rivinTestit();
-    bool tyomaaRivi(const char* otsikko);
+    bool tyomaaRivi(QStringView otsikko);
 
     // ---- message ----
     void aloitaViesti();
@@ -196,7 +196,7 @@ void Sisaanluku::aja()
         pieni_ = rivi_.toLower();
         if (!otsikkotesti()) juoksevatTestit();
         // A message closed on a line of other elements (compact XML) closes too.
-        if (viesti_ && sisaltaa("</finvoice>")) lopetaViesti();
+        if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
     }
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
 }
@@ -225,70 +225,70 @@ bool Sisaanluku::lueSeuraavaEiTyhja()
 
 bool Sisaanluku::otsikkotesti()
 {
-    if (sisaltaa("<finvoice")) {
+    if (sisaltaa(u"<finvoice")) {
         aloitaViesti();
         return true;
     }
     if (!viesti_) return true;  // nothing outside a message is read
     Viesti& v = *viesti_;
     Myyja& m = v.myyja;
-    if (sisaltaa("<paymentstatuscode>")) {
+    if (sisaltaa(u"<paymentstatuscode>")) {
         v.maksettu = arvo() == QLatin1String("PAID");
-    } else if (sisaltaa("<sellerpartyidentifier>") || sisaltaa("<sellerpartyidentifier ")) {
+    } else if (sisaltaa(u"<sellerpartyidentifier>") || sisaltaa(u"<sellerpartyidentifier ")) {
         m.tunnus = arvo();
         haeMyyja(QStringLiteral("SellerPartyIdentifier = ?"), {m.tunnus});
-    } else if (sisaltaa("<sellerorganisationname>") && m.nimi.isEmpty()) {
+    } else if (sisaltaa(u"<sellerorganisationname>") && m.nimi.isEmpty()) {
         m.nimi = arvo().replace(u'\'', QChar(0x00B4));
         v.kentat[QStringLiteral("Myyjän nimi")] = tekstiTaiTyhja(m.nimi);
         v.viennit.myyjanNimi = m.nimi;
         v.tulos.myyja = va(m.nimi, 25);
         v.ostajaOtettu = false;
         if (!m.loytyi) haeMyyja(QStringLiteral("Nimi = ?"), {m.nimi});
-    } else if (sisaltaa("<buyerorganisationname>") && !v.ostajaOtettu) {
+    } else if (sisaltaa(u"<buyerorganisationname>") && !v.ostajaOtettu) {
         v.tulos.ostaja = va(arvo(), 25);
         v.ostajaOtettu = true;
-    } else if (sisaltaa("<sellercontactpersonname>")) {
+    } else if (sisaltaa(u"<sellercontactpersonname>")) {
         m.yhteyshenkilo = arvo();
-    } else if (sisaltaa("<sellerstreetname>")) {
+    } else if (sisaltaa(u"<sellerstreetname>")) {
         m.katu = arvo();
-    } else if (sisaltaa("<sellerpostcodeidentifier>")) {
+    } else if (sisaltaa(u"<sellerpostcodeidentifier>")) {
         m.postinumero = arvo();
-    } else if (sisaltaa("<sellertownname>")) {
+    } else if (sisaltaa(u"<sellertownname>")) {
         m.kaupunki = arvo();
-    } else if (sisaltaa("<sellerphonenumberidentifier>")) {
+    } else if (sisaltaa(u"<sellerphonenumberidentifier>")) {
         m.puhelin = arvo();
-    } else if (sisaltaa("<sellerfaxnumber>")) {
+    } else if (sisaltaa(u"<sellerfaxnumber>")) {
         m.fax = arvo();
-    } else if (sisaltaa("<selleremailaddressidentifier>")) {
+    } else if (sisaltaa(u"<selleremailaddressidentifier>")) {
         m.sahkoposti = arvo();
-    } else if (sisaltaa("<sellerwebaddressidentifier>")) {
+    } else if (sisaltaa(u"<sellerwebaddressidentifier>")) {
         m.kotisivut = arvo();
-    } else if (sisaltaa("<epiaccountid identificationschemename=\"iban\">")
-               || sisaltaa("<selleraccountid identificationschemename=\"iban\">")) {
+    } else if (sisaltaa(u"<epiaccountid identificationschemename=\"iban\">")
+               || sisaltaa(u"<selleraccountid identificationschemename=\"iban\">")) {
         ibanTili(arvo());
-    } else if (sisaltaa("<selleraccountid identificationschemename=\"bban\">")) {
+    } else if (sisaltaa(u"<selleraccountid identificationschemename=\"bban\">")) {
         kotimainenTili(arvo());
-    } else if (asetukset_.epiInstructedAmount ? sisaltaa("<epiinstructedamount amountcurrencyidentifier=\"eur\">")
-                                              : sisaltaa("<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
+    } else if (asetukset_.epiInstructedAmount ? sisaltaa(u"<epiinstructedamount amountcurrencyidentifier=\"eur\">")
+                                              : sisaltaa(u"<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
         asetaSumma(fe_yleisval(arvo()));
-    } else if (sisaltaa("<invoicedate format=\"ccyymmdd\">")) {
+    } else if (sisaltaa(u"<invoicedate format=\"ccyymmdd\">")) {
         if (const auto pvm = ccyymmdd(arvo())) asetaLaskunPvm(*pvm);
-    } else if (sisaltaa("<invoiceduedate format=\"ccyymmdd\">")) {
+    } else if (sisaltaa(u"<invoiceduedate format=\"ccyymmdd\">")) {
         v.erapaiva = ccyymmdd(arvo());
         if (v.erapaiva) v.kentat[QStringLiteral("Eräpäivä")] = QDateTime(*v.erapaiva, QTime());
-    } else if (sisaltaa("<invoicenumber>")) {
+    } else if (sisaltaa(u"<invoicenumber>")) {
         v.laskunnumero = arvo();
         v.kentat[QStringLiteral("Laskunnumero")] = tekstiTaiTyhja(v.laskunnumero);
         v.tulos.laskunnumero = va(v.laskunnumero, 15);
-    } else if (sisaltaa("<epiremittanceinfoidentifier identificationschemename=\"iso\">")
-               || sisaltaa("<epiremittanceinfoidentifier identificationschemename=\"spy\">")
-               || sisaltaa("<epiremittanceinfoidentifier>")) {
+    } else if (sisaltaa(u"<epiremittanceinfoidentifier identificationschemename=\"iso\">")
+               || sisaltaa(u"<epiremittanceinfoidentifier identificationschemename=\"spy\">")
+               || sisaltaa(u"<epiremittanceinfoidentifier>")) {
         v.viite = arvo();
         v.kentat[QStringLiteral("Viitenumero")] = tekstiTaiTyhja(v.viite);
-    } else if (sisaltaa("<cashdiscountdate format=\"ccyymmdd\">")) {
+    } else if (sisaltaa(u"<cashdiscountdate format=\"ccyymmdd\">")) {
         if (!asetukset_.epiInstructedAmount)
             if (const auto pvm = ccyymmdd(arvo())) v.kentat[QStringLiteral("Kassapäivä")] = QDateTime(*pvm, QTime());
-    } else if (sisaltaa("<cashdiscountamount amountcurrencyidentifier=\"eur\">")) {
+    } else if (sisaltaa(u"<cashdiscountamount amountcurrencyidentifier=\"eur\">")) {
         if (!asetukset_.epiInstructedAmount) {
             const double kassasumma = fe_KaksDes(v.summa - fe_yleisval(arvo()));
             v.kentat[QStringLiteral("Kassasumma")] = kassasumma == 0 ? QVariant() : QVariant(kassasumma);
@@ -301,11 +301,11 @@ bool Sisaanluku::otsikkotesti()
 
 // A site key's header line: the value on the next line that is not blank becomes the goods
 // description.
-bool Sisaanluku::tyomaaRivi(const char* otsikko)
+bool Sisaanluku::tyomaaRivi(QStringView otsikko)
 {
     if (!sisaltaa(otsikko)) return false;
     lueSeuraavaEiTyhja();
-    if (!sisaltaa("<definitionvalue>")) return true;
+    if (!sisaltaa(u"<definitionvalue>")) return true;
     Viesti& v = *viesti_;
     v.tyomaa = arvo();
     v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(v.tyomaa);
@@ -317,15 +317,15 @@ bool Sisaanluku::tyomaaRivi(const char* otsikko)
 void Sisaanluku::juoksevatTestit()
 {
     Viesti& v = *viesti_;
-    if (sisaltaa("<articlename>") && !v.tyomaaAvain && !v.selostusOtettu) {
+    if (sisaltaa(u"<articlename>") && !v.tyomaaAvain && !v.selostusOtettu) {
         v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(arvo());
         v.selostusOtettu = true;
     }
-    tyomaaRivi("<definitionheadertext definitioncode=\"ta0001\">työmaa-avain");
-    if (!v.tyomaaAvain) tyomaaRivi("<definitionheadertext definitioncode=\"ta0002\">työmaanumero");
-    if (sisaltaa("<definitionheadertext definitioncode=\"ta0003\">")) {
+    tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0001\">työmaa-avain");
+    if (!v.tyomaaAvain) tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0002\">työmaanumero");
+    if (sisaltaa(u"<definitionheadertext definitioncode=\"ta0003\">")) {
         lueSeuraavaEiTyhja();
-        if (sisaltaa("<definitionvalue>") && arvo() == QLatin1String("Y"))
+        if (sisaltaa(u"<definitionvalue>") && arvo() == QLatin1String("Y"))
             v.kentat[QStringLiteral("Tavaran selostus")] = v.tyomaa + QStringLiteral(" raportoitu");
     }
     if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("ShortProposedAccountIdentifier")))
@@ -334,12 +334,12 @@ void Sisaanluku::juoksevatTestit()
         v.viennit.tili = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("NormalProposedAccountIdentifier")));
     if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("AccountDimensionText")))
         v.viennit.kpKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("AccountDimensionText")));
-    if (sisaltaa("<invoicerow")) {
+    if (sisaltaa(u"<invoicerow")) {
         v.rivi = Rivinviennit{};
         v.rivilla = true;
     }
     if (v.rivilla && rivinTestit()) return;
-    if (sisaltaa("</finvoice>")) lopetaViesti();
+    if (sisaltaa(u"</finvoice>")) lopetaViesti();
 }
 
 // The tests inside an invoice row; true when the row has ended on this line.
@@ -351,15 +351,15 @@ bool Sisaanluku::rivinTestit()
     const auto parinArvo = [&](const QString& nimi) { return finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, nimi)); };
     if (asetukset_.orKpShortProp && pari(QStringLiteral("RowShortProposedAccountIdentifier")))
         r.orKp = parinArvo(QStringLiteral("RowShortProposedAccountIdentifier"));
-    for (const char* otsikko : {"<rowdefinitionheadertext definitioncode=\"ta0001\">työmaa-avain",
-                                "<rowdefinitionheadertext definitioncode=\"ta0002\">työmaanumero"}) {
+    for (const QStringView otsikko : {u"<rowdefinitionheadertext definitioncode=\"ta0001\">työmaa-avain",
+                                      u"<rowdefinitionheadertext definitioncode=\"ta0002\">työmaanumero"}) {
         if (!r.orKp.isEmpty() || !sisaltaa(otsikko)) continue;
         lueSeuraavaEiTyhja();
         r.orKp = parinArvo(QStringLiteral("RowDefinitionValue"));
     }
-    if (sisaltaa("<rowdefinitionheadertext definitioncode=\"ta0003\">")) {
+    if (sisaltaa(u"<rowdefinitionheadertext definitioncode=\"ta0003\">")) {
         lueSeuraavaEiTyhja();
-        if (sisaltaa("<rowdefinitionvalue>") && arvo() == QLatin1String("Y")) r.orKp += QStringLiteral(" raportoitu");
+        if (sisaltaa(u"<rowdefinitionvalue>") && arvo() == QLatin1String("Y")) r.orKp += QStringLiteral(" raportoitu");
     }
     if (pari(QStringLiteral("RowNormalProposedAccountIdentifier")))
         r.tili = parinArvo(QStringLiteral("RowNormalProposedAccountIdentifier"));
@@ -375,7 +375,7 @@ bool Sisaanluku::rivinTestit()
     if (pari(QStringLiteral("RowVatAmount"))) r.alv = fe_yleisval(parinArvo(QStringLiteral("RowVatAmount")));
     if (pari(QStringLiteral("RowVatExcludedAmount"))) r.alvton = fe_yleisval(parinArvo(QStringLiteral("RowVatExcludedAmount")));
     if (pari(QStringLiteral("RowAmount"))) r.summa = fe_yleisval(parinArvo(QStringLiteral("RowAmount")));
-    if (sisaltaa("/invoicerow")) {
+    if (sisaltaa(u"/invoicerow")) {
         v.rivilla = false;
         tilioinnit_.rivi(v.viennit, r);
         return true;

@@ -246,4 +246,45 @@ TEST_F(Sisaanluku, AChosenSellerGetsTheInvoiceAndItsIdentifier)
     EXPECT_EQ(myyjat("Numero, SellerPartyIdentifier"), (QStringList{"1001|<null>", "1002|7654321-0"}));
 }
 
+TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
+{
+    const QStringList rivit{
+        "<finvoice>",  // tags in any case
+        "<SellerPartyIdentifierUrlText>http://tunnus</SellerPartyIdentifierUrlText>",
+        "<SellerOrganisationName>Ensi &amp; Toka</SellerOrganisationName>",
+        "<SellerOrganisationName>Toinen nimi</SellerOrganisationName>",
+        "<BuyerOrganisationName>Ostaja 1</BuyerOrganisationName>",
+        "<BuyerOrganisationName>Ostaja 2</BuyerOrganisationName>",
+        "<SellerAccountID IdentificationSchemeName=\"BBAN\">12345600000785</SellerAccountID>",
+        "<InvoiceDate>20240101</InvoiceDate>",  // without its format no date
+        "<DefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</DefinitionHeaderText>",
+        "",
+        "<DefinitionValue>Kohde 7</DefinitionValue>",
+        "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
+        "<DefinitionValue>Y</DefinitionValue>",
+        "<InvoiceRow>",
+        "<ArticleName>Tavara</ArticleName>",
+        "</InvoiceRow>",
+        "</finvoice>",
+        "<Finvoice>",
+        "<SellerOrganisationName>Kolmas</SellerOrganisationName>",
+        "<SellerAccountID IdentificationSchemeName=\"BBAN\">123456-785</SellerAccountID>",
+        "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
+        "<DefinitionValue>Y</DefinitionValue>",
+        "</Finvoice>"};
+    DbTuodutAlusta();
+    tuo(tiedosto(rivit.join("\r\n").toLatin1()));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    const QString iban = fe_IBAN("123456-785", 1);
+    EXPECT_EQ(laskut("[Myyjän nimi], [Myyjän tili], IBAN, [Laskun pvm], [Tavaran selostus]"),
+              (QStringList{"Ensi & Toka|123456-785|" + iban + "|<null>|Kohde 7 raportoitu",
+                           "Kolmas|123456-785|" + iban + "|<null>| raportoitu"}))
+        << laskut("[Myyjän nimi], [Myyjän tili], IBAN, [Laskun pvm], [Tavaran selostus]").join(u'\n').toStdString();
+    EXPECT_EQ(myyjat("Nimi, SellerPartyIdentifier"), (QStringList{"Ensi & Toka|<null>", "Kolmas|<null>"}));
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0), va("Ostaja 1", 25));
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
+}
+
 }  // namespace

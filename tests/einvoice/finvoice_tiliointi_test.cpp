@@ -109,4 +109,17 @@ TEST_F(Tiliointi, WithoutPostedRowsTheTemplateOrTheCounterSideIsWritten)
     EXPECT_TRUE(viennitViestista(viesti).isEmpty());
 }
 
+TEST_F(Tiliointi, RowValuesOfSiteKeysReverseChargeAndTheInstructedAmount)
+{
+    Viesti viesti{.summa = {}};
+    viesti.rivit << rivi("Asennus", "4000", "124,00") + "\r\n<RowVatCode>AE</RowVatCode>\r\n"
+                        "<RowDefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</RowDefinitionHeaderText>\r\n"
+                        "<RowDefinitionValue>K9</RowDefinitionValue>";
+    viesti.loppu << "<EpiInstructedAmount AmountCurrencyIdentifier=\"EUR\">124,00</EpiInstructedAmount>";
+    // The amount follows the rows; the payables row still comes first, with it.
+    const FinvoiceAsetukset epi{.epiInstructedAmount = true};
+    const QStringList viennit = viennitViestista(viesti, epi);
+    EXPECT_EQ(viennit, (QStringList{velka, "K9|<null>|Asennus|<null>|4020|****|124"})) << viennit.join(u'\n').toStdString();
+}
+
 }  // namespace
