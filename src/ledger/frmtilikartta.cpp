@@ -20,24 +20,9 @@ const char* const lomake = "frmTilikartta";
 
 }  // namespace
 
-QPointer<LapsiIkkuna> frmTilikartta::ladattu_;
-
-frmTilikartta* frmTilikartta::ladattu()
-{
-    return static_cast<frmTilikartta*>(ladattu_.data());
-}
-
 void frmTilikartta::nayta()
 {
-    naytaAinoa(ladattu_, [] { return new frmTilikartta; });
-}
-
-void frmTilikartta::sulje()
-{
-    if (!ladattu_) return;
-    QWidget* ikkuna = ladattu_->parentWidget() ? ladattu_->parentWidget() : ladattu_.data();
-    ladattu_.clear();
-    ikkuna->close();
+    naytaLadattuna<frmTilikartta>();
 }
 
 frmTilikartta::frmTilikartta() : LapsiIkkuna(QStringLiteral("frmTilikartta"))

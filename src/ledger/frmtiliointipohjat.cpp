@@ -49,16 +49,9 @@ int ensimmainenNakyva(const QTableView& grd)
 
 }  // namespace
 
-QPointer<LapsiIkkuna> frmTiliointipohjat::ladattu_;
-
-frmTiliointipohjat* frmTiliointipohjat::ladattu()
-{
-    return static_cast<frmTiliointipohjat*>(ladattu_.data());
-}
-
 void frmTiliointipohjat::nayta()
 {
-    naytaAinoa(ladattu_, [] { return new frmTiliointipohjat; });
+    naytaLadattuna<frmTiliointipohjat>();
 }
 
 frmTiliointipohjat::frmTiliointipohjat() : LapsiIkkuna(QStringLiteral("frmTiliointipohjat"))

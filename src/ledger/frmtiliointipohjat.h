@@ -7,18 +7,19 @@
 // is only emptied); a "Summa" that is not a number is stored as 0. Enter or the right arrow in the
 // last column goes on to the first column of the next row.
 #include "ledger/lapsi_ikkunat.h"
+#include "platform/ui/loaded_window.h"
 
-class frmTiliointipohjat : public LapsiIkkuna {
+class frmTiliointipohjat : public LapsiIkkuna, public ui::LoadedWindow<frmTiliointipohjat> {
     Q_OBJECT
 public:
     // Opens the window on the ledger of the open company.
     static void nayta();
-    static frmTiliointipohjat* ladattu();
 
 protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmTiliointipohjat>;
     frmTiliointipohjat();
     bool Form_Load() override;
     bool grd_BeforeColUpdate(int rivi, int sarake, QVariant& arvo);
@@ -27,6 +28,4 @@ private:
     void mnuMuokkaaPoista_Click();
     void mnuMuokkaaKopioi_Click();
     void mnuMuokkaaLiita_Click();
-
-    static QPointer<LapsiIkkuna> ladattu_;
 };

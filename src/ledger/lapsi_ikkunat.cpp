@@ -28,19 +28,27 @@ LapsiIkkuna::LapsiIkkuna(const QString& nimi)
     asettelu->addWidget(paneeli);
 }
 
-void LapsiIkkuna::naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi)
+bool LapsiIkkuna::tuoKehykseen(LapsiIkkuna* ikkuna, bool uusi)
 {
-    if (!ladattu) {
-        LapsiIkkuna* ikkuna = uusi();
-        if (!ikkuna->Form_Load()) {
-            delete ikkuna;
-            return;
-        }
-        ladattu = ikkuna;
+    if (uusi) {
+        if (!ikkuna->Form_Load()) return false;
         naytaKehyksessa(ikkuna);
     }
-    ladattu->show();
-    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ladattu->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+    ikkuna->show();
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+    return true;
+}
+
+void LapsiIkkuna::naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi)
+{
+    const bool luotu = !ladattu;
+    if (luotu) ladattu = uusi();
+    if (!tuoKehykseen(ladattu, luotu)) delete ladattu.data();
+}
+
+void LapsiIkkuna::purettaessa()
+{
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget())) lapsi->close();
 }
 
 // A value the database refuses (too long for its field, of the wrong type) is reported; the cell

@@ -32,12 +32,23 @@ public:
     QTableView* grd() const { return grd_; }
     ui::RecordsetModel* dat() const { return dat_; }
 
+    // Unloading the window closes its place in the frame.
+    void purettaessa();
+
 protected:
     explicit LapsiIkkuna(const QString& nimi);
     // Binds the window's data; false when the window has nothing to show and closes.
     virtual bool Form_Load() = 0;
-    // Shows the window kept in `ladattu` as the frame's active child. When there is none, `uusi`
-    // makes one, kept only when its load succeeds.
+    // Shows the loaded window of the kind W (a ui::LoadedWindow) as the frame's active child. A
+    // window loaded here goes again when its load fails.
+    template <class W>
+    static void naytaLadattuna()
+    {
+        const bool uusi = !W::ladattu();
+        if (!tuoKehykseen(W::lataa(), uusi)) W::pura();
+    }
+    // The same for a window kept in `ladattu`: when there is none, `uusi` makes one, kept only
+    // when its load succeeds.
     static void naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi);
 
     QMenu* omaValikko(const QString& nimi, const QString& otsikko);
@@ -54,6 +65,9 @@ protected:
     int grdRivi() const;
 
 private:
+    // Shows the window as the frame's active child, a new one after its load; false when that
+    // load fails.
+    static bool tuoKehykseen(LapsiIkkuna* ikkuna, bool uusi);
     void grd_Error(int numero, const QString& kuvaus);
 
     QList<QMenu*> omatValikot_;

@@ -307,7 +307,7 @@ void frmPerustiedot::cmdOK_Click()
 {
     trapped(111102, moduuli, "cmdOK_Click", [&] {
         if (!tilinumerotKelpaavat() || !ibanitKelpaavat()) return;
-        if (txtTilikartta_->text() != avattuTilikartta_) frmTilikartta::sulje();
+        if (txtTilikartta_->text() != avattuTilikartta_) frmTilikartta::pura();
         se_TallennaLomakkeenOletukset(perusOma(), this);
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         if (!alvKannatToistuvat()) sulje(QDialog::Accepted);
