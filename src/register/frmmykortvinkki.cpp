@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QPointer<frmMykortvinkki> frmMykortvinkki::ladattu_;
-
-frmMykortvinkki::frmMykortvinkki(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+frmMykortvinkki::frmMykortvinkki()
+    : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMykortvinkki"));
@@ -30,11 +28,7 @@ frmMykortvinkki::frmMykortvinkki(QWidget* parent)
 
 void frmMykortvinkki::nayta(QWidget* parent)
 {
-    if (!ladattu_) ladattu_ = new frmMykortvinkki(parent);
-    ladattu_->show();
-}
-
-void frmMykortvinkki::pura()
-{
-    ui::unloadWindow(ladattu_);
+    frmMykortvinkki* vinkki = lataa();
+    if (parent && vinkki->parentWidget() != parent) vinkki->setParent(parent, vinkki->windowFlags());
+    vinkki->show();
 }

@@ -1,18 +1,16 @@
 #pragma once
 // The tip a new company's register step shows beside the frame: what to type first.
-#include <QDialog>
-#include <QPointer>
+#include "platform/ui/loaded_window.h"
 
-class frmMykortvinkki : public QDialog {
+#include <QDialog>
+
+class frmMykortvinkki : public QDialog, public ui::LoadedWindow<frmMykortvinkki> {
     Q_OBJECT
 public:
-    // Shows the window without waiting; at most one is loaded.
+    // Shows the window without waiting, over the parent.
     static void nayta(QWidget* parent);
-    static void pura();
-    static frmMykortvinkki* ladattu() { return ladattu_.data(); }
 
 private:
-    explicit frmMykortvinkki(QWidget* parent);
-
-    static QPointer<frmMykortvinkki> ladattu_;
+    friend class ui::LoadedWindow<frmMykortvinkki>;
+    frmMykortvinkki();
 };

@@ -75,20 +75,15 @@ void kirjoitaTiedot(jet::Recordset& rs, const Pankkitiedot& tiedot)
 
 }  // namespace
 
-QPointer<frmRivitila> frmRivitila::ladattu_;
-
-frmRivitila* frmRivitila::lataa()
+void frmRivitila::ladattaessa()
 {
-    return lataaKortistoikkuna(ladattu_, [] {
-        auto* uusi = new frmRivitila;
-        uusi->Form_Load();
-        return uusi;
-    });
+    lisaaKortistoalueelle(this);
+    Form_Load();
 }
 
-void frmRivitila::pura()
+void frmRivitila::purettaessa()
 {
-    puraKortistoikkuna(ladattu_);
+    puraKortistoikkuna(this);
 }
 
 frmRivitila::frmRivitila()

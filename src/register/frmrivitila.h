@@ -3,7 +3,8 @@
 // register row, with the register's menus. Typing edits the register at once: check digits are
 // questioned before a cell is stored, the bank details fill each other after it, new rows get the
 // next free seller number.
-#include <QPointer>
+#include "platform/ui/loaded_window.h"
+
 #include <QWidget>
 
 class QAction;
@@ -15,14 +16,9 @@ class DataControl;
 class RecordsetModel;
 }
 
-class frmRivitila : public QWidget {
+class frmRivitila : public QWidget, public ui::LoadedWindow<frmRivitila> {
     Q_OBJECT
 public:
-    // The row view in the frame's register area, loaded when it is not; nullptr without a frame.
-    static frmRivitila* lataa();
-    static frmRivitila* ladattu() { return ladattu_.data(); }
-    static void pura();
-
     // Binds the grid to gKortistoRs again (after it was opened anew).
     void sido();
     QTableView* grdRivitila() const { return grdRivitila_; }
@@ -33,7 +29,11 @@ protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmRivitila>;
     frmRivitila();
+    // Loaded into the frame's register area; unloaded with its child frame.
+    void ladattaessa();
+    void purettaessa();
     void rakennaValikot();
     void Form_Load();
     QString sarakkeenOtsikko(int kentta) const;
@@ -54,7 +54,6 @@ private:
     void mnuVertaaTiliJaIban_Click();
     void mnuPoista_Click();
 
-    static QPointer<frmRivitila> ladattu_;
 
     ui::DataControl* datKortisto_;
     QTableView* grdRivitila_;

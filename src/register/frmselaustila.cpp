@@ -43,20 +43,15 @@ QString kentanNimi(const QString& nimi, int kentta)
 
 }  // namespace
 
-QPointer<frmSelaustila> frmSelaustila::ladattu_;
-
-frmSelaustila* frmSelaustila::lataa()
+void frmSelaustila::ladattaessa()
 {
-    return lataaKortistoikkuna(ladattu_, [] {
-        auto* uusi = new frmSelaustila;
-        uusi->Form_Load();
-        return uusi;
-    });
+    lisaaKortistoalueelle(this);
+    Form_Load();
 }
 
-void frmSelaustila::pura()
+void frmSelaustila::purettaessa()
 {
-    puraKortistoikkuna(ladattu_);
+    puraKortistoikkuna(this);
 }
 
 frmSelaustila::frmSelaustila()

@@ -3,7 +3,8 @@
 // per field of the open table, laid out in columns for the window's height. It shares
 // gKortistoRs and its current row with the row view, and adds, updates and cancels one card at
 // a time.
-#include <QPointer>
+#include "platform/ui/loaded_window.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,14 +15,9 @@ namespace ui {
 class DataControl;
 }
 
-class frmSelaustila : public QWidget {
+class frmSelaustila : public QWidget, public ui::LoadedWindow<frmSelaustila> {
     Q_OBJECT
 public:
-    // The card view in the frame's register area, loaded when it is not; nullptr without a frame.
-    static frmSelaustila* lataa();
-    static frmSelaustila* ladattu() { return ladattu_.data(); }
-    static void pura();
-
     // Binds the card to gKortistoRs again and builds its boxes for the table's fields.
     void sido();
     // Lays the card out for the window's present height.
@@ -32,7 +28,11 @@ protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
+    friend class ui::LoadedWindow<frmSelaustila>;
     frmSelaustila();
+    // Loaded into the frame's register area; unloaded with its child frame.
+    void ladattaessa();
+    void purettaessa();
     void Form_Load();
     void rakennaKentat();
     QWidget* laatikko(int kentta) const;
@@ -49,7 +49,6 @@ private:
     void muokkaa();
     void muunnaLuvut();
 
-    static QPointer<frmSelaustila> ladattu_;
 
     QScrollArea* vieritys_;
     QWidget* kortti_;

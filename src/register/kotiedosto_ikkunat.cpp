@@ -94,11 +94,10 @@ bool lisaaKortistoalueelle(QWidget* ikkuna)
 
 void puraKortistoikkuna(QWidget* ikkuna)
 {
-    if (!ikkuna) return;
-    QWidget* kehys = ikkuna->parentWidget();
-    QWidget* poistettava = qobject_cast<QMdiSubWindow*>(kehys) ? kehys : ikkuna;
-    poistettava->hide();
-    poistettava->deleteLater();
+    if (auto* kehys = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) {
+        kehys->hide();
+        kehys->deleteLater();
+    }
 }
 
 void sidoKortistonIkkunat()

@@ -47,6 +47,7 @@ void puraKaikkiIkkunat()
 
 void frmMDI::purettaessa()
 {
+    KoPoistaLapsiIkkunat();
     mdiAlue_->closeAllSubWindows();
     MDIForm_Unload();
 }
@@ -364,6 +365,7 @@ void frmMDI::paivitaIkkunaluettelo()
 void se_UnloadMDIchildren()
 {
     trapped(0, "euro", "se_UnloadMDIchildren", [] {
+        KoPoistaLapsiIkkunat();
         if (frmMDI* kehys = frmMDI::ladattu()) kehys->mdiAlue()->closeAllSubWindows();
         QCoreApplication::processEvents();
     });

@@ -128,6 +128,17 @@ TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Selaustila, DownAndEnterGoToTheNextBoxAndUpToThePrevious)
+{
+    open(sellers());
+    box(1)->setFocus();
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Down, 2}, {Qt::Key_Return, 3}, {Qt::Key_Up, 2}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box(expected)->hasFocus()) << expected;
+    }
+}
+
 TEST_F(Selaustila, AddThenCancelReturnsToTheCurrentCard)
 {
     open(sellers());

@@ -1,5 +1,6 @@
 #include "yritys_fixture.h"
 
+#include "register/frmrivitila.h"
 #include "register/kortisto_fixture.h"
 #include "shell/aloitus.h"
 
@@ -119,6 +120,10 @@ TEST_F(Kehys, SellerRegisterModeOpensTheCompanyRegister)
     EXPECT_EQ(gRaporttiHakemisto, gJuurenPolku);
     ASSERT_TRUE(gKortistoRs);
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
+    QStringList shown;
+    for (QMdiSubWindow* child : frame->mdiAlue()->subWindowList()) shown << child->widget()->objectName();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmSelaustila"), QStringLiteral("frmRivitila")}));
+    EXPECT_EQ(frame->mdiAlue()->activeSubWindow()->widget(), frmRivitila::ladattu());
 
     trigger(frame, QStringLiteral("mnuMyyjakortisto"));
     settle();
@@ -158,6 +163,10 @@ TEST_F(Kehys, QuickCardViewsOfferTheLedgerOrAChosenDatabase)
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
     ASSERT_NE(frmMDI::ladattu(), nullptr);
     EXPECT_TRUE(frmMDI::ladattu()->isVisible());
+    // The register windows stand in the new frame, not in the one unloaded.
+    ASSERT_NE(frmRivitila::ladattu(), nullptr);
+    EXPECT_TRUE(frmMDI::ladattu()->isAncestorOf(frmRivitila::ladattu()));
+    EXPECT_TRUE(frmRivitila::ladattu()->isVisible());
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -18,7 +18,12 @@ std::vector<std::function<void()>>& kinds()
 
 void unloadAllWindows()
 {
-    for (auto kind = kinds().rbegin(); kind != kinds().rend(); ++kind) (*kind)();
+    // An unload may name a kind for the first time, which registers it while the list is walked:
+    // a copy of each entry is called, and kinds added meanwhile (none of them loaded) are passed.
+    for (std::size_t kind = kinds().size(); kind-- > 0;) {
+        const std::function<void()> unload = kinds()[kind];
+        unload();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
