@@ -1,9 +1,12 @@
 // The payment table and the SEPA credit transfer file built from 1,000 and 10,000 marked
 // invoices (two payment dates, every remittance type, domestic and foreign payees), side by side
 // with a plain baseline doing the same work: raw sqlite3 inserting the same rows in one
-// transaction and QXmlStreamWriter writing the same document. Prints the ratios against the
-// target of at most 3 times the baseline.
+// transaction and QXmlStreamWriter writing the same document. The LM02 file from the same
+// invoices, from its payment table to the closed file, beside the same inserts and a plain loop
+// writing 300-character lines with QFile. Prints the ratios against the target of at most 3 times
+// the baseline.
 #include "ledger/ostolaskut.h"
+#include "payments/lmp.h"
 #include "payments/sepa.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -59,7 +62,7 @@ void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
     gYrityksenHakemisto = kansio + u'/';
     QFile perus(gYrityksenHakemisto + QStringLiteral("perus.oma"));
     perus.open(QIODevice::WriteOnly);
-    perus.write("txtLYtunnus = 1234567-8\r\n");
+    perus.write("txtLYtunnus = 1234567-8\r\ntxtKpTili(0) = 1910\r\ntxtTilinumero(0) = 123456-785\r\n");
     perus.close();
     gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
     LuoTietokanta(gOstoreskontraKanta);
@@ -68,7 +71,8 @@ void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
     for (const Lasku& l : rivit) {
         kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, Viitenumero, "
                                      "[Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, IBAN, BIC, "
-                                     "Osoite1, Osoite2, Maakoodi) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?)"),
+                                     "Osoite1, Osoite2, Maakoodi, [Myyjän tili]) "
+                                     "VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?, '123456-785')"),
                       {l.myyja, l.numero, l.laskunumero, l.viite, l.laskunPvm, l.summa, l.erapaiva, l.summa, l.tyyppi,
                        l.viesti, l.iban, l.bic, l.osoite1, l.osoite2, l.maakoodi});
     }
@@ -111,9 +115,19 @@ void elementti(QXmlStreamWriter& xml, const char* nimi, const QString& arvo)
     xml.writeTextElement(QString::fromUtf8(nimi), arvo);
 }
 
-// The plain way: the same rows into a table of the same columns in one transaction, the same
-// document through QXmlStreamWriter.
-void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QString& tiedosto)
+// The LM02 way: the payment table from the open items, then the file.
+void lm02(const QString& tiedosto)
+{
+    gMaksupaivaTapa = QStringLiteral("eräpäivä");
+    gMaksutili = QStringLiteral("1910");
+    jet::Database kirjanpito = jet::Database::open(gOstoreskontraKanta);
+    gAvoimetRs = ostolaskut::avaaAvoimet(kirjanpito);
+    KirjoitaLmpTiedosto(QStringLiteral("31.5.2024"), tiedosto, false,
+                        {QStringLiteral("12345678"), QStringLiteral("Osasto"), QStringLiteral("012345678")});
+}
+
+// The same rows into a table of the payment table's columns in one transaction.
+void perustasonTaulu(const QString& kansio, const std::vector<Lasku>& rivit)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QDir(kansio).filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
@@ -151,7 +165,12 @@ void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QSt
     sqlite3_finalize(lisays);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
 
+// The plain way: the rows into the table, the same document through QXmlStreamWriter.
+void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QString& tiedosto)
+{
+    perustasonTaulu(kansio, rivit);
     QFile ulos(tiedosto);
     ulos.open(QIODevice::WriteOnly);
     QXmlStreamWriter xml(&ulos);
@@ -187,6 +206,29 @@ void perustaso(const QString& kansio, const std::vector<Lasku>& rivit, const QSt
     xml.writeEndDocument();
 }
 
+// The plain way of LM02: the rows into the table, then by payment date a batch line, a
+// 300-character line for each payment and a total line through QFile.
+void perustasoLm02(const QString& kansio, const std::vector<Lasku>& rivit, const QString& tiedosto)
+{
+    perustasonTaulu(kansio, rivit);
+    QFile ulos(tiedosto);
+    ulos.open(QIODevice::WriteOnly);
+    const auto rivi = [&](const QString& teksti) { ulos.write(teksti.leftJustified(300, u' ', true).toLatin1() + "\r\n"); };
+    for (const QDate& paiva : {QDate(2024, 6, 10), QDate(2024, 6, 20)}) {
+        rivi(QStringLiteral("LM020012345600000785012345678") + paiva.toString(QStringLiteral("yyMMdd")));
+        qint64 sentit = 0;
+        for (const Lasku& l : rivit) {
+            if (l.erapaiva != paiva) continue;
+            const qint64 summa = qRound64(l.summa * 100);
+            sentit += summa;
+            rivi(QStringLiteral("LM021012345600000785") + l.myyja.leftJustified(30, u' ', true) + QString(40, u' ')
+                 + QStringLiteral("12345600000785 89") + l.tyyppi + l.viesti.leftJustified(70, u' ', true) + QString(8, u' ')
+                 + QStringLiteral("%1").arg(summa, 12, 10, QLatin1Char('0')) + u'0');
+        }
+        rivi(QStringLiteral("LM029012345600000785012345678240531") + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0')));
+    }
+}
+
 // The quickest of a few runs after a first one, so that a busy machine and the first run's
 // creation of the counter files do not decide the figure.
 double millisekunnit(const std::function<void()>& tyo)
@@ -209,19 +251,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     ui::ScriptedPrompts kehotteet;
     vb::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(10, 20, 30)); });
-    std::printf("%-8s %12s %12s %8s\n", "rows", "program ms", "plain ms", "ratio");
+    std::printf("%-6s %-8s %12s %12s %8s\n", "file", "rows", "program ms", "plain ms", "ratio");
     bool tavoite = true;
     for (const int maara : {1000, 10000}) {
         QTemporaryDir kansio;
         const std::vector<Lasku> rivit = laskut(maara);
         luoYritys(kansio.path(), rivit);
-        const double oma = millisekunnit([&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); });
-        const double perus = millisekunnit([&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
+        const auto vertaa = [&](const char* laji, const std::function<void()>& oma, const std::function<void()>& perus) {
+            const double ohjelmanAika = millisekunnit(oma);
+            const double perusAika = millisekunnit(perus);
+            const double suhde = ohjelmanAika / perusAika;
+            tavoite = tavoite && suhde <= 3;
+            std::printf("%-6s %-8d %12.1f %12.1f %7.2fx%s\n", laji, maara, ohjelmanAika, perusAika, suhde,
+                        suhde <= 3 ? "" : "  (target 3x)");
+            if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("  the run asked or reported something\n");
+        };
+        vertaa("SEPA", [&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); },
+               [&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
+        vertaa("LM02", [&] { lm02(kansio.filePath(QStringLiteral("maksut.lmp"))); },
+               [&] { perustasoLm02(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.lmp"))); });
         gAvoimetRs.reset();
-        const double suhde = oma / perus;
-        tavoite = tavoite && suhde <= 3;
-        std::printf("%-8d %12.1f %12.1f %7.2fx%s\n", maara, oma, perus, suhde, suhde <= 3 ? "" : "  (target 3x)");
-        if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("  the run asked or reported something\n");
     }
     std::printf("target at most 3x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
     return 0;

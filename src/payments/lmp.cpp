@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -63,7 +64,8 @@ QString tyhjaa(int n)
 // The text as the file's code page has it, one character a byte, so that lengths count bytes.
 QString yksitavuinen(const QString& teksti)
 {
-    return os::decode(os::encode(teksti, os::CodePage::Windows1252), os::CodePage::Windows1252);
+    const bool ascii = std::all_of(teksti.begin(), teksti.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? teksti : os::decode(os::encode(teksti, os::CodePage::Windows1252), os::CodePage::Windows1252);
 }
 
 QString vvkkpp(const QDate& paiva)
@@ -96,12 +98,12 @@ enum Kentta { Myyja, MyyjanNro, Laskunnumero, LaskunPvm, Tavara, Viitenumero, Ti
               ViestinTyyppi, Viesti, kenttienMaara };
 
 // The rows of the table by payment date, those of one date in table order. The table is read in
-// table order and sorted stably, since an ORDER BY leaves the order of equal dates open.
+// its order and sorted stably, since an ORDER BY leaves the order of equal dates open.
 std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
 {
     jet::Database kanta = jet::Database::open(QDir(os::nativePath(gYrityksenHakemisto)).filePath(taulunTiedosto),
                                               jet::OpenMode::ReadOnly);
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Maksulista"), jet::RecordsetType::Snapshot);
+    const auto rs = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     static const std::array<const char*, kenttienMaara> nimet{
         "Myyjä", "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara", "Viitenumero", "Tilinumero", "Summa",
         "Maksetaan", "Maksupäivä", "Viestin tyyppi", "Viesti"};
@@ -272,7 +274,7 @@ private:
             ui::MsgBox(QStringLiteral("Yrityksen tilinumerossa on seuraavat virheet:") + lf + virheet);
             return LmpLoppu::MaksajanTiliVirheellinen;
         }
-        const Era tiedot{koneTili(maksajanTili), no(erantiedot_.palvelutunnus, 9), va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
+        const Era tiedot{koneTili(maksajanTili), no(yksitavuinen(erantiedot_.palvelutunnus), 9), va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
                          va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
         tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva));
         int maara = 0;
@@ -283,13 +285,13 @@ private:
                 ui::MsgBox(summanKeskeytys);
                 return LmpLoppu::NollaTaiNegatiivinen;
             }
-            const QString tilinVirheet = TilinumeroOK(m->tilinumero);
-            if (!tilinVirheet.isEmpty()) {
-                kerroSaajanTilinVirheet(*m, tilinVirheet);
+            const Tili& saajanTili = tili(m->tilinumero);
+            if (!saajanTili.virheet.isEmpty()) {
+                kerroSaajanTilinVirheet(*m, saajanTili.virheet);
                 continue;
             }
             const QString maksunSentit = sentteina(m->maksetaan);
-            maksu(tiedot, *m, maksunSentit);
+            maksu(tiedot, *m, saajanTili.kone, maksunSentit);
             ++maara;
             sentit += maksunSentit.toLongLong();
             if (!m->reskontratunniste.isEmpty()) tulos_.maksetut += m->reskontratunniste;
@@ -299,15 +301,26 @@ private:
         return std::nullopt;
     }
 
-    void maksu(const Era& tiedot, const Maksu& m, const QString& sentit)
+    void maksu(const Era& tiedot, const Maksu& m, const QString& saajanTili, const QString& sentit)
     {
         const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
-        const QString saajanTili = koneTili(m.tilinumero);
         const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
         const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
         tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20) + saajanTili
                            + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0' + tyhjaa(101));
         for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
+    }
+
+    // A payee account's errors and machine form, found once for each account of the run.
+    struct Tili {
+        QString virheet;
+        QString kone;
+    };
+    const Tili& tili(const QString& tilinumero)
+    {
+        auto loytynyt = tilit_.find(tilinumero);
+        if (loytynyt == tilit_.end()) loytynyt = tilit_.insert(tilinumero, {TilinumeroOK(tilinumero), koneTili(tilinumero)});
+        return *loytynyt;
     }
 
     QString asiakasnumero(const QString& myyjanNumero)
@@ -322,6 +335,7 @@ private:
     qint64 sentit_ = 0;
     std::optional<QString> rekisteri_;
     Asiakasnumerot asiakasnumerot_;
+    QHash<QString, Tili> tilit_;
 };
 
 }  // namespace
