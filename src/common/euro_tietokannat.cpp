@@ -268,7 +268,7 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
         }
         vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
         const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
-        if (!os::removeFolderWithFiles(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(), *nimiJuuressa)) {
+        if (!jet::removeFolderWithDatabases(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(), *nimiJuuressa)) {
             ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
                        QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
             return;

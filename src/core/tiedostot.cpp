@@ -1,5 +1,6 @@
 #include "core/tiedostot.h"
 
+#include "platform/jet/database.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -279,7 +280,9 @@ void se_KopioiHakemisto(const QString& lahde, const QString& kohde)
 bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa)
 {
     try {
-        if (os::isPlainFile(tiedosto)) os::removeFile(tiedosto);
+        if (!os::isPlainFile(tiedosto)) return true;
+        jet::refuseHeldFile(os::nativePath(tiedosto));
+        os::removeFile(tiedosto);
         return true;
     } catch (...) {
         vb::captureCurrentException();

@@ -145,6 +145,25 @@ TEST_F(Yllapito, CompanyFolderGoesOnlyAfterBothQuestions)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenIsNotDeleted)
+{
+    const QString kansio = rootPath("firma1");
+    QDir().mkpath(kansio);
+    writeBytes(kansio + "/perus.oma", "txtNimi = Firma Oy\r\n");
+    jet::Database::create(kansio + "/firma1.kvo").close();
+    writeBytes(kansio + "/muistio.txt", "x");
+    jet::Database avoin = jet::Database::open(kansio + "/firma1.kvo");
+    prompts.answer(ui::vbYes);
+    prompts.answer(ui::vbYes);
+
+    se_PoistaYritys("Firma Oy", kansio);
+
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 70)"));
+    EXPECT_EQ(QDir(kansio).entryList(QDir::Files, QDir::Name), QStringList({"firma1.kvo", "muistio.txt", "perus.oma"}));
+    prompts.problems.clear();
+}
+
 TEST_F(Yllapito, OnlyACompanyFolderOfTheDataRootCanBeDeleted)
 {
     QDir(root.path()).mkpath("muu/firma2");

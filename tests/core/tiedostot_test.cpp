@@ -1,5 +1,6 @@
 #include "core/tiedostot.h"
 
+#include "platform/jet/database.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/vb/error.h"
@@ -206,6 +207,18 @@ TEST_F(Tiedostot, DeletingAFile)
     EXPECT_TRUE(fe_PoistaTiedosto(rootPath("k/*.txt")));  // a wildcard names no file
     EXPECT_TRUE(QFileInfo::exists(jokerit));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Tiedostot, ADatabaseThisProgramHoldsOpenIsNotDeleted)
+{
+    const QString kanta = rootPath("auki.kvo");
+    jet::Database::create(kanta).close();
+    jet::Database avoin = jet::Database::open(kanta);
+    EXPECT_FALSE(fe_PoistaTiedosto(kanta, 1));
+    EXPECT_TRUE(QFileInfo::exists(kanta));
+    avoin.close();
+    EXPECT_TRUE(fe_PoistaTiedosto(kanta, 1));
+    EXPECT_FALSE(QFileInfo::exists(kanta));
 }
 
 TEST_F(Tiedostot, AFailedDeletionShowsItsBoxUnlessQuiet)

@@ -33,12 +33,6 @@ detail::AccessMode accessMode(OpenMode mode)
 // What SQLite keeps beside a database file while it is in use, or after a crash.
 const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-void refuseHeld(const QString& path)
-{
-    if (detail::isFileHeld(path))
-        vb::raise(70);
-}
-
 void removeFileIfPresent(const QString& path)
 {
     QFile file(path);
@@ -232,21 +226,35 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
 
 void removeDatabaseFile(const QString& path)
 {
-    refuseHeld(path);
+    refuseHeldFile(path);
     removeFileIfPresent(path);
     removeCompanions(path);
 }
 
+void refuseHeldFile(const QString& path)
+{
+    if (detail::isFileHeld(path))
+        vb::raise(70);
+}
+
+bool removeFolderWithDatabases(const QString& parent, const QString& name)
+{
+    const QDir folder(QDir(parent).filePath(name));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        refuseHeldFile(file.filePath());
+    return os::removeFolderWithFiles(parent, name);
+}
+
 void copyDatabaseFile(const QString& path, const QString& target)
 {
-    refuseHeld(path);
+    refuseHeldFile(path);
     os::copyFile(path, target, false);
 }
 
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
 {
-    refuseHeld(path);
-    refuseHeld(replacement);
+    refuseHeldFile(path);
+    refuseHeldFile(replacement);
     if (!QFileInfo::exists(replacement))
         vb::raise(53);
     QString backup;

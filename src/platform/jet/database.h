@@ -92,10 +92,18 @@ private:
     std::shared_ptr<detail::Connection> connection_;
 };
 
+// Error 70 when a connection of this process holds the file: the check every removal of a file
+// that may be a database makes first.
+void refuseHeldFile(const QString& path);
+
 // Removes a database file and what SQLite keeps beside it. Error 70 when a connection of this
 // process holds the file (the platform the routines were written for refused to delete an
 // open database; Linux would not); a missing file is no failure.
 void removeDatabaseFile(const QString& path);
+
+// Removes the folder `name` of `parent` with the files in it (os::removeFolderWithFiles).
+// Error 70 before anything is removed when a connection of this process holds one of its files.
+bool removeFolderWithDatabases(const QString& parent, const QString& name);
 
 // Puts a complete replacement file in the place of a database by renaming it, so the database
 // is either the old file or the new one, never a partial copy. With keepBackup the old file
