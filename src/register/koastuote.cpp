@@ -42,7 +42,7 @@ QList<jet::FieldDef> kentat()
 QString seuraava(const std::shared_ptr<jet::detail::Connection>& yhteys, const QString& taulu, const QString& kentta)
 {
     const auto rs = jet::openRecordsetOn(
-        yhteys, QStringLiteral("SELECT Max(Val(%1)) FROM %2 WHERE %1 <> ''").arg(kentta, taulu),
+        yhteys, QStringLiteral("SELECT Max(Val(%1)) FROM %2 WHERE Len(%1) > 0").arg(kentta, taulu),
         jet::RecordsetType::Snapshot);
     const QVariant suurin = rs->value(0);
     return suurin.isNull() ? QStringLiteral("1001") : vb::invariantNumberText(suurin.toDouble() + 1);
