@@ -5,7 +5,6 @@
 #include "payments/pankki.h"
 #include "reports/myyjatilastot.h"
 #include "ledger/ostolaskut.h"
-#include "common/tekstit.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -274,8 +273,8 @@ private:
             ui::MsgBox(QStringLiteral("Yrityksen tilinumerossa on seuraavat virheet:") + lf + virheet);
             return LmpLoppu::MaksajanTiliVirheellinen;
         }
-        const Era tiedot{koneTili(maksajanTili), no(yksitavuinen(erantiedot_.palvelutunnus), 9), va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
-                         va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
+        const Era tiedot{koneTili(maksajanTili), no(yksitavuinen(erantiedot_.palvelutunnus), 9),
+                         va(yksitavuinen(erantiedot_.nimiTarkenne), 35), va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
         tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva));
         int maara = 0;
         qint64 sentit = 0;
