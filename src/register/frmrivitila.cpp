@@ -253,7 +253,10 @@ void frmRivitila::rivinVaihtui(int rivi)
 {
     if (seurataan_ || !gKortistoRs || rivi < 0 || rivi >= gKortistoRs->recordCount()) return;
     trapped(0, ikkuna, "grdRivitila_RowColChange", [&] {
-        if (gKortistoRs->absolutePosition() != rivi) gKortistoRs->setAbsolutePosition(rivi);
+        if (gKortistoRs->absolutePosition() != rivi) {
+            ui::DataControl::storeTypedChanges(*gKortistoRs);
+            gKortistoRs->setAbsolutePosition(rivi);
+        }
         ui::DataControl::announce(*gKortistoRs);
     });
 }

@@ -100,6 +100,15 @@ TEST_F(Selaustila, BothViewsShowTheSameRow)
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(grid->currentIndex().column(), 3);
 
+    // A change typed on the card is kept when the grid moves to another row.
+    box(2)->setFocus();
+    QTest::keyClicks(box(2), "Katu 5");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Osoite FROM Myyjät WHERE Nimi = 'Alfa'"), QStringList{"Katu 5"});
+    EXPECT_EQ(box(0)->text(), "Beeta");
+    move("cmdFirst");
+    click("cmdPeruuta");
+
     // A change saved on the card shows in the grid.
     box(1)->setFocus();
     QTest::keyClicks(box(1), "lisa");

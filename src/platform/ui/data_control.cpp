@@ -187,6 +187,13 @@ void DataControl::follow()
     Q_EMIT repositioned();
 }
 
+void DataControl::storeTypedChanges(const jet::Recordset& recordset)
+{
+    const QList<DataControl*> all = controls();
+    for (DataControl* control : all)
+        if (control->recordset_.get() == &recordset) control->storeTypedChange();
+}
+
 void DataControl::announce(const jet::Recordset& recordset)
 {
     const QList<DataControl*> all = controls();

@@ -50,6 +50,9 @@ public:
 
     // Tells every data control on the recordset that it was moved or changed.
     static void announce(const jet::Recordset& recordset);
+    // Stores what was typed into the boxes of every data control on the recordset; whoever moves
+    // the recordset calls it first, so that a typed change goes into the record it was typed for.
+    static void storeTypedChanges(const jet::Recordset& recordset);
 
 Q_SIGNALS:
     // After the control's recordset moved (or changed), with the boxes already reloaded.
