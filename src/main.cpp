@@ -1,9 +1,8 @@
+#include "core/sovellus_ikkunat.h"
 #include "shell/aloitus.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Sovellus app(argc, argv);
     return Main(app.arguments().mid(1));
 }

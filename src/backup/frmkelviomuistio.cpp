@@ -11,6 +11,7 @@
 #include "core/ohje_yhteiset.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "core/valikko_ikkunat.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
@@ -68,14 +69,7 @@ QPushButton* nappi(QWidget* ikkuna, QHBoxLayout* rivi, const QString& nimi, cons
     return painike;
 }
 
-template <class F>
-QAction* kohta(QMenu* valikko, const QString& nimi, const QString& teksti, F&& toiminto)
-{
-    QAction* kohta = valikko->addAction(teksti);
-    kohta->setObjectName(nimi);
-    QObject::connect(kohta, &QAction::triggered, valikko, std::forward<F>(toiminto));
-    return kohta;
-}
+using valikot::kohta;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ledger/lapsi_ikkunat.h"
 
 #include "core/hooks.h"
+#include "core/valikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
@@ -71,10 +72,7 @@ QMenu* LapsiIkkuna::omaValikko(const QString& nimi, const QString& otsikko)
 
 QAction* LapsiIkkuna::kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto)
 {
-    QAction* kohta = valikko->addAction(otsikko);
-    kohta->setObjectName(nimi);
-    connect(kohta, &QAction::triggered, valikko, [toiminto = std::move(toiminto)] { toiminto(); });
-    return kohta;
+    return valikot::kohta(valikko, nimi, otsikko, std::move(toiminto));
 }
 
 void LapsiIkkuna::sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet)

@@ -3,6 +3,7 @@
 #include "common/iban.h"
 #include "common/leikepoyta.h"
 #include "core/numerot.h"
+#include "core/valikko_ikkunat.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -39,11 +40,7 @@ QMenu* valikko(QMenuBar* palkki, const QString& nimi, const QString& otsikko)
 // the entry stays disabled.
 QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto = {})
 {
-    QAction* uusi = valikko->addAction(otsikko);
-    uusi->setObjectName(nimi);
-    if (toiminto) QObject::connect(uusi, &QAction::triggered, valikko, std::move(toiminto));
-    else uusi->setEnabled(false);
-    return uusi;
+    return toiminto ? valikot::kohta(valikko, nimi, otsikko, std::move(toiminto)) : valikot::tulossa(valikko, nimi, otsikko);
 }
 
 QString tekstina(const QVariant& arvo)

@@ -9,38 +9,6 @@
 
 namespace valikot {
 
-QMenu* valikko(QMenuBar* palkki, const QString& nimi, const QString& otsikko)
-{
-    QMenu* menu = palkki->addMenu(otsikko);
-    menu->setObjectName(nimi);
-    menu->menuAction()->setObjectName(nimi);
-    return menu;
-}
-
-QMenu* alivalikko(QMenu* valikko, const QString& nimi, const QString& otsikko)
-{
-    QMenu* menu = valikko->addMenu(otsikko);
-    menu->setObjectName(nimi);
-    menu->menuAction()->setObjectName(nimi);
-    return menu;
-}
-
-QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto)
-{
-    QAction* action = valikko->addAction(otsikko);
-    action->setObjectName(nimi);
-    QObject::connect(action, &QAction::triggered, valikko, [toiminto = std::move(toiminto)] { toiminto(); });
-    return action;
-}
-
-QAction* tulossa(QMenu* valikko, const QString& nimi, const QString& otsikko)
-{
-    QAction* action = valikko->addAction(otsikko);
-    action->setObjectName(nimi);
-    action->setEnabled(false);
-    return action;
-}
-
 void lisaaOhjevalikko(QMainWindow* ikkuna, bool maaAsetukset)
 {
     QMenu* ohje = valikko(ikkuna->menuBar(), QStringLiteral("mnuOhje"), QStringLiteral("&Ohje"));
