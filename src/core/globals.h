@@ -71,7 +71,10 @@ struct OhjelmanTila {
     int gTilikartanHakukohta = 0;  // where the account picker's next search starts
 
     // Payments
-    QString gMaksutili;  // paying account's key, "****" for none
+    QString gMaksutili = QStringLiteral("****");  // paying account's key, "****" for none
+    // The paying-account question of the recording: false when the user cancels; it sets
+    // gMaksutili. Empty until the payment lists bring their dialog.
+    std::function<bool()> gKysyMaksutili;
     QString gMaksuaineisto;  // "SEPA", "LMP" or empty
     QDate gMaksupaiva;
     QString gMaksupaivaTapa;  // "vertailupäivä", "eräpäivä" or "kassapäivä"
@@ -160,6 +163,7 @@ inline bool& gMyyjanumeroAsetetaan = ohjelmanTila.gMyyjanumeroAsetetaan;
 inline int& gTilikartanHakukohta = ohjelmanTila.gTilikartanHakukohta;
 
 inline QString& gMaksutili = ohjelmanTila.gMaksutili;
+inline std::function<bool()>& gKysyMaksutili = ohjelmanTila.gKysyMaksutili;
 inline QString& gMaksuaineisto = ohjelmanTila.gMaksuaineisto;
 inline QDate& gMaksupaiva = ohjelmanTila.gMaksupaiva;
 inline QString& gMaksupaivaTapa = ohjelmanTila.gMaksupaivaTapa;

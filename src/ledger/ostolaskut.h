@@ -8,10 +8,13 @@
 // and gNaytaHaetutAvoimet, so every routine here also runs with no window at all.
 #include "platform/jet/types.h"
 
+#include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace jet {
 class Database;
@@ -135,3 +138,40 @@ bool SaaMaksaaYlikorkoineen();
 bool OnkoMaksettavia();
 // "&Nollaa suorituksen tositenumero...": after asking, the next payment voucher is 1.
 void NollaaSuorituksenTositenumero();
+
+// ---- recording payments ----
+
+// A marked open item as the recording reads it.
+struct Maksettava {
+    QVariant merkinta;     // Maksuehdotus
+    double avoinna = 0;    // Avoinna
+    double summa = 0;      // Summa
+    QVariant kassasumma;   // Kassasumma, Null when none
+    QDate kassapaiva;      // invalid when none
+    QDate erapaiva;
+};
+
+// What a recording writes on the row: the payment P, the cash discount D, the part above the open
+// amount Y, the new open amount R, the payment date and the new state.
+struct Suoritus {
+    double maksu = 0;
+    double alennus = 0;
+    double ylikorko = 0;
+    double avoinna = 0;
+    QDate paiva;
+    QString tila;
+    bool operator==(const Suoritus&) const = default;
+};
+
+// The two recordings: on one payment date (the payment lists), or after a payment file, on the
+// date its rule gives each invoice (gMaksupaivaTapa, from the reference date).
+enum class Tallennustapa { Maksupaivana, Maksutiedostosta };
+Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa = {});
+
+// Records every marked open item as paid on gMaksupaiva, after asking the paying account unless a
+// list or a payment file is under way. One batch number for the run; each invoice's recording is
+// one transaction.
+void TallennaMaksut();
+// Records the marked open items after a payment file; with `rivit`, only those of the ledger-entry
+// ids given.
+void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);

@@ -1,0 +1,188 @@
+// The Ostolaskut module: recording the marked open items as paid.
+#include "ledger/ostolaskut.h"
+
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tietokanta.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/numbers.h"
+
+#include <cmath>
+
+namespace {
+
+const QString vertailupaiva = QStringLiteral("vertailupäivä");
+const QString kassapaivaTapa = QStringLiteral("kassapäivä");
+
+struct Ehdot {
+    bool alennus = false;       // a typed amount may take the cash discount
+    bool kokoAlennus = false;   // "x" takes the cash discount
+};
+
+// A cash date that is Null, or a row without a discounted amount, meets no discount condition.
+Ehdot alennusehdot(const Maksettava& rivi, double m, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
+{
+    const bool kassaVoimassa = rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
+    if (!kassaVoimassa) return {};
+    const double kassasumma = rivi.kassasumma.toDouble();
+    if (tapa == Tallennustapa::Maksupaivana) return {m >= kassasumma, std::nearbyint(rivi.avoinna) != 0};
+    return {m >= kassasumma && maksupaivaTapa == kassapaivaTapa,
+            maksupaivaTapa == kassapaivaTapa || maksupaivaTapa == vertailupaiva};
+}
+
+QDate maksupaiva(const Maksettava& rivi, bool alennusEhto, bool kokoAlennus, Tallennustapa tapa, const QDate& paiva,
+                 const QString& maksupaivaTapa)
+{
+    if (tapa == Tallennustapa::Maksupaivana) return paiva;
+    if ((alennusEhto || kokoAlennus) && maksupaivaTapa == kassapaivaTapa) return rivi.kassapaiva;
+    if (kokoAlennus && maksupaivaTapa == vertailupaiva) return paiva;
+    if (rivi.erapaiva.isValid() && rivi.erapaiva > paiva && maksupaivaTapa != vertailupaiva) return rivi.erapaiva;
+    return paiva;
+}
+
+QString uusiTila(double jaljella, double maksu)
+{
+    if (jaljella == 0) return ostolaskut::tilaMaksettu;
+    if (jaljella > 0) return ostolaskut::tilaOsittainMaksettu;
+    return maksu >= 0 ? ostolaskut::tilaMaksettu : ostolaskut::tilaOsittainMaksettu;
+}
+
+}  // namespace
+
+Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
+{
+    const double m = fe_yleisval(rivi.merkinta.toString());
+    const double a = rivi.avoinna;
+    const double S = rivi.summa;
+    const double C = rivi.kassasumma.toDouble();
+    const Ehdot ehdot = alennusehdot(rivi, m, tapa, paiva, maksupaivaTapa);
+    Suoritus s;
+    if (m != 0 && m > a) {
+        s.maksu = m < 0 ? m : a;
+        s.ylikorko = m < 0 ? 0 : KaksDes(m - a);
+        s.avoinna = m < 0 ? KaksDes(a - m) : 0;
+    } else if (m != 0) {
+        s.maksu = m;
+        if (ehdot.alennus && KaksDes(S - C) >= KaksDes(a - m)) s.alennus = KaksDes(a - m);
+        else s.avoinna = KaksDes(a - m);
+    } else if (ehdot.kokoAlennus) {
+        s.maksu = KaksDes(C - S + a);
+        s.alennus = KaksDes(S - C);
+    } else {
+        s.maksu = a;
+    }
+    const double jaljella = m > s.maksu && m != 0 ? KaksDes(a - m - s.alennus + s.ylikorko)
+                                                  : KaksDes(a - s.maksu - s.alennus + s.ylikorko);
+    s.tila = uusiTila(jaljella, s.maksu);
+    s.paiva = maksupaiva(rivi, m != 0 && ehdot.alennus, m == 0 && ehdot.kokoAlennus, tapa, paiva, maksupaivaTapa);
+    return s;
+}
+
+namespace {
+
+Maksettava maksettava(const jet::Recordset& rs)
+{
+    auto paiva = [&](const char* kentta) { return rs.value(QString::fromUtf8(kentta)).toDateTime().date(); };
+    return {rs.value(QStringLiteral("Maksuehdotus")), fe_NullNollaksi(rs.value(QStringLiteral("Avoinna"))),
+            fe_NullNollaksi(rs.value(QStringLiteral("Summa"))), rs.value(QStringLiteral("Kassasumma")),
+            paiva("Kassapäivä"), paiva("Eräpäivä")};
+}
+
+struct Ajo {
+    Tallennustapa tapa;
+    QDate paiva;
+    QString maksupaivaTapa;
+    QString maksuera;
+    QString tosite;
+};
+
+// The row's state "2" is kept as a history row: a copy of every field, by position, in state "4".
+QString tallennaHistoria(jet::Database& kanta, const jet::Recordset& rivi)
+{
+    const auto taulu = kanta.openRecordset(ostolaskut::taulu, jet::RecordsetType::Table);
+    taulu->addNew();
+    for (int i = 0; i < rivi.fieldCount(); ++i) taulu->setValue(i, rivi.value(i));
+    taulu->setValue(QStringLiteral("Tila"), ostolaskut::tilaHistoria);
+    taulu->update();
+    return vb::Str(vb::Val(rivi.value(QStringLiteral("Monesko suoritus")).toString()) + 1).trimmed();
+}
+
+// One invoice's payment, written all or nothing.
+void tallennaRivi(jet::Database& kanta, jet::Recordset& rs, const Ajo& ajo)
+{
+    const Suoritus s = laskeSuoritus(maksettava(rs), ajo.tapa, ajo.paiva, ajo.maksupaivaTapa);
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    const bool osittain = rs.value(QStringLiteral("Tila")).toString() == ostolaskut::tilaOsittainMaksettu;
+    const QString monesko = osittain ? tallennaHistoria(kanta, rs) : QStringLiteral("1");
+    rs.edit();
+    if (osittain) rs.setValue(QStringLiteral("Reskontratunniste"), VapaaReskontratunniste(kanta));
+    rs.setValue(QStringLiteral("Monesko suoritus"), monesko);
+    rs.setValue(QStringLiteral("Suorituspäivä"), QDateTime(s.paiva, QTime()));
+    rs.setValue(QStringLiteral("Suoritus"), s.maksu);
+    rs.setValue(QStringLiteral("Maksutili"), gMaksutili);
+    rs.setValue(QStringLiteral("Maksueränumero"), ajo.maksuera);
+    rs.setValue(QStringLiteral("Suorituksen tositenumero"), ajo.tosite);
+    rs.setValue(QStringLiteral("Maksuehdotus"), QVariant());
+    rs.setValue(QStringLiteral("Tila"), s.tila);
+    rs.setValue(QStringLiteral("Avoinna"), s.avoinna);
+    rs.setValue(QStringLiteral("Alennus"), s.alennus);
+    rs.setValue(QStringLiteral("Ylikorko"), s.ylikorko);
+    rs.update();
+    tapahtuma.commit();
+}
+
+bool onTosi(const char* avain)
+{
+    return gPT(QString::fromUtf8(avain)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+// The walk over the marked open items: the batch number and the first voucher, then each row.
+void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const std::optional<QSet<QString>>& rivit)
+{
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    ajo.maksuera = VapaaMaksueranumero(kanta);
+    if (!onTosi("optSuorTosnoEi")) ajo.tosite = VapaaSuorTosno(kanta);
+    if (!ennenRiveja()) return;
+    const bool juoksevasti = onTosi("optSuorTosnoJuoksevasti")
+                             && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
+    const auto rs = ostolaskut::avaaAvoimet(kanta);
+    ui::prompts().setBusy(true);
+    for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
+        rs->setAbsolutePosition(rivi);
+        if (!ostolaskut::onMerkitty(rs->value(QStringLiteral("Maksuehdotus")))) continue;
+        if (rivit && !rivit->contains(rs->value(QStringLiteral("Reskontratunniste")).toString())) continue;
+        tallennaRivi(kanta, *rs, ajo);
+        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
+        if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
+    }
+    ui::prompts().setBusy(false);
+}
+
+}  // namespace
+
+void TallennaMaksut()
+{
+    trapped(1100, "Ostolaskut", "TallennaMaksut", [] {
+        auto kysyTili = [] {
+            if (gPaperilistaKaynnissa || gMaksutiedostoKaynnissa || !gKysyMaksutili) return true;
+            return gKysyMaksutili();
+        };
+        tallennaMerkityt({Tallennustapa::Maksupaivana, gMaksupaiva, {}, {}, {}}, kysyTili, std::nullopt);
+    });
+    NaytaAvoimetLaskut();
+}
+
+void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit)
+{
+    trapped(1137, "Ostolaskut", "TallennaMaksutLmp", [&] {
+        const QDate paiva = vb::CDate(maksupaiva).date();
+        tallennaMerkityt({Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, rivit);
+    });
+    NaytaAvoimetLaskut();
+}

@@ -1,0 +1,221 @@
+#include "ledger/ledger_fixture.h"
+
+#include "core/asetukset.h"
+
+#include <QFile>
+
+namespace {
+
+const QDate kassapaiva(2024, 1, 10);
+const QDate erapaiva(2024, 1, 20);
+
+Maksettava rivi(const QVariant& merkki, double avoinna = 100, double summa = 100, const QVariant& kassasumma = 98.0,
+                const QDate& kassa = kassapaiva, const QDate& era = erapaiva)
+{
+    return {merkki, avoinna, summa, kassasumma, kassa, era};
+}
+
+class Tallennus : public KirjanpitoTesti {
+protected:
+    void SetUp() override
+    {
+        KirjanpitoTesti::SetUp();
+        gMaksupaiva = QDate(2024, 1, 5);
+        gKysyMaksutili = [] {
+            gMaksutili = QStringLiteral("1910");
+            return true;
+        };
+    }
+
+    void asetukset(const QByteArray& rivit) { writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), rivit); }
+
+    void merkitty(const char* nimi, const QVariant& merkki, const Kentat& muut = {})
+    {
+        avoin(QString::fromUtf8(nimi), 100, QDate(2024, 1, 20 + rivit),
+              Kentat{{QStringLiteral("Maksuehdotus"), merkki}} + muut);
+    }
+
+    QStringList ledger(const char* kentat)
+    {
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
+    }
+};
+
+}  // namespace
+
+TEST(Suoritus, TheAmountRulesGiveThePaymentDiscountOverpaymentAndWhatStaysOpen)
+{
+    const QDate maksupaiva(2024, 1, 5);
+    const QDate myohassa(2024, 1, 11);
+    struct Tapaus {
+        const char* nimi;
+        Maksettava rivi;
+        QDate paiva;
+        Suoritus odotettu;
+    };
+    const Tapaus tapaukset[] = {
+        {"x", rivi("x"), maksupaiva, {98, 2, 0, 0, maksupaiva, "3"}},
+        {"x after a part payment", rivi("x", 60), maksupaiva, {58, 2, 0, 0, maksupaiva, "3"}},
+        {"v as x", rivi("v"), maksupaiva, {98, 2, 0, 0, maksupaiva, "3"}},
+        {"a word as x", rivi("heti"), maksupaiva, {98, 2, 0, 0, maksupaiva, "3"}},
+        {"99 takes the rest as discount", rivi("99"), maksupaiva, {99, 1, 0, 0, maksupaiva, "3"}},
+        {"98 equal to the cash sum", rivi("98,00"), maksupaiva, {98, 2, 0, 0, maksupaiva, "3"}},
+        {"97 below the cash sum", rivi("97"), maksupaiva, {97, 0, 0, 3, maksupaiva, "2"}},
+        {"150 pays overdue interest", rivi("150"), maksupaiva, {100, 0, 50, 0, maksupaiva, "3"}},
+        {"40 part payment", rivi("40"), maksupaiva, {40, 0, 0, 60, maksupaiva, "2"}},
+        {"credit note -50", rivi("-50", -100, -100, QVariant(), QDate()), maksupaiva, {-50, 0, 0, -50, maksupaiva, "2"}},
+        {"credit note x", rivi("x", -100, -100, QVariant(), QDate()), maksupaiva, {-100, 0, 0, 0, maksupaiva, "3"}},
+        {"x after the cash date", rivi("x"), myohassa, {100, 0, 0, 0, myohassa, "3"}},
+        {"99 after the cash date", rivi("99"), myohassa, {99, 0, 0, 1, myohassa, "2"}},
+        {"x on the cash date", rivi("x"), kassapaiva, {98, 2, 0, 0, kassapaiva, "3"}},
+        {"x without a cash sum", rivi("x", 100, 100, QVariant()), maksupaiva, {100, 0, 0, 0, maksupaiva, "3"}},
+        {"0.40 is paid in full", rivi("x", 0.40, 0.40, 0.39), maksupaiva, {0.40, 0, 0, 0, maksupaiva, "3"}},
+        {"0.60 takes the discount", rivi("x", 0.60, 0.60, 0.59), maksupaiva, {0.59, 0.01, 0, 0, maksupaiva, "3"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        const Suoritus s = laskeSuoritus(t.rivi, Tallennustapa::Maksupaivana, t.paiva);
+        EXPECT_DOUBLE_EQ(s.maksu, t.odotettu.maksu);
+        EXPECT_DOUBLE_EQ(s.alennus, t.odotettu.alennus);
+        EXPECT_DOUBLE_EQ(s.ylikorko, t.odotettu.ylikorko);
+        EXPECT_DOUBLE_EQ(s.avoinna, t.odotettu.avoinna);
+        EXPECT_EQ(s.paiva, t.odotettu.paiva);
+        EXPECT_EQ(s.tila, t.odotettu.tila);
+    }
+}
+
+TEST(Suoritus, AfterAPaymentFileTheDateRuleDecidesTheDateAndTheDiscount)
+{
+    const QDate vertailu(2024, 1, 5);
+    const QString kassa = QStringLiteral("kassapäivä");
+    const QString era = QStringLiteral("eräpäivä");
+    const QString vertailuTapa = QStringLiteral("vertailupäivä");
+    struct Tapaus {
+        const char* nimi;
+        Maksettava rivi;
+        QString tapa;
+        Suoritus odotettu;
+    };
+    const Tapaus tapaukset[] = {
+        {"x by the cash date", rivi("x"), kassa, {98, 2, 0, 0, kassapaiva, "3"}},
+        {"99 by the cash date", rivi("99"), kassa, {99, 1, 0, 0, kassapaiva, "3"}},
+        {"97 by the cash date rule is due later", rivi("97"), kassa, {97, 0, 0, 3, erapaiva, "2"}},
+        {"x by the due date takes no discount", rivi("x"), era, {100, 0, 0, 0, erapaiva, "3"}},
+        {"x overdue is paid on the reference date", rivi("x", 100, 100, 98.0, QDate(2024, 1, 1), QDate(2024, 1, 2)), era,
+         {100, 0, 0, 0, vertailu, "3"}},
+        {"x on the reference date takes the discount", rivi("x"), vertailuTapa, {98, 2, 0, 0, vertailu, "3"}},
+        {"99 on the reference date takes none", rivi("99"), vertailuTapa, {99, 0, 0, 1, vertailu, "2"}},
+        {"x with a passed cash date", rivi("x", 100, 100, 98.0, QDate(2024, 1, 4)), kassa, {100, 0, 0, 0, erapaiva, "3"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        EXPECT_EQ(laskeSuoritus(t.rivi, Tallennustapa::Maksutiedostosta, vertailu, t.tapa), t.odotettu);
+    }
+}
+
+TEST_F(Tallennus, TwoRowsShareTheBatchAndTakeVouchersByTheSettings)
+{
+    struct Tapaus {
+        const char* nimi;
+        QByteArray asetukset;
+        QString tili;
+        QStringList tositteet;
+    };
+    const Tapaus tapaukset[] = {
+        {"juoksevasti", "optSuorTosnoJuoksevasti = True\r\n", QStringLiteral("1910"), {"1", "2"}},
+        {"maksunipuittain", "optSuorTosnoJuoksevasti = False\r\noptSuorTosnoMaksunipuittain = True\r\n",
+         QStringLiteral("1910"), {"1", "1"}},
+        {"ei", "optSuorTosnoEi = True\r\n", QStringLiteral("1910"), {"", ""}},
+        {"no keys", "txtNimi = Testi\r\n", QStringLiteral("1910"), {"1", "1"}},
+        {"juoksevasti without an account", "optSuorTosnoJuoksevasti = True\r\n", QStringLiteral("****"), {"1", "1"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        QFile::remove(gYrityksenHakemisto + QStringLiteral("suortosn.oma"));
+        rivit = 0;
+        asetukset(t.asetukset);
+        const QString tili = t.tili;
+        gKysyMaksutili = [tili] {
+            gMaksutili = tili;
+            return true;
+        };
+        merkitty("A", QStringLiteral("x"));
+        merkitty("B", QStringLiteral("40"));
+        avoin(QStringLiteral("C"), 10, QDate(2024, 1, 1));
+
+        TallennaMaksut();
+
+        EXPECT_EQ(ledger("[Suorituksen tositenumero], Maksueränumero, Maksutili, Tila, Maksuehdotus, Suoritus, Avoinna, "
+                         "[Monesko suoritus], [Suorituspäivä]"),
+                  (QStringList{QStringLiteral("%1|1|%2|3|<null>|100|0|1|5.1.2024").arg(t.tositteet[0], tili),
+                               QStringLiteral("%1|1|%2|2|<null>|40|60|1|5.1.2024").arg(t.tositteet[1], tili),
+                               QStringLiteral("<null>|<null>|<null>|1|<null>|<null>|10|<null>|<null>")}));
+        EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), t.tositteet[1]);
+        ASSERT_TRUE(gAvoimetRs);
+        EXPECT_EQ(gAvoimetRs->recordCount(), 2) << "the open items are reloaded";
+    }
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Tallennus, TheVoucherRestartsAtOneAndACancelledAccountRecordsNothing)
+{
+    asetukset("optSuorTosnoJuoksevasti = True\r\n");
+    merkitty("A", QStringLiteral("x"), {{QStringLiteral("Suorituksen tositenumero"), QStringLiteral("7")}});
+    gKysyMaksutili = [] { return false; };
+    TallennaMaksut();
+    EXPECT_EQ(ledger("Tila, Maksuehdotus"), QStringList{"1|x"});
+
+    prompts.answer(ui::vbYes);
+    NollaaSuorituksenTositenumero();
+    gKysyMaksutili = [] {
+        gMaksutili = QStringLiteral("1910");
+        return true;
+    };
+    TallennaMaksut();
+    EXPECT_EQ(ledger("Tila, [Suorituksen tositenumero]"), QStringList{"3|1"});
+}
+
+TEST_F(Tallennus, ASecondPartPaymentLeavesAHistoryRowBesideTheCurrentRow)
+{
+    merkitty("A", QStringLiteral("40"));
+    TallennaMaksut();
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = '20'"));
+    gMaksupaiva = QDate(2024, 2, 1);
+    TallennaMaksut();
+    EXPECT_EQ(ledger("Reskontratunniste, Laskuntunniste, Tila, [Monesko suoritus], Suoritus, Avoinna, Maksuehdotus, "
+                     "Maksueränumero, [Suorituspäivä]"),
+              (QStringList{"1|1|4|1|40|60|20|1|5.1.2024", "2|1|2|2|20|40|<null>|2|1.2.2024"}));
+}
+
+TEST_F(Tallennus, AfterAPaymentFileOnlyTheGivenRowsAreRecorded)
+{
+    merkitty("A", QStringLiteral("x"));
+    merkitty("B", QStringLiteral("x"));
+    gMaksupaivaTapa = QStringLiteral("vertailupäivä");
+    TallennaMaksutLmp(QStringLiteral("5.1.2024"), QSet<QString>{QStringLiteral("2")});
+    EXPECT_EQ(ledger("Tila, Maksuehdotus, [Suorituspäivä]"), (QStringList{"1|x|<null>", "3|<null>|5.1.2024"}));
+    TallennaMaksutLmp(QStringLiteral("6.1.2024"));
+    EXPECT_EQ(ledger("Tila, Maksuehdotus, [Suorituspäivä], Maksueränumero"),
+              (QStringList{"3|<null>|6.1.2024|2", "3|<null>|5.1.2024|1"}));
+}
+
+TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefore)
+{
+    asetukset("optSuorTosnoMaksunipuittain = True\r\n");
+    merkitty("A", QStringLiteral("x"));
+    merkitty("B", QStringLiteral("20"), {{QStringLiteral("Tila"), QStringLiteral("2")},
+                                         {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+                                         {QStringLiteral("Avoinna"), 60.0}});
+    // The second payment of the run would repeat the run's voucher number, which this ledger refuses.
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("CREATE UNIQUE INDEX Tositeyksi ON Ostolaskut ([Suorituksen tositenumero])"));
+
+    TallennaMaksut();
+
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("TallennaMaksut")));
+    EXPECT_EQ(ledger("Reskontratunniste, Tila, Maksuehdotus, Avoinna, [Monesko suoritus]"),
+              (QStringList{"1|3|<null>|0|1", "2|2|20|60|1"}));
+}
