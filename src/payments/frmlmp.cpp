@@ -223,6 +223,16 @@ bool frmLMP::vertailupaivaKelpaa(const QString& pvm)
     return !tarkistus || tarkistus(pvm, QStringLiteral("suoritus"));
 }
 
+LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan)
+{
+    const ui::BusyCursor odota;
+    const QString kansio = fe_PaljasHakemisto(tiedosto);
+    if (!fe_VoikoSiirtyaHakemistoon(kansio)) se_LuoKokoPolku(kansio);
+    se_TallennaLomakkeenOletukset(lmpOma(), this);
+    return KirjoitaLmpTiedosto(pvm, tiedosto, jatketaan,
+                               {txtPalvelutunnus_->text(), txtNimiTarkenne_->text(), txtMaksajanTunnus_->text()});
+}
+
 void frmLMP::kirjoitaTiedosto()
 {
     fe_PpkkvvTekstikenttaan(txtErapaiva_);
@@ -237,12 +247,7 @@ void frmLMP::kirjoitaTiedosto()
     const QString tiedosto = txtLmpTiedostonNimi_->text();
     const LmpKohde kohde = LmpKohteenValinta(tiedosto);
     if (kohde == LmpKohde::Peruttu) return;
-    ui::prompts().setBusy(true);
-    const QString kansio = fe_PaljasHakemisto(tiedosto);
-    if (!fe_VoikoSiirtyaHakemistoon(kansio)) se_LuoKokoPolku(kansio);
-    se_TallennaLomakkeenOletukset(lmpOma(), this);
-    const LmpTulos tulos = KirjoitaLmpTiedosto(pvm, tiedosto, kohde == LmpKohde::Jatketaan,
-                                               {txtPalvelutunnus_->text(), txtNimiTarkenne_->text(), txtMaksajanTunnus_->text()});
+    const LmpTulos tulos = kirjoita(pvm, tiedosto, kohde == LmpKohde::Jatketaan);
     switch (tulos.loppu) {
     case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
     case LmpLoppu::MaksajanTiliVirheellinen: hide(); return;

@@ -3,6 +3,7 @@
 // three batch fields of an LM02 payment file for the marked open items, paid from the account
 // gMaksutili that the caller has chosen. OK writes the file and offers to record the payments.
 // The window's values are kept in "lmp.oma" of the company folder.
+#include "payments/lmp.h"
 #include "platform/ui/loaded_window.h"
 
 #include <QDialog>
@@ -38,6 +39,8 @@ private:
     void cmdOK_Click();
     void cmdPeruuta_Click();
     void kirjoitaTiedosto();
+    // The file with the hourglass pointer: missing folders made, the window's values saved.
+    LmpTulos kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan);
     bool vertailupaivaKelpaa(const QString& pvm);
 
     QLabel* lblRy_;

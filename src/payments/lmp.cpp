@@ -398,7 +398,6 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
         NaytaAvoimetLaskut();
         if (k.suljeRuudulleMaksulista) k.suljeRuudulleMaksulista();
     }
-    ui::restorePointer();
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +155,32 @@ TEST_F(LmpIkkuna, AZeroAmountUnloadsTheWindowAndAPayingAccountErrorHidesIt)
     ASSERT_NE(frmLMP::ladattu(), nullptr);
     EXPECT_FALSE(frmLMP::ladattu()->isVisible());
     EXPECT_FALSE(QFile::exists(lmpNimi()));
+    EXPECT_TRUE(kirjatut.isEmpty());
+}
+
+TEST_F(LmpIkkuna, LeavingTheReferenceDateWritesItAsAShortDateOrEmptiesIt)
+{
+    ikkuna();
+    auto* paiva = kontrolli<QLineEdit>("txtErapaiva");
+    for (const auto& [kirjoitettu, jaa] : {std::pair{"1.6.24", "1.6.2024"}, std::pair{"31.2.2024", ""}}) {
+        paiva->setText(QString::fromUtf8(kirjoitettu));
+        QFocusEvent poistuu(QEvent::FocusOut);
+        QCoreApplication::sendEvent(paiva, &poistuu);
+        EXPECT_EQ(paiva->text(), QString::fromUtf8(jaa)) << kirjoitettu;
+    }
+}
+
+TEST_F(LmpIkkuna, AnErrorInTheRunIsReportedAndLeavesNoFile)
+{
+    writeBytes(rootPath(QStringLiteral("tiedosto")), "ei kansio");
+    ikkuna();
+    kontrolli<QLineEdit>("txtLmpTiedostonNimi")->setText(rootPath(QStringLiteral("tiedosto/maksut.lmp")));
+    ok();
+    ASSERT_FALSE(prompts.problems.isEmpty());
+    EXPECT_TRUE(prompts.problems.last().message.contains(QStringLiteral("cmdOK_Click"))) << prompts.problems.last().message.toStdString();
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("tiedosto"))), QByteArray("ei kansio"));
+    EXPECT_FALSE(gMaksutiedostoKaynnissa);
+    EXPECT_FALSE(prompts.busy());
     EXPECT_TRUE(kirjatut.isEmpty());
 }
 
