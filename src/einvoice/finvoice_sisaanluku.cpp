@@ -150,7 +150,7 @@ private:
     // ---- seller ----
     void haeMyyja(const QString& ehto, const QVariantList& arvot);
     void lisaaTaiValitseMyyja();
-    int kysyMyyjaa() const;
+    int kysyMyyjaa();
     void lisaaMyyja();
     void valitseMyyja();
 
@@ -159,8 +159,11 @@ private:
     bool tuodaankoSilti();
     void hylkaa();
     void tallenna();
+    void vahvista();
+    QString vapaaSuorituksenTosite();
     void kirjoitaViennit(const QString& laskuntunniste);
     void kirjoitaLasku(const QString& suorituksenTosite);
+    bool kaytossa(const QString& kentta, double tunniste);
 
     FinvoiceAsetukset& asetukset_;
     FinvoiceRivit rivit_;
@@ -175,6 +178,9 @@ private:
     double reskontratunniste_ = 0;
     double tallennettuTosite_ = 0;
     double tosite_ = 0;
+    std::optional<jet::Transaction> ajo_;  // the messages stored since the last commit
+    std::optional<double> annettuSuoritus_;
+    bool suoritusLaskurissa_ = false;
 };
 
 Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
@@ -192,13 +198,34 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
 
 void Sisaanluku::aja()
 {
-    while (rivit_.seuraava(rivi_)) {
-        pieni_ = rivi_.toLower();
-        if (!otsikkotesti()) juoksevatTestit();
-        // A message closed on a line of other elements (compact XML) closes too.
-        if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
+    try {
+        while (rivit_.seuraava(rivi_)) {
+            pieni_ = rivi_.toLower();
+            if (!otsikkotesti()) juoksevatTestit();
+            // A message closed on a line of other elements (compact XML) closes too.
+            if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
+        }
+    } catch (...) {
+        // The messages stored before the error stay; the one being read is not in the transaction.
+        try {
+            vahvista();
+        } catch (...) {
+        }
+        throw;
     }
+    vahvista();
+}
+
+// Commits the messages stored since the last commit and writes the counters they used. Done
+// before every question to the user, so that no lock waits for an answer, and at the end.
+void Sisaanluku::vahvista()
+{
+    if (!ajo_) return;
+    ajo_->commit();
+    ajo_.reset();
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
+    if (suoritusLaskurissa_ && annettuSuoritus_)
+        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), vb::invariantNumberText(*annettuSuoritus_));
 }
 
 QString Sisaanluku::arvo()
@@ -509,7 +536,7 @@ void Sisaanluku::lisaaTaiValitseMyyja()
     }
 }
 
-int Sisaanluku::kysyMyyjaa() const
+int Sisaanluku::kysyMyyjaa()
 {
     const Myyja& m = viesti_->myyja;
     const QString crlf = QStringLiteral("\r\n");
@@ -520,6 +547,7 @@ int Sisaanluku::kysyMyyjaa() const
               + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
               + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
     ui::prompts().setBusy(false);
+    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
     ui::prompts().setBusy(true);
     return vastaus;
@@ -555,6 +583,7 @@ void Sisaanluku::valitseMyyja()
     if (rekisteri_.openRecordset(QStringLiteral("SELECT Numero FROM [Myyjät]"), jet::RecordsetType::Snapshot)->eof())
         vb::raise(3021);
     ui::prompts().setBusy(false);
+    vahvista();
     const MyyjanValitsin& valitsin = myyjanValitsin();
     m.numero = valitsin ? valitsin(Myyjakortisto(), m.nimi) : finvoice::valitseMyyjaIkkunasta(Myyjakortisto(), m.nimi);
     ui::prompts().setBusy(true);
@@ -599,6 +628,7 @@ bool Sisaanluku::tuodaankoSilti()
                            + QStringLiteral(" / Lsno ") + v.laskunnumero + QStringLiteral(" / Viite ") + v.viite
                            + QStringLiteral("\nTuodaanko ko. lasku silti?");
     ui::prompts().setBusy(false);
+    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNo | ui::vbDefaultButton2);
     ui::prompts().setBusy(true);
     return vastaus == ui::vbYes;
@@ -616,23 +646,28 @@ void Sisaanluku::hylkaa()
 // The invoice, its posting rows and its identifiers, all stored or none.
 void Sisaanluku::tallenna()
 {
-    const QString suoritusLaskuri = gYrityksenHakemisto + QStringLiteral("suortosn.oma");
-    const bool suorituksetLaskurissa = viesti_->maksettu && !fe_LueEnsimmainenRivi(suoritusLaskuri).isEmpty();
-    QString suorituksenTosite;
-    {
-        jet::Transaction tapahtuma(kirjanpito_, jet::Transaction::Mode::Immediate);
-        // Another workstation may have stored invoices since the run began.
-        laskuntunniste_ = std::max(laskuntunniste_, vb::Val(VapaaLaskuntunniste(kirjanpito_)));
-        reskontratunniste_ = std::max(reskontratunniste_, vb::Val(VapaaReskontratunniste(kirjanpito_)));
-        if (viesti_->maksettu) suorituksenTosite = VapaaSuorTosno(kirjanpito_);
-        kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
-        kirjoitaLasku(suorituksenTosite);
-        tapahtuma.commit();
-    }
+    if (!ajo_) ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
+    jet::Transaction viesti(kirjanpito_);
+    // Another workstation may have stored invoices since the run began.
+    if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_)) laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
+    if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
+        reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
+    const QString suorituksenTosite = viesti_->maksettu ? vapaaSuorituksenTosite() : QString();
+    kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
+    kirjoitaLasku(suorituksenTosite);
+    viesti.commit();
     tallennettuTosite_ = tosite_;
-    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
-    if (suorituksetLaskurissa) se_KirjoitaTiedosto(suoritusLaskuri, suorituksenTosite);
+    if (viesti_->maksettu) annettuSuoritus_ = vb::Val(suorituksenTosite);
     lisaaTuotuLasku(viesti_->tulos);
+}
+
+// The payment voucher as the recording of payments gives it; a counter file that holds a value
+// is kept in step, so no two paid messages share a number.
+QString Sisaanluku::vapaaSuorituksenTosite()
+{
+    if (!fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")).isEmpty()) suoritusLaskurissa_ = true;
+    const double vapaa = vb::Val(VapaaSuorTosno(kirjanpito_));
+    return vb::invariantNumberText(annettuSuoritus_ ? std::max(vapaa, *annettuSuoritus_ + 1) : vapaa);
 }
 
 void Sisaanluku::kirjoitaViennit(const QString& laskuntunniste)
@@ -646,6 +681,14 @@ void Sisaanluku::kirjoitaViennit(const QString& laskuntunniste)
                                     vienti.summa ? QVariant(*vienti.summa) : QVariant()});
 }
 
+bool Sisaanluku::kaytossa(const QString& kentta, double tunniste)
+{
+    return !kirjanpito_
+                .openRecordset(QStringLiteral("SELECT TOP 1 %1 FROM Ostolaskut WHERE %1 = ?").arg(kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta)),
+                               jet::RecordsetType::Snapshot, {vb::invariantNumberText(tunniste)})
+                ->eof();
+}
+
 void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
 {
     Viesti& v = *viesti_;
@@ -653,10 +696,14 @@ void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
     v.kentat[QStringLiteral("Reskontratunniste")] = vb::invariantNumberText(reskontratunniste_);
     v.kentat[QStringLiteral("Tositenumero")] = vb::invariantNumberText(tosite_);
     if (v.maksettu) v.kentat[QStringLiteral("Suorituksen tositenumero")] = tekstiTaiTyhja(suorituksenTosite);
-    const auto rs = kirjanpito_.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
-    rs->addNew();
-    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) rs->setValue(kentta.key(), kentta.value());
-    rs->update();
+    QStringList kentat;
+    QVariantList arvot;
+    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) {
+        kentat << kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta.key());
+        arvot << kentta.value();
+    }
+    const QString paikat = QStringLiteral("?, ").repeated(int(arvot.size())).chopped(2);
+    kirjanpito_.execute(QStringLiteral("INSERT INTO Ostolaskut (%1) VALUES (%2)").arg(kentat.join(QStringLiteral(", ")), paikat), arvot);
 }
 
 }  // namespace

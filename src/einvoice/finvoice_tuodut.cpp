@@ -8,6 +8,7 @@
 #include "core/virheraportti.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
@@ -18,10 +19,18 @@ namespace {
 
 const QString taulu = QStringLiteral("[Tuodut Finvoice laskut]");
 
-std::unique_ptr<jet::Database>& tuodut()
+// The list's database, written in one transaction from its start to its showing: nobody else
+// reads it meanwhile, and a list of many invoices is written at once.
+struct Tuodut {
+    explicit Tuodut(jet::Database uusi) : kanta(std::move(uusi)), kirjoitus(kanta) {}
+    jet::Database kanta;
+    jet::Transaction kirjoitus;
+};
+
+std::unique_ptr<Tuodut>& tuodut()
 {
-    static std::unique_ptr<jet::Database> kanta;
-    return kanta;
+    static std::unique_ptr<Tuodut> lista;
+    return lista;
 }
 
 QString tuotujenPolku()
@@ -52,19 +61,19 @@ void DbTuodutAlusta()
         tuodut().reset();
         jet::removeDatabaseFile(tuotujenPolku());
         vaihe = 2;
-        auto kanta = std::make_unique<jet::Database>(jet::Database::create(tuotujenPolku()));
-        kanta->execute(QStringLiteral("CREATE TABLE [Tuodut Finvoice laskut] (") + QStringLiteral("Myyjä TEXT(255),")
+        jet::Database kanta = jet::Database::create(tuotujenPolku());
+        kanta.execute(QStringLiteral("CREATE TABLE [Tuodut Finvoice laskut] (") + QStringLiteral("Myyjä TEXT(255),")
                        + QStringLiteral("Ostaja TEXT(255),") + QStringLiteral("Laskunnumero TEXT(255),")
                        + QStringLiteral("[Laskun pvm] TEXT(255),") + QStringLiteral("Summa TEXT(255))"));
         vaihe = 3;
-        tuodut() = std::move(kanta);
+        tuodut() = std::make_unique<Tuodut>(std::move(kanta));
     });
 }
 
 void lisaaTuotuLasku(const TuotuLasku& rivi)
 {
     if (!tuodut()) return;
-    tuodut()->execute(QStringLiteral("INSERT INTO ") + taulu + QStringLiteral(" VALUES (?, ?, ?, ?, ?)"),
+    tuodut()->kanta.execute(QStringLiteral("INSERT INTO ") + taulu + QStringLiteral(" VALUES (?, ?, ?, ?, ?)"),
                       {rivi.myyja, rivi.ostaja, rivi.laskunnumero, rivi.laskunPvm, rivi.summa});
 }
 
@@ -77,7 +86,8 @@ void DbTuodutTulosta()
                                   va(QStringLiteral("Laskunnumero"), 15), va(QStringLiteral("Laskun pvm"), 15),
                                   oi(QStringLiteral("Summa"), 15)};
         vaihe = 2;
-        const auto rs = tuodut()->openRecordset(QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" ORDER BY Ostaja"),
+        tuodut()->kirjoitus.commit();
+        const auto rs = tuodut()->kanta.openRecordset(QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" ORDER BY Ostaja"),
                                                 jet::RecordsetType::Snapshot);
         vaihe = 3;
         se_RsRuudulleMuistioonTab(*rs, gJuurenPolku + QStringLiteral("~finvtu3.tmp"),

@@ -3,6 +3,8 @@
 
 #include "core/tiedostot.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 using Sisaanluku = FinvoiceTesti;
@@ -65,11 +67,11 @@ TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVouch
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT DISTINCT Laskuntunniste FROM Tiliöintirivit ORDER BY 1"),
               (QStringList{"1", "3"}));
     EXPECT_EQ(tosno(), QStringLiteral("2"));
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
     EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
               (QStringList{QStringLiteral("|") + oi("124,00", 15),
                            va("EI TUOTU:Testi Oy", 25) + QStringLiteral("|") + oi("1831,48", 15) + " (oli ennestään)"}));
-    asetaTiedostonNayttaja([](const QString&) {});
-    DbTuodutTulosta();
 }
 
 TEST_F(Sisaanluku, SellersAreFoundByIdentifierNameAndIban)
@@ -231,18 +233,31 @@ TEST_F(Sisaanluku, AChosenSellerGetsTheInvoiceAndItsIdentifier)
     rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi) VALUES ('1002', 'Kaksi')");
     rekisteri.close();
     QString kysytty;
+    qint64 toisenKirjoitus = -1;
+    QStringList tallennetut;
     asetaMyyjanValitsin([&](const QString&, const QString& nimi) {
         kysytty = nimi;
+        // While the user chooses, the ledger is free for others and holds the earlier message.
+        QElapsedTimer kello;
+        kello.start();
+        jet::Database::open(gOstoreskontraKanta).execute("INSERT INTO Tiliöintipohjat (Tunniste) VALUES ('muu')");
+        toisenKirjoitus = kello.elapsed();
+        tallennetut = laskut("[Myyjän nimi]");
         return QStringLiteral("1002");
     });
     FinvoiceAsetukset kysyen;
     prompts.answer(ui::vbNo);
-    Viesti viesti{.myyja = "O'Brien &amp; Co", .tunnus = "7654321-0"};
-    tuo(tiedosto(viesti.xml() + Viesti{.myyja = "Toinen nimi", .tunnus = "7654321-0", .numero = "2"}.xml()), kysyen);
+    Viesti viesti{.myyja = "O'Brien &amp; Co", .tunnus = "7654321-0", .numero = "2"};
+    tuo(tiedosto(Viesti{.myyja = "Yksi"}.xml() + viesti.xml()
+                 + Viesti{.myyja = "Toinen nimi", .tunnus = "7654321-0", .numero = "3"}.xml()),
+        kysyen);
 
     EXPECT_EQ(kysytty, QStringLiteral("O\u00b4Brien & Co"));
+    EXPECT_GE(toisenKirjoitus, 0);
+    EXPECT_LT(toisenKirjoitus, 1000);
+    EXPECT_EQ(tallennetut, QStringList{"Yksi"});
     EXPECT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"), (QStringList{"1002|O\u00b4Brien & Co", "1002|Toinen nimi"}));
+    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"), (QStringList{"1001|Yksi", "1002|O\u00b4Brien & Co", "1002|Toinen nimi"}));
     EXPECT_EQ(myyjat("Numero, SellerPartyIdentifier"), (QStringList{"1001|<null>", "1002|7654321-0"}));
 }
 
@@ -282,9 +297,9 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
                            "Kolmas|123456-785|" + iban + "|<null>| raportoitu"}))
         << laskut("[Myyjän nimi], [Myyjän tili], IBAN, [Laskun pvm], [Tavaran selostus]").join(u'\n').toStdString();
     EXPECT_EQ(myyjat("Nimi, SellerPartyIdentifier"), (QStringList{"Ensi & Toka|<null>", "Kolmas|<null>"}));
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0), va("Ostaja 1", 25));
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0), va("Ostaja 1", 25));
 }
 
 }  // namespace
