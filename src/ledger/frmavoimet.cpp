@@ -279,8 +279,9 @@ void frmAvoimet::rakennaMuokkaa()
     muokkaa->addSeparator();
     connect(uusiKohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot")),
             &QAction::triggered, this, &TarkastaIBANit);
-    const Kohta tulevat[] = {{"mnuLiitaLeikepoydalta", "Liitä leikepöydältä (työkalu palautuksiin)"},
-                             {"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
+    connect(uusiKohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"), QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)")),
+            &QAction::triggered, this, &TuoKertamaksutLeikepoydalta);
+    const Kohta tulevat[] = {{"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
     tulossaKaikki(muokkaa, tulevat);
 }
 

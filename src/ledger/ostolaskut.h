@@ -175,3 +175,8 @@ void TallennaMaksut();
 // Records the marked open items after a payment file; with `rivit`, only those of the ledger-entry
 // ids given.
 void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);
+
+// "Liitä leikepöydältä (työkalu palautuksiin)": after three questions, every line of payee name,
+// IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher
+// number; all lines or none.
+void TuoKertamaksutLeikepoydalta();
