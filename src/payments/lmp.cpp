@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -393,10 +394,10 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00")) + u' '
                + fe_RahayksikkoPartitiivi());
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) == ui::vbYes) {
-        const LmpKytkennat& k = lmpKytkennat();
-        if (k.tallennaMaksut) k.tallennaMaksut(vertailupaiva, tulos.maksetut);
+        TallennaMaksutLmp(vertailupaiva, QSet<QString>(tulos.maksetut.cbegin(), tulos.maksetut.cend()));
         NaytaAvoimetLaskut();
-        if (k.suljeRuudulleMaksulista) k.suljeRuudulleMaksulista();
+        const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
+        if (suljeLista) suljeLista();
     }
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }

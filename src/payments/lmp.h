@@ -59,17 +59,14 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
                              const LmpErantiedot& erantiedot);
 
 // After a written file: the total, the question "Tallennetaanko maksut?" and on Yes the recording
-// of the written payments with the reload of the open items; then the file in the user's editor
-// when asked.
+// of the written payments only (TallennaMaksutLmp with their ledger rows: a payment left out keeps
+// its mark) with the reload of the open items; then the file in the user's editor when asked.
 void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
                          bool naytaTiedosto);
 
-// What the run asks of the payment recording and the payment lists, set by them; reset with the
-// program's state. An empty one records nothing, closes nothing and accepts every date.
+// What the run asks of the payment lists, set by them; reset with the program's state. An empty
+// one closes nothing and accepts every date.
 struct LmpKytkennat {
-    // TallennaMaksutLmp with a row set: records the marked open items among the given ledger rows
-    // on the dates the file used; an empty set records nothing.
-    std::function<void(const QString& vertailupaiva, const QStringList& reskontratunnisteet)> tallennaMaksut;
     // Unloads the on-screen payment list.
     std::function<void()> suljeRuudulleMaksulista;
     // TarkistaPvmEro: whether the date text of the kind ("suoritus") is accepted.

@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         LmpYritys::SetUp();
-        lmpKytkennat().tallennaMaksut = [this](const QString& paiva, const QStringList& rivit) { kirjatut << paiva << rivit; };
         asetaTiedostonNayttaja([this](const QString& tiedosto) { naytetyt << tiedosto; });
         lasku(QStringLiteral("1"), QStringLiteral("Saaja Oy"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
         gAvoimetRs = avoimet();
@@ -52,7 +51,6 @@ protected:
 
     QString lmpOma() const { return yrityksenTiedosto(QStringLiteral("lmp.oma")); }
 
-    QStringList kirjatut;
     QStringList naytetyt;
 };
 
@@ -85,7 +83,7 @@ TEST_F(LmpIkkuna, OkWritesTheFileRecordsTheWrittenPaymentsAndShowsTheFile)
     ok();
     EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
                                                    QStringLiteral("Tallennetaanko maksut?")}));
-    EXPECT_EQ(kirjatut, (QStringList{QStringLiteral("31.5.2024"), QStringLiteral("1")}));
+    EXPECT_EQ(kirjanpito(), QStringList{QStringLiteral("1|3|<null>|10.6.2024")});
     EXPECT_EQ(naytetyt, QStringList{lmpNimi()});
     EXPECT_EQ(tietueet(lmpNimi()).size(), 3);
     EXPECT_EQ(kentta(tietueet(lmpNimi()).value(0), 42, 6), QStringLiteral("240610")) << "paid on its due date";
@@ -155,7 +153,7 @@ TEST_F(LmpIkkuna, AZeroAmountUnloadsTheWindowAndAPayingAccountErrorHidesIt)
     ASSERT_NE(frmLMP::ladattu(), nullptr);
     EXPECT_FALSE(frmLMP::ladattu()->isVisible());
     EXPECT_FALSE(QFile::exists(lmpNimi()));
-    EXPECT_TRUE(kirjatut.isEmpty());
+    EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
 }
 
 TEST_F(LmpIkkuna, LeavingTheReferenceDateWritesItAsAShortDateOrEmptiesIt)
@@ -181,7 +179,7 @@ TEST_F(LmpIkkuna, AnErrorInTheRunIsReportedAndLeavesNoFile)
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("tiedosto"))), QByteArray("ei kansio"));
     EXPECT_FALSE(gMaksutiedostoKaynnissa);
     EXPECT_FALSE(prompts.busy());
-    EXPECT_TRUE(kirjatut.isEmpty());
+    EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
 }
 
 TEST_F(LmpIkkuna, CancelHidesAndSavesNothing)

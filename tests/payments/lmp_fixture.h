@@ -95,6 +95,13 @@ protected:
         lasku(QStringLiteral("10"), QStringLiteral("Merkitsemätön Oy"), tili, heina, {{QStringLiteral("Maksuehdotus"), QVariant()}});
     }
 
+    // The ledger rows by their id: id, state, mark and payment date.
+    QStringList kirjanpito() const
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste, Tila, Maksuehdotus, Suorituspäivä "
+                                                                "FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
+    }
+
     // The records of the file, without their CR LF.
     static QStringList tietueet(const QString& polku)
     {

@@ -150,17 +150,20 @@ TEST_F(LmpYritys, AppendingAddsThisRunsBatchesAfterTheOldContent)
 
 TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)
 {
-    QList<QStringList> kirjatut;
-    lmpKytkennat().tallennaMaksut = [&](const QString& paiva, const QStringList& rivit) {
-        EXPECT_EQ(paiva, vertailupaiva);
-        kirjatut += rivit;
-    };
-    const LmpTulos tulos{LmpLoppu::Valmis, 1234.5, {QStringLiteral("1"), QStringLiteral("8")}};
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    lasku(QStringLiteral("2"), QStringLiteral("Väärä"), QStringLiteral("123456-784"), QDate(2024, 6, 10), {});
+    const LmpTulos tulos = kirjoita(rootPath(QStringLiteral("maksut.lmp")));
+    const QStringList ennen = kirjanpito();
     for (const int vastaus : {ui::vbNo, ui::vbYes}) {
+        prompts.messages.clear();
         prompts.answer(ui::vbOK);
         prompts.answer(vastaus);
         LmpTiedostonJalkeen(tulos, vertailupaiva, rootPath(QStringLiteral("maksut.lmp")), false);
+        if (vastaus == ui::vbNo) {
+            EXPECT_EQ(kirjanpito(), ennen);
+        }
     }
-    EXPECT_EQ(kirjatut, QList<QStringList>{tulos.maksetut});
-    EXPECT_EQ(prompts.messageTexts().value(0), QStringLiteral("Maksettavien yhteissumma = 1234,50 euroa"));
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
+                                                   QStringLiteral("Tallennetaanko maksut?")}));
+    EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|x|<null>")}));
 }
