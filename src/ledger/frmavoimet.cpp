@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -51,29 +52,6 @@ constexpr int maksuunSarake = 11;
 
 // ---- menus ----
 
-QMenu* valikko(QMenu* ylempi, const QString& nimi, const QString& otsikko)
-{
-    QMenu* menu = ylempi->addMenu(otsikko);
-    menu->setObjectName(nimi);
-    menu->menuAction()->setObjectName(nimi);
-    return menu;
-}
-
-QAction* uusiKohta(QMenu* menu, const QString& nimi, const QString& otsikko)
-{
-    QAction* toiminto = menu->addAction(otsikko);
-    toiminto->setObjectName(nimi);
-    return toiminto;
-}
-
-// An item whose window or routine comes with a later part of the ledger: its caption, disabled.
-QAction* tulossa(QMenu* menu, const QString& nimi, const QString& otsikko)
-{
-    QAction* toiminto = uusiKohta(menu, nimi, otsikko);
-    toiminto->setEnabled(false);
-    return toiminto;
-}
-
 struct Kohta {
     const char* nimi;
     const char* otsikko;
@@ -81,7 +59,7 @@ struct Kohta {
 
 void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
 {
-    for (const Kohta& k : kohdat) tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+    for (const Kohta& k : kohdat) valikot::tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
 }
 
 struct Komento {
@@ -94,18 +72,17 @@ struct Komento {
 void merkintakomennot(QMenu* menu, const QString& etuliite, std::initializer_list<Komento> komennot)
 {
     for (const Komento& k : komennot)
-        QObject::connect(uusiKohta(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko)),
-                         &QAction::triggered, menu, k.toiminto);
+        valikot::kohta(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko), k.toiminto);
 }
 
 // A report submenu of "Tulosta" with its three outputs.
 void tulosteet(QMenu* tulosta, const char* nimi, const char* otsikko)
 {
-    QMenu* menu = valikko(tulosta, QString::fromUtf8(nimi), QString::fromUtf8(otsikko));
+    QMenu* menu = valikot::alivalikko(tulosta, QString::fromUtf8(nimi), QString::fromUtf8(otsikko));
     const QString etuliite = QString::fromUtf8(nimi);
-    tulossa(menu, etuliite + QStringLiteral("Ruudulle"), QStringLiteral("&Ruudulle..."));
-    tulossa(menu, etuliite + QStringLiteral("Paperille"), QStringLiteral("&Paperille..."));
-    tulossa(menu, etuliite + QStringLiteral("Leike"), QStringLiteral("&Leikepöydälle..."));
+    valikot::tulossa(menu, etuliite + QStringLiteral("Ruudulle"), QStringLiteral("&Ruudulle..."));
+    valikot::tulossa(menu, etuliite + QStringLiteral("Paperille"), QStringLiteral("&Paperille..."));
+    valikot::tulossa(menu, etuliite + QStringLiteral("Leike"), QStringLiteral("&Leikepöydälle..."));
 }
 
 // What is being typed in a cell is stored as when the editor closes by leaving the row.
@@ -248,53 +225,52 @@ void frmAvoimet::rakennaValikot()
 void frmAvoimet::rakennaMuokkaa()
 {
     QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    tulossa(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää ostolasku..."));
-    connect(uusiKohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaa"), QStringLiteral("&Korjaa ostolaskua...")), &QAction::triggered,
-            this, &frmAvoimet::mnuMuokkaaKorjaa_Click);
-    tulossa(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."));
-    tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
+    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää ostolasku..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaa"), QStringLiteral("&Korjaa ostolaskua..."),
+                   [this] { mnuMuokkaaKorjaa_Click(); });
+    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."));
+    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
     muokkaa->addSeparator();
     // The register's search window comes with the register.
-    tulossa(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."));
-    connect(uusiKohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN")),
-            &QAction::triggered, this, [this] { etsiSeuraava(ostolaskut::puuttuvaIbanEhto); });
-    connect(uusiKohta(muokkaa, QStringLiteral("mnuEtsiMerkitty"), QStringLiteral("Etsi seuraava, jossa maksuun-merkintä")),
-            &QAction::triggered, this, [this] { etsiSeuraava(ostolaskut::maksuunMerkittyEhto); });
-    QAction* hae = uusiKohta(muokkaa, QStringLiteral("mnuMuokkaaHae"), QStringLiteral("&Hae..."));
-    hae->setShortcut(Qt::Key_F5);
-    hae->setShortcutContext(Qt::WindowShortcut);
-    addAction(hae);
-    connect(hae, &QAction::triggered, this, [this] {
+    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN"),
+                   [this] { etsiSeuraava(ostolaskut::puuttuvaIbanEhto); });
+    valikot::kohta(muokkaa, QStringLiteral("mnuEtsiMerkitty"), QStringLiteral("Etsi seuraava, jossa maksuun-merkintä"),
+                   [this] { etsiSeuraava(ostolaskut::maksuunMerkittyEhto); });
+    QAction* hae = valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaHae"), QStringLiteral("&Hae..."), [this] {
         kirjoitaMuokkaus();
         HakuehtoAvoimille(this);
     });
+    hae->setShortcut(Qt::Key_F5);
+    hae->setShortcutContext(Qt::WindowShortcut);
+    addAction(hae);
     muokkaa->addSeparator();
-    QMenu* sarakevalikko = valikko(muokkaa, QStringLiteral("mnuSarakkeet"), QStringLiteral("Sarakkeet .."));
-    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuNaytaSarakkeet"), QStringLiteral("Näytä kaikki sarakkeet")), &QAction::triggered,
-            this, [this] { trapped(0, lomake, "mnuNaytaSarakkeet_Click", [this] { se_AvaaGridSarat(this); }); });
-    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuTallennaLeveydet"), QStringLiteral("Tallenna sarakeleveydet")),
-            &QAction::triggered, this, [this] { sarakeleveydet(&se_TallennaGridLeveydet); });
-    connect(uusiKohta(sarakevalikko, QStringLiteral("mnuLueLeveydet"), QStringLiteral("Lue sarakeleveydet")), &QAction::triggered, this,
-            [this] { sarakeleveydet(&se_LueGridLeveydet); });
+    QMenu* sarakevalikko = valikot::alivalikko(muokkaa, QStringLiteral("mnuSarakkeet"), QStringLiteral("Sarakkeet .."));
+    valikot::kohta(sarakevalikko, QStringLiteral("mnuNaytaSarakkeet"), QStringLiteral("Näytä kaikki sarakkeet"),
+                   [this] { se_AvaaGridSarat(this); });
+    valikot::kohta(sarakevalikko, QStringLiteral("mnuTallennaLeveydet"), QStringLiteral("Tallenna sarakeleveydet"),
+                   [this] { sarakeleveydet(&se_TallennaGridLeveydet); });
+    valikot::kohta(sarakevalikko, QStringLiteral("mnuLueLeveydet"), QStringLiteral("Lue sarakeleveydet"),
+                   [this] { sarakeleveydet(&se_LueGridLeveydet); });
     muokkaa->addSeparator();
-    connect(uusiKohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot")),
-            &QAction::triggered, this, &TarkastaIBANit);
-    connect(uusiKohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"), QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)")),
-            &QAction::triggered, this, &TuoKertamaksutLeikepoydalta);
+    valikot::kohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot"), TarkastaIBANit);
+    valikot::kohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"), QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)"),
+                   TuoKertamaksutLeikepoydalta);
     const Kohta tulevat[] = {{"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
     tulossaKaikki(muokkaa, tulevat);
 }
 
 void frmAvoimet::rakennaMaarita()
 {
+    // The shell connects the items of its own windows when it shows this window.
     QMenu* maarita = omaValikko(QStringLiteral("mnuMaarita"), QStringLiteral("Mää&ritä"));
-    uusiKohta(maarita, QStringLiteral("mnuPerustiedot"), QStringLiteral("&Perustiedot..."));
-    connect(uusiKohta(maarita, QStringLiteral("mnuAvointenJarjestys"), QStringLiteral("&Avointen järjestys...")),
-            &QAction::triggered, this, [this] { frmAvointenNakymisjarjestys::nayta(this); });
-    uusiKohta(maarita, QStringLiteral("mnuTulostuspaiva"), QStringLiteral("&Tulostuspäivä ja Y-tunnus..."));
+    valikot::kohta(maarita, QStringLiteral("mnuPerustiedot"), QStringLiteral("&Perustiedot..."), [] {});
+    valikot::kohta(maarita, QStringLiteral("mnuAvointenJarjestys"), QStringLiteral("&Avointen järjestys..."),
+                   [this] { frmAvointenNakymisjarjestys::nayta(this); });
+    valikot::kohta(maarita, QStringLiteral("mnuTulostuspaiva"), QStringLiteral("&Tulostuspäivä ja Y-tunnus..."), [] {});
     const Kohta tulevat[] = {{"mnuPvmTarkistus", "P&äivämäärien tarkistus..."}};
     tulossaKaikki(maarita, tulevat);
-    uusiKohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."));
+    valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."), [] {});
     const Kohta loput[] = {{"mnuTiliointiNettoBrutto", "Tiliöinti netto/bruttokirjauksin..."},
                            {"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
                            {"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
@@ -306,24 +282,24 @@ void frmAvoimet::rakennaMaarita()
 void frmAvoimet::rakennaMaksu()
 {
     QMenu* maksu = omaValikko(QStringLiteral("mnuMaksu"), QStringLiteral("Mak&su"));
-    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"),
+    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"),
                      {{"Kaikki", "&Kaikki", MerkitseKaikki},
                       {"Eraantyvat", "&Erääntyvät...", MerkitseEraantyneet},
                       {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseKassaAle},
                       {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseKassaAleTanaan}});
-    merkintakomennot(valikko(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen")),
+    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen")),
                      QStringLiteral("mnuMerkitseSailyttaen"),
                      {{"Kaikki", "&Kaikki", MerkitseSailyttaenKaikki},
                       {"Eraantyvat", "&Erääntyvät...", MerkitseSailyttaenEraantyneet},
                       {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseSailyttaenKassaAle},
                       {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseSailyttaenKassaAleTanaan}});
-    merkintakomennot(valikko(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä")),
+    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä")),
                      QStringLiteral("mnuPoistaMerkinta"),
                      {{"Kaikki", "&Kaikki", MerkintaPoistaKaikki},
                       {"Eraantyvat", "&Erääntyvät...", MerkintaPoistaEraantyneet},
                       {"KassaVoimassa", "K&assa-alennus voimassa...", MerkintaPoistaKassaAle},
                       {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkintaPoistaKassaAleTanaan}});
-    QMenu* lista = valikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
+    QMenu* lista = valikot::alivalikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
     const Kohta listat[] = {{"mnuMaksulistaRuudulle", "&Ruudulle"},
                             {"mnuMaksulistaLmp", "&LMP-tiedostoksi..."},
                             {"mnuMaksulistaSepa", "&SEPA-tilisiirron XML-tiedostoksi..."},
@@ -334,8 +310,8 @@ void frmAvoimet::rakennaMaksu()
     const Kohta palautukset[] = {{"mnuPalautaMaksuera", "Palauta avoimeksi maksu&erä..."},
                                  {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."}};
     tulossaKaikki(maksu, palautukset);
-    connect(uusiKohta(maksu, QStringLiteral("mnuNollaaSuorTosno"), QStringLiteral("&Nollaa suorituksen tositenumero...")),
-            &QAction::triggered, this, &NollaaSuorituksenTositenumero);
+    valikot::kohta(maksu, QStringLiteral("mnuNollaaSuorTosno"), QStringLiteral("&Nollaa suorituksen tositenumero..."),
+                   NollaaSuorituksenTositenumero);
 }
 
 void frmAvoimet::rakennaTulosta()
@@ -350,20 +326,20 @@ void frmAvoimet::rakennaTulosta()
     tulosteet(tulosta, "mnuAvoimetPerPvmMyyjittain", "A&voimet per pvm myyjittäin");
     tulosteet(tulosta, "mnuEraantymispaiva", "&Erääntymispäivän raportti");
     tulosteet(tulosta, "mnuEraantyneet", "E&rääntyneet");
-    QMenu* eraantymis = valikko(tulosta, QStringLiteral("mnuEraantymisraportti"), QStringLiteral("Er&ääntymisraportti"));
-    tulossa(eraantymis, QStringLiteral("mnuErPaivanLaskut"), QStringLiteral("&Päivän laskut..."));
+    QMenu* eraantymis = valikot::alivalikko(tulosta, QStringLiteral("mnuEraantymisraportti"), QStringLiteral("Er&ääntymisraportti"));
+    valikot::tulossa(eraantymis, QStringLiteral("mnuErPaivanLaskut"), QStringLiteral("&Päivän laskut..."));
     tulosteet(eraantymis, "mnuErPaivanSummat", "Päivän &summat");
     tulosteet(eraantymis, "mnuErPaivanSummatIlmanNollia", "Päivän summat ilman &nollia");
     tulosteet(eraantymis, "mnuErViikonSummat", "&Viikon summat");
     tulosteet(tulosta, "mnuKassaAlennukset", "&Kassa-alennukset");
     tulosteet(tulosta, "mnuOstotMyyjalta", "Ostot m&yyjältä");
     tulosteet(tulosta, "mnuMyyjanAvoimet", "Myy&jän avoimet");
-    QMenu* myyjien = valikko(tulosta, QStringLiteral("mnuMyyjien"), QStringLiteral("Myyjien"));
-    tulossa(myyjien, QStringLiteral("mnuMyyjienKaikki"), QStringLiteral("&Kaikki laskut"));
-    tulossa(myyjien, QStringLiteral("mnuMyyjienAvoimet"), QStringLiteral("&Avoimet laskut"));
-    QMenu* saldot = valikko(myyjien, QStringLiteral("mnuMyyjienSaldot"), QStringLiteral("Avoimet &saldot"));
-    tulossa(saldot, QStringLiteral("mnuMyyjienSaldotRuudulle"), QStringLiteral("&Ruudulle"));
-    tulossa(saldot, QStringLiteral("mnuMyyjienSaldotPaperille"), QStringLiteral("&Paperille"));
+    QMenu* myyjien = valikot::alivalikko(tulosta, QStringLiteral("mnuMyyjien"), QStringLiteral("Myyjien"));
+    valikot::tulossa(myyjien, QStringLiteral("mnuMyyjienKaikki"), QStringLiteral("&Kaikki laskut"));
+    valikot::tulossa(myyjien, QStringLiteral("mnuMyyjienAvoimet"), QStringLiteral("&Avoimet laskut"));
+    QMenu* saldot = valikot::alivalikko(myyjien, QStringLiteral("mnuMyyjienSaldot"), QStringLiteral("Avoimet &saldot"));
+    valikot::tulossa(saldot, QStringLiteral("mnuMyyjienSaldotRuudulle"), QStringLiteral("&Ruudulle"));
+    valikot::tulossa(saldot, QStringLiteral("mnuMyyjienSaldotPaperille"), QStringLiteral("&Paperille"));
     tulosteet(tulosta, "mnuTavaraostot", "&Tavaraostot");
     tulosta->addSeparator();
     const Kohta paivakirjat[] = {{"mnuLaskupaivakirja", "&Ostolaskupäiväkirja..."},
@@ -371,38 +347,38 @@ void frmAvoimet::rakennaTulosta()
                                  {"mnuLaskupaivakirjaKustp", "Ostol-pvk tileittäin kustannusp..."}};
     tulossaKaikki(tulosta, paivakirjat);
     const Kohta kustannuspaikat[] = {{"OstorKp", "ostor kp"}, {"KirjanpKp", "kirjanp kp"}};
-    QMenu* yhteenveto = valikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
-    QMenu* yksi = valikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
+    QMenu* yhteenveto = valikot::alivalikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
+    QMenu* yksi = valikot::alivalikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
     for (const Kohta& k : kustannuspaikat) {
-        tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
-        tulossa(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+        valikot::tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+        valikot::tulossa(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
     }
     const Kohta suoritukset[] = {{"mnuSuorituspaivakirja", "S&uorituspäiväkirja..."},
                                  {"mnuSuorituspaivakirjaTileittain", "Suorituspäiväkirja tileittäin..."},
                                  {"mnuRahoitusennuste", "Rahoitusennuste..."}};
     tulossaKaikki(tulosta, suoritukset);
     rakennaKyselyt(tulosta);
-    tulossa(tulosta, QStringLiteral("mnuResKausi"), QStringLiteral("Reskontran kausituloste..."));
+    valikot::tulossa(tulosta, QStringLiteral("mnuResKausi"), QStringLiteral("Reskontran kausituloste..."));
 }
 
 void frmAvoimet::rakennaKyselyt(QMenu* tulosta)
 {
-    QMenu* kyselyt = valikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
-    tulossa(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."));
-    QMenu* valmiit = valikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
+    QMenu* kyselyt = valikot::alivalikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
+    valikot::tulossa(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."));
+    QMenu* valmiit = valikot::alivalikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
     for (int n = 1; n <= 40; ++n) {
         const QString oletus = n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)")
                                       : QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
-        tulossa(valmiit, QStringLiteral("mnuValmiitKyselyt_%1").arg(n), oletus);
+        valikot::tulossa(valmiit, QStringLiteral("mnuValmiitKyselyt_%1").arg(n), oletus);
     }
 }
 
 void frmAvoimet::rakennaSuosikit()
 {
     QMenu* suosikit = omaValikko(QStringLiteral("mnuSuosikit"), QStringLiteral("Suosikit (&f)"));
-    uusiKohta(suosikit, QStringLiteral("mnuSuosikki_0"), QStringLiteral("Suosikki 1"));
+    valikot::kohta(suosikit, QStringLiteral("mnuSuosikki_0"), QStringLiteral("Suosikki 1"), [] {});
     suosikit->addSeparator();
-    uusiKohta(suosikit, QStringLiteral("mnuMuokkaaSuosikkeja"), QStringLiteral("Muokkaa suosikkeja"));
+    valikot::kohta(suosikit, QStringLiteral("mnuMuokkaaSuosikkeja"), QStringLiteral("Muokkaa suosikkeja"), [] {});
 }
 
 // ---- loading and layout ----
