@@ -178,6 +178,7 @@ private:
     double reskontratunniste_ = 0;
     double tallennettuTosite_ = 0;
     double tosite_ = 0;
+    QHash<QString, QPair<QString, QString>> loydetyt_;  // search -> the card's number and template
     std::optional<jet::Transaction> ajo_;  // the messages stored since the last commit
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
@@ -510,12 +511,20 @@ void Sisaanluku::lopetaViesti()
 void Sisaanluku::haeMyyja(const QString& ehto, const QVariantList& arvot)
 {
     Myyja& m = viesti_->myyja;
-    const auto rs = rekisteri_.openRecordset(
-        QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
-    m.loytyi = !rs->eof();
-    if (!m.loytyi) return;
-    m.numero = tulosteapu::arvoTekstina(rs->value(0));
-    m.oletuspohja = tulosteapu::arvoTekstina(rs->value(1));
+    // A card once found stays found for the run; one not found may be added meanwhile.
+    QString avain = ehto;
+    for (const QVariant& arvo : arvot) avain += QChar(0x1F) + arvo.toString();
+    auto kortti = loydetyt_.constFind(avain);
+    if (kortti == loydetyt_.cend()) {
+        const auto rs = rekisteri_.openRecordset(
+            QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
+        m.loytyi = !rs->eof();
+        if (!m.loytyi) return;
+        kortti = loydetyt_.insert(avain, {tulosteapu::arvoTekstina(rs->value(0)), tulosteapu::arvoTekstina(rs->value(1))});
+    }
+    m.loytyi = true;
+    m.numero = kortti->first;
+    m.oletuspohja = kortti->second;
     viesti_->viennit.oletuspohja = m.oletuspohja;
     viesti_->kentat[QStringLiteral("Myyjän nro")] = tekstiTaiTyhja(m.numero);
 }
@@ -646,12 +655,16 @@ void Sisaanluku::hylkaa()
 // The invoice, its posting rows and its identifiers, all stored or none.
 void Sisaanluku::tallenna()
 {
-    if (!ajo_) ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
+    if (!ajo_) {
+        ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
+        // Another workstation may have stored invoices since the last commit; until the next
+        // one, nobody else writes.
+        if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_))
+            laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
+        if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
+            reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
+    }
     jet::Transaction viesti(kirjanpito_);
-    // Another workstation may have stored invoices since the run began.
-    if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_)) laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
-    if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
-        reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
     const QString suorituksenTosite = viesti_->maksettu ? vapaaSuorituksenTosite() : QString();
     kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
     kirjoitaLasku(suorituksenTosite);
