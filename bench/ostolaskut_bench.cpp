@@ -1,0 +1,339 @@
+// The open items of the ledger module against plain SQLite C API code doing the same work, on a
+// generated ledger of 100,000 invoices (10,000 open, 2,000 of them marked, 3 postings each).
+// Prints the ratios against the targets: at most 1.5 times the plain code, a first screen with
+// both totals under 0.3 s.
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
+#include "ledger/ostolaskut.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/recordset.h"
+#include "platform/vb/datetime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int invoiceCount = 100000;
+constexpr int firstScreenRows = 40;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Every tenth invoice open, every fifth of those marked ("x" or an amount); the rest paid.
+void fillLedger(sqlite3* db)
+{
+    std::mt19937 random(4321);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QStringList placeholders;
+    for (int i = 1; i <= 39; ++i) placeholders.append(QStringLiteral("?%1").arg(i));
+    sqlite3_stmt* invoice = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
+                       &invoice, nullptr);
+    sqlite3_stmt* posting = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting, nullptr);
+    const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
+    for (int n = 1; n <= invoiceCount; ++n) {
+        const int seller = int(random() % 400);
+        const double sum = n == 5000 ? 2500.0 : double(random() % 500000) / 100.0;
+        const double invoiced = firstDay + double(random() % 730);
+        const bool open = n % 10 == 0 || n == 5000;
+        const QString id = QString::number(n);
+        for (int field = 1; field <= 39; ++field) sqlite3_bind_null(invoice, field);
+        bindText(invoice, 1, id);
+        bindText(invoice, 2, id);
+        bindText(invoice, 3, open ? QString::number(1 + n % 2) : QStringLiteral("3"));
+        bindText(invoice, 4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
+        bindText(invoice, 5, QString::number(1000 + seller));
+        bindText(invoice, 8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
+        bindText(invoice, 9, QString::number(50000 + n));
+        bindText(invoice, 10, QString::number(n * 10 + 3));
+        sqlite3_bind_double(invoice, 11, invoiced);
+        sqlite3_bind_double(invoice, 14, sum);
+        sqlite3_bind_double(invoice, 15, invoiced + 14);
+        sqlite3_bind_double(invoice, 25, open ? sum : 0);
+        if (open && n % 50 == 0) bindText(invoice, 26, n % 100 == 0 ? QStringLiteral("x") : QStringLiteral("12,50"));
+        bindText(invoice, 30, QString::number(n));
+        bindText(invoice, 33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
+        sqlite3_step(invoice);
+        sqlite3_reset(invoice);
+        for (const char* account : {"4000", "2939", "2871"}) {
+            bindText(posting, 1, id);
+            bindText(posting, 2, QStringLiteral("Lasku %1").arg(n));
+            bindText(posting, 3, QString::fromLatin1(account));
+            bindText(posting, 4, QString());
+            sqlite3_bind_double(posting, 5, sum);
+            sqlite3_step(posting);
+            sqlite3_reset(posting);
+        }
+    }
+    sqlite3_finalize(invoice);
+    sqlite3_finalize(posting);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void prepareCompany()
+{
+    gYrityksenHakemisto = QDir::toNativeSeparators(folder().path() + QLatin1Char('/'));
+    gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
+    LuoTietokanta(gOstoreskontraKanta);
+    jet::Database db = jet::Database::open(gOstoreskontraKanta);
+    fillLedger(db.connection()->db());
+}
+
+sqlite3* plainConnection()
+{
+    static sqlite3* db = [] {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        jet::registerJetFunctions(handle);
+        sqlite3_exec(handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+        return handle;
+    }();
+    return db;
+}
+
+void order(const char* field)
+{
+    se_KirjoitaTiedosto(gYrityksenHakemisto + ostolaskut::jarjestysTiedosto, QString::fromUtf8(field));
+}
+
+const char* const openWhere = " WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ";
+
+// The plain code's marked total: every open item's mark and open amount.
+double plainMarkedTotal(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus, Avoinna FROM Ostolaskut") + openWhere).c_str(), -1, &statement,
+                       nullptr);
+    double total = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
+        const QString mark = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        total += mark.compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0 ? sqlite3_column_double(statement, 1)
+                                                                          : QString(mark).replace(u',', u'.').toDouble();
+    }
+    sqlite3_finalize(statement);
+    return total;
+}
+
+double plainScalar(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const double value = sqlite3_column_double(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Steps the statement's first screen, reading every column.
+int plainScreen(sqlite3_stmt* statement)
+{
+    int rows = 0;
+    while (rows < firstScreenRows && sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        ++rows;
+    }
+    return rows;
+}
+
+void plainFirstScreen(benchmark::State& state, const std::string& orderBy, bool fillVouchers)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        if (fillVouchers) sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY " + orderBy).c_str(), -1, &statement,
+                           nullptr);
+        benchmark::DoNotOptimize(plainScreen(statement));
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(plainScalar(db, std::string("SELECT sum(Avoinna) FROM Ostolaskut") + openWhere));
+        benchmark::DoNotOptimize(plainMarkedTotal(db));
+    }
+}
+
+// The open-items window's work up to its first screen: the recordset, 40 rows of 12 columns, the
+// open total and the marked total.
+void layerFirstScreen(benchmark::State& state, const char* field)
+{
+    order(field);
+    for (auto _ : state) {
+        NaytaAvoimetLaskut();
+        jet::Recordset& rs = *gAvoimetRs;
+        for (int row = 0; row < firstScreenRows && row < rs.recordCount(); ++row)
+            for (int column = 0; column < 12; ++column) benchmark::DoNotOptimize(rs.valueAt(row, column));
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        benchmark::DoNotOptimize(ostolaskut::avoinnaYhteensa(kanta));
+        benchmark::DoNotOptimize(ostolaskut::maksuunYhteensa(rs));
+    }
+}
+
+void BM_ScreenByDueDate_Plain(benchmark::State& state) { plainFirstScreen(state, "\"Eräpäivä\", rowid", false); }
+void BM_ScreenByDueDate_Layer(benchmark::State& state) { layerFirstScreen(state, "Eräpäivä"); }
+void BM_ScreenByVoucher_Plain(benchmark::State& state) { plainFirstScreen(state, "Val(Tositenumero), rowid", true); }
+void BM_ScreenByVoucher_Layer(benchmark::State& state) { layerFirstScreen(state, "Tositenumero"); }
+
+void BM_MarkedTotal_Plain(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(plainMarkedTotal(plainConnection()));
+}
+
+void BM_MarkedTotal_Layer(benchmark::State& state)
+{
+    order("Eräpäivä");
+    NaytaAvoimetLaskut();
+    for (auto _ : state) benchmark::DoNotOptimize(ostolaskut::maksuunYhteensa(*gAvoimetRs));
+}
+
+// From the first row, the next marked row (the 50th open item here), as the menu command does.
+void BM_FindNextMarked_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
+                           -1, &statement, nullptr);
+        int row = 0;
+        sqlite3_step(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++row;
+            const unsigned char* mark = sqlite3_column_text(statement, 0);
+            if (mark && *mark) break;
+        }
+        benchmark::DoNotOptimize(row);
+        sqlite3_finalize(statement);
+    }
+}
+
+void BM_FindNextMarked_Layer(benchmark::State& state)
+{
+    order("Eräpäivä");
+    NaytaAvoimetLaskut();
+    for (auto _ : state) {
+        gAvoimetRs->moveFirst();
+        benchmark::DoNotOptimize(ostolaskut::etsiSeuraava(*gAvoimetRs, ostolaskut::maksuunMerkittyEhto));
+    }
+}
+
+// "&Hae...": every found row read.
+void plainSearch(benchmark::State& state, const char* condition, const QVariant& value)
+{
+    sqlite3* db = plainConnection();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           (std::string("SELECT * FROM Ostolaskut") + openWhere + "AND " + condition + " ORDER BY \"Eräpäivä\", rowid")
+                               .c_str(),
+                           -1, &statement, nullptr);
+        if (value.typeId() == QMetaType::Double) sqlite3_bind_double(statement, 1, value.toDouble());
+        else bindText(statement, 1, value.toString());
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) ++rows;
+        benchmark::DoNotOptimize(rows);
+        sqlite3_finalize(statement);
+    }
+}
+
+void layerSearch(benchmark::State& state, const char* text)
+{
+    order("Eräpäivä");
+    const Hakuehto ehto = hakuehtoAvoimille(QString::fromUtf8(text));
+    // The plain code keeps its connection; so does this loop, and opening the ledger is timed apart.
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    for (auto _ : state) {
+        const auto rs = haeAvoimet(kanta, ehto);
+        for (int row = 0; row < rs->recordCount(); ++row) benchmark::DoNotOptimize(rs->valueAt(row, 0));
+    }
+}
+
+void BM_SearchName_Plain(benchmark::State& state)
+{
+    plainSearch(state, "\"Myyjän nimi\" LIKE ?1", QStringLiteral("%ja 12%"));
+}
+void BM_SearchName_Layer(benchmark::State& state) { layerSearch(state, "'ja 12"); }
+void BM_SearchSum_Plain(benchmark::State& state) { plainSearch(state, "Summa = ?1", 2500.0); }
+void BM_SearchSum_Layer(benchmark::State& state) { layerSearch(state, "2500,00"); }
+
+void BM_OpenLedger(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ostolaskut::avaaKirjanpito().isOpen());
+}
+
+BENCHMARK(BM_OpenLedger)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenByDueDate_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenByDueDate_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenByVoucher_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenByVoucher_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkedTotal_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkedTotal_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextMarked_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextMarked_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchName_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchName_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSum_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSum_Layer)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepareCompany();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    const struct {
+        const char* what;
+        const char* name;
+    } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
+                 {"first screen by voucher, both totals", "ScreenByVoucher"},
+                 {"marked total", "MarkedTotal"},
+                 {"find next marked row", "FindNextMarked"},
+                 {"search by a part of a name", "SearchName"},
+                 {"search by a sum", "SearchSum"}};
+    for (const auto& pair : pairs) {
+        const auto layer = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Layer");
+        const auto plain = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Plain");
+        if (layer == reporter.milliseconds.end() || plain == reporter.milliseconds.end()) continue;
+        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", pair.what, layer->second / plain->second);
+    }
+    for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
+        const auto time = reporter.milliseconds.find(screen);
+        if (time != reporter.milliseconds.end())
+            std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
