@@ -24,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -130,7 +129,7 @@ frmSepaksi::frmSepaksi() : QDialog(nullptr, Qt::Window)
                                                            "FI5940010010000025 tai FI59 4001 0010 0000 25 ")),
                         0, 0, 1, 3);
     Label2_ = ui::control<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("Tilinumero:"));
-    Label2_->installEventFilter(this);
+    ui::onClick(Label2_, [this] { Muunna(); });
     txtTili_ = ui::control<QLineEdit>(this, QStringLiteral("txtTili"));
     txtTili_->setText(QStringLiteral("400100-125"));
     asettelu->addWidget(Label2_, 1, 0);
@@ -233,16 +232,6 @@ void frmSepaksi::closeEvent(QCloseEvent* event)
     if (!chkTallennaLevylle_->isChecked()) txtTulos_->clear();
     tallennasepaarvot(0);
     event->accept();
-}
-
-bool frmSepaksi::eventFilter(QObject* kohde, QEvent* tapahtuma)
-{
-    if (kohde == Label2_ && tapahtuma->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(tapahtuma)->button() == Qt::LeftButton) {
-        Muunna();
-        return true;
-    }
-    return QDialog::eventFilter(kohde, tapahtuma);
 }
 
 void frmSepaksi::Muunna()

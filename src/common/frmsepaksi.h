@@ -30,7 +30,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
     friend class ui::LoadedWindow<frmSepaksi>;

@@ -103,7 +103,7 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     lblRajattu_ = ui::control<QLabel>(this, QStringLiteral("lblRajattu"));
     lblRajattu_->setWordWrap(true);
     lblRajattu_->setCursor(Qt::PointingHandCursor);
-    lblRajattu_->installEventFilter(this);
+    ui::onClick(lblRajattu_, [this] { lblRajattu_Click(); });
     lblRajattu_->hide();
     chkPiilotaRedirectPrinters_ = ui::control<QCheckBox>(this, QStringLiteral("chkPiilotaRedirectPrinters"),
                                                          QStringLiteral("Piilota (redirected -tulostimet"));
@@ -295,15 +295,6 @@ void frmTulostin::cmdOminaisuudet_Click()
         print::followDefaultPrinter();
         valitseNykyinen();
     });
-}
-
-bool frmTulostin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblRajattu_ && event->type() == QEvent::MouseButtonRelease) {
-        lblRajattu_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmTulostin::lblRajattu_Click()

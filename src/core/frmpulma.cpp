@@ -9,10 +9,8 @@
 #include "core/virheraportti.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,7 +50,7 @@ frmPulma::frmPulma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     lblVaihe_ = addLabel(this, texts, QStringLiteral("lblVaihe"));
     lblVaihe_->setTextInteractionFlags(Qt::NoTextInteraction);
     lblVaihe_->setCursor(Qt::PointingHandCursor);
-    lblVaihe_->installEventFilter(this);
+    ui::onClick(lblVaihe_, [this] { lblVaihe_Click(); });
     texts->addStretch();
     texts->addSpacing(12);
     addLabel(this, texts, QStringLiteral("lblAppPath"), QStringLiteral("Ohjelman kansio ") + dataRootPath());
@@ -95,16 +93,6 @@ void frmPulma::naytaRaportti(const ui::ProblemReport& report)
     lblVaihe_->setText(report.step);
     lblVaihe_->setVisible(!report.step.isEmpty());
     exec();
-}
-
-bool frmPulma::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblVaihe_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        lblVaihe_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmPulma::cmdLeikepoydalle_Click()

@@ -17,9 +17,6 @@ public:
     // Shows the report modally; returns when the user has closed the window.
     void naytaRaportti(const ui::ProblemReport& report);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void cmdLeikepoydalle_Click();
     void cmdTulosta_Click();

@@ -7,10 +7,34 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ui {
+namespace {
+
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return QObject::eventFilter(watched, event);
+        handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+}  // namespace
 
 void setCaption(QWidget* widget, const QString& caption)
 {
@@ -72,6 +96,11 @@ void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y
     const QPoint inWindow = grid->viewport()->mapTo(window, QPoint(left, 0));
     const int x = widget->parentWidget()->mapFrom(window, inWindow).x();
     widget->setGeometry(x, y, header->sectionSize(column), widget->height());
+}
+
+void onClick(QWidget* widget, std::function<void()> handler)
+{
+    new ClickFilter(widget, std::move(handler));
 }
 
 }  // namespace ui

@@ -5,11 +5,11 @@
 #include "platform/ui/form_state.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
 class QFormLayout;
@@ -72,23 +72,15 @@ DialogButtons okCancelButtons(D* dialog, void (D::*onOk)(), const QString& okNam
     return buttons;
 }
 
-// Unloads a window kept loaded between showings: the next showing builds it anew, and this one
-// goes once the events already queued for it have run.
-template <class W>
-void unloadWindow(QPointer<W>& loaded)
-{
-    W* window = loaded.data();
-    if (!window) return;
-    loaded.clear();
-    window->hide();
-    window->deleteLater();
-}
-
 // A sunken box that shows a total, its text to the right.
 QLabel* totalPanel(QWidget* parent, const QString& name);
 // Puts the widget (a child of any widget of the same window as the grid) at height y under the
 // grid's column, as wide as the column, following the grid's scrolling; hidden while the column
 // is hidden or scrolled out of view.
 void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y);
+
+// Runs the handler when the widget (a label, which has no click of its own) is clicked with the
+// left mouse button.
+void onClick(QWidget* widget, std::function<void()> handler);
 
 }  // namespace ui

@@ -1,0 +1,133 @@
+#include "shell/yritysluettelo.h"
+
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "platform/jet/collation.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QChar erotin = QDir::separator();
+
+struct Yritys {
+    QString nimi;
+    QString hakemisto;
+    QString rahayksikko;
+    bool muunnettu = false;
+
+    // Converted companies come last; within each group the order of the names.
+    QString jarjestys() const
+    {
+        const QChar valimerkki(0x00FF);
+        return (muunnettu ? QStringLiteral("ööö") : QString()) + nimi + valimerkki + hakemisto + valimerkki + rahayksikko;
+    }
+};
+
+QList<Yritys> yrityskansiot()
+{
+    QList<Yritys> yritykset;
+    const QStringList kansiot = QDir(os::nativePath(gJuurenPolku)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& kansio : kansiot) {
+        Yritys yritys;
+        yritys.hakemisto = gJuurenPolku + kansio;
+        const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
+        yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
+        yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));
+        yritys.muunnettu = !fe_LueAsetus(yritys.hakemisto + erotin + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA")).isEmpty();
+        yritykset << yritys;
+    }
+    std::sort(yritykset.begin(), yritykset.end(), [](const Yritys& a, const Yritys& b) {
+        return jet::compareFinnish(a.jarjestys(), b.jarjestys()) < 0;
+    });
+    return yritykset;
+}
+
+QString paivamaaranaTekstina(const QVariant& arvo)
+{
+    if (arvo.isNull()) return {};
+    if (arvo.typeId() == QMetaType::QDateTime) return vb::dateText(arvo.toDateTime());
+    if (arvo.typeId() == QMetaType::Double) return vb::dateText(vb::fromDateSerial(arvo.toDouble()));
+    return arvo.toString();
+}
+
+QString vanhinAvoinErapaiva(const QString& reskontra)
+{
+    if (!QFileInfo(os::nativePath(reskontra)).isFile()) return {};
+    // A ledger that cannot be read is reported and leaves its company's date empty; the other
+    // companies stay listed.
+    return trapped(0, "frmYritykset", "Form_Load", QString(), [&] {
+        jet::Database kanta = jet::Database::open(os::nativePath(reskontra), jet::OpenMode::ReadOnly);
+        const auto rs = kanta.openRecordset(
+            QStringLiteral("SELECT MIN(CDATE([Eräpäivä])) FROM Ostolaskut WHERE (Avoinna > 0) AND (Tila = '1' OR Tila = '2') "
+                           "AND IIF(ISDATE([Eräpäivä]), TRUE, FALSE)"),
+            jet::RecordsetType::Snapshot);
+        return rs->eof() ? QString() : paivamaaranaTekstina(rs->value(0));
+    });
+}
+
+QString reskontranPolku(const QString& hakemisto)
+{
+    return hakemisto + erotin + fe_PaljasTiedosto(hakemisto) + QStringLiteral(".kvo");
+}
+
+jet::Database luoLuettelo(const QString& polku)
+{
+    jet::removeDatabaseFile(polku);
+    jet::Database kanta = jet::Database::create(polku);
+    kanta.execute(QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255), "
+                                 "Rahayksikko TEXT(255), [Vanhin avoin eräpäivä] TEXT(255))"));
+    return kanta;
+}
+
+// "yrlu0000.tmp" of the data root, or the next number when a file cannot be replaced.
+jet::Database luoLuettelokanta()
+{
+    constexpr int uusintoja = 10;
+    for (int numero = 0; numero <= 9999; ++numero) {
+        const QString polku = os::nativePath(gJuurenPolku + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
+        for (int kerta = 0;; ++kerta) {
+            try {
+                return luoLuettelo(polku);
+            } catch (const vb::Error& virhe) {
+                if (virhe.number() == 3228 && kerta < uusintoja) continue;
+                if (virhe.number() != 75 && virhe.number() != 70 && virhe.number() != jet::errDatabaseExists) throw;
+                break;
+            }
+        }
+    }
+    vb::raise(75, gJuurenPolku + QStringLiteral("yrlu9999.tmp"));
+}
+
+void lisaaRivit(jet::Database& kanta, const QList<Yritys>& yritykset)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("Yritysluettelo"), jet::RecordsetType::Table);
+    for (const Yritys& yritys : yritykset) {
+        rs->addNew();
+        rs->setValue(0, yritys.nimi);
+        rs->setValue(1, yritys.hakemisto);
+        rs->setValue(2, yritys.rahayksikko);
+        rs->setValue(3, vanhinAvoinErapaiva(reskontranPolku(yritys.hakemisto)));
+        rs->update();
+    }
+}
+
+}  // namespace
+
+Yritysluettelo rakennaYritysluettelo()
+{
+    const QList<Yritys> yritykset = yrityskansiot();
+    Yritysluettelo luettelo{luoLuettelokanta(), yritykset.size()};
+    lisaaRivit(luettelo.kanta, yritykset);
+    return luettelo;
+}
