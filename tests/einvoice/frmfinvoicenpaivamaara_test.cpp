@@ -93,6 +93,15 @@ TEST_F(Tuontivalinnat, JatkaRefusesABadFixedDateAndDayNumber)
     }
 }
 
+TEST_F(Tuontivalinnat, ClosingTheDialogByItsFrameCancels)
+{
+    frmFinvoicenPaivamaara dialogi;
+    gPeruttu = false;
+    dialogille([](QDialog& d) { d.close(); });
+    EXPECT_FALSE(dialogi.kysy());
+    EXPECT_TRUE(gPeruttu);
+}
+
 TEST_F(Tuontivalinnat, TheOptionsAreKeptPerCompanyAndTheDescriptionForAll)
 {
     {
