@@ -1,5 +1,6 @@
 #include "ledger/ledger_fixture.h"
 
+#include "common/pankkitilit_fixture.h"
 #include "core/asetukset.h"
 #include "platform/ui/clipboard.h"
 
@@ -143,4 +144,29 @@ TEST_F(Merkinta, PayableRowsAndTheVoucherRestart)
     NollaaSuorituksenTositenumero();
     EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), QStringLiteral("0"));
     EXPECT_EQ(VapaaSuorTosno(), QStringLiteral("1"));
+}
+
+TEST_F(Merkinta, TheIbanCheckTakesThePublishedIbansGroupedOrNotAndMarksTheBrokenOnes)
+{
+    const auto blocks = vectorBlocks(QStringLiteral("python-stdnum__test_iban.doctest"));
+    if (blocks.empty()) GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+    QStringList odotetut;
+    for (const VectorBlock& block : blocks) {
+        const bool rikki = block.description.contains(QStringLiteral("broken checksums"));
+        if (!block.listsValidNumbers() && !rikki) continue;
+        for (const QString& iban : block.numbers) {
+            avoin(iban, 10, QDate(2024, 1, 1), {{QStringLiteral("IBAN"), iban}});
+            // The check takes out blanks only: a form written with "-" or "." is no IBAN to it.
+            const bool muuMerkki = iban.contains(u'-') || iban.contains(u'.');
+            odotetut << (rikki || muuMerkki ? QStringLiteral("v") : QStringLiteral("<null>"));
+        }
+    }
+    ASSERT_GT(odotetut.count(QStringLiteral("<null>")), 190);
+    NaytaAvoimetLaskut();
+    prompts.answer(ui::vbYes);
+    TarkastaIBANit();
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), odotetut);
+    EXPECT_TRUE(prompts.messages.last().text.startsWith(
+        QStringLiteral("Löytyi %1 laskua").arg(odotetut.count(QStringLiteral("v")))));
 }
