@@ -101,14 +101,19 @@ void korvaaRivinvaihdot(jet::Recordset& rs)
     jet::Transaction tapahtuma(*kopio);
     if (kopio->recordCount() > 0) kopio->moveFirst();
     for (; !kopio->eof(); kopio->moveNext()) {
-        kopio->edit();
+        // A row with nothing to replace is saved as it is: left alone.
+        QList<QPair<int, QString>> muutetut;
         for (int i = 0; i < kopio->fieldCount(); ++i) {
             if (kopio->field(i).type != jet::DaoType::Text) continue;
-            QString arvo = tekstina(kopio->value(i));
+            const QString vanha = tekstina(kopio->value(i));
+            QString arvo = vanha;
             for (const char* merkki : {"\r", "\n", "\t"})
                 arvo = fe_KorvaaKaikki(arvo, QString::fromLatin1(merkki), QStringLiteral(" "));
-            kopio->setValue(i, arvo);
+            if (arvo != vanha) muutetut.append({i, arvo});
         }
+        if (muutetut.isEmpty()) continue;
+        kopio->edit();
+        for (const auto& [kentta, arvo] : muutetut) kopio->setValue(kentta, arvo);
         kopio->update();
     }
     tapahtuma.commit();
@@ -122,8 +127,10 @@ void vertaaSuomitiliaJaIbania()
     {
         jet::Database kanta = jet::Database::open(rekisteri, jet::OpenMode::ReadOnly);
         const auto rs = kanta.openRecordset(myyjat, jet::RecordsetType::Snapshot);
+        jet::Transaction tapahtuma(lista);
         for (; !rs->eof(); rs->moveNext())
             if (tiliJaIbanEriavat(*rs)) kopioiRivi(*rs, *listatut);
+        tapahtuma.commit();
     }
     if (listatut->recordCount() == 0) return;
     ui::MsgBox(QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
