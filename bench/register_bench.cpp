@@ -109,11 +109,6 @@ int main(int argc, char** argv)
     luoKortisto(rekisteri, 37);
     luoKortisto(vanhaMalli, 34);
 
-    struct Tulos {
-        const char* nimi;
-        double oma;
-        double perus;
-    };
     std::vector<Tulos> tulokset;
 
     QString oma, perus;
@@ -143,14 +138,7 @@ int main(int argc, char** argv)
                         millisekunnit([&] { perusKayttoon(rekisteri); })});
     gKortistoRs.reset();
 
-    std::printf("%-34s %12s %12s %8s\n", "", "program ms", "plain ms", "ratio");
-    bool tavoite = true;
-    for (const Tulos& t : tulokset) {
-        const double suhde = t.oma / t.perus;
-        tavoite = tavoite && suhde <= 1.5;
-        std::printf("%-34s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde, suhde <= 1.5 ? "" : "  (target 1.5x)");
-    }
+    tulostaSuhteet(tulokset);
     if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("the run asked or reported something\n");
-    std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
     return 0;
 }

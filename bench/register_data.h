@@ -121,4 +121,24 @@ inline double alkuluku(const unsigned char* teksti)
     return n ? std::strtod(luku, nullptr) : 0;
 }
 
+struct Tulos {
+    const char* nimi;
+    double oma;
+    double perus;
+};
+
+// Prints each measurement with its ratio to the baseline and whether every ratio is at most
+// 1.5.
+inline void tulostaSuhteet(const std::vector<Tulos>& tulokset)
+{
+    std::printf("%-34s %12s %12s %8s\n", "", "program ms", "plain ms", "ratio");
+    bool tavoite = true;
+    for (const Tulos& t : tulokset) {
+        const double suhde = t.oma / t.perus;
+        tavoite = tavoite && suhde <= 1.5;
+        std::printf("%-34s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde, suhde <= 1.5 ? "" : "  (target 1.5x)");
+    }
+    std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
+}
+
 }  // namespace kortistodata

@@ -145,11 +145,6 @@ int main(int argc, char** argv)
     gKortistoRs.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    struct Tulos {
-        const char* nimi;
-        double oma;
-        double perus;
-    };
     std::vector<Tulos> tulokset;
     tulokset.push_back({"account comparison", millisekunnit([] { vertaaSuomitiliaJaIbania(); }),
                         millisekunnit([&] { perusVertailu(rekisteri, kansio); })});
@@ -170,15 +165,8 @@ int main(int argc, char** argv)
                         millisekunnit([&] { perusRivinvaihdot(rekisteri); })});
     gKortistoRs.reset();
 
-    std::printf("%-30s %12s %12s %8s\n", "", "program ms", "plain ms", "ratio");
-    bool tavoite = true;
-    for (const Tulos& t : tulokset) {
-        const double suhde = t.oma / t.perus;
-        tavoite = tavoite && suhde <= 1.5;
-        std::printf("%-30s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde, suhde <= 1.5 ? "" : "  (target 1.5x)");
-    }
+    tulostaSuhteet(tulokset);
     if (!kehotteet.problems.isEmpty()) std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
-    std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
     os::setTextEditor({});
     return 0;
 }
