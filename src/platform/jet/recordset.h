@@ -17,7 +17,7 @@
 namespace jet {
 
 namespace detail {
-struct RowSet;
+class RowSet;
 struct Recipe;
 class Connection;
 }
