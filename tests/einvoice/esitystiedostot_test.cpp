@@ -366,7 +366,11 @@ QString validointi(const QString& viesti, const QString& dtdPolku)
 {
     xmlDoc* doc = xmlReadFile(QFile::encodeName(viesti).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlDtd* dtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(QFile::encodeName(dtdPolku).constData()));
-    if (!doc || !dtd) return QStringLiteral("ei luettu");
+    if (!doc || !dtd) {
+        xmlFreeDtd(dtd);
+        xmlFreeDoc(doc);
+        return QStringLiteral("ei luettu");
+    }
     QString viestit;
     xmlSetStructuredErrorFunc(&viestit, keraaViesti);
     xmlValidCtxt* konteksti = xmlNewValidCtxt();
