@@ -164,6 +164,7 @@ private:
     void kirjoitaViennit(const QString& laskuntunniste);
     void kirjoitaLasku(const QString& suorituksenTosite);
     bool kaytossa(const QString& kentta, double tunniste);
+    jet::Recordset& taulu(std::shared_ptr<jet::Recordset>& rs, const QString& nimi);
 
     FinvoiceAsetukset& asetukset_;
     FinvoiceRivit rivit_;
@@ -179,6 +180,8 @@ private:
     double tallennettuTosite_ = 0;
     double tosite_ = 0;
     QHash<QString, QPair<QString, QString>> loydetyt_;  // search -> the card's number and template
+    std::shared_ptr<jet::Recordset> laskutRs_;
+    std::shared_ptr<jet::Recordset> viennitRs_;
     std::optional<jet::Transaction> ajo_;  // the messages stored since the last commit
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
@@ -683,23 +686,34 @@ QString Sisaanluku::vapaaSuorituksenTosite()
     return vb::invariantNumberText(annettuSuoritus_ ? std::max(vapaa, *annettuSuoritus_ + 1) : vapaa);
 }
 
-void Sisaanluku::kirjoitaViennit(const QString& laskuntunniste)
-{
-    const QString lause = QStringLiteral("INSERT INTO [Tiliöintirivit] (Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, "
-                                         "Selite2, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Vienti& vienti : tilioinnit_.viennit())
-        kirjanpito_.execute(lause, {laskuntunniste, tekstiTaiTyhja(vienti.orKp), tekstiTaiTyhja(vienti.kpKp),
-                                    tekstiTaiTyhja(vienti.selite), tekstiTaiTyhja(vienti.selite2),
-                                    tekstiTaiTyhja(vienti.debet), tekstiTaiTyhja(vienti.kredit),
-                                    vienti.summa ? QVariant(*vienti.summa) : QVariant()});
-}
-
 bool Sisaanluku::kaytossa(const QString& kentta, double tunniste)
 {
     return !kirjanpito_
                 .openRecordset(QStringLiteral("SELECT TOP 1 %1 FROM Ostolaskut WHERE %1 = ?").arg(kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta)),
                                jet::RecordsetType::Snapshot, {vb::invariantNumberText(tunniste)})
                 ->eof();
+}
+
+// The two tables stay open for the run, so that adding a row prepares nothing anew.
+jet::Recordset& Sisaanluku::taulu(std::shared_ptr<jet::Recordset>& rs, const QString& nimi)
+{
+    if (!rs) rs = kirjanpito_.openRecordset(nimi, jet::RecordsetType::Table);
+    return *rs;
+}
+
+void Sisaanluku::kirjoitaViennit(const QString& laskuntunniste)
+{
+    jet::Recordset& rs = taulu(viennitRs_, QStringLiteral("Tiliöintirivit"));
+    for (const Vienti& vienti : tilioinnit_.viennit()) {
+        rs.addNew();
+        const QList<QPair<const char*, QString>> tekstit{{"Laskuntunniste", laskuntunniste}, {"Ostor kp", vienti.orKp},
+                                                         {"Kirjanp kp", vienti.kpKp},        {"Selite", vienti.selite},
+                                                         {"Selite2", vienti.selite2},        {"Debet", vienti.debet},
+                                                         {"Kredit", vienti.kredit}};
+        for (const auto& [kentta, arvo] : tekstit) rs.setValue(QString::fromUtf8(kentta), tekstiTaiTyhja(arvo));
+        rs.setValue(QStringLiteral("Summa"), vienti.summa ? QVariant(*vienti.summa) : QVariant());
+        rs.update();
+    }
 }
 
 void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
@@ -709,14 +723,10 @@ void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
     v.kentat[QStringLiteral("Reskontratunniste")] = vb::invariantNumberText(reskontratunniste_);
     v.kentat[QStringLiteral("Tositenumero")] = vb::invariantNumberText(tosite_);
     if (v.maksettu) v.kentat[QStringLiteral("Suorituksen tositenumero")] = tekstiTaiTyhja(suorituksenTosite);
-    QStringList kentat;
-    QVariantList arvot;
-    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) {
-        kentat << kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta.key());
-        arvot << kentta.value();
-    }
-    const QString paikat = QStringLiteral("?, ").repeated(int(arvot.size())).chopped(2);
-    kirjanpito_.execute(QStringLiteral("INSERT INTO Ostolaskut (%1) VALUES (%2)").arg(kentat.join(QStringLiteral(", ")), paikat), arvot);
+    jet::Recordset& rs = taulu(laskutRs_, QStringLiteral("Ostolaskut"));
+    rs.addNew();
+    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) rs.setValue(kentta.key(), kentta.value());
+    rs.update();
 }
 
 }  // namespace
