@@ -10,16 +10,19 @@
 #include "platform/jet/database.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -280,6 +283,152 @@ void BM_OpenLedger(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(ostolaskut::avaaKirjanpito().isOpen());
 }
 
+// ---- recording and marking (each iteration on a fresh copy of the ledger) ----
+
+constexpr int recordedRows = 1000;
+
+// A copy of the generated ledger with 1,000 open items marked, half of them part-paid before.
+void freshCopy(const QString& copy)
+{
+    QFile::remove(copy);
+    QFile::copy(gOstoreskontraKanta, copy);
+    sqlite3* db = nullptr;
+    sqlite3_open(copy.toUtf8().constData(), &db);
+    jet::registerJetFunctions(db);
+    sqlite3_exec(db, "UPDATE Ostolaskut SET Maksuehdotus = NULL", nullptr, nullptr, nullptr);
+    const std::string marked = "SELECT rowid FROM Ostolaskut WHERE Tila IN ('1','2') AND Avoinna <> 0 LIMIT " + std::to_string(recordedRows);
+    sqlite3_exec(db, ("UPDATE Ostolaskut SET Maksuehdotus = CASE WHEN Tila = '2' THEN '10' ELSE 'x' END, "
+                      "\"Monesko suoritus\" = CASE WHEN Tila = '2' THEN '1' END WHERE rowid IN (" + marked + ")").c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+QString benchCopy()
+{
+    return gYrityksenHakemisto + QStringLiteral("kopio.kvo");
+}
+
+// The plain code of one recording: per marked row one transaction with the history copy of a
+// part-paid row and the update of the row.
+void plainRecording(sqlite3* db)
+{
+    sqlite3_stmt* walk = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT rowid, Tila, Avoinna FROM Ostolaskut") + openWhere +
+                            "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid").c_str(), -1, &walk, nullptr);
+    std::vector<std::tuple<sqlite3_int64, std::string, double>> rows;
+    while (sqlite3_step(walk) == SQLITE_ROW)
+        rows.emplace_back(sqlite3_column_int64(walk, 0), reinterpret_cast<const char*>(sqlite3_column_text(walk, 1)),
+                          sqlite3_column_double(walk, 2));
+    sqlite3_finalize(walk);
+    sqlite3_stmt* copy = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Ostolaskut SELECT * FROM Ostolaskut WHERE rowid = ?1", -1, &copy, nullptr);
+    sqlite3_stmt* history = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Tila = '4' WHERE rowid = last_insert_rowid()", -1, &history, nullptr);
+    sqlite3_stmt* pay = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Maksuehdotus = NULL, "
+                           "Maksueränumero = '1', \"Suorituksen tositenumero\" = '1', Maksutili = '****', "
+                           "\"Monesko suoritus\" = ?5, Reskontratunniste = ?6 WHERE rowid = ?1", -1, &pay, nullptr);
+    int nextId = invoiceCount + 1;
+    for (const auto& [rowid, state, open] : rows) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const bool partPaid = state == "2";
+        if (partPaid) {
+            sqlite3_bind_int64(copy, 1, rowid);
+            sqlite3_step(copy);
+            sqlite3_reset(copy);
+            sqlite3_step(history);
+            sqlite3_reset(history);
+        }
+        const double paid = partPaid ? 10 : open;
+        sqlite3_bind_int64(pay, 1, rowid);
+        bindText(pay, 2, open - paid == 0 ? QStringLiteral("3") : QStringLiteral("2"));
+        sqlite3_bind_double(pay, 3, open - paid);
+        sqlite3_bind_double(pay, 4, paid);
+        bindText(pay, 5, partPaid ? QStringLiteral("2") : QStringLiteral("1"));
+        bindText(pay, 6, QString::number(partPaid ? nextId++ : rowid));
+        sqlite3_step(pay);
+        sqlite3_reset(pay);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(copy);
+    sqlite3_finalize(history);
+    sqlite3_finalize(pay);
+}
+
+void BM_Recording_Plain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy(benchCopy());
+        sqlite3* db = nullptr;
+        sqlite3_open(benchCopy().toUtf8().constData(), &db);
+        jet::registerJetFunctions(db);
+        state.ResumeTiming();
+        plainRecording(db);
+        sqlite3_close(db);
+    }
+}
+
+void BM_Recording_Layer(benchmark::State& state)
+{
+    const QString ledger = gOstoreskontraKanta;
+    gMaksutiedostoKaynnissa = true;
+    gMaksupaiva = QDate(2024, 6, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshCopy(benchCopy());
+        gOstoreskontraKanta = benchCopy();
+        state.ResumeTiming();
+        TallennaMaksut();
+    }
+    gAvoimetRs.reset();
+    gOstoreskontraKanta = ledger;
+}
+
+void BM_MarkDue_Plain(benchmark::State& state)
+{
+    sqlite3* db = plainConnection();
+    const double due = vb::toDateSerial(QDate(2024, 6, 1));
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE \"Eräpäivä\" <= ?1", -1, &statement, nullptr);
+        sqlite3_bind_double(statement, 1, due);
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        // The open items are read again, as the command's reload does.
+        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
+                           -1, &statement, nullptr);
+        benchmark::DoNotOptimize(plainScreen(statement));
+        sqlite3_finalize(statement);
+    }
+}
+
+void BM_MarkDue_Layer(benchmark::State& state)
+{
+    order("Eräpäivä");
+    for (auto _ : state) {
+        state.PauseTiming();
+        static_cast<ui::ScriptedPrompts&>(ui::prompts()).answerInput(QStringLiteral("1.6.2024"));
+        state.ResumeTiming();
+        MerkitseEraantyneet();
+    }
+}
+
+void BM_Toggle_Layer(benchmark::State& state)
+{
+    order("Eräpäivä");
+    NaytaAvoimetLaskut();
+    for (auto _ : state) {
+        gAvoimetRs->setAbsolutePosition(5000);
+        ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+    }
+}
+
+BENCHMARK(BM_Recording_Plain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Recording_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MarkDue_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkDue_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Toggle_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLedger)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenByDueDate_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenByDueDate_Layer)->Unit(benchmark::kMillisecond);
@@ -308,7 +457,9 @@ public:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
+    // No one answers questions here; a failure's report is counted instead of shown.
+    ui::ScriptedPrompts prompts;
     benchmark::Initialize(&argc, argv);
     prepareCompany();
     RatioReporter reporter;
@@ -322,7 +473,9 @@ int main(int argc, char** argv)
                  {"marked total", "MarkedTotal"},
                  {"find next marked row", "FindNextMarked"},
                  {"search by a part of a name", "SearchName"},
-                 {"search by a sum", "SearchSum"}};
+                 {"search by a sum", "SearchSum"},
+                 {"recording 1,000 marked rows", "Recording"},
+                 {"marking the due ones on the whole table", "MarkDue"}};
     for (const auto& pair : pairs) {
         const auto layer = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Layer");
         const auto plain = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Plain");
@@ -334,6 +487,13 @@ int main(int argc, char** argv)
         if (time != reporter.milliseconds.end())
             std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
     }
+    if (!prompts.problems.isEmpty()) std::printf("FAILURES REPORTED: %d\n", int(prompts.problems.size()));
+    const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
+    if (toggle != reporter.milliseconds.end())
+        std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
+    std::fflush(stdout);
+    // The open items hold the ledger; they go before the database layer's own statics.
+    gAvoimetRs.reset();
     benchmark::Shutdown();
     return 0;
 }
