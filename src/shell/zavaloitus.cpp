@@ -2,6 +2,7 @@
 
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -153,13 +154,30 @@ bool onTiiviste(const QString& rivi)
     return rivi.startsWith(tiivisteenTunniste);
 }
 
+namespace {
+
+bool& kevytTiiviste()
+{
+    static platform::Resettable<bool> kevyt(false);
+    return *kevyt;
+}
+
+}  // namespace
+
+void kaytaKevyttaTiivistetta()
+{
+    kevytTiiviste() = true;
+}
+
 QString salasananTiiviste(const QString& salasana)
 {
     alustaSodium();
     const Selvakieli selva(salasana);
+    const bool kevyt = kevytTiiviste();
     char tiiviste[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(tiiviste, selva.tavut().constData(), static_cast<unsigned long long>(selva.tavut().size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+                          kevyt ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          kevyt ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         vb::raise(7);
     return QString::fromLatin1(tiiviste);

@@ -32,6 +32,10 @@ bool onUusiAsennus(const QString& rivi);
 bool onTiiviste(const QString& rivi);
 // The salted hash line of a password.
 QString salasananTiiviste(const QString& salasana);
+// Makes the hashes of salasananTiiviste the cheapest libsodium allows, so that tests of passwords
+// take milliseconds; checking a hash reads its cost from the hash itself. A reset of the program
+// state puts the full cost back.
+void kaytaKevyttaTiivistetta();
 // Whether the candidate is the password the line holds, in either stored form; the comparison
 // takes the same time however much of the candidate matches.
 bool salasanaKelpaa(const QString& rivi, const QString& ehdokas);

@@ -102,9 +102,11 @@ TEST_F(Paivamaarat, WaitEndsAcrossMidnight)
 TEST_F(Paivamaarat, WaitOfNothingReturnsAtOnce)
 {
     vb::setClock([] { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)); });  // a clock that stands still
+    QElapsedTimer kello;
+    kello.start();
     se_OdotaSekuntia(0);
     se_OdotaSekuntia(-3);
-    SUCCEED();
+    EXPECT_LT(kello.elapsed(), 100);
 }
 
 TEST_F(Paivamaarat, WaitKeepsEventsRunningWithoutBusyLooping)

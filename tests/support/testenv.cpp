@@ -2,6 +2,7 @@
 
 #include "platform/os/environment.h"
 #include "shell/kytkennat.h"
+#include "shell/zavaloitus.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "core/globals.h"
@@ -49,6 +50,7 @@ void TestEnv::SetUp()
     resetProgramState();
     deleteLeftOpen();
     kytkeAlakerroksiin();
+    kaytaKevyttaTiivistetta();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
     os::setDriveRoot(root.path());
 }
