@@ -61,34 +61,30 @@ bool frmTilikartta::Form_Load()
 
 void frmTilikartta::mnuMuokkaaLisaa_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaLisaa_Click", [&] {
-        if (!nykyiseenRiviin()) return;
-        jet::Recordset& rs = *dat()->recordset();
-        const int rivi = grdRivi();
-        const int riveja = rs.recordCount();
-        se_RsLisaaEteen(rs);
-        // A failed insertion has been reported and left the chart as it was.
-        if (rs.recordCount() == riveja) return;
-        nollaaSaldot(rs);
-        naytaRivit(rivi);
-    });
+    if (!nykyiseenRiviin()) return;
+    jet::Recordset& rs = *dat()->recordset();
+    const int rivi = grdRivi();
+    const int riveja = rs.recordCount();
+    se_RsLisaaEteen(rs);
+    // A failed insertion has been reported and left the chart as it was.
+    if (rs.recordCount() == riveja) return;
+    nollaaSaldot(rs);
+    naytaRivit(rivi);
 }
 
 void frmTilikartta::mnuMuokkaaPoista_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaPoista_Click", [&] {
-        if (!nykyiseenRiviin()) return;
-        jet::Recordset& rs = *dat()->recordset();
-        if (onSaldoja(rs)) {
-            ui::MsgBox(QStringLiteral("Tilillä saldoja, en voi poistaa."));
-            return;
-        }
-        rs.remove();
-        naytaRivit(grdRivi());
-    });
+    if (!nykyiseenRiviin()) return;
+    jet::Recordset& rs = *dat()->recordset();
+    if (onSaldoja(rs)) {
+        ui::MsgBox(QStringLiteral("Tilillä saldoja, en voi poistaa."));
+        return;
+    }
+    rs.remove();
+    naytaRivit(grdRivi());
 }
 
 void frmTilikartta::mnuMuokkaaKopioi_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaKopioi_Click", [&] { se_RsLeikepoydalle(*dat()->recordset()->clone()); });
+    se_RsLeikepoydalle(*dat()->recordset()->clone());
 }

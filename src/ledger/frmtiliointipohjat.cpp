@@ -123,37 +123,29 @@ void frmTiliointipohjat::grd_KeyDown()
 
 void frmTiliointipohjat::mnuMuokkaaLisaa_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaLisaa_Click", [&] {
-        if (!nykyiseenRiviin()) return;
-        se_RsLisaaEteen(*dat()->recordset());
-        naytaRivit(grdRivi());
-    });
+    if (!nykyiseenRiviin()) return;
+    se_RsLisaaEteen(*dat()->recordset());
+    naytaRivit(grdRivi());
 }
 
 void frmTiliointipohjat::mnuMuokkaaPoista_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaPoista_Click", [&] {
-        if (!nykyiseenRiviin()) return;
-        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
-        const ui::BusyCursor tiimalasi;
-        dat()->recordset()->remove();
-        naytaRivit(grdRivi());
-    });
+    if (!nykyiseenRiviin()) return;
+    if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
+    const ui::BusyCursor tiimalasi;
+    dat()->recordset()->remove();
+    naytaRivit(grdRivi());
 }
 
 void frmTiliointipohjat::mnuMuokkaaKopioi_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaKopioi_Click", [&] {
-        se_RsLeikepoydalle(*dat()->recordset()->clone(), {},
-                           QStringLiteral("tunniste;Ostor kp;Kirjanpidon kp;Selite;Selite2;Debet;Kredit;Summa"));
-    });
+    se_RsLeikepoydalle(*dat()->recordset()->clone(), {},
+                       QStringLiteral("tunniste;Ostor kp;Kirjanpidon kp;Selite;Selite2;Debet;Kredit;Summa"));
 }
 
 void frmTiliointipohjat::mnuMuokkaaLiita_Click()
 {
-    trapped(0, lomake, "mnuMuokkaaLiita_Click", [&] {
-        jet::Recordset& rs = *dat()->recordset();
-        se_RsLeikepoydalta(rs);
-        naytaRivit(rs.recordCount() - 1);
-    });
+    jet::Recordset& rs = *dat()->recordset();
+    se_RsLeikepoydalta(rs);
+    naytaRivit(rs.recordCount() - 1);
 }

@@ -52,6 +52,8 @@ protected:
     static void naytaAinoa(QPointer<LapsiIkkuna>& ladattu, const std::function<LapsiIkkuna*()>& uusi);
 
     QMenu* omaValikko(const QString& nimi, const QString& otsikko);
+    // An item of the window's own menu; its handler runs in the trap, so a failure is reported
+    // under the window's name and the item's name with "_Click".
     static QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto);
 
     // Shows the recordset in the grid.
