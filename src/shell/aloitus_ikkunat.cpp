@@ -136,5 +136,9 @@ int Main(const QStringList& arguments)
         trapped(110101, "Aloitus", "Main", false, [&] { return kaynnista(arguments, vahti); });
     // A start that ended, by choice or by an error, leaves no window behind.
     if (!kaynnistyi || !ikkunaAuki()) return kaynnistyi ? 0 : 1;
-    return QApplication::exec();
+    const int tulos = QApplication::exec();
+    // The databases held in program-wide values close while the program runs, not in its exit
+    // handlers.
+    resetProgramState();
+    return tulos;
 }

@@ -146,3 +146,14 @@ TEST_F(Aikaleima, StampsThatCannotBeWrittenLeaveNoTrace)
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
+
+TEST_F(Aikaleima, AProgramEndingWithTheVisitStillOpenExitsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -60,10 +60,12 @@ struct Holding {
 };
 
 QMutex registryMutex;
+// Never destroyed: a database held in a program-wide value is closed by the exit handlers,
+// which may run after those of this file.
 QHash<QString, Holding>& registry()
 {
-    static QHash<QString, Holding> holdings;
-    return holdings;
+    static auto* holdings = new QHash<QString, Holding>;
+    return *holdings;
 }
 
 QString registryKeyOf(const QString& path)
