@@ -288,10 +288,12 @@ void BM_OpenLedger(benchmark::State& state)
 constexpr int recordedRows = 1000;
 
 // A copy of the generated ledger with 1,000 open items marked, half of them part-paid before.
-void freshCopy(const QString& copy)
+void freshCopy(const QString& ledger, const QString& copy)
 {
-    QFile::remove(copy);
-    QFile::copy(gOstoreskontraKanta, copy);
+    // The last run's reload still holds the old copy.
+    gAvoimetRs.reset();
+    jet::removeDatabaseFile(copy);
+    QFile::copy(ledger, copy);
     sqlite3* db = nullptr;
     sqlite3_open(copy.toUtf8().constData(), &db);
     jet::registerJetFunctions(db);
@@ -359,7 +361,7 @@ void BM_Recording_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        freshCopy(benchCopy());
+        freshCopy(gOstoreskontraKanta, benchCopy());
         sqlite3* db = nullptr;
         sqlite3_open(benchCopy().toUtf8().constData(), &db);
         jet::registerJetFunctions(db);
@@ -376,7 +378,7 @@ void BM_Recording_Layer(benchmark::State& state)
     gMaksupaiva = QDate(2024, 6, 1);
     for (auto _ : state) {
         state.PauseTiming();
-        freshCopy(benchCopy());
+        freshCopy(ledger, benchCopy());
         gOstoreskontraKanta = benchCopy();
         state.ResumeTiming();
         TallennaMaksut();
@@ -468,17 +470,18 @@ int main(int argc, char** argv)
     const struct {
         const char* what;
         const char* name;
+        const char* suffix = "";
     } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
                  {"first screen by voucher, both totals", "ScreenByVoucher"},
                  {"marked total", "MarkedTotal"},
                  {"find next marked row", "FindNextMarked"},
                  {"search by a part of a name", "SearchName"},
                  {"search by a sum", "SearchSum"},
-                 {"recording 1,000 marked rows", "Recording"},
-                 {"marking the due ones on the whole table", "MarkDue"}};
+                 {"marking the due ones on the whole table", "MarkDue"},
+                 {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
     for (const auto& pair : pairs) {
-        const auto layer = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Layer");
-        const auto plain = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Plain");
+        const auto layer = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Layer" + pair.suffix);
+        const auto plain = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Plain" + pair.suffix);
         if (layer == reporter.milliseconds.end() || plain == reporter.milliseconds.end()) continue;
         std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", pair.what, layer->second / plain->second);
     }
@@ -487,7 +490,8 @@ int main(int argc, char** argv)
         if (time != reporter.milliseconds.end())
             std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
     }
-    if (!prompts.problems.isEmpty()) std::printf("FAILURES REPORTED: %d\n", int(prompts.problems.size()));
+    for (const ui::ProblemReport& problem : prompts.problems)
+        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
     const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
     if (toggle != reporter.milliseconds.end())
         std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
