@@ -27,7 +27,9 @@ TEST_F(Koastuote, NewRegisterHoldsBothTablesWithTheSellerFieldsInOrder)
         for (int i = 0; i < 37; ++i) {
             const bool memo = i >= 27 && i <= 31;
             EXPECT_EQ(fields[i].type, memo ? jet::DaoType::Memo : jet::DaoType::Text) << i;
-            if (!memo) EXPECT_EQ(fields[i].size, 255) << i;
+            if (!memo) {
+                EXPECT_EQ(fields[i].size, 255) << i;
+            }
         }
     }
     ASSERT_TRUE(gKortistoRs);
