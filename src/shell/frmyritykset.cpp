@@ -276,6 +276,8 @@ void frmYritykset::cmdSiirryYritykseen_Click()
             ui::restorePointer();
             return;
         }
+        // A ledger that does not open is reported here, before anything of the visit begins.
+        jet::Database::open(os::nativePath(gOstoreskontraKanta), jet::OpenMode::ReadOnly).close();
         pura();
         aloitaKaynti(sisaantulo);
         LisaaSelite2kenttaTiliointiin();

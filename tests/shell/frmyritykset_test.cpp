@@ -222,6 +222,26 @@ TEST_F(Yritysluettelo, CancelledLedgerChoiceTakesBackTheMarkerAndKeepsTheList)
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
 
+TEST_F(Yritysluettelo, ALedgerThatIsNotADatabaseIsReportedAndTheCompanyIsNotEntered)
+{
+    gTutkiVarattu = true;
+    company(QStringLiteral("delta"), QStringLiteral("Delta Oy"));
+    writeBytes(rootPath(QStringLiteral("delta/delta.kvo")), QByteArray(4096, 'z'));
+
+    enter(QStringLiteral("Delta Oy"));
+
+    // Once when the list reads its due dates, once when the company is entered.
+    ASSERT_EQ(prompts.problems.size(), 2);
+    EXPECT_TRUE(prompts.problems[1].message.contains(QStringLiteral("(virhe 3343)")));
+    EXPECT_TRUE(prompts.problems[1].message.contains(QStringLiteral("cmdSiirryYritykseen_Click")));
+    prompts.problems.clear();
+    EXPECT_FALSE(marker(QStringLiteral("delta")));
+    EXPECT_TRUE(stamps(QStringLiteral("delta")).isEmpty());
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
+}
+
 TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
 {
     company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
