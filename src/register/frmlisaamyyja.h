@@ -1,7 +1,7 @@
 #pragma once
 // Adds the seller typed into invoice entry to the company's register with the next free number,
 // and hands the stored values back to invoice entry.
-#include "register/myyjadialogit.h"
+#include "register/myyjadialogit_ikkunat.h"
 
 class frmLisaaMyyja : public MyyjaDialogi {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Rewrites the register row of invoice entry's seller number with what invoice entry now holds,
 // and hands the main values back to invoice entry.
-#include "register/myyjadialogit.h"
+#include "register/myyjadialogit_ikkunat.h"
 
 class frmPaivitaMyyja : public MyyjaDialogi {
 public:

@@ -1,4 +1,4 @@
-#include "register/myyjadialogit.h"
+#include "register/myyjadialogit_ikkunat.h"
 
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
