@@ -36,6 +36,8 @@ struct Hooks {
     std::function<void()> remoteSupport;
     std::function<void(const QString& key)> openHelpPage;
     std::function<void()> showLocaleReport;
+    // The register's search dialog, for the window that set gHakuKohde and gKortistoRs.
+    std::function<void()> showSearch;
 };
 
 Hooks& hooks();

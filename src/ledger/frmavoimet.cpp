@@ -4,6 +4,8 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/hakukutsujat.h"
+#include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
@@ -231,8 +233,7 @@ void frmAvoimet::rakennaMuokkaa()
     valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."));
     valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
     muokkaa->addSeparator();
-    // The register's search window comes with the register.
-    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."), [this] { mnuMuokkaaEtsi_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN"),
                    [this] { etsiSeuraava(ostolaskut::puuttuvaIbanEhto); });
     valikot::kohta(muokkaa, QStringLiteral("mnuEtsiMerkitty"), QStringLiteral("Etsi seuraava, jossa maksuun-merkintä"),
@@ -446,6 +447,19 @@ void frmAvoimet::naytaNykyinenRivi()
     const QModelIndex paikka = dat()->index(rivi, qMax(0, grd()->currentIndex().column()));
     grd()->setCurrentIndex(paikka);
     grd()->scrollTo(paikka);
+}
+
+// The search runs on the open items; a chosen result row comes back as the grid's current row.
+void frmAvoimet::mnuMuokkaaEtsi_Click()
+{
+    kirjoitaMuokkaus();
+    gHakuKohde = QStringLiteral("avostol");
+    gKortistoRs = gAvoimetRs;
+    gPeruttu = true;
+    asetaHakukutsuja(gHakuKohde, {[] { return gAvoimetRs; }, [] {
+                                      if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaNykyinenRivi();
+                                  }});
+    core::run(core::hooks().showSearch);
 }
 
 void frmAvoimet::kirjoitaMuokkaus()

@@ -65,6 +65,7 @@ private:
     void grd_DblClick();
     void mnuMuokkaaKorjaa_Click();
     void etsiSeuraava(const QString& ehto);
+    void mnuMuokkaaEtsi_Click();
     void sarakeleveydet(void (*toiminto)(const ui::Window&, const QString&));
     void tallennaLeveydet();
 

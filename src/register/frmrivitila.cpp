@@ -8,6 +8,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
+#include "register/frmhaku.h"
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
@@ -139,7 +140,10 @@ void frmRivitila::rakennaValikot()
         se_RsLeikepoydalta(*gKortistoRs);
         paivitaRivit();
     });
-    kohta(muokkaa, QStringLiteral("mnuEtsi"), QStringLiteral("&Etsi"));
+    kohta(muokkaa, QStringLiteral("mnuEtsi"), QStringLiteral("&Etsi"), [] {
+        gHakuKohde = QStringLiteral("myyjäkortisto");
+        frmHaku::lataa()->naytaModaalisesti();
+    });
     kohta(muokkaa, QStringLiteral("mnuEtsiIlmanIbania"), QStringLiteral("Etsi seuraava, jolta puuttuu &IBAN"),
           [this] { mnuEtsiIlmanIbania_Click(); });
     kohta(muokkaa, QStringLiteral("mnuKorvaa"), QStringLiteral("&Korvaa..."));

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "register/frmhaku.h"
 #include "reports/tulosta.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
@@ -30,5 +31,6 @@ void kytkeAlakerroksiin()
     hooks.remoteSupport = sremo_KaynnistaAsenna;
     hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
     hooks.showLocaleReport = se_NaytaMaaAsetukset;
+    hooks.showSearch = NaytaHakuIkkuna;
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }
