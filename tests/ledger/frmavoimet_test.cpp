@@ -1,6 +1,8 @@
 #include "ledger/ledger_fixture.h"
 
 #include "core/asetukset.h"
+#include "core/hakukutsujat.h"
+#include "core/hooks.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmavointenjarjestys.h"
@@ -226,11 +228,27 @@ TEST_F(Ikkuna, TheReportOrderDialogHandsItsDateAndOrderToTheCaller)
 TEST_F(Ikkuna, ItemsOfLaterPartsWaitDisabledWithTheirCaptions)
 {
     frmAvoimet* ikkuna = avaa();
-    for (const char* nimi : {"mnuMuokkaaEtsi", "mnuMuokkaaLisaa", "mnuPoistaMaksettuja", "mnuMaksulistaSepa", "mnuSaapuneetRuudulle"})
+    for (const char* nimi : {"mnuMuokkaaLisaa", "mnuPoistaMaksettuja", "mnuMaksulistaSepa", "mnuSaapuneetRuudulle"})
         EXPECT_FALSE(kohta(ikkuna, QString::fromUtf8(nimi))->isEnabled()) << nimi;
     EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuMuokkaaEtsi"))->text(), QStringLiteral("&Etsi..."));
     EXPECT_EQ(ikkuna->findChild<QPushButton*>(QStringLiteral("cmdMaksaMonipankilla"))->text(),
               QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
+}
+
+TEST_F(Ikkuna, SearchOpensTheRegistersSearchOnTheOpenItems)
+{
+    frmAvoimet* ikkuna = avaa();
+    QString avain;
+    bool samaTietue = false;
+    core::hooks().showSearch = [&] {
+        avain = gHakuKohde;
+        samaTietue = gKortistoRs == gAvoimetRs && gPeruttu;
+    };
+    kohta(ikkuna, QStringLiteral("mnuMuokkaaEtsi"))->trigger();
+    core::hooks().showSearch = nullptr;
+    EXPECT_EQ(avain, QStringLiteral("avostol"));
+    EXPECT_TRUE(samaTietue);
+    EXPECT_TRUE(hakukutsuja(avain).paivita);
 }
 
 // ---- the search and its result window ----
