@@ -1,7 +1,5 @@
 #include "payments/frmlmp.h"
 
-#include "payments/lmp.h"
-#include "payments/sepa.h"
 #include "common/paivamaarat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -9,6 +7,8 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "payments/lmp.h"
+#include "payments/sepa.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
@@ -53,8 +53,9 @@ QLineEdit* tekstikentta(QWidget* vanhempi, const QString& nimi, int enintaan = 3
 }  // namespace
 
 frmLMP::frmLMP()
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QString::fromUtf8(lomake));
     ui::setCaption(this, QStringLiteral("LMP-tiedoston luonti"));
@@ -114,20 +115,23 @@ QWidget* frmLMP::vertailupaiva()
     asettelu->addLayout(paiva);
     optMpVertailupaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpVertailupaivana"),
                                                       QStringLiteral("maksetaan kaikki vertailupäivänä"));
-    optMpErapaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpErapaivana"),
-                                                 QStringLiteral("maksetaan eräpäivänä, paitsi erääntyneet vertailupäivänä"));
+    optMpErapaivana_ =
+        ui::control<QRadioButton>(ryhma, QStringLiteral("optMpErapaivana"),
+                                  QStringLiteral("maksetaan eräpäivänä, paitsi erääntyneet vertailupäivänä"));
     optMpKassa_ = ui::control<QRadioButton>(
         ryhma, QStringLiteral("optMpKassa"),
         QStringLiteral("maksetaan ensisijaisesti kassa-päivänä, toissijaisesti eräpäivänä, mutta jos erääntynyt, niin "
                        "vertailupäivänä "));
     optMpKassa_->setChecked(true);
-    for (QRadioButton* vaihtoehto : {optMpVertailupaivana_, optMpErapaivana_, optMpKassa_}) asettelu->addWidget(vaihtoehto);
+    for (QRadioButton* vaihtoehto : {optMpVertailupaivana_, optMpErapaivana_, optMpKassa_})
+        asettelu->addWidget(vaihtoehto);
     return ryhma;
 }
 
 QWidget* frmLMP::erantiedot()
 {
-    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraErantiedot"), QStringLiteral("Erätietueen lisätiedot:"));
+    auto* ryhma =
+        ui::control<QGroupBox>(this, QStringLiteral("fraErantiedot"), QStringLiteral("Erätietueen lisätiedot:"));
     auto* asettelu = new QGridLayout(ryhma);
     const auto rivi = [&](int n, const QString& nimi, const QString& otsake, const QString& vihje, int enintaan) {
         auto* kentta = tekstikentta(ryhma, nimi, enintaan);
@@ -162,7 +166,9 @@ void frmLMP::Form_Load()
         txtErapaiva_->setText(vb::dateText(QDateTime(vb::Date(), QTime(0, 0))));
         const std::optional<int> tili = maksutilinIndeksi();
         if (!tili) return;
-        const auto asetus = [&](const char* avain) { return gPT(QStringLiteral("%1(%2)").arg(QString::fromUtf8(avain)).arg(*tili)); };
+        const auto asetus = [&](const char* avain) {
+            return gPT(QStringLiteral("%1(%2)").arg(QString::fromUtf8(avain)).arg(*tili));
+        };
         txtLmpTiedostonNimi_->setText(asetus("txtLmpNimi"));
         txtPalvelutunnus_->setText(asetus("txtPalvelutunnus"));
         txtMaksajanTunnus_->setText(asetus("txtMaksajanTunnus"));
@@ -214,9 +220,9 @@ bool frmLMP::vertailupaivaKelpaa(const QString& pvm)
     }
     const int vuosi = vb::CDate(pvm).date().year();
     if ((vuosi < 1900 || vuosi > 2900)
-        && ui::MsgBox(QStringLiteral("Onko vertailupäivän vuosiluku %1 oikein?").arg(vuosi), ui::vbYesNo | ui::vbDefaultButton2,
-                      QStringLiteral("Tarkista vuosiluku"))
-               == ui::vbNo) {
+        && ui::MsgBox(QStringLiteral("Onko vertailupäivän vuosiluku %1 oikein?").arg(vuosi),
+                      ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku"))
+            == ui::vbNo) {
         return false;
     }
     const auto& tarkistus = lmpKytkennat().tarkistaPvmEro;
@@ -242,8 +248,8 @@ void frmLMP::kirjoitaTiedosto()
         return;
     }
     gMaksupaivaTapa = optMpVertailupaivana_->isChecked() ? QStringLiteral("vertailupäivä")
-                      : optMpErapaivana_->isChecked()     ? QStringLiteral("eräpäivä")
-                                                          : QStringLiteral("kassapäivä");
+        : optMpErapaivana_->isChecked()                  ? QStringLiteral("eräpäivä")
+                                                         : QStringLiteral("kassapäivä");
     const QString tiedosto = txtLmpTiedostonNimi_->text();
     const LmpKohde kohde = LmpKohteenValinta(tiedosto);
     if (kohde == LmpKohde::Peruttu) return;

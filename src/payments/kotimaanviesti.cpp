@@ -44,6 +44,7 @@ QString yhdellaRivilla(const QString& viesti)
 
 QString laskunTiedot(const QString& asno, const QString& laskunnumero, const QVariant& laskunPvm)
 {
-    const QString pvm = laskunPvm.isNull() ? QString(6, u' ') : laskunPvm.toDateTime().toString(QStringLiteral("yyMMdd"));
+    const QString pvm =
+        laskunPvm.isNull() ? QString(6, u' ') : laskunPvm.toDateTime().toString(QStringLiteral("yyMMdd"));
     return va(asno, 10) + va(laskunnumero, 15) + pvm + QString(39, u' ');
 }

@@ -1,31 +1,31 @@
 #include "payments/lmp.h"
 
-#include "payments/kotimaanviesti.h"
-#include "payments/maksulista.h"
-#include "payments/pankki.h"
-#include "reports/myyjatilastot.h"
-#include "ledger/ostolaskut.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
-#include "platform/resettable.h"
+#include "ledger/ostolaskut.h"
+#include "payments/kotimaanviesti.h"
+#include "payments/maksulista.h"
+#include "payments/pankki.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
+#include "reports/myyjatilastot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -94,8 +94,21 @@ QString teksti(const jet::Recordset& rs, int paikka)
 }
 
 // The fields of Maksulista the writer reads.
-enum Kentta { Myyja, MyyjanNro, Laskunnumero, LaskunPvm, Tavara, Viitenumero, Tilinumero, Summa, Maksetaan, Maksupaiva,
-              ViestinTyyppi, Viesti, kenttienMaara };
+enum Kentta {
+    Myyja,
+    MyyjanNro,
+    Laskunnumero,
+    LaskunPvm,
+    Tavara,
+    Viitenumero,
+    Tilinumero,
+    Summa,
+    Maksetaan,
+    Maksupaiva,
+    ViestinTyyppi,
+    Viesti,
+    kenttienMaara
+};
 
 // The rows of the table by payment date, those of one date in table order. The table is read in
 // its order and sorted stably, since an ORDER BY leaves the order of equal dates open.
@@ -105,8 +118,8 @@ std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
                                               jet::OpenMode::ReadOnly);
     const auto rs = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     static const std::array<const char*, kenttienMaara> nimet{
-        "Myyjä", "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara", "Viitenumero", "Tilinumero", "Summa",
-        "Maksetaan", "Maksupäivä", "Viestin tyyppi", "Viesti"};
+        "Myyjä",      "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara",         "Viitenumero",
+        "Tilinumero", "Summa",      "Maksetaan",    "Maksupäivä", "Viestin tyyppi", "Viesti"};
     std::array<int, kenttienMaara> p{};
     for (int k = 0; k < kenttienMaara; ++k) p[k] = rs->fieldIndex(QString::fromUtf8(nimet[k]));
     std::vector<Maksu> maksut;
@@ -114,11 +127,13 @@ std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
         const auto n = static_cast<qsizetype>(maksut.size());
         maksut.push_back({teksti(*rs, p[Myyja]), teksti(*rs, p[MyyjanNro]), teksti(*rs, p[Laskunnumero]),
                           teksti(*rs, p[Tavara]), teksti(*rs, p[Viitenumero]), teksti(*rs, p[Tilinumero]),
-                          teksti(*rs, p[ViestinTyyppi]), yhdellaRivilla(teksti(*rs, p[Viesti])), rs->value(p[LaskunPvm]),
-                          rs->value(p[Summa]), fe_NullNollaksi(rs->value(p[Maksetaan])),
-                          rs->value(p[Maksupaiva]).toDateTime().date(), n < tunnisteet.size() ? tunnisteet[n] : QString()});
+                          teksti(*rs, p[ViestinTyyppi]), yhdellaRivilla(teksti(*rs, p[Viesti])),
+                          rs->value(p[LaskunPvm]), rs->value(p[Summa]), fe_NullNollaksi(rs->value(p[Maksetaan])),
+                          rs->value(p[Maksupaiva]).toDateTime().date(),
+                          n < tunnisteet.size() ? tunnisteet[n] : QString()});
     }
-    std::stable_sort(maksut.begin(), maksut.end(), [](const Maksu& a, const Maksu& b) { return a.maksupaiva < b.maksupaiva; });
+    std::stable_sort(maksut.begin(), maksut.end(),
+                     [](const Maksu& a, const Maksu& b) { return a.maksupaiva < b.maksupaiva; });
     return maksut;
 }
 
@@ -138,16 +153,18 @@ QString pankkiryhma(const QString& konetili)
 
 QString eratietue(const Era& era, const QDate& maksupaiva)
 {
-    return QStringLiteral("LM0200") + era.maksajanTili + era.palvelutunnus + vb::Now().toString(QStringLiteral("yyMMddHHmm"))
-         + pankkiryhma(era.maksajanTili) + vvkkpp(maksupaiva) + era.nimiTarkenne + tyhjaa(52)
-         + (gRahayksikko == u"mk" ? u'0' : u'1') + tyhjaa(88) + u'0' + era.maksajanTunnus + tyhjaa(66);
+    return QStringLiteral("LM0200") + era.maksajanTili + era.palvelutunnus
+        + vb::Now().toString(QStringLiteral("yyMMddHHmm")) + pankkiryhma(era.maksajanTili) + vvkkpp(maksupaiva)
+        + era.nimiTarkenne + tyhjaa(52) + (gRahayksikko == u"mk" ? u'0' : u'1') + tyhjaa(88) + u'0' + era.maksajanTunnus
+        + tyhjaa(66);
 }
 
 QString summatietue(const Era& era, int maara, qint64 sentit)
 {
     return QStringLiteral("LM0290") + era.maksajanTili + era.palvelutunnus + vvkkpp(vb::Date())
-         + QStringLiteral("%1").arg(maara, 6, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0'))
-         + QStringLiteral("000000") + QStringLiteral("0000000000000") + tyhjaa(227);
+        + QStringLiteral("%1").arg(maara, 6, 10, QLatin1Char('0'))
+        + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0')) + QStringLiteral("000000")
+        + QStringLiteral("0000000000000") + tyhjaa(227);
 }
 
 QString jatkotietue(const QString& saajanTili, const QString& osa)
@@ -166,7 +183,8 @@ QString viestikentta(QChar tyyppi, const Maksu& m, const std::function<QString()
     case u'6': return va(m.viesti, 70);
     case u'7': return no(m.viite, 20) + tyhjaa(15) + va(m.viesti, 35);
     default:
-        ui::MsgBox(QStringLiteral("Laskussa ") + m.laskunnumero + QStringLiteral(" on tuntematon viestin tyyppi ") + m.tyyppiTeksti);
+        ui::MsgBox(QStringLiteral("Laskussa ") + m.laskunnumero + QStringLiteral(" on tuntematon viestin tyyppi ")
+                   + m.tyyppiTeksti);
         return tyhjaa(70);
     }
 }
@@ -249,12 +267,15 @@ void kerroSaajanTilinVirheet(const Maksu& m, const QString& virheet)
 // Writes the batches; the run's end and what it wrote.
 class Lm02Kirjoitus {
 public:
-    Lm02Kirjoitus(Lm02Tiedosto& tiedosto, const LmpErantiedot& erantiedot) : tiedosto_(tiedosto), erantiedot_(erantiedot) {}
+    Lm02Kirjoitus(Lm02Tiedosto& tiedosto, const LmpErantiedot& erantiedot)
+        : tiedosto_(tiedosto), erantiedot_(erantiedot)
+    {}
 
     LmpTulos kirjoita(const std::vector<Maksu>& maksut)
     {
         for (auto alku = maksut.begin(); alku != maksut.end();) {
-            const auto loppu = std::find_if(alku, maksut.end(), [&](const Maksu& m) { return m.maksupaiva != alku->maksupaiva; });
+            const auto loppu =
+                std::find_if(alku, maksut.end(), [&](const Maksu& m) { return m.maksupaiva != alku->maksupaiva; });
             if (const std::optional<LmpLoppu> kesken = era(alku, loppu)) return {*kesken, 0, {}};
             alku = loppu;
         }
@@ -275,7 +296,8 @@ private:
             return LmpLoppu::MaksajanTiliVirheellinen;
         }
         const Era tiedot{koneTili(maksajanTili), no(yksitavuinen(erantiedot_.palvelutunnus), 9),
-                         va(yksitavuinen(erantiedot_.nimiTarkenne), 35), va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
+                         va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
+                         va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
         tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva));
         int maara = 0;
         qint64 sentit = 0;
@@ -306,8 +328,9 @@ private:
         const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
         const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
         const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
-        tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20) + saajanTili
-                           + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0' + tyhjaa(101));
+        tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20)
+                           + saajanTili + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0'
+                           + tyhjaa(101));
         for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
     }
 
@@ -319,7 +342,8 @@ private:
     const Tili& tili(const QString& tilinumero)
     {
         auto loytynyt = tilit_.find(tilinumero);
-        if (loytynyt == tilit_.end()) loytynyt = tilit_.insert(tilinumero, {TilinumeroOK(tilinumero), koneTili(tilinumero)});
+        if (loytynyt == tilit_.end())
+            loytynyt = tilit_.insert(tilinumero, {TilinumeroOK(tilinumero), koneTili(tilinumero)});
         return *loytynyt;
     }
 
@@ -368,11 +392,14 @@ LmpKohde LmpKohteenValinta(const QString& tiedosto)
 {
     if (!QFileInfo::exists(os::nativePath(tiedosto))) return LmpKohde::Uusi;
     const int kysymys = ui::vbYesNo | ui::vbInformation;
-    if (ui::MsgBox(QStringLiteral("Tiedosto ") + tiedosto + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
-                   kysymys, otsikko) == ui::vbYes) {
+    if (ui::MsgBox(
+            QStringLiteral("Tiedosto ") + tiedosto + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
+            kysymys, otsikko)
+        == ui::vbYes) {
         return LmpKohde::Korvataan;
     }
-    if (ui::MsgBox(QStringLiteral("Tallennetaanko tiedoston ") + tiedosto + QStringLiteral(" jatkeeksi?"), kysymys, otsikko)
+    if (ui::MsgBox(QStringLiteral("Tallennetaanko tiedoston ") + tiedosto + QStringLiteral(" jatkeeksi?"), kysymys,
+                   otsikko)
         == ui::vbYes) {
         return LmpKohde::Jatketaan;
     }
@@ -389,10 +416,11 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
     return tulos;
 }
 
-void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto, bool naytaTiedosto)
+void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
+                         bool naytaTiedosto)
 {
-    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00")) + u' '
-               + fe_RahayksikkoPartitiivi());
+    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
+               + u' ' + fe_RahayksikkoPartitiivi());
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) == ui::vbYes) {
         TallennaMaksutLmp(vertailupaiva, QSet<QString>(tulos.maksetut.cbegin(), tulos.maksetut.cend()));
         NaytaAvoimetLaskut();

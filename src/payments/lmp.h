@@ -33,21 +33,21 @@ LmpKohde LmpKohteenValinta(const QString& tiedosto);
 
 // The batch fields as typed in the window.
 struct LmpErantiedot {
-    QString palvelutunnus;   // written zero-filled to 9
-    QString nimiTarkenne;    // written in 35
+    QString palvelutunnus;  // written zero-filled to 9
+    QString nimiTarkenne;  // written in 35
     QString maksajanTunnus;  // written in 10
 };
 
 enum class LmpLoppu {
-    Valmis,                    // the file is in place
+    Valmis,  // the file is in place
     MaksajanTiliVirheellinen,  // the paying account has errors: told, nothing written
-    NollaTaiNegatiivinen,      // a payment of zero or less: told, nothing written
+    NollaTaiNegatiivinen,  // a payment of zero or less: told, nothing written
 };
 
 struct LmpTulos {
     LmpLoppu loppu = LmpLoppu::Valmis;
     double yhteissumma = 0;  // of the written payments
-    QStringList maksetut;    // the ledger rows (Reskontratunniste) of the written payments
+    QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
 };
 
 // Builds the payment table from gAvoimetRs (Lmp) and writes the file from it: for each payment

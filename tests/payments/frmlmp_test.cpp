@@ -1,7 +1,7 @@
 #include "payments/frmlmp.h"
 
-#include "payments/lmp_fixture.h"
 #include "core/tiedostot.h"
+#include "payments/lmp_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -58,9 +58,10 @@ protected:
 
 TEST_F(LmpIkkuna, TheLoadRestoresLmpOmaAndTakesThePayingAccountsFields)
 {
-    writeBytes(lmpOma(), "txtLmpTiedostonNimi = vanha.lmp\r\ntxtErapaiva = 1.1.2020\r\noptMpVertailupaivana = False\r\n"
-                         "optMpErapaivana = True\r\noptMpKassa = False\r\ntxtPalvelutunnus = 1\r\n"
-                         "txtNimiTarkenne = Osasto 2\r\ntxtMaksajanTunnus = 2\r\nchkNotepadiin = 0\r\n");
+    writeBytes(lmpOma(),
+               "txtLmpTiedostonNimi = vanha.lmp\r\ntxtErapaiva = 1.1.2020\r\noptMpVertailupaivana = False\r\n"
+               "optMpErapaivana = True\r\noptMpKassa = False\r\ntxtPalvelutunnus = 1\r\n"
+               "txtNimiTarkenne = Osasto 2\r\ntxtMaksajanTunnus = 2\r\nchkNotepadiin = 0\r\n");
     ikkuna();
     EXPECT_EQ(kontrolli<QLabel>("lblRy")->text(), QStringLiteral("EURO"));
     EXPECT_EQ(kontrolli<QLabel>("lblTili")->text(), QStringLiteral("Tililtä Nordea 123456-785"));
@@ -81,8 +82,9 @@ TEST_F(LmpIkkuna, OkWritesTheFileRecordsTheWrittenPaymentsAndShowsTheFile)
     prompts.answer(ui::vbOK);
     prompts.answer(ui::vbYes);
     ok();
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
-                                                   QStringLiteral("Tallennetaanko maksut?")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
+                           QStringLiteral("Tallennetaanko maksut?")}));
     EXPECT_EQ(kirjanpito(), QStringList{QStringLiteral("1|3|<null>|10.6.2024")});
     EXPECT_EQ(naytetyt, QStringList{lmpNimi()});
     EXPECT_EQ(tietueet(lmpNimi()).size(), 3);
@@ -130,7 +132,8 @@ TEST_F(LmpIkkuna, NoToBothFileQuestionsChangesNothing)
     prompts.answer(ui::vbNo);
     ok();
     EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{QStringLiteral("Tiedosto ") + lmpNimi() + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
+              (QStringList{QStringLiteral("Tiedosto ") + lmpNimi()
+                               + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
                            QStringLiteral("Tallennetaanko tiedoston ") + lmpNimi() + QStringLiteral(" jatkeeksi?")}));
     EXPECT_EQ(readBytes(lmpNimi()), QByteArray("vanha\r\n"));
     EXPECT_FALSE(QFile::exists(lmpOma()));
@@ -175,7 +178,8 @@ TEST_F(LmpIkkuna, AnErrorInTheRunIsReportedAndLeavesNoFile)
     kontrolli<QLineEdit>("txtLmpTiedostonNimi")->setText(rootPath(QStringLiteral("tiedosto/maksut.lmp")));
     ok();
     ASSERT_FALSE(prompts.problems.isEmpty());
-    EXPECT_TRUE(prompts.problems.last().message.contains(QStringLiteral("cmdOK_Click"))) << prompts.problems.last().message.toStdString();
+    EXPECT_TRUE(prompts.problems.last().message.contains(QStringLiteral("cmdOK_Click")))
+        << prompts.problems.last().message.toStdString();
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("tiedosto"))), QByteArray("ei kansio"));
     EXPECT_FALSE(gMaksutiedostoKaynnissa);
     EXPECT_FALSE(prompts.busy());
@@ -198,8 +202,9 @@ TEST_F(LmpIkkuna, EveryCaptionAndHintIsShownWhole)
     for (QWidget* kontrolli : w->findChildren<QWidget*>()) {
         const auto* label = qobject_cast<QLabel*>(kontrolli);
         if (!label && !qobject_cast<QAbstractButton*>(kontrolli)) continue;
-        const QSize tarve = label && label->wordWrap() ? QSize(kontrolli->width(), label->heightForWidth(kontrolli->width()))
-                                                       : kontrolli->sizeHint();
+        const QSize tarve = label && label->wordWrap()
+            ? QSize(kontrolli->width(), label->heightForWidth(kontrolli->width()))
+            : kontrolli->sizeHint();
         EXPECT_GE(kontrolli->width(), tarve.width()) << kontrolli->objectName().toStdString();
         EXPECT_GE(kontrolli->height(), tarve.height()) << kontrolli->objectName().toStdString();
     }

@@ -38,7 +38,8 @@ protected:
                                              "txtKpTili(1) = 1910\r\ntxtPankki(1) = Nordea\r\n"
                                              "txtPalvelutunnus(1) = 12345678\r\ntxtMaksajanTunnus(1) = 012345678\r\n"
                                              "txtLmpNimi(1) = ")
-                                  + lmpNimi() + QStringLiteral("\r\ntxtTilinumero(1) = ") + maksajanTili + QStringLiteral("\r\n"),
+                                  + lmpNimi() + QStringLiteral("\r\ntxtTilinumero(1) = ") + maksajanTili
+                                  + QStringLiteral("\r\n"),
                               os::CodePage::Windows1252));
     }
 
@@ -46,7 +47,8 @@ protected:
     QString lmpNimi() const { return rootPath(QStringLiteral("lahtevat/maksut.lmp")); }
 
     // An invoice marked "x", due on the given day, paid from the given account.
-    void lasku(const QString& tunniste, const QString& myyja, const QString& tili, const QDate& era, const QVariantMap& muut)
+    void lasku(const QString& tunniste, const QString& myyja, const QString& tili, const QDate& era,
+               const QVariantMap& muut)
     {
         QVariantMap kentat{{QStringLiteral("Reskontratunniste"), tunniste},
                            {QStringLiteral("Myyjän nimi"), myyja},
@@ -60,8 +62,9 @@ protected:
     LmpTulos kirjoita(const QString& polku, bool jatketaan = false)
     {
         gAvoimetRs = avoimet();
-        return KirjoitaLmpTiedosto(vertailupaiva, polku, jatketaan, {QStringLiteral("12345678"), QStringLiteral("Osasto Å"),
-                                                                    QStringLiteral("012345678")});
+        return KirjoitaLmpTiedosto(
+            vertailupaiva, polku, jatketaan,
+            {QStringLiteral("12345678"), QStringLiteral("Osasto Å"), QStringLiteral("012345678")});
     }
 
     // Two payment dates, every message type, a payee account with errors and an unmarked row.
@@ -71,35 +74,44 @@ protected:
         const QDate heina(2024, 7, 1);
         const QString tili = QStringLiteral("123456-785");
         lasku(QStringLiteral("1"), QStringLiteral("Åström & Co"), tili, kesa,
-              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")}, {QStringLiteral("Viitenumero"), QStringLiteral("13")},
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")},
+               {QStringLiteral("Viitenumero"), QStringLiteral("13")},
                {QStringLiteral("Avoinna"), 1234.5}});
         lasku(QStringLiteral("2"), QStringLiteral("Asnollinen Oy"), QStringLiteral("423456-781"), kesa,
-              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("2 = laskun tiedot")}, {QStringLiteral("Myyjän nro"), QStringLiteral("12")},
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("2 = laskun tiedot")},
+               {QStringLiteral("Myyjän nro"), QStringLiteral("12")},
                {QStringLiteral("Laskun pvm"), QDate(2024, 2, 1)}});
         lasku(QStringLiteral("3"), QStringLiteral("Vuokranantaja Oy"), tili, kesa,
-              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("3")}, {QStringLiteral("Tavaran selostus"), QStringLiteral("rah:Vuokra 5/2024")},
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("3")},
+               {QStringLiteral("Tavaran selostus"), QStringLiteral("rah:Vuokra 5/2024")},
                {QStringLiteral("Viesti"), QStringLiteral("Rivi yksi\r\nrivi kaksi")}});
         lasku(QStringLiteral("4"), QStringLiteral("Viisi Oy"), tili, heina,
-              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("5")}, {QStringLiteral("Viesti"), QStringLiteral("Ääkköset € ✓ 😀 loppu")}});
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("5")},
+               {QStringLiteral("Viesti"), QStringLiteral("Ääkköset € ✓ 😀 loppu")}});
         QString pitka;
         for (int i = 0; i < 30; ++i) pitka += QStringLiteral("%1........").arg(i, 2, 10, QLatin1Char('0'));
         lasku(QStringLiteral("5"), QStringLiteral("Kuusi Oy"), tili, heina,
               {{QStringLiteral("Viestin tyyppi"), QStringLiteral("6")}, {QStringLiteral("Viesti"), pitka}});
         lasku(QStringLiteral("6"), QStringLiteral("Verohallinto"), tili, heina,
-              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("7")}, {QStringLiteral("Viitenumero"), QStringLiteral("1232")},
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("7")},
+               {QStringLiteral("Viitenumero"), QStringLiteral("1232")},
                {QStringLiteral("Viesti"), pitka.left(80)}});
-        lasku(QStringLiteral("7"), QStringLiteral("Outo Oy"), tili, heina, {{QStringLiteral("Viestin tyyppi"), QStringLiteral("9 = outo")}});
+        lasku(QStringLiteral("7"), QStringLiteral("Outo Oy"), tili, heina,
+              {{QStringLiteral("Viestin tyyppi"), QStringLiteral("9 = outo")}});
         lasku(QStringLiteral("8"), QStringLiteral("Tyhjä Oy"), QString(), kesa,
-              {{QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")}, {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
+              {{QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")},
+               {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
         lasku(QStringLiteral("9"), QStringLiteral("Väärä Oy"), QStringLiteral("123456-784"), heina, {});
-        lasku(QStringLiteral("10"), QStringLiteral("Merkitsemätön Oy"), tili, heina, {{QStringLiteral("Maksuehdotus"), QVariant()}});
+        lasku(QStringLiteral("10"), QStringLiteral("Merkitsemätön Oy"), tili, heina,
+              {{QStringLiteral("Maksuehdotus"), QVariant()}});
     }
 
     // The ledger rows by their id: id, state, mark and payment date.
     QStringList kirjanpito() const
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste, Tila, Maksuehdotus, Suorituspäivä "
-                                                                "FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Reskontratunniste, Tila, Maksuehdotus, Suorituspäivä "
+                                           "FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
     }
 
     // The records of the file, without their CR LF.

@@ -20,9 +20,11 @@ QByteArray fixture(const QString& nimi)
 TEST_F(LmpMaksulista, TheTableTakesADomesticAccountFromAFinnishIban)
 {
     gMaksupaivaTapa = QStringLiteral("vertailupäivä");
-    lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("Myyjän tili"), QStringLiteral(" ")}});
+    lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+                {QStringLiteral("Myyjän tili"), QStringLiteral(" ")}});
     lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")}});
-    lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("Myyjän tili"), QStringLiteral("typed")}});
+    lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+                {QStringLiteral("Myyjän tili"), QStringLiteral("typed")}});
     lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")}});
     Lmp(*avoimet(), QStringLiteral("31.5.2024"));
     const QString tiedosto = yrityksenTiedosto(QStringLiteral("lmpapudb.tmp"));
@@ -30,10 +32,12 @@ TEST_F(LmpMaksulista, TheTableTakesADomesticAccountFromAFinnishIban)
               (QStringList{QStringLiteral("123456-785|100|31.5.2024"), QStringLiteral("423456-781|100|31.5.2024"),
                            QStringLiteral("typed|100|31.5.2024"), QStringLiteral("|100|31.5.2024")}));
     QStringList kentat;
-    for (const jet::FieldDef& kentta : jet::Database::open(tiedosto).fields(QStringLiteral("Maksulista"))) kentat += kentta.name;
-    EXPECT_EQ(kentat.join(u','), QStringLiteral("Myyjä,Myyjän nro,Laskunnumero,Laskun pvm,Tavara,Viitenumero,Tilinumero,"
-                                                "Kassapäivä,Kassasumma,Summa,Eräpäivä,Avoinna,Maksetaan,Alennus,Ylikorko,"
-                                                "Avoimeksi,Maksupäivä,Viestin tyyppi,Viesti"));
+    for (const jet::FieldDef& kentta : jet::Database::open(tiedosto).fields(QStringLiteral("Maksulista")))
+        kentat += kentta.name;
+    EXPECT_EQ(kentat.join(u','),
+              QStringLiteral("Myyjä,Myyjän nro,Laskunnumero,Laskun pvm,Tavara,Viitenumero,Tilinumero,"
+                             "Kassapäivä,Kassasumma,Summa,Eräpäivä,Avoinna,Maksetaan,Alennus,Ylikorko,"
+                             "Avoimeksi,Maksupäivä,Viestin tyyppi,Viesti"));
 }
 
 TEST_F(LmpYritys, TwoPaymentDatesGiveTheExactFile)
@@ -45,10 +49,11 @@ TEST_F(LmpYritys, TwoPaymentDatesGiveTheExactFile)
     EXPECT_EQ(readBytes(polku), fixture(QStringLiteral("lmp_kaksi_paivaa.txt")));
     EXPECT_EQ(tulos.maksetut, (QStringList{"1", "2", "3", "8", "4", "5", "6", "7"}));
     EXPECT_DOUBLE_EQ(tulos.yhteissumma, 1234.5 + 700);
-    EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{QStringLiteral("Laskussa L7 on tuntematon viestin tyyppi 9 = outo"),
-                           QStringLiteral("Ostolaskua Väärä Oy 100\nei oteta mukaan LM02-tiedostoon, koska\n"
-                                          "tilinumerossa \"123456-784\"\non seuraavat virheet:\nTarkiste virheellinen")}));
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        (QStringList{QStringLiteral("Laskussa L7 on tuntematon viestin tyyppi 9 = outo"),
+                     QStringLiteral("Ostolaskua Väärä Oy 100\nei oteta mukaan LM02-tiedostoon, koska\n"
+                                    "tilinumerossa \"123456-784\"\non seuraavat virheet:\nTarkiste virheellinen")}));
 
     const QStringList rivit = tietueet(polku);
     QStringList lajit;
@@ -56,24 +61,38 @@ TEST_F(LmpYritys, TwoPaymentDatesGiveTheExactFile)
         EXPECT_EQ(rivi.size(), 300) << rivi.toStdString();
         lajit += rivi.left(6);
     }
-    EXPECT_EQ(lajit.join(u' '), QStringLiteral("LM0200 LM0210 LM0210 LM0210 LM0210 LM0290 "
-                                               "LM0200 LM0210 LM0210 LM0219 LM0219 LM0210 LM0219 LM0210 LM0290"));
+    EXPECT_EQ(lajit.join(u' '),
+              QStringLiteral("LM0200 LM0210 LM0210 LM0210 LM0210 LM0290 "
+                             "LM0200 LM0210 LM0210 LM0219 LM0219 LM0210 LM0219 LM0210 LM0290"));
     const struct {
         int tietue, paikka, pituus;
         std::string arvo;
     } kentat[] = {
-        {0, 7, 14, "12345600000785"},     {0, 21, 9, "012345678"},  {0, 30, 10, "2405311405"},
-        {0, 40, 2, "1 "},                 {0, 42, 6, "240610"},     {0, 135, 1, "1"},
-        {0, 225, 10, "012345678 "},       {1, 91, 14, "12345600000785"},
-        {1, 105, 4, " 891"},              {1, 109, 20, "00000000000000000013"},
-        {1, 187, 13, "0000001234500"},    {2, 91, 14, "42345670000081"},
+        {0, 7, 14, "12345600000785"},
+        {0, 21, 9, "012345678"},
+        {0, 30, 10, "2405311405"},
+        {0, 40, 2, "1 "},
+        {0, 42, 6, "240610"},
+        {0, 135, 1, "1"},
+        {0, 225, 10, "012345678 "},
+        {1, 91, 14, "12345600000785"},
+        {1, 105, 4, " 891"},
+        {1, 109, 20, "00000000000000000013"},
+        {1, 187, 13, "0000001234500"},
+        {2, 91, 14, "42345670000081"},
         {2, 109, 31, "AS-77     L2             240201"},
-        {3, 51, 20, "Vuokra 5/2024       "}, {3, 109, 70, "Rivi yksi rivi kaksi" + std::string(50, ' ')},
-        {4, 91, 14, "42345670000081"},    {5, 30, 6, "240531"},    {5, 36, 6, "000004"},
-        {5, 42, 13, "0000000153450"},     {7, 109, 24, "Ääkköset € ? ? loppu    "},
-        {9, 105, 16, "07........08...."}, {10, 105, 16, ".....25........2"},
+        {3, 51, 20, "Vuokra 5/2024       "},
+        {3, 109, 70, "Rivi yksi rivi kaksi" + std::string(50, ' ')},
+        {4, 91, 14, "42345670000081"},
+        {5, 30, 6, "240531"},
+        {5, 36, 6, "000004"},
+        {5, 42, 13, "0000000153450"},
+        {7, 109, 24, "Ääkköset € ? ? loppu    "},
+        {9, 105, 16, "07........08...."},
+        {10, 105, 16, ".....25........2"},
         {11, 109, 40, "00000000000000001232               00..."},
-        {12, 105, 10, ".....04..."},      {13, 108, 71, "9" + std::string(70, ' ')},
+        {12, 105, 10, ".....04..."},
+        {13, 108, 71, "9" + std::string(70, ' ')},
         {14, 36, 19, "0000040000000040000"},
     };
     for (const auto& k : kentat) {
@@ -163,7 +182,8 @@ TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)
             EXPECT_EQ(kirjanpito(), ennen);
         }
     }
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
-                                                   QStringLiteral("Tallennetaanko maksut?")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
+                           QStringLiteral("Tallennetaanko maksut?")}));
     EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|x|<null>")}));
 }

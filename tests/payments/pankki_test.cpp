@@ -77,7 +77,8 @@ TEST_F(Pankki, TheMachineFormPutsTheZerosAfterTheBranchPart)
         {"12345-78", ""},
         {"123456-7850000000", ""},
     };
-    for (const auto& t : tapaukset) EXPECT_EQ(KonekielinenTili(QString::fromUtf8(t.tili)), QString::fromUtf8(t.kone)) << t.tili;
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(KonekielinenTili(QString::fromUtf8(t.tili)), QString::fromUtf8(t.kone)) << t.tili;
     EXPECT_EQ(KonekielisenTilinTarkiste(QStringLiteral("12345600000785")), QStringLiteral("5"));
     EXPECT_EQ(KonekielisenTilinTarkiste(QString()), QString());
 }
