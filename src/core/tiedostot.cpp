@@ -351,7 +351,12 @@ int fe_AvaaAsiakirja(const QString& asiakirja)
 
 int fe_SuoritaOhjelma(const QString& ohjelma, const QString& parametrit)
 {
-    return tulosnumero(os::startProgram(ohjelma, parametriLista(parametrit)));
+    return fe_SuoritaOhjelma(ohjelma, parametriLista(parametrit));
+}
+
+int fe_SuoritaOhjelma(const QString& ohjelma, const QStringList& argumentit)
+{
+    return tulosnumero(os::startProgram(ohjelma, argumentit));
 }
 
 void se_AvaaResurssienhallinta(const QString& hakemisto)

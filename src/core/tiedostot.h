@@ -4,6 +4,7 @@
 // os layer's drive root. Most of these routines turn a failure into a neutral result; the
 // copying, listing, folder-path and dialog routines report it through the error reporter.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -55,6 +56,8 @@ void se_SyotaTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, con
 // Starting documents and programs: the shell's result number, above 32 when started.
 int fe_AvaaAsiakirja(const QString& asiakirja);
 int fe_SuoritaOhjelma(const QString& ohjelma, const QString& parametrit);
+// The same with the arguments as they are, each one whole, blanks and all.
+int fe_SuoritaOhjelma(const QString& ohjelma, const QStringList& argumentit);
 void se_AvaaResurssienhallinta(const QString& hakemisto);
 
 // Shows a text file the program has written for the user to read: in the editor chosen in the

@@ -1,0 +1,91 @@
+#pragma once
+// What the hand-over tests share: a company with its business id, the fake peer program copied
+// where a test wants it, a clock that lets the waits of seconds pass in a blink, and answering
+// the modal dialogs a routine shows.
+#include "common/zorivuduru2.h"
+#include "core/globals.h"
+#include "platform/vb/datetime.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+
+// The platform clock running `kerroin` times the wall clock's pace from 3.6.2024 10:20:30. A
+// timer of no interval keeps the waits' event loop turning, so it never sleeps between readings.
+class NopeaKello {
+public:
+    explicit NopeaKello(int kerroin = 100)
+    {
+        seina_.start();
+        vb::setClock([this, kerroin] { return alku.addMSecs(seina_.elapsed() * kerroin); });
+        pyoritin_.start(0);
+    }
+    ~NopeaKello() { vb::setClock({}); }
+    NopeaKello(const NopeaKello&) = delete;
+    NopeaKello& operator=(const NopeaKello&) = delete;
+
+    const QDateTime alku{QDate(2024, 6, 3), QTime(10, 20, 30)};
+
+private:
+    QElapsedTimer seina_;
+    QTimer pyoritin_;
+};
+
+class MonipankkiTesti : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        openCompany();
+        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtLYtunnus = FI-1234567-8\r\n");
+    }
+
+    // The fake peer at the path (made executable by the user only), acting as `tapa` says.
+    static QString asennaVertainen(const QString& polku, const QString& tapa = {})
+    {
+        QDir().mkpath(QFileInfo(polku).absolutePath());
+        QFile::remove(polku);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VALEVERTAINEN), polku));
+        QFile(polku).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                    | QFileDevice::ExeOther);
+        if (!tapa.isEmpty()) writeBytes(polku + QStringLiteral(".tapa"), tapa.toUtf8());
+        return polku;
+    }
+
+    // The arguments of the peer's last run.
+    static QStringList argumentit(const QString& vertainen)
+    {
+        const QString polku = vertainen + QStringLiteral(".args");
+        if (!QFile::exists(polku)) return {};
+        return QString::fromUtf8(readBytes(polku)).split(u'\n');
+    }
+
+    static QString kayttajanTiedosto(const QString& nimi) { return fe_AikaleimaTyontekijakansio() + nimi; }
+
+    // Runs the steps on the next modal dialog once it shows; closes it after them if still open.
+    static void dialogille(std::function<void(QDialog&)> askeleet)
+    {
+        QTimer::singleShot(0, [askeleet = std::move(askeleet)] {
+            auto* dialogi = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogi, nullptr);
+            askeleet(*dialogi);
+            if (dialogi->isVisible()) dialogi->reject();
+        });
+    }
+
+    template <class W>
+    static W* osa(QWidget& ikkuna, const char* nimi)
+    {
+        W* w = ikkuna.findChild<W*>(QString::fromUtf8(nimi));
+        EXPECT_NE(w, nullptr) << nimi;
+        return w;
+    }
+};
