@@ -32,6 +32,7 @@
 namespace {
 
 const char* const ikkuna = "frmKoHakutulos";
+constexpr double twipsCm = 567.0;  // the recordset printer takes its column widths in centimetres
 const QString rekisterinAvain = QStringLiteral("myyjäkortisto");
 
 // The key's grid-width file in the company folder: "mykort" for the register, the key itself for
@@ -186,7 +187,9 @@ void frmKoHakutulos::nayta()
 {
     if (!kehys_) {
         const auto& lisaa = core::hooks().addToFrame;
+        const QSize koko = size();
         if (lisaa) kehys_ = lisaa(this);
+        if (kehys_) kehys_->resize(kehys_->size() - size() + koko);
     }
     show();
     kehys()->show();
@@ -234,7 +237,7 @@ void frmKoHakutulos::mnuPaperille_Click()
     QStringList otsikot, leveydet;
     for (int i = 0; i < malli_->columnCount(); ++i) {
         otsikot << malli_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-        leveydet << QString::number(qRound(ui::Grid(grdHakutulos_).columnWidth(i)));
+        leveydet << vb::Format(ui::Grid(grdHakutulos_).columnWidth(i) / twipsCm, QStringLiteral("0.00"));
     }
     se_RsPaperilleVakio(*tulos()->clone(), windowTitle(), {}, {}, otsikot.join(QLatin1Char(';')),
                         leveydet.join(QLatin1Char(';')), {}, {}, 8, {});

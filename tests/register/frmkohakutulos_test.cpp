@@ -119,10 +119,16 @@ TEST_F(Hakutulos, RowsSideBySidePrintNRowsAPageWithTheNamesRepeated)
     EXPECT_FALSE(job.pages[2].findText("rivi 6"));
 }
 
-TEST_F(Hakutulos, OneRowAndEveryRowPrintAsCards)
+TEST_F(Hakutulos, ListOneRowAndEveryRowPrint)
 {
     ledger(seven());
     search("Reskontratunniste", "<", "3", "Selite");
+    menu("mnuPaperille");
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QStringList list = printers.lastJob().texts();
+    EXPECT_TRUE(list.contains("Hakutulos") && list.contains("Selite") && list.contains("rivi 2")) << list.join('|').toStdString();
+    printers.jobs.clear();
+
     frmKoHakutulos::ladattu()->grdHakutulos()->setCurrentIndex(
         frmKoHakutulos::ladattu()->grdHakutulos()->model()->index(1, 0));
     menu("mnuYksiRivi");
