@@ -9,7 +9,10 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmhaku.h"
+#include "register/frmrajattu.h"
+#include "register/frmrajaus.h"
 #include "register/kortistoikkuna.h"
+#include "register/kortistovalikot.h"
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register/tilitaydennys.h"
@@ -165,17 +168,10 @@ void frmRivitila::rakennaValikot()
     kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"));
     kohta(tulosta, QStringLiteral("mnuOsoitteisto"), QStringLiteral("&Osoitteisto"))->setVisible(false);
 
-    QMenu* omatuloste = valikko(palkki, QStringLiteral("mnuOmatuloste"), QStringLiteral("Om&atuloste"));
-    for (int n = 0; n < 10; ++n) {
-        const QString oletus = n < 9 ? QStringLiteral("Tuloste &%1").arg(n + 1) : QStringLiteral("Tuloste 1&0");
-        QAction* tuloste = kohta(omatuloste, QStringLiteral("mnuOmatulosteAk1_%1").arg(n), oletus);
-        const QString nimi = fe_LueIni(gYrityksenHakemisto + QStringLiteral("aktulos%1.oma").arg(n), {},
-                                       QStringLiteral("txtMenuNimi"));
-        if (!nimi.isEmpty()) tuloste->setText(nimi);
-    }
+    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"));
 
     QMenu* osakortisto = valikko(palkki, QStringLiteral("mnuOsakortisto"), QStringLiteral("&Osakortisto"));
-    kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."));
+    kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."), [] { frmRajaus::nayta(); });
     kohta(osakortisto, QStringLiteral("mnuValitseJoukkoSql"), QStringLiteral("&Valitse joukko (SQL)..."));
 }
 
@@ -189,20 +185,12 @@ void frmRivitila::Form_Load()
     });
 }
 
-QString frmRivitila::sarakkeenOtsikko(int kentta) const
-{
-    const QString nimi = gKortistoRs->field(kentta).name;
-    if (kentta == 17 && nimi == QLatin1String("Vapaa1")) return QStringLiteral("Oletusmaksuehto");
-    if (nimi.endsWith(QLatin1String("mk"), Qt::CaseInsensitive)) return nimi.left(nimi.size() - 2) + fe_Rahayksikko();
-    return nimi;
-}
-
 void frmRivitila::sido()
 {
     QList<ui::GridColumn> sarakkeet;
     if (gKortistoRs)
         for (int i = 0; i < gKortistoRs->fieldCount(); ++i)
-            sarakkeet.append({gKortistoRs->field(i).name, sarakkeenOtsikko(i)});
+            sarakkeet.append({gKortistoRs->field(i).name, kortistonSarakeotsikko(*gKortistoRs, i)});
     malli_->setRecordset(gKortistoRs, sarakkeet);
     datKortisto_->setRecordset(gKortistoRs);
 }
@@ -245,7 +233,9 @@ void frmRivitila::grdRivitila_AfterInsert()
 void frmRivitila::grdRivitila_DblClick()
 {
     trapped(0, ikkuna, "grdRivitila_DblClick", [&] {
-        if (gKortistoRs->recordCount() > 0 && gKortistoRs->hasCurrentRecord()) kopioiRajattuun(*gKortistoRs);
+        if (gKortistoRs->recordCount() == 0 || !gKortistoRs->hasCurrentRecord()) return;
+        if (frmRajattu* rajattu = frmRajattu::ladattu()) rajattu->lisaaKortistonRivi();
+        else kopioiRajattuun(*gKortistoRs);
     });
 }
 

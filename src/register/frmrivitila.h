@@ -36,7 +36,6 @@ private:
     void purettaessa();
     void rakennaValikot();
     void Form_Load();
-    QString sarakkeenOtsikko(int kentta) const;
 
     bool grdRivitila_BeforeColUpdate(int rivi, int sarake, QVariant& arvo);
     void grdRivitila_AfterColUpdate(int rivi, int sarake);

@@ -1,5 +1,6 @@
 // The register windows in the frame and the table choosers of the file commands.
 #include "register/frmavaataulu.h"
+#include "register/frmrajattu.h"
 #include "register/frmrivitila.h"
 #include "register/frmselaustila.h"
 #include "register/frmyhdistataulu.h"
@@ -58,6 +59,7 @@ void NaytaLapsiIkkunat()
     trapped(0, "KoTiedosto", "NaytaLapsiIkkunat", [] {
         QMdiArea* alue = kortistonIkkunaAlue();
         if (!alue) return;
+        frmRajattu::lataa();
         frmSelaustila::lataa();
         frmRivitila::lataa();
         const QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
@@ -72,6 +74,7 @@ void KoPoistaLapsiIkkunat()
     trapped(0, "KoTiedosto", "KoPoistaLapsiIkkunat", [] {
         frmRivitila::pura();
         frmSelaustila::pura();
+        frmRajattu::pura();
         QMdiArea* alue = kortistonIkkunaAlue();
         if (!alue) return;
         QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
@@ -104,6 +107,7 @@ void sidoKortistonIkkunat()
 {
     if (frmRivitila* rivitila = frmRivitila::ladattu()) rivitila->sido();
     if (frmSelaustila* selaustila = frmSelaustila::ladattu()) selaustila->sido();
+    if (frmRajattu* rajattu = frmRajattu::ladattu()) rajattu->paivita();
 }
 
 bool naytaAvaaTaulu(const QStringList& taulut, int valittu)

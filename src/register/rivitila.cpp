@@ -21,13 +21,6 @@ QString tekstina(const QVariant& arvo)
     return arvo.isNull() ? QString() : arvo.toString();
 }
 
-void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde)
-{
-    kohde.addNew();
-    for (int i = 0; i < lahde.fieldCount() && i < kohde.fieldCount(); ++i) kohde.setValue(i, lahde.value(i));
-    kohde.update();
-}
-
 bool tiliJaIbanEriavat(const jet::Recordset& rs)
 {
     const QString tili = tekstina(rs.value(QStringLiteral("Tili")));
@@ -66,6 +59,13 @@ void lisaaRiviEteen(jet::Recordset& rs)
     rs.moveFirst();
     rs.setBookmark(paikka);
     numeroiRivi(rs);
+}
+
+void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde)
+{
+    kohde.addNew();
+    for (int i = 0; i < lahde.fieldCount() && i < kohde.fieldCount(); ++i) kohde.setValue(i, lahde.value(i));
+    kohde.update();
 }
 
 void kopioiRajattuun(const jet::Recordset& rs)

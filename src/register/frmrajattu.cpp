@@ -1,0 +1,180 @@
+#include "register/frmrajattu.h"
+
+#include "common/leikepoyta.h"
+#include "platform/jet/database.h"
+#include "platform/os/files.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "register/osakortisto.h"
+#include "register/kortistoikkuna.h"
+#include "register/kortistovalikot.h"
+#include "register/kotiedosto.h"
+#include "register/rivitila.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/valikko_ikkunat.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenuBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const ikkuna = "frmRajattu";
+
+QString leveystiedosto()
+{
+    return gYrityksenHakemisto + QStringLiteral("levmrkor.oma");
+}
+
+}  // namespace
+
+frmRajattu::frmRajattu()
+{
+    setObjectName(QStringLiteral("frmRajattu"));
+    setWindowTitle(QStringLiteral("Rajattu osakortisto"));
+    datRajattu_ = ui::control<ui::DataControl>(this, QStringLiteral("datRajattu"));
+    datRajattu_->hide();
+    auto* paneeli = ui::control<QFrame>(this, QStringLiteral("pnlRajattu"));
+    grdRajattu_ = ui::gridFillingPanel(paneeli, QStringLiteral("grdRajattu"));
+    malli_ = new ui::RecordsetModel(this);
+    grdRajattu_->setModel(malli_);
+    grdRajattu_->setAcceptDrops(true);
+    grdRajattu_->viewport()->setAcceptDrops(true);
+    grdRajattu_->viewport()->installEventFilter(this);
+    connect(malli_, &ui::RecordsetModel::storeFailed, this, [](int numero, const QString& kuvaus) {
+        ui::MsgBox(QStringLiteral("%1 (%2)").arg(kuvaus).arg(numero), ui::vbExclamation);
+    });
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->setContentsMargins(0, 0, 0, 0);
+    asettelu->setMenuBar(new QMenuBar(this));
+    asettelu->addWidget(paneeli, 1);
+    rakennaValikot();
+}
+
+void frmRajattu::ladattaessa()
+{
+    lisaaKortistoalueelle(this);
+    Form_Load();
+}
+
+void frmRajattu::purettaessa()
+{
+    trapped(0, ikkuna, "Form_Unload", [&] { se_TallennaGridLeveydet(this, leveystiedosto()); });
+    puraKortistoikkuna(this);
+}
+
+void frmRajattu::rakennaValikot()
+{
+    auto* palkki = static_cast<QMenuBar*>(layout()->menuBar());
+    QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."), [] { TiedostoUusi(); });
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."), [] { TiedostoAvaa(); });
+    QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaOsakortisto"), QStringLiteral("&Tallenna osakortisto"));
+    valikot::kohta(tallenna, QStringLiteral("mnuTallennaToiseksi"), QStringLiteral("&Toiseksi kortistoksi..."),
+                   [] { TallennaToiseksiKortistoksi(); });
+    valikot::tulossa(tallenna, QStringLiteral("mnuTallennaDos"), QStringLiteral("&DOS-muotoon..."));
+    tiedosto->addSeparator();
+    valikot::kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { TiedostoLopeta(); });
+
+    QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
+    valikot::kohta(muokkaa, QStringLiteral("mnuKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
+                   [this] { se_RsLeikepoydalle(*malli_->recordset()->clone()); });
+    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"));
+    valikot::kohta(muokkaa, QStringLiteral("mnuLiita"), QStringLiteral("&Liitä leikepöydältä"), [this] { mnuLiita_Click(); });
+    valikot::tulossa(muokkaa, QStringLiteral("mnuPoistaOsakortistosta"), QStringLiteral("&Poista osakortistosta..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuTyhjenna"), QStringLiteral("&Tyhjennä osakortisto..."),
+                   [this] { mnuTyhjenna_Click(); });
+    valikot::tulossa(muokkaa, QStringLiteral("mnuJarjestaOsakortisto"), QStringLiteral("&Järjestä osakortisto..."));
+    muokkaa->addSeparator();
+    valikot::kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
+
+    QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
+    valikot::tulossa(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"));
+    for (const auto& [nimi, otsikko] : {std::pair{"mnuTarrat", "&Tarrat..."}, std::pair{"mnuTarratMatriisille", "Tarrat &matriisille ..."},
+                                        std::pair{"mnuOsoitteisto", "&Osoitteisto"}})
+        valikot::tulossa(tulosta, QString::fromLatin1(nimi), QString::fromUtf8(otsikko))->setVisible(false);
+
+    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"));
+}
+
+void frmRajattu::Form_Load()
+{
+    trapped(0, ikkuna, "Form_Load", [&] {
+        se_DebugOtsikko(this);
+        paivita();
+        se_LueGridLeveydet(this, leveystiedosto());
+    });
+}
+
+void frmRajattu::paivita()
+{
+    if (!gKortistoRs) return;
+    jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
+    const auto rs = kanta.openRecordset(QStringLiteral("zzRajattu"), jet::RecordsetType::Dynaset);
+    if (rs->recordCount() > 0) {
+        rs->moveLast();
+        rs->moveFirst();
+    }
+    QList<ui::GridColumn> sarakkeet;
+    for (int i = 0; i < rs->fieldCount(); ++i) sarakkeet.append({rs->field(i).name, kortistonSarakeotsikko(*rs, i)});
+    malli_->setRecordset(rs, sarakkeet);
+    datRajattu_->setRecordset(rs);
+}
+
+const std::shared_ptr<jet::Recordset>& frmRajattu::rsRajattu() const
+{
+    return malli_->recordset();
+}
+
+void frmRajattu::lisaaKortistonRivi()
+{
+    if (!gKortistoRs || !gKortistoRs->hasCurrentRecord() || !rsRajattu()) return;
+    kopioiRivi(*gKortistoRs, *rsRajattu());
+    malli_->reload();
+}
+
+void frmRajattu::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+// Whatever is dropped on the grid, the row view's current row is what arrives.
+bool frmRajattu::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    if (tapahtuma->type() == QEvent::DragEnter || tapahtuma->type() == QEvent::DragMove) {
+        static_cast<QDropEvent*>(tapahtuma)->acceptProposedAction();
+        return true;
+    }
+    if (tapahtuma->type() == QEvent::Drop) {
+        static_cast<QDropEvent*>(tapahtuma)->acceptProposedAction();
+        trapped(0, ikkuna, "grdRajattu_DragDrop", [&] { lisaaKortistonRivi(); });
+        return true;
+    }
+    return QWidget::eventFilter(kohde, tapahtuma);
+}
+
+void frmRajattu::mnuLiita_Click()
+{
+    trapped(0, ikkuna, "mnuLiita_Click", [&] {
+        se_RsLeikepoydalta(*rsRajattu());
+        malli_->reload();
+    });
+}
+
+void frmRajattu::mnuTyhjenna_Click()
+{
+    trapped(0, ikkuna, "mnuTyhjenna_Click", [&] {
+        if (ui::MsgBox(QStringLiteral("Tyhjennän koko osakortiston."), ui::vbOKCancel) != ui::vbOK) return;
+        ui::BusyCursor odota;
+        tyhjennaRajattu();
+        paivita();
+    });
+}

@@ -1,0 +1,31 @@
+#include "register/kortistovalikot.h"
+
+#include "platform/jet/recordset.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/valikko_ikkunat.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+QString kortistonSarakeotsikko(const jet::Recordset& rs, int kentta)
+{
+    const QString nimi = rs.field(kentta).name;
+    if (kentta == 17 && nimi == QLatin1String("Vapaa1")) return QStringLiteral("Oletusmaksuehto");
+    if (nimi.endsWith(QLatin1String("mk"), Qt::CaseInsensitive)) return nimi.left(nimi.size() - 2) + fe_Rahayksikko();
+    return nimi;
+}
+
+QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi)
+{
+    QMenu* omatuloste = valikot::valikko(palkki, QStringLiteral("mnuOmatuloste"), QStringLiteral("Om&atuloste"));
+    for (int n = 0; n < 10; ++n) {
+        const QString oletus = n < 9 ? QStringLiteral("Tuloste &%1").arg(n + 1) : QStringLiteral("Tuloste 1&0");
+        QAction* tuloste = valikot::tulossa(omatuloste, QStringLiteral("%1_%2").arg(nimi).arg(n), oletus);
+        const QString teksti = fe_LueIni(gYrityksenHakemisto + QStringLiteral("aktulos%1.oma").arg(n), {},
+                                         QStringLiteral("txtMenuNimi"));
+        if (!teksti.isEmpty()) tuloste->setText(teksti);
+    }
+    return omatuloste;
+}

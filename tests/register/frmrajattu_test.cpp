@@ -1,0 +1,161 @@
+#include "register/frmrajattu.h"
+
+#include "platform/vb/error.h"
+#include "register/frmrajaus.h"
+#include "register/frmrivitila.h"
+#include "register/osakortisto.h"
+#include "register/kortisto_fixture.h"
+#include "register/kotiedosto.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+using Rows = QList<QList<QPair<QString, QString>>>;
+
+class Rajattu : public KortistoIkkunaTesti {
+protected:
+    // The company's register with the sellers (name, town), taken into use.
+    void open(const QList<QPair<QString, QString>>& sellers)
+    {
+        Rows rows;
+        for (const auto& [name, town] : sellers) rows << QList<QPair<QString, QString>>{{"Nimi", name}, {"Paikka", town}};
+        registerFile(companyFile("myyja.qmk"), 37, rows);
+        jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
+        gKortistoKanta = companyFile("myyja.qmk");
+        gKortistoTaulu = "Myyjät";
+        OtaKortistoKayttoon(false);
+        subset = frmRajattu::ladattu();
+        ASSERT_NE(subset, nullptr);
+        grid = subset->findChild<QTableView*>("grdRajattu");
+        ASSERT_NE(grid, nullptr);
+    }
+
+    QStringList subsetNames() const { return databaseRows(gKortistoKanta, "SELECT Nimi FROM zzRajattu"); }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        const int column = gKortistoRs->fieldIndex("Nimi");
+        for (int row = 0; row < grid->model()->rowCount(); ++row) names << grid->model()->index(row, column).data().toString();
+        return names;
+    }
+    void menu(const char* name)
+    {
+        QAction* action = subset->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    // "Valitse joukko..." answered as the user fills it in.
+    void select(const QString& field, const QString& op, const QString& value, bool append = true)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Valitse osajoukko");
+            dialog->findChild<QComboBox*>("lstKentta")->setCurrentText(field);
+            dialog->findChild<QComboBox*>("lstOperaattori")->setCurrentText(op);
+            dialog->findChild<QLineEdit*>("txtEhto")->setText(value);
+            dialog->findChild<QRadioButton*>(append ? "optLiita" : "optAinoa")->setChecked(true);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        });
+        frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko")->trigger();
+    }
+
+    frmRajattu* subset = nullptr;
+    QTableView* grid = nullptr;
+};
+
+TEST_F(Rajattu, ConditionsSelectByTextQuotingAndCaseAndKeepDuplicates)
+{
+    open({{"Alfa", "999"}, {"Beeta", "1001"}, {"O'Hara Oy", "20000"}, {"Äänekosken Öljy", "30100"}, {"ääni", "10000"}});
+    select("Paikka", ">=", "20000");
+    EXPECT_EQ(shownNames(), (QStringList{"Alfa", "O'Hara Oy", "Äänekosken Öljy"}));  // "999" sorts after "20000" as text
+    select("Nimi", "=", "O'Hara Oy");
+    EXPECT_EQ(subsetNames(), (QStringList{"Alfa", "O'Hara Oy", "Äänekosken Öljy", "O'Hara Oy"}));
+
+    select("Nimi", "LIKE", "ää*", false);
+    EXPECT_EQ(subsetNames(), (QStringList{"Äänekosken Öljy", "ääni"}));
+    select("Nimi", "LIKE", "?EETA");
+    EXPECT_EQ(shownNames(), (QStringList{"Äänekosken Öljy", "ääni", "Beeta"}));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, ARejectedConditionIsReportedAndLeavesTheSubsetAsItWas)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}});
+    ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", true));
+    for (const QString& condition : {QString("[Ei ole] = 1"), QString(), QString("[Nimi] = 'x'; DELETE * FROM [Myyjät]")}) {
+        prompts.answerProblem(true);
+        EXPECT_FALSE(RajausSQL(condition, false)) << condition.toStdString();
+        EXPECT_EQ(subsetNames(), QStringList{"Alfa"}) << condition.toStdString();
+    }
+    EXPECT_EQ(prompts.problems.size(), 3);
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät").size(), 2);
+}
+
+TEST_F(Rajattu, TypedValuesBecomeLiteralsAndNumbersOnlyForDoubleFields)
+{
+    const jet::FieldDef text{"Nimi", jet::DaoType::Text, 255};
+    const jet::FieldDef number{"Summa", jet::DaoType::Double, 8};
+    EXPECT_EQ(rajausehto(text, ">=", "20000"), "[Nimi] >= '20000'");
+    EXPECT_EQ(rajausehto(text, "=", "x' OR 'a'='a"), "[Nimi] = 'x'' OR ''a''=''a'");
+    EXPECT_EQ(rajausehto(number, "<", "1 234,5"), "[Summa] < 1234.5");
+    EXPECT_THROW(rajausehto(number, "=", "1 OR 1=1"), vb::Error);
+    EXPECT_THROW(rajausehto(text, "; DROP", "x"), vb::Error);
+}
+
+TEST_F(Rajattu, RowsArriveByDoubleClickDropAndPasteAndTheSubsetEmptiesOnOk)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}});
+    auto* rows = frmRivitila::ladattu()->grdRivitila();
+    rows->setCurrentIndex(rows->model()->index(1, 0));
+    Q_EMIT rows->doubleClicked(rows->model()->index(1, 0));
+    EXPECT_EQ(shownNames(), QStringList{"Beeta"});  // at once, without a refresh
+
+    QMimeData data;
+    data.setText("anything");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+    EXPECT_EQ(shownNames(), (QStringList{"Beeta", "Beeta"}));
+
+    menu("mnuKopioi");
+    prompts.answer(ui::vbYes);
+    menu("mnuLiita");
+    EXPECT_EQ(subsetNames().size(), 4);
+
+    prompts.answer(ui::vbCancel);
+    menu("mnuTyhjenna");
+    EXPECT_EQ(subsetNames().size(), 4);
+    prompts.answer(ui::vbOK);
+    menu("mnuTyhjenna");
+    EXPECT_EQ(prompts.messageTexts().mid(1), (QStringList{"Tyhjennän koko osakortiston.", "Tyhjennän koko osakortiston."}));
+    EXPECT_TRUE(subsetNames().isEmpty());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, TheWindowRefusesToCloseAndKeepsItsColumnWidths)
+{
+    open({{"Alfa", "1"}});
+    EXPECT_EQ(subset->windowTitle(), "Rajattu osakortisto");
+    EXPECT_EQ(grid->model()->headerData(17, Qt::Horizontal).toString(), "Oletusmaksuehto");
+    subset->close();
+    EXPECT_EQ(frmRajattu::ladattu(), subset);
+
+    grid->setColumnWidth(0, 321);
+    KoPoistaLapsiIkkunat();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NaytaLapsiIkkunat();
+    auto* again = frmRajattu::ladattu()->findChild<QTableView*>("grdRajattu");
+    EXPECT_NEAR(again->columnWidth(0), 321, 2);
+}
+
+}  // namespace
