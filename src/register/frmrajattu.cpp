@@ -9,7 +9,7 @@
 #include "platform/ui/window_helpers.h"
 #include "register/osakortisto.h"
 #include "register/kortistoikkuna.h"
-#include "register/kortistovalikot.h"
+#include "register/kortistovalikot_ikkunat.h"
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "core/asetukset.h"

@@ -12,7 +12,7 @@
 #include "register/frmrajattu.h"
 #include "register/frmrajaus.h"
 #include "register/kortistoikkuna.h"
-#include "register/kortistovalikot.h"
+#include "register/kortistovalikot_ikkunat.h"
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register/tilitaydennys.h"

@@ -156,7 +156,7 @@ TEST_F(Kotiedosto, FileWithoutUserTablesIsToldAndItsSubsetIsDeleted)
 TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
 {
     openRegister();
-    const QStringList shown{"frmSelaustila", "frmRivitila"};
+    const QStringList shown{"frmRajattu", "frmSelaustila", "frmRivitila"};
     EXPECT_EQ(windowNames(), shown);
 
     // No agreement to close, then a cancelled file dialog: the windows stay.
@@ -194,7 +194,7 @@ TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
 TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
 {
     openRegister();
-    const QStringList shown{"frmSelaustila", "frmRivitila"};
+    const QStringList shown{"frmRajattu", "frmSelaustila", "frmRivitila"};
     const QByteArray before = readBytes(companyFile("myyja.qmk"));
     prompts.answer(ui::vbYes);
     prompts.answerFile(companyFile("myyja.qmk"));
@@ -313,7 +313,6 @@ TEST_F(Kotiedosto, SearchResultSavesTheRowsTheFilterLeft)
 TEST_F(Kotiedosto, RegisterWindowsShowAsColumnsAndUnloadTogether)
 {
     QMdiSubWindow* other = registerWindow("frmMuu");
-    registerWindow("frmRajattu");
     openRegister();
     const QRect space = area->viewport()->rect();
     QList<int> lefts;

@@ -1,4 +1,4 @@
-#include "register/kortistovalikot.h"
+#include "register/kortistovalikot_ikkunat.h"
 
 #include "platform/jet/recordset.h"
 #include "core/asetukset.h"
