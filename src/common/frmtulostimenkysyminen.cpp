@@ -5,6 +5,7 @@
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
+#include "platform/ui/wrapping_check_box.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -46,11 +47,10 @@ frmTulostimenKysyminen::frmTulostimenKysyminen(QWidget* parent) : QDialog(parent
     asettelu->addWidget(ui::control<QCheckBox>(this, QStringLiteral("chkVaakaKirjoitin"),
                                                QStringLiteral("Vaakatulosteelle oma kirjoitinmääritys")));
     asettelu->addWidget(ui::control<QComboBox>(this, QStringLiteral("cboVaakaKirjoitin")));
-    // A check box does not wrap its caption: the long one is broken into lines here.
-    auto* chkApi = ui::control<QCheckBox>(
+    auto* chkApi = ui::control<ui::WrappingCheckBox>(
         this, QStringLiteral("chkHaeTulostimetAPIlla"),
-        QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja\n"
-                       "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen ohittaa\n"
+        QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja "
+                       "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen ohittaa "
                        "allaolevat tavat"));
     asettelu->addWidget(chkApi);
     auto* Label1 = ui::control<QLabel>(this, QStringLiteral("Label1"),

@@ -190,9 +190,11 @@ void frmTulostin::naytaAsennetut()
         if (!chkPiilotaRedirectPrinters_->isChecked() || !onUudelleenohjattu(nimi)) lst_->addItem(nimi);
 }
 
-void frmTulostin::valitseNykyinen()
+// The entry of the current printer, else the entry given (none by default).
+void frmTulostin::valitseNykyinen(int muutoin)
 {
-    lst_->setCurrentIndex(lst_->findText(print::current().deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    const int nykyinen = lst_->findText(print::current().deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    lst_->setCurrentIndex(nykyinen >= 0 ? nykyinen : muutoin);
 }
 
 void frmTulostin::lst_Click()
@@ -281,8 +283,8 @@ void frmTulostin::chkPiilotaRedirectPrinters_Click()
 {
     trapped(2195, "frmTulostin", "chkPiilotaRedirectPrinters_Click", [this] {
         naytaAsennetut();
-        if (lst_->count() > 0) lst_->setCurrentIndex(0);
-        valitseNykyinen();
+        // A hidden current printer must not stay the choice OK prints on.
+        valitseNykyinen(lst_->count() > 0 ? 0 : -1);
     });
 }
 

@@ -21,7 +21,7 @@ private:
     void Form_Load();
     void rakennaLista();
     void naytaAsennetut();
-    void valitseNykyinen();
+    void valitseNykyinen(int muutoin = -1);
     void lst_Click();
     void tarkistaKopiot(int indeksi);
     void cmdOK_Click();

@@ -19,20 +19,29 @@ constexpr QChar kRightSingleQuote(0x2019);
 // Leftmost replacement, searching again from the start after each one. Text before the
 // replaced occurrence is unchanged and held no occurrence, so the next search may begin just
 // short of it without changing the result.
-// A replacement at least as long as the searched text can rebuild it with its neighbours
-// for ever (‘ab’ by ‘bbaa’ in ‘aab’), so such rewriting gets a budget of two replacements
-// per character; a runaway falls back to replacing each occurrence of the original once.
+// A replacement can rebuild the searched text with its neighbours for ever: a text of
+// fixed length then comes back (caught by keeping one earlier text and moving it on at
+// doubling distances), a growing one passes any bound. Such rewriting falls back to
+// replacing each occurrence of the original once.
 QString replaceRepeatedly(const QString& text, const QString& find, const QString& replacement)
 {
-    const bool shrinks = replacement.size() < find.size();
-    qint64 budget = 2 * (qint64(text.size()) + 1);
+    const QString eachOnce = QString(text).replace(find, replacement);
+    const qsizetype lengthLimit = 16 * (eachOnce.size() + 256);
     QString result = text;
+    QString earlier = text;
+    qint64 stepsSinceEarlier = 0;
+    qint64 distance = 1;
     qsizetype from = 0;
     while ((from = result.indexOf(find, from)) >= 0) {
-        if (!shrinks && budget-- == 0)
-            return QString(text).replace(find, replacement);
         result.replace(from, find.size(), replacement);
         from = qMax<qsizetype>(0, from - find.size() + 1);
+        if (result.size() > lengthLimit || result == earlier)
+            return eachOnce;
+        if (++stepsSinceEarlier == distance) {
+            earlier = result;
+            stepsSinceEarlier = 0;
+            distance *= 2;
+        }
     }
     return result;
 }
@@ -78,13 +87,9 @@ QChar characterOfRun(const QByteArray& bytes, qsizetype lead, qsizetype length)
 
 QString fe_KorvaaKaikki(const QString& teksti, const QString& haettava, const QString& korvaava)
 {
-    // Searching again from the start would never finish for an empty searched text (it is
-    // found everywhere; nothing is replaced) nor for a replacement that holds the searched
-    // text (it is found again at once; each occurrence of the original is replaced once).
+    // An empty searched text is found everywhere and replaces nothing.
     if (haettava.isEmpty())
         return teksti;
-    if (korvaava.contains(haettava))
-        return QString(teksti).replace(haettava, korvaava);
     return replaceRepeatedly(teksti, haettava, korvaava);
 }
 

@@ -136,6 +136,15 @@ ui::FileDialog dialogi(const DialoginAlku& alku, const QString& otsikko, const Q
     return d;
 }
 
+// A name typed without an extension is saved with the one the filter offers.
+ui::FileDialog tallennusDialogi(const DialoginAlku& alku, const QString& otsikko, const QString& suodatinNimi,
+                                const QString& paate)
+{
+    ui::FileDialog d = dialogi(alku, otsikko, rakennettuSuodatin(suodatinNimi, paate));
+    d.defaultExtension = paate;
+    return d;
+}
+
 // A text box holding a whole path proposes that file in its own folder, as the dialog shows it.
 DialoginAlku laatikonAlku(const QString& teksti, const QString& alkuhakemisto)
 {
@@ -146,12 +155,14 @@ DialoginAlku laatikonAlku(const QString& teksti, const QString& alkuhakemisto)
 enum class Dialogi { Avaa, Tallenna };
 
 void valitseLaatikkoon(const char* rutiini, Dialogi laji, QObject* tekstilaatikko, const QString& alkuhakemisto,
-                       const QString& otsikko, const QString& suodatinNimi, const QString& paate)
+                       const QString& otsikko, const QString& suodatinNimi, const QString& paate,
+                       const QString& oletusPaate = {})
 {
     trapped(0, moduuli, rutiini, [&] {
         const QMetaProperty teksti = tekstilaatikko->metaObject()->userProperty();
-        const ui::FileDialog d = dialogi(laatikonAlku(teksti.read(tekstilaatikko).toString(), alkuhakemisto),
-                                         otsikko, suodatinTaiKokonainen(suodatinNimi, paate));
+        ui::FileDialog d = dialogi(laatikonAlku(teksti.read(tekstilaatikko).toString(), alkuhakemisto), otsikko,
+                                   suodatinTaiKokonainen(suodatinNimi, paate));
+        d.defaultExtension = oletusPaate;
         const QString valittu = laji == Dialogi::Avaa ? ui::prompts().openFile(d) : ui::prompts().saveFile(d);
         if (!valittu.isEmpty()) teksti.write(tekstilaatikko, valittu);
     });
@@ -318,7 +329,7 @@ QString fe_TallennaNimella(const QString& alku, const QString& otsikko, const QS
                            const QString& paate)
 {
     return trapped(0, moduuli, "fe_TallennaNimella", QString(), [&] {
-        return ui::prompts().saveFile(dialogi(tulkitseAlku(alku), otsikko, rakennettuSuodatin(suodatinNimi, paate)));
+        return ui::prompts().saveFile(tallennusDialogi(tulkitseAlku(alku), otsikko, suodatinNimi, paate));
     });
 }
 
@@ -326,15 +337,15 @@ QString fe_TallennaTiedosto(const QString& ehdotettuNimi, const QString& alkuhak
                             const QString& suodatinNimi, const QString& paate)
 {
     return trapped(0, moduuli, "fe_TallennaTiedosto", QString(), [&] {
-        return ui::prompts().saveFile(
-            dialogi({alkuhakemisto, ehdotettuNimi}, otsikko, rakennettuSuodatin(suodatinNimi, paate)));
+        return ui::prompts().saveFile(tallennusDialogi({alkuhakemisto, ehdotettuNimi}, otsikko, suodatinNimi, paate));
     });
 }
 
 void se_ValitseTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, const QString& otsikko,
-                        const QString& suodatinNimi, const QString& paate)
+                        const QString& suodatinNimi, const QString& paate, const QString& oletusPaate)
 {
-    valitseLaatikkoon("se_ValitseTiedosto", Dialogi::Avaa, tekstilaatikko, alkuhakemisto, otsikko, suodatinNimi, paate);
+    valitseLaatikkoon("se_ValitseTiedosto", Dialogi::Avaa, tekstilaatikko, alkuhakemisto, otsikko, suodatinNimi, paate,
+                      oletusPaate);
 }
 
 void se_SyotaTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, const QString& otsikko,

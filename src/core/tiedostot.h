@@ -47,9 +47,10 @@ QString fe_TallennaNimella(const QString& alku, const QString& otsikko, const QS
 QString fe_TallennaTiedosto(const QString& ehdotettuNimi, const QString& alkuhakemisto, const QString& otsikko,
                             const QString& suodatinNimi, const QString& paate);
 // The text box (a control whose user property is its text) proposes the file and receives the
-// chosen path; a cancelled dialog leaves it as it was.
+// chosen path; a cancelled dialog leaves it as it was. A default extension is added to a name
+// typed without one.
 void se_ValitseTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, const QString& otsikko,
-                        const QString& suodatinNimi, const QString& paate);
+                        const QString& suodatinNimi, const QString& paate, const QString& oletusPaate = {});
 void se_SyotaTiedosto(QObject* tekstilaatikko, const QString& alkuhakemisto, const QString& otsikko,
                       const QString& suodatinNimi, const QString& paate);
 

@@ -393,6 +393,7 @@ void frmPerustiedot::cmdSelaa_Click()
     trapped(111104, moduuli, "cmdSelaa_Click", [&] {
         se_ValitseTiedosto(txtTilikartta_, fe_PaljasHakemisto(txtTilikartta_->text()),
                            QStringLiteral("Valitse tilikartan sisätävä kirjanpitotietokanta"), {},
-                           QStringLiteral("qnp tiedostot (*.qnp)|*.qnp|kaikki tiedostot (*.*)|*.*"));
+                           QStringLiteral("qnp tiedostot (*.qnp)|*.qnp|kaikki tiedostot (*.*)|*.*"),
+                           QStringLiteral("qnp"));
     });
 }

@@ -54,6 +54,16 @@ QString valitseTietokanta(const QString& otsikko)
                               QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo|Kaikki tiedostot (*.*)|*.*||"));
 }
 
+// False, after the error is reported, when the database could not be compacted; it is then untouched.
+bool tiivista(const QString& tietokanta)
+{
+    ui::BusyCursor tiimalasi;
+    return trapped(0, "frmYritykset", "mnuKorjaaJaTiivista_Click", false, [&] {
+        jet::compactInPlace(os::nativePath(tietokanta));
+        return true;
+    });
+}
+
 template <class Ikkuna>
 void naytaModaalisti(QWidget* omistaja)
 {
@@ -299,8 +309,7 @@ void frmYritykset::mnuKorjaaJaTiivista_Click()
     trapped(0, "frmYritykset", "mnuKorjaaJaTiivista_Click", [] {
         const QString tietokanta = valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"));
         if (tietokanta.isEmpty()) return;
-        ui::BusyCursor tiimalasi;
-        jet::compactInPlace(os::nativePath(tietokanta));
+        if (!tiivista(tietokanta)) ui::MsgBox(QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
     });
 }
 

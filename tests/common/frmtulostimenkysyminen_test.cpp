@@ -28,6 +28,21 @@ protected:
     os::RecordingLauncher kaynnistin;
 };
 
+TEST_F(TulostimenKysyminen, TheLongCaptionIsOneSentenceThatWrapsInTheWindow)
+{
+    frmTulostimenKysyminen ikkuna;
+    auto* api = osa<QCheckBox>(ikkuna, "chkHaeTulostimetAPIlla");
+    EXPECT_EQ(api->text(), QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja "
+                                          "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen "
+                                          "ohittaa allaolevat tavat"));
+    ikkuna.show();
+    EXPECT_LT(api->width(), api->fontMetrics().horizontalAdvance(api->text()));
+    EXPECT_GE(api->height(), 2 * api->fontMetrics().lineSpacing()) << "every line of the caption is shown";
+    api->setChecked(false);
+    api->click();
+    EXPECT_TRUE(api->isChecked());
+}
+
 TEST_F(TulostimenKysyminen, SavesItsChoicesForThePrintStart)
 {
     {

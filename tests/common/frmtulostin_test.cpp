@@ -76,6 +76,18 @@ TEST_F(Tulostin, ListsTheInstalledPrintersAndPreselectsTheDefault)
     EXPECT_EQ(lista(ikkuna).size(), 3);
 }
 
+TEST_F(Tulostin, HidingTheDefaultRedirectedPrinterSelectsTheFirstListedOne)
+{
+    printers.setDefaultPrinter(QStringLiteral("HP (redirected 3)"));
+    frmTulostin ikkuna;
+    EXPECT_EQ(osa<QComboBox>(ikkuna, "lst")->currentText(), QStringLiteral("HP (redirected 3)"));
+
+    osa<QCheckBox>(ikkuna, "chkPiilotaRedirectPrinters")->click();
+    EXPECT_EQ(osa<QComboBox>(ikkuna, "lst")->currentText(), QStringLiteral("Canon"));
+    paina(ikkuna, "cmdOK");
+    EXPECT_EQ(print::current().deviceName(), QStringLiteral("Canon"));
+}
+
 TEST_F(Tulostin, HideBoxShowsOnlyWithRedirectedPrinters)
 {
     print::RecordingSystem paikalliset(QStringList{QStringLiteral("Canon"), QStringLiteral("Epson (uudelleenohjattu 2)x")});

@@ -24,9 +24,12 @@ TEST(Tekstit, KorvaaKaikkiSearchesAgainFromTheStartAndAlwaysEnds)
         {"xaab", "ab", "b", "xb"},
         {"AbaB", "ab", "x", "AbaB"},  // case-sensitive
         {"", "a", "b", ""},
+        {"bbbbbaaaaa", "ba", "ab", "aaaaabbbbb"},  // 25 swaps, each making the next occurrence
+        {"aaab", "ab", "bba", "bbbbbbbbaaa"},      // grows, rebuilds the searched text, and ends
         // These would rewrite for ever: each occurrence of the original is replaced once.
         {"abc", "", "x", "abc"},
         {"a-a", "a", "aa", "aa-aa"},
+        {"xaby", "ab", "ab", "xaby"},
         {"aab", "ab", "bbaa", "abbaa"},
     };
     for (const Case& c : cases)

@@ -287,11 +287,13 @@ TEST_F(Tiedostot, DialogStartTextsAndFilters)
     EXPECT_EQ(fe_TallennaNimella("?" + kansio + "/ulos.csv", "Tallenna", "CSV", "csv"), "");  // cancelled
     EXPECT_EQ(prompts.fileDialogs.last().fileName, "ulos.csv");
     EXPECT_EQ(prompts.fileDialogs.last().filter, "CSV (*.csv)|*.csv||");
+    EXPECT_EQ(prompts.fileDialogs.last().defaultExtension, "csv");
 
     prompts.answerFile(kansio + "/nimi.txt");
     EXPECT_EQ(fe_TallennaTiedosto("nimi.txt", kansio, "Tallenna", "Teksti", "txt"), kansio + "/nimi.txt");
     EXPECT_EQ(prompts.fileDialogs.last().folder, kansio);
     EXPECT_EQ(prompts.fileDialogs.last().fileName, "nimi.txt");
+    EXPECT_EQ(prompts.fileDialogs.last().defaultExtension, "txt");
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

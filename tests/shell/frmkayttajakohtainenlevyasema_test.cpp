@@ -182,6 +182,16 @@ TEST_F(Kayttajakohtainen, CloudModeOpensWithDriveZChromeAndBackupOfferOff)
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("varmuus.oma"))), QByteArray("ei\r\n"));
 }
 
+TEST_F(Kayttajakohtainen, TheNotesHelpButtonOpensTheConfiguredPage)
+{
+    os::RecordingLauncher launcher;
+    writeBytes(rootPath(QStringLiteral("nettiosoitteet.oma")), "kelviomuistioohje = https://example.fi/muistio-ohje\r\n");
+    auto* ohje = kontrolli<QPushButton>("Command1");
+    EXPECT_TRUE(ohje->isEnabled());
+    QTest::mouseClick(ohje, Qt::LeftButton);
+    EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.fi/muistio-ohje"))});
+}
+
 TEST_F(Kayttajakohtainen, TheSeparateNotesProgramIsStartedOrOfferedForDownload)
 {
     os::RecordingLauncher launcher;

@@ -156,6 +156,18 @@ TEST_F(Perustiedot, ANewCompanyGetsTheDefaultPayablesAccountChartAndNumbering)
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 0);
 }
 
+TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)
+{
+    frmPerustiedot& window = open();
+    field(window, QStringLiteral("txtTilikartta"))->setText(rootPath(QStringLiteral("kartat/oma.qnp")));
+    prompts.answerFile(rootPath(QStringLiteral("kartat/uusi.qnp")));
+    click(window, "cmdSelaa");
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs.last().defaultExtension, QStringLiteral("qnp"));
+    EXPECT_EQ(field(window, QStringLiteral("txtTilikartta"))->text(), rootPath(QStringLiteral("kartat/uusi.qnp")));
+}
+
 TEST_F(Perustiedot, AWrongAccountNumberIsQuestionedAndNoKeepsEverythingUnsaved)
 {
     writeBytes(perusOma(), "txtNimi = Alfa Ky\r\n");

@@ -259,12 +259,15 @@ TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
         prompts.answerFile(path);
         trigger(list, QStringLiteral("mnuKorjaaJaTiivista"));
         EXPECT_EQ(prompts.problems.size(), 1);
+        ASSERT_EQ(prompts.messages.size(), 1) << "the failure is told after the error report";
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
         EXPECT_EQ(readBytes(path), before);
     }
 
     prompts.answerFile(path);
     trigger(list, QStringLiteral("mnuKorjaaJaTiivista"));
     EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(jet::checkIntegrity(path).ok);
     EXPECT_EQ(jet::Database::open(path).openRecordset(QStringLiteral("Ostolaskut"))->recordCount(), 1);
 }
