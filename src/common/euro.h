@@ -17,6 +17,9 @@
 namespace jet {
 class Recordset;
 }
+namespace ui {
+class DataControl;
+}
 
 // Recordset printer.
 void se_RsPaperilleVakio(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
@@ -104,6 +107,8 @@ void se_RsMuutaInteger(const QString& tietokanta, const QString& taulu, const QS
                        const QString& vanha, const QString& uusi);
 void se_RsMuutaDouble(const QString& tietokanta, const QString& taulu, const QString& kentta,
                       const QString& vanha, const QString& uusi);
+// Lets the user choose a field and shows the data control's rows ordered by it.
+void se_aakkostaRs(ui::DataControl& data);
 // A counter field's attribute bits: fixed size, auto-increment and updatable.
 bool fe_OnkoAutonumerokentta(int attribuutit);
 // se_PalautaTauluAakkostettuna without a second sort field.

@@ -148,13 +148,16 @@ void frmKoHakutulos::rakennaValikot()
                    [this] { se_RsLeikepoydalleKorttimuodossa(*tulos()->clone()); });
 }
 
-// The menus the window keeps hidden; their entries wait for the routines they name.
+// The menus the window keeps hidden; the entries but the re-sort wait for the routines they name.
 void frmKoHakutulos::rakennaPiilotetut()
 {
     auto* palkki = static_cast<QMenuBar*>(layout()->menuBar());
     QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
     valikot::tulossa(muokkaa, QStringLiteral("mnuEtsi"), QStringLiteral("&Etsi ..."));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä ..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä ..."), [this] {
+        se_aakkostaRs(*datHakutulos_);
+        sido(datHakutulos_->recordset());
+    });
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedostoPiilo"), QStringLiteral("&Tiedosto"));
     valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."));
     valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."));

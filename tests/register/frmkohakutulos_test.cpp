@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 
 namespace {
 
@@ -148,6 +149,40 @@ TEST_F(Hakutulos, ListOneRowAndEveryRowPrint)
     EXPECT_EQ(prompts.messages.last().title, "KORTTEINA PAPERILLE");
     EXPECT_TRUE(printers.jobs[1].texts().contains("Selite........... rivi 1"));
     EXPECT_TRUE(printers.jobs[2].texts().contains("Selite........... rivi 2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hakutulos, HiddenSortEntryReordersTheResultByTheChosenField)
+{
+    ledger({{1, 1.0, QVariant(), QStringLiteral("Öljy")}, {2, 2.0, QVariant(), QStringLiteral("aalto")},
+            {3, 3.0, QVariant(), QStringLiteral("Zeta")}});
+    search("Summa", ">", "0", "Reskontratunniste");
+    QStringList shown;
+    const auto choose = [&](int row) {
+        QTimer::singleShot(0, [&shown, row] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* list = dialog->findChild<QListWidget*>("lstKentat");
+            shown = {QString::number(list->currentRow())};
+            for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+            if (row < 0) {
+                dialog->findChild<QPushButton*>("cmdPeruuta")->click();
+                return;
+            }
+            list->setCurrentRow(row);
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        });
+        frmKoHakutulos::ladattu()->findChild<QAction*>("mnuJarjesta")->trigger();
+    };
+    choose(3);
+    EXPECT_EQ(shown, QStringList({"-1", "Reskontratunniste", "Summa", "Pvm", "Selite"}));
+    EXPECT_EQ(result("Reskontratunniste"), QStringList({"2", "3", "1"}));
+    choose(-1);
+    EXPECT_EQ(shown.first(), "3");
+    EXPECT_EQ(result("Reskontratunniste"), QStringList({"2", "3", "1"}));
 }
 
 }  // namespace
