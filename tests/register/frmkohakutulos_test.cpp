@@ -186,3 +186,21 @@ TEST_F(Hakutulos, HiddenSortEntryReordersTheResultByTheChosenField)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hakutulos, APrinterFailureEndsEveryRowPrintoutWithOneReport)
+{
+    ledger(seven());
+    search("Reskontratunniste", "<", "4", "Selite");
+    print::RecordingPrinterSpec broken{QStringLiteral("Rikki")};
+    broken.usable = false;
+    print::RecordingSystem brokenPrinters({broken});
+    prompts.answer(ui::vbYes);
+    menu("mnuKaikkiRivit");
+    EXPECT_EQ(prompts.problems.size(), 1);
+    for (const print::RecordedJob& job : brokenPrinters.jobs) EXPECT_NE(job.end, print::RecordedJob::Ended);
+    EXPECT_FALSE(prompts.busy());
+}
+
+}  // namespace
