@@ -1,0 +1,126 @@
+// The register search on the 20,000-seller register against plain sqlite3 code doing the same
+// work: the result of "LIKE" on a text field, "Etsi seuraava" from the first row to a match
+// near the end, and choosing a result row (the all-fields locate). Also the result window's
+// first screen. Prints the ratios against the target of at most 1.5 times the baseline.
+#include "core/globals.h"
+#include "platform/ui/scripted_prompts.h"
+#include "register/frmhaku.h"
+#include "register/frmkohakutulos.h"
+#include "register/korajaus.h"
+#include "register_data.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace kortistodata;
+
+namespace {
+
+int perusLike(sqlite3* db)
+{
+    sqlite3_stmt* lause = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid", -1, &lause, nullptr);
+    std::vector<sqlite3_int64> rivit;
+    while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
+    sqlite3_finalize(lause);
+    return static_cast<int>(rivit.size());
+}
+
+sqlite3_int64 perusSeuraava(sqlite3* db, const char* numero)
+{
+    sqlite3_stmt* lause = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE rowid > 1 AND Numero = ?1 ORDER BY rowid LIMIT 1", -1, &lause,
+                       nullptr);
+    sqlite3_bind_text(lause, 1, numero, -1, SQLITE_STATIC);
+    sqlite3_int64 loytyi = 0;
+    if (sqlite3_step(lause) == SQLITE_ROW) loytyi = sqlite3_column_int64(lause, 0);
+    sqlite3_finalize(lause);
+    return loytyi;
+}
+
+// The row equal in every field to row `rowid`: read it, then look it up by all its values.
+sqlite3_int64 perusPaikannus(sqlite3* db, sqlite3_int64 rowid)
+{
+    sqlite3_stmt* luku = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"Myyjät\" WHERE rowid = ?1", -1, &luku, nullptr);
+    sqlite3_bind_int64(luku, 1, rowid);
+    sqlite3_step(luku);
+    const int n = sqlite3_column_count(luku);
+    std::string sql = "SELECT rowid FROM \"Myyjät\" WHERE ";
+    for (int i = 0; i < n; ++i) {
+        if (i) sql += " AND ";
+        sql += std::string("\"") + sqlite3_column_name(luku, i) + "\" IS ?" + std::to_string(i + 1);
+    }
+    sql += " ORDER BY rowid LIMIT 1";
+    sqlite3_stmt* haku = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &haku, nullptr);
+    for (int i = 0; i < n; ++i) sqlite3_bind_value(haku, i + 1, sqlite3_column_value(luku, i));
+    sqlite3_int64 loytyi = 0;
+    if (sqlite3_step(haku) == SQLITE_ROW) loytyi = sqlite3_column_int64(haku, 0);
+    sqlite3_finalize(haku);
+    sqlite3_finalize(luku);
+    return loytyi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScriptedPrompts kehotteet;
+    QTemporaryDir juuri;
+    const QString kansio = juuri.filePath(QStringLiteral("firma")) + u'/';
+    QDir().mkpath(kansio);
+    gYrityksenHakemisto = kansio;
+    const QString rekisteri = kansio + QStringLiteral("myyja.qmk");
+    std::printf("generating %d sellers...\n", myyjia);
+    luoKortisto(rekisteri, 37);
+    jet::Database kanta = jet::Database::open(rekisteri);
+    const auto avaaRs = [&] {
+        gKortistoRs = kanta.openRecordset(QStringLiteral("Myyjät"), jet::RecordsetType::Dynaset);
+        gHakuKohde = QStringLiteral("myyjäkortisto");
+    };
+    avaaRs();
+    sqlite3* yhteys = avaa(rekisteri);
+    const auto sulje = [] {
+        frmKoHakutulos::pura();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    const double ensimmainen = millisekunnit(
+        [] {
+            Hae(QStringLiteral("[Nimi] LIKE '*Oy'"));
+            QCoreApplication::processEvents();
+        },
+        sulje);
+    std::printf("result window's first screen: %.1f ms (target under 100 ms): %s\n", ensimmainen,
+                ensimmainen < 100 ? "met" : "NOT met");
+
+    std::vector<Tulos> tulokset;
+    tulokset.push_back({"result of LIKE on a text field",
+                        millisekunnit([] { gKortistoRs->setFilter(QStringLiteral("[Nimi] LIKE '*Oy'"));
+                                           gKortistoRs->openRecordset()->recordCount(); },
+                                      avaaRs),
+                        millisekunnit([&] { perusLike(yhteys); })});
+    const QString loppupaa = QString::number(1001 + myyjia - 10);
+    tulokset.push_back({"find next to a row near the end",
+                        millisekunnit([&] { gKortistoRs->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); },
+                                      [&] { avaaRs(); gKortistoRs->moveFirst(); }),
+                        millisekunnit([&] { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
+    Hae(QStringLiteral("[Numero] = '%1'").arg(loppupaa));
+    tulokset.push_back({"choosing a result row",
+                        millisekunnit([] { gKortistoRs->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
+                                      [&] {
+                                          avaaRs();
+                                          frmKoHakutulos::ladattu()->tulos()->moveFirst();
+                                      }),
+                        millisekunnit([&] { perusPaikannus(yhteys, myyjia - 9); })});
+    sqlite3_close(yhteys);
+    sulje();
+    gKortistoRs.reset();
+    tulostaSuhteet(tulokset);
+    return 0;
+}
