@@ -8,6 +8,7 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "register/osakortisto.h"
+#include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
 #include "register/kortistovalikot_ikkunat.h"
 #include "register/kotiedosto.h"
@@ -45,6 +46,10 @@ frmRajattu::frmRajattu()
     grdRajattu_ = ui::gridFillingPanel(paneeli, QStringLiteral("grdRajattu"));
     malli_ = new ui::RecordsetModel(this);
     grdRajattu_->setModel(malli_);
+    connect(grdRajattu_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& nykyinen) {
+        const auto& rs = rsRajattu();
+        if (rs && nykyinen.row() >= 0 && nykyinen.row() < rs->recordCount()) rs->setAbsolutePosition(nykyinen.row());
+    });
     grdRajattu_->setAcceptDrops(true);
     grdRajattu_->viewport()->setAcceptDrops(true);
     grdRajattu_->viewport()->installEventFilter(this);
@@ -87,9 +92,11 @@ void frmRajattu::rakennaValikot()
     QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
     valikot::kohta(muokkaa, QStringLiteral("mnuKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
                    [this] { se_RsLeikepoydalle(*malli_->recordset()->clone()); });
-    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"));
+    valikot::kohta(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"),
+                   [this] { KopioiSahkopostiosoitteetLeikepoydalle(*rsRajattu()); });
     valikot::kohta(muokkaa, QStringLiteral("mnuLiita"), QStringLiteral("&Liitä leikepöydältä"), [this] { mnuLiita_Click(); });
-    valikot::tulossa(muokkaa, QStringLiteral("mnuPoistaOsakortistosta"), QStringLiteral("&Poista osakortistosta..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuPoistaOsakortistosta"), QStringLiteral("&Poista osakortistosta..."),
+                   [this] { RajatutMuokkaaPoista(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuTyhjenna"), QStringLiteral("&Tyhjennä osakortisto..."),
                    [this] { mnuTyhjenna_Click(); });
     valikot::tulossa(muokkaa, QStringLiteral("mnuJarjestaOsakortisto"), QStringLiteral("&Järjestä osakortisto..."));
@@ -165,6 +172,16 @@ void frmRajattu::mnuLiita_Click()
 {
     trapped(0, ikkuna, "mnuLiita_Click", [&] {
         se_RsLeikepoydalta(*rsRajattu());
+        malli_->reload();
+    });
+}
+
+void frmRajattu::RajatutMuokkaaPoista()
+{
+    trapped(0, "KoMuokkaa", "RajatutMuokkaaPoista", [&] {
+        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin/kortin valittujen joukosta."), ui::vbOKCancel) != ui::vbOK) return;
+        ui::BusyCursor odota;
+        poistaNykyinenRivi(*rsRajattu());
         malli_->reload();
     });
 }

@@ -43,6 +43,7 @@ private:
     void Form_Load();
 
     void mnuLiita_Click();
+    void RajatutMuokkaaPoista();
     void mnuTyhjenna_Click();
 
     ui::DataControl* datRajattu_;

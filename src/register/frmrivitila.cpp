@@ -9,8 +9,11 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmhaku.h"
+#include "register/frmkorvaa.h"
 #include "register/frmrajattu.h"
 #include "register/frmrajaus.h"
+#include "register/frmselaustila.h"
+#include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
 #include "register/kortistovalikot_ikkunat.h"
 #include "register/kotiedosto.h"
@@ -138,7 +141,8 @@ void frmRivitila::rakennaValikot()
     QMenu* muokkaa = valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
     kohta(muokkaa, QStringLiteral("mnuKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
           [] { se_RsLeikepoydalle(*gKortistoRs->clone()); });
-    kohta(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"));
+    kohta(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"),
+          [] { KopioiSahkopostiosoitteetLeikepoydalle(*gKortistoRs); });
     kohta(muokkaa, QStringLiteral("mnuLiita"), QStringLiteral("&Liitä leikepöydältä"), [this] {
         se_RsLeikepoydalta(*gKortistoRs);
         paivitaRivit();
@@ -149,7 +153,7 @@ void frmRivitila::rakennaValikot()
     });
     kohta(muokkaa, QStringLiteral("mnuEtsiIlmanIbania"), QStringLiteral("Etsi seuraava, jolta puuttuu &IBAN"),
           [this] { mnuEtsiIlmanIbania_Click(); });
-    kohta(muokkaa, QStringLiteral("mnuKorvaa"), QStringLiteral("&Korvaa..."));
+    kohta(muokkaa, QStringLiteral("mnuKorvaa"), QStringLiteral("&Korvaa..."), [] { frmKorvaa::nayta(); });
     kohta(muokkaa, QStringLiteral("mnuKorvaaRivinvaihdot"), QStringLiteral("Ko&rvaa enter ja sarkain tyhjällä..."),
           [this] { mnuKorvaaRivinvaihdot_Click(); });
     kohta(muokkaa, QStringLiteral("mnuLisaaEteen"), QStringLiteral("Lisää e&teen"), [this] { mnuLisaaEteen_Click(); });
@@ -362,8 +366,11 @@ void frmRivitila::mnuPoista_Click()
         QList<int> rivit;
         for (const QModelIndex& valittu : grdRivitila_->selectionModel()->selectedRows())
             if (valittu.row() < gKortistoRs->recordCount()) rivit << valittu.row();
-        // The single-row delete comes with the register's sort, replace and delete.
-        if (rivit.isEmpty()) return;
+        if (rivit.isEmpty()) {
+            MuokkaaPoista();
+            paivitaRivit();
+            return;
+        }
         if (ui::MsgBox(QStringLiteral("Olet valinnut %1 riviä. Poistetaanko ne kaikki?").arg(rivit.size()), ui::vbYesNo)
             != ui::vbYes)
             return;

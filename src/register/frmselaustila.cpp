@@ -2,9 +2,12 @@
 
 #include "core/numerot.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
+#include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "register/koastuote.h"
+#include "register/komuokkaa.h"
 #include "register/korttiasettelu.h"
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
@@ -73,8 +76,8 @@ frmSelaustila::frmSelaustila()
     cmdPeruuta_->setGeometry(cmdLisaa_->geometry());
     cmdPaivita_->setGeometry(px(120 + napinLeveys + 60), px(420), px(napinLeveys), px(375));
     cmdPoista_->setGeometry(px(120 + 2 * (napinLeveys + 60)), px(420), px(napinLeveys), px(375));
-    // The single-card delete comes with the register's sort, replace and delete.
     cmdPoista_->setEnabled(false);
+    connect(cmdPoista_, &QPushButton::clicked, this, [] { MuokkaaPoista(); });
     connect(cmdLisaa_, &QPushButton::clicked, this, &frmSelaustila::cmdLisaa_Click);
     connect(cmdPaivita_, &QPushButton::clicked, this, &frmSelaustila::cmdPaivita_Click);
     connect(cmdPeruuta_, &QPushButton::clicked, this, &frmSelaustila::cmdPeruuta_Click);
@@ -99,7 +102,31 @@ void frmSelaustila::sido()
     rakennaKentat();
     datKortisto_->setRecordset(gKortistoRs);
     selaa();
+    cmdPoista_->setEnabled(gKortistoRs && gKortistoRs->recordCount() > 0);
     asettele();
+}
+
+void frmSelaustila::poistonJalkeen(bool rivejaJaljella)
+{
+    cmdPaivita_->setEnabled(false);
+    cmdPoista_->setEnabled(rivejaJaljella);
+}
+
+void MuokkaaPoista()
+{
+    trapped(0, "KoMuokkaa", "MuokkaaPoista", [] {
+        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin/kortin."), ui::vbOKCancel) != ui::vbOK) return;
+        ui::BusyCursor odota;
+        if (gKortistoRs->editMode() != jet::EditMode::None) gKortistoRs->cancelUpdate();
+        bool jaljella = true;
+        try {
+            jaljella = poistaNykyinenRivi(*gKortistoRs);
+            ui::DataControl::announce(*gKortistoRs);
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != 3021) throw;  // no current row: nothing to delete
+        }
+        if (frmSelaustila* kortti = frmSelaustila::ladattu()) kortti->poistonJalkeen(jaljella && gKortistoRs->recordCount() > 0);
+    });
 }
 
 void frmSelaustila::rakennaKentat()

@@ -22,6 +22,8 @@ public:
     void sido();
     // Lays the card out for the window's present height.
     void asettele();
+    // After a row was deleted "Päi&vitä" is off, and "P&oista" is on while rows remain.
+    void poistonJalkeen(bool rivejaJaljella);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,3 +66,7 @@ private:
     int muokattava_ = -1;
     bool tarkistetaan_ = false;
 };
+
+// Deletes the register's current row after the user's OK and stands on the next one (the last
+// when it was the last).
+void MuokkaaPoista();

@@ -1,6 +1,9 @@
 #include "register/frmrajattu.h"
 
+#include "platform/ui/clipboard.h"
 #include "platform/vb/error.h"
+#include "register/frmselaustila.h"
+#include "register/komuokkaa.h"
 #include "register/frmrajaus.h"
 #include "register/frmrivitila.h"
 #include "register/osakortisto.h"
@@ -156,6 +159,63 @@ TEST_F(Rajattu, TheWindowRefusesToCloseAndKeepsItsColumnWidths)
     NaytaLapsiIkkunat();
     auto* again = frmRajattu::ladattu()->findChild<QTableView*>("grdRajattu");
     EXPECT_NEAR(again->columnWidth(0), 321, 2);
+}
+
+TEST_F(Rajattu, EmailAddressesAreJoinedByOneCommaAndCounted)
+{
+    ui::RecordingClipboard clipboard;
+    open({{"Alfa", "1"}, {"Beeta", "2"}, {"Gamma", "3"}});
+    const QStringList addresses{"a@x.fi", "", " g@y.fi\t"};
+    gKortistoRs->moveFirst();
+    for (const QString& address : addresses) {
+        gKortistoRs->edit();
+        gKortistoRs->setValue("Sähköposti", address);
+        gKortistoRs->update();
+        gKortistoRs->moveNext();
+    }
+    frmRivitila::ladattu()->findChild<QAction*>("mnuKopioiSahkopostit")->trigger();
+    EXPECT_EQ(clipboard.text(), "a@x.fi,g@y.fi");
+    menu("mnuKopioiSahkopostit");  // the subset is empty
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Sähköpostiosoitteet 2 kpl kopioitu leikepöydälle",
+                                                   "Tarkista, että Sähköposti -kentässä on sähköpostiosoitteita"}));
+    EXPECT_EQ(clipboard.text(), "");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, ReplaceMatchesWholeValuesAndAnEmptyOldValueFillsEmptyAndNull)
+{
+    open({{"Oy", "1"}, {"Alfa Oy", ""}, {"Beeta", "3"}});
+    jet::Database(jet::Database::open(gKortistoKanta)).execute("UPDATE [Myyjät] SET [Paikka] = Null WHERE [Nimi] = 'Beeta'");
+    korvaaKentassa(gKortistoRs->field(gKortistoRs->fieldIndex("Nimi")), "Oy", "Uusi");
+    korvaaKentassa(gKortistoRs->field(gKortistoRs->fieldIndex("Paikka")), "", "TYHJÄ");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Paikka FROM Myyjät"),
+              (QStringList{"Uusi|1", "Alfa Oy|TYHJÄ", "Beeta|TYHJÄ"}));
+}
+
+TEST_F(Rajattu, DeletingTheLastRowsTurnsTheCardButtonsOffAndTheSubsetKeepsTheRegister)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}});
+    subset->lisaaKortistonRivi();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    prompts.answer(ui::vbOK);
+    menu("mnuPoistaOsakortistosta");
+    EXPECT_TRUE(subsetNames().isEmpty());
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät").size(), 2);
+
+    auto* card = frmSelaustila::ladattu();
+    auto* remove = card->findChild<QPushButton*>("cmdPoista");
+    ASSERT_TRUE(remove->isEnabled());
+    prompts.answer(ui::vbCancel);
+    remove->click();
+    EXPECT_EQ(gKortistoRs->recordCount(), 2);
+    for (int n = 0; n < 2; ++n) {
+        prompts.answer(ui::vbOK);
+        remove->click();
+    }
+    EXPECT_TRUE(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät").isEmpty());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(card->findChild<QPushButton*>("cmdPaivita")->isEnabled());
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }
 
 }  // namespace

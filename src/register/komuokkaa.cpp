@@ -1,0 +1,86 @@
+#include "register/komuokkaa.h"
+
+#include "common/euro.h"
+#include "common/tekstit.h"
+#include "platform/os/files.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+
+namespace {
+
+const QString sahkoposti = QStringLiteral("Sähköposti");
+
+}  // namespace
+
+void korvaaKentassa(const jet::FieldDef& kentta, const QString& vanha, const QString& uusi)
+{
+    const QString kanta = os::nativePath(gKortistoKanta);
+    switch (kentta.type) {
+    case jet::DaoType::Integer:
+    case jet::DaoType::Long:
+        se_RsMuutaInteger(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
+        break;
+    case jet::DaoType::Double:
+        se_RsMuutaDouble(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
+        break;
+    case jet::DaoType::Date:
+        se_RsMuutaDate(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
+        break;
+    case jet::DaoType::Text:
+    case jet::DaoType::Memo:
+        se_RsMuutaString(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
+        break;
+    default:
+        break;
+    }
+}
+
+bool poistaNykyinenRivi(jet::Recordset& rs)
+{
+    if (rs.recordCount() > 0 && rs.hasCurrentRecord()) rs.remove();
+    if (rs.recordCount() == 0) return false;
+    rs.moveNext();
+    if (rs.eof()) rs.moveLast();
+    return true;
+}
+
+Sahkopostit sahkopostiosoitteet(const jet::Recordset& rs)
+{
+    const auto rivit = rs.clone();
+    const int kentta = rivit->fieldIndex(sahkoposti);
+    if (kentta < 0) throw vb::Error(3265, sahkoposti);
+    Sahkopostit osoitteet;
+    if (rivit->recordCount() == 0) return osoitteet;
+    QStringList lista;
+    for (rivit->moveFirst(); !rivit->eof(); rivit->moveNext()) {
+        const QVariant arvo = rivit->value(kentta);
+        const QString teksti = arvo.isNull() ? QString() : arvo.toString();
+        if (teksti.trimmed().isEmpty() || !teksti.contains(QLatin1Char('@'))) continue;
+        lista << fe_IlmanRivinvaihtoja(teksti);
+    }
+    return {lista.join(QLatin1Char(',')), static_cast<int>(lista.size())};
+}
+
+void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs)
+{
+    trapped(0, "KoAsTuote", "KopioiSahkopostiosoitteetLeikepoydalle", [&] {
+        ui::clipboard().clear();
+        ui::BusyCursor odota;
+        if (rs.fieldIndex(sahkoposti) < 0) {
+            ui::MsgBox(QStringLiteral("Sähköpostia varten tulee olla Sähköposti -niminen kenttä tietokannassa"), ui::vbCritical,
+                       QStringLiteral("Toimii vain asiakaskortisto tilassa, ei kopioitu"));
+            return;
+        }
+        const Sahkopostit osoitteet = sahkopostiosoitteet(rs);
+        if (osoitteet.maara == 0) {
+            ui::MsgBox(QStringLiteral("Tarkista, että Sähköposti -kentässä on sähköpostiosoitteita"), ui::vbOKOnly,
+                       QStringLiteral("EI SÄHKÖPOSTIOSOITTEITA"));
+            return;
+        }
+        ui::clipboard().setText(osoitteet.lista);
+        ui::MsgBox(QStringLiteral("Sähköpostiosoitteet %1 kpl kopioitu leikepöydälle").arg(osoitteet.maara));
+    });
+}
