@@ -19,6 +19,7 @@ inline const QString muistioohje = QStringLiteral("muistioohje");          // he
 inline const QString kelviomuistiosivu = QStringLiteral("kelviomuistiosivu");    // the separate notes program's page
 inline const QString kelviomuistiolataus = QStringLiteral("kelviomuistiolataus");  // its installer's download
 inline const QString kelviomuistioohje = QStringLiteral("kelviomuistioohje");    // its help page
+inline const QString xmlvalidaattorilataus = QStringLiteral("xmlvalidaattorilataus");  // the XML validator's installer (https only)
 inline const QString selain = QStringLiteral("selain");    // the browser that "Käytä Chromea" starts
 inline const QString valmistaja = QStringLiteral("valmistaja");  // the maker's line of the about box
 }  // namespace ohjeavain

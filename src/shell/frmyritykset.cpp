@@ -7,6 +7,8 @@
 #include "common/zorivuduru2.h"
 #include "einvoice/frmmaaritafinvoicetiliointiselite.h"
 #include "ledger/alv.h"
+#include "payments/frmkelviomonipankinsijainti.h"
+#include "payments/xmlvalidointi.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/recordset.h"
@@ -190,11 +192,12 @@ void frmYritykset::rakennaMaaritysvalikko()
           QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
                          "Notepadin tilalle Kelvio Muistio ..."),
           [] { frmKayttajakohtainenLevyasema::lataa()->exec(); });
-    // The settings of the multi-bank program and the XML validator come with their tools.
     kohta(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."),
           [this] { frmMaaritaFinvoiceTiliointiselite::nayta(this); });
-    tulossa(maarita, QStringLiteral("mnuMonipankinSijainti"), QStringLiteral("Kelvio Monipankin sijainti..."));
-    tulossa(maarita, QStringLiteral("mnuXmlValidaattori"), QStringLiteral("XML-validaattorin sijainti ja käyttäminen"));
+    kohta(maarita, QStringLiteral("mnuMonipankinSijainti"), QStringLiteral("Kelvio Monipankin sijainti..."),
+          [this] { frmKelvioMonipankinSijainti::nayta(this); });
+    kohta(maarita, QStringLiteral("mnuXmlValidaattori"), QStringLiteral("XML-validaattorin sijainti ja käyttäminen"),
+          [] { se_XmlValidaattorinAsetukset(); });
     kohta(maarita, QStringLiteral("mnuDebug"), QStringLiteral("Debug mode"), [this] { mnuDebug_Click(); });
 }
 

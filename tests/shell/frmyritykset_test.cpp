@@ -313,3 +313,26 @@ TEST_F(Yritysluettelo, NotesWindowsOpenSideBySideFromTheFileMenu)
     EXPECT_EQ(notes.size(), 2);
     for (const QPointer<frmKelvioMuistio>& n : notes) delete n.data();
 }
+
+TEST_F(Yritysluettelo, SettingsMenuOpensTheMultiBankLocationAndTheValidatorSettings)
+{
+    frmYritykset* list = frmYritykset::lataa();
+    QStringList shown;
+    const auto note = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->objectName() + u':' + dialog->windowTitle();
+            dialog->close();
+        });
+    };
+    for (const char* item : {"mnuMonipankinSijainti", "mnuXmlValidaattori"}) {
+        QAction* action = list->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_TRUE(action->isEnabled()) << item;
+        note();
+        action->trigger();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmKelvioMonipankinSijainti:Kelvio Monipankin sijainti"),
+                                  QStringLiteral("frmXmlValidointi:XML-validaattorin sijainti ja käyttäminen")}));
+}

@@ -92,6 +92,14 @@ void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool over
     if (target.canonicalFilePath() == source.canonicalFilePath() || isReadOnly(target)) vb::raise(permissionDenied);
 }
 
+// Whether only its owner, the user or root, can change the file or folder.
+bool changedOnlyByOwner(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    return (info.st_uid == ::getuid() || info.st_uid == 0) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 QString nativePath(const QString& path)
@@ -134,6 +142,20 @@ bool matchesMask(const QString& name, const QString& mask)
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.match(name).hasMatch();
+}
+
+bool isTrustedProgram(const QString& path)
+{
+    const QString given = nativePath(path);
+    if (given.isEmpty()) return false;
+    const QString target = QFileInfo(given).canonicalFilePath();
+    if (target.isEmpty()) return false;
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat info {};
+    if (::stat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(encoded.constData(), X_OK) != 0)
+        return false;
+    return changedOnlyByOwner(target) && changedOnlyByOwner(QFileInfo(target).absolutePath())
+        && changedOnlyByOwner(QFileInfo(given).absolutePath());
 }
 
 bool isPlainFile(const QString& path)

@@ -26,6 +26,10 @@ bool matchesMask(const QString& name, const QString& mask);
 // A plain file: a file (or a link to one) that is not hidden.
 bool isPlainFile(const QString& path);
 bool isFolder(const QString& path);
+// A program that only its owner can change: a regular executable file owned by the user or by
+// root, which neither it nor its folder lets group or others write. A link counts as the file
+// it names, and the folders of both must pass.
+bool isTrustedProgram(const QString& path);
 // A folder that can be entered.
 bool canEnterFolder(const QString& path);
 
