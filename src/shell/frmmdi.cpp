@@ -1,7 +1,9 @@
 #include "shell/frmmdi.h"
 
+#include "einvoice/finvoice.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/lapsi_ikkunat.h"
+#include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
@@ -106,6 +108,11 @@ void frmMDI::rakennaValikot()
     QMenuBar* palkki = menuBar();
 
     QMenu* tiedosto = valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
+    // The single-file import stays out of sight: the viewer below is the way in.
+    kohta(tiedosto, QStringLiteral("mnuFinvoicenSisaanluku"), QStringLiteral("Tuo &Finvoice-verkkolaskuja..."), [] {
+        FinvoicenSisaanluku();
+        NaytaAvoimetLaskut();
+    })->setVisible(false);
     // The e-invoice viewer comes with the e-invoice import.
     tulossa(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"));
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });

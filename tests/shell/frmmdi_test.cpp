@@ -215,3 +215,30 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
     EXPECT_TRUE(frame->mdiAlue()->subWindowList().isEmpty());
     EXPECT_EQ(frmMDI::ladattu(), frame);
 }
+
+TEST_F(Kehys, HiddenFinvoiceImportAsksForTheFileAndReloadsTheOpenItems)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    auto* item = frame->findChild<QAction*>(QStringLiteral("mnuFinvoicenSisaanluku"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Tuo &Finvoice-verkkolaskuja..."));
+    EXPECT_FALSE(item->isVisible());
+    ASSERT_NE(gAvoimetRs, nullptr);
+    EXPECT_EQ(gAvoimetRs->recordCount(), 0);
+    // An invoice recorded behind the window's back shows only when the list is read again.
+    const auto rs = jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
+                        .openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+    rs->addNew();
+    rs->setValue(QStringLiteral("Tila"), QStringLiteral("1"));
+    rs->setValue(QStringLiteral("Avoinna"), 25.0);
+    rs->update();
+
+    item->trigger();  // the scripted file dialog answers nothing: cancelled
+    settle();
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Finvoice-verkkolaskun sisäänluku"));
+    EXPECT_EQ(gAvoimetRs->recordCount(), 1);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
