@@ -1,8 +1,9 @@
-// The register search on the 20,000-seller register against plain sqlite3 code doing the same
+// The register search on the 20,000-seller register and a 100,000-invoice ledger against plain sqlite3 code doing the same
 // work: the result of "LIKE" on a text field, "Etsi seuraava" from the first row to a match
 // near the end, and choosing a result row (the all-fields locate). Also the result window's
 // first screen. Prints the ratios against the target of at most 1.5 times the baseline.
 #include "core/globals.h"
+#include "core/tietokanta.h"
 #include "platform/ui/scripted_prompts.h"
 #include "register/frmhaku.h"
 #include "register/frmkohakutulos.h"
@@ -121,6 +122,46 @@ int main(int argc, char** argv)
     sqlite3_close(yhteys);
     sulje();
     gKortistoRs.reset();
+
+    // The purchase ledger: 100,000 invoices, ">=" on the amount.
+    const QString kirjanpito = kansio + QStringLiteral("haku.kvo");
+    LuoTietokanta(kirjanpito);
+    sqlite3* laskut = avaa(kirjanpito);
+    suorita(laskut, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                    "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa) "
+                    "SELECT i, i, '3', 'Toimittaja ' || (i % 400) || ' Oy', (i * 7919 % 500000) / 100.0 FROM n");
+    jet::Database ostot = jet::Database::open(kirjanpito);
+    gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+    // Opened anew before each run: a recordset keeps what it has read.
+    const auto avaaOstot = [&] { gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset); };
+    tulokset.push_back({"result of >= on a Double field (ledger)",
+                        millisekunnit([] {
+                            gKortistoRs->setFilter(QStringLiteral("[Summa] >= 4900"));
+                            gKortistoRs->openRecordset()->recordCount();
+                        }, avaaOstot),
+                        millisekunnit([&] {
+                            sqlite3_stmt* lause = nullptr;
+                            sqlite3_prepare_v2(laskut, "SELECT rowid FROM Ostolaskut WHERE Summa >= 4900 ORDER BY rowid", -1,
+                                               &lause, nullptr);
+                            std::vector<sqlite3_int64> rivit;
+                            while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
+                            sqlite3_finalize(lause);
+                        })});
+    tulokset.push_back({"result of LIKE on a text field (ledger)",
+                        millisekunnit([] {
+                            gKortistoRs->setFilter(QStringLiteral("[Myyjän nimi] LIKE '*7 Oy'"));
+                            gKortistoRs->openRecordset()->recordCount();
+                        }, avaaOstot),
+                        millisekunnit([&] {
+                            sqlite3_stmt* lause = nullptr;
+                            sqlite3_prepare_v2(laskut, "SELECT rowid FROM Ostolaskut WHERE \"Myyjän nimi\" LIKE '%7 Oy' ORDER BY rowid",
+                                               -1, &lause, nullptr);
+                            std::vector<sqlite3_int64> rivit;
+                            while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
+                            sqlite3_finalize(lause);
+                        })});
+    gKortistoRs.reset();
+    sqlite3_close(laskut);
     tulostaSuhteet(tulokset);
     return 0;
 }
