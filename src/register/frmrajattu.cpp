@@ -8,6 +8,7 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "register/osakortisto.h"
+#include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
 #include "register/kortistovalikot_ikkunat.h"
@@ -99,7 +100,10 @@ void frmRajattu::rakennaValikot()
                    [this] { RajatutMuokkaaPoista(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuTyhjenna"), QStringLiteral("&Tyhjennä osakortisto..."),
                    [this] { mnuTyhjenna_Click(); });
-    valikot::tulossa(muokkaa, QStringLiteral("mnuJarjestaOsakortisto"), QStringLiteral("&Järjestä osakortisto..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuJarjestaOsakortisto"), QStringLiteral("&Järjestä osakortisto..."), [] {
+        gJarjestaRajatut = true;
+        naytaJarjesta();
+    });
     muokkaa->addSeparator();
     valikot::kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
 
@@ -123,9 +127,16 @@ void frmRajattu::Form_Load()
 
 void frmRajattu::paivita()
 {
+    jarjesta({});
+}
+
+void frmRajattu::jarjesta(const QString& jarjestys)
+{
     if (!gKortistoRs) return;
     jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
-    const auto rs = kanta.openRecordset(QStringLiteral("zzRajattu"), jet::RecordsetType::Dynaset);
+    const QString lahde = jarjestys.isEmpty() ? QStringLiteral("zzRajattu")
+                                              : QStringLiteral("SELECT * FROM [zzRajattu] ORDER BY ") + jarjestys;
+    const auto rs = kanta.openRecordset(lahde, jet::RecordsetType::Dynaset);
     if (rs->recordCount() > 0) {
         rs->moveLast();
         rs->moveFirst();

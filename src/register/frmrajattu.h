@@ -24,6 +24,8 @@ class frmRajattu : public QWidget, public ui::LoadedWindow<frmRajattu> {
 public:
     // Opens the subset anew and shows its rows (after it was filled or emptied elsewhere).
     void paivita();
+    // Shows the subset in the order of the clause ("[field] ASC"), the table left in its own order.
+    void jarjesta(const QString& jarjestys);
     // Appends a copy of the register's current row.
     void lisaaKortistonRivi();
     const std::shared_ptr<jet::Recordset>& rsRajattu() const;

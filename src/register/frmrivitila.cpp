@@ -13,6 +13,7 @@
 #include "register/frmrajattu.h"
 #include "register/frmrajaus.h"
 #include "register/frmselaustila.h"
+#include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
 #include "register/kortistovalikot_ikkunat.h"
@@ -163,8 +164,11 @@ void frmRivitila::rakennaValikot()
                                  [this] { mnuVertaaTiliJaIban_Click(); });
     muokkaa->addSeparator();
     mnuPoista_ = kohta(muokkaa, QStringLiteral("mnuPoista"), QStringLiteral("&Poista"), [this] { mnuPoista_Click(); });
-    kohta(muokkaa, QStringLiteral("mnuJarjestaValiaikaisesti"), QStringLiteral("Järjestä &väliaikaisesti..."))->setVisible(false);
-    kohta(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä..."));
+    kohta(muokkaa, QStringLiteral("mnuJarjestaValiaikaisesti"), QStringLiteral("Järjestä &väliaikaisesti..."), [] {
+        gJarjestaRajatut = false;
+        naytaJarjesta();
+    })->setVisible(false);
+    kohta(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä..."), [] { AakkostaPysyvasti(); });
     muokkaa->addSeparator();
     kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
 

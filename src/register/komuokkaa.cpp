@@ -7,6 +7,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "core/errortrap.h"
+#include "core/tietokanta.h"
+#include "platform/jet/database.h"
 #include "core/globals.h"
 
 namespace {
@@ -83,4 +85,40 @@ void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs)
         ui::clipboard().setText(osoitteet.lista);
         ui::MsgBox(QStringLiteral("Sähköpostiosoitteet %1 kpl kopioitu leikepöydälle").arg(osoitteet.maara));
     });
+}
+
+namespace {
+
+const QString zzAakkostus = QStringLiteral("zzAakkostus");
+
+void poistaAakkostus()
+{
+    const QString kanta = os::nativePath(gKortistoKanta);
+    if (fe_OnkoTaulu(kanta, zzAakkostus))
+        jet::Database::open(kanta).execute(QStringLiteral("DROP TABLE ") + jet::quoteIdentifier(zzAakkostus));
+}
+
+}  // namespace
+
+bool kopioiAakkostettavaksi(jet::Recordset& klooni)
+{
+    if (fe_OnnistuikoKopioiRsTauluksi(klooni, os::nativePath(gKortistoKanta), zzAakkostus)) return true;
+    ui::MsgBox(QStringLiteral("Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja kokeile uudelleen."));
+    poistaAakkostus();
+    return false;
+}
+
+QString jarjestyssana(const QString& valinta)
+{
+    if (valinta == QLatin1String("optNumeerinen")) return QStringLiteral("NUMEERINEN");
+    if (valinta == QLatin1String("optLaskeva")) return QStringLiteral("DESC");
+    if (valinta == QLatin1String("optPaikkaNouseva")) return QStringLiteral("PAIKKANOUSEVA");
+    if (valinta == QLatin1String("optPaikkaLaskeva")) return QStringLiteral("PAIKKALASKEVA");
+    return QStringLiteral("ASC");
+}
+
+void kirjoitaJarjestyksessa(const QString& kentta, const QString& jarjestyssana)
+{
+    se_PalautaTauluAakkostettunaOletus(os::nativePath(gKortistoKanta), gKortistoTaulu, zzAakkostus, kentta, jarjestyssana);
+    poistaAakkostus();
 }

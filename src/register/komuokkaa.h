@@ -25,3 +25,14 @@ Sahkopostit sahkopostiosoitteet(const jet::Recordset& rs);
 // Puts the addresses of the rows on the clipboard and tells how many, or tells that there are
 // none or that the rows have no e-mail field.
 void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs);
+
+// The register table copied whole into the scratch table "zzAakkostus"; a failed copy is told
+// (its cause was reported already) and leaves no scratch table. False when it failed.
+bool kopioiAakkostettavaksi(jet::Recordset& klooni);
+// The order word of an order option of the permanent sort: "ASC", "DESC", "NUMEERINEN",
+// "PAIKKANOUSEVA" or "PAIKKALASKEVA".
+QString jarjestyssana(const QString& valinta);
+// The register table rewritten from "zzAakkostus" in that order, in one transaction: a failed
+// rewrite is reported and leaves the table's rows and order as they were. The scratch table goes
+// either way.
+void kirjoitaJarjestyksessa(const QString& kentta, const QString& jarjestyssana);

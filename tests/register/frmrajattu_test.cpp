@@ -70,6 +70,25 @@ protected:
         frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko")->trigger();
     }
 
+    // A sort dialog answered with the field and the order option.
+    void sortWith(const QString& field, const char* option, QAction* action)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QComboBox*>("lstKentat")->setCurrentText(field);
+            dialog->findChild<QRadioButton*>(option)->setChecked(true);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        });
+        action->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void sortRegister(const QString& field, const char* option)
+    {
+        sortWith(field, option, frmRivitila::ladattu()->findChild<QAction*>("mnuJarjesta"));
+    }
+
     frmRajattu* subset = nullptr;
     QTableView* grid = nullptr;
 };
@@ -216,6 +235,39 @@ TEST_F(Rajattu, DeletingTheLastRowsTurnsTheCardButtonsOffAndTheSubsetKeepsTheReg
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(card->findChild<QPushButton*>("cmdPaivita")->isEnabled());
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+}
+
+TEST_F(Rajattu, ThePermanentSortRewritesTheTableInEachOrder)
+{
+    open({{"Celsius", "999"}, {"Aino", "1001"}, {"Bertta", "10000"}});
+    sortRegister("Paikka", "optNumeerinen");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka FROM Myyjät"), (QStringList{"999", "1001", "10000"}));
+    sortRegister("Paikka", "optNouseva");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka FROM Myyjät"), (QStringList{"10000", "1001", "999"}));
+    sortRegister("Nimi", "optLaskeva");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Celsius", "Bertta", "Aino"}));
+    EXPECT_NE(frmRivitila::ladattu(), nullptr);
+    EXPECT_FALSE(jet::Database::open(gKortistoKanta).hasTable("zzAakkostus"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, PostOfficeOrderIsByTownThenName)
+{
+    open({{"Cee", "00100 HELSINKI"}, {"Aa", "20100 TURKU"}, {"Bee", "00500 HELSINKI"}});
+    sortRegister("Numero", "optPaikkaNouseva");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Bee", "Cee", "Aa"}));
+    sortRegister("Numero", "optPaikkaLaskeva");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Aa", "Bee", "Cee"}));
+}
+
+TEST_F(Rajattu, TheSubsetsSortLeavesTheTableInItsOrder)
+{
+    open({{"Beeta", "1"}, {"Alfa", "2"}});
+    ASSERT_TRUE(RajausSQL("[Nimi] <> ''", true));
+    subset->paivita();
+    sortWith("Nimi", "optNouseva", subset->findChild<QAction*>("mnuJarjestaOsakortisto"));
+    EXPECT_EQ(shownNames(), (QStringList{"Alfa", "Beeta"}));
+    EXPECT_EQ(subsetNames(), (QStringList{"Beeta", "Alfa"}));
 }
 
 }  // namespace
