@@ -298,6 +298,9 @@ void ValitseKvo()
 {
     trapped(0, moduuli, "ValitseKvo", [&] {
         const QString kansio = gYrityksenHakemisto;
+        gOstoreskontraKanta.clear();
+        // Without a company folder the ledger's path would name a file at the file-system root.
+        if (fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)).isEmpty()) return;
         gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)) + QStringLiteral(".kvo");
         if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
         if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {

@@ -264,6 +264,8 @@ void frmYritykset::closeEvent(QCloseEvent* event)
 
 void frmYritykset::cmdSiirryYritykseen_Click()
 {
+    // With no company listed there is nothing to enter.
+    if (valittu(1).isEmpty()) return;
     Sisaantulo sisaantulo;
     trapped(0, "frmYritykset", "cmdSiirryYritykseen_Click", [&] {
         ui::prompts().setBusy(true);

@@ -242,6 +242,18 @@ TEST_F(Yritysluettelo, ALedgerThatIsNotADatabaseIsReportedAndTheCompanyIsNotEnte
     EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
 }
 
+TEST_F(Yritysluettelo, EnterWithNoCompanyListedDoesNothing)
+{
+    frmYritykset* list = frmYritykset::lataa();
+    button(list, "cmdSiirryYritykseen")->click();
+    settle();
+
+    EXPECT_TRUE(prompts.fileDialogs.isEmpty());
+    EXPECT_TRUE(gOstoreskontraKanta.isEmpty());
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.kvo")}).isEmpty());
+}
+
 TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
 {
     company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
