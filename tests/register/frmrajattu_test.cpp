@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <functional>
+
 namespace {
 
 using Rows = QList<QList<QPair<QString, QString>>>;
@@ -53,36 +55,37 @@ protected:
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    // "Valitse joukko..." answered as the user fills it in.
-    void select(const QString& field, const QString& op, const QString& value, bool append = true)
+    // The modal dialog the action opens, filled in and confirmed with OK.
+    static void answerDialog(const QString& caption, std::function<void(QDialog*)> fill, QAction* action)
     {
         QTimer::singleShot(0, [=] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), "Valitse osajoukko");
-            dialog->findChild<QComboBox*>("lstKentta")->setCurrentText(field);
-            dialog->findChild<QComboBox*>("lstOperaattori")->setCurrentText(op);
-            dialog->findChild<QLineEdit*>("txtEhto")->setText(value);
-            dialog->findChild<QRadioButton*>(append ? "optLiita" : "optAinoa")->setChecked(true);
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
-        });
-        frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko")->trigger();
-    }
-
-    // A sort dialog answered with the field and the order option.
-    void sortWith(const QString& field, const char* option, QAction* action)
-    {
-        QTimer::singleShot(0, [=] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->findChild<QComboBox*>("lstKentat")->setCurrentText(field);
-            dialog->findChild<QRadioButton*>(option)->setChecked(true);
+            EXPECT_EQ(dialog->windowTitle(), caption);
+            fill(dialog);
             QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
             if (dialog->isVisible()) dialog->done(QDialog::Rejected);
         });
         action->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // "Valitse joukko..." answered as the user fills it in.
+    void select(const QString& field, const QString& op, const QString& value, bool append = true)
+    {
+        answerDialog("Valitse osajoukko", [=](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("lstKentta")->setCurrentText(field);
+            dialog->findChild<QComboBox*>("lstOperaattori")->setCurrentText(op);
+            dialog->findChild<QLineEdit*>("txtEhto")->setText(value);
+            dialog->findChild<QRadioButton*>(append ? "optLiita" : "optAinoa")->setChecked(true);
+        }, frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko"));
+    }
+    // A sort dialog answered with the field and the order option.
+    void sortWith(const QString& field, const char* option, QAction* action)
+    {
+        answerDialog(action->objectName() == "mnuJarjesta" ? "Aakkosta pysyvästi" : "Järjestä", [=](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("lstKentat")->setCurrentText(field);
+            dialog->findChild<QRadioButton*>(option)->setChecked(true);
+        }, action);
     }
     void sortRegister(const QString& field, const char* option)
     {
@@ -268,6 +271,25 @@ TEST_F(Rajattu, TheSubsetsSortLeavesTheTableInItsOrder)
     sortWith("Nimi", "optNouseva", subset->findChild<QAction*>("mnuJarjestaOsakortisto"));
     EXPECT_EQ(shownNames(), (QStringList{"Alfa", "Beeta"}));
     EXPECT_EQ(subsetNames(), (QStringList{"Beeta", "Alfa"}));
+}
+
+TEST_F(Rajattu, ReplaceAsksForAFieldAndThenConfirmsTheWholeChange)
+{
+    open({{"Oy", "1"}, {"Alfa Oy", "2"}});
+    QAction* replace = frmRivitila::ladattu()->findChild<QAction*>("mnuKorvaa");
+    prompts.answer(ui::vbOK);
+    answerDialog("Korvaa", [](QDialog* dialog) { dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy"); }, replace);
+    prompts.answer(ui::vbYes);
+    answerDialog("Korvaa", [](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy");
+        dialog->findChild<QLineEdit*>("txtUusi")->setText("O'Hara");
+        dialog->findChild<QComboBox*>("lstKentta")->setCurrentText("Nimi");
+    }, replace);
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Valitse kenttä, jossa korvataan.",
+                                                   "Korvaan tekstin 'Oy'\ntekstillä 'O'Hara'\nkentässä 'Nimi'.\nKorvataanko?"}));
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"O'Hara", "Alfa Oy"}));
+    EXPECT_EQ(frmRivitila::ladattu()->grdRivitila()->model()->index(0, 0).data().toString(), "O'Hara");
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 }  // namespace
