@@ -12,6 +12,7 @@
 #include "register/frmkorvaa.h"
 #include "register/frmrajattu.h"
 #include "register/frmrajaus.h"
+#include "register/frmrajaussql.h"
 #include "register/frmselaustila.h"
 #include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
@@ -180,7 +181,7 @@ void frmRivitila::rakennaValikot()
 
     QMenu* osakortisto = valikko(palkki, QStringLiteral("mnuOsakortisto"), QStringLiteral("&Osakortisto"));
     kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."), [] { frmRajaus::nayta(); });
-    kohta(osakortisto, QStringLiteral("mnuValitseJoukkoSql"), QStringLiteral("&Valitse joukko (SQL)..."));
+    kohta(osakortisto, QStringLiteral("mnuValitseJoukkoSql"), QStringLiteral("&Valitse joukko (SQL)..."), [] { frmRajausSQL::nayta(); });
 }
 
 void frmRivitila::Form_Load()

@@ -5,12 +5,14 @@
 #include "register/frmselaustila.h"
 #include "register/komuokkaa.h"
 #include "register/frmrajaus.h"
+#include "register/frmrajaussql.h"
 #include "register/frmrivitila.h"
 #include "register/osakortisto.h"
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -289,6 +291,36 @@ TEST_F(Rajattu, ReplaceAsksForAFieldAndThenConfirmsTheWholeChange)
                                                    "Korvaan tekstin 'Oy'\ntekstillä 'O'Hara'\nkentässä 'Nimi'.\nKorvataanko?"}));
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"O'Hara", "Alfa Oy"}));
     EXPECT_EQ(frmRivitila::ladattu()->grdRivitila()->model()->index(0, 0).data().toString(), "O'Hara");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}});
+    ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", true));
+    QAction* own = frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukkoSql");
+    QTimer::singleShot(0, [] {
+        auto* dialog = frmRajausSQL::ladattu();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("txtSQL_3")->setText("[Paikka] >= '2'");
+        dialog->findChild<QRadioButton*>("optAinoa")->setChecked(true);
+        QMimeData data;
+        data.setText("[Nimi]");
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(dialog->findChild<QLineEdit*>("txtSQL_3"), &drop);  // not from a list: ignored
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK_3"), Qt::LeftButton);
+    });
+    own->trigger();
+    EXPECT_EQ(subsetNames(), QStringList{"Beeta"});
+    ASSERT_NE(frmRajausSQL::ladattu(), nullptr);
+    EXPECT_FALSE(frmRajausSQL::ladattu()->isVisible());
+    EXPECT_EQ(frmRajausSQL::ladattu()->findChild<QLineEdit*>("txtSQL_3")->text(), "[Paikka] >= '2'");
+    EXPECT_TRUE(QFile::exists(gYrityksenHakemisto + "sqlasiak.oma"));
+
+    frmRajausSQL::pura();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmRajausSQL::lataa()->findChild<QLineEdit*>("txtSQL_3")->text(), "[Paikka] >= '2'");
+    frmRajausSQL::pura();
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
