@@ -3,6 +3,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmrajattu.h"
+#include "register/kortistovalikot_ikkunat.h"
 #include "register/osakortisto.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -29,13 +30,7 @@ frmRajaus::frmRajaus(QWidget* parent)
     lstOperaattori_->addItems(rajausOperaattorit());
     txtEhto_ = ui::control<QLineEdit>(this, QStringLiteral("txtEhto"));
 
-    auto* Toiminta = ui::control<QGroupBox>(this, QStringLiteral("fraToiminta"), QStringLiteral("Toiminta"));
-    optLiita_ = ui::control<QRadioButton>(Toiminta, QStringLiteral("optLiita"), QStringLiteral("&Liitä jatkoksi"));
-    auto* optAinoa = ui::control<QRadioButton>(Toiminta, QStringLiteral("optAinoa"), QStringLiteral("&Aseta ainoaksi"));
-    optLiita_->setChecked(true);
-    auto* toiminnot = new QVBoxLayout(Toiminta);
-    toiminnot->addWidget(optLiita_);
-    toiminnot->addWidget(optAinoa);
+    auto* Toiminta = liitaTaiAinoa(this, QStringLiteral("fraToiminta"), QStringLiteral("Toiminta"), optLiita_);
 
     auto* ehto = new QHBoxLayout;
     ehto->addWidget(lstKentta_, 2);

@@ -3,6 +3,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmrajattu.h"
+#include "register/kortistovalikot_ikkunat.h"
 #include "register/osakortisto.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -80,13 +81,7 @@ frmRajausSQL::frmRajausSQL()
         listarivi->addWidget(listat_[i], 1, i);
     }
 
-    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraToimintatapa"), QStringLiteral("Toimintatapa"));
-    optLiita_ = ui::control<QRadioButton>(kehys, QStringLiteral("optLiita"), QStringLiteral("&Liitä jatkoksi"));
-    auto* optAinoa = ui::control<QRadioButton>(kehys, QStringLiteral("optAinoa"), QStringLiteral("&Aseta ainoaksi"));
-    optLiita_->setChecked(true);
-    auto* toiminnot = new QVBoxLayout(kehys);
-    toiminnot->addWidget(optLiita_);
-    toiminnot->addWidget(optAinoa);
+    auto* kehys = liitaTaiAinoa(this, QStringLiteral("fraToimintatapa"), QStringLiteral("Toimintatapa"), optLiita_);
     listarivi->addWidget(kehys, 1, 3);
 
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("&Tallenna"));

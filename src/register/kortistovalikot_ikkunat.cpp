@@ -6,8 +6,13 @@
 #include "core/numerot.h"
 #include "core/valikko_ikkunat.h"
 
+#include "platform/ui/window_helpers.h"
+
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 QString kortistonSarakeotsikko(const jet::Recordset& rs, int kentta)
 {
@@ -28,4 +33,16 @@ QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi)
         if (!teksti.isEmpty()) tuloste->setText(teksti);
     }
     return omatuloste;
+}
+
+QGroupBox* liitaTaiAinoa(QWidget* ikkuna, const QString& nimi, const QString& otsikko, QRadioButton*& optLiita)
+{
+    auto* kehys = ui::control<QGroupBox>(ikkuna, nimi, otsikko);
+    optLiita = ui::control<QRadioButton>(kehys, QStringLiteral("optLiita"), QStringLiteral("&Liitä jatkoksi"));
+    auto* optAinoa = ui::control<QRadioButton>(kehys, QStringLiteral("optAinoa"), QStringLiteral("&Aseta ainoaksi"));
+    optLiita->setChecked(true);
+    auto* toiminnot = new QVBoxLayout(kehys);
+    toiminnot->addWidget(optLiita);
+    toiminnot->addWidget(optAinoa);
+    return kehys;
 }

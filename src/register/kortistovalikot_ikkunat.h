@@ -1,8 +1,12 @@
 #pragma once
-// What the register's grid windows share: their column captions and their own-printout menu.
+// What the register's windows share: the grids' column captions, the own-printout menu and the
+// selection dialogs' choice between appending to the subset and replacing it.
 #include <QString>
 
+class QGroupBox;
 class QMenu;
+class QRadioButton;
+class QWidget;
 class QMenuBar;
 
 namespace jet {
@@ -16,3 +20,6 @@ QString kortistonSarakeotsikko(const jet::Recordset& rs, int kentta);
 // The menu "Om&atuloste" with its ten own printouts, items named nimi_0 to nimi_9, captioned by
 // the printout files' "txtMenuNimi" where one is set.
 QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi);
+
+// The frame of "&Liitä jatkoksi" (chosen, handed back in optLiita) and "&Aseta ainoaksi".
+QGroupBox* liitaTaiAinoa(QWidget* ikkuna, const QString& nimi, const QString& otsikko, QRadioButton*& optLiita);
