@@ -324,4 +324,19 @@ TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Rajattu, AFailedRewriteIsReportedAndLeavesTheRegisterAsItWas)
+{
+    open({{"Beeta", "1"}, {"Alfa", "2"}});
+    {
+        jet::Database kanta = jet::Database::open(gKortistoKanta);
+        kanta.createTable("zzAakkostus", QList<jet::FieldDef>(myyjienKentat()) << jet::FieldDef{"Ylimääräinen", jet::DaoType::Text, 10});
+        addRows(kanta, "zzAakkostus", {{{"Nimi", "Alfa"}}});
+    }
+    prompts.answerProblem(true);
+    kirjoitaJarjestyksessa("Nimi", "ASC");
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Beeta", "Alfa"}));
+    EXPECT_FALSE(jet::Database::open(gKortistoKanta).hasTable("zzAakkostus"));
+}
+
 }  // namespace
