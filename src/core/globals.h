@@ -79,6 +79,7 @@ struct OhjelmanTila {
     QDate gMaksupaiva;
     QString gMaksupaivaTapa;  // "vertailupäivä", "eräpäivä" or "kassapäivä"
     bool gPaperilistaKaynnissa = false;
+    bool gPvmEroKysytty = false;  // the last date plausibility check asked the user
     bool gMaksutiedostoKaynnissa = false;
     QString gSepaUTF8;  // "ok" writes real UTF-8
     bool gFIBICmukaan = false;
@@ -168,6 +169,7 @@ inline QString& gMaksuaineisto = ohjelmanTila.gMaksuaineisto;
 inline QDate& gMaksupaiva = ohjelmanTila.gMaksupaiva;
 inline QString& gMaksupaivaTapa = ohjelmanTila.gMaksupaivaTapa;
 inline bool& gPaperilistaKaynnissa = ohjelmanTila.gPaperilistaKaynnissa;
+inline bool& gPvmEroKysytty = ohjelmanTila.gPvmEroKysytty;
 inline bool& gMaksutiedostoKaynnissa = ohjelmanTila.gMaksutiedostoKaynnissa;
 inline QString& gSepaUTF8 = ohjelmanTila.gSepaUTF8;
 inline bool& gFIBICmukaan = ohjelmanTila.gFIBICmukaan;

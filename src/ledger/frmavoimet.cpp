@@ -10,6 +10,7 @@
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/recordset.h"
@@ -269,8 +270,8 @@ void frmAvoimet::rakennaMaarita()
     valikot::kohta(maarita, QStringLiteral("mnuAvointenJarjestys"), QStringLiteral("&Avointen järjestys..."),
                    [this] { frmAvointenNakymisjarjestys::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuTulostuspaiva"), QStringLiteral("&Tulostuspäivä ja Y-tunnus..."), [] {});
-    const Kohta tulevat[] = {{"mnuPvmTarkistus", "P&äivämäärien tarkistus..."}};
-    tulossaKaikki(maarita, tulevat);
+    valikot::kohta(maarita, QStringLiteral("mnuPvmTarkistus"), QStringLiteral("P&äivämäärien tarkistus..."),
+                   [this] { frmPvmEro::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."), [] {});
     const Kohta loput[] = {{"mnuTiliointiNettoBrutto", "Tiliöinti netto/bruttokirjauksin..."},
                            {"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
@@ -301,9 +302,11 @@ void frmAvoimet::rakennaMaksu()
                       {"KassaVoimassa", "K&assa-alennus voimassa...", MerkintaPoistaKassaAle},
                       {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkintaPoistaKassaAleTanaan}});
     QMenu* lista = valikot::alivalikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaLmp"), QStringLiteral("&LMP-tiedostoksi..."),
+                   [] { MaksuaineistoTiedostoksi(QStringLiteral("LMP")); });
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaSepa"), QStringLiteral("&SEPA-tilisiirron XML-tiedostoksi..."),
+                   [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
     const Kohta listat[] = {{"mnuMaksulistaRuudulle", "&Ruudulle"},
-                            {"mnuMaksulistaLmp", "&LMP-tiedostoksi..."},
-                            {"mnuMaksulistaSepa", "&SEPA-tilisiirron XML-tiedostoksi..."},
                             {"mnuMaksulistaPaperille", "&Paperille..."},
                             {"mnuMaksulistaAsetukset", "P&aperin asetukset..."}};
     tulossaKaikki(lista, listat);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -175,6 +176,23 @@ void TallennaMaksut();
 // Records the marked open items after a payment file; with `rivit`, only those of the ledger-entry
 // ids given.
 void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);
+
+// ---- payment lists ----
+
+// The windows the payment lists open, registered by the floor that holds them: the paying-account
+// dialog with its caption (false when cancelled) and the payment file windows. A file window not
+// registered is not there yet, and its command ends after the paying account.
+struct MaksulistaIkkunat {
+    std::function<bool(const QString& otsikko)> kysyMaksutili;
+    std::function<void()> avaaLmp;
+    std::function<void()> avaaSepa;
+};
+MaksulistaIkkunat& maksulistaIkkunat();
+
+// The hand-over to a payment file window, aineisto "LMP" or "SEPA": the paying account for the
+// file, then the window afresh. The menu's commands first check the marks (tarkistaMerkinnat);
+// the screen list's buttons made those checks before the list was built.
+void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat = true);
 
 // "Liitä leikepöydältä (työkalu palautuksiin)": after three questions, every line of payee name,
 // IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher

@@ -2,8 +2,12 @@
 
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
+#include "ledger/frmmaksutili.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "ledger/ostolaskut.h"
+#include "ledger/pvmero.h"
+#include "payments/frmlmp.h"
+#include "payments/lmp.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
@@ -99,6 +103,10 @@ void KaynnistaOstolaskutila()
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         gNaytaAvoimetIkkuna = naytaAvoimetIkkunassa;
         gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
+        gKysyMaksutili = [] { return frmMaksutili::kysy(QStringLiteral("Tallenna maksut")); };
+        lmpKytkennat().tarkistaPvmEro = TarkistaPvmEro;
+        maksulistaIkkunat().kysyMaksutili = frmMaksutili::kysy;
+        maksulistaIkkunat().avaaLmp = frmLMP::avaa;
         paikka = 5;
         frmMDI* kehys = frmMDI::lataa();
         otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
