@@ -33,11 +33,10 @@ protected:
         se_IniKirjoita(pvmero::polku(), QString(), avain, arvo);
     }
 
-    // Whether the check asked, answering No.
+    // Whether the check asked; the question is left to its default answer, No.
     bool kysyi(const QString& pvm, const QString& laji)
     {
         const qsizetype ennen = prompts.messages.size();
-        prompts.answer(ui::vbNo);
         const bool hyvaksytty = TarkistaPvmEro(pvm, laji);
         const bool kysyttiin = prompts.messages.size() > ennen;
         EXPECT_EQ(hyvaksytty, !kysyttiin) << pvm.toStdString();
@@ -48,11 +47,11 @@ protected:
 
 TEST_F(PvmEroTesti, ThirtyDaysPassAndThirtyOneAskInBothDirections)
 {
-    for (const QString laji : {QStringLiteral("lasku"), QStringLiteral("suoritus")}) {
-        EXPECT_FALSE(kysyi(paivanPaasta(30), laji));
-        EXPECT_FALSE(kysyi(paivanPaasta(-30), laji));
-        EXPECT_TRUE(kysyi(paivanPaasta(31), laji));
-        EXPECT_TRUE(kysyi(paivanPaasta(-31), laji));
+    for (const char* laji : {"lasku", "suoritus"}) {
+        EXPECT_FALSE(kysyi(paivanPaasta(30), QLatin1String(laji)));
+        EXPECT_FALSE(kysyi(paivanPaasta(-30), QLatin1String(laji)));
+        EXPECT_TRUE(kysyi(paivanPaasta(31), QLatin1String(laji)));
+        EXPECT_TRUE(kysyi(paivanPaasta(-31), QLatin1String(laji)));
     }
     const ui::Message& kysymys = prompts.messages.last();
     EXPECT_EQ(kysymys.text, QStringLiteral("Päivämäärä ei ole 30 päivän sisällä kuluvasta päivästä. Hyväksytäänkö silti?"));
