@@ -63,8 +63,10 @@ void se_AvaaNettisivu(const QString& osoite)
 {
     if (osoite.trimmed().isEmpty()) return;
     // The address goes to the browser as one argument, so nothing in it can become a command.
-    if (kaytetaankoChromea()) os::startProgram(ohjeAsetus(ohjeavain::selain), {osoite});
-    else os::openDocument(osoite);
+    const os::LaunchResult tulos = kaytetaankoChromea() ? os::startProgram(ohjeAsetus(ohjeavain::selain), {osoite})
+                                                        : os::openDocument(osoite);
+    if (tulos != os::LaunchResult::Started)
+        ui::MsgBox(QStringLiteral("Verkkosivua ei voitu avata: ") + osoite, ui::vbExclamation);
 }
 
 void se_OhjeToiminto(short toiminto, const QString& hakusanat)

@@ -135,6 +135,19 @@ TEST_F(Ohje, AnAddressLeftEmptyOpensNothing)
     EXPECT_TRUE(launcher.started.isEmpty());
 }
 
+TEST_F(Ohje, APageNoBrowserCouldOpenIsToldToTheUser)
+{
+    launcher.succeeds = false;
+    se_AvaaNettisivu(QStringLiteral("https://example.test/maakoodit"));
+    tickChrome();  // the configured browser is not on this machine
+    se_AvaaNettisivu(QStringLiteral("https://example.test/ohje"));
+
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Verkkosivua ei voitu avata: https://example.test/maakoodit"));
+    EXPECT_EQ(prompts.messages[0].flags, ui::vbExclamation);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Verkkosivua ei voitu avata: https://example.test/ohje"));
+}
+
 TEST_F(Ohje, UpdateAsksFirstAndLeavesTheOpenCompanyBeforeEnding)
 {
     gJuurenPolku = QDir::toNativeSeparators(root.path()) + QDir::separator();
