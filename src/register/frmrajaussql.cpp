@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,8 +82,14 @@ frmRajausSQL::frmRajausSQL()
         listarivi->addWidget(listat_[i], 1, i);
     }
 
+    // Narrow enough that the lists fit beside the boxes; the words are short, field names scroll.
+    listat_[0]->setFixedWidth(150);
+    listat_[1]->setFixedWidth(90);
+    listat_[2]->setFixedWidth(80);
+    listarivi->setRowStretch(1, 1);
+
     auto* kehys = liitaTaiAinoa(this, QStringLiteral("fraToimintatapa"), QStringLiteral("Toimintatapa"), optLiita_);
-    listarivi->addWidget(kehys, 1, 3);
+    listarivi->addWidget(kehys, 2, 0, 1, listat_.size());
 
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("&Tallenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
@@ -92,10 +99,12 @@ frmRajausSQL::frmRajausSQL()
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);
-    asettelu->addLayout(ehdot);
-    asettelu->addLayout(listarivi);
+    auto* ehdotJaListat = new QHBoxLayout;
+    ehdotJaListat->addLayout(ehdot, 1);
+    ehdotJaListat->addLayout(listarivi);
+    asettelu->addLayout(ehdotJaListat);
     asettelu->addLayout(ui::buttonRow({cmdTallenna, cmdPeruuta}));
-    resize(720, sizeHint().height());
+    resize(900, sizeHint().height());
     se_DebugOtsikko(this);
     trapped(0, "frmRajausSQL", "Form_Load", [&] {
         if (QFileInfo::exists(asetustiedosto())) se_LueLomakkeenOletukset(asetustiedosto(), this);

@@ -26,10 +26,13 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -291,11 +294,15 @@ void frmRivitila::paivitaRivit()
 }
 
 // A press with Shift adds the rows from the row the selection started from to the pressed one;
-// any other press starts a new selection there.
+// any other press starts a new selection there. Moving on with the left button down drags the
+// current row, which the subset window takes in when dropped on its grid.
 bool frmRivitila::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
+    if (tapahtuma->type() == QEvent::MouseMove && kohde == grdRivitila_->viewport())
+        return vedaRivi(*static_cast<QMouseEvent*>(tapahtuma)) || QWidget::eventFilter(kohde, tapahtuma);
     if (tapahtuma->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(kohde, tapahtuma);
     const auto* hiiri = static_cast<QMouseEvent*>(tapahtuma);
+    painettu_ = hiiri->position().toPoint();
     const bool otsake = kohde == grdRivitila_->verticalHeader()->viewport();
     const int rivi = otsake ? grdRivitila_->verticalHeader()->logicalIndexAt(hiiri->position().toPoint())
                             : grdRivitila_->rowAt(hiiri->position().toPoint().y());
@@ -305,6 +312,20 @@ bool frmRivitila::eventFilter(QObject* kohde, QEvent* tapahtuma)
         return QWidget::eventFilter(kohde, tapahtuma);
     }
     valitseVali(rivi);
+    return true;
+}
+
+bool frmRivitila::vedaRivi(const QMouseEvent& hiiri)
+{
+    if (!(hiiri.buttons() & Qt::LeftButton) || (hiiri.modifiers() & Qt::ShiftModifier)) return false;
+    if ((hiiri.position().toPoint() - painettu_).manhattanLength() < QApplication::startDragDistance()) return false;
+    const int rivi = grdRivitila_->currentIndex().row();
+    if (rivi < 0 || rivi >= malli_->rowCount() || !gKortistoRs || !gKortistoRs->hasCurrentRecord()) return false;
+    auto* data = new QMimeData;
+    data->setText(QString::number(rivi + 1));
+    auto* veto = new QDrag(grdRivitila_);
+    veto->setMimeData(data);
+    veto->exec(Qt::CopyAction);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAction;
+class QMouseEvent;
 class QMdiSubWindow;
 class QTableView;
 
@@ -44,6 +45,7 @@ private:
     void rivinVaihtui(int rivi);
     void datKortisto_Reposition();
     void valitseVali(int kohde);
+    bool vedaRivi(const QMouseEvent& hiiri);
     void paivitaRivit();
 
     void mnuEtsiIlmanIbania_Click();
@@ -61,5 +63,6 @@ private:
     QAction* mnuTilistaIbanJaBic_ = nullptr;
     QAction* mnuVertaaTiliJaIban_ = nullptr;
     int ankkuri_ = -1;          // the row the grid's selection last started from
+    QPoint painettu_;           // where the left button last went down on the grid
     bool seurataan_ = false;    // the grid follows a move of the recordset
 };
