@@ -11,7 +11,10 @@
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QMouseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -167,6 +170,25 @@ TEST_F(Rajattu, RowsArriveByDoubleClickDropAndPasteAndTheSubsetEmptiesOnOk)
     EXPECT_TRUE(subsetNames().isEmpty());
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Rajattu, PressingARowAndMovingOnDragsTheRowViewsCurrentRow)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}});
+    auto* rows = frmRivitila::ladattu()->grdRivitila();
+    const QPoint alku = rows->visualRect(rows->model()->index(1, 0)).center();
+    QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, alku);
+    QTimer peru;  // ends the drag where the platform runs one; gone with the test where it does not
+    peru.setSingleShot(true);
+    QObject::connect(&peru, &QTimer::timeout, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    peru.start(0);
+    QMouseEvent siirto(QEvent::MouseMove, alku + QPoint(0, 30), rows->viewport()->mapToGlobal(alku + QPoint(0, 30)),
+                       Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(rows->viewport(), &siirto);
+    auto* veto = rows->findChild<QDrag*>();
+    ASSERT_NE(veto, nullptr);
+    EXPECT_EQ(veto->mimeData()->text(), "2");
+    EXPECT_EQ(rows->currentIndex().row(), 1);
 }
 
 TEST_F(Rajattu, TheWindowRefusesToCloseAndKeepsItsColumnWidths)
