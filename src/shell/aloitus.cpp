@@ -103,7 +103,8 @@ QString fe_MuodostaHakemistopolkuEnv(const QString& polku)
         const QString osa = fe_Kentta(polku, kentta, QStringLiteral("%"));
         tulos += kentta % 2 == 0 ? GetEnvVar(osa) : osa;
     }
-    return tulos;
+    // Settings are written with "\" separators; the file system and the user see "/".
+    return tulos.replace(u'\\', u'/');
 }
 
 QString GetEnvVar(const QString& nimi)

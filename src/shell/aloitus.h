@@ -25,7 +25,8 @@ bool jatketaankoEdellisenRinnalla(os::InstanceGuard& vahti);
 // documents folder), "*name" (a folder in the profile folder), a path with %VARIABLES% or a
 // plain path; the program folder when the file or the folder it names is missing.
 QString fe_apppath();
-// The path with every %NAME% replaced by that variable's value (up to ten "%"-separated fields).
+// The path with every %NAME% replaced by that variable's value (up to ten "%"-separated fields),
+// its "\" separators turned into "/".
 QString fe_MuodostaHakemistopolkuEnv(const QString& polku);
 // An environment variable's value; an empty text when it is unset.
 QString GetEnvVar(const QString& nimi);

@@ -134,8 +134,8 @@ TEST_F(Aloitus, EnvironmentReferencesExpandFieldByField)
 {
     const Ymparisto tilit("OSTORESKONTRA_TILIT", QStringLiteral("/srv/tilit"));
     const Ymparisto puuttuva("OSTORESKONTRA_EIOLE", std::nullopt);
-    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_TILIT%\\Tilit")), QStringLiteral("/srv/tilit\\Tilit"));
-    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_EIOLE%\\Tilit")), QStringLiteral("\\Tilit"));
+    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_TILIT%\\Tilit")), QStringLiteral("/srv/tilit/Tilit"));
+    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_EIOLE%\\Tilit")), QStringLiteral("/Tilit"));
     EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("a%OSTORESKONTRA_TILIT%b%OSTORESKONTRA_TILIT%c")),
               QStringLiteral("a/srv/tilitb/srv/tilitc"));
     EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("ei viittauksia")), QStringLiteral("ei viittauksia"));

@@ -64,7 +64,7 @@ TEST_F(Kayttajakohtainen, FirstLoadShowsTheDefaults)
     EXPECT_EQ(kontrolli<QComboBox>("lstLevyasema")->count(), 26);
     EXPECT_EQ(kontrolli<QComboBox>("cboHakemistopolku")->currentText(), QStringLiteral("%USERPROFILE%\\Documents"));
     EXPECT_EQ(kontrolli<QComboBox>("cboHakemistopolku")->count(), 7);
-    EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(), os::environmentVariable(QStringLiteral("USERPROFILE")) + QStringLiteral("\\Documents"));
+    EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(), os::environmentVariable(QStringLiteral("USERPROFILE")) + QStringLiteral("/Documents"));
     EXPECT_FALSE(kontrolli<QCheckBox>("chkTutkiVarattu")->isChecked());
     EXPECT_FALSE(kontrolli<QCheckBox>("chkKaytaChromea")->isChecked());
     EXPECT_EQ(kontrolli<QLineEdit>("txtMuistionSijaanOhjelma")->text(), QStringLiteral("C:\\Program Files\\Notepad++\\notepad++.exe"));
@@ -121,7 +121,7 @@ TEST_F(Kayttajakohtainen, TestButtonTellsWhetherTheFolderExists)
         kontrolli<QComboBox>("cboHakemistopolku")->setCurrentText(t.polku);
         paina("cmdTestaaHakemistoPolku");
         EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(),
-                  QString(t.polku).replace(QStringLiteral("%OSTORESKONTRA_TESTI%"), rootPath(QStringLiteral("temp"))) + t.loppu);
+                  QString(t.polku).replace(QStringLiteral("%OSTORESKONTRA_TESTI%"), rootPath(QStringLiteral("temp"))).replace(u'\\', u'/') + t.loppu);
     }
     qunsetenv("OSTORESKONTRA_TESTI");
     EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Määrittämääsi hakemistoa ei löytynyt. Tarkista!")});
