@@ -11,7 +11,6 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/clipboard.h"
-#include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -83,9 +82,10 @@ void merkitse(const Merkintakomento& komento)
         QString lause = komento.muutos == Muutos::Poista ? QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = NULL")
                                                           : QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x'");
         if (!ehdot.isEmpty()) lause += QStringLiteral(" WHERE ") + ehdot.join(QStringLiteral(" AND "));
-        ui::prompts().setBusy(true);
-        ostolaskut::avaaKirjanpito().execute(lause, arvot);
-        ui::prompts().setBusy(false);
+        {
+            const ui::BusyCursor kello;
+            ostolaskut::avaaKirjanpito().execute(lause, arvot);
+        }
         NaytaAvoimetLaskut();
     });
 }
@@ -150,7 +150,7 @@ void TarkastaIBANit()
         if (ui::MsgBox(QStringLiteral("Tarkistetaanko IBAN tilinumerot?"), ui::vbYesNo,
                        QStringLiteral("IBAN tilinumeroiden tarkistus")) != ui::vbYes)
             return;
-        ui::prompts().setBusy(true);
+        const ui::BusyCursor kello;
         QString raportti = QStringLiteral("Tunnistamattomat IBAN tilit:\r\n");
         int virheellisia = 0;
         if (gAvoimetRs && gAvoimetRs->recordCount() > 0) {
@@ -174,7 +174,6 @@ void TarkastaIBANit()
                        ui::vbOKOnly, QStringLiteral("TUNNISTAMATTOMIA IBAN TILINUMEROITA"));
         }
         NaytaAvoimetLaskut();
-        ui::prompts().setBusy(false);
     });
 }
 

@@ -152,7 +152,7 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
     const bool juoksevasti = onTosi("optSuorTosnoJuoksevasti")
                              && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
     const auto rs = ostolaskut::avaaAvoimet(kanta);
-    ui::prompts().setBusy(true);
+    const ui::BusyCursor kello;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
         rs->setAbsolutePosition(rivi);
         if (!ostolaskut::onMerkitty(rs->value(QStringLiteral("Maksuehdotus")))) continue;
@@ -161,7 +161,6 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
         se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
         if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
     }
-    ui::prompts().setBusy(false);
 }
 
 }  // namespace
