@@ -120,31 +120,30 @@ void elementti(SepaTiedosto& tiedosto, const char* nimi, const QString& arvo)
     elementti(tiedosto, QString::fromUtf8(nimi), arvo);
 }
 
+// One element inside two nested frames, each tag on its own line.
+void kahdenKehyksenSisalla(SepaTiedosto& tiedosto, const char* ulompi, const char* sisempi, const char* nimi,
+                           const QString& arvo)
+{
+    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(ulompi)));
+    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(sisempi)));
+    elementti(tiedosto, nimi, arvo);
+    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(sisempi)));
+    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(ulompi)));
+}
+
 void tunnisteOsapuoli(SepaTiedosto& tiedosto, const QString& tunnus)
 {
-    tagi(tiedosto, "<Id>");
-    tagi(tiedosto, "<OrgId>");
-    elementti(tiedosto, "BkPtyId", tunnus);
-    tagi(tiedosto, "</OrgId>");
-    tagi(tiedosto, "</Id>");
+    kahdenKehyksenSisalla(tiedosto, "Id", "OrgId", "BkPtyId", tunnus);
 }
 
 void tili(SepaTiedosto& tiedosto, const char* kehys, const QString& iban)
 {
-    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(kehys)));
-    tagi(tiedosto, "<Id>");
-    elementti(tiedosto, "IBAN", iban);
-    tagi(tiedosto, "</Id>");
-    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(kehys)));
+    kahdenKehyksenSisalla(tiedosto, kehys, "Id", "IBAN", iban);
 }
 
 void pankki(SepaTiedosto& tiedosto, const char* kehys, const QString& bic)
 {
-    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(kehys)));
-    tagi(tiedosto, "<FinInstnId>");
-    elementti(tiedosto, "BIC", bic);
-    tagi(tiedosto, "</FinInstnId>");
-    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(kehys)));
+    kahdenKehyksenSisalla(tiedosto, kehys, "FinInstnId", "BIC", bic);
 }
 
 void maksunAlku(SepaTiedosto& tiedosto, double summa)
