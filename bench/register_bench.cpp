@@ -53,12 +53,7 @@ void perusPaivitys(const QString& vanha, const QString& uusi)
 {
     QFile::remove(uusi);
     sqlite3* db = avaa(uusi);
-    sqlite3_stmt* liita = nullptr;
-    sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS vanha", -1, &liita, nullptr);
-    const QByteArray polku = QFile::encodeName(vanha);
-    sqlite3_bind_text(liita, 1, polku.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(liita);
-    sqlite3_finalize(liita);
+    liita(db, vanha, "vanha");
     QStringList sarakkeet, vanhat;
     for (int k = 0; k < 37; ++k) {
         const jet::FieldDef& kentta = myyjienKentat()[k];

@@ -95,6 +95,18 @@ inline sqlite3* avaa(const QString& polku)
     return db;
 }
 
+// Attaches the database file at polku to db under the name nimi.
+inline void liita(sqlite3* db, const QString& polku, const char* nimi)
+{
+    const QByteArray lause = QByteArray("ATTACH DATABASE ?1 AS ") + nimi;
+    sqlite3_stmt* liitos = nullptr;
+    sqlite3_prepare_v2(db, lause.constData(), -1, &liitos, nullptr);
+    const QByteArray tiedosto = QFile::encodeName(polku);
+    sqlite3_bind_text(liitos, 1, tiedosto.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(liitos);
+    sqlite3_finalize(liitos);
+}
+
 inline void suorita(sqlite3* db, const char* lause)
 {
     char* virhe = nullptr;

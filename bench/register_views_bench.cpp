@@ -73,12 +73,7 @@ void perusVertailu(const QString& polku, const QString& kansio)
     const QString lista = kansio + QStringLiteral("perus3.tmp");
     QFile::remove(lista);
     sqlite3* db = avaa(lista);
-    sqlite3_stmt* liita = nullptr;
-    sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS rek", -1, &liita, nullptr);
-    const QByteArray rekisteri = QFile::encodeName(polku);
-    sqlite3_bind_text(liita, 1, rekisteri.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(liita);
-    sqlite3_finalize(liita);
+    liita(db, polku, "rek");
     suorita(db, "CREATE TABLE \"Myyjät\" AS SELECT * FROM rek.\"Myyjät\" WHERE 0");
     suorita(db, "BEGIN");
     sqlite3_stmt* luku = nullptr;
