@@ -54,9 +54,7 @@ frmRajattu::frmRajattu()
     grdRajattu_->setAcceptDrops(true);
     grdRajattu_->viewport()->setAcceptDrops(true);
     grdRajattu_->viewport()->installEventFilter(this);
-    connect(malli_, &ui::RecordsetModel::storeFailed, this, [](int numero, const QString& kuvaus) {
-        ui::MsgBox(QStringLiteral("%1 (%2)").arg(kuvaus).arg(numero), ui::vbExclamation);
-    });
+    ilmoitaTallennusvirheet(malli_, this);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->setContentsMargins(0, 0, 0, 0);

@@ -117,9 +117,7 @@ frmRivitila::frmRivitila()
     connect(grdRivitila_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& nykyinen) { rivinVaihtui(nykyinen.row()); });
     connect(datKortisto_, &ui::DataControl::repositioned, this, &frmRivitila::datKortisto_Reposition);
-    connect(malli_, &ui::RecordsetModel::storeFailed, this, [](int numero, const QString& kuvaus) {
-        ui::MsgBox(QStringLiteral("%1 (%2)").arg(kuvaus).arg(numero), ui::vbExclamation);
-    });
+    ilmoitaTallennusvirheet(malli_, this);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,8 @@
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
 #include "core/errortrap.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -101,6 +103,13 @@ void puraKortistoikkuna(QWidget* ikkuna)
         kehys->hide();
         kehys->deleteLater();
     }
+}
+
+void ilmoitaTallennusvirheet(ui::RecordsetModel* malli, QWidget* ikkuna)
+{
+    QObject::connect(malli, &ui::RecordsetModel::storeFailed, ikkuna, [](int numero, const QString& kuvaus) {
+        ui::MsgBox(QStringLiteral("%1 (%2)").arg(kuvaus).arg(numero), ui::vbExclamation);
+    });
 }
 
 void sidoKortistonIkkunat()
