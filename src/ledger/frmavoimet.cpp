@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
 #include <span>
 
 namespace {
@@ -65,17 +66,16 @@ void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
     for (const Kohta& k : kohdat) valikot::tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
 }
 
-struct Komento {
-    const char* nimi;
-    const char* otsikko;
-    void (*toiminto)();
-};
-
-// The four marking commands of a marking submenu of "Maksu".
-void merkintakomennot(QMenu* menu, const QString& etuliite, std::initializer_list<Komento> komennot)
+// The four marking commands of a marking submenu of "Maksu", in the order of their actions.
+void merkintakomennot(QMenu* maksu, const QString& nimi, const QString& otsikko, const std::array<void (*)(), 4>& toiminnot)
 {
-    for (const Komento& k : komennot)
-        valikot::kohta(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko), k.toiminto);
+    static constexpr Kohta komennot[] = {{"Kaikki", "&Kaikki"},
+                                         {"Eraantyvat", "&Erääntyvät..."},
+                                         {"KassaVoimassa", "K&assa-alennus voimassa..."},
+                                         {"KassaEraantyy", "Ka&ssa-alennus erääntyy..."}};
+    QMenu* menu = valikot::alivalikko(maksu, nimi, otsikko);
+    for (std::size_t i = 0; i < toiminnot.size(); ++i)
+        valikot::kohta(menu, nimi + QString::fromUtf8(komennot[i].nimi), QString::fromUtf8(komennot[i].otsikko), toiminnot[i]);
 }
 
 // A report submenu of "Tulosta" with its three outputs.
@@ -284,23 +284,13 @@ void frmAvoimet::rakennaMaarita()
 void frmAvoimet::rakennaMaksu()
 {
     QMenu* maksu = omaValikko(QStringLiteral("mnuMaksu"), QStringLiteral("Mak&su"));
-    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse")), QStringLiteral("mnuMerkitse"),
-                     {{"Kaikki", "&Kaikki", MerkitseKaikki},
-                      {"Eraantyvat", "&Erääntyvät...", MerkitseEraantyneet},
-                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseKassaAle},
-                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseKassaAleTanaan}});
-    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen")),
-                     QStringLiteral("mnuMerkitseSailyttaen"),
-                     {{"Kaikki", "&Kaikki", MerkitseSailyttaenKaikki},
-                      {"Eraantyvat", "&Erääntyvät...", MerkitseSailyttaenEraantyneet},
-                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkitseSailyttaenKassaAle},
-                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkitseSailyttaenKassaAleTanaan}});
-    merkintakomennot(valikot::alivalikko(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä")),
-                     QStringLiteral("mnuPoistaMerkinta"),
-                     {{"Kaikki", "&Kaikki", MerkintaPoistaKaikki},
-                      {"Eraantyvat", "&Erääntyvät...", MerkintaPoistaEraantyneet},
-                      {"KassaVoimassa", "K&assa-alennus voimassa...", MerkintaPoistaKassaAle},
-                      {"KassaEraantyy", "Ka&ssa-alennus erääntyy...", MerkintaPoistaKassaAleTanaan}});
+    merkintakomennot(maksu, QStringLiteral("mnuMerkitse"), QStringLiteral("&Merkitse"),
+                     {MerkitseKaikki, MerkitseEraantyneet, MerkitseKassaAle, MerkitseKassaAleTanaan});
+    merkintakomennot(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen"),
+                     {MerkitseSailyttaenKaikki, MerkitseSailyttaenEraantyneet, MerkitseSailyttaenKassaAle,
+                      MerkitseSailyttaenKassaAleTanaan});
+    merkintakomennot(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä"),
+                     {MerkintaPoistaKaikki, MerkintaPoistaEraantyneet, MerkintaPoistaKassaAle, MerkintaPoistaKassaAleTanaan});
     QMenu* lista = valikot::alivalikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaLmp"), QStringLiteral("&LMP-tiedostoksi..."),
                    [] { MaksuaineistoTiedostoksi(QStringLiteral("LMP")); });
