@@ -611,17 +611,24 @@ private:
         ExprPtr result_;
     };
 
+    // The one of the operators that the next token is, or null.
+    const char* nextOperator(std::initializer_list<const char*> operators)
+    {
+        const char* matched = nullptr;
+        for (const char* op : operators) {
+            if (peek().isKeyword(op) || peek().isSymbol(op))
+                matched = op;
+        }
+        return matched;
+    }
+
     template <class Next>
     ExprPtr leftAssociative(Next next, std::initializer_list<const char*> operators)
     {
         const int start = index_;
         Chain chain(*this, start, (this->*next)());
         while (true) {
-            const char* matched = nullptr;
-            for (const char* op : operators) {
-                if (peek().isKeyword(op) || peek().isSymbol(op))
-                    matched = op;
-            }
+            const char* matched = nextOperator(operators);
             if (!matched)
                 return chain.result();
             take();
@@ -640,11 +647,7 @@ private:
     {
         QList<std::pair<int, QString>> prefixes;  // start token, operator
         while (true) {
-            const char* matched = nullptr;
-            for (const char* op : operators) {
-                if (peek().isKeyword(op) || peek().isSymbol(op))
-                    matched = op;
-            }
+            const char* matched = nextOperator(operators);
             if (!matched)
                 break;
             enter();
