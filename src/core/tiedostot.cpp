@@ -89,8 +89,8 @@ void naytaPoistonPulma(const QString& tiedosto)
 
 QStringList& odottavatNimet()
 {
-    static QStringList nimet;
-    return nimet;
+    static platform::Resettable<QStringList> nimet;
+    return *nimet;
 }
 
 QStringList maskinTiedostot(const QString& peite)

@@ -1,5 +1,6 @@
 #include "core/tiedostot.h"
 
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
@@ -250,6 +251,8 @@ TEST_F(Tiedostot, DirKeepsItsPlaceAcrossOtherSearches)
     EXPECT_EQ(fe_dir(rootPath("k/*.puuttuu")), "");
     EXPECT_EQ(fe_dir(rootPath("k") + "/"), "a.kvo");  // a folder alone lists all its files
     EXPECT_TRUE(prompts.problems.isEmpty());
+    resetProgramState();
+    EXPECT_EQ(fe_dir(""), "") << "a new state of the program lists nothing left from the last";
 }
 
 TEST_F(Tiedostot, FileSizeIsZeroForAMissingFile)
