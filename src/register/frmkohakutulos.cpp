@@ -19,6 +19,7 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/format.h"
 #include "register/korajaus.h"
+#include "register/kotiedosto.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -148,7 +149,8 @@ void frmKoHakutulos::rakennaValikot()
                    [this] { se_RsLeikepoydalleKorttimuodossa(*tulos()->clone()); });
 }
 
-// The menus the window keeps hidden; the entries but the re-sort wait for the routines they name.
+// The menus the window keeps hidden; the entries but the re-sort and the DOS file wait for the
+// routines they name.
 void frmKoHakutulos::rakennaPiilotetut()
 {
     auto* palkki = static_cast<QMenuBar*>(layout()->menuBar());
@@ -163,7 +165,8 @@ void frmKoHakutulos::rakennaPiilotetut()
     valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."));
     QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaHakutulos"), QStringLiteral("&Tallenna hakutulos"));
     valikot::tulossa(tallenna, QStringLiteral("mnuToiseksiKortistoksi"), QStringLiteral("&Toiseksi kortistoksi..."));
-    valikot::tulossa(tallenna, QStringLiteral("mnuDosMuotoon"), QStringLiteral("&DOS-muotoon..."));
+    valikot::kohta(tallenna, QStringLiteral("mnuDosMuotoon"), QStringLiteral("&DOS-muotoon..."),
+                   [] { TallennaDOSkortistoksi(QStringLiteral("hakutulos")); });
     valikot::tulossa(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"));
     QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulostaPiilo"), QStringLiteral("T&ulosta"));
     valikot::tulossa(tulosta, QStringLiteral("mnuTarrat"), QStringLiteral("&Tarrat"));

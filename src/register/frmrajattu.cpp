@@ -84,7 +84,8 @@ void frmRajattu::rakennaValikot()
     QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaOsakortisto"), QStringLiteral("&Tallenna osakortisto"));
     valikot::kohta(tallenna, QStringLiteral("mnuTallennaToiseksi"), QStringLiteral("&Toiseksi kortistoksi..."),
                    [] { TallennaToiseksiKortistoksi(); });
-    valikot::tulossa(tallenna, QStringLiteral("mnuTallennaDos"), QStringLiteral("&DOS-muotoon..."));
+    valikot::kohta(tallenna, QStringLiteral("mnuTallennaDos"), QStringLiteral("&DOS-muotoon..."),
+                   [] { TallennaDOSkortistoksi(QStringLiteral("rajattu")); });
     tiedosto->addSeparator();
     valikot::kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { TiedostoLopeta(); });
 

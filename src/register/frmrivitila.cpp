@@ -133,8 +133,12 @@ void frmRivitila::rakennaValikot()
     kohta(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."), [] { TiedostoUusi(); });
     kohta(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."), [] { TiedostoAvaa(); });
     kohta(tiedosto, QStringLiteral("mnuYhdista"), QStringLiteral("&Yhdistä kortisto..."), [] { YhdistaKortisto(); });
-    kohta(tiedosto, QStringLiteral("mnuYhdistaDos"), QStringLiteral("Yhdistä &DOS-kortisto..."));
-    kohta(tiedosto, QStringLiteral("mnuTallennaDos"), QStringLiteral("&Tallenna DOS-kortistoksi..."))->setVisible(false);
+    kohta(tiedosto, QStringLiteral("mnuYhdistaDos"), QStringLiteral("Yhdistä &DOS-kortisto..."), [this] {
+        YhdistaDOSkortisto();
+        paivitaRivit();
+    });
+    kohta(tiedosto, QStringLiteral("mnuTallennaDos"), QStringLiteral("&Tallenna DOS-kortistoksi..."),
+          [] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); })->setVisible(false);
     kohta(tiedosto, QStringLiteral("mnuYhdistaCsv"), QStringLiteral("Yhdistä &csv-tiedosto..."));
     kohta(tiedosto, QStringLiteral("mnuTallennaCsv"), QStringLiteral("Tall&enna csv-tiedosto..."),
           [] { se_RsLevylleCsv(*gKortistoRs->clone()); });

@@ -6,8 +6,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QMdiArea;
+
+namespace jet {
+class Recordset;
+}
 
 // Takes gKortistoTaulu of gKortistoKanta into use: opens gKortistoRs on it (unless the caller
 // has just opened it), re-creates "zzRajattu" empty with the table's fields and shows the
@@ -38,6 +43,17 @@ void TallennaToiseksiKortistoksi();
 void TallennaHakutulosKortistoksi();
 // Leaves the company and ends the program.
 void TiedostoLopeta();
+
+// The seller card files of the family's DOS programs, in the OEM code page. Merging appends
+// every card of a ".kt2" file (twelve lines a card) to the open register as a new seller, from
+// the file the user chooses or the one named; the cards read before a failure stay. Writing
+// puts the rows of a source into a ".kto" file, six lines of 255 characters a card: "rivitila"
+// the open register, "rajattu" the subset window, "hakutulos" the search result window.
+void YhdistaDOSkortisto();
+void YhdistaDOSmyyjakortisto(const QString& tiedosto);
+void TallennaDOSkortistoksi(const QString& lahde);
+// The rows of a source of the ".kto" writing; none when it names no loaded window.
+std::shared_ptr<jet::Recordset> kortistonLahde(const QString& lahde);
 
 // The register open before a file command, taken into use again when the command is cancelled.
 struct AvoinKortisto {

@@ -1,5 +1,6 @@
 // The register windows in the frame and the table choosers of the file commands.
 #include "register/frmavaataulu.h"
+#include "register/frmkohakutulos.h"
 #include "register/frmrajattu.h"
 #include "register/frmrivitila.h"
 #include "register/frmselaustila.h"
@@ -7,6 +8,7 @@
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
 #include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 
@@ -127,4 +129,12 @@ bool naytaAvaaTaulu(const QStringList& taulut, int valittu)
 bool naytaYhdistaTaulu(const QStringList& taulut, int valittu)
 {
     return nayta<frmYhdistaTaulu>(taulut, valittu);
+}
+
+std::shared_ptr<jet::Recordset> kortistonLahde(const QString& lahde)
+{
+    if (lahde == QLatin1String("rivitila")) return gKortistoRs;
+    if (lahde == QLatin1String("rajattu") && frmRajattu::ladattu()) return frmRajattu::ladattu()->rsRajattu();
+    if (lahde == QLatin1String("hakutulos") && frmKoHakutulos::ladattu()) return frmKoHakutulos::ladattu()->tulos();
+    return nullptr;
 }
