@@ -284,6 +284,7 @@ TEST_F(KelvioMuistio, ADuplicateCarriesTextFolderAndExtensionButNoFile)
 
 TEST_F(KelvioMuistio, AFileThatCannotBeWrittenIsReportedAndTheTextStaysUnsaved)
 {
+    expectProblemReports();
     QDir(rootPath()).mkpath(QStringLiteral("kansio"));
     frmKelvioMuistio* w = open(writeFile(QStringLiteral("kansio/a.txt"), "a\r\n"));
     QDir(rootPath(QStringLiteral("kansio"))).removeRecursively();

@@ -108,6 +108,7 @@ TEST_F(CsvYhdistys, EveryLineBecomesARecordWithColumnsMappedByFieldType)
 
 TEST_F(CsvYhdistys, FailedLineLeavesTheTableAsItWasAndSaysSo)
 {
+    expectProblemReports();
     add({QStringLiteral("Ennestään")});
     const QString file = csv(QStringLiteral("Uusi;;;;1;2\r\nLiian iso;;;;1;99999\r\n"));
     yhdistaCsvTiedosto(*rs, file, mapping);
@@ -121,6 +122,7 @@ TEST_F(CsvYhdistys, FailedLineLeavesTheTableAsItWasAndSaysSo)
 
 TEST_F(CsvYhdistys, MissingFileIsReportedAndAddsNothing)
 {
+    expectProblemReports();
     yhdistaCsvTiedosto(*rs, rootPath(QStringLiteral("puuttuu.csv")), mapping);
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(records(), "");

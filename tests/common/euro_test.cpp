@@ -330,6 +330,7 @@ TEST_F(Paperi, OwnLayoutKeepsRoomForColumnsWithoutAFieldAndTitlesOnlyForFields)
 
 TEST_F(Paperi, OwnLayoutReportsAFieldTheRecordsetLacks)
 {
+    expectProblemReports();
     auto rs = taulu(QStringLiteral("A TEXT(5)"), {"'a'"});
     se_RsOmaPaperille(*rs, QStringLiteral("Oma"), {}, {}, QStringLiteral("Puuttuu"), {}, QStringLiteral("2"), {}, {}, 0, {});
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -575,6 +576,7 @@ TEST_F(Paperi, PrinterByNameIgnoresCaseAndAnEmptyNameReturnsToTheFirst)
 
 TEST_F(Paperi, FailingCellTellsItsCallerAndCancelsTheJobOnce)
 {
+    expectProblemReports();
     print::RecordingSystem rikki{{RecordingPrinterSpec{QStringLiteral("Rikki"), QSizeF(20, 28.7), 100, false}}};
     EXPECT_FALSE(se_se_TulostaSaraanMahtuen(QStringLiteral("arvo"), 2));
     ASSERT_EQ(prompts.problems.size(), 1);

@@ -96,6 +96,7 @@ TEST_F(Yllapito, InPlaceRebuildOfADamagedFileKeepsEveryReadableRowAndTheOriginal
 
 TEST_F(Yllapito, FailedInPlaceRebuildLeavesTheDatabaseAsItWas)
 {
+    expectProblemReports();
     writeBytes(kanta(), QByteArray(4096, 'z'));
     se_PelastaTietokantaPaikallaan(kanta());
     EXPECT_EQ(prompts.problems.size(), 1);
@@ -283,6 +284,7 @@ TEST_F(Yllapito, NegativeAmountsMoveToTheOtherSide)
 
 TEST_F(Yllapito, ReplaceSetsTheNewValueWhereTheOldOneIs)
 {
+    expectProblemReports();
     const QStringList alku{"CREATE TABLE Kortit (Nimi TEXT (50), Summa DOUBLE, Pvm DATETIME, Kpl LONG)",
                            "INSERT INTO Kortit VALUES ('O''Brien', 1234.5, #3/5/2024#, 3)",
                            "INSERT INTO Kortit VALUES ('', 0, #3/6/2024#, 4)",

@@ -272,6 +272,7 @@ TEST_F(Leikepoyta, PasteEndsAtNoOrAnEmptyClipboard)
 
 TEST_F(Leikepoyta, FailedPasteLeavesTheTableAsItWasAndSaysSo)
 {
+    expectProblemReports();
     setClipboard(QStringLiteral("Hyvä\t1\r\nHuono\t1\t\t99999999999\r\n"));
     prompts.answer(ui::vbYes);
     se_RsLeikepoydalta(*rs);
@@ -286,6 +287,7 @@ TEST_F(Leikepoyta, FailedPasteLeavesTheTableAsItWasAndSaysSo)
 
 TEST_F(Leikepoyta, PasteLongerThanTheLimitIsRefused)
 {
+    expectProblemReports();
     gLeikepoydanEnimmaispituus = 10;
     setClipboard(QStringLiteral("Liian pitkä rivi\t1"));
     prompts.answer(ui::vbYes);

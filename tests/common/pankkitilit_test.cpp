@@ -185,6 +185,7 @@ TEST_F(Pankkitilit, RfReferenceOfEveryPublishedCaseIsRebuiltFromItsReference)
 
 TEST_F(Pankkitilit, RfOfAReferenceWithASmallLetterIsReportedAndEmpty)
 {
+    expectProblemReports();
     // Small letters have no number of their own; guessing one would give a wrong reference.
     EXPECT_EQ(rf_RFviiteFIviitteesta(QStringLiteral("ab12")), "");
     ASSERT_EQ(prompts.problems.size(), 1);

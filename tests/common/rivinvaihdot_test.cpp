@@ -50,6 +50,7 @@ TEST_F(Rivinvaihdot, TestFindsALineFeedWithoutCarriageReturnBeforeIt)
 
 TEST_F(Rivinvaihdot, TestOfAMissingFileIsReportedAndAnswersFalse)
 {
+    expectProblemReports();
     EXPECT_FALSE(finv_RivinvaihdotEpakunnossa(rootPath(QStringLiteral("puuttuu.xml"))));
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("finv_RivinvaihdotEpakunnossa")));
@@ -85,6 +86,7 @@ TEST_F(Rivinvaihdot, RepairReplacesAnOlderCopyWhole)
 
 TEST_F(Rivinvaihdot, RepairFailureIsReportedWithTheStepAndLeavesNoCopy)
 {
+    expectProblemReports();
     const QString copy = rootPath(QStringLiteral("laskut_rivitetty.xml"));
     EXPECT_FALSE(finv_RivinvaihdotKuntoon(rootPath(QStringLiteral("puuttuu.xml")), copy));
     EXPECT_FALSE(finv_RivinvaihdotKuntoon(file("<a>\n"), rootPath(QStringLiteral("eiole/kopio.xml"))));

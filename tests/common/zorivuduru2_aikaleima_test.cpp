@@ -123,6 +123,7 @@ TEST_F(Tyontekijakansio, AskAgainTakesTheTypedNameOrAConfirmedEmptyOne)
 
 TEST_F(Tyontekijakansio, AMissingUserLocalFolderIsReportedWithItsAdvice)
 {
+    expectProblemReports();
     asetukset("optHakemistopolku = True\r\ncboHakemistopolku = " + rootPath("puuttuu/syva").toUtf8() + "\r\n");
     se_AikaleimaKysyTyontekijamaaritys();
     ASSERT_EQ(prompts.problems.size(), 1);

@@ -143,6 +143,7 @@ TEST_F(Asetukset, WriteIsByteExactWindows1252)
 
 TEST_F(Asetukset, FailedWriteIsReportedWithItsStep)
 {
+    expectProblemReports();
     const QString target = rootPath(QStringLiteral("puuttuu/testi.oma"));
     se_IniKirjoita(target, QStringLiteral("L"), QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -435,6 +436,7 @@ TEST_F(GridFile, GivenGridReaderHidesUnmentionedColumns)
 
 TEST_F(GridFile, GivenGridReaderRefusesColumnBeyondItsTables)
 {
+    expectProblemReports();
     write(fourColumns + QStringLiteral("LEVEYS41 = 100\r\n"));
     se_LueGridLeveydetControlTrueDBgrid(view, file());
     ASSERT_EQ(prompts.problems.size(), 1);

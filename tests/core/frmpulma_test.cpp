@@ -159,6 +159,7 @@ TEST_F(Pulma, EndingTheProgramAsksFirst)
 
 TEST_F(Pulma, LongestTextsFitTheWindow)
 {
+    expectProblemReports();
     vb::Err().set(482, QStringLiteral("Printer error"));
     se_VirheRaportti(2109, QStringLiteral("ZoriVudUru2"), QStringLiteral("fe_AloitaTulostus"),
                      QStringLiteral("tulostimen valinta"));

@@ -162,6 +162,7 @@ TEST_F(Numerot, NullNollaksiReadsTheRegionalTextOfAValue)
 
 TEST_F(Numerot, AFailureIsReportedAndReadsAsZero)
 {
+    expectProblemReports();
     EXPECT_EQ(fe_yleisval(qs("1e400")), 0);
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(vb::Err().Number, 6);

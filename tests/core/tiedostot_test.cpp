@@ -146,6 +146,7 @@ TEST_F(Tiedostot, APathThatReachesNoFolderShowsTheOverflowBox)
 
 TEST_F(Tiedostot, AFolderThatCannotBeCreatedIsReported)
 {
+    expectProblemReports();
     make("a/este");  // a file where a folder should come
     se_LuoKokoPolku(rootPath("a/este/ali"));
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -155,6 +156,7 @@ TEST_F(Tiedostot, AFolderThatCannotBeCreatedIsReported)
 
 TEST_F(Tiedostot, CopyingReplacesTheTargetAndReportsSourceAndTarget)
 {
+    expectProblemReports();
     const QString lahde = make("a.txt", "uusi");
     const QString kohde = make("b.txt", "vanha");
     se_KopioiTiedosto(lahde, kohde);
@@ -181,6 +183,7 @@ TEST_F(Tiedostot, CopyingReplacesTheTargetAndReportsSourceAndTarget)
 
 TEST_F(Tiedostot, FolderCopyTakesPlainFilesAndGoesOnPastAFailedOne)
 {
+    expectProblemReports();
     make("lahde/a.txt", "a");
     make("lahde/b.oma", "b");
     make("lahde/.piilo", "p");

@@ -103,6 +103,7 @@ TEST_F(Tietokanta, NewLedgerHasTheFourTablesWithTheirFieldsInOrder)
 
 TEST_F(Tietokanta, CreatingOverAnExistingFileIsReportedAndLeavesTheFile)
 {
+    expectProblemReports();
     writeBytes(gOstoreskontraKanta, "vanha");
     uusiKirjanpito();
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -199,6 +200,7 @@ TEST_F(Tietokanta, UpgradeNeverDropsWhatItDoesNotKnow)
 
 TEST_F(Tietokanta, TableTestIgnoresLetterCaseAndReportsAMissingDatabase)
 {
+    expectProblemReports();
     uusiKirjanpito();
     EXPECT_TRUE(fe_OnkoTaulu(gOstoreskontraKanta, "ostolaskut"));
     EXPECT_TRUE(fe_OnkoTaulu(gOstoreskontraKanta, "TILIÖINTIRIVIT"));
@@ -303,6 +305,7 @@ TEST_F(Tietokanta, RefillPutsTheRowsInTheChosenOrderAndDropsTheSource)
 
 TEST_F(Tietokanta, FailedRefillKeepsTheTargetRowsAndTheSource)
 {
+    expectProblemReports();
     uusiKirjanpito();
     suorita(gOstoreskontraKanta, {"CREATE TABLE Kortit (Nimi TEXT (50))", "CREATE TABLE zzAakkostus (Nimi TEXT (50))",
                                   "INSERT INTO Kortit VALUES ('vanha')", "INSERT INTO zzAakkostus VALUES ('uusi')"});
@@ -383,6 +386,7 @@ TEST_F(Tietokanta, IdentifierTakenInsideTheWriteTransactionSeesItsOwnRows)
 
 TEST_F(Tietokanta, AFailingLookupIsReportedAndGivesAnEmptyText)
 {
+    expectProblemReports();
     gOstoreskontraKanta = kansio + "puuttuu.kvo";
     EXPECT_EQ(VapaaMaksueranumero(), "");
     ASSERT_EQ(prompts.problems.size(), 1);

@@ -69,6 +69,7 @@ private:
 
 TEST_F(VirheRaportti, AppendsByteExactReportInWindowsCodePage)
 {
+    expectProblemReports();
     const QString company = openCompany(QStringLiteral("Yhtiö"));
     report(53, QStringLiteral("File not found"));
     report(76, QStringLiteral("Path not found"), -5);
@@ -96,6 +97,7 @@ TEST_F(VirheRaportti, HeaderWithoutOpenCompanyHasEmptyFolderLine)
 
 TEST_F(VirheRaportti, WindowShowsMessageHintStepAndSearchTerms)
 {
+    expectProblemReports();
     const QString step = QStringLiteral("Vaihe: ");
     const QString message3050 = QStringLiteral("Lukko\r\n(virhe 3050)\r\n\r\nKutsurivi      7\r\nModuulista   Aloitus\r\n")
         + QStringLiteral("Rutiinista     gPT");
@@ -123,6 +125,7 @@ TEST_F(VirheRaportti, WindowShowsMessageHintStepAndSearchTerms)
 
 TEST_F(VirheRaportti, PrinterErrorPutsPrinterHintBeforeStep)
 {
+    expectProblemReports();
     report(482, QStringLiteral("Printer error"), 1, QStringLiteral("sivu 2"));
     ASSERT_EQ(prompts.problems.size(), 1);
     const QString shown = prompts.problems[0].step;
@@ -136,6 +139,7 @@ TEST_F(VirheRaportti, PrinterErrorPutsPrinterHintBeforeStep)
 
 TEST_F(VirheRaportti, CancelledPrintToFilePrinterIsSilencedOnlyWhenAsked)
 {
+    expectProblemReports();
     struct Case {
         int number;
         const char* setting;
@@ -183,6 +187,7 @@ TEST_F(VirheRaportti, NullAndLockErrorsAddTheirBoxesAroundTheWindow)
 
 TEST_F(VirheRaportti, ReportIsLoggedEvenWhenTheWindowCannotBeShown)
 {
+    expectProblemReports();
     prompts.answerProblem(false);
     report(3014, QStringLiteral("Ei voi avata"));
     EXPECT_TRUE(prompts.messages.isEmpty());
@@ -191,6 +196,7 @@ TEST_F(VirheRaportti, ReportIsLoggedEvenWhenTheWindowCannotBeShown)
 
 TEST_F(VirheRaportti, UnwritableLogIsIgnored)
 {
+    expectProblemReports();
     QDir(root.path()).mkdir(QStringLiteral("virhelog.txt"));   // a folder where the file should be
     report(53, QStringLiteral("File not found"));
     EXPECT_EQ(prompts.problems.size(), 1);
@@ -208,6 +214,7 @@ TEST_F(VirheRaportti, ErrorBoxShowsNumberAndMessage)
 
 TEST_F(VirheRaportti, DigestReadsDateMessageNumberPlaceModuleAndRoutine)
 {
+    expectProblemReports();
     writeReports(1);
     const QList<QStringList> reports = errorlog::reports(errorlog::readLines(errorLogPath()));
     ASSERT_EQ(reports.size(), 1);
@@ -218,6 +225,7 @@ TEST_F(VirheRaportti, DigestReadsDateMessageNumberPlaceModuleAndRoutine)
 
 TEST_F(VirheRaportti, ViewerListsAllUpTo250ReportsElseTheNewest251)
 {
+    expectProblemReports();
     struct Case {
         int reports;
         int listed;

@@ -188,7 +188,6 @@ TEST_F(Sisaanluku, TheDateOptionsGiveTheInvoiceDate)
                                    .paivanumero = "15", .lisaaMyyjaAutomaattisesti = true};
         if (t.paivays == P::KuukaudenEnsimmainen) valinnat.kuukausi = "5";
         jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
-        prompts.answer(ui::vbYes);  // the duplicates of earlier rounds are gone
         tuo(polku, valinnat);
         EXPECT_EQ(laskut("[Laskun pvm]")[int(&t - tapaukset.data())], t.odotettu);
     }
@@ -212,6 +211,7 @@ TEST_F(Sisaanluku, APaidMessageIsStoredPaidWithItsOwnPaymentVoucher)
 
 TEST_F(Sisaanluku, AnErrorMidFileKeepsTheMessagesBeforeItWhole)
 {
+    expectProblemReports();
     Viesti keskenerainen{.numero = "3"};
     keskenerainen.rivit << rivi("Osa", "4000", "124,00");
     keskenerainen.loppu << "<DefinitionHeaderText DefinitionCode=\"TA0003\">";

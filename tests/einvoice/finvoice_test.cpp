@@ -99,6 +99,7 @@ TEST_F(Paivitys, FailureBeforeTheSwapLeavesTheRegisterAsItWas)
 
 TEST_F(Paivitys, RegisterInUseElsewhereIsNotReplaced)
 {
+    expectProblemReports();
     olderRegister(registerPath(), 34);
     const QByteArray before = readBytes(registerPath());
     const jet::Database toinen = jet::Database::open(registerPath());
@@ -109,6 +110,7 @@ TEST_F(Paivitys, RegisterInUseElsewhereIsNotReplaced)
 
 TEST_F(Paivitys, MissingRegisterIsReportedAndEntryGoesOn)
 {
+    expectProblemReports();
     LisaaKentatMyyjakortistoon();
     EXPECT_EQ(prompts.problems.size(), 1);
 }

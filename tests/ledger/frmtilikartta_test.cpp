@@ -57,6 +57,7 @@ const QList<Tili> saldolliset = {
 
 TEST_F(Tilikarttaikkuna, ShowsTheChartSortedAsTextAndStoresEdits)
 {
+    expectProblemReports();
     tilikartta();
     frmTilikartta* ikkuna = avaa();
     ASSERT_NE(ikkuna, nullptr);

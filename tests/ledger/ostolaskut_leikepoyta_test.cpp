@@ -77,6 +77,7 @@ TEST_F(Kertamaksut, VouchersFollowTheCounterFileAndANoAddsNothing)
 
 TEST_F(Kertamaksut, AFailureAddsNothingAndLeavesTheCounter)
 {
+    expectProblemReports();
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), QStringLiteral("7"));
     clipboard.setText(QStringLiteral("Hyvä\tFI21\t\t1\r\n") + QString(300, u'x') + QStringLiteral("\tFI21\t\t2\r\n"));
     kyllaKaikkiin();

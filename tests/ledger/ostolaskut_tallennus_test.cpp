@@ -203,6 +203,7 @@ TEST_F(Tallennus, AfterAPaymentFileOnlyTheGivenRowsAreRecorded)
 
 TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefore)
 {
+    expectProblemReports();
     asetukset("optSuorTosnoMaksunipuittain = True\r\n");
     merkitty("A", QStringLiteral("x"));
     merkitty("B", QStringLiteral("20"), {{QStringLiteral("Tila"), QStringLiteral("2")},

@@ -111,6 +111,7 @@ TEST_F(Paivitys, ACopyTakesTheFirstFreeNumberAndLeavesTheOldCopies)
 
 TEST_F(Paivitys, AHeldLedgerIsNotCopiedAndTheFailureIsReported)
 {
+    expectProblemReports();
     vanhaKirjanpito(38, gOstoreskontraKanta);
     const auto pidetty = jet::Database::open(gOstoreskontraKanta).openRecordset(QStringLiteral("Ostolaskut"));
 
@@ -126,6 +127,7 @@ TEST_F(Paivitys, AHeldLedgerIsNotCopiedAndTheFailureIsReported)
 
 TEST_F(Paivitys, ALedgerThatIsNoDatabaseIsReportedOnce)
 {
+    expectProblemReports();
     writeBytes(gOstoreskontraKanta, QByteArray(4096, 'x'));
     LisaaViestiKentat();
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -200,6 +202,7 @@ TEST_F(Avoimet, VoucherOrderIsNumericAndFillsNullVoucherNumbersOfEveryRow)
 
 TEST_F(Avoimet, AFailedReloadKeepsTheRowsShown)
 {
+    expectProblemReports();
     avoin(QStringLiteral("A"), 1, QDate(2024, 1, 1));
     ASSERT_EQ(avoimet().size(), 1);
     const auto ennen = gAvoimetRs;
@@ -355,6 +358,7 @@ TEST_F(Avoimet, TheResultWindowGetsTheOpenTotalOfAllOpenItems)
 
 TEST_F(Avoimet, ABadSumIsReportedAndShowsNothing)
 {
+    expectProblemReports();
     bool naytetty = false;
     gNaytaHaetutAvoimet = [&](std::shared_ptr<jet::Recordset>, double) { naytetty = true; };
     NaytaAvoimetLaskut2(hakuehtoAvoimille(QStringLiteral("<abc")));

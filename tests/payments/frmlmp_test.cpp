@@ -173,6 +173,7 @@ TEST_F(LmpIkkuna, LeavingTheReferenceDateWritesItAsAShortDateOrEmptiesIt)
 
 TEST_F(LmpIkkuna, AnErrorInTheRunIsReportedAndLeavesNoFile)
 {
+    expectProblemReports();
     writeBytes(rootPath(QStringLiteral("tiedosto")), "ei kansio");
     ikkuna();
     kontrolli<QLineEdit>("txtLmpTiedostonNimi")->setText(rootPath(QStringLiteral("tiedosto/maksut.lmp")));

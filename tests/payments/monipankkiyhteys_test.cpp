@@ -341,6 +341,7 @@ TEST_F(Lahetys, WaitRunsOutWhenTheProgramCreatesNothing)
 
 TEST_F(Lahetys, UnreadableCertificateChoiceNamesTheFileToDelete)
 {
+    expectProblemReports();
     writeBytes(kayttajanTiedosto(ytunnusvalintatiedosto), "kyllä\r\n");
     dialogille([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmMonipankkiLahetaYksiYritys")); });
     fe_MonipankkiLahetys(QStringLiteral("pain"), maksut);

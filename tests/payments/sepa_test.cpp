@@ -297,6 +297,7 @@ TEST_F(Sepa, TheCreationTimeCarriesTheOffsetOfTheLocalTime)
 
 TEST_F(Sepa, ValuesAreWrittenInTheFilesForms)
 {
+    expectProblemReports();
     const std::pair<double, const char*> summat[] = {{0.5, "0.50"}, {1000, "1000.00"}, {1234.5, "1234.50"}, {1234567.891, "1234567.89"}};
     for (const auto& [summa, teksti] : summat) EXPECT_EQ(SEPA_Tilisiirto_Raha(summa), QString::fromUtf8(teksti));
     EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("5.6.2024")), QStringLiteral("2024-06-05"));

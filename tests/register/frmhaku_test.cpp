@@ -123,6 +123,7 @@ TEST_F(Haku, FindButtonsStepThroughMatchesAndAskBeforeWrapping)
 
 TEST_F(Haku, TypedValuesNeverChangeTheStatement)
 {
+    expectProblemReports();
     const auto rs = ledger(sample());
     rs->moveLast();
     frmHaku* haku = dialog("Summa", "=", "0 OR 1=1");

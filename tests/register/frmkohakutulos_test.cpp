@@ -191,6 +191,7 @@ namespace {
 
 TEST_F(Hakutulos, APrinterFailureEndsEveryRowPrintoutWithOneReport)
 {
+    expectProblemReports();
     ledger(seven());
     search("Reskontratunniste", "<", "4", "Selite");
     print::RecordingPrinterSpec broken{QStringLiteral("Rikki")};

@@ -118,6 +118,7 @@ TEST_F(Rajattu, ConditionsSelectByTextQuotingAndCaseAndKeepDuplicates)
 
 TEST_F(Rajattu, ARejectedConditionIsReportedAndLeavesTheSubsetAsItWas)
 {
+    expectProblemReports();
     open({{"Alfa", "1"}, {"Beeta", "2"}});
     ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", true));
     for (const QString& condition : {QString("[Ei ole] = 1"), QString(), QString("[Nimi] = 'x'; DELETE * FROM [Myyjät]")}) {
@@ -348,6 +349,7 @@ TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
 
 TEST_F(Rajattu, AFailedRewriteIsReportedAndLeavesTheRegisterAsItWas)
 {
+    expectProblemReports();
     open({{"Beeta", "1"}, {"Alfa", "2"}});
     {
         jet::Database kanta = jet::Database::open(gKortistoKanta);

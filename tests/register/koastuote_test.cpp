@@ -50,6 +50,7 @@ TEST_F(Koastuote, NewRegisterInTheQuickCardViewOpensItsSellerTable)
 
 TEST_F(Koastuote, NewRegisterOverAnExistingFileIsReportedAndOverwritesNothing)
 {
+    expectProblemReports();
     const QString path = companyFile(QStringLiteral("myyja.qmk"));
     writeBytes(path, "ei tietokanta");
     LuoUusiTietokanta(path);
@@ -87,6 +88,7 @@ TEST_F(Koastuote, NextFreeNumberIsTheLargestLeadingNumberPlusOne)
 
 TEST_F(Koastuote, NextFreeNumberOfAMissingRegisterIsReportedAsEmpty)
 {
+    expectProblemReports();
     EXPECT_EQ(VapaaMyyjanumero(companyFile(QStringLiteral("puuttuu.qmk")), QStringLiteral("Myyjät"),
                                QStringLiteral("Numero")),
               QString());

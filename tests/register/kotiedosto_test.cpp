@@ -193,6 +193,7 @@ TEST_F(Kotiedosto, CancellingLeavesTheOpenRegisterInUse)
 
 TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
 {
+    expectProblemReports();
     openRegister();
     const QStringList shown{"frmRajattu", "frmSelaustila", "frmRivitila"};
     const QByteArray before = readBytes(companyFile("myyja.qmk"));
@@ -220,6 +221,7 @@ TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
 
 TEST_F(Kotiedosto, MergeAppendsTheChosenTableByFieldNames)
 {
+    expectProblemReports();
     openRegister();
     const QString file = otherFile();
     prompts.answerFile(file);
@@ -284,6 +286,7 @@ TEST_F(Kotiedosto, SubsetIsSavedAsANamedTableOfANewFile)
 
 TEST_F(Kotiedosto, InvalidTableNameIsReportedAndLeavesTheNewFileEmpty)
 {
+    expectProblemReports();
     openRegister();
     const QString file = muut + "huono.qmk";
     for (const QString& name : {QStringLiteral("a.b"), QStringLiteral("[x]"), QStringLiteral(" alku"),

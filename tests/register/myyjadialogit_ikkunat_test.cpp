@@ -253,6 +253,7 @@ TEST_F(MyyjaDialogit, UpdatingARowThatHasGoneSaysSoAndWritesNothingBack)
 
 TEST_F(MyyjaDialogit, UpdatingIsNotShownForAnUnknownNumberNorAnUnreadableRegister)
 {
+    expectProblemReports();
     lasku.aseta({{"txtMyyjanNimi", "Uusi"}, {"txtMyyjanNumero", "4040"}});
     EXPECT_FALSE(show<frmPaivitaMyyja>([](QDialog*) {}));
     EXPECT_TRUE(prompts.messageTexts().isEmpty());

@@ -24,6 +24,7 @@ TEST_F(SaraanMahtuen, CutsTheTextToTheWidthAndStaysOnTheLine)
 
 TEST_F(SaraanMahtuen, FailureEndsTheJobAndIsReportedWithTheValue)
 {
+    expectProblemReports();
     print::RecordingSystem rikki{{print::RecordingPrinterSpec{QStringLiteral("Rikki"), QSizeF(20, 28.7), 100, false}}};
     TulostaSaraanMahtuen(QStringLiteral("abc"), 2.5f);
     ASSERT_EQ(prompts.problems.size(), 1);

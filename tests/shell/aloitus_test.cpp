@@ -331,6 +331,7 @@ TEST_F(Kaynnistys, PasswordMustMatchExactly)
 
 TEST_F(Kaynnistys, OlderScrambledPasswordIsAcceptedOnceThenStoredAsHash)
 {
+    expectProblemReports();
     // This one scrambles into a line that begins with a line feed.
     kvtalma(vanhaRivi(QStringLiteral("Öljy€25")));
     vastaaSalasanaan(QStringLiteral("Öljy€25"));
@@ -355,6 +356,7 @@ TEST_F(Kaynnistys, OlderScrambledPasswordIsAcceptedOnceThenStoredAsHash)
 
 TEST_F(Kaynnistys, MissingOrUnreadableFileEndsTheStart)
 {
+    expectProblemReports();
     EXPECT_FALSE(SaaKaynnistaa());
     EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa.")});
 

@@ -86,6 +86,7 @@ TEST_F(SalaAsetus, EmptyNewPasswordClearsItAndTheOldBoxIsThenNotLookedAt)
 
 TEST_F(SalaAsetus, CancelAndFailedWriteKeepThePasswordInForce)
 {
+    expectProblemReports();
     const QString rivi = salasananTiiviste(QStringLiteral("Salainen"));
     kaynnistetty(rivi);
     {

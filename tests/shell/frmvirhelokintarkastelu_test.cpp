@@ -53,6 +53,7 @@ TEST_F(Virheloki, LogWithoutReportsClosesTheViewer)
 
 TEST_F(Virheloki, ListsNewestFirstAndShowsTheChosenReport)
 {
+    expectProblemReports();
     writeReports(3);
     ASSERT_TRUE(viewer.aloita());
     auto* list = control<QListWidget>("lst");
@@ -73,6 +74,7 @@ TEST_F(Virheloki, ListsNewestFirstAndShowsTheChosenReport)
 
 TEST_F(Virheloki, NewestReportsGiveTitleLineAndTwentyOneDigests)
 {
+    expectProblemReports();
     struct Case {
         int reports;
         int digests;
@@ -96,6 +98,7 @@ TEST_F(Virheloki, NewestReportsGiveTitleLineAndTwentyOneDigests)
 
 TEST_F(Virheloki, EmptyingTheLogAsksThenDeletes)
 {
+    expectProblemReports();
     writeReports(1);
     viewer.show();
     ASSERT_TRUE(viewer.aloita());
@@ -118,6 +121,7 @@ TEST_F(Virheloki, EmptyingTheLogAsksThenDeletes)
 
 TEST_F(Virheloki, EmptyingAMissingLogIsReportedNotClaimed)
 {
+    expectProblemReports();
     viewer.show();
     viewer.aloita();
     prompts.answer(ui::vbYes);
@@ -130,6 +134,7 @@ TEST_F(Virheloki, EmptyingAMissingLogIsReportedNotClaimed)
 
 TEST_F(Virheloki, PrintsTheShownText)
 {
+    expectProblemReports();
     writeReports(1);
     ASSERT_TRUE(viewer.aloita());
     print::RecordingSystem printers;

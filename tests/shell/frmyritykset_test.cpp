@@ -256,6 +256,7 @@ TEST_F(Yritysluettelo, EnterWithNoCompanyListedDoesNothing)
 
 TEST_F(Yritysluettelo, CompactionReplacesTheLedgerOnlyWithACheckedCopy)
 {
+    expectProblemReports();
     company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
     ledger(QStringLiteral("beta"), {{QStringLiteral("1"), 100, QDate(2025, 3, 15)}});
     const QString path = rootPath(QStringLiteral("beta/beta.kvo"));

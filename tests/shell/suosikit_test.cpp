@@ -236,6 +236,7 @@ TEST_F(Suosikit, ChosenEntriesWalkTheWindowsMenusByTheirAccessLetters)
 
 TEST_F(Suosikit, ABrokenKeyTextIsReportedAndSendsNothing)
 {
+    expectProblemReports();
     writeBytes(rootFile(), "Rikki=ab{NOPE}\r\n");
     load();
 

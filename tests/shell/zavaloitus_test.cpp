@@ -47,6 +47,7 @@ TEST_F(ZavAloitus, ScramblingRoundTripsWithTheSameKeyOnly)
 
 TEST_F(ZavAloitus, ScramblingWithoutKeyIsReportedAndLeavesTheOutput)
 {
+    expectProblemReports();
     QString selva = QStringLiteral("salasana");
     QString salattu = QStringLiteral("ennallaan");
     SimpleCrypt(selva, salattu, QString());

@@ -57,6 +57,11 @@ void TestEnv::SetUp()
 
 void TestEnv::TearDown()
 {
+    EXPECT_TRUE(prompts.allAnswered()) << "the test left scripted answers unused";
+    if (!problemReportsExpected_)
+        EXPECT_TRUE(prompts.problems.isEmpty())
+            << "unexpected problem report: " << prompts.problems.value(0).message.toStdString()
+            << " (a test that provokes one says so with expectProblemReports())";
     resetProgramState();
     rememberLeftOpen();
 }

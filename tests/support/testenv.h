@@ -19,6 +19,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The test provokes problem reports on purpose; without this, one fails the test.
+    void expectProblemReports() { problemReportsExpected_ = true; }
     // A path inside the temporary data root.
     QString rootPath(const QString& relative = {}) const;
     // Makes a company folder under the data root and makes it the open company.
@@ -30,6 +32,9 @@ protected:
     print::RecordingSystem printers;
     // The clipboard every routine and window of the test writes to and reads from.
     ui::RecordingClipboard clipboard;
+
+private:
+    bool problemReportsExpected_ = false;
 };
 
 // Whole-file helpers for byte-exact checks.
