@@ -119,6 +119,7 @@ TEST_F(DosKortisto, EveryTwelveLinesBecomeANewSellerWhateverTheLineEnds)
 
 TEST_F(DosKortisto, ACardCutShortIsReportedAndTheCardsBeforeItStay)
 {
+    expectProblemReports();
     open({});
     prompts.answerFile(kt2(card(cardLines("Eka", "1")) + card({"Toka"})));
     menu(frmRivitila::ladattu(), "mnuYhdistaDos");
@@ -177,6 +178,7 @@ TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheS
 
 TEST_F(DosKortisto, TheSubsetAndTheSearchResultWriteTheirOwnRows)
 {
+    expectProblemReports();
     open({{{"Nimi", "Alfa"}, {"Numero", "1"}}, {{"Nimi", "Beeta"}, {"Numero", "2"}}, {{"Nimi", "Gamma"}, {"Numero", "3"}}});
     const QString kto = rootPath("osa.kto");
 
