@@ -14,6 +14,7 @@
 #include "register/frmrajaus.h"
 #include "register/frmrajaussql.h"
 #include "register/frmselaustila.h"
+#include "register/frmyhdistacsv.h"
 #include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
@@ -139,7 +140,10 @@ void frmRivitila::rakennaValikot()
     });
     kohta(tiedosto, QStringLiteral("mnuTallennaDos"), QStringLiteral("&Tallenna DOS-kortistoksi..."),
           [] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); })->setVisible(false);
-    kohta(tiedosto, QStringLiteral("mnuYhdistaCsv"), QStringLiteral("Yhdistä &csv-tiedosto..."));
+    kohta(tiedosto, QStringLiteral("mnuYhdistaCsv"), QStringLiteral("Yhdistä &csv-tiedosto..."), [this] {
+        se_RsYhdistaCsv(*gKortistoRs);
+        paivitaRivit();
+    });
     kohta(tiedosto, QStringLiteral("mnuTallennaCsv"), QStringLiteral("Tall&enna csv-tiedosto..."),
           [] { se_RsLevylleCsv(*gKortistoRs->clone()); });
     tiedosto->addSeparator();

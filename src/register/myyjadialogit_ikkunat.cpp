@@ -22,12 +22,6 @@ constexpr int toinenSarake = 17;
 constexpr int sarakkeidenVali = 300;
 constexpr int nimenJaLaatikonVali = 100;
 
-QRect pikseleina(const QRect& twipseina)
-{
-    return {ui::twipsToPixels(twipseina.left()), ui::twipsToPixels(twipseina.top()),
-            ui::twipsToPixels(twipseina.width()), ui::twipsToPixels(twipseina.height())};
-}
-
 // The labels made as wide as the longest field name in the dialog's font needs, the boxes moved
 // right by as much, so that no name is cut.
 KentanLaatikko levennaNimet(KentanLaatikko ensimmainen, const QStringList& otsikot, const QFontMetrics& kirjasin)
@@ -110,8 +104,8 @@ MyyjaDialogi::MyyjaDialogi(QWidget* laskunsyotto, const QString& nimi, const QSt
     setObjectName(nimi);
     ui::setCaption(this, otsikko);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons<MyyjaDialogi>(this, &MyyjaDialogi::cmdOK_Click);
-    cmdOK->setGeometry(pikseleina({120, 120, 1215, 375}));
-    cmdPeruuta->setGeometry(pikseleina({1455, 120, 1215, 375}));
+    cmdOK->setGeometry(ui::twipsToPixels({120, 120, 1215, 375}));
+    cmdPeruuta->setGeometry(ui::twipsToPixels({1455, 120, 1215, 375}));
 }
 
 void MyyjaDialogi::rakennaLaatikot()
@@ -134,9 +128,9 @@ void MyyjaDialogi::lisaaKentta(int kentta, const QString& otsikko, const KentanL
 {
     auto* nimi = ui::arrayControl<QLabel>(this, QStringLiteral("Label1"), kentta, otsikko);
     nimi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    nimi->setGeometry(pikseleina(paikka.nimi));
+    nimi->setGeometry(ui::twipsToPixels(paikka.nimi));
     auto* laatikko = ui::arrayControl<QLineEdit>(this, QStringLiteral("Text1"), kentta);
-    laatikko->setGeometry(pikseleina(paikka.laatikko));
+    laatikko->setGeometry(ui::twipsToPixels(paikka.laatikko));
     nimi->setBuddy(laatikko);
     Label1_ << nimi;
     Text1_ << laatikko;

@@ -157,6 +157,17 @@ protected:
 
     void answerChooser(const QString& table, bool doubleClick = false) { choosers.answer(table, doubleClick); }
 
+    // The company's register file with the sellers, each a list of (field, value) pairs, taken
+    // into use with its windows.
+    void openSellerRegister(const QList<QList<QPair<QString, QString>>>& rows)
+    {
+        registerFile(companyFile("myyja.qmk"), 37, rows);
+        jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
+        gKortistoKanta = companyFile("myyja.qmk");
+        gKortistoTaulu = "Myyjät";
+        OtaKortistoKayttoon(false);
+    }
+
     QPointer<QMdiArea> area;
     TableChoosers choosers;
     int quits = 0;

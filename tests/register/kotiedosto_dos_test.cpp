@@ -39,11 +39,7 @@ protected:
 
     void open(const Rows& rows)
     {
-        registerFile(companyFile("myyja.qmk"), 37, rows);
-        jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
-        gKortistoKanta = companyFile("myyja.qmk");
-        gKortistoTaulu = "Myyjät";
-        OtaKortistoKayttoon(false);
+        openSellerRegister(rows);
         ASSERT_TRUE(prompts.problems.isEmpty());
     }
 
@@ -71,6 +67,18 @@ protected:
             line.chop(1);
         }
         return lines;
+    }
+
+    // The first file dialog shown.
+    void expectDialog(const ui::FileDialog& expected) const
+    {
+        const ui::FileDialog& shown = prompts.fileDialogs.first();
+        EXPECT_EQ(shown.title, expected.title);
+        EXPECT_EQ(shown.folder, expected.folder);
+        EXPECT_EQ(shown.fileName, expected.fileName);
+        EXPECT_EQ(shown.filter, expected.filter);
+        EXPECT_EQ(shown.defaultExtension, expected.defaultExtension);
+        EXPECT_EQ(shown.save, expected.save);
     }
 
     void menu(QWidget* window, const char* name)
@@ -109,12 +117,7 @@ TEST_F(DosKortisto, EveryTwelveLinesBecomeANewSellerWhateverTheLineEnds)
     // Lines 11 and 12 reach no field.
     EXPECT_TRUE(databaseRows(gKortistoKanta, "SELECT * FROM [Myyjät]").filter("RIVI1").isEmpty());
     ASSERT_EQ(prompts.fileDialogs.size(), 3);
-    EXPECT_EQ(prompts.fileDialogs[0].title, "Yhdistä DOS-myyjäkortisto");
-    EXPECT_EQ(prompts.fileDialogs[0].folder, gJuurenPolku);
-    EXPECT_EQ(prompts.fileDialogs[0].fileName, "myyjä.kt2");
-    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, "kt2");
-    EXPECT_EQ(prompts.fileDialogs[0].filter, "myyjä12-kortisto (*.kt2)|*.kt2||");
-    EXPECT_FALSE(prompts.fileDialogs[0].save);
+    expectDialog({"Yhdistä DOS-myyjäkortisto", gJuurenPolku, "myyjä.kt2", "myyjä12-kortisto (*.kt2)|*.kt2||", 1, "kt2", false});
 }
 
 TEST_F(DosKortisto, ACardCutShortIsReportedAndTheCardsBeforeItStay)
@@ -147,12 +150,8 @@ TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheS
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
-    EXPECT_EQ(prompts.fileDialogs[0].title, "Tallenna DOS-kortistoksi (Kelvio 6-tietoinen)");
-    EXPECT_EQ(prompts.fileDialogs[0].folder, gJuurenPolku);
-    EXPECT_EQ(prompts.fileDialogs[0].fileName, "");
-    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, "kto");
-    EXPECT_EQ(prompts.fileDialogs[0].filter, "DOS-myyjäkortisto (*.kto)|*.kto||");
-    EXPECT_TRUE(prompts.fileDialogs[0].save);
+    expectDialog({"Tallenna DOS-kortistoksi (Kelvio 6-tietoinen)", gJuurenPolku, "", "DOS-myyjäkortisto (*.kto)|*.kto||",
+                  1, "kto", true});
 
     const QList<QByteArray> lines = ktoLines(kto);
     ASSERT_EQ(lines.size(), 12);

@@ -234,6 +234,12 @@ int twipsToPixels(int twips)
     return qRound(twips * dpi / 1440.0);
 }
 
+QRect twipsToPixels(const QRect& twips)
+{
+    return {twipsToPixels(twips.left()), twipsToPixels(twips.top()), twipsToPixels(twips.width()),
+            twipsToPixels(twips.height())};
+}
+
 // Through Grid, so that the settings routines give back exactly the width the window set.
 void applyColumnWidths(QTableView& view, const RecordsetModel& model)
 {

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -90,6 +91,7 @@ private:
 
 // Twips as the screen's pixels (1440 twips an inch).
 int twipsToPixels(int twips);
+QRect twipsToPixels(const QRect& twips);
 
 // Gives the view's columns the model's widths.
 void applyColumnWidths(QTableView& view, const RecordsetModel& model);
