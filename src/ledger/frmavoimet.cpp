@@ -180,8 +180,9 @@ QWidget* frmAvoimet::rakennaYlapaneeli()
     auto* cmdKorjaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
     cmdMaksaMonipankilla_ = ui::control<QPushButton>(paneeli, QStringLiteral("cmdMaksaMonipankilla"),
                                                      QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
-    // Invoice entry and the payment files come with their own parts of the ledger.
-    for (QPushButton* nappi : {cmdLisaa, cmdKorjaa, cmdMaksaMonipankilla_}) nappi->setEnabled(false);
+    // Invoice entry comes with its own part of the ledger.
+    for (QPushButton* nappi : {cmdLisaa, cmdKorjaa}) nappi->setEnabled(false);
+    connect(cmdMaksaMonipankilla_, &QPushButton::clicked, this, [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
     auto* rivi = new QHBoxLayout(paneeli);
     rivi->setContentsMargins(0, 0, 0, 0);
     rivi->addWidget(cmdLisaa);

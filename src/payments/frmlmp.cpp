@@ -8,6 +8,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "payments/lmp.h"
+#include "payments/maksutiedosto.h"
 #include "payments/sepa.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
@@ -33,15 +34,6 @@ QString lmpOma()
 {
     return gYrityksenHakemisto + QStringLiteral("lmp.oma");
 }
-
-// gMaksutiedostoKaynnissa for the length of a run, cleared on every way out of it.
-class MaksutiedostoKaynnissa {
-public:
-    MaksutiedostoKaynnissa() { gMaksutiedostoKaynnissa = true; }
-    ~MaksutiedostoKaynnissa() { gMaksutiedostoKaynnissa = false; }
-    MaksutiedostoKaynnissa(const MaksutiedostoKaynnissa&) = delete;
-    MaksutiedostoKaynnissa& operator=(const MaksutiedostoKaynnissa&) = delete;
-};
 
 QLineEdit* tekstikentta(QWidget* vanhempi, const QString& nimi, int enintaan = 32767)
 {
@@ -212,23 +204,6 @@ void frmLMP::cmdOK_Click()
     trapped(281, lomake, "cmdOK_Click", [&] { kirjoitaTiedosto(); });
 }
 
-bool frmLMP::vertailupaivaKelpaa(const QString& pvm)
-{
-    if (!vb::IsDate(pvm)) {
-        ui::MsgBox(QStringLiteral("Anna eräpäivä"), ui::vbInformation, otsikko);
-        return false;
-    }
-    const int vuosi = vb::CDate(pvm).date().year();
-    if ((vuosi < 1900 || vuosi > 2900)
-        && ui::MsgBox(QStringLiteral("Onko vertailupäivän vuosiluku %1 oikein?").arg(vuosi),
-                      ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku"))
-            == ui::vbNo) {
-        return false;
-    }
-    const auto& tarkistus = lmpKytkennat().tarkistaPvmEro;
-    return !tarkistus || tarkistus(pvm, QStringLiteral("suoritus"));
-}
-
 LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan)
 {
     const ui::BusyCursor odota;
@@ -243,7 +218,7 @@ void frmLMP::kirjoitaTiedosto()
 {
     fe_PpkkvvTekstikenttaan(txtErapaiva_);
     const QString pvm = txtErapaiva_->text();
-    if (!vertailupaivaKelpaa(pvm)) {
+    if (!vertailupaivaKelpaa(pvm, otsikko)) {
         txtErapaiva_->setFocus();
         return;
     }
@@ -251,9 +226,9 @@ void frmLMP::kirjoitaTiedosto()
         : optMpErapaivana_->isChecked()                  ? QStringLiteral("eräpäivä")
                                                          : QStringLiteral("kassapäivä");
     const QString tiedosto = txtLmpTiedostonNimi_->text();
-    const LmpKohde kohde = LmpKohteenValinta(tiedosto);
-    if (kohde == LmpKohde::Peruttu) return;
-    const LmpTulos tulos = kirjoita(pvm, tiedosto, kohde == LmpKohde::Jatketaan);
+    const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
+    if (kohde == MaksutiedostonKohde::Peruttu) return;
+    const LmpTulos tulos = kirjoita(pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan);
     switch (tulos.loppu) {
     case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
     case LmpLoppu::MaksajanTiliVirheellinen: hide(); return;

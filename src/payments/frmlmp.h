@@ -41,7 +41,6 @@ private:
     void kirjoitaTiedosto();
     // The file with the hourglass pointer: missing folders made, the window's values saved.
     LmpTulos kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan);
-    bool vertailupaivaKelpaa(const QString& pvm);
 
     QLabel* lblRy_;
     QLabel* lblTili_;

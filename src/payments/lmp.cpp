@@ -5,9 +5,9 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
-#include "ledger/ostolaskut.h"
 #include "payments/kotimaanviesti.h"
 #include "payments/maksulista.h"
+#include "payments/maksutiedosto.h"
 #include "payments/pankki.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -33,7 +33,6 @@
 namespace {
 
 const QString taulunTiedosto = QStringLiteral("lmpapudb.tmp");
-const QString otsikko = QStringLiteral("LMP-tiedoston tallentaminen");
 constexpr qsizetype tietueenPituus = 300;
 const QString lf = QStringLiteral("\n");
 
@@ -388,24 +387,6 @@ QString maksutilinAsetus(const QString& avain)
     return i ? gPT(QStringLiteral("%1(%2)").arg(avain).arg(*i)) : QString();
 }
 
-LmpKohde LmpKohteenValinta(const QString& tiedosto)
-{
-    if (!QFileInfo::exists(os::nativePath(tiedosto))) return LmpKohde::Uusi;
-    const int kysymys = ui::vbYesNo | ui::vbInformation;
-    if (ui::MsgBox(
-            QStringLiteral("Tiedosto ") + tiedosto + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
-            kysymys, otsikko)
-        == ui::vbYes) {
-        return LmpKohde::Korvataan;
-    }
-    if (ui::MsgBox(QStringLiteral("Tallennetaanko tiedoston ") + tiedosto + QStringLiteral(" jatkeeksi?"), kysymys,
-                   otsikko)
-        == ui::vbYes) {
-        return LmpKohde::Jatketaan;
-    }
-    return LmpKohde::Peruttu;
-}
-
 LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
                              const LmpErantiedot& erantiedot)
 {
@@ -421,12 +402,7 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
 {
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi());
-    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) == ui::vbYes) {
-        TallennaMaksutLmp(vertailupaiva, QSet<QString>(tulos.maksetut.cbegin(), tulos.maksetut.cend()));
-        NaytaAvoimetLaskut();
-        const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
-        if (suljeLista) suljeLista();
-    }
+    kysyJaTallennaMaksut(vertailupaiva, QSet<QString>(tulos.maksetut.cbegin(), tulos.maksetut.cend()));
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }
 

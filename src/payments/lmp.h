@@ -26,11 +26,6 @@ std::optional<int> maksutilinIndeksi();
 // account is paying.
 QString maksutilinAsetus(const QString& avain);
 
-// Where a run's file goes. An existing target asks whether it is overwritten and, when not,
-// whether the run is appended to it; No to both leaves it alone.
-enum class LmpKohde { Uusi, Korvataan, Jatketaan, Peruttu };
-LmpKohde LmpKohteenValinta(const QString& tiedosto);
-
 // The batch fields as typed in the window.
 struct LmpErantiedot {
     QString palvelutunnus;  // written zero-filled to 9
@@ -64,8 +59,8 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
 void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
                          bool naytaTiedosto);
 
-// What the run asks of the payment lists, set by them; reset with the program's state. An empty
-// one closes nothing and accepts every date.
+// What the payment-file runs (LM02 and SEPA) ask of the payment lists, set by them; reset with the
+// program's state. An empty one closes nothing and accepts every date.
 struct LmpKytkennat {
     // Unloads the on-screen payment list.
     std::function<void()> suljeRuudulleMaksulista;

@@ -17,7 +17,9 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 
+#include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <array>
 #include <optional>
 
@@ -223,10 +225,26 @@ struct SepaTiedosto::Avoimet {
     std::optional<MaksulistanPaikat> paikat;
 };
 
-SepaTiedosto::SepaTiedosto(const QString& polku) : tiedosto_(os::nativePath(polku)), avoimet_(std::make_unique<Avoimet>())
+namespace {
+
+std::unique_ptr<QFileDevice> avaaTiedosto(const QString& polku, SepaTiedosto::Kirjoitus kirjoitus)
 {
-    if (!tiedosto_.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(tiedosto_.fileName());
+    const QString natiivi = os::nativePath(polku);
+    std::unique_ptr<QFileDevice> tiedosto;
+    if (kirjoitus == SepaTiedosto::Kirjoitus::Valmiina) {
+        tiedosto = std::make_unique<QSaveFile>(natiivi);
+    } else {
+        tiedosto = std::make_unique<QFile>(natiivi);
+    }
+    if (!tiedosto->open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(natiivi);
+    return tiedosto;
 }
+
+}  // namespace
+
+SepaTiedosto::SepaTiedosto(const QString& polku, Kirjoitus kirjoitus)
+    : tiedosto_(avaaTiedosto(polku, kirjoitus)), avoimet_(std::make_unique<Avoimet>())
+{}
 
 SepaTiedosto::~SepaTiedosto()
 {
@@ -240,7 +258,7 @@ SepaTiedosto::~SepaTiedosto()
 void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 {
     const QByteArray tavut = rivi.toUtf8() + "\r\n";
-    if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
+    if (tiedosto_->write(tavut) != tavut.size()) vb::raise(61);
 }
 
 void SepaTiedosto::tallennaTunnisteet()
@@ -250,15 +268,36 @@ void SepaTiedosto::tallennaTunnisteet()
     avoimet_->laskuri.reset();
 }
 
-void SepaTiedosto::sulje()
+void SepaTiedosto::suljeKannat()
 {
     tallennaTunnisteet();
     avoimet_->asiakasnumerot.sulje();
-    if (tiedosto_.isOpen()) {
-        const bool kirjoitettu = tiedosto_.flush();
-        tiedosto_.close();
-        if (!kirjoitettu) vb::raise(61);
+}
+
+void SepaTiedosto::sulje()
+{
+    suljeKannat();
+    if (!tiedosto_->isOpen()) return;
+    if (auto* kokonaisena = qobject_cast<QSaveFile*>(tiedosto_.get())) {
+        // Dropping the unfinished file removes what was written of it.
+        const QString polku = kokonaisena->fileName();
+        tiedosto_ = std::make_unique<QFile>(polku);
+        return;
     }
+    const bool kirjoitettu = tiedosto_->flush();
+    tiedosto_->close();
+    if (!kirjoitettu) vb::raise(61);
+}
+
+void SepaTiedosto::valmis()
+{
+    auto* kokonaisena = qobject_cast<QSaveFile*>(tiedosto_.get());
+    if (!kokonaisena || !kokonaisena->isOpen()) {
+        sulje();
+        return;
+    }
+    suljeKannat();
+    if (!kokonaisena->commit()) os::raiseWriteError(kokonaisena->fileName());
 }
 
 QString SepaTiedosto::vapaaPmtInfId()

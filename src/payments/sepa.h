@@ -6,7 +6,7 @@
 // The file is UTF-8 in both text modes, one element or tag a line, every line ended by CR LF.
 // Every value is cut at its schema length and XML-escaped before it is written, so that one long
 // name or message never makes the bank refuse the whole file.
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
 #include <memory>
 
@@ -21,16 +21,22 @@ struct MaksulistanPaikat;
 // opened once for the run's invoice-data messages.
 class SepaTiedosto {
 public:
+    // How the file reaches its path: written there at once, or written beside it and put in its
+    // place whole by valmis(), so that a run that stops leaves an existing file as it was and no
+    // new one.
+    enum class Kirjoitus { Suoraan, Valmiina };
     // Creates the file, or empties an existing one; a failure throws the run-time's error.
-    explicit SepaTiedosto(const QString& polku);
+    explicit SepaTiedosto(const QString& polku, Kirjoitus kirjoitus = Kirjoitus::Suoraan);
     ~SepaTiedosto();
     SepaTiedosto(const SepaTiedosto&) = delete;
     SepaTiedosto& operator=(const SepaTiedosto&) = delete;
 
     void kirjoitaRivi(const QString& rivi);
     // Closes the file and stores the drawn identifiers; drawn numbers are kept even when the
-    // caller then discards the file.
+    // caller then discards the file. A file written to be put in place whole is dropped.
     void sulje();
+    // Closes the file and, when it is written to be put in place whole, puts it there.
+    void valmis();
     // Stores the identifiers drawn so far and lets go of the counter, so that other programs can
     // draw while this run waits: call it before asking the user anything in the middle of a run.
     void tallennaTunnisteet();
@@ -44,7 +50,10 @@ public:
     const MaksulistanPaikat& maksulistanPaikat(const jet::Recordset& maksulista);
 
 private:
-    QFile tiedosto_;
+    // Stores the identifiers and lets go of the seller register.
+    void suljeKannat();
+
+    std::unique_ptr<QFileDevice> tiedosto_;
     struct Avoimet;
     std::unique_ptr<Avoimet> avoimet_;
 };

@@ -7,6 +7,7 @@
 #include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
 #include "payments/frmlmp.h"
+#include "payments/frmsepatilisiirto.h"
 #include "payments/lmp.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
@@ -107,6 +108,7 @@ void KaynnistaOstolaskutila()
         lmpKytkennat().tarkistaPvmEro = TarkistaPvmEro;
         maksulistaIkkunat().kysyMaksutili = frmMaksutili::kysy;
         maksulistaIkkunat().avaaLmp = frmLMP::avaa;
+        maksulistaIkkunat().avaaSepa = frmSEPAtilisiirto::avaa;
         paikka = 5;
         frmMDI* kehys = frmMDI::lataa();
         otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);

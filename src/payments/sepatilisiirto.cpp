@@ -1,0 +1,285 @@
+#include "payments/sepatilisiirto.h"
+
+#include "common/euro.h"
+#include "common/iban.h"
+#include "common/pankkitilit.h"
+#include "common/tekstit.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
+#include "payments/lmp.h"
+#include "payments/maksutiedosto.h"
+#include "payments/monipankkiyhteys.h"
+#include "payments/sepa.h"
+#include "payments/xmlvalidointi.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/resettable.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
+#include "reports/myyjatilastot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString lf = QStringLiteral("\n");
+const QString taulunTiedosto = QStringLiteral("sepa.tmp");
+const QString jatkoTiedosto = QStringLiteral("~jatsepa.tmp");
+const QString yhdistelmaTiedosto = QStringLiteral("~jatsep2.tmp");
+
+QString yrityksenTiedosto(const QString& nimi)
+{
+    return QDir(os::nativePath(gYrityksenHakemisto)).filePath(nimi);
+}
+
+QString teksti(const jet::Recordset& rs, const QString& kentta)
+{
+    const QVariant arvo = rs.value(kentta);
+    return arvo.isNull() ? QString() : arvo.toString();
+}
+
+const QString summanKeskeytys = QStringLiteral(
+    "Maksettavien joukossa on lasku, josta maksettava summa on negatiivinen tai nolla. "
+    "Jos kyseessä on hyvityslasku, kuittaa veloituslasku ja hyvityslasku ensin päittäin "
+    "ruksaamalla vain ne ja valitsemalla Maksu|Tulosta maksulista|Ruudulle. "
+    "Tee sitten SEPA-tiedosto uudelleen siten, että merkitset vain "
+    "positiivisia summia.\n\nKeskeytän tämän SEPA-tiedoston tekemisen.");
+
+// The run's output: the target written whole beside itself or, when appending, the work file
+// ~jatsepa.tmp. Only valmis() puts anything in the target's place; on every other way out the
+// unfinished output is dropped.
+class SepaUlos {
+public:
+    SepaUlos(const QString& kohde, bool jatketaan)
+        : kohde_(kohde),
+          jatketaan_(jatketaan),
+          tiedosto_(jatketaan ? yrityksenTiedosto(jatkoTiedosto) : kohde,
+                    jatketaan ? SepaTiedosto::Kirjoitus::Suoraan : SepaTiedosto::Kirjoitus::Valmiina)
+    {}
+    ~SepaUlos()
+    {
+        if (!valmis_) hylkaa();
+    }
+    SepaUlos(const SepaUlos&) = delete;
+    SepaUlos& operator=(const SepaUlos&) = delete;
+
+    SepaTiedosto& tiedosto() { return tiedosto_; }
+
+    void valmis()
+    {
+        tiedosto_.valmis();
+        if (jatketaan_) {
+            SEPA_YhdisteleMaksutiedostot(kohde_, yrityksenTiedosto(jatkoTiedosto), yrityksenTiedosto(yhdistelmaTiedosto));
+            // Written whole beside the target and renamed over it: the target is never missing.
+            os::copyFile(yrityksenTiedosto(yhdistelmaTiedosto), kohde_, true);
+        }
+        valmis_ = true;
+    }
+
+private:
+    void hylkaa() noexcept
+    {
+        try {
+            tiedosto_.sulje();
+        } catch (const std::exception&) {
+            // Dropped anyway: what was written of the run is not wanted.
+        }
+        if (jatketaan_) QFile::remove(yrityksenTiedosto(jatkoTiedosto));
+    }
+
+    QString kohde_;
+    bool jatketaan_;
+    SepaTiedosto tiedosto_;
+    bool valmis_ = false;
+};
+
+// The table's row positions by payment date, the dates ascending and each date's rows in table
+// order.
+std::vector<std::vector<int>> maksupaivittain(const jet::Recordset& maksut)
+{
+    const int paiva = maksut.fieldIndex(QStringLiteral("Maksupäivä"));
+    std::vector<std::pair<QDateTime, int>> rivit;
+    for (int rivi = 0; rivi < maksut.recordCount(); ++rivi) rivit.emplace_back(maksut.valueAt(rivi, paiva).toDateTime(), rivi);
+    std::stable_sort(rivit.begin(), rivit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<int>> erat;
+    for (std::size_t i = 0; i < rivit.size(); ++i) {
+        if (i == 0 || rivit[i].first != rivit[i - 1].first) erat.emplace_back();
+        erat.back().push_back(rivit[i].second);
+    }
+    return erat;
+}
+
+// Writes the header, the batches and the end tags of a run.
+class SepaKirjoitus {
+public:
+    SepaKirjoitus(SepaTiedosto& tiedosto, const SepaAjonTiedot& tiedot) : tiedosto_(tiedosto), tiedot_(tiedot) {}
+
+    SepaTulos kirjoita(jet::Recordset& maksut)
+    {
+        SEPA_Tilisiirto_Aloita(tiedosto_, maksut.recordCount(), tiedot_.maksajanNimi,
+                               sepa_IlmanValiviivaa(tiedot_.maksajanYtunnus),
+                               tiedot_.maksupaivanSumma ? QStringLiteral("true") : QStringLiteral("false"));
+        for (const std::vector<int>& era : maksupaivittain(maksut)) {
+            if (const std::optional<SepaLoppu> kesken = kirjoitaEra(maksut, era)) {
+                tulos_.loppu = *kesken;
+                return tulos_;
+            }
+        }
+        SEPA_Tilisiirto_Lopeta(tiedosto_);
+        return tulos_;
+    }
+
+private:
+    // Before a message in the middle of the run, so that other programs can draw identifiers
+    // while the user reads.
+    void kerro(const QString& viesti, int tapa = ui::vbOKOnly)
+    {
+        tiedosto_.tallennaTunnisteet();
+        ui::restorePointer();
+        vastaus_ = ui::MsgBox(viesti, tapa);
+    }
+
+    std::optional<SepaLoppu> kirjoitaEra(jet::Recordset& maksut, const std::vector<int>& rivit)
+    {
+        tulos_.maksajanIBAN = fe_IlmanValilyonteja(maksutilinAsetus(QStringLiteral("txtIBAN")));
+        tulos_.maksajanBIC = maksutilinAsetus(QStringLiteral("txtBIC"));
+        if (!fe_TarkistaIBAN(tulos_.maksajanIBAN)) {
+            kerro(QStringLiteral("Yrityksen IBAN-tilinumero ") + tulos_.maksajanIBAN + QStringLiteral(" on virheellinen."));
+            return SepaLoppu::MaksajanIbanVirheellinen;
+        }
+        maksut.setAbsolutePosition(rivit.front());
+        SEPA_Tilisiirto_KotimaanMaksuAloitaEra(tiedosto_, vb::dateText(maksut.value(QStringLiteral("Maksupäivä")).toDateTime()),
+                                               tiedot_.maksajanNimi, tiedot_.palvelutunnus, tulos_.maksajanIBAN,
+                                               tulos_.maksajanBIC);
+        for (const int rivi : rivit) {
+            maksut.setAbsolutePosition(rivi);
+            if (const std::optional<SepaLoppu> kesken = maksu(maksut)) return kesken;
+        }
+        SEPA_Tilisiirto_LopetaEra(tiedosto_);
+        return std::nullopt;
+    }
+
+    std::optional<SepaLoppu> maksu(const jet::Recordset& rivi)
+    {
+        const double summa = fe_NullNollaksi(rivi.value(QStringLiteral("Maksetaan")));
+        if (summa <= 0) {
+            kerro(summanKeskeytys);
+            return SepaLoppu::NollaTaiNegatiivinen;
+        }
+        const QString iban = fe_IlmanValilyonteja(teksti(rivi, QStringLiteral("IBAN")));
+        if (!fe_TarkistaIBAN(iban)) {
+            kerro(QStringLiteral("Ostolaskua ") + teksti(rivi, QStringLiteral("Myyjä")) + u' '
+                  + vb::Format(rivi.value(QStringLiteral("Summa"))) + lf + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska")
+                  + lf + QStringLiteral("IBAN-tilinumero ") + iban + QStringLiteral(" on virheellinen.") + lf);
+            return std::nullopt;
+        }
+        if (!tiedot_.alaHuomautaUlkomIBAN && !jatketaanTilistaHuolimatta(rivi, iban))
+            return SepaLoppu::IbanKysymykseenEi;
+        tulos_.yhteissumma += summa;
+        ++tulos_.lukumaara;
+        if (!myyjarekisteri_) myyjarekisteri_ = Myyjakortisto();
+        SEPA_Tilisiirto_Maksu(tiedosto_, rivi, *myyjarekisteri_);
+        return std::nullopt;
+    }
+
+    // An IBAN that is not the one of the domestic account beside it is written only when the user
+    // goes on.
+    bool jatketaanTilistaHuolimatta(const jet::Recordset& rivi, const QString& iban)
+    {
+        const QString tili = teksti(rivi, QStringLiteral("Tilinumero"));
+        if (tili.trimmed().isEmpty() || iban == fe_IlmanValilyonteja(fe_IBAN(tili, 1))) return true;
+        kerro(QStringLiteral("Ostolaskun ") + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" / ")
+                  + teksti(rivi, QStringLiteral("Laskunnumero")) + QStringLiteral(" / IBAN ")
+                  + teksti(rivi, QStringLiteral("IBAN")) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili
+                  + lf + QStringLiteral("Jatketaanko silti?"),
+              ui::vbYesNo | ui::vbDefaultButton2);
+        return vastaus_ == ui::vbYes;
+    }
+
+    SepaTiedosto& tiedosto_;
+    const SepaAjonTiedot& tiedot_;
+    SepaTulos tulos_;
+    int vastaus_ = 0;
+    std::optional<QString> myyjarekisteri_;
+};
+
+QString natiivi(const QString& polku)
+{
+    return QDir::toNativeSeparators(os::nativePath(polku));
+}
+
+void naytaTiedosto(SepaNaytto naytto, const QString& tiedosto)
+{
+    switch (naytto) {
+    case SepaNaytto::Muistiossa: se_NaytaTiedostoOhjelmalla(tiedosto, true); break;
+    case SepaNaytto::Nettiselaimessa: fe_AvaaAsiakirja(tiedosto); break;
+    case SepaNaytto::EiMissaan: break;
+    }
+}
+
+void tulostaMaksut(const SepaTulos& tulos)
+{
+    jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY [Maksupäivä]"));
+    PaperilleSEPAmaksut(*rs, QStringLiteral("IBAN   ") + fe_ryhmittele(tulos.maksajanIBAN, 4)
+                                  + QStringLiteral("          BIC   ") + tulos.maksajanBIC);
+}
+
+}  // namespace
+
+SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
+{
+    if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva)) return {SepaLoppu::EiTaulua};
+    jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
+    const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
+    if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
+    SepaUlos ulos(tiedot.tiedosto, tiedot.jatketaan);
+    const SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot).kirjoita(*maksut);
+    if (tulos.loppu == SepaLoppu::Valmis) ulos.valmis();
+    return tulos;
+}
+
+void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
+                          const SepaLopuksi& lopuksi)
+{
+    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00")) + u' '
+               + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
+               + QString::number(tulos.lukumaara) + QStringLiteral(" kpl"));
+    kysyJaTallennaMaksut(vertailupaiva);
+    if (lopuksi.tarjoaPaperille
+        && ui::MsgBox(QStringLiteral("Tulostanko selväkielisen listan paperille?"), ui::vbYesNo | ui::vbDefaultButton2)
+            == ui::vbYes) {
+        tulostaMaksut(tulos);
+    }
+    ui::restorePointer();
+    const SepaLuovutukset& luovutukset = sepaLuovutukset();
+    if (lopuksi.validoi) luovutukset.validoi(natiivi(tiedosto));
+    naytaTiedosto(lopuksi.naytto, tiedosto);
+    if (monipankki::onOlemassa()) luovutukset.monipankkiLahetys(QStringLiteral("pain"), natiivi(tiedosto));
+}
+
+void PaperilleSEPAmaksut(jet::Recordset& rs, const QString& otsikko2)
+{
+    trapped(9550, "frmSEPAtilisiirto", "PaperilleSEPAmaksut", [&] {
+        se_RsPaperilleVakio(rs, QStringLiteral("SEPA-maksujen C2B XML-tiedosto"), otsikko2, QString(),
+                            QStringLiteral("Saaja;0;0;0;0;Lsno;Lspvm;0;Viite;0;IBAN;BIC;0;0;0;0;0;Maksu €;0;0;0;Maksupvm;0;0"),
+                            QStringLiteral("4;0;0;0;0;1.5;1.8;0;5.2;0;4.5;1.8;0;0;0;0;0;3;0;0;0;2;0;0"),
+                            QStringLiteral("v;0;0;0;0;v;v;0;v;0;v;v;0;0;0;0;0;0.00;0;0;0;o;0;0"), QString(), 0, QString(),
+                            false, true);
+    });
+}
+
+SepaLuovutukset& sepaLuovutukset()
+{
+    static platform::Resettable<SepaLuovutukset> luovutukset(SepaLuovutukset{ValidoiXml, fe_MonipankkiLahetys});
+    return *luovutukset;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The run of the SEPA credit transfer window without its widgets: the file written from the
+// payment table, and what follows a written file (the totals, the recording of the payments, the
+// paper list, the validation, showing the file and the hand-over to the multi-bank program).
+#include <QString>
+
+#include <functional>
+
+namespace jet {
+class Recordset;
+}
+
+// What the window's boxes and options give the file.
+struct SepaAjonTiedot {
+    QString vertailupaiva;  // a date text
+    QString tiedosto;  // the target, its stars replaced
+    bool jatketaan = false;  // appended to the existing target
+    QString maksajanNimi;
+    QString maksajanYtunnus;  // as typed; the file carries its digits
+    QString palvelutunnus;
+    bool maksupaivanSumma = false;  // BatchBooking "true"
+    bool alaHuomautaUlkomIBAN = false;
+};
+
+enum class SepaLoppu {
+    Valmis,  // the file is in place
+    EiTaulua,  // the payment table was not built; the user has been told why
+    EiMaksuja,  // the table has no rows
+    MaksajanIbanVirheellinen,  // told
+    NollaTaiNegatiivinen,  // a payment of zero or less: told
+    IbanKysymykseenEi,  // the user stopped at an IBAN that does not match its account
+};
+
+struct SepaTulos {
+    SepaLoppu loppu = SepaLoppu::Valmis;
+    double yhteissumma = 0;
+    qint64 lukumaara = 0;
+    // The paying account's IBAN (without blanks) and BIC.
+    QString maksajanIBAN;
+    QString maksajanBIC;
+};
+
+// Builds the payment table (TeeSEPAmaksulistaTaulu) and writes the file from it: the header, for
+// each payment date in ascending order one batch of that date's rows in table order, the end
+// tags. The target is written beside itself and takes its place only when the run completes;
+// appending, the run goes to "~jatsepa.tmp" and the merge with the target to "~jatsep2.tmp" (both
+// in the company folder), which then takes the target's place. A run that stops in any way, an
+// error thrown to the caller among them, leaves an existing target as it was and no new file.
+SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot);
+
+// What the window's options ask for once the file is in place.
+enum class SepaNaytto { Nettiselaimessa, Muistiossa, EiMissaan };
+struct SepaLopuksi {
+    bool tarjoaPaperille = true;
+    bool validoi = true;
+    SepaNaytto naytto = SepaNaytto::Nettiselaimessa;
+};
+
+// After a written file: the total and count, the recording of the payments on "Kyllä", the paper
+// list when offered and accepted, the validator, showing the file, and the hand-over to the
+// multi-bank program when it is installed.
+void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
+                          const SepaLopuksi& lopuksi);
+
+// The payment table on paper, landscape: payee, invoice number and date, reference, IBAN, BIC,
+// the amount with its total and the payment date.
+void PaperilleSEPAmaksut(jet::Recordset& rs, const QString& otsikko2);
+
+// The family programs a written file is handed to; tests put recording ones in their place.
+// Reset with the program's state.
+struct SepaLuovutukset {
+    std::function<void(const QString& tiedosto)> validoi;
+    std::function<QString(const QString& laji, const QString& tiedosto)> monipankkiLahetys;
+};
+SepaLuovutukset& sepaLuovutukset();
