@@ -7,6 +7,7 @@
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "core/tiedostot.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,25 +127,15 @@ TEST_F(NaytaTiedosto, OverAModalDialogTheWindowIsModalAndTheCallWaitsForItToClos
     bool modal = false;
     bool duplicateHidden = false;
     bool newWindowHidden = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        QTimer::singleShot(0, &dialog, [&] {
-            const QList<frmKelvioMuistio*> windows = notesWindows();
-            if (windows.size() == 1) {
-                modal = windows[0]->isModal() && windows[0]->teksti() == QStringLiteral("copy a b\n");
-                duplicateHidden = !windows[0]->findChild<QAction*>(QStringLiteral("mnuMonista"))->isVisible();
-                newWindowHidden = !windows[0]->findChild<QAction*>(QStringLiteral("mnuUusiIkkuna"))->isVisible();
-                EXPECT_FALSE(returned);
-                windows[0]->close();
-            }
+    modal::answer([&](QDialog&) {
+        modal::answer<frmKelvioMuistio>([&](frmKelvioMuistio& notes) {
+            modal = notesWindows().size() == 1 && notes.teksti() == QStringLiteral("copy a b\n");
+            duplicateHidden = !notes.findChild<QAction*>(QStringLiteral("mnuMonista"))->isVisible();
+            newWindowHidden = !notes.findChild<QAction*>(QStringLiteral("mnuUusiIkkuna"))->isVisible();
+            EXPECT_FALSE(returned);
         });
         se_NaytaTiedosto(file);
         returned = true;
-        dialog.reject();
-    });
-    // The watchdog ends a run that would otherwise wait for ever.
-    QTimer::singleShot(10000, &dialog, [&] {
-        for (frmKelvioMuistio* w : notesWindows()) delete w;
-        dialog.reject();
     });
     dialog.exec();
     EXPECT_TRUE(returned);

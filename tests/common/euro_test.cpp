@@ -7,6 +7,7 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QImage>
@@ -420,11 +421,9 @@ TEST_F(Paivakirja, PreviewTellsWhetherToPrint)
     for (const auto& [painike, peruttu] : {std::pair{"cmdPaperille", false}, {"cmdPoistu", true}}) {
         gPeruttu = !peruttu;
         bool tunnisteNakyy = true;
-        QTimer::singleShot(0, [&, nappi = painike] {
-            QWidget* ikkuna = QApplication::activeModalWidget();
-            ASSERT_NE(ikkuna, nullptr);
-            tunnisteNakyy = !ikkuna->findChild<QTableView*>(QStringLiteral("grdRuudulle"))->isColumnHidden(10);
-            ikkuna->findChild<QPushButton*>(QString::fromLatin1(nappi))->click();
+        modal::answer<QWidget>([&, nappi = painike](QWidget& ikkuna) {
+            tunnisteNakyy = !ikkuna.findChild<QTableView*>(QStringLiteral("grdRuudulle"))->isColumnHidden(10);
+            ikkuna.findChild<QPushButton*>(QString::fromLatin1(nappi))->click();
         });
         se_RsRuudullePvk(rs);
         EXPECT_EQ(gPeruttu, peruttu) << painike;

@@ -3,6 +3,7 @@
 #include "common/maakoodit.h"
 #include "core/globals.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -22,16 +23,12 @@ protected:
     // back what the picker returned.
     QString pick(const std::function<void(frmMaakoodi&)>& user)
     {
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<frmMaakoodi*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            shown = window->isModal() && window->isVisible();
+        modal::answer<frmMaakoodi>([&](frmMaakoodi& window) {
+            shown = window.isModal() && window.isVisible();
             lines.clear();
-            for (int i = 0; i < window->lstMaakoodi()->count(); ++i)
-                lines << window->lstMaakoodi()->item(i)->text();
-            user(*window);
-            if (window->isVisible())
-                window->done(QDialog::Rejected);  // a failed step must not leave the test hanging
+            for (int i = 0; i < window.lstMaakoodi()->count(); ++i)
+                lines << window.lstMaakoodi()->item(i)->text();
+            user(window);
         });
         return fe_ISOMaa(QString(), QStringLiteral("3"));
     }

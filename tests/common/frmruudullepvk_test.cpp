@@ -6,6 +6,7 @@
 #include "platform/ui/recordset_model.h"
 #include "core/globals.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -33,9 +34,8 @@ protected:
     void showAndClick(const char* button)
     {
         gPeruttu = true;
-        QTimer::singleShot(0, [&] {
-            QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-            if (window.isVisible()) window.close();
+        modal::answer([button](QDialog& shown) {
+            QTest::mouseClick(shown.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         });
         window.exec();
     }
@@ -57,7 +57,7 @@ TEST_F(FrmRuudullePvk, OnlyPaperilleLeadsToPrinting)
     EXPECT_TRUE(gPeruttu);
 
     gPeruttu = true;
-    QTimer::singleShot(0, [&] { window.close(); });
+    modal::answer([](QDialog& shown) { shown.close(); });
     window.exec();
     EXPECT_TRUE(gPeruttu);
 }
@@ -65,10 +65,9 @@ TEST_F(FrmRuudullePvk, OnlyPaperilleLeadsToPrinting)
 TEST_F(FrmRuudullePvk, CopyLeavesOutTheLastFieldAndKeepsTheWindowOpen)
 {
     bool open = false;
-    QTimer::singleShot(0, [&] {
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle")), Qt::LeftButton);
-        open = window.isVisible();
-        window.close();
+    modal::answer([&](QDialog& shown) {
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle")), Qt::LeftButton);
+        open = shown.isVisible();
     });
     window.exec();
 

@@ -1,4 +1,5 @@
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include "errorlog_fixture.h"
 #include "platform/print/recording.h"
@@ -43,9 +44,9 @@ protected:
     // Shows the report modally, does the actions while the window is open, then presses OK.
     void whileShown(frmPulma& window, const std::function<void()>& actions)
     {
-        QTimer::singleShot(0, &window, [&] {
+        modal::answer<frmPulma>([&](frmPulma& shown) {
             actions();
-            click(window, "cmdOK");
+            click(shown, "cmdOK");
         });
         window.naytaRaportti(report);
     }
@@ -81,11 +82,9 @@ TEST_F(Pulma, IsTheProblemWindowOfTheQtPromptService)
 {
     asennaPulmaIkkuna();
     QString shownBy;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        shownBy = modal->objectName();
-        click(*modal, "cmdOK");
+    modal::answer<QWidget>([&](QWidget& shown) {
+        shownBy = shown.objectName();
+        click(shown, "cmdOK");
     });
     EXPECT_TRUE(ui::QtPromptService().problem(report));
     EXPECT_EQ(shownBy, QStringLiteral("frmPulma"));
@@ -165,11 +164,10 @@ TEST_F(Pulma, LongestTextsFitTheWindow)
                      QStringLiteral("tulostimen valinta"));
     ASSERT_EQ(prompts.problems.size(), 1);
     frmPulma window;
-    QTimer::singleShot(0, &window, [&] {
-        window.grab().save(QStringLiteral("/tmp/frmpulma.png"));
-        const QLabel* step = control(window, "lblVaihe");
+    modal::answer<frmPulma>([&](frmPulma& shown) {
+        const QLabel* step = control(shown, "lblVaihe");
         EXPECT_GE(step->height(), step->heightForWidth(step->width()));
-        click(window, "cmdOK");
+        click(shown, "cmdOK");
     });
     window.naytaRaportti(prompts.problems[0]);
 }

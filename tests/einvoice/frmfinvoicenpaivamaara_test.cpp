@@ -1,5 +1,6 @@
 // The import's options dialog, the common description setting and the open-items import.
 #include "einvoice/finvoice_fixture.h"
+#include "support/modal.h"
 
 #include "einvoice/frmfinvoicenpaivamaara.h"
 #include "einvoice/frmfinvoicevalitsemyyja.h"
@@ -22,17 +23,6 @@ namespace {
 
 class Tuontivalinnat : public FinvoiceTesti {
 protected:
-    // Answers the next modal dialog: the steps get it, then it is closed if still open.
-    void dialogille(std::function<void(QDialog&)> askeleet)
-    {
-        QTimer::singleShot(0, [askeleet] {
-            auto* dialogi = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialogi, nullptr);
-            askeleet(*dialogi);
-            if (dialogi->isVisible()) dialogi->done(QDialog::Rejected);
-        });
-    }
-
     template <class W>
     static W* osa(QWidget& ikkuna, const char* nimi)
     {
@@ -47,7 +37,7 @@ protected:
     QString tuoValikosta(const QString& polku, std::function<void(QDialog&)> valinnat = {})
     {
         prompts.answerFile(polku);
-        dialogille([valinnat](QDialog& d) {
+        modal::answer([valinnat](QDialog& d) {
             if (valinnat) valinnat(d);
             napsauta(d, "cmdJatka");
         });
@@ -81,7 +71,7 @@ TEST_F(Tuontivalinnat, JatkaRefusesABadFixedDateAndDayNumber)
         osa<QLineEdit>(dialogi, t.laatikko)->setText(t.teksti);
         gPeruttu = true;
         bool auki = true;
-        dialogille([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             napsauta(d, "cmdJatka");
             auki = d.isVisible();
         });
@@ -97,7 +87,7 @@ TEST_F(Tuontivalinnat, ClosingTheDialogByItsFrameCancels)
 {
     frmFinvoicenPaivamaara dialogi;
     gPeruttu = false;
-    dialogille([](QDialog& d) { d.close(); });
+    modal::answer([](QDialog& d) { d.close(); });
     EXPECT_FALSE(dialogi.kysy());
     EXPECT_TRUE(gPeruttu);
 }
@@ -106,7 +96,7 @@ TEST_F(Tuontivalinnat, TheOptionsAreKeptPerCompanyAndTheDescriptionForAll)
 {
     {
         frmFinvoicenPaivamaara dialogi;
-        dialogille([](QDialog& d) {
+        modal::answer([](QDialog& d) {
             osa<QRadioButton>(d, "optViimeinenPaiva")->setChecked(true);
             osa<QCheckBox>(d, "chkTiliointiJokaRivi")->setChecked(true);
             osa<QRadioButton>(d, "optSelite2onNimike")->setChecked(true);
@@ -128,7 +118,7 @@ TEST_F(Tuontivalinnat, TheOptionsAreKeptPerCompanyAndTheDescriptionForAll)
     EXPECT_EQ(frmFinvoicenPaivamaara().asetukset().paivays, FinvoiceAsetukset::Paivays::Sellaisenaan);
 
     frmMaaritaFinvoiceTiliointiselite selite;
-    dialogille([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         osa<QRadioButton>(d, "optTiliointipohjanSelite")->setChecked(true);
         napsauta(d, "cmdOK");
     });
@@ -156,7 +146,7 @@ TEST_F(Tuontivalinnat, TheOpenItemsImportShowsOnlyItsOwnInvoicesAndKeepsTheSelle
 
     // "Peruuta" in the options imports nothing.
     prompts.answerFile(polku);
-    dialogille([](QDialog& d) { napsauta(d, "cmdPeruuta"); });
+    modal::answer([](QDialog& d) { napsauta(d, "cmdPeruuta"); });
     FinvoicenSisaanluku();
     EXPECT_EQ(laskut("[Myyjän nimi]").size(), 2);
 }

@@ -1,4 +1,5 @@
 #include "ledger/ledger_fixture.h"
+#include "support/modal.h"
 
 #include "core/asetukset.h"
 #include "core/hakukutsujat.h"
@@ -259,11 +260,9 @@ TEST_F(Ikkuna, TheSearchDialogShowsWhatItFindsAndCancelChangesNothing)
     avoin(QStringLiteral("Muu"), 20, QDate(2024, 1, 2));
     QWidget omistaja;
     auto vastaa = [](const QString& ehto, const char* nappi) {
-        QTimer::singleShot(0, [ehto, nappi] {
-            auto* haku = qobject_cast<frmOstohaku*>(QApplication::activeModalWidget());
-            ASSERT_NE(haku, nullptr);
-            haku->txtEhto()->setText(ehto);
-            haku->findChild<QPushButton*>(QString::fromUtf8(nappi))->click();
+        modal::answer<frmOstohaku>([ehto, nappi](frmOstohaku& haku) {
+            haku.txtEhto()->setText(ehto);
+            haku.findChild<QPushButton*>(QString::fromUtf8(nappi))->click();
         });
     };
     vastaa(QStringLiteral("'puu"), "cmdPeruuta");

@@ -1,4 +1,5 @@
 #include "tilikartta_fixture.h"
+#include "support/modal.h"
 
 #include "ledger/frmtiliointitilikartta.h"
 
@@ -20,12 +21,9 @@ protected:
     void valitse(Tiliointikohde* kohde, const std::function<void(QDialog&)>& kayttaja)
     {
         naytetty = false;
-        QTimer::singleShot(0, [&] {
-            auto* ikkuna = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(ikkuna, nullptr);
+        modal::answer([&](QDialog& ikkuna) {
             naytetty = true;
-            kayttaja(*ikkuna);
-            if (ikkuna->isVisible()) ikkuna->reject();  // a failed step must not leave the test hanging
+            kayttaja(ikkuna);
         });
         frmTiliointiTilikartta::nayta(nullptr, kohde);
     }

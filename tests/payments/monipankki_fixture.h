@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "platform/vb/datetime.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,17 +70,6 @@ protected:
     }
 
     static QString kayttajanTiedosto(const QString& nimi) { return fe_AikaleimaTyontekijakansio() + nimi; }
-
-    // Runs the steps on the next modal dialog once it shows; closes it after them if still open.
-    static void dialogille(std::function<void(QDialog&)> askeleet)
-    {
-        QTimer::singleShot(0, [askeleet = std::move(askeleet)] {
-            auto* dialogi = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialogi, nullptr);
-            askeleet(*dialogi);
-            if (dialogi->isVisible()) dialogi->reject();
-        });
-    }
 
     template <class W>
     static W* osa(QWidget& ikkuna, const char* nimi)

@@ -217,7 +217,7 @@ using Lahetys = Kaytossa;
 TEST_F(Lahetys, FileIsHandedOverWithTheBankOfThePayerIban)
 {
     writeBytes(QFileInfo(ohjelma).absolutePath() + QStringLiteral("/asiakastiedot.xml"), "<Pankki>Nordea</Pankki>\r\n");
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("SEPA XML-maksuaineiston lähetys Kelvio Monipankilla"));
         EXPECT_EQ(osa<QLabel>(d, "lblLahetettava")->text(), QStringLiteral("Lähetettävä tiedosto: ") + maksut);
         EXPECT_EQ(osa<QComboBox>(d, "lstPankki")->currentText(), QStringLiteral("OP"));
@@ -259,7 +259,7 @@ TEST_F(Lahetys, PayerIbanOrCustomerFilePreselectsTheBank)
     };
     for (const auto& t : tapaukset) {
         kirjoitaMaksut(t.iban);
-        dialogille([&](QDialog& d) { EXPECT_EQ(osa<QComboBox>(d, "lstPankki")->currentText(), t.pankki) << t.iban.constData(); });
+        modal::answer([&](QDialog& d) { EXPECT_EQ(osa<QComboBox>(d, "lstPankki")->currentText(), t.pankki) << t.iban.constData(); });
         EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), maksut), QString());
         EXPECT_TRUE(gPeruttu);
     }
@@ -268,7 +268,7 @@ TEST_F(Lahetys, PayerIbanOrCustomerFilePreselectsTheBank)
 
 TEST_F(Lahetys, MasterCertificateIdMustBeABusinessIdAndIsKept)
 {
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         osa<QCheckBox>(d, "chkYtunnus")->setChecked(true);
         osa<QLineEdit>(d, "txtYtunnus")->setText(QStringLiteral("7654321-0;x"));
         osa<QLineEdit>(d, "txtMaksimiOdotusaika")->setText(QStringLiteral("60"));
@@ -285,7 +285,7 @@ TEST_F(Lahetys, MasterCertificateIdMustBeABusinessIdAndIsKept)
     EXPECT_EQ(readBytes(kayttajanTiedosto(ytunnustiedosto)), "7654321-0\r\n");
     EXPECT_EQ(readBytes(kayttajanTiedosto(odotustiedosto)), "60\r\n");
 
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_TRUE(osa<QCheckBox>(d, "chkYtunnus")->isChecked());
         EXPECT_EQ(osa<QLineEdit>(d, "txtYtunnus")->text(), QStringLiteral("7654321-0"));
         EXPECT_EQ(osa<QLineEdit>(d, "txtMaksimiOdotusaika")->text(), QStringLiteral("60"));
@@ -316,7 +316,7 @@ TEST_F(Lahetys, SendStopsWithoutStartingTheProgram)
         writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), t.perus);
         const bool puuttuu = t.viesti == eiLoydy;
         if (puuttuu) QFile::rename(ohjelma, ohjelma + QStringLiteral(".pois"));
-        if (t.dialogi) dialogille([&](QDialog& d) { if (!t.viesti.isEmpty()) napsauta(d, "cmdOK"); });
+        if (t.dialogi) modal::answer([&](QDialog& d) { if (!t.viesti.isEmpty()) napsauta(d, "cmdOK"); });
         EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), t.tiedosto.isEmpty() ? maksut : t.tiedosto), QString()) << t.tapaus;
         EXPECT_EQ(prompts.messageTexts(), t.viesti.isEmpty() ? QStringList() : QStringList{t.viesti}) << t.tapaus;
         if (puuttuu) QFile::rename(ohjelma + QStringLiteral(".pois"), ohjelma);
@@ -329,7 +329,7 @@ TEST_F(Lahetys, WaitRunsOutWhenTheProgramCreatesNothing)
 {
     toimii(QStringLiteral("ei-mitaan"));
     writeBytes(kayttajanTiedosto(odotustiedosto), "0\r\n");
-    dialogille([&](QDialog& d) { napsauta(d, "cmdOK"); });
+    modal::answer([&](QDialog& d) { napsauta(d, "cmdOK"); });
     EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), maksut), QString());
     EXPECT_EQ(kentat().value(4), QStringLiteral("lähetys"));
     ASSERT_EQ(prompts.messages.size(), 1);
@@ -343,7 +343,7 @@ TEST_F(Lahetys, UnreadableCertificateChoiceNamesTheFileToDelete)
 {
     expectProblemReports();
     writeBytes(kayttajanTiedosto(ytunnusvalintatiedosto), "kyllä\r\n");
-    dialogille([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmMonipankkiLahetaYksiYritys")); });
+    modal::answer([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmMonipankkiLahetaYksiYritys")); });
     fe_MonipankkiLahetys(QStringLiteral("pain"), maksut);
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].step.endsWith(QStringLiteral("Idea: Poista ") + kayttajanTiedosto(ytunnusvalintatiedosto)
@@ -374,7 +374,7 @@ TEST_F(Lahetys, NoOtherCommandRunsDuringTheWait)
         QTest::keyClick(muu.windowHandle(), Qt::Key_K, Qt::ControlModifier);
     });
     kokeilija.start(0);
-    dialogille([&](QDialog& d) { napsauta(d, "cmdOK"); });
+    modal::answer([&](QDialog& d) { napsauta(d, "cmdOK"); });
     EXPECT_FALSE(fe_MonipankkiLahetys(QStringLiteral("pain"), maksut).isEmpty());
     EXPECT_TRUE(kokeiltu);
     EXPECT_EQ(komentoja, 0);
@@ -391,7 +391,7 @@ using Nouto = Kaytossa;
 TEST_F(Nouto, FetchPassesTheDialogsChoicesAndReturnsTheResult)
 {
     const QString oma = rootPath(QStringLiteral("noudot/oma tulos.txt"));
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Finvoice-aineiston nouto Kelvio Monipankilla"));
         const QString ehdotus = osa<QLineEdit>(d, "txtTiedostonimi")->text();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1/kelviomp/noudetut/~1234567-8_finv_2024060310\\d{4}\\.txt$")
@@ -441,7 +441,7 @@ TEST_F(Nouto, FlagsTellTheCallerHowTheFetchEnded)
         writeBytes(kayttajanTiedosto(odotustiedosto), aikakatkaisu ? "0\r\n" : "120\r\n");
         gPeruttu = !t.peruttu;
         gEiTuotavaa = !t.eiTuotavaa;
-        dialogille([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             if (t.nappi) napsauta(d, t.nappi);
         });
         const QString tulos = fe_MonipankkiNouto(QStringLiteral("Finvoice"));
@@ -457,7 +457,7 @@ TEST_F(Nouto, FlagsTellTheCallerHowTheFetchEnded)
 TEST_F(Nouto, FromTheCompanyListTheMasterIdIsRequired)
 {
     gNoutoYritysluettelosta = true;
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_TRUE(QFileInfo(osa<QLineEdit>(d, "txtTiedostonimi")->text()).fileName().startsWith(QStringLiteral("~_finv_2024")));
         osa<QLineEdit>(d, "txtYtunnus")->setText(QStringLiteral("  "));
         napsauta(d, "cmdOK");
@@ -494,7 +494,7 @@ TEST_F(Nouto, FetchDialogKeepsWrongChoicesOpen)
     };
     for (const auto& t : tapaukset) {
         prompts.messages.clear();
-        dialogille([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             t.muuta(d);
             napsauta(d, "cmdOK");
             EXPECT_TRUE(d.isVisible()) << t.viesti.toStdString();

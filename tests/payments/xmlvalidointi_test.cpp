@@ -139,7 +139,7 @@ TEST_F(Validointi, OfferAnswersDecideTheNextFiles)
     for (const auto& t : tapaukset) {
         QFile::remove(asetustiedosto());
         QFile::remove(eiTarjotaTiedosto());
-        dialogille([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Kelvio Xml-validaattorin asennus"));
             EXPECT_TRUE(osa<QLabel>(d, "lblTarjous")->isVisible());
             EXPECT_TRUE(osa<QCheckBox>(d, "chkAlaValidoi")->isVisible());
@@ -164,7 +164,7 @@ TEST_F(Validointi, OfferAnswersDecideTheNextFiles)
 TEST_F(Validointi, YesOpensTheInstallerAndStartsWhatItInstalled)
 {
     writeBytes(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), "xmlvalidaattorilataus = https://example.invalid/asennakelvioxmlvalidaattori.exe\r\n");
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         asennaVertainen(paikkaP());
         napsauta(d, "cmdKylla");
     });
@@ -193,7 +193,7 @@ TEST_F(Validointi, NeverAskMarkerWithoutValidatorDoesNothing)
 TEST_F(Validointi, SettingsModeSavesOnlyOnTallenna)
 {
     const auto avaa = [&](std::function<void(QDialog&)> askeleet) {
-        dialogille(std::move(askeleet));
+        modal::answer(std::move(askeleet));
         se_XmlValidaattorinAsetukset();
     };
     avaa([&](QDialog& d) {
@@ -230,7 +230,7 @@ TEST_F(Validointi, SettingsModeSavesOnlyOnTallenna)
 
 TEST_F(Validointi, StartingByHandWithoutValidatorTellsSo)
 {
-    dialogille([&](QDialog& d) { QMetaObject::invokeMethod(osa<QPushButton>(d, "cmdKaynnista"), "click"); });
+    modal::answer([&](QDialog& d) { QMetaObject::invokeMethod(osa<QPushButton>(d, "cmdKaynnista"), "click"); });
     se_XmlValidaattorinAsetukset();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kelvio XML validaattoria ei löytynyt"));
@@ -244,7 +244,7 @@ TEST_F(Sijainti, LocationDialogSavesOnOkAndKeepsTheChosenPathsCase)
 {
     const QString ohjelma = asennaVertainen(rootPath(QStringLiteral("Kelvio/Zezadizuva")));
     prompts.answerFile(ohjelma);
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Kelvio Monipankin sijainti"));
         QTest::mouseClick(osa<QPushButton>(d, "cmdSelaa"), Qt::LeftButton);
         EXPECT_EQ(osa<QLineEdit>(d, "txtPolkuNimi")->text(), ohjelma);
@@ -256,14 +256,14 @@ TEST_F(Sijainti, LocationDialogSavesOnOkAndKeepsTheChosenPathsCase)
     EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Valitse Kelvio Monipankin sijainti"));
     EXPECT_TRUE(prompts.fileDialogs[0].filter.contains(QStringLiteral("*.*")));
 
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         osa<QLineEdit>(d, "txtPolkuNimi")->setText(ohjelma);
         QTest::mouseClick(osa<QPushButton>(d, "cmdOK"), Qt::LeftButton);
     });
     frmKelvioMonipankinSijainti::nayta(nullptr);
     EXPECT_EQ(monipankki::sijainti(), ohjelma);
     EXPECT_TRUE(monipankki::onOlemassa());
-    dialogille([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         EXPECT_EQ(osa<QLineEdit>(d, "txtPolkuNimi")->text(), ohjelma);
         QTest::mouseClick(osa<QPushButton>(d, "cmdSelaa"), Qt::LeftButton);
     });

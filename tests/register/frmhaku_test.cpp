@@ -1,4 +1,5 @@
 #include "register/frmhaku.h"
+#include "support/modal.h"
 
 #include "register/frmrivitila.h"
 #include "register/haku_fixture.h"
@@ -35,13 +36,11 @@ TEST_F(Haku, FromTheRowViewTheFirstSearchListsEveryFilledFieldAndIsRemembered)
     ASSERT_TRUE(etsi->isEnabled());
 
     QStringList first;
-    QTimer::singleShot(0, [&] {
-        auto* haku = qobject_cast<frmHaku*>(QApplication::activeModalWidget());
-        ASSERT_NE(haku, nullptr);
-        first = {haku->windowTitle(), combo(haku, "lstOperaattori")->currentText(),
-                 haku->findChild<QLineEdit*>("txtEhto")->text(), combo(haku, "lstKentta")->currentText()};
-        combo(haku, "lstKentta")->setCurrentText("Nimi");
-        click(haku, "cmdOK");
+    modal::answer<frmHaku>([&](frmHaku& haku) {
+        first = {haku.windowTitle(), combo(&haku, "lstOperaattori")->currentText(),
+                 haku.findChild<QLineEdit*>("txtEhto")->text(), combo(&haku, "lstKentta")->currentText()};
+        combo(&haku, "lstKentta")->setCurrentText("Nimi");
+        click(&haku, "cmdOK");
     });
     etsi->trigger();
     EXPECT_EQ(first, QStringList({"Haku", "LIKE", "*", ""}));
@@ -49,11 +48,9 @@ TEST_F(Haku, FromTheRowViewTheFirstSearchListsEveryFilledFieldAndIsRemembered)
     EXPECT_TRUE(QFile::exists(kansio + QStringLiteral("hakurajaus-myyjäkortisto.oma")));
 
     QStringList again;
-    QTimer::singleShot(0, [&] {
-        auto* haku = qobject_cast<frmHaku*>(QApplication::activeModalWidget());
-        ASSERT_NE(haku, nullptr);
-        again = {combo(haku, "lstKentta")->currentText(), combo(haku, "lstOperaattori")->currentText()};
-        click(haku, "cmdPeruuta");
+    modal::answer<frmHaku>([&](frmHaku& haku) {
+        again = {combo(&haku, "lstKentta")->currentText(), combo(&haku, "lstOperaattori")->currentText()};
+        click(&haku, "cmdPeruuta");
     });
     frmHaku::pura();
     etsi->trigger();

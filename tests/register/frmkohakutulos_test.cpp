@@ -1,4 +1,5 @@
 #include "register/frmkohakutulos.h"
+#include "support/modal.h"
 
 #include "core/hakukutsujat.h"
 #include "platform/ui/data_control.h"
@@ -162,18 +163,16 @@ TEST_F(Hakutulos, HiddenSortEntryReordersTheResultByTheChosenField)
     search("Summa", ">", "0", "Reskontratunniste");
     QStringList shown;
     const auto choose = [&](int row) {
-        QTimer::singleShot(0, [&shown, row] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            auto* list = dialog->findChild<QListWidget*>("lstKentat");
+        modal::answer<QDialog>([&shown, row](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>("lstKentat");
             shown = {QString::number(list->currentRow())};
             for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
             if (row < 0) {
-                dialog->findChild<QPushButton*>("cmdPeruuta")->click();
+                dialog.findChild<QPushButton*>("cmdPeruuta")->click();
                 return;
             }
             list->setCurrentRow(row);
-            dialog->findChild<QPushButton*>("cmdOK")->click();
+            dialog.findChild<QPushButton*>("cmdOK")->click();
         });
         frmKoHakutulos::ladattu()->findChild<QAction*>("mnuJarjesta")->trigger();
     };

@@ -1,4 +1,5 @@
 #include "register/frmmaaritamyyjakortisto.h"
+#include "support/modal.h"
 
 #include "register/kortisto_fixture.h"
 #include "reports/myyjatilastot.h"
@@ -13,11 +14,8 @@ protected:
     // Shows the dialog modally and does the user's part in it.
     void show(const std::function<void(QDialog*)>& user)
     {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            user(dialog);
-            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        modal::answer<QDialog>([&](QDialog& dialog) {
+            user(&dialog);
         });
         frmMaaritaMyyjakortisto::nayta(nullptr);
     }

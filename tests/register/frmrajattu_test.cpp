@@ -1,4 +1,5 @@
 #include "register/frmrajattu.h"
+#include "support/modal.h"
 
 #include "platform/ui/clipboard.h"
 #include "platform/vb/error.h"
@@ -63,13 +64,10 @@ protected:
     // The modal dialog the action opens, filled in and confirmed with OK.
     static void answerDialog(const QString& caption, std::function<void(QDialog*)> fill, QAction* action)
     {
-        QTimer::singleShot(0, [=] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), caption);
-            fill(dialog);
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        modal::answer<QDialog>([=](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), caption);
+            fill(&dialog);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
         action->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -322,16 +320,14 @@ TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
     open({{"Alfa", "1"}, {"Beeta", "2"}});
     ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", true));
     QAction* own = frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukkoSql");
-    QTimer::singleShot(0, [] {
-        auto* dialog = frmRajausSQL::ladattu();
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>("txtSQL_3")->setText("[Paikka] >= '2'");
-        dialog->findChild<QRadioButton*>("optAinoa")->setChecked(true);
+    modal::answer<frmRajausSQL>([](frmRajausSQL& dialog) {
+        dialog.findChild<QLineEdit*>("txtSQL_3")->setText("[Paikka] >= '2'");
+        dialog.findChild<QRadioButton*>("optAinoa")->setChecked(true);
         QMimeData data;
         data.setText("[Nimi]");
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(dialog->findChild<QLineEdit*>("txtSQL_3"), &drop);  // not from a list: ignored
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK_3"), Qt::LeftButton);
+        QCoreApplication::sendEvent(dialog.findChild<QLineEdit*>("txtSQL_3"), &drop);  // not from a list: ignored
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK_3"), Qt::LeftButton);
     });
     own->trigger();
     EXPECT_EQ(subsetNames(), QStringList{"Beeta"});

@@ -7,6 +7,7 @@
 #include "register/kotiedosto.h"
 #include "core/globals.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,24 +35,21 @@ public:
 
     void answer(const QString& table, bool doubleClick = false)
     {
-        QTimer::singleShot(0, [this, table, doubleClick] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstTaulut"));
-            Shown seen{dialog->objectName(), dialog->windowTitle(),
-                       dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(), {},
+        modal::answer([this, table, doubleClick](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstTaulut"));
+            Shown seen{dialog.objectName(), dialog.windowTitle(),
+                       dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), {},
                        list->currentItem() ? list->currentItem()->text() : QString()};
             for (int i = 0; i < list->count(); ++i) seen.tables << list->item(i)->text();
             shown << seen;
             if (table.isEmpty()) {
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdPeruuta")), Qt::LeftButton);
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdPeruuta")), Qt::LeftButton);
             } else {
                 const auto items = list->findItems(table, Qt::MatchExactly);
                 if (!items.isEmpty()) list->setCurrentItem(items.first());
                 if (doubleClick) Q_EMIT list->itemDoubleClicked(list->currentItem());
-                else QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                else QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
             }
-            if (dialog->isVisible()) dialog->done(QDialog::Rejected);  // a failed step must not hang the test
         });
     }
 

@@ -8,6 +8,7 @@
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "core/globals.h"
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -93,13 +94,11 @@ TEST_F(Aikaleima, ABreakSplitsTheVisitAndKeepsTheBusyMarker)
     prompts.answer(ui::vbYes);  // start the break
     prompts.answer(ui::vbYes);  // end it
     QString otsikko;
-    QTimer::singleShot(0, [&] {
-        QWidget* tauko = QApplication::activeModalWidget();
-        ASSERT_NE(tauko, nullptr);
-        otsikko = tauko->windowTitle();
+    modal::answer<QWidget>([&](QWidget& tauko) {
+        otsikko = tauko.windowTitle();
         EXPECT_TRUE(gTauolla);
         nyt = klo(10, 10);
-        tauko->findChild<QPushButton*>("cmdLopetaTauko")->click();
+        tauko.findChild<QPushButton*>("cmdLopetaTauko")->click();
     });
 
     se_Tauko();

@@ -1,4 +1,5 @@
 #include "support/testenv.h"
+#include "support/modal.h"
 
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
@@ -277,14 +278,10 @@ protected:
     // Types the password into the question once it is shown and presses OK.
     void vastaaSalasanaan(const QString& salasana)
     {
-        QTimer::singleShot(0, [this, salasana] {
-            frmSalasana* kysely = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* k = qobject_cast<frmSalasana*>(w); k && k->isVisible()) kysely = k;
-            ASSERT_NE(kysely, nullptr);
-            kysymysNahty = kysely->windowTitle();
-            kysely->findChild<QLineEdit*>(QStringLiteral("txtSalasana"))->setText(salasana);
-            QTest::mouseClick(kysely->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        modal::answer<frmSalasana>([this, salasana](frmSalasana& kysely) {
+            kysymysNahty = kysely.windowTitle();
+            kysely.findChild<QLineEdit*>(QStringLiteral("txtSalasana"))->setText(salasana);
+            QTest::mouseClick(kysely.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         });
     }
 

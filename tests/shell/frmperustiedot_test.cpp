@@ -1,4 +1,5 @@
 #include "yritys_fixture.h"
+#include "support/modal.h"
 
 #include "common/iban.h"
 #include "ledger/frmtilikartta.h"
@@ -372,13 +373,10 @@ TEST_F(Perustiedot, ViewingTheChartHidesThePostingButtonsAndAChangedChartClosesT
     field(window, QStringLiteral("txtTilikartta"))->setText(rootPath(QStringLiteral("muu.qnp")));
     QString caption;
     bool buttonsHidden = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* picker = QApplication::activeModalWidget();
-        ASSERT_NE(picker, nullptr);
-        caption = picker->windowTitle();
-        buttonsHidden = field<QPushButton>(*picker, QStringLiteral("cmdDebetiksi"))->isHidden()
-                        && field<QPushButton>(*picker, QStringLiteral("cmdKreditiksi"))->isHidden();
-        picker->close();
+    modal::answer<QWidget>([&](QWidget& picker) {
+        caption = picker.windowTitle();
+        buttonsHidden = field<QPushButton>(picker, QStringLiteral("cmdDebetiksi"))->isHidden()
+                        && field<QPushButton>(picker, QStringLiteral("cmdKreditiksi"))->isHidden();
     });
     click(window, "cmdTarkasteleTilikarttaa");
     EXPECT_EQ(caption, QStringLiteral("Tilikartta (") + kartta + u')') << "the saved chart, not the one typed";

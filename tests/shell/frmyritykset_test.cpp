@@ -1,4 +1,5 @@
 #include "yritys_fixture.h"
+#include "support/modal.h"
 
 #include "backup/frmkelviomuistio.h"
 #include "ledger/frmtiliointipohjat.h"
@@ -332,11 +333,8 @@ TEST_F(Yritysluettelo, SettingsMenuOpensTheMultiBankLocationAndTheValidatorSetti
     frmYritykset* list = frmYritykset::lataa();
     QStringList shown;
     const auto note = [&shown] {
-        QTimer::singleShot(0, [&shown] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            shown << dialog->objectName() + u':' + dialog->windowTitle();
-            dialog->close();
+        modal::answer<QWidget>([&shown](QWidget& dialog) {
+            shown << dialog.objectName() + u':' + dialog.windowTitle();
         });
     };
     for (const char* item : {"mnuMonipankinSijainti", "mnuXmlValidaattori"}) {

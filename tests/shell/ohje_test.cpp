@@ -1,4 +1,5 @@
 #include "yritys_fixture.h"
+#include "support/modal.h"
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
@@ -89,9 +90,9 @@ TEST_F(Ohje, TheProblemWindowSearchesTheSupportSiteForItsError)
 {
     settings(addresses);
     frmPulma window;
-    QTimer::singleShot(0, &window, [&] {
-        window.findChild<QPushButton*>(QStringLiteral("cmdNettiNeuvot"))->click();
-        window.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    modal::answer<frmPulma>([](frmPulma& shown) {
+        shown.findChild<QPushButton*>(QStringLiteral("cmdNettiNeuvot"))->click();
+        shown.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     window.naytaRaportti({QStringLiteral("File not found"), QStringLiteral("terms=File;not;found+virhe;53+1084"), {}});
 

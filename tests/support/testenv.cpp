@@ -1,5 +1,7 @@
 #include "support/testenv.h"
 
+#include "support/modal.h"
+
 #include "platform/os/environment.h"
 #include "shell/kytkennat.h"
 #include "shell/zavaloitus.h"
@@ -57,6 +59,7 @@ void TestEnv::SetUp()
 
 void TestEnv::TearDown()
 {
+    modal::cancelWatchdogs();
     EXPECT_TRUE(prompts.allAnswered()) << "the test left scripted answers unused";
     if (!problemReportsExpected_)
         EXPECT_TRUE(prompts.problems.isEmpty())
