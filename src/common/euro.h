@@ -19,6 +19,7 @@ class Recordset;
 }
 namespace ui {
 class DataControl;
+class RecordsetModel;
 }
 
 // Recordset printer.
@@ -109,6 +110,10 @@ void se_RsMuutaDouble(const QString& tietokanta, const QString& taulu, const QSt
                       const QString& vanha, const QString& uusi);
 // Lets the user choose a field and shows the data control's rows ordered by it.
 void se_aakkostaRs(ui::DataControl& data);
+// Whether the grid over the model stands on its line for a new record: its current row (-1 for
+// none) is its last row and the recordset's current record is its last one, or the recordset has
+// no current record.
+bool fp_OllaanLisaysrivillaTrueDBG(const ui::RecordsetModel& data, int grdRivi);
 // A counter field's attribute bits: fixed size, auto-increment and updatable.
 bool fe_OnkoAutonumerokentta(int attribuutit);
 // se_PalautaTauluAakkostettuna without a second sort field.

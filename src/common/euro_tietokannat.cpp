@@ -8,6 +8,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
 #include "platform/vb/error.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -340,4 +341,16 @@ void se_PalautaTauluAakkostettunaOletus(const QString& tietokanta, const QString
                                         const QString& kentta, const QString& jarjestys)
 {
     se_PalautaTauluAakkostettuna(tietokanta, kohdetaulu, lahdetaulu, kentta, QString(), jarjestys);
+}
+
+bool fp_OllaanLisaysrivillaTrueDBG(const ui::RecordsetModel& data, int grdRivi)
+{
+    return trapped(0, moduuli, "fp_OllaanLisaysrivillaTrueDBG", false, [&] {
+        const jet::Recordset& rs = *data.recordset();
+        if (!rs.hasCurrentRecord()) return true;
+        const auto kopio = rs.clone();
+        kopio->setBookmark(rs.bookmark());
+        kopio->moveNext();
+        return kopio->eof() && data.rowCount() == grdRivi + 1;
+    });
 }

@@ -10,6 +10,7 @@
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmmaaritatiliointinettobrutto.h"
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -274,8 +275,9 @@ void frmAvoimet::rakennaMaarita()
     valikot::kohta(maarita, QStringLiteral("mnuPvmTarkistus"), QStringLiteral("P&äivämäärien tarkistus..."),
                    [this] { frmPvmEro::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."), [] {});
-    const Kohta loput[] = {{"mnuTiliointiNettoBrutto", "Tiliöinti netto/bruttokirjauksin..."},
-                           {"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
+    valikot::kohta(maarita, QStringLiteral("mnuTiliointiNettoBrutto"), QStringLiteral("Tiliöinti netto/bruttokirjauksin..."),
+                   [this] { frmMaaritaTiliointiNettoBrutto::nayta(this); });
+    const Kohta loput[] = {{"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
                            {"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
                            {"mnuValuutanPaikka", "Va&luutan paikka ostolaskunlisäysikkunassa..."},
                            {"mnuFinvoicenKohdistus", "Finvoicen kohdistus..."}};

@@ -5,6 +5,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/window_helpers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
 #include "core/otsikko_ikkunat.h"
@@ -31,20 +32,6 @@ double summanArvo(const QString& teksti)
 bool toistaaEdellisen(const QString& teksti)
 {
     return teksti.startsWith(u'.') || teksti.startsWith(u',');
-}
-
-int viimeinenNakyva(const QTableView& grd)
-{
-    for (int sarake = grd.model()->columnCount() - 1; sarake >= 0; --sarake)
-        if (!grd.isColumnHidden(sarake)) return sarake;
-    return -1;
-}
-
-int ensimmainenNakyva(const QTableView& grd)
-{
-    for (int sarake = 0; sarake < grd.model()->columnCount(); ++sarake)
-        if (!grd.isColumnHidden(sarake)) return sarake;
-    return -1;
 }
 
 }  // namespace
@@ -102,7 +89,7 @@ bool frmTiliointipohjat::eventFilter(QObject* kohde, QEvent* tapahtuma)
     if (kohde == grd() && tapahtuma->type() == QEvent::KeyPress) {
         const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
         if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
-            && grd()->currentIndex().column() == viimeinenNakyva(*grd())) {
+            && grd()->currentIndex().column() == ui::lastVisibleColumn(*grd())) {
             grd_KeyDown();
             return true;
         }
@@ -113,12 +100,7 @@ bool frmTiliointipohjat::eventFilter(QObject* kohde, QEvent* tapahtuma)
 // From the last column to the first column of the next row.
 void frmTiliointipohjat::grd_KeyDown()
 {
-    trapped(0, lomake, "grd_KeyDown", [&] {
-        const QModelIndex nykyinen = grd()->currentIndex();
-        if (!nykyinen.isValid() || nykyinen.column() != viimeinenNakyva(*grd())) return;
-        const int seuraava = nykyinen.row() + 1;
-        if (seuraava < dat()->rowCount()) grd()->setCurrentIndex(dat()->index(seuraava, ensimmainenNakyva(*grd())));
-    });
+    trapped(0, lomake, "grd_KeyDown", [&] { ui::wrapToNextRow(*grd()); });
 }
 
 void frmTiliointipohjat::mnuMuokkaaLisaa_Click()

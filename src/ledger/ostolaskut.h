@@ -198,3 +198,9 @@ void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat = 
 // IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher
 // number; all lines or none.
 void TuoKertamaksutLeikepoydalta();
+
+// ---- posting templates ----
+
+// Whether Tiliöintipohjat has rows of the template; when not, the user is told where templates
+// are added. False after a reported failure.
+bool OnkoTiliointipohjaa(const QString& tunniste);

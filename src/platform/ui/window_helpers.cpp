@@ -103,4 +103,28 @@ void onClick(QWidget* widget, std::function<void()> handler)
     new ClickFilter(widget, std::move(handler));
 }
 
+int firstVisibleColumn(const QTableView& grid)
+{
+    for (int column = 0; column < grid.model()->columnCount(); ++column)
+        if (!grid.isColumnHidden(column)) return column;
+    return -1;
+}
+
+int lastVisibleColumn(const QTableView& grid)
+{
+    for (int column = grid.model()->columnCount() - 1; column >= 0; --column)
+        if (!grid.isColumnHidden(column)) return column;
+    return -1;
+}
+
+bool wrapToNextRow(QTableView& grid)
+{
+    const QModelIndex current = grid.currentIndex();
+    if (!current.isValid() || current.column() != lastVisibleColumn(grid)) return false;
+    const int next = current.row() + 1;
+    if (next >= grid.model()->rowCount()) return false;
+    grid.setCurrentIndex(grid.model()->index(next, firstVisibleColumn(grid)));
+    return true;
+}
+
 }  // namespace ui

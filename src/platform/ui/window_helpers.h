@@ -79,6 +79,13 @@ QLabel* totalPanel(QWidget* parent, const QString& name);
 // is hidden or scrolled out of view.
 void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y);
 
+// The first and the last column the grid shows; -1 when it shows none.
+int firstVisibleColumn(const QTableView& grid);
+int lastVisibleColumn(const QTableView& grid);
+// From the last shown column to the first shown column of the next row, where there is one:
+// what Enter and Right do there in the posting grids. True when the grid moved.
+bool wrapToNextRow(QTableView& grid);
+
 // Runs the handler when the widget (a label, which has no click of its own) is clicked with the
 // left mouse button.
 void onClick(QWidget* widget, std::function<void()> handler);
