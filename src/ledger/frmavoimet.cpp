@@ -11,6 +11,7 @@
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmmaaritatiliointinettobrutto.h"
+#include "ledger/frmmaaritatositenumerokaytossa.h"
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -277,8 +278,9 @@ void frmAvoimet::rakennaMaarita()
     valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."), [] {});
     valikot::kohta(maarita, QStringLiteral("mnuTiliointiNettoBrutto"), QStringLiteral("Tiliöinti netto/bruttokirjauksin..."),
                    [this] { frmMaaritaTiliointiNettoBrutto::nayta(this); });
-    const Kohta loput[] = {{"mnuTositenumeronTarkistus", "Tositenumeron tarkistus..."},
-                           {"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
+    valikot::kohta(maarita, QStringLiteral("mnuTositenumeronTarkistus"), QStringLiteral("Tositenumeron tarkistus..."),
+                   [this] { frmMaaritaTositenumeroKaytossa::nayta(this); });
+    const Kohta loput[] = {{"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
                            {"mnuValuutanPaikka", "Va&luutan paikka ostolaskunlisäysikkunassa..."},
                            {"mnuFinvoicenKohdistus", "Finvoicen kohdistus..."}};
     tulossaKaikki(maarita, loput);

@@ -1,0 +1,335 @@
+#include "ledger/ostolaskuntallennus.h"
+
+#include "common/pankkitilit.h"
+#include "common/tekstit.h"
+#include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
+#include "ledger/ostolaskut.h"
+#include "ledger/tiliointi.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/numbers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ostolaskuntallennus {
+
+namespace {
+
+const char* const lomake = "frmLisaaOstolasku";
+
+std::optional<QDate> pvm(const QString& teksti)
+{
+    const auto luettu = vb::parseDate(teksti);
+    return luettu ? std::optional<QDate>(luettu->date()) : std::nullopt;
+}
+
+int luku(const QString& teksti)
+{
+    return int(vb::Val(teksti));
+}
+
+// DDMMYY and DDMMYYYY; nullopt for other lengths.
+std::optional<QDate> numeroina(const QString& teksti)
+{
+    if (teksti.size() != 6 && teksti.size() != 8) return std::nullopt;
+    return vb::DateSerial(luku(teksti.mid(4)), luku(teksti.mid(2, 2)), luku(teksti.left(2)));
+}
+
+std::optional<int> paiva(const QString& teksti)
+{
+    if (teksti.contains(u'.')) return std::nullopt;
+    const int p = luku(teksti);
+    return p >= 1 && p <= 31 ? std::optional<int>(p) : std::nullopt;
+}
+
+void ilmoita(const QString& teksti)
+{
+    gPvmEroKysytty = true;
+    ui::MsgBox(teksti);
+}
+
+}  // namespace
+
+// ---- date boxes ---------------------------------------------------------------------------------
+
+std::optional<QDate> pvmLyhenteesta(const QString& teksti, bool laskunPvm, const QString& laskunPvmTeksti,
+                                    const QDate& tanaan)
+{
+    if (const auto sellaisenaan = pvm(teksti)) return sellaisenaan;
+    if (laskunPvm) {
+        QString t = teksti;
+        if (t.contains(u'.')) {
+            t = t.trimmed();
+            if (t.size() < 4 && t.endsWith(u'.')) t.chop(1);
+        }
+        if (const auto p = paiva(t))
+            return vb::DateSerial(tanaan.year(), *p <= tanaan.day() ? tanaan.month() : tanaan.month() - 1, *p);
+        return numeroina(t);
+    }
+    const auto lasku = pvm(laskunPvmTeksti);
+    if (lasku && teksti.startsWith(u'+')) return lasku->addDays(luku(teksti.mid(1)));
+    if (const auto p = paiva(teksti); p && lasku)
+        return vb::DateSerial(lasku->year(), *p >= lasku->day() ? lasku->month() : lasku->month() + 1, *p);
+    return numeroina(teksti);
+}
+
+bool PvmTarkistus(QString& teksti, bool laskunPvm, const QString& laskunPvmTeksti, const QDate& tanaan,
+                  bool poistutaan)
+{
+    return trapped(0, lomake, "PvmTarkistus", false, [&] {
+        if (teksti.isEmpty()) return true;
+        const std::optional<QDate> paivays = pvmLyhenteesta(teksti, laskunPvm, laskunPvmTeksti, tanaan);
+        if (!paivays) {
+            if (!poistutaan) ilmoita(QStringLiteral("Päivämäärä ") + teksti + QStringLiteral(" ei ole kelvollinen."));
+            return false;
+        }
+        if (!vb::IsDate(teksti)) teksti = vb::dateText(QDateTime(*paivays, QTime()));
+        if (paivays->year() >= 1900 && paivays->year() <= 2900) return true;
+        gPvmEroKysytty = true;
+        return ui::MsgBox(QStringLiteral("Onko vuosiluku ") + QString::number(paivays->year()) + QStringLiteral(" oikein?"),
+                          ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku"))
+               == ui::vbYes;
+    });
+}
+
+// ---- reference ----------------------------------------------------------------------------------
+
+namespace {
+
+// ISO 11649: the first four characters moved to the end, letters as 10-35, leave 1 by 97.
+bool rfTarkisteOk(const QString& viite)
+{
+    const QString siirretty = (viite.mid(4) + viite.left(4)).toUpper();
+    const std::optional<int> jaannos = remainderBy97(lettersAsNumbers(siirretty));
+    return jaannos == 1;
+}
+
+}  // namespace
+
+bool ViiteTarkistus(QString& teksti, bool poistutaan)
+{
+    return trapped(0, lomake, "ViiteTarkistus", false, [&] {
+        QString viite = teksti;
+        viite.remove(u' ');
+        while (viite.startsWith(u'0')) viite.remove(0, 1);
+        teksti = viite;
+        if (viite.startsWith(QLatin1String("RF"), Qt::CaseInsensitive)) {
+            if (rfTarkisteOk(viite)) return true;
+            ilmoita(QStringLiteral("RF-viitteen ") + teksti + QStringLiteral(" tarkistenumerot eivät täsmää."));
+            return false;
+        }
+        if (fe_OnkoViiteOK(viite)) return true;
+        if (!poistutaan)
+            ilmoita(QStringLiteral("Suomalaisen viitenumeron ") + teksti + QStringLiteral(" tarkistemerkki ei täsmää."));
+        return false;
+    });
+}
+
+// ---- duplicates and voucher numbers -------------------------------------------------------------
+
+bool onSamaLasku(jet::Database& kanta, const Tunnusmerkit& lasku, bool tyhjaEraOnNull)
+{
+    QString ehto = QStringLiteral("[Myyjän nimi] = ? AND Viitenumero = ? AND Summa = ? AND ");
+    QVariantList arvot{lasku.nimi, lasku.viite, fe_yleisval(lasku.summa)};
+    if (tyhjaEraOnNull && lasku.erapaiva.isEmpty()) {
+        ehto += QStringLiteral("Eräpäivä Is Null");
+    } else {
+        const auto era = vb::parseDate(lasku.erapaiva);
+        if (!era) return false;
+        ehto += QStringLiteral("Eräpäivä = ?");
+        arvot << *era;
+    }
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
+                                        jet::RecordsetType::Snapshot, arvot);
+    return !rs->eof();
+}
+
+namespace {
+
+const QString samaLasku = QStringLiteral("Huom! On jo olemassa ostolasku, jossa on samat: myyjän nimi, eräpäivä, viitenumero ja summa");
+
+}  // namespace
+
+void VaroitaSamastaLaskusta(const Tunnusmerkit& lasku)
+{
+    if (lasku.nimi.isEmpty() || lasku.erapaiva.isEmpty() || fe_yleisval(lasku.summa) == 0) return;
+    trapped(0, lomake, "VaroitaSamastaLaskusta", [&] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        if (onSamaLasku(kanta, lasku, false)) ui::MsgBox(samaLasku);
+    });
+}
+
+bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku)
+{
+    if (lasku.nimi.isEmpty() || fe_yleisval(lasku.summa) == 0) return false;
+    return trapped(0, lomake, "EiTallennetaSamaaLaskua", false, [&] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        if (!onSamaLasku(kanta, lasku, true)) return false;
+        return ui::MsgBox(samaLasku + QStringLiteral(". Tallennetaanko silti?"), ui::vbYesNo,
+                          QStringLiteral("Ostolasku jo olemassa"))
+               != ui::vbYes;
+    });
+}
+
+QStringList keskenMerkit()
+{
+    return QDir(gYrityksenHakemisto)
+        .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}, QDir::Files, QDir::Name);
+}
+
+QString kirjoitaKeskenMerkki(const QString& tositenumero)
+{
+    QString polku;
+    for (int n = 1; polku.isEmpty() || QFile::exists(polku); ++n)
+        polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_") + QString::number(n) + QStringLiteral(".tmp");
+    se_KirjoitaTiedosto(polku, tositenumero);
+    return polku;
+}
+
+bool TositenumeroJoKaytossa(const QString& tositenumero)
+{
+    const QString tarkistetaan = fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan"));
+    if (tarkistetaan == u"0") return false;
+    return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        if (!kanta.openRecordset(QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
+                                 jet::RecordsetType::Snapshot, {tositenumero})
+                 ->eof())
+            return true;
+        for (const QString& merkki : keskenMerkit())
+            if (fe_LueEnsimmainenRivi(gYrityksenHakemisto + merkki) == tositenumero) return true;
+        return false;
+    });
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+namespace {
+
+// The id one above both the window's counter and the largest stored one.
+QString seuraavaTunniste(const QString& laskuri, const QString& vapaa)
+{
+    return QString::number(std::max(vb::Val(laskuri) + 1, vb::Val(vapaa)), 'f', 0);
+}
+
+QString myyjanTili(const Lasku& lasku)
+{
+    const QString iban = lasku.teksti("txtIBAN");
+    if (lasku.teksti("txtTili").trimmed().isEmpty() && iban.startsWith(QLatin1String("FI"), Qt::CaseInsensitive))
+        return fe_selvatili(fe_IlmanValilyonteja(iban.mid(4)));
+    return lasku.teksti("txtTili");
+}
+
+QVariant pvmTaiNull(const QString& teksti)
+{
+    const auto luettu = vb::parseDate(teksti);
+    return luettu ? QVariant(*luettu) : QVariant();
+}
+
+void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+    rs->addNew();
+    const auto aseta = [&](const char* kentta, const QVariant& arvo) { rs->setValue(QString::fromUtf8(kentta), arvo); };
+    aseta("Reskontratunniste", tunnisteet.reskontratunniste);
+    aseta("Laskuntunniste", tunnisteet.laskuntunniste);
+    aseta("Tila", ostolaskut::tilaAvoin);
+    const std::pair<const char*, const char*> tekstit[] = {
+        {"Myyjän nimi", "txtMyyjanNimi"},    {"Myyjän nro", "txtMyyjanNumero"},  {"Myyjän pankki", "txtPankki"},
+        {"Tavaran selostus", "txtSelostus"}, {"Laskunnumero", "txtLaskunNumero"}, {"Viitenumero", "txtViitenumero"},
+        {"Laskun valuutta", "txtValuutta"},  {"Tositenumero", "txtTositenumero"}, {"Viesti", "txtViesti"},
+        {"IBAN", "txtIBAN"},                 {"BIC", "txtBIC"},                   {"Osoite1", "txtOsoite1"},
+        {"Osoite2", "txtOsoite2"},           {"Maakoodi", "txtMaakoodi"},         {"endToEndViesti", "txtEndToEndViesti"}};
+    for (const auto& [kentta, laatikko] : tekstit) aseta(kentta, lasku.teksti(laatikko));
+    aseta("Myyjän tili", myyjanTili(lasku));
+    aseta("Laskun pvm", pvmTaiNull(lasku.teksti("txtLaskunPvm")));
+    aseta("Eräpäivä", pvmTaiNull(lasku.teksti("txtErapaiva")));
+    aseta("Kassapäivä", pvmTaiNull(lasku.teksti("txtKassaErapaiva")));
+    const double valuuttaa = fe_yleisval(lasku.teksti("txtSummaValuutassa"));
+    aseta("Laskun summa valuutassa", valuuttaa);
+    aseta("Avoinna valuuttaa", valuuttaa);
+    const double summa = fe_yleisval(lasku.teksti("txtSumma"));
+    aseta("Summa", summa);
+    aseta("Avoinna", summa);
+    if (const double kassa = fe_yleisval(lasku.teksti("txtKassaSumma")); kassa != 0) aseta("Kassasumma", kassa);
+    aseta("Viestin tyyppi", lasku.viestinTyyppi);
+    rs->update();
+}
+
+bool tyhjaRivi(const Tiliointityo& rivit, int rivi)
+{
+    for (int sarake = 0; sarake < tiliointi::Summa; ++sarake)
+        if (!tulosteapu::arvoTekstina(rivit.arvo(rivi, sarake)).trimmed().isEmpty()) return false;
+    return fe_NullNollaksi(rivit.arvo(rivi, tiliointi::Summa)) == 0;
+}
+
+void kirjoitaRivit(jet::Database& kanta, const Tiliointityo& rivit, const QString& laskuntunniste)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("Tiliöintirivit"), jet::RecordsetType::Table);
+    for (int rivi = 0; rivi < rivit.maara(); ++rivi) {
+        if (tyhjaRivi(rivit, rivi)) continue;
+        rs->addNew();
+        rs->setValue(QStringLiteral("Laskuntunniste"), laskuntunniste);
+        for (int sarake = 0; sarake < tiliointi::sarakkeita; ++sarake)
+            rs->setValue(tiliointi::kentat()[sarake], rivit.arvo(rivi, sarake));
+        rs->update();
+    }
+}
+
+}  // namespace
+
+bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennustapa tapa, Tunnisteet& laskurit,
+                 const Tunnisteet& lahde)
+{
+    const QString tositenumero = lasku.teksti("txtTositenumero");
+    QString merkki;
+    const bool onnistui = trapped(0, lomake, "folTallenna", false, [&] {
+        merkki = kirjoitaKeskenMerkki(tositenumero);
+        kvo_kaannaDKjosNeg(rivit);
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
+        Tunnisteet tunnisteet = lahde;
+        if (tapa == Tallennustapa::Uusi) {
+            tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
+                          seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
+        } else {
+            if (tapa == Tallennustapa::Korjaus)
+                kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
+            kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
+        }
+        if (tapa != Tallennustapa::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet);
+        kirjoitaRivit(kanta, rivit, tunnisteet.laskuntunniste);
+        kaikkiTaiEiMitaan.commit();
+        if (tapa == Tallennustapa::Uusi) {
+            laskurit = tunnisteet;
+            se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), tositenumero);
+        }
+        return true;
+    });
+    if (!merkki.isEmpty()) QFile::remove(merkki);
+    return onnistui;
+}
+
+void kvo_kaannaDKjosNeg(Tiliointityo& rivit)
+{
+    for (int rivi = 0; rivi < rivit.maara(); ++rivi) {
+        const double summa = fe_NullNollaksi(rivit.arvo(rivi, tiliointi::Summa));
+        if (summa >= 0) continue;
+        const QVariant debet = rivit.arvo(rivi, tiliointi::Debet);
+        rivit.aseta(rivi, tiliointi::Debet, rivit.arvo(rivi, tiliointi::Kredit));
+        rivit.aseta(rivi, tiliointi::Kredit, debet);
+        rivit.aseta(rivi, tiliointi::Summa, -summa);
+    }
+}
+
+}  // namespace ostolaskuntallennus

@@ -1,0 +1,215 @@
+#include "ledger/tiliointi_fixture.h"
+
+#include "common/pankkitilit.h"
+#include "core/asetukset.h"
+#include "ledger/ostolaskuntallennus.h"
+#include "platform/vb/datetime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace ostolaskuntallennus;
+
+namespace {
+
+class TallennusTesti : public TiliointiTesti {
+protected:
+    Lasku lasku(const QString& tositenumero = QStringLiteral("100")) const
+    {
+        Lasku l;
+        l.tekstit = {{QStringLiteral("txtMyyjanNimi"), myyja},          {QStringLiteral("txtMyyjanNumero"), QStringLiteral("7")},
+                     {QStringLiteral("txtIBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+                     {QStringLiteral("txtLaskunPvm"), QStringLiteral("20.1.2025")},
+                     {QStringLiteral("txtErapaiva"), QStringLiteral("3.2.2025")},
+                     {QStringLiteral("txtKassaErapaiva"), QStringLiteral("ei")},
+                     {QStringLiteral("txtSumma"), summa},               {QStringLiteral("txtKassaSumma"), QStringLiteral("0")},
+                     {QStringLiteral("txtViitenumero"), QStringLiteral("13")},
+                     {QStringLiteral("txtTositenumero"), tositenumero}};
+        l.viestinTyyppi = QStringLiteral("1 = viite");
+        return l;
+    }
+
+    QStringList laskut() const
+    {
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Laskuntunniste, Reskontratunniste, Tila, [Myyjän nimi], [Myyjän tili], Summa, "
+                                           "Avoinna, Eräpäivä, Kassapäivä, Kassasumma, Tositenumero, muistio FROM Ostolaskut "
+                                           "ORDER BY Reskontratunniste"));
+    }
+    QStringList tilioinnit() const
+    {
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
+    }
+};
+
+const QDate kymmenes(2025, 3, 10);
+
+}  // namespace
+
+TEST(Paivamaarat, ShorthandsBecomeDates)
+{
+    struct Tapaus {
+        const char* teksti;
+        bool laskunPvm;
+        QDate odotettu;
+    };
+    const Tapaus tapaukset[] = {
+        {"15", true, QDate(2025, 2, 15)},       {"5", true, QDate(2025, 3, 5)},       {"15.", true, QDate(2025, 2, 15)},
+        {"010125", true, QDate(2025, 1, 1)},    {"01011999", true, QDate(1999, 1, 1)}, {"311299", true, QDate(1999, 12, 31)},
+        {"+14", false, QDate(2025, 2, 3)},      {"10", false, QDate(2025, 2, 10)},     {"25", false, QDate(2025, 1, 25)},
+        {"20", false, QDate(2025, 1, 20)},      {"1.2.2025", false, QDate(2025, 2, 1)}, {"150230", false, QDate(1930, 2, 15)},
+        {"x", false, QDate()},                  {"32", true, QDate()},
+    };
+    for (const Tapaus& t : tapaukset) {
+        const auto tulos = pvmLyhenteesta(QString::fromLatin1(t.teksti), t.laskunPvm, QStringLiteral("20.1.2025"), kymmenes);
+        EXPECT_EQ(tulos.value_or(QDate()), t.odotettu) << t.teksti;
+    }
+}
+
+TEST_F(TallennusTesti, DateCheckWritesTheDateAndAsksAboutOddYears)
+{
+    QString teksti = QStringLiteral("15");
+    EXPECT_TRUE(PvmTarkistus(teksti, true, {}, kymmenes, false));
+    EXPECT_EQ(teksti, QStringLiteral("15.2.2025"));
+
+    teksti = QStringLiteral("1.1.2999");
+    prompts.answer(ui::vbNo);
+    EXPECT_FALSE(PvmTarkistus(teksti, false, {}, kymmenes, false));
+    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Onko vuosiluku 2999 oikein?"));
+
+    teksti = QStringLiteral("eilen");
+    EXPECT_FALSE(PvmTarkistus(teksti, false, {}, kymmenes, true));
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_FALSE(PvmTarkistus(teksti, false, {}, kymmenes, false));
+    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Päivämäärä eilen ei ole kelvollinen."));
+    EXPECT_TRUE(gPvmEroKysytty);
+    QString tyhja;
+    EXPECT_TRUE(PvmTarkistus(tyhja, true, {}, kymmenes, false));
+}
+
+TEST_F(TallennusTesti, ReferencesAreCheckedAsTyped)
+{
+    QString viite = QStringLiteral("000 12345 6");
+    EXPECT_FALSE(ViiteTarkistus(viite, false));
+    EXPECT_EQ(viite, QStringLiteral("123456"));
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Suomalaisen viitenumeron 123456 tarkistemerkki ei täsmää."));
+    viite = QStringLiteral("13");
+    EXPECT_TRUE(ViiteTarkistus(viite, false));
+    viite = QStringLiteral("124");
+    EXPECT_FALSE(ViiteTarkistus(viite, true));
+    EXPECT_EQ(prompts.messages.size(), 1);
+
+    // Every creditor reference of the public vectors passes, with or without blanks; one changed check
+    // digit fails.
+    const QString polku = corpusPath(QStringLiteral("vectors/python-stdnum__test_iso11649.doctest"));
+    if (polku.isEmpty() || !QFile::exists(polku)) GTEST_SKIP() << "ISO 11649 vectors not in the corpus";
+    const QString teksti = QString::fromUtf8(readBytes(polku));
+    const QRegularExpression rf(QStringLiteral("^\\.\\.\\. (RF[0-9A-Z]+)$"), QRegularExpression::MultilineOption);
+    int maara = 0;
+    for (auto osuma = rf.globalMatch(teksti); osuma.hasNext(); ++maara) {
+        const QString oikea = osuma.next().captured(1);
+        QString ryhmina = fe_ryhmittele(oikea, 4);
+        EXPECT_TRUE(ViiteTarkistus(ryhmina, false)) << oikea.toStdString();
+        QString vaara = oikea;
+        vaara[3] = QChar(u'0' + (vaara[3].digitValue() + 1) % 10);
+        EXPECT_FALSE(ViiteTarkistus(vaara, false)) << vaara.toStdString();
+        EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("RF-viitteen ") + vaara + QStringLiteral(" tarkistenumerot eivät täsmää."));
+    }
+    EXPECT_GT(maara, 20);
+}
+
+TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
+{
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    Lasku l = lasku();
+    l.tekstit[QStringLiteral("txtErapaiva")].clear();
+    ASSERT_TRUE(folTallenna(l, *tyo, Tallennustapa::Uusi, laskurit));
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    Tunnusmerkit t{myyja, {}, QStringLiteral("13"), QStringLiteral("124,00")};
+    EXPECT_TRUE(onSamaLasku(kanta, t, true));
+    EXPECT_FALSE(onSamaLasku(kanta, t, false));
+    // A name with an apostrophe is compared whole.
+    t.nimi = QStringLiteral("Myyjä O'y");
+    EXPECT_FALSE(onSamaLasku(kanta, t, true));
+
+    t.nimi = myyja;
+    prompts.answer(ui::vbNo);
+    EXPECT_TRUE(EiTallennetaSamaaLaskua(t));
+    EXPECT_EQ(prompts.messages.last().title, QStringLiteral("Ostolasku jo olemassa"));
+    t.summa = QStringLiteral("125");
+    EXPECT_FALSE(EiTallennetaSamaaLaskua(t));
+}
+
+TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
+{
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    ASSERT_TRUE(folTallenna(lasku(QStringLiteral("100")), *tyo, Tallennustapa::Uusi, laskurit));
+    EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("100")));
+    EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("101")));
+    const QString merkki = kirjoitaKeskenMerkki(QStringLiteral("101"));
+    EXPECT_TRUE(merkki.endsWith(QStringLiteral("kesken_ostolaskuntallennus_1.tmp")));
+    EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("101")));
+    writeBytes(gYrityksenHakemisto + tosnotarTiedosto, "chkTarkistetaan = 0\r\n");
+    EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("100")));
+}
+
+TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)
+{
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, Tila) VALUES ('41', '41', '3')"));
+    rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 124.0);
+    rivi({}, QStringLiteral("4000"), {}, -100.0);
+    rivi({}, {}, QStringLiteral("****"), 0.0);
+    rivi(QStringLiteral("  "), {}, {}, 0.0);
+    Tunnisteet laskurit{QStringLiteral("42"), QStringLiteral("42")};
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    EXPECT_EQ(laskurit.laskuntunniste, QStringLiteral("43"));
+    // The payables account comes from the Finnish IBAN; a text that is no date and a zero cash sum
+    // stay Null.
+    EXPECT_EQ(laskut().last(), QStringLiteral("43|43|1|Myyjä Oy|123456-785|124|124|3.2.2025|<null>|<null>|100|<null>"));
+    EXPECT_EQ(tilioinnit(), (QStringList{QStringLiteral("43|Myyjä Oy|****|2871|124"), QStringLiteral("43||<null>|4000|100"),
+                                         QStringLiteral("43||<null>|****|0")}));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma")), QStringLiteral("100"));
+    EXPECT_TRUE(keskenMerkit().isEmpty());
+}
+
+TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
+{
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x', muistio = 'oma huomio'"));
+
+    summa = QStringLiteral("200");
+    tyo->aseta(0, tiliointi::Summa, 200.0);
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Korjaus, laskurit, laskurit));
+    EXPECT_EQ(laskut(), QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|<null>")});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{QStringLiteral("<null>")});
+
+    tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::VainTiliointi, laskurit, laskurit));
+    EXPECT_EQ(laskut().size(), 1);
+    EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|200")});
+}
+
+TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
+{
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    const QStringList ennen = laskut();
+    // Posting rows that cannot be written: the deletes and the invoice row are rolled back.
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit]"));
+    kanta.execute(QStringLiteral("DROP TABLE [Tiliöintirivit]"));
+    kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), Selite TEXT(255))"));
+    kanta.close();
+    expectProblemReports();
+    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennustapa::Korjaus, laskurit, laskurit));
+    EXPECT_EQ(laskut(), ennen);
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(keskenMerkit().isEmpty());
+}
