@@ -3,9 +3,11 @@
 // inside the main frame (see frmruudulle.h).
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class Ruutuikkuna;
 namespace jet {
 class Recordset;
 }
@@ -16,3 +18,7 @@ class Recordset;
 void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko = std::nullopt);
 // Lays out the open screen report window's panel and sum boxes.
 void se_RsRuudulleAsetaSummaluukut();
+// Shows the payment list in the window that `lataa` loads, which lays out its own panel and sum
+// boxes: the columns in their fixed widths and the sums of the Double columns, the window placed
+// over nearly all of the frame; an empty recordset gives a message and no window.
+void se_RsRuudulleKvoMaksulista(std::shared_ptr<jet::Recordset> rs, const std::function<Ruutuikkuna*()>& lataa);

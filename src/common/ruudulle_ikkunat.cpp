@@ -1,10 +1,12 @@
 #include "common/ruudulle.h"
 
 #include "common/frmruudulle.h"
+#include "common/tulosteapu.h"
 #include "platform/jet/recordset.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/errortrap.h"
 #include "core/hooks.h"
+#include "platform/ui/form_state.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,16 +15,40 @@ namespace {
 
 const char* const kModuuli = "euro";
 
-// Shows the window inside the frame and, unless it is minimised or maximised, places it by the
-// frame's inner size: the margins a tenth of the width on the left and at the top.
-void naytaKehyksessa(frmRuudulle* ikkuna)
+bool eiRiveja(const jet::Recordset& rs)
+{
+    if (rs.recordCount() > 0) return false;
+    ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
+    return true;
+}
+
+// Shows the window inside the frame; the sub-window, nullptr when there is no frame.
+QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna)
 {
     const auto& lisaa = core::hooks().addToFrame;
-    QMdiSubWindow* lapsi = lisaa ? lisaa(ikkuna) : nullptr;
-    if (!lapsi || lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    return lisaa ? lisaa(ikkuna) : nullptr;
+}
+
+// Places the sub-window by the frame's inner size: the left and top margins the given share of
+// the width, and the size the rest of the width and of the height less the same share.
+void sijoitaKehykseen(QMdiSubWindow* lapsi, double reunus)
+{
     const QSize sisa = lapsi->mdiArea()->viewport()->size();
-    lapsi->setGeometry(qRound(0.1 * sisa.width()), qRound(0.1 * sisa.width()), qRound(0.8 * sisa.width()),
-                       qRound(0.8 * sisa.height()));
+    const double koko = 1 - 2 * reunus;
+    lapsi->setGeometry(qRound(reunus * sisa.width()), qRound(reunus * sisa.width()), qRound(koko * sisa.width()),
+                       qRound(koko * sisa.height()));
+}
+
+// The payment list's fixed widths: the invoice number and reference twice their default, the
+// columns that only identify a row nearly closed, every amount 1000 twips.
+void maksulistanLeveydet(Ruutuikkuna* ikkuna, const jet::Recordset& rs)
+{
+    ui::Grid grid(ikkuna->grdRuudulle());
+    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
+        if (sarake == 4 || sarake == 5) grid.setColumnWidth(sarake, 2 * grid.columnWidth(sarake));
+        if (sarake <= 1 || sarake == 3 || sarake == 7 || sarake == 8) grid.setColumnWidth(sarake, 50);
+        if (tulosteapu::onDouble(rs, sarake)) grid.setColumnWidth(sarake, 1000);
+    }
 }
 
 }  // namespace
@@ -30,10 +56,7 @@ void naytaKehyksessa(frmRuudulle* ikkuna)
 void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko)
 {
     trapped(2038, kModuuli, "se_RsRuudulle", [&] {
-        if (rs->recordCount() == 0) {
-            ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
-            return;
-        }
+        if (eiRiveja(*rs)) return;
         frmRuudulle::pura();
         frmRuudulle* ikkuna = frmRuudulle::lataa();
         ikkuna->sido(rs);
@@ -41,7 +64,8 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
             ikkuna->setWindowTitle(*otsikko);
             se_DebugOtsikko(ikkuna);
         }
-        naytaKehyksessa(ikkuna);
+        QMdiSubWindow* lapsi = naytaKehyksessa(ikkuna);
+        if (lapsi && !(lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) sijoitaKehykseen(lapsi, 0.1);
         ikkuna->tasaaSarakkeet();
         se_RsRuudulleAsetaSummaluukut();
         rs->moveLast();
@@ -52,4 +76,20 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
 void se_RsRuudulleAsetaSummaluukut()
 {
     if (frmRuudulle* ikkuna = frmRuudulle::ladattu()) ikkuna->asetaSummaluukut();
+}
+
+void se_RsRuudulleKvoMaksulista(std::shared_ptr<jet::Recordset> rs, const std::function<Ruutuikkuna*()>& lataa)
+{
+    trapped(0, kModuuli, "se_RsRuudulleKvoMaksulista", [&] {
+        if (eiRiveja(*rs)) return;
+        Ruutuikkuna* ikkuna = lataa();
+        ikkuna->sido(rs);
+        maksulistanLeveydet(ikkuna, *rs);
+        if (QMdiSubWindow* lapsi = naytaKehyksessa(ikkuna)) {
+            lapsi->showNormal();
+            sijoitaKehykseen(lapsi, 0.01);
+        }
+        rs->moveLast();
+        rs->moveFirst();
+    });
 }

@@ -12,6 +12,7 @@
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmmaaritatiliointinettobrutto.h"
 #include "ledger/frmmaaritatositenumerokaytossa.h"
+#include "ledger/frmmaksulistapapasetukset.h"
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -301,10 +302,10 @@ void frmAvoimet::rakennaMaksu()
                    [] { MaksuaineistoTiedostoksi(QStringLiteral("LMP")); });
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaSepa"), QStringLiteral("&SEPA-tilisiirron XML-tiedostoksi..."),
                    [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
-    const Kohta listat[] = {{"mnuMaksulistaRuudulle", "&Ruudulle"},
-                            {"mnuMaksulistaPaperille", "&Paperille..."},
-                            {"mnuMaksulistaAsetukset", "P&aperin asetukset..."}};
-    tulossaKaikki(lista, listat);
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaRuudulle"), QStringLiteral("&Ruudulle"), MaksulistaRuudulle);
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaPaperille"), QStringLiteral("&Paperille..."), MaksulistaPaperille);
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaAsetukset"), QStringLiteral("P&aperin asetukset..."),
+                   [this] { frmMaksulistaPapAsetukset::nayta(this); });
     maksu->addSeparator();
     const Kohta palautukset[] = {{"mnuPalautaMaksuera", "Palauta avoimeksi maksu&erä..."},
                                  {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."}};

@@ -189,10 +189,63 @@ struct MaksulistaIkkunat {
 };
 MaksulistaIkkunat& maksulistaIkkunat();
 
+// The paying account gMaksutili among the company's accounts: the first index 0 to 9 whose
+// setting txtKpTili is gMaksutili.
+std::optional<int> maksutilinIndeksi();
+// A setting of the paying account ("txtTilinumero" reads "txtTilinumero(i)"); blank when no
+// account is paying.
+QString maksutilinAsetus(const QString& avain);
+
 // The hand-over to a payment file window, aineisto "LMP" or "SEPA": the paying account for the
 // file, then the window afresh. The menu's commands first check the marks (tarkistaMerkinnat);
 // the screen list's buttons made those checks before the list was built.
 void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat = true);
+
+// What the payment lists show of a marked row before it is recorded on the payment date. As the
+// recording on one date, but a typed amount is shown as typed, with its cash discount whenever
+// the cash date holds, and "x" takes its discount whenever the cash date holds and something is
+// open. The paper list shows only the amount to pay.
+struct Listamaarat {
+    double maksetaan = 0;
+    double alennus = 0;
+    double ylikorko = 0;
+    double avoimeksi = 0;
+    bool operator==(const Listamaarat&) const = default;
+};
+Listamaarat listanMaarat(const Maksettava& rivi, const QDate& maksupaiva);
+
+// The two lists, which ask their payment date each in its own way.
+enum class Listatapa { Ruudulle, Paperille };
+// Asks the payment date of the list into gMaksupaiva, again while the user says the year is wrong
+// or the date too far from today; false when the answer is empty, cancelled or no date.
+bool KysyMaksupaiva(Listatapa lista);
+
+// The screen list's table Maksulista in maksuli2.tmp and the paper list's "Maksut paperille" in
+// makspap2.tmp, each made anew in the company folder from the marked open items on gMaksupaiva
+// and opened; nullptr, after "Ei maksettavia.", when the open items have no rows at all.
+std::shared_ptr<jet::Recordset> RsMaksettavat();
+std::shared_ptr<jet::Recordset> RsMaksPaperille();
+
+// The paper list's settings, kept by its dialog in mapapase.oma of the company folder: landscape
+// in normal type or portrait in small type, and the invoice number printed in place of the BIC.
+namespace paperilista {
+inline const QString asetustiedosto = QStringLiteral("mapapase.oma");
+struct Asetukset {
+    bool vaaka = true;
+    bool laskunnumero = true;
+};
+// The dialog's defaults where the file or a key is missing.
+Asetukset asetukset();
+}  // namespace paperilista
+
+// "&Ruudulle": after the checks of the marks and the payment date, the list in its window.
+void MaksulistaRuudulle();
+// "&Paperille...": after the checks of the marks and the payment date, the paper list.
+void MaksulistaPaperille();
+// The paper list on gMaksupaiva: the paying account, the print and the offer to record.
+void MaksettavatPaperille();
+// Unloads the screen list's window when it is loaded; what a recording from elsewhere does.
+void SuljeRuudulleMaksulista();
 
 // "Liitä leikepöydältä (työkalu palautuksiin)": after three questions, every line of payee name,
 // IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher

@@ -1,10 +1,173 @@
+// The Ostolaskut module: the payment lists on screen and on paper, the payment date they are made
+// for, and the hand-over to the payment file windows.
+#include "common/euro.h"
+#include "common/paivamaarat.h"
+#include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/numerot.h"
 #include "ledger/ostolaskut.h"
+#include "ledger/pvmero.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/resettable.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+
+#include <array>
+
+namespace {
+
+const char* const kModuuli = "Ostolaskut";
+const QString eiMaksettavia = QStringLiteral("Ei maksettavia.");
+
+// The open items' fields the lists read.
+enum Kentta {
+    Reskontratunniste, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero, Viitenumero, Iban, Bic, Kassapaiva,
+    Kassasumma, Summa, Erapaiva, Avoinna, Maksuehdotus, kenttia
+};
+const std::array<const char*, kenttia> kenttienNimet{
+    "Reskontratunniste", "Tositenumero", "Myyjän nimi", "Tavaran selostus", "Laskunnumero", "Viitenumero", "IBAN",
+    "BIC",               "Kassapäivä",   "Kassasumma",  "Summa",            "Eräpäivä",     "Avoinna",     "Maksuehdotus",
+};
+using Paikat = std::array<int, kenttia>;
+
+// A row of the open items, read without moving their cursor.
+struct Avoin {
+    const jet::Recordset& rs;
+    const Paikat& paikat;
+    int rivi;
+
+    QVariant arvo(Kentta kentta) const { return rs.valueAt(rivi, paikat[kentta]); }
+    QDate paiva(Kentta kentta) const { return arvo(kentta).toDateTime().date(); }
+    Listamaarat maarat() const
+    {
+        const Maksettava m{arvo(Maksuehdotus), fe_NullNollaksi(arvo(Avoinna)), fe_NullNollaksi(arvo(Summa)),
+                           arvo(Kassasumma), paiva(Kassapaiva), paiva(Erapaiva)};
+        return listanMaarat(m, gMaksupaiva);
+    }
+};
+
+jet::FieldDef teksti(const char* nimi)
+{
+    return {QString::fromUtf8(nimi), jet::DaoType::Text, 255};
+}
+
+jet::FieldDef luku(const char* nimi)
+{
+    return {QString::fromUtf8(nimi), jet::DaoType::Double, 8};
+}
+
+jet::FieldDef pvm(const char* nimi)
+{
+    return {QString::fromUtf8(nimi), jet::DaoType::Date, 8};
+}
+
+// Makes the list's database anew in the company folder with its one table and fills it, in one
+// transaction, with a row per marked open item in their order; the table opened.
+std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu, const QList<jet::FieldDef>& kentat,
+                                         const std::function<QVariantList(const Avoin&)>& rivinArvot)
+{
+    const auto avoimet = gAvoimetRs ? gAvoimetRs->clone() : nullptr;
+    if (!avoimet || avoimet->recordCount() == 0) {
+        ui::MsgBox(eiMaksettavia);
+        return nullptr;
+    }
+    Paikat paikat{};
+    for (int k = 0; k < kenttia; ++k) paikat[k] = avoimet->fieldIndex(QString::fromUtf8(kenttienNimet[k]));
+    const QString polku = gYrityksenHakemisto + tiedosto;
+    jet::removeDatabaseFile(polku);
+    jet::Database kanta = jet::Database::create(polku);
+    kanta.createTable(taulu, kentat);
+    {
+        jet::Transaction tapahtuma(kanta);
+        const auto lista = kanta.openRecordset(taulu, jet::RecordsetType::Table);
+        for (int rivi = 0; rivi < avoimet->recordCount(); ++rivi) {
+            const Avoin avoin{*avoimet, paikat, rivi};
+            if (!ostolaskut::onMerkitty(avoin.arvo(Maksuehdotus))) continue;
+            const QVariantList arvot = rivinArvot(avoin);
+            lista->addNew();
+            for (int i = 0; i < arvot.size(); ++i) lista->setValue(i, arvot[i]);
+            lista->update();
+        }
+        tapahtuma.commit();
+    }
+    return kanta.openRecordset(taulu);
+}
+
+// A date of the paper list as the text it prints; Null stays Null.
+QVariant pvmTekstina(const QVariant& arvo)
+{
+    return arvo.isNull() ? QVariant() : QVariant(tulosteapu::arvoTekstina(arvo));
+}
+
+// The screen list takes the year as typed; ddmmyy, or a year of two digits, has it checked.
+bool vuosiKysyttava(Listatapa lista, const QString& vastaus, int vuosi)
+{
+    if (lista == Listatapa::Paperille) return vuosi < 2021 || vuosi > 2040;
+    return vastaus.right(4) != QString::number(vuosi) || vuosi < 1900 || vuosi > 2900;
+}
+
+bool vuosiHyvaksytaan(int vuosi)
+{
+    const QString kysymys = QStringLiteral("Onko vuosiluku ") + QString::number(vuosi) + QStringLiteral(" oikein?");
+    return ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku")) == ui::vbYes;
+}
+
+// "IBAN … BIC …" of the paying account; empty when it is none of the company's accounts.
+QString tilirivi()
+{
+    if (!maksutilinIndeksi()) return {};
+    return QStringLiteral("IBAN   ") + maksutilinAsetus(QStringLiteral("txtIBAN")) + QStringLiteral("        BIC   ")
+           + maksutilinAsetus(QStringLiteral("txtBIC"));
+}
+
+QString leveydet(const paperilista::Asetukset& asetukset)
+{
+    if (asetukset.vaaka)
+        return asetukset.laskunnumero ? QStringLiteral("2;4;4.5;3.5;5.2;1.8;1.8;3") : QStringLiteral("2;4;4.5;1.8;5.2;1.8;1.8;3");
+    return asetukset.laskunnumero ? QStringLiteral("1.1;2.6;3.5;2.4;3.3;1.3;1.3;1.8")
+                                  : QStringLiteral("1.4;2.6;3.5;1.6;3.3;1.3;1.3;1.8");
+}
+
+// Prints the list after the paying account and offers to record it.
+void tulostaPaperille()
+{
+    const auto rs = RsMaksPaperille();
+    if (!rs) return;
+    gMaksuaineisto = QStringLiteral("SEPA");
+    const auto& kysyMaksutili = maksulistaIkkunat().kysyMaksutili;
+    if (!kysyMaksutili || !kysyMaksutili(QStringLiteral("Maksettavat paperille"))) return;
+    const paperilista::Asetukset asetukset = paperilista::asetukset();
+    se_RsPaperilleVakio(*rs, QStringLiteral("Maksulista ") + vb::dateText(QDateTime(gMaksupaiva, QTime())), {}, tilirivi(),
+                        {}, leveydet(asetukset), {}, {}, asetukset.vaaka ? 0 : 8, {}, false, asetukset.vaaka);
+    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
+    TallennaMaksut();
+    SuljeRuudulleMaksulista();
+}
+
+}  // namespace
 
 MaksulistaIkkunat& maksulistaIkkunat()
 {
-    static MaksulistaIkkunat ikkunat;
-    return ikkunat;
+    static platform::Resettable<MaksulistaIkkunat> ikkunat;
+    return *ikkunat;
+}
+
+std::optional<int> maksutilinIndeksi()
+{
+    for (int i = 0; i <= 9; ++i) {
+        if (gPT(QStringLiteral("txtKpTili(%1)").arg(i)) == gMaksutili) return i;
+    }
+    return std::nullopt;
+}
+
+QString maksutilinAsetus(const QString& avain)
+{
+    const std::optional<int> i = maksutilinIndeksi();
+    return i ? gPT(QStringLiteral("%1(%2)").arg(avain).arg(*i)) : QString();
 }
 
 void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat)
@@ -18,4 +181,80 @@ void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat)
         return;
     const std::function<void()>& avaa = lmp ? ikkunat.avaaLmp : ikkunat.avaaSepa;
     if (avaa) avaa();
+}
+
+bool KysyMaksupaiva(Listatapa lista)
+{
+    const QString otsikko = lista == Listatapa::Ruudulle ? QStringLiteral("Maksulista ruudulle") : QStringLiteral("Maksulista paperille");
+    for (;;) {
+        const QString vastaus = ui::InputBox(QStringLiteral("Maksupäivä"), otsikko, vb::dateText(QDateTime(vb::Date(), QTime())));
+        const QString pvmTeksti = fe_PpkkvvPaivamaaraksi(vastaus);
+        if (vastaus.isEmpty() || !vb::IsDate(pvmTeksti)) return false;
+        const QDate paiva = vb::CDate(pvmTeksti).date();
+        if (vuosiKysyttava(lista, vastaus, paiva.year()) && !vuosiHyvaksytaan(paiva.year())) continue;
+        gMaksupaiva = paiva;
+        if (TarkistaPvmEro(pvmTeksti, QStringLiteral("suoritus"))) return true;
+    }
+}
+
+std::shared_ptr<jet::Recordset> RsMaksettavat()
+{
+    return trapped(1088, kModuuli, "RsMaksettavat", std::shared_ptr<jet::Recordset>(), [] {
+        const QList<jet::FieldDef> kentat{
+            teksti("Reskontratunniste"), teksti("Tositenumero"), teksti("Myyjä"),    teksti("Tavara"),
+            teksti("Lasku nro"),         teksti("Viitenumero"),  teksti("IBAN"),     teksti("BIC"),
+            pvm("Kassapäivä"),           luku("Kassasumma"),     luku("Summa"),      pvm("Eräpäivä"),
+            luku("Avoinna"),             luku("Maksetaan"),      luku("Alennus"),    luku("Ylikorko"),
+            luku("Avoimeksi")};
+        return teeLista(QStringLiteral("maksuli2.tmp"), QStringLiteral("Maksulista"), kentat, [](const Avoin& a) {
+            const Listamaarat m = a.maarat();
+            return QVariantList{a.arvo(Reskontratunniste), a.arvo(Tositenumero), a.arvo(MyyjanNimi), a.arvo(TavaranSelostus),
+                                a.arvo(Laskunnumero),      a.arvo(Viitenumero),  a.arvo(Iban),       a.arvo(Bic),
+                                a.arvo(Kassapaiva),        a.arvo(Kassasumma),   a.arvo(Summa),      a.arvo(Erapaiva),
+                                a.arvo(Avoinna),           m.maksetaan,          m.alennus,          m.ylikorko,
+                                m.avoimeksi};
+        });
+    });
+}
+
+std::shared_ptr<jet::Recordset> RsMaksPaperille()
+{
+    return trapped(1089, kModuuli, "RsMaksPaperille", std::shared_ptr<jet::Recordset>(), [] {
+        const QList<jet::FieldDef> kentat{teksti("Tositenumero"), teksti("Myyjä"),       teksti("IBAN"),
+                                          teksti("lasku nro"),    teksti("BIC"),         teksti("Viitenumero"),
+                                          teksti("Kassapäivä"),   teksti("Eräpäivä"),    luku("Maksetaan")};
+        const bool laskunnumero = paperilista::asetukset().laskunnumero;
+        return teeLista(QStringLiteral("makspap2.tmp"), QStringLiteral("Maksut paperille"), kentat, [laskunnumero](const Avoin& a) {
+            return QVariantList{a.arvo(Tositenumero),
+                                a.arvo(MyyjanNimi),
+                                a.arvo(Iban),
+                                laskunnumero ? a.arvo(Laskunnumero) : QVariant(QString()),
+                                laskunnumero ? QVariant(QString()) : a.arvo(Bic),
+                                a.arvo(Viitenumero),
+                                pvmTekstina(a.arvo(Kassapaiva)),
+                                pvmTekstina(a.arvo(Erapaiva)),
+                                a.maarat().maksetaan};
+        });
+    });
+}
+
+paperilista::Asetukset paperilista::asetukset()
+{
+    const QString polku = gYrityksenHakemisto + asetustiedosto;
+    const QString vaaka = fe_LueAsetus(polku, {}, QStringLiteral("optVaaka"));
+    const QString laskunnumero = fe_LueAsetus(polku, {}, QStringLiteral("chkLsno"));
+    return {vaaka.isEmpty() || vaaka == QLatin1String("True") || vaaka == QLatin1String("Tosi"), laskunnumero != QLatin1String("0")};
+}
+
+void MaksulistaPaperille()
+{
+    if (!(SaaMaksaaYlikorkoineen() && OnkoMaksettavia())) return;
+    if (KysyMaksupaiva(Listatapa::Paperille)) MaksettavatPaperille();
+}
+
+void MaksettavatPaperille()
+{
+    gPaperilistaKaynnissa = true;
+    trapped(1085, kModuuli, "MaksettavatPaperille", tulostaPaperille);
+    gPaperilistaKaynnissa = false;
 }

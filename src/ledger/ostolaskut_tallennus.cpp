@@ -26,10 +26,14 @@ struct Ehdot {
 };
 
 // A cash date that is Null, or a row without a discounted amount, meets no discount condition.
+bool kassaVoimassa(const Maksettava& rivi, const QDate& paiva)
+{
+    return rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
+}
+
 Ehdot alennusehdot(const Maksettava& rivi, double m, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
 {
-    const bool kassaVoimassa = rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
-    if (!kassaVoimassa) return {};
+    if (!kassaVoimassa(rivi, paiva)) return {};
     const double kassasumma = rivi.kassasumma.toDouble();
     if (tapa == Tallennustapa::Maksupaivana) return {m >= kassasumma, std::nearbyint(rivi.avoinna) != 0};
     return {m >= kassasumma && maksupaivaTapa == kassapaivaTapa,
@@ -82,6 +86,22 @@ Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& 
     s.tila = uusiTila(jaljella, s.maksu);
     s.paiva = maksupaiva(rivi, m != 0 && ehdot.alennus, m == 0 && ehdot.kokoAlennus, tapa, paiva, maksupaivaTapa);
     return s;
+}
+
+Listamaarat listanMaarat(const Maksettava& rivi, const QDate& maksupaiva)
+{
+    const double m = fe_yleisval(rivi.merkinta.toString());
+    const double a = rivi.avoinna;
+    const double S = rivi.summa;
+    const double C = rivi.kassasumma.toDouble();
+    const bool kassapaiva = kassaVoimassa(rivi, maksupaiva);
+    if (m == 0) {
+        if (kassapaiva && a > 0) return {KaksDes(C - S + a), KaksDes(S - C), 0, 0};
+        return {a, 0, 0, 0};
+    }
+    if (m > a) return m < 0 ? Listamaarat{m, 0, 0, KaksDes(a - m)} : Listamaarat{m, 0, KaksDes(m - a), 0};
+    if (kassapaiva && KaksDes(S - C) >= KaksDes(a - m)) return {m, KaksDes(a - m), 0, 0};
+    return {m, 0, 0, KaksDes(a - m)};
 }
 
 namespace {

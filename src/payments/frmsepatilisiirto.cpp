@@ -7,6 +7,7 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/maksutiedosto.h"
 #include "payments/monipankkiyhteys.h"

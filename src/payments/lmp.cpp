@@ -373,20 +373,6 @@ void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva)
     lmpTaulu(&avoimet, vertailupaiva);
 }
 
-std::optional<int> maksutilinIndeksi()
-{
-    for (int i = 0; i <= 9; ++i) {
-        if (gPT(QStringLiteral("txtKpTili(%1)").arg(i)) == gMaksutili) return i;
-    }
-    return std::nullopt;
-}
-
-QString maksutilinAsetus(const QString& avain)
-{
-    const std::optional<int> i = maksutilinIndeksi();
-    return i ? gPT(QStringLiteral("%1(%2)").arg(avain).arg(*i)) : QString();
-}
-
 LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
                              const LmpErantiedot& erantiedot)
 {

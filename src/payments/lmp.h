@@ -19,13 +19,6 @@ void Lmp(const QString& vertailupaiva);
 // The same from the given open items.
 void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva);
 
-// The paying account gMaksutili among the company's accounts: the first index 0 to 9 whose
-// setting txtKpTili is gMaksutili.
-std::optional<int> maksutilinIndeksi();
-// A setting of the paying account ("txtTilinumero" reads "txtTilinumero(i)"); blank when no
-// account is paying.
-QString maksutilinAsetus(const QString& avain);
-
 // The batch fields as typed in the window.
 struct LmpErantiedot {
     QString palvelutunnus;  // written zero-filled to 9

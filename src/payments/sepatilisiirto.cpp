@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
+#include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/maksutiedosto.h"
 #include "payments/monipankkiyhteys.h"

@@ -106,6 +106,7 @@ void KaynnistaOstolaskutila()
         gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
         gKysyMaksutili = [] { return frmMaksutili::kysy(QStringLiteral("Tallenna maksut")); };
         lmpKytkennat().tarkistaPvmEro = TarkistaPvmEro;
+        lmpKytkennat().suljeRuudulleMaksulista = SuljeRuudulleMaksulista;
         maksulistaIkkunat().kysyMaksutili = frmMaksutili::kysy;
         maksulistaIkkunat().avaaLmp = frmLMP::avaa;
         maksulistaIkkunat().avaaSepa = frmSEPAtilisiirto::avaa;
