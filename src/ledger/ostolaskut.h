@@ -233,6 +233,7 @@ inline const QString asetustiedosto = QStringLiteral("mapapase.oma");
 struct Asetukset {
     bool vaaka = true;
     bool laskunnumero = true;
+    bool operator==(const Asetukset&) const = default;
 };
 // The dialog's defaults where the file or a key is missing.
 Asetukset asetukset();

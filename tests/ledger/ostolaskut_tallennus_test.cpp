@@ -34,12 +34,6 @@ protected:
         avoin(QString::fromUtf8(nimi), 100, QDate(2024, 1, 20 + rivit),
               Kentat{{QStringLiteral("Maksuehdotus"), merkki}} + muut);
     }
-
-    QStringList ledger(const char* kentat)
-    {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
-    }
 };
 
 }  // namespace
