@@ -317,7 +317,9 @@ TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndType)
         const std::optional<print::RecordedOp> bic = sivu.findText(QStringLiteral("BIC"));
         ASSERT_TRUE(bic);
         EXPECT_NEAR(bic->x, t.bicX, 1e-9);
-        if (t.koko > 0) EXPECT_EQ(bic->font.size, t.koko);
+        if (t.koko > 0) {
+            EXPECT_EQ(bic->font.size, t.koko);
+        }
     }
 }
 
