@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
+#include "ledger/ostolaskut.h"
 #include "payments/kotimaanviesti.h"
 #include "payments/maksulista.h"
 #include "payments/maksutiedosto.h"
