@@ -6,8 +6,10 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmmaksulistapapasetukset.h"
 #include "platform/ui/form_state.h"
+#include "payments/lmp.h"
 #include "platform/vb/datetime.h"
 #include "shell/frmmdi.h"
+#include "shell/tyovaihe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,4 +243,17 @@ TEST_F(RuutulistaTesti, TheMenuEntriesAreThere)
     kehys->findChild<QMdiArea*>()->tileSubWindows();
     QApplication::processEvents();
     kehys->grab().save(kuva);
+}
+
+TEST_F(RuutulistaTesti, ThePaymentFileWindowsCloseTheListThroughWhatEnteringTheLedgerConnects)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
+    laskut();
+    gYritysAvattu = true;
+    KaynnistaOstolaskutila();
+    ASSERT_NE(lista(), nullptr);
+    const auto& sulje = lmpKytkennat().suljeRuudulleMaksulista;
+    ASSERT_TRUE(sulje);
+    sulje();
+    EXPECT_EQ(frmRuudulleMaksulista::ladattu(), nullptr);
 }
