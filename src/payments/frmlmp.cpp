@@ -1,29 +1,23 @@
 #include "payments/frmlmp.h"
 
-#include "common/paivamaarat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
-#include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/maksutiedosto.h"
-#include "payments/sepa.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "platform/vb/datetime.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,24 +30,10 @@ QString lmpOma()
     return gYrityksenHakemisto + QStringLiteral("lmp.oma");
 }
 
-QLineEdit* tekstikentta(QWidget* vanhempi, const QString& nimi, int enintaan = 32767)
-{
-    auto* kentta = ui::control<QLineEdit>(vanhempi, nimi);
-    kentta->setMaxLength(enintaan);
-    return kentta;
-}
-
 }  // namespace
 
-frmLMP::frmLMP()
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+frmLMP::frmLMP() : Maksutiedostoikkuna(lomake, QStringLiteral("LMP-tiedoston luonti"))
 {
-    setObjectName(QString::fromUtf8(lomake));
-    ui::setCaption(this, QStringLiteral("LMP-tiedoston luonti"));
-    setModal(true);
-
     auto* rahayksikko = new QHBoxLayout;
     rahayksikko->addWidget(ui::control<QLabel>(this, QStringLiteral("lblRahayksikko"), QStringLiteral("Rahayksikkö:")));
     lblRy_ = ui::control<QLabel>(this, QStringLiteral("lblRy"));
@@ -92,35 +72,6 @@ QWidget* frmLMP::tiedostonNimi()
     return ryhma;
 }
 
-QWidget* frmLMP::vertailupaiva()
-{
-    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraMaksupaiva"));
-    auto* asettelu = new QVBoxLayout(ryhma);
-    auto* paiva = new QHBoxLayout;
-    auto* otsake = ui::control<QLabel>(ryhma, QStringLiteral("lblErapaiva"), QStringLiteral("Vertailupäivä"));
-    txtErapaiva_ = tekstikentta(ryhma, QStringLiteral("txtErapaiva"));
-    txtErapaiva_->setMaximumWidth(120);
-    txtErapaiva_->installEventFilter(this);
-    otsake->setBuddy(txtErapaiva_);
-    paiva->addWidget(otsake);
-    paiva->addWidget(txtErapaiva_);
-    paiva->addStretch();
-    asettelu->addLayout(paiva);
-    optMpVertailupaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpVertailupaivana"),
-                                                      QStringLiteral("maksetaan kaikki vertailupäivänä"));
-    optMpErapaivana_ =
-        ui::control<QRadioButton>(ryhma, QStringLiteral("optMpErapaivana"),
-                                  QStringLiteral("maksetaan eräpäivänä, paitsi erääntyneet vertailupäivänä"));
-    optMpKassa_ = ui::control<QRadioButton>(
-        ryhma, QStringLiteral("optMpKassa"),
-        QStringLiteral("maksetaan ensisijaisesti kassa-päivänä, toissijaisesti eräpäivänä, mutta jos erääntynyt, niin "
-                       "vertailupäivänä "));
-    optMpKassa_->setChecked(true);
-    for (QRadioButton* vaihtoehto : {optMpVertailupaivana_, optMpErapaivana_, optMpKassa_})
-        asettelu->addWidget(vaihtoehto);
-    return ryhma;
-}
-
 QWidget* frmLMP::erantiedot()
 {
     auto* ryhma =
@@ -156,7 +107,7 @@ void frmLMP::Form_Load()
         se_DebugOtsikko(this);
         se_LueLomakkeenOletukset(lmpOma(), this);
         lblRy_->setText(gPT(QStringLiteral("lstRahayksikko")));
-        txtErapaiva_->setText(vb::dateText(QDateTime(vb::Date(), QTime(0, 0))));
+        vertailupaivaksiTanaan();
         const std::optional<int> tili = maksutilinIndeksi();
         if (!tili) return;
         const auto asetus = [&](const char* avain) {
@@ -176,22 +127,9 @@ void frmLMP::avaa()
     ikkuna->exec();
 }
 
-QString frmLMP::MuodostaMaksajanLiiketunnus()
-{
-    return no(sepa_IlmanValiviivaa(gPT(QStringLiteral("txtLYtunnus"))).left(9), 9);
-}
-
 void frmLMP::reject()
 {
     cmdPeruuta_Click();
-}
-
-bool frmLMP::eventFilter(QObject* kohde, QEvent* tapahtuma)
-{
-    // Leaving the reference date puts it in the short date form, or empties it.
-    if (kohde == txtErapaiva_ && tapahtuma->type() == QEvent::FocusOut)
-        txtErapaiva_->setText(fe_tunnistapvm(txtErapaiva_->text()));
-    return QDialog::eventFilter(kohde, tapahtuma);
 }
 
 void frmLMP::cmdPeruuta_Click()
@@ -217,24 +155,17 @@ LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, bool jatk
 
 void frmLMP::kirjoitaTiedosto()
 {
-    fe_PpkkvvTekstikenttaan(txtErapaiva_);
-    const QString pvm = txtErapaiva_->text();
-    if (!vertailupaivaKelpaa(pvm, otsikko)) {
-        txtErapaiva_->setFocus();
-        return;
-    }
-    gMaksupaivaTapa = optMpVertailupaivana_->isChecked() ? QStringLiteral("vertailupäivä")
-        : optMpErapaivana_->isChecked()                  ? QStringLiteral("eräpäivä")
-                                                         : QStringLiteral("kassapäivä");
+    const std::optional<QString> pvm = hyvaksyttyVertailupaiva(otsikko);
+    if (!pvm) return;
     const QString tiedosto = txtLmpTiedostonNimi_->text();
     const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
     if (kohde == MaksutiedostonKohde::Peruttu) return;
-    const LmpTulos tulos = kirjoita(pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan);
+    const LmpTulos tulos = kirjoita(*pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan);
     switch (tulos.loppu) {
     case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
     case LmpLoppu::MaksajanTiliVirheellinen: hide(); return;
     case LmpLoppu::Valmis: break;
     }
     hide();
-    LmpTiedostonJalkeen(tulos, pvm, tiedosto, chkNotepadiin_->isChecked());
+    LmpTiedostonJalkeen(tulos, *pvm, tiedosto, chkNotepadiin_->isChecked());
 }

@@ -1,10 +1,8 @@
 #include "payments/frmsepatilisiirto.h"
 
-#include "common/paivamaarat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
-#include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "ledger/ostolaskut.h"
@@ -21,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,13 +55,6 @@ QString yrityksenPolku()
     return gYrityksenHakemisto + tiedostonPohja;
 }
 
-QLineEdit* tekstikentta(QWidget* vanhempi, const QString& nimi, int enintaan = 32767)
-{
-    auto* kentta = ui::control<QLineEdit>(vanhempi, nimi);
-    kentta->setMaxLength(enintaan);
-    return kentta;
-}
-
 QVBoxLayout* ryhmanAsettelu(QGroupBox* ryhma, std::initializer_list<QWidget*> osat)
 {
     auto* asettelu = new QVBoxLayout(ryhma);
@@ -91,15 +81,8 @@ QString aikaleimalla(const QString& nimi)
 
 }  // namespace
 
-frmSEPAtilisiirto::frmSEPAtilisiirto()
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+frmSEPAtilisiirto::frmSEPAtilisiirto() : Maksutiedostoikkuna(lomake, QStringLiteral("SEPA-tilisiirto / SEPA Credit Transfer"))
 {
-    setObjectName(QString::fromUtf8(lomake));
-    ui::setCaption(this, QStringLiteral("SEPA-tilisiirto / SEPA Credit Transfer"));
-    setModal(true);
-
     lblTili_ = ui::control<QLabel>(this, QStringLiteral("lblTili"));
     auto* vasen = new QVBoxLayout;
     vasen->addWidget(tiedostonNimi());
@@ -173,35 +156,6 @@ QWidget* frmSEPAtilisiirto::tiedostonimenTarjoaminen()
         asettelu->addWidget(nappi);
     }
     return osa;
-}
-
-QWidget* frmSEPAtilisiirto::vertailupaiva()
-{
-    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraMaksupaiva"));
-    auto* asettelu = new QVBoxLayout(ryhma);
-    auto* paiva = new QHBoxLayout;
-    auto* otsake = ui::control<QLabel>(ryhma, QStringLiteral("lblErapaiva"), QStringLiteral("Vertailupäivä"));
-    txtErapaiva_ = tekstikentta(ryhma, QStringLiteral("txtErapaiva"));
-    txtErapaiva_->setMaximumWidth(120);
-    txtErapaiva_->installEventFilter(this);
-    otsake->setBuddy(txtErapaiva_);
-    paiva->addWidget(otsake);
-    paiva->addWidget(txtErapaiva_);
-    paiva->addStretch();
-    asettelu->addLayout(paiva);
-    optMpVertailupaivana_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMpVertailupaivana"),
-                                                      QStringLiteral("maksetaan kaikki vertailupäivänä"));
-    optMpErapaivana_ =
-        ui::control<QRadioButton>(ryhma, QStringLiteral("optMpErapaivana"),
-                                  QStringLiteral("maksetaan eräpäivänä, paitsi erääntyneet vertailupäivänä"));
-    optMpKassa_ = ui::control<QRadioButton>(
-        ryhma, QStringLiteral("optMpKassa"),
-        QStringLiteral("maksetaan ensisijaisesti kassa-päivänä, toissijaisesti eräpäivänä, mutta jos erääntynyt, niin "
-                       "vertailupäivänä "));
-    optMpKassa_->setChecked(true);
-    for (QRadioButton* vaihtoehto : {optMpVertailupaivana_, optMpErapaivana_, optMpKassa_})
-        asettelu->addWidget(vaihtoehto);
-    return ryhma;
 }
 
 QWidget* frmSEPAtilisiirto::maksajanTunnistetiedot()
@@ -306,7 +260,7 @@ void frmSEPAtilisiirto::Form_Load()
     trapped(9536, lomake, "Form_Load", [&] {
         se_DebugOtsikko(this);
         lataaPerustiedot();
-        txtErapaiva_->setText(vb::dateText(QDateTime(vb::Date(), QTime(0, 0))));
+        vertailupaivaksiTanaan();
         lataaMaksutili();
     });
 }
@@ -355,22 +309,9 @@ void frmSEPAtilisiirto::avaa()
     ikkuna->exec();
 }
 
-QString frmSEPAtilisiirto::MuodostaMaksajanLiiketunnus()
-{
-    return no(sepa_IlmanValiviivaa(gPT(QStringLiteral("txtLYtunnus"))).left(9), 9);
-}
-
 void frmSEPAtilisiirto::reject()
 {
     cmdPeruuta_Click();
-}
-
-bool frmSEPAtilisiirto::eventFilter(QObject* kohde, QEvent* tapahtuma)
-{
-    // Leaving the reference date puts it in the short date form, or empties it.
-    if (kohde == txtErapaiva_ && tapahtuma->type() == QEvent::FocusOut)
-        txtErapaiva_->setText(fe_tunnistapvm(txtErapaiva_->text()));
-    return QDialog::eventFilter(kohde, tapahtuma);
 }
 
 void frmSEPAtilisiirto::cmdPeruuta_Click()
@@ -416,15 +357,6 @@ bool frmSEPAtilisiirto::syotteetKelpaavat()
     return true;
 }
 
-std::optional<QString> frmSEPAtilisiirto::hyvaksyttyVertailupaiva()
-{
-    fe_PpkkvvTekstikenttaan(txtErapaiva_);
-    const QString pvm = txtErapaiva_->text();
-    if (vertailupaivaKelpaa(pvm, otsikko)) return pvm;
-    txtErapaiva_->setFocus();
-    return std::nullopt;
-}
-
 QString frmSEPAtilisiirto::kohdetiedosto()
 {
     const QString nimi = txtTiedostonNimi_->text();
@@ -436,11 +368,8 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
 {
     gSepaUTF8 = optMerkistoUTF8_->isChecked() ? QStringLiteral("ok") : QStringLiteral("ei");
     if (!syotteetKelpaavat()) return;
-    const std::optional<QString> pvm = hyvaksyttyVertailupaiva();
+    const std::optional<QString> pvm = hyvaksyttyVertailupaiva(otsikko);
     if (!pvm) return;
-    gMaksupaivaTapa = optMpVertailupaivana_->isChecked() ? QStringLiteral("vertailupäivä")
-        : optMpErapaivana_->isChecked()                  ? QStringLiteral("eräpäivä")
-                                                         : QStringLiteral("kassapäivä");
     gFIBICmukaan = chkFIBICmukaan_->isChecked();
     const QString tiedosto = kohdetiedosto();
     const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);

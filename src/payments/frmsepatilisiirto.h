@@ -4,9 +4,8 @@
 // overwritten or appended), offers to record the payments and to print them, and hands the file
 // to the validator and the multi-bank program. The window's values are kept in "sepa.oma" of the
 // company folder.
+#include "payments/maksutiedosto_ikkunat.h"
 #include "platform/ui/loaded_window.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLabel;
@@ -14,27 +13,20 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmSEPAtilisiirto : public QDialog, public ui::LoadedWindow<frmSEPAtilisiirto> {
+class frmSEPAtilisiirto : public Maksutiedostoikkuna, public ui::LoadedWindow<frmSEPAtilisiirto> {
     Q_OBJECT
 public:
     // Unloads a window left loaded and shows a fresh one modally.
     static void avaa();
 
-    // The digits of the company's business id, cut to nine and zero-filled to nine.
-    static QString MuodostaMaksajanLiiketunnus();
-
     // "&Peruuta", Esc and the close box hide the window.
     void reject() override;
-
-protected:
-    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
     friend class ui::LoadedWindow<frmSEPAtilisiirto>;
     frmSEPAtilisiirto();
     QWidget* tiedostonNimi();
     QWidget* tiedostonimenTarjoaminen();
-    QWidget* vertailupaiva();
     QWidget* maksajanTunnistetiedot();
     QWidget* merkisto();
     QWidget* eraKirjaus();
@@ -50,8 +42,6 @@ private:
     void asetaTiedostonimeksi(const QPushButton* nappi);
     void kirjoitaTiedosto();
     bool syotteetKelpaavat();
-    // The reference date, or nothing after the user has been told and the focus is back.
-    std::optional<QString> hyvaksyttyVertailupaiva();
     // The box's name with its file name lower-cased (shown so); the name with the stars replaced.
     QString kohdetiedosto();
 
@@ -61,10 +51,6 @@ private:
     QRadioButton* optTdNimiPerustiedoista_;
     QPushButton* cmdTdNimeksiMpPolku_;
     QPushButton* cmdTdNimeksiFirmanPolku_;
-    QLineEdit* txtErapaiva_;
-    QRadioButton* optMpVertailupaivana_;
-    QRadioButton* optMpErapaivana_;
-    QRadioButton* optMpKassa_;
     QLineEdit* txtMaksajanYtunnus_;
     QLineEdit* txtMaksajanNimi_;
     QLineEdit* txtMaksajanIBAN_;
