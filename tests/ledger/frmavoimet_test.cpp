@@ -236,6 +236,13 @@ TEST_F(Ikkuna, ItemsOfLaterPartsWaitDisabledWithTheirCaptions)
               QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
 }
 
+TEST_F(Ikkuna, ThePaymentButtonRunsTheSepaFileCommand)
+{
+    frmAvoimet* ikkuna = avaa();
+    ikkuna->findChild<QPushButton*>(QStringLiteral("cmdMaksaMonipankilla"))->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Ei maksettavia")});
+}
+
 TEST_F(Ikkuna, SearchOpensTheRegistersSearchOnTheOpenItems)
 {
     frmAvoimet* ikkuna = avaa();

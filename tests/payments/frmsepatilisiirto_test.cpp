@@ -210,6 +210,8 @@ TEST_F(SepaIkkuna, TheLoadFillsThePayerAndThePayingAccountAndKeepsTheSavedValues
 TEST_F(SepaIkkuna, OkWritesRecordsPrintsValidatesShowsAndHandsOverTheFile)
 {
     asennaMonipankki();
+    int listojaSuljettu = 0;
+    lmpKytkennat().suljeRuudulleMaksulista = [&] { ++listojaSuljettu; };
     ikkuna();
     nimi()->setText(rootPath(QStringLiteral("lahtevat/Maksut-**.XML")));
     kontrolli<QRadioButton>("optMpErapaivana")->setChecked(true);
@@ -229,6 +231,7 @@ TEST_F(SepaIkkuna, OkWritesRecordsPrintsValidatesShowsAndHandsOverTheFile)
     EXPECT_TRUE(sisalto.contains("<IBAN>FI4950009420028730</IBAN>"));
     EXPECT_TRUE(sisalto.contains("<BtchBookg>false</BtchBookg>"));
     EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|3|<null>|1.7.2024")}));
+    EXPECT_EQ(listojaSuljettu, 1);
     EXPECT_EQ(nimi()->text(), rootPath(QStringLiteral("lahtevat/maksut-**.xml")));
     EXPECT_TRUE(QString::fromUtf8(readBytes(sepaOma())).contains(QStringLiteral("lahtevat/maksut-**.xml")));
 
