@@ -11,6 +11,7 @@
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
 #include "platform/vb/datetime.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -400,6 +401,25 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
                 .execute(QStringLiteral("DELETE FROM Ostolaskut WHERE Reskontratunniste = '3'"));
         }
     }
+}
+
+TEST_F(SepaIkkuna, OpenedModallyTheWindowIsLoadedAfreshAndACreditNoteUnloadsIt)
+{
+    lasku(QStringLiteral("3"), QStringLiteral("Hyvitys Oy"), saajanIban, QDate(2024, 7, 1), {{QStringLiteral("Avoinna"), -50.0}});
+    gAvoimetRs = avoimet();
+    frmSEPAtilisiirto* vanha = frmSEPAtilisiirto::lataa();
+    vanha->findChild<QLineEdit*>(QStringLiteral("txtMaksajanNimi"))->setText(QStringLiteral("muutettu"));
+    modal::answer([&](QDialog& d) {
+        EXPECT_NE(&d, vanha);
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtMaksajanNimi"))->text(), QStringLiteral("Maksaja Oy"));
+        d.findChild<QLineEdit*>(QStringLiteral("txtTiedostonNimi"))->setText(kohde());
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    frmSEPAtilisiirto::avaa();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("Keskeytän tämän SEPA-tiedoston tekemisen.")));
+    EXPECT_EQ(frmSEPAtilisiirto::ladattu(), nullptr);
+    EXPECT_FALSE(QFile::exists(kohde()));
 }
 
 TEST_F(SepaIkkuna, TheIbanQuestionIsAskedUnlessSwitchedOffAndNeverForAForeignPayeeWithoutAccount)
