@@ -67,6 +67,12 @@ struct OhjelmanTila {
     QString gYhdistettavaTaulu;
     bool gMyyjanumeroAsetetaan = false;
 
+    // Invoice entry: how its callers open it, and whether it is open
+    bool gKorjaustila = false;  // a stored invoice is edited
+    bool gVainTiliointi = false;  // only the postings of a stored invoice are corrected (gKorjaustila too)
+    bool gAvattuKaikista = false;  // the source row is the all-rows window's, not the open items'
+    bool gLisaysikkunaAuki = false;  // the entry window is loaded
+
     // Chart of accounts
     int gTilikartanHakukohta = 0;  // where the account picker's next search starts
 
@@ -160,6 +166,10 @@ inline QString& gHakuKohde = ohjelmanTila.gHakuKohde;
 inline bool& gJarjestaRajatut = ohjelmanTila.gJarjestaRajatut;
 inline QString& gYhdistettavaTaulu = ohjelmanTila.gYhdistettavaTaulu;
 inline bool& gMyyjanumeroAsetetaan = ohjelmanTila.gMyyjanumeroAsetetaan;
+inline bool& gKorjaustila = ohjelmanTila.gKorjaustila;
+inline bool& gVainTiliointi = ohjelmanTila.gVainTiliointi;
+inline bool& gAvattuKaikista = ohjelmanTila.gAvattuKaikista;
+inline bool& gLisaysikkunaAuki = ohjelmanTila.gLisaysikkunaAuki;
 
 inline int& gTilikartanHakukohta = ohjelmanTila.gTilikartanHakukohta;
 

@@ -38,6 +38,9 @@ struct Hooks {
     std::function<void()> showLocaleReport;
     // The register's search dialog, for the window that set gHakuKohde and gKortistoRs.
     std::function<void()> showSearch;
+    // Keys sent to the focused control as if typed, in the favourites menu's notation ("{TAB}",
+    // "+{TAB}"); waiting until they are handled when asked.
+    std::function<void(const QString& keys, bool wait)> sendKeys;
 };
 
 Hooks& hooks();

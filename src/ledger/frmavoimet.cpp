@@ -10,8 +10,11 @@
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmmaaritatiliointinettobrutto.h"
 #include "ledger/frmmaaritatositenumerokaytossa.h"
+#include "ledger/frmmaaritavaluutanpaikka.h"
+#include "ledger/frmmaaritaviestintyyppi.h"
 #include "ledger/frmmaksulistapapasetukset.h"
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
@@ -183,9 +186,9 @@ QWidget* frmAvoimet::rakennaYlapaneeli()
     auto* cmdKorjaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
     cmdMaksaMonipankilla_ = ui::control<QPushButton>(paneeli, QStringLiteral("cmdMaksaMonipankilla"),
                                                      QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
-    // Invoice entry comes with its own part of the ledger.
-    for (QPushButton* nappi : {cmdLisaa, cmdKorjaa}) nappi->setEnabled(false);
     connect(cmdMaksaMonipankilla_, &QPushButton::clicked, this, [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
+    connect(cmdLisaa, &QPushButton::clicked, this, &frmAvoimet::cmdLisaa_Click);
+    connect(cmdKorjaa, &QPushButton::clicked, this, &frmAvoimet::KorjaaTiliointia);
     auto* rivi = new QHBoxLayout(paneeli);
     rivi->setContentsMargins(0, 0, 0, 0);
     rivi->addWidget(cmdLisaa);
@@ -232,10 +235,12 @@ void frmAvoimet::rakennaValikot()
 void frmAvoimet::rakennaMuokkaa()
 {
     QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää ostolasku..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää ostolasku..."),
+                   [this] { mnuMuokkaaLisaa_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaa"), QStringLiteral("&Korjaa ostolaskua..."),
                    [this] { mnuMuokkaaKorjaa_Click(); });
-    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."),
+                   [this] { KorjaaTiliointia(); });
     valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
     muokkaa->addSeparator();
     valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."), [this] { mnuMuokkaaEtsi_Click(); });
@@ -281,10 +286,11 @@ void frmAvoimet::rakennaMaarita()
                    [this] { frmMaaritaTiliointiNettoBrutto::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuTositenumeronTarkistus"), QStringLiteral("Tositenumeron tarkistus..."),
                    [this] { frmMaaritaTositenumeroKaytossa::nayta(this); });
-    const Kohta loput[] = {{"mnuViestinOletustyyppi", "&Viestin oletustyyppi..."},
-                           {"mnuValuutanPaikka", "Va&luutan paikka ostolaskunlisäysikkunassa..."},
-                           {"mnuFinvoicenKohdistus", "Finvoicen kohdistus..."}};
-    tulossaKaikki(maarita, loput);
+    valikot::kohta(maarita, QStringLiteral("mnuViestinOletustyyppi"), QStringLiteral("&Viestin oletustyyppi..."),
+                   [this] { frmMaaritaViestinTyyppi::nayta(this); });
+    valikot::kohta(maarita, QStringLiteral("mnuValuutanPaikka"), QStringLiteral("Va&luutan paikka ostolaskunlisäysikkunassa..."),
+                   [this] { frmMaaritaValuutanPaikka::nayta(this); });
+    valikot::tulossa(maarita, QStringLiteral("mnuFinvoicenKohdistus"), QStringLiteral("Finvoicen kohdistus..."));
 }
 
 void frmAvoimet::rakennaMaksu()
@@ -515,11 +521,50 @@ void frmAvoimet::grd_DblClick()
 void frmAvoimet::mnuMuokkaaKorjaa_Click()
 {
     trapped(1065, lomake, "mnuMuokkaaKorjaa_Click", [this] {
-        if (!gAvoimetRs || !grd()->currentIndex().isValid()) return;
-        gAvoimetRs->setAbsolutePosition(grd()->currentIndex().row());
-        if (gAvoimetRs->value(QStringLiteral("Tila")).toString() == ostolaskut::tilaAvoin) return;
+        const std::optional<QString> rivi = nykyinenReskontratunniste();
+        if (!rivi) return;
+        if (gAvoimetRs->value(QStringLiteral("Tila")).toString() == ostolaskut::tilaAvoin) {
+            frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Korjaus, *rivi);
+            return;
+        }
         ui::MsgBox(QStringLiteral("Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa "
                                   "valitsemalla Ikkuna|Kaikki reskontratapahtumat."));
+    });
+}
+
+std::optional<QString> frmAvoimet::nykyinenReskontratunniste()
+{
+    if (!gAvoimetRs || !grd()->currentIndex().isValid()) return std::nullopt;
+    kirjoitaMuokkaus();
+    gAvoimetRs->setAbsolutePosition(grd()->currentIndex().row());
+    return gAvoimetRs->value(QStringLiteral("Reskontratunniste")).toString();
+}
+
+// An entry window already open comes to the front.
+void frmAvoimet::mnuMuokkaaLisaa_Click()
+{
+    if (!frmLisaaOstolasku::ladattu()) kirjoitaMuokkaus();
+    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+}
+
+// As the menu's command, but an entry window left open behind may also be dropped for a new one.
+void frmAvoimet::cmdLisaa_Click()
+{
+    trapped(0, lomake, "cmdLisaa_Click", [this] {
+        if (frmLisaaOstolasku::ladattu()
+            && ui::MsgBox(QStringLiteral("Palataanko jatkamaan taustalla auki olevan ostolaskun/tiliöinnin korjaamista?"),
+                          ui::vbYesNo, QStringLiteral("Lisäysikkuna oli taustalla auki"))
+                   != ui::vbYes)
+            frmLisaaOstolasku::pura();
+        mnuMuokkaaLisaa_Click();
+    });
+}
+
+void frmAvoimet::KorjaaTiliointia()
+{
+    trapped(0, lomake, "KorjaaTiliointia", [this] {
+        if (const std::optional<QString> rivi = nykyinenReskontratunniste())
+            frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::VainTiliointi, *rivi);
     });
 }
 

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -64,6 +66,13 @@ private:
     void grd_ColResize();
     void grd_DblClick();
     void mnuMuokkaaKorjaa_Click();
+    void mnuMuokkaaLisaa_Click();
+    void cmdLisaa_Click();
+    // Opens the current row's invoice for correcting its postings.
+    void KorjaaTiliointia();
+    // The ledger-entry id of the grid's row, with the recordset moved there and what is being
+    // typed in the row written first; none when the grid stands on no row.
+    std::optional<QString> nykyinenReskontratunniste();
     void etsiSeuraava(const QString& ehto);
     void mnuMuokkaaEtsi_Click();
     void sarakeleveydet(void (*toiminto)(const ui::Window&, const QString&));

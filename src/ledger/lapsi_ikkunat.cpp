@@ -101,11 +101,25 @@ bool LapsiIkkuna::nykyiseenRiviin()
 
 void LapsiIkkuna::naytaRivit(int rivi)
 {
-    const int sarake = qMax(grd_->currentIndex().column(), 0);
+    const int sarake = gridPaikka().sarake;
     dat_->setRecordset(dat_->recordset(), dat_->columns());
-    while (rivi >= dat_->rowCount() && dat_->canFetchMore()) dat_->fetchMore();
-    const int viimeinen = dat_->recordset()->recordCount() - 1;
-    if (viimeinen >= 0) grd_->setCurrentIndex(dat_->index(qMin(rivi, viimeinen), sarake));
+    palautaGridPaikka({rivi, sarake});
+}
+
+LapsiIkkuna::GridPaikka LapsiIkkuna::gridPaikka() const
+{
+    return {grdRivi(), qMax(grd_->currentIndex().column(), 0)};
+}
+
+void LapsiIkkuna::palautaGridPaikka(const GridPaikka& paikka)
+{
+    const std::shared_ptr<jet::Recordset> rs = dat_->recordset();
+    if (!rs || paikka.rivi < 0) return;
+    while (paikka.rivi >= dat_->rowCount() && dat_->canFetchMore()) dat_->fetchMore();
+    const int rivi = qMin(paikka.rivi, rs->recordCount() - 1);
+    if (rivi < 0) return;
+    rs->setAbsolutePosition(rivi);
+    grd_->setCurrentIndex(dat_->index(rivi, qMin(paikka.sarake, dat_->columnCount() - 1)));
 }
 
 // The child keeps the size its window was given, inside the child's frame.

@@ -35,6 +35,16 @@ public:
     // Unloading the window closes its place in the frame.
     void purettaessa();
 
+    // The grid's current row (-1 for none) and column, and the grid and its recordset put back on
+    // them after the rows were read anew: on the last row when there are fewer, nowhere when
+    // there are none.
+    struct GridPaikka {
+        int rivi = -1;
+        int sarake = 0;
+    };
+    GridPaikka gridPaikka() const;
+    void palautaGridPaikka(const GridPaikka& paikka);
+
 protected:
     explicit LapsiIkkuna(const QString& nimi);
     // Binds the window's data; false when the window has nothing to show and closes.

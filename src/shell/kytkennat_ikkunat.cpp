@@ -12,6 +12,7 @@
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/ohje.h"
+#include "shell/suosikit.h"
 
 #include <QMenu>
 
@@ -32,5 +33,6 @@ void kytkeAlakerroksiin()
     hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
     hooks.showLocaleReport = se_NaytaMaaAsetukset;
     hooks.showSearch = NaytaHakuIkkuna;
+    hooks.sendKeys = LahetaNappaimia;
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }

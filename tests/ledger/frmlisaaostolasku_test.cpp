@@ -1,0 +1,402 @@
+#include "ledger/ledger_fixture.h"
+
+#include "core/globals.h"
+#include "ledger/frmavoihaku.h"
+#include "ledger/frmavoimet.h"
+#include "ledger/frmlisaaostolasku.h"
+#include "ledger/tiliointi_ikkunat.h"
+#include "ledger/frmmaaritavaluutanpaikka.h"
+#include "ledger/frmmaaritaviestintyyppi.h"
+#include "platform/ui/window_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Tila = frmLisaaOstolasku::Tila;
+
+class Syotto : public KirjanpitoTesti {
+protected:
+    void SetUp() override
+    {
+        KirjanpitoTesti::SetUp();
+        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
+        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
+    }
+
+    void TearDown() override
+    {
+        frmLisaaOstolasku::pura();
+        frmAvoimet::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KirjanpitoTesti::TearDown();
+    }
+
+    // The open-items window, shown in the main frame, standing on the row.
+    frmAvoimet* avoimet(int rivi = 0)
+    {
+        NaytaAvoimetLaskut();
+        frmAvoimet* ikkuna = frmAvoimet::ladattu();
+        if (ikkuna->grd()->model()->rowCount() > rivi) ikkuna->grd()->setCurrentIndex(ikkuna->grd()->model()->index(rivi, 1));
+        return ikkuna;
+    }
+
+    static void valitse(QWidget* ikkuna, const QString& kohta) { ikkuna->findChild<QAction*>(kohta)->trigger(); }
+
+    static frmLisaaOstolasku* syotto() { return frmLisaaOstolasku::ladattu(); }
+    // The work rows of the posting tab.
+    static QList<QVariantList> tyorivit()
+    {
+        const Tiliointityo& tyo = syotto()->tiliointi().tiliointi().tyo();
+        QList<QVariantList> rivit;
+        for (int rivi = 0; rivi < tyo.maara(); ++rivi) {
+            QVariantList arvot;
+            for (int sarake = 0; sarake < tiliointi::sarakkeita; ++sarake) arvot << tyo.arvo(rivi, sarake);
+            rivit << arvot;
+        }
+        return rivit;
+    }
+    static QString teksti(const QString& nimi) { return ui::Control(syotto()->findChild<QWidget*>(nimi)).text(); }
+    template <class W = QWidget>
+    static W* ohjain(const QString& nimi)
+    {
+        W* w = syotto()->findChild<W*>(nimi);
+        EXPECT_NE(w, nullptr) << nimi.toStdString();
+        return w;
+    }
+
+    // A full invoice of the ledger with two posting rows, and another invoice's row beside them.
+    void taysiLasku(const QString& viestinTyyppi = QStringLiteral("5 = 70 merkin pituinen vapaa viesti"))
+    {
+        avoin(QStringLiteral("Myyjä Oy"), 1234.5, QDate(2025, 2, 15),
+              {{QStringLiteral("Myyjän nro"), QStringLiteral("1002")},
+               {QStringLiteral("Myyjän pankki"), QStringLiteral("Nordea")},
+               {QStringLiteral("Myyjän tili"), QStringLiteral("123456-785")},
+               {QStringLiteral("Tavaran selostus"), QStringLiteral("Tarvikkeet")},
+               {QStringLiteral("Laskunnumero"), QStringLiteral("L-77")},
+               {QStringLiteral("Viitenumero"), QStringLiteral("13")},
+               {QStringLiteral("Laskun pvm"), QDateTime(QDate(2025, 1, 31), QTime())},
+               {QStringLiteral("Kassapäivä"), QDateTime(QDate(2025, 2, 7), QTime())},
+               {QStringLiteral("Kassasumma"), 1209.81},
+               {QStringLiteral("Laskun valuutta"), QStringLiteral("EUR")},
+               {QStringLiteral("Laskun summa valuutassa"), 1234.5},
+               {QStringLiteral("Tositenumero"), QStringLiteral("41")},
+               {QStringLiteral("Viestin tyyppi"), viestinTyyppi},
+               {QStringLiteral("Viesti"), QStringLiteral("Vapaa viesti")},
+               {QStringLiteral("IBAN"), QStringLiteral("FI37 1234 5600 0000 85")},
+               {QStringLiteral("Maakoodi"), QStringLiteral("FI")}});
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        const QString lisays = QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, "
+                                              "Selite2, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        kanta.execute(lisays, {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Tarvikkeet"),
+                               QVariant(), QStringLiteral("4000"), QStringLiteral("****"), 995.56});
+        kanta.execute(lisays, {QStringLiteral("1"), QVariant(), QVariant(), QStringLiteral("Tarvikkeet"), QVariant(),
+                               QStringLiteral("****"), QStringLiteral("2870"), 1234.5});
+        kanta.execute(lisays, {QStringLiteral("2"), QVariant(), QVariant(), QStringLiteral("Muu"), QVariant(),
+                               QStringLiteral("4000"), QStringLiteral("****"), 1.0});
+    }
+};
+
+}  // namespace
+
+TEST_F(Syotto, ANewInvoiceOpensBesideTheNarrowedFrameWithFreeIdsAndTheNextVoucherNumber)
+{
+    avoin(QStringLiteral("A"), 10, QDate(2025, 1, 1), {{QStringLiteral("Tositenumero"), QStringLiteral("17")}});
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "optLaskTosnoSuurinPlus1 = True\r\n");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("viestyyp.oma"), "lstViestinTyyppi = 3 = 60 merkin pituinen vapaa viesti\r\n");
+    frmAvoimet* lista = avoimet();
+    QWidget* kehys = lista->window();
+    kehys->showMaximized();
+    const QRect ennen = kehys->normalGeometry();
+    valitse(lista, QStringLiteral("mnuMuokkaaLisaa"));
+
+    frmLisaaOstolasku* ikkuna = syotto();
+    ASSERT_NE(ikkuna, nullptr);
+    EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Lisää ostolasku"));
+    EXPECT_TRUE(gLisaysikkunaAuki);
+    EXPECT_EQ(ikkuna->seuraavaLaskuntunniste(), QStringLiteral("2"));
+    EXPECT_EQ(ikkuna->seuraavaReskontratunniste(), QStringLiteral("2"));
+    EXPECT_EQ(teksti(QStringLiteral("txtTositenumero")), QStringLiteral("18"));
+    EXPECT_FALSE(ohjain(QStringLiteral("txtTositenumero"))->isEnabled());
+    EXPECT_EQ(teksti(QStringLiteral("lstViestinTyyppi")), QStringLiteral("3 = 60 merkin pituinen vapaa viesti"));
+    EXPECT_TRUE(ohjain(QStringLiteral("txtViesti"))->isVisibleTo(ikkuna));
+    for (const QString& nappi : {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
+        EXPECT_TRUE(ohjain(nappi)->isVisible()) << nappi.toStdString();
+    EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 0);
+
+    const QRect alue = ikkuna->screen()->availableGeometry();
+    EXPECT_EQ(ikkuna->frameGeometry().topLeft(), alue.topLeft());
+    EXPECT_TRUE(kehys->isVisible());
+    EXPECT_FALSE(kehys->isMaximized());
+    EXPECT_EQ(kehys->frameGeometry().left(), ikkuna->frameGeometry().right() + 1);
+    if (alue.width() > ikkuna->frameGeometry().width()) {
+        EXPECT_EQ(kehys->frameGeometry().right(), alue.right());
+    }
+    EXPECT_EQ(kehys->frameGeometry().height(), alue.height());
+
+    // A second "&Lisää ostolasku..." comes back to the same window; "&Poistu" gives the frame back.
+    valitse(lista, QStringLiteral("mnuMuokkaaLisaa"));
+    EXPECT_EQ(syotto(), ikkuna);
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPoistu")), Qt::LeftButton);
+    EXPECT_EQ(syotto(), nullptr);
+    EXPECT_FALSE(gLisaysikkunaAuki);
+    EXPECT_TRUE(kehys->isMaximized());
+    EXPECT_EQ(kehys->normalGeometry(), ennen);
+}
+
+TEST_F(Syotto, AnEditLoadsEveryFieldAndThePostingsWithTheFrameHidden)
+{
+    taysiLasku();
+    frmAvoimet* lista = avoimet();
+    valitse(lista, QStringLiteral("mnuMuokkaaKorjaa"));
+
+    frmLisaaOstolasku* ikkuna = syotto();
+    ASSERT_NE(ikkuna, nullptr);
+    EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Korjaa ostolaskua"));
+    EXPECT_TRUE(gKorjaustila);
+    EXPECT_FALSE(gVainTiliointi);
+    EXPECT_FALSE(lista->window()->isVisible());
+    for (const QString& nappi : {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
+        EXPECT_FALSE(ohjain(nappi)->isVisible()) << nappi.toStdString();
+    const QList<QPair<QString, QString>> odotetut{
+        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Myyjä Oy")}, {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1002")},
+        {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},     {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
+        {QStringLiteral("txtLaskunPvm"), QStringLiteral("31.1.2025")}, {QStringLiteral("txtErapaiva"), QStringLiteral("15.2.2025")},
+        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")}, {QStringLiteral("txtSumma"), QStringLiteral("1 234,50")},
+        {QStringLiteral("txtKassaSumma"), QStringLiteral("1 209,81")}, {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},
+        {QStringLiteral("txtKalePros"), QStringLiteral("2,00")},      {QStringLiteral("txtSummaValuutassa"), QStringLiteral("1 234,50")},
+        {QStringLiteral("txtTositenumero"), QStringLiteral("41")},    {QStringLiteral("txtViesti"), QStringLiteral("Vapaa viesti")},
+        {QStringLiteral("txtBIC"), QString()},                         {QStringLiteral("txtMaakoodi"), QStringLiteral("FI")},
+        {QStringLiteral("lstViestinTyyppi"), QStringLiteral("5 = 70 merkin pituinen vapaa viesti")},
+    };
+    for (const auto& [nimi, arvo] : odotetut) EXPECT_EQ(teksti(nimi), arvo) << nimi.toStdString();
+    EXPECT_EQ(ohjain<QLabel>(QStringLiteral("pnlLoppusumma"))->text(), QStringLiteral("1 234,50"));
+    const QList<QVariantList> rivit = tyorivit();
+    ASSERT_EQ(rivit.size(), 2) << "the other invoice's row stays out";
+    EXPECT_EQ(rivit[0].value(0).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rivit[1].value(5).toString(), QStringLiteral("2870"));
+    EXPECT_DOUBLE_EQ(rivit[1].value(6).toDouble(), 1234.5);
+    EXPECT_EQ(ikkuna->lahteenLaskuntunniste(), QStringLiteral("1"));
+
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPoistu")), Qt::LeftButton);
+    EXPECT_TRUE(lista->window()->isVisible());
+}
+
+TEST_F(Syotto, AMessageTypeWithoutAnItemLoadsAsReference)
+{
+    for (const QString& tyyppi : {QStringLiteral("7 = tuntematon"), QString()}) {
+        rivit = 0;
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        kanta.execute(QStringLiteral("DELETE * FROM Tiliöintirivit"));
+        taysiLasku(tyyppi);
+        frmLisaaOstolasku::avaa(Tila::Korjaus, QStringLiteral("1"));
+        EXPECT_EQ(teksti(QStringLiteral("lstViestinTyyppi")), QStringLiteral("1 = viite")) << tyyppi.toStdString();
+        EXPECT_FALSE(ohjain(QStringLiteral("txtViesti"))->isVisibleTo(syotto()));
+        EXPECT_EQ(teksti(QStringLiteral("txtViesti")), QStringLiteral("Vapaa viesti"));
+        EXPECT_EQ(tyorivit().size(), 2);
+        syotto()->folPoistu();
+    }
+}
+
+TEST_F(Syotto, PostingsOnlyLocksTheInvoiceAndOpensOnThePostings)
+{
+    taysiLasku();
+    frmAvoimet* lista = avoimet();
+    QTest::mouseClick(lista->findChild<QPushButton*>(QStringLiteral("cmdKorjaaTiliointia")), Qt::LeftButton);
+
+    frmLisaaOstolasku* ikkuna = syotto();
+    ASSERT_NE(ikkuna, nullptr);
+    EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Korjaa tiliöintiä"));
+    EXPECT_TRUE(gKorjaustila && gVainTiliointi);
+    EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 1);
+    EXPECT_FALSE(lista->window()->isVisible());
+    QWidget* sivu = ikkuna->valilehdet()->widget(0);
+    for (QLineEdit* laatikko : sivu->findChildren<QLineEdit*>()) EXPECT_FALSE(laatikko->isEnabled()) << laatikko->objectName().toStdString();
+    for (const QString& nimi : {QStringLiteral("txtViesti"), QStringLiteral("lstViestinTyyppi"), QStringLiteral("cmdHaeNimella"),
+                                QStringLiteral("cmdHaeNumerolla"), QStringLiteral("cmdLueViivakoodi"), QStringLiteral("cmdTallennaMyyja")})
+        EXPECT_FALSE(ohjain(nimi)->isEnabled()) << nimi.toStdString();
+    EXPECT_TRUE(ohjain(QStringLiteral("cmdPaivitaMyyja"))->isEnabled());
+    EXPECT_EQ(tyorivit().size(), 2);
+}
+
+TEST_F(Syotto, TheMessageBoxShowsForTheFreeMessageTypesOnly)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    auto* lista = ohjain<QComboBox>(QStringLiteral("lstViestinTyyppi"));
+    ASSERT_EQ(lista->count(), 5);
+    const bool nakyy[] = {false, false, true, true, true};
+    for (int i = 0; i < 5; ++i) {
+        lista->setCurrentIndex(i);
+        EXPECT_EQ(ohjain(QStringLiteral("txtViesti"))->isVisible(), nakyy[i]) << i;
+        EXPECT_EQ(ohjain(QStringLiteral("lblViesti"))->isVisible(), nakyy[i]) << i;
+    }
+}
+
+TEST_F(Syotto, TheCurrencyOptionMovesTheCurrencyRowsUnderTheDueDate)
+{
+    avoimet();
+    for (const bool ennenSummaa : {false, true}) {
+        frmMaaritaValuutanPaikka dialogi;
+        EXPECT_TRUE(dialogi.findChild<QRadioButton*>(QStringLiteral("optAlimpina"))->isChecked()) << "the default, then as stored";
+        dialogi.findChild<QRadioButton*>(QStringLiteral("optEnnenSummaa"))->setChecked(ennenSummaa);
+        dialogi.findChild<QRadioButton*>(QStringLiteral("optAlimpina"))->setChecked(!ennenSummaa);
+        QTest::mouseClick(dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+
+        frmLisaaOstolasku::avaa(Tila::Uusi);
+        // Tab positions count the boxes from the seller's name: 10 and 11 follow the due date.
+        QWidget* laatikko = ohjain(QStringLiteral("txtMyyjanNimi"));
+        QStringList jarjestys;
+        for (int i = 0; i < 12; ++i, laatikko = laatikko->nextInFocusChain()) jarjestys << laatikko->objectName();
+        const QStringList odotettu = ennenSummaa ? QStringList{QStringLiteral("txtValuutta"), QStringLiteral("txtSummaValuutassa")}
+                                                 : QStringList{QStringLiteral("txtSumma"), QStringLiteral("txtKalePros")};
+        EXPECT_EQ(jarjestys.mid(10), odotettu);
+        const int erapaiva = ohjain(QStringLiteral("txtErapaiva"))->y();
+        const int valuutta = ohjain(QStringLiteral("txtValuutta"))->y();
+        const int summa = ohjain(QStringLiteral("txtSumma"))->y();
+        EXPECT_EQ(valuutta < summa, ennenSummaa);
+        if (ennenSummaa) {
+            EXPECT_GT(valuutta, erapaiva);
+            EXPECT_LT(valuutta, ohjain(QStringLiteral("txtSummaValuutassa"))->y());
+        }
+        EXPECT_LT(ohjain(QStringLiteral("txtMaakoodi"))->y(), ohjain(QStringLiteral("txtEndToEndViesti"))->y());
+        syotto()->folPoistu();
+    }
+    frmMaaritaValuutanPaikka tallennettu;
+    EXPECT_TRUE(tallennettu.findChild<QRadioButton*>(QStringLiteral("optEnnenSummaa"))->isChecked());
+}
+
+TEST_F(Syotto, TheMessageTypeDialogKeepsTheDefault)
+{
+    openCompany();
+    {
+        frmMaaritaViestinTyyppi dialogi;
+        auto* lista = dialogi.findChild<QComboBox*>(QStringLiteral("lstViestinTyyppi"));
+        EXPECT_EQ(lista->currentText(), QStringLiteral("1 = viite"));
+        lista->setCurrentIndex(4);
+        QTest::mouseClick(dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+    frmMaaritaViestinTyyppi dialogi;
+    auto* lista = dialogi.findChild<QComboBox*>(QStringLiteral("lstViestinTyyppi"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("6 = pitkä viesti, max 420 merkkiä"));
+    lista->setCurrentIndex(1);
+    QTest::mouseClick(dialogi.findChild<QPushButton*>(QStringLiteral("cmdPeruuta")), Qt::LeftButton);
+    EXPECT_EQ(ostolaskunsyotto::oletusviestityyppi(), QStringLiteral("6 = pitkä viesti, max 420 merkkiä"));
+}
+
+TEST_F(Syotto, TheVoucherButtonOpensAndLocksTheBox)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    auto* nappi = ohjain<QPushButton>(QStringLiteral("cmdLukitseTosNoKentta"));
+    EXPECT_EQ(nappi->text(), QStringLiteral("Avaa"));
+    QTest::mouseClick(nappi, Qt::LeftButton);
+    EXPECT_TRUE(ohjain(QStringLiteral("txtTositenumero"))->isEnabled());
+    EXPECT_EQ(nappi->text(), QStringLiteral("Lukitse"));
+    QTest::mouseClick(nappi, Qt::LeftButton);
+    EXPECT_FALSE(ohjain(QStringLiteral("txtTositenumero"))->isEnabled());
+    EXPECT_EQ(nappi->text(), QStringLiteral("Avaa"));
+}
+
+TEST_F(Syotto, ClearingEmptiesTheBoxesAndPostingsButKeepsTheIdCounters)
+{
+    taysiLasku();
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    frmLisaaOstolasku* ikkuna = syotto();
+    for (QLineEdit* laatikko : ikkuna->valilehdet()->widget(0)->findChildren<QLineEdit*>()) laatikko->setText(QStringLiteral("x"));
+    ohjain<QPlainTextEdit>(QStringLiteral("txtViesti"))->setPlainText(QStringLiteral("y"));
+    ohjain<QComboBox>(QStringLiteral("lstViestinTyyppi"))->setCurrentIndex(3);
+    ikkuna->tiliointi().lisaaRivit({{QVariant(), QVariant(), QStringLiteral("s"), QVariant(), QStringLiteral("4000"),
+                                     QStringLiteral("****"), 5.0}});
+    ikkuna->valilehdet()->setCurrentIndex(1);
+    ikkuna->seuraavaLaskuntunniste() = QStringLiteral("7");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("tosno.oma"), "99\r\n");
+
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdTyhjenna")), Qt::LeftButton);
+
+    for (QLineEdit* laatikko : ikkuna->valilehdet()->widget(0)->findChildren<QLineEdit*>()) {
+        if (laatikko->objectName() == QLatin1String("txtTositenumero")) continue;
+        EXPECT_EQ(laatikko->text(), QString()) << laatikko->objectName().toStdString();
+    }
+    EXPECT_EQ(teksti(QStringLiteral("txtViesti")), QString());
+    EXPECT_EQ(teksti(QStringLiteral("txtTositenumero")), QStringLiteral("100"));
+    EXPECT_EQ(teksti(QStringLiteral("lstViestinTyyppi")), QStringLiteral("1 = viite"));
+    const QList<QVariantList> rivit = tyorivit();
+    ASSERT_EQ(rivit.size(), 1) << "a new invoice's default row";
+    EXPECT_EQ(rivit[0].value(tiliointi::Selite), QVariant());
+    EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 0);
+    EXPECT_EQ(ikkuna->seuraavaLaskuntunniste(), QStringLiteral("7"));
+    EXPECT_EQ(ikkuna->seuraavaReskontratunniste(), QStringLiteral("2"));
+}
+
+TEST_F(Syotto, ClosingBringsTheListsBackAtTheirRowsAndColumns)
+{
+    for (int i = 0; i < 3; ++i) avoin(QStringLiteral("M%1").arg(i), 10 + i, QDate(2025, 1, 1 + i));
+    frmAvoimet* lista = avoimet(2);
+    lista->grd()->setCurrentIndex(lista->grd()->model()->index(2, 4));
+    valitse(lista, QStringLiteral("mnuMuokkaaKorjaa"));
+    syotto()->folPoistu();
+    frmAvoimet* uusi = frmAvoimet::ladattu();
+    EXPECT_EQ(uusi->grd()->currentIndex().row(), 2);
+    EXPECT_EQ(uusi->grd()->currentIndex().column(), 4);
+    EXPECT_EQ(gAvoimetRs->absolutePosition(), 2);
+
+    // From the all-rows window: its place is noted before the open items reload, and it comes
+    // back after them.
+    QStringList kulku;
+    frmLisaaOstolasku::avaa(Tila::VainTiliointi, QStringLiteral("2"), [&kulku] {
+        kulku << QStringLiteral("merkitty");
+        return [&kulku] { kulku << QStringLiteral("palautettu, avoimia %1").arg(gAvoimetRs->recordCount()); };
+    });
+    EXPECT_TRUE(gAvattuKaikista);
+    jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPoistu")), Qt::LeftButton);
+    EXPECT_EQ(kulku, (QStringList{QStringLiteral("merkitty"), QStringLiteral("palautettu, avoimia 0")}));
+    EXPECT_FALSE(frmAvoimet::ladattu()->grd()->currentIndex().isValid()) << "an empty list is no failure";
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_TRUE(frmAvoimet::ladattu()->window()->isVisible());
+}
+
+TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    frmLisaaOstolasku* ikkuna = syotto();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    QWidget* nimi = ohjain(QStringLiteral("txtMyyjanNimi"));
+    nimi->setFocus();
+    QTest::keyClick(nimi, Qt::Key_Down);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyyjanNumero"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtPankki"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyyjanNumero"));
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNumero")), QString()) << "the keys type nothing";
+
+    ikkuna->valilehdet()->setCurrentIndex(1);
+    auto* grid = ohjain<QTableView>(QStringLiteral("grdTiliointi"));
+    ikkuna->tiliointi().lisaaRivit({{}, {}});
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QWidget* fokus = QApplication::focusWidget();
+    EXPECT_TRUE(fokus == grid || grid->isAncestorOf(fokus)) << "the grid keeps its keys";
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}
