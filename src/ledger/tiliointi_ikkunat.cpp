@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -73,6 +75,7 @@ TiliointiNakyma::TiliointiNakyma(QWidget* ikkuna, Tiliointityo& tyo)
         tiliointi_.valitsePohja(lstTilpohja_->currentText());
         nayta();
     });
+    kuunteleValilehtia();
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), ikkuna_);
     f9->setContext(Qt::WindowShortcut);
     connect(f9, &QShortcut::activated, this, [this] { avaaTilikartta(false); });
@@ -100,7 +103,7 @@ void TiliointiNakyma::sidoRuudukko()
     connect(grdTiliointi_, &QWidget::customContextMenuRequested, this, [this] { avaaTilikartta(false); });
     connect(grdTiliointi_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NaytaTilit(); });
     connect(grdTiliointi_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!ladataan)
+        if (!ladataan || !ladataan())
             se_TallennaGridLeveydetControlTrueDBgrid(grdTiliointi_, tiliointi::polku(tiliointi::leveysTiedosto));
     });
     // Enter in an editor of the last column goes on as it does outside the editor.
@@ -108,6 +111,18 @@ void TiliointiNakyma::sidoRuudukko()
             [this](QWidget*, QAbstractItemDelegate::EndEditHint vihje) {
                 if (vihje == QAbstractItemDelegate::SubmitModelCache) ui::wrapToNextRow(*grdTiliointi_);
             });
+}
+
+// The tab strip taking the focus while the grid's tab is shown hands it on to the grid.
+void TiliointiNakyma::kuunteleValilehtia()
+{
+    for (QWidget* ylempi = grdTiliointi_->parentWidget(); ylempi; ylempi = ylempi->parentWidget()) {
+        if (auto* valilehdet = qobject_cast<QTabWidget*>(ylempi)) {
+            valilehdet_ = valilehdet;
+            valilehdet->tabBar()->installEventFilter(this);
+            return;
+        }
+    }
 }
 
 void TiliointiNakyma::kytkeNapit()
@@ -306,6 +321,11 @@ void TiliointiNakyma::NaytaTilit()
 
 bool TiliointiNakyma::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
+    if (valilehdet_ && kohde == valilehdet_->tabBar() && tapahtuma->type() == QEvent::FocusIn
+        && valilehdet_->currentWidget()->isAncestorOf(grdTiliointi_)) {
+        grdTiliointi_->setFocus();
+        return false;
+    }
     if (kohde != grdTiliointi_ || tapahtuma->type() != QEvent::KeyPress) return false;
     const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
     if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)

@@ -13,8 +13,11 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
+class QTabWidget;
 class QTableView;
 class QWidget;
 
@@ -31,7 +34,7 @@ public:
     QTableView* grd() const { return grdTiliointi_; }
     ui::RecordsetModel* malli() const { return malli_; }
     // While the window opens no column width is written.
-    bool ladataan = false;
+    std::function<bool()> ladataan;
 
     void AlustaLstTiliointipohjat();
     void AlustaTiliointi();
@@ -47,6 +50,10 @@ public:
     // The account picker: nothing without a chart file; with naytaSyy the user is told why.
     void avaaTilikartta(bool naytaSyy);
 
+    // Shows the rows, the totals, the list's text and the current row's accounts, and goes to
+    // the cell the routines asked for.
+    void nayta();
+
     bool ollaanLisaysrivilla() override;
     void lisaaRivi(const QString& kentta, const QString& tili) override;
     void tallennaMuokkaus() override;
@@ -61,9 +68,7 @@ private:
     W* ohjain(const char* nimi) const;
     void sidoRuudukko();
     void kytkeNapit();
-    // Shows the rows, the totals, the list's text and the current row's accounts, and goes to
-    // the cell the routines asked for.
-    void nayta();
+    void kuunteleValilehtia();
     void naytaJalkeen();
     void naytaErot();
     void NaytaTilit();
@@ -77,6 +82,7 @@ private:
     QTableView* grdTiliointi_;
     ui::RecordsetModel* malli_;
     QComboBox* lstTilpohja_;
+    QTabWidget* valilehdet_ = nullptr;
     QLabel* pnlDero_;
     QLabel* pnlKero_;
     QLabel* pnlD_;

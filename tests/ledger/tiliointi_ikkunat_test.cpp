@@ -5,6 +5,7 @@
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/recordset_model.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -206,10 +209,27 @@ TEST_F(TiliointiIkkunaTesti, ColumnWidthsPersistAndAllColumnsComeBack)
     toinen.ohjain<QLineEdit>("txtSumma")->setText(summa);
     toinen.ohjain<QLineEdit>("txtMyyjanNimi")->setText(myyja);
     TiliointiNakyma luettu(&toinen, *tyo);
-    luettu.ladataan = true;
+    luettu.ladataan = [] { return true; };
     luettu.lueLeveydet();
     EXPECT_EQ(luettu.grd()->columnWidth(tiliointi::Selite), 210);
     EXPECT_TRUE(luettu.grd()->isColumnHidden(tiliointi::OstorKp));
     toinen.ohjain<QPushButton>("cmdNaytaKaikkiSarat")->click();
     EXPECT_FALSE(luettu.grd()->isColumnHidden(tiliointi::OstorKp));
+}
+
+TEST_F(TiliointiIkkunaTesti, TheTabStripHandsTheFocusOnToTheGrid)
+{
+    QTabWidget valilehdet;
+    valilehdet.addTab(new QWidget, QStringLiteral("Laskun tiedot"));
+    valilehdet.addTab(new Valilehti, QStringLiteral("Tiliöinti"));
+    TiliointiNakyma valilehdella(&valilehdet, *tyo);
+    valilehdet.setCurrentIndex(1);
+    valilehdet.show();
+    QApplication::setActiveWindow(&valilehdet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&valilehdet));
+    valilehdet.tabBar()->setFocus();
+    EXPECT_TRUE(valilehdella.grd()->hasFocus());
+    valilehdet.setCurrentIndex(0);
+    valilehdet.tabBar()->setFocus();
+    EXPECT_TRUE(valilehdet.tabBar()->hasFocus());
 }
