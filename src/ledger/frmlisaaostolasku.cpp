@@ -145,6 +145,7 @@ frmLisaaOstolasku::frmLisaaOstolasku()
     asettelu->addWidget(rakennaNapit(), 0, Qt::AlignTop);
     asettelu->addWidget(valilehdet_);
     kytkeNapit();
+    kytkeTarkistukset();
     tiliointi_ = new TiliointiNakyma(this, ajonTiliointityo());
     asetaKuuntelija();
     setFixedSize(sizeHint());

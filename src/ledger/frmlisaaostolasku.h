@@ -111,6 +111,8 @@ private:
     // cmdTallennaJatka, index 0 "&Tallenna, jatka" and 1 "Tallenna + jatka lisäten &seur.kk".
     void cmdTallennaPoistu_Click();
     void cmdTallennaJatka_Click(int indeksi);
+    // The checks of the boxes as they are left (frmlisaaostolasku_tallennus.cpp).
+    void kytkeTarkistukset();
 
     QTabWidget* valilehdet_;
     QComboBox* lstViestinTyyppi_;

@@ -288,7 +288,7 @@ void kirjoitaRivit(jet::Database& kanta, const Tiliointityo& rivit, const QStrin
 
 }  // namespace
 
-bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennustapa tapa, Tunnisteet& laskurit,
+bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
                  const Tunnisteet& lahde)
 {
     const QString tositenumero = lasku.teksti("txtTositenumero");
@@ -299,18 +299,18 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennustapa tapa, Tu
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
         Tunnisteet tunnisteet = lahde;
-        if (tapa == Tallennustapa::Uusi) {
+        if (tapa == Tallennuslaji::Uusi) {
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
-            if (tapa == Tallennustapa::Korjaus)
+            if (tapa == Tallennuslaji::Korjaus)
                 kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
             kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
         }
-        if (tapa != Tallennustapa::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet);
+        if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet);
         kirjoitaRivit(kanta, rivit, tunnisteet.laskuntunniste);
         kaikkiTaiEiMitaan.commit();
-        if (tapa == Tallennustapa::Uusi) {
+        if (tapa == Tallennuslaji::Uusi) {
             laskurit = tunnisteet;
             se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), tositenumero);
         }

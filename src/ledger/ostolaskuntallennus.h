@@ -69,7 +69,7 @@ bool TositenumeroJoKaytossa(const QString& tositenumero);
 // ---- saving ----
 
 // How the entry window saves: a new invoice, a rewrite of an edited one, or its postings only.
-enum class Tallennustapa { Uusi, Korjaus, VainTiliointi };
+enum class Tallennuslaji { Uusi, Korjaus, VainTiliointi };
 
 // The invoice as the window's boxes hold it, by the boxes' names (txtMyyjanNimi, txtSumma, …),
 // with the message type's item text.
@@ -91,7 +91,7 @@ void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 // transaction. A new invoice takes ids one above both the window's counters and the largest
 // stored ones, and the counters follow; an edited invoice keeps its ids (`lahde`). False after a
 // reported failure: nothing of the save is stored and the marker is gone.
-bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennustapa tapa, Tunnisteet& laskurit,
+bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
                  const Tunnisteet& lahde = {});
 
 // The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder.

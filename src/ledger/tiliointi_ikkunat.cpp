@@ -103,7 +103,7 @@ void TiliointiNakyma::sidoRuudukko()
     connect(grdTiliointi_, &QWidget::customContextMenuRequested, this, [this] { avaaTilikartta(false); });
     connect(grdTiliointi_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NaytaTilit(); });
     connect(grdTiliointi_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!ladataan || !ladataan())
+        if (!ladataan)
             se_TallennaGridLeveydetControlTrueDBgrid(grdTiliointi_, tiliointi::polku(tiliointi::leveysTiedosto));
     });
     // Enter in an editor of the last column goes on as it does outside the editor.

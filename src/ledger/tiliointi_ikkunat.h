@@ -13,8 +13,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -34,7 +32,7 @@ public:
     QTableView* grd() const { return grdTiliointi_; }
     ui::RecordsetModel* malli() const { return malli_; }
     // While the window opens no column width is written.
-    std::function<bool()> ladataan;
+    bool ladataan = false;
 
     void AlustaLstTiliointipohjat();
     void AlustaTiliointi();

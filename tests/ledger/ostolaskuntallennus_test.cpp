@@ -125,7 +125,7 @@ TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     Lasku l = lasku();
     l.tekstit[QStringLiteral("txtErapaiva")].clear();
-    ASSERT_TRUE(folTallenna(l, *tyo, Tallennustapa::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     Tunnusmerkit t{myyja, {}, QStringLiteral("13"), QStringLiteral("124,00")};
     EXPECT_TRUE(onSamaLasku(kanta, t, true));
@@ -145,7 +145,7 @@ TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
 TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-    ASSERT_TRUE(folTallenna(lasku(QStringLiteral("100")), *tyo, Tallennustapa::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(QStringLiteral("100")), *tyo, Tallennuslaji::Uusi, laskurit));
     EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("100")));
     EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("101")));
     const QString merkki = kirjoitaKeskenMerkki(QStringLiteral("101"));
@@ -164,7 +164,7 @@ TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)
     rivi({}, {}, QStringLiteral("****"), 0.0);
     rivi(QStringLiteral("  "), {}, {}, 0.0);
     Tunnisteet laskurit{QStringLiteral("42"), QStringLiteral("42")};
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     EXPECT_EQ(laskurit.laskuntunniste, QStringLiteral("43"));
     // The payables account comes from the Finnish IBAN; a text that is no date and a zero cash sum
     // stay Null.
@@ -179,18 +179,18 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     jet::Database::open(gOstoreskontraKanta)
         .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x', muistio = 'oma huomio'"));
 
     summa = QStringLiteral("200");
     tyo->aseta(0, tiliointi::Summa, 200.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Korjaus, laskurit, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
     EXPECT_EQ(laskut(), QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|<null>")});
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{QStringLiteral("<null>")});
 
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::VainTiliointi, laskurit, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));
     EXPECT_EQ(laskut().size(), 1);
     EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|200")});
 }
@@ -199,7 +199,7 @@ TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennustapa::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     const QStringList ennen = laskut();
     // Posting rows that cannot be written: the deletes and the invoice row are rolled back.
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
@@ -208,7 +208,7 @@ TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
     kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), Selite TEXT(255))"));
     kanta.close();
     expectProblemReports();
-    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennustapa::Korjaus, laskurit, laskurit));
+    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
     EXPECT_EQ(laskut(), ennen);
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(keskenMerkit().isEmpty());

@@ -209,7 +209,7 @@ TEST_F(TiliointiIkkunaTesti, ColumnWidthsPersistAndAllColumnsComeBack)
     toinen.ohjain<QLineEdit>("txtSumma")->setText(summa);
     toinen.ohjain<QLineEdit>("txtMyyjanNimi")->setText(myyja);
     TiliointiNakyma luettu(&toinen, *tyo);
-    luettu.ladataan = [] { return true; };
+    luettu.ladataan = true;
     luettu.lueLeveydet();
     EXPECT_EQ(luettu.grd()->columnWidth(tiliointi::Selite), 210);
     EXPECT_TRUE(luettu.grd()->isColumnHidden(tiliointi::OstorKp));

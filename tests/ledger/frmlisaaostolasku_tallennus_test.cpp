@@ -1,0 +1,145 @@
+#include "ledger/tiliointi_fixture.h"
+
+#include "core/globals.h"
+#include "ledger/frmavoihaku.h"
+#include "ledger/frmavoimet.h"
+#include "ledger/frmlisaaostolasku.h"
+#include "ledger/tiliointi_ikkunat.h"
+#include "platform/vb/datetime.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class Tallennusnapit : public TiliointiTesti {
+protected:
+    void SetUp() override
+    {
+        TiliointiTesti::SetUp();
+        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
+        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
+        vb::setClock([] { return QDateTime(QDate(2025, 2, 10), QTime(12, 0)); });
+    }
+
+    void TearDown() override
+    {
+        frmLisaaOstolasku::pura();
+        frmAvoimet::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vb::setClock({});
+        TiliointiTesti::TearDown();
+    }
+
+    static frmLisaaOstolasku* ikkuna() { return frmLisaaOstolasku::ladattu(); }
+    static QLineEdit* ruutu(const char* nimi) { return ikkuna()->findChild<QLineEdit*>(QString::fromLatin1(nimi)); }
+    static void kirjoita(const char* nimi, const QString& teksti) { ruutu(nimi)->setText(teksti); }
+    static void paina(const char* nimi) { ikkuna()->findChild<QPushButton*>(QString::fromLatin1(nimi))->click(); }
+
+    // A new invoice typed in: seller, date, due date, sum and reference, and the template's postings.
+    void uusiLasku()
+    {
+        frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+        kirjoita("txtMyyjanNimi", myyja);
+        kirjoita("txtMyyjanNumero", QStringLiteral("7"));
+        kirjoita("txtLaskunPvm", QStringLiteral("20.1.2025"));
+        kirjoita("txtErapaiva", QStringLiteral("31.1.2025"));
+        kirjoita("txtSumma", summa);
+        kirjoita("txtViitenumero", QStringLiteral("13"));
+        ikkuna()->tiliointi().AsetaTiliointipohja(QStringLiteral("7"));
+    }
+
+    QStringList tallennetut() const
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, [Myyjän nimi], Summa, Eräpäivä, Tositenumero "
+                                                                "FROM Ostolaskut ORDER BY Reskontratunniste"));
+    }
+    QStringList tallennetutRivit() const
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Tallennusnapit, AnInvoiceWithTemplatePostingsIsSavedAndTheWindowClearedForTheNext)
+{
+    pohja(QStringLiteral("Ostot"), {}, QStringLiteral("****"), QStringLiteral("2871"));
+    pohja(QStringLiteral("Ostot"), {}, QStringLiteral("4000"), QStringLiteral("****"));
+    myyjakortti(QStringLiteral("7"), QStringLiteral("Ostot"));
+    perus({QStringLiteral("chkVaadiTiliointi = 1")});
+    uusiLasku();
+    paina("cmdTallennaJatka_0");
+    EXPECT_EQ(tallennetut(), QStringList{QStringLiteral("2|Myyjä Oy|124|31.1.2025|1")});
+    EXPECT_EQ(tallennetutRivit(), (QStringList{QStringLiteral("2|****|2871|124"), QStringLiteral("2|4000|****|100"),
+                                               QStringLiteral("2|2939|<null>|24")}));
+    EXPECT_TRUE(ruutu("txtMyyjanNimi")->text().isEmpty());
+    EXPECT_EQ(ruutu("txtTositenumero")->text(), QStringLiteral("2"));
+    EXPECT_EQ(ikkuna()->seuraavaLaskuntunniste(), QStringLiteral("2"));
+    // The open items show it.
+    EXPECT_EQ(gAvoimetRs->recordCount(), 1);
+}
+
+TEST_F(Tallennusnapit, TheNextMonthButtonKeepsTheInvoiceAndMovesItsDueDate)
+{
+    uusiLasku();
+    paina("cmdTallennaJatka_1");
+    EXPECT_EQ(tallennetut().size(), 1);
+    EXPECT_EQ(ruutu("txtErapaiva")->text(), QStringLiteral("3.3.2025"));
+    EXPECT_EQ(ruutu("txtMyyjanNimi")->text(), myyja);
+    EXPECT_EQ(ruutu("txtTositenumero")->text(), QStringLiteral("2"));
+}
+
+TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
+{
+    uusiLasku();
+    struct Tapaus {
+        std::function<void()> muutos;
+        QString viesti;
+    };
+    const Tapaus tapaukset[] = {
+        {[] { kirjoita("txtLaskunPvm", QStringLiteral("x")); }, QStringLiteral("Anna laskun päivämäärä tunnistettavassa muodossa!")},
+        {[] { kirjoita("txtSumma", QStringLiteral(" ")); }, QStringLiteral("Laskun summaa ei ole syötetty.")},
+        {[] { kirjoita("txtViitenumero", {}); },
+         QStringLiteral("Viitenumeroa ei ole syötetty, vaikka viestin tyypiksi on valittu 1 = viite")},
+    };
+    for (const Tapaus& t : tapaukset) {
+        uusiLasku();
+        t.muutos();
+        paina("cmdTallennaPoistu");
+        ASSERT_NE(ikkuna(), nullptr);
+        EXPECT_EQ(prompts.messageTexts().last(), t.viesti);
+    }
+    EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 0);
+
+    // Unbalanced postings are refused when the company requires balance, in the button's wording.
+    perus({QStringLiteral("chkVaadiTiliointi = 1")});
+    uusiLasku();
+    paina("cmdTallennaJatka_0");
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallentaa.\n\n(")));
+    EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 1);
+    paina("cmdTallennaPoistu");
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallettaa.")));
+    EXPECT_TRUE(tallennetut().isEmpty());
+}
+
+TEST_F(Tallennusnapit, LeavingADateBoxTurnsAShorthandIntoADate)
+{
+    uusiLasku();
+    ikkuna()->show();
+    QApplication::setActiveWindow(ikkuna());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+    kirjoita("txtErapaiva", QStringLiteral("+14"));
+    ruutu("txtErapaiva")->setFocus();
+    ruutu("txtKassaErapaiva")->setFocus();
+    EXPECT_EQ(ruutu("txtErapaiva")->text(), QStringLiteral("3.2.2025"));
+    kirjoita("txtLaskunPvm", QStringLiteral("15"));
+    ruutu("txtLaskunPvm")->setFocus();
+    ruutu("txtKassaErapaiva")->setFocus();
+    EXPECT_EQ(ruutu("txtLaskunPvm")->text(), QStringLiteral("15.1.2025"));
+}
