@@ -236,7 +236,15 @@ QVariant pvmTaiNull(const QString& teksti)
     return luettu ? QVariant(*luettu) : QVariant();
 }
 
-void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet)
+// The user's own note of the row being rewritten, kept through the rewrite.
+QVariant muistio(jet::Database& kanta, const QString& reskontratunniste)
+{
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT muistio FROM Ostolaskut WHERE Reskontratunniste = ?"),
+                                        jet::RecordsetType::Snapshot, {reskontratunniste});
+    return rs->eof() ? QVariant() : rs->value(0);
+}
+
+void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet, const QVariant& muistio)
 {
     const auto rs = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
     rs->addNew();
@@ -263,6 +271,7 @@ void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& t
     aseta("Avoinna", summa);
     if (const double kassa = fe_yleisval(lasku.teksti("txtKassaSumma")); kassa != 0) aseta("Kassasumma", kassa);
     aseta("Viestin tyyppi", lasku.viestinTyyppi);
+    aseta("muistio", muistio);
     rs->update();
 }
 
@@ -299,15 +308,17 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
         Tunnisteet tunnisteet = lahde;
+        QVariant huomio;
         if (tapa == Tallennuslaji::Uusi) {
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
+            huomio = muistio(kanta, lahde.reskontratunniste);
             if (tapa == Tallennuslaji::Korjaus)
                 kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
             kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
         }
-        if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet);
+        if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet, huomio);
         kirjoitaRivit(kanta, rivit, tunnisteet.laskuntunniste);
         kaikkiTaiEiMitaan.commit();
         if (tapa == Tallennuslaji::Uusi) {

@@ -4,11 +4,14 @@
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmlisaaostolasku.h"
+#include "ledger/ostolaskuntallennus.h"
+#include "support/modal.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/vb/datetime.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,4 +145,65 @@ TEST_F(Tallennusnapit, LeavingADateBoxTurnsAShorthandIntoADate)
     ruutu("txtLaskunPvm")->setFocus();
     ruutu("txtKassaErapaiva")->setFocus();
     EXPECT_EQ(ruutu("txtLaskunPvm")->text(), QStringLiteral("15.1.2025"));
+}
+
+TEST_F(Tallennusnapit, TheQuestionsLetTheUserStopOrGoOn)
+{
+    // A voucher number held by a save in progress: No keeps the locked box locked on the first tab.
+    ostolaskuntallennus::kirjoitaKeskenMerkki(QStringLiteral("1"));
+    uusiLasku();
+    ikkuna()->valilehdet()->setCurrentIndex(1);
+    prompts.answer(ui::vbNo);
+    paina("cmdTallennaJatka_0");
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Tositenumero 1 on jo käytössä.\nTallennetaanko silti?"));
+    EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 0);
+    EXPECT_FALSE(ruutu("txtTositenumero")->isEnabled());
+    EXPECT_TRUE(tallennetut().isEmpty());
+
+    // Balanced postings whose credit side differs from the total: asked, and Yes saves.
+    QFile::remove(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_1.tmp"));
+    perus({QStringLiteral("chkVaadiTiliointi = 1")});
+    uusiLasku();
+    Tiliointityo& tyo = ikkuna()->tiliointi().tiliointi().tyo();
+    tyo.tyhjenna();
+    tyo.lisaa({{}, {}, {}, {}, QStringLiteral("4000"), QStringLiteral("2871"), 100.0});
+    prompts.answer(ui::vbYes);
+    paina("cmdTallennaJatka_0");
+    EXPECT_EQ(prompts.messages.last().title, QStringLiteral("Ero:") + eronTeksti(-24));
+    EXPECT_EQ(tallennetut().size(), 1);
+}
+
+TEST_F(Tallennusnapit, AnInvoiceWithoutASellerNumberOpensTheNewSellerDialog)
+{
+    luoKortistotiedosto(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
+    uusiLasku();
+    kirjoita("txtMyyjanNumero", {});
+    bool avattiin = false;
+    modal::answer([&](QDialog& dialogi) { avattiin = dialogi.objectName() == QStringLiteral("frmLisaaMyyja"); });
+    paina("cmdTallennaPoistu");
+    EXPECT_TRUE(avattiin);
+    EXPECT_EQ(tallennetut().size(), 1);
+    EXPECT_EQ(frmLisaaOstolasku::ladattu(), nullptr);
+}
+
+TEST(SeuraavaKuu, ADayBeyondTheNextMonthRollsOn)
+{
+    EXPECT_EQ(vb::DateSerial(2025, 2, 31), QDate(2025, 3, 3));
+    EXPECT_EQ(vb::DateSerial(2024, 2, 31), QDate(2024, 3, 2));
+}
+
+TEST_F(Tallennusnapit, AShownMessageSkipsTheNextCheckOfTheReferenceOnce)
+{
+    uusiLasku();
+    ikkuna()->show();
+    QApplication::setActiveWindow(ikkuna());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+    gPvmEroKysytty = false;
+    const auto poistu = [] {
+        kirjoita("txtViitenumero", QStringLiteral("124"));
+        ruutu("txtViitenumero")->setFocus();
+        ruutu("txtKassaErapaiva")->setFocus();
+    };
+    for (int kerta = 0; kerta < 3; ++kerta) poistu();
+    EXPECT_EQ(prompts.messageTexts(), (QStringList(2, QStringLiteral("Suomalaisen viitenumeron 124 tarkistemerkki ei täsmää."))));
 }

@@ -186,7 +186,8 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
     summa = QStringLiteral("200");
     tyo->aseta(0, tiliointi::Summa, 200.0);
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
-    EXPECT_EQ(laskut(), QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|<null>")});
+    // The mark goes; the user's own note stays.
+    EXPECT_EQ(laskut(), QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|oma huomio")});
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{QStringLiteral("<null>")});
 
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
