@@ -3,10 +3,13 @@
 #include "common/tulosteapu.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "common/pankkitilit.h"
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
 
 #include <QDateTime>
 
@@ -147,6 +150,129 @@ Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
     lasku.viestityyppi = viestityypinIndeksi(kentanTeksti(rs->value(QStringLiteral("Viestin tyyppi"))));
     lasku.tiliointirivit = tiliointirivit(kanta, lasku.laskuntunniste);
     return lasku;
+}
+
+// ---- payment terms ----
+
+namespace {
+
+// The digits of the first number met reading leftwards from `alku` (inclusive): the number's
+// text and the index of its leftmost character; -1 when no digit is met. With `desimaalit` a
+// "," or "." between digits belongs to the number.
+std::pair<QString, qsizetype> lukuVasemmalta(const QString& teksti, qsizetype alku, bool desimaalit = false)
+{
+    qsizetype i = alku;
+    while (i >= 0 && !teksti[i].isDigit()) --i;
+    if (i < 0) return {QString(), -1};
+    const qsizetype loppu = i;
+    while (i >= 0) {
+        const bool numero = teksti[i].isDigit();
+        const bool erotin = desimaalit && (teksti[i] == u',' || teksti[i] == u'.') && i > 0 && teksti[i - 1].isDigit()
+                            && i < loppu;
+        if (!numero && !erotin) break;
+        --i;
+    }
+    return {teksti.mid(i + 1, loppu - i), i + 1};
+}
+
+int paivia(const QString& numero)
+{
+    return numero.isEmpty() ? 0 : numero.toInt();
+}
+
+}  // namespace
+
+Maksuehto lueMaksuehto(const QString& ehdot)
+{
+    Maksuehto ehto;
+    const QString netto = QStringLiteral("netto");
+    const qsizetype nettoKohta = ehdot.indexOf(netto);
+    if (nettoKohta < 0) return ehto;
+    ehto.netto = true;
+    if (ehdot.indexOf(netto, nettoKohta + 1) >= 0) {
+        ehto.virhe = QStringLiteral("Maksuehdossa 'netto'-sana useammin kuin kerran");
+        return ehto;
+    }
+    ehto.nettopaivat = paivia(lukuVasemmalta(ehdot, nettoKohta - 1).first);
+    const qsizetype prosenttiKohta = ehdot.indexOf(u'%');
+    if (prosenttiKohta < 0) return ehto;
+    ehto.kassaAle = true;
+    if (ehdot.indexOf(u'%', prosenttiKohta + 1) >= 0) {
+        ehto.virhe = QStringLiteral("Maksuehdossa enemmän kuin yksi kassa-alennus");
+        return ehto;
+    }
+    const auto [prosentti, alku] = lukuVasemmalta(ehdot, prosenttiKohta - 1, true);
+    ehto.prosentti = prosentti;
+    // A percentage at the very start is read once more as the cash days.
+    ehto.kassapaivat = alku == 0 ? paivia(prosentti) : paivia(lukuVasemmalta(ehdot, alku - 1).first);
+    return ehto;
+}
+
+KassaAle kassaAleProsentista(double summa, double prosentti)
+{
+    const double kassasumma = KaksDes(summa * (100 - prosentti) / 100);
+    return {kassasumma, KaksDes(summa - kassasumma), prosentti};
+}
+
+KassaAle kassaAleAlennuksesta(double summa, double alennus)
+{
+    return {KaksDes(summa - alennus), alennus, summa == 0 ? 0 : KaksDes(100 * alennus / summa)};
+}
+
+QString kaksiDesimaalia(double luku)
+{
+    return vb::Format(luku, QStringLiteral("0.00"));
+}
+
+// ---- bank barcode ----
+
+namespace {
+
+// The digits at a 1-based position; what the code lacks reads as empty.
+QString osa(const QString& koodi, int kohta, int pituus)
+{
+    return koodi.mid(kohta - 1, pituus);
+}
+
+double sentteina(const QString& numerot)
+{
+    return fe_yleisval(numerot) / 100;
+}
+
+// A YYMMDD due date in the century given; all zeros: no due date.
+std::optional<QDate> erapaiva(const QString& vvkkpp, int vuosisata)
+{
+    if (fe_yleisval(vvkkpp) == 0) return std::nullopt;
+    return vb::DateSerial(vuosisata + static_cast<int>(fe_yleisval(vvkkpp.left(2))), static_cast<int>(fe_yleisval(vvkkpp.mid(2, 2))),
+                          static_cast<int>(fe_yleisval(vvkkpp.mid(4, 2))));
+}
+
+}  // namespace
+
+Viivakoodi lueViivakoodi(const QString& koodi)
+{
+    const QString k = koodi.startsWith(QLatin1String("105")) ? koodi.mid(3) : koodi;
+    Viivakoodi tulos;
+    const QChar versio = k.isEmpty() ? QChar() : k[0];
+    if (versio == u'4' || versio == u'5') {
+        tulos.versio = versio.digitValue();
+        tulos.summa = sentteina(osa(k, 18, 8));
+        tulos.iban = fe_ryhmittele(QStringLiteral("FI") + osa(k, 2, 16), 4);
+        if (tulos.versio == 4) {
+            tulos.viite = fe_IlmanEtunollia(osa(k, 29, 20));
+        } else {
+            tulos.viite = fe_ryhmittele(QStringLiteral("RF") + osa(k, 26, 2) + fe_IlmanEtunollia(osa(k, 28, 21)), 4);
+        }
+        tulos.erapaiva = erapaiva(osa(k, 49, 6), 2000);
+    } else if (versio == u'1' || versio == u'2') {
+        tulos.versio = versio.digitValue();
+        tulos.summa = sentteina(osa(k, 16, 8));
+        tulos.tili = NormTili(osa(k, 2, 14));
+        tulos.viite = fe_IlmanEtunollia(osa(k, 24, 20));
+        const QString pvm = osa(k, 44, 6);
+        tulos.erapaiva = erapaiva(pvm, fe_yleisval(pvm.left(2)) < 80 ? 2000 : 1900);
+    }
+    return tulos;
 }
 
 }  // namespace ostolaskunsyotto

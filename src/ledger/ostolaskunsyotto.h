@@ -1,11 +1,14 @@
 #pragma once
 // What invoice entry knows without its window: the message types an invoice can carry, the two
 // option files of the entry window, and a stored invoice as the window's boxes show it.
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace jet {
 class Database;
@@ -52,5 +55,48 @@ struct Korjattava {
 // The ledger row of the ledger-entry id and its posting rows, looked up with the ids bound as
 // values. Error 3021 when no row has that id.
 Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste);
+
+// ---- payment terms and cash discount ----
+
+// What a seller's payment terms (the card's Vapaa1) say. Only a lower-case "netto" makes them
+// terms: before it stand the net days; a "%" gives the discount percentage and, before it, the
+// cash days. A percentage may carry a decimal separator ("2,5 %").
+struct Maksuehto {
+    bool netto = false;          // false: the terms change nothing
+    QString virhe;               // a message to show; then nothing after the due date is set
+    int nettopaivat = 0;
+    bool kassaAle = false;       // a "%" stands in the terms
+    QString prosentti;           // as written
+    int kassapaivat = 0;
+};
+Maksuehto lueMaksuehto(const QString& ehdot);
+
+// The cash discount boxes: from a percentage, the cash sum and the discount; from a discount, the
+// cash sum and the percentage (0 for a sum of 0). All to cents.
+struct KassaAle {
+    double kassasumma = 0;
+    double alennus = 0;
+    double prosentti = 0;
+};
+KassaAle kassaAleProsentista(double summa, double prosentti);
+KassaAle kassaAleAlennuksesta(double summa, double alennus);
+// A number with two decimals, as the sum boxes are rewritten.
+QString kaksiDesimaalia(double luku);
+
+// ---- bank barcode ----
+
+// What a Finnish bank barcode fills. Versions 4 and 5 carry a Finnish IBAN, 1 (marks) and 2
+// (euros) a domestic account; any other version fills nothing (versio 0).
+struct Viivakoodi {
+    int versio = 0;
+    double summa = 0;        // in the code's own currency
+    QString viite;           // version 4, 1, 2: without leading zeros; 5: "RF.." grouped by four
+    QString iban;            // versions 4 and 5: grouped by four
+    QString tili;            // versions 1 and 2: the readable account
+    std::optional<QDate> erapaiva;  // nullopt: the due-date box is emptied
+};
+// The digits as typed or scanned; a leading "105" of the reader is dropped. Parts missing from a
+// short code read as empty or 0.
+Viivakoodi lueViivakoodi(const QString& koodi);
 
 }  // namespace ostolaskunsyotto

@@ -1,5 +1,6 @@
 #include "ledger/ledger_fixture.h"
 
+#include "common/iban.h"
 #include "ledger/ostolaskunsyotto.h"
 
 TEST(Viestityyppi, TheCodeChoosesTheItemAndAnUnknownCodeGivesTheReference)
@@ -43,4 +44,90 @@ TEST_F(Korjattava, TheIdsAreBoundValuesAndAMissingRowIsNoCurrentRecord)
     ASSERT_EQ(korjattava.tiliointirivit.size(), 1);
     EXPECT_EQ(korjattava.tiliointirivit[0].value(2).toString(), QStringLiteral("oma"));
     expectVbError(3021, [&] { ostolaskunsyotto::lueKorjattava(kanta, QStringLiteral("3")); }, "no such row");
+}
+
+TEST(Maksuehto, TheLeftwardDigitScanGivesTheDaysAndThePercentage)
+{
+    struct Tapaus {
+        const char* ehdot;
+        bool netto;
+        int nettopaivat;
+        bool kassaAle;
+        const char* prosentti;
+        int kassapaivat;
+        const char* virhe;
+    };
+    const Tapaus tapaukset[] = {
+        {"14 pv netto", true, 14, false, "", 0, ""},
+        {"7 pv 2 %, 30 pv netto", true, 30, true, "2", 7, ""},
+        {"14 pv -2% 30 pv netto", true, 30, true, "2", 14, ""},
+        {"8 pv 2,5 % 30 pv netto", true, 30, true, "2,5", 8, ""},
+        {"2% 30 pv netto", true, 30, true, "2", 2, ""},
+        {"netto", true, 0, false, "", 0, ""},
+        {"30 pv Netto 2 %", false, 0, false, "", 0, ""},
+        {"14 pv netto, 30 pv netto", true, 0, false, "", 0, "Maksuehdossa 'netto'-sana useammin kuin kerran"},
+        {"7 pv 2 %, 14 pv 1 %, 30 pv netto", true, 30, true, "", 0, "Maksuehdossa enemmän kuin yksi kassa-alennus"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        const ostolaskunsyotto::Maksuehto e = ostolaskunsyotto::lueMaksuehto(QString::fromUtf8(t.ehdot));
+        EXPECT_EQ(e.netto, t.netto) << t.ehdot;
+        EXPECT_EQ(e.nettopaivat, t.nettopaivat) << t.ehdot;
+        EXPECT_EQ(e.kassaAle, t.kassaAle) << t.ehdot;
+        EXPECT_EQ(e.prosentti, QString::fromUtf8(t.prosentti)) << t.ehdot;
+        EXPECT_EQ(e.kassapaivat, t.kassapaivat) << t.ehdot;
+        EXPECT_EQ(e.virhe, QString::fromUtf8(t.virhe)) << t.ehdot;
+    }
+}
+
+TEST(KassaAle, ThePercentageAndTheDiscountGiveEachOther)
+{
+    const auto prosentista = ostolaskunsyotto::kassaAleProsentista(1234.5, 2);
+    EXPECT_DOUBLE_EQ(prosentista.kassasumma, 1209.81);
+    EXPECT_DOUBLE_EQ(prosentista.alennus, 24.69);
+    const auto alennuksesta = ostolaskunsyotto::kassaAleAlennuksesta(1234.5, 24.69);
+    EXPECT_DOUBLE_EQ(alennuksesta.kassasumma, 1209.81);
+    EXPECT_DOUBLE_EQ(alennuksesta.prosentti, 2);
+    EXPECT_DOUBLE_EQ(ostolaskunsyotto::kassaAleAlennuksesta(0, 5).prosentti, 0);
+}
+
+TEST(Viivakoodi, VersionsFourAndFiveAndTheDomesticOnes)
+{
+    const QString iban = fe_IBAN(QStringLiteral("123456-785"), 0);
+    ASSERT_EQ(iban, QStringLiteral("FI2112345600000785"));
+    const QString tilinumerot = iban.mid(2);
+    const QString versio4 = QStringLiteral("4") + tilinumerot + QStringLiteral("00123450") + QStringLiteral("000")
+                            + QStringLiteral("00000000000000000013") + QStringLiteral("991224");
+    ASSERT_EQ(versio4.size(), 54);
+    const QString versio5 = QStringLiteral("5") + tilinumerot + QStringLiteral("00000999") + QStringLiteral("09")
+                            + QStringLiteral("000000000000000012345") + QStringLiteral("000000");
+    ASSERT_EQ(versio5.size(), 54);
+    const QString versio2 = QStringLiteral("2") + QStringLiteral("12345600000785") + QStringLiteral("00010000")
+                            + QStringLiteral("00000000000000000013") + QStringLiteral("850301");
+
+    struct Tapaus {
+        QString koodi;
+        int versio;
+        double summa;
+        QString viite;
+        QString iban;
+        QString tili;
+        std::optional<QDate> erapaiva;
+    };
+    const Tapaus tapaukset[] = {
+        {versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"), QString(), QDate(2099, 12, 24)},
+        {QStringLiteral("105") + versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"), QString(),
+         QDate(2099, 12, 24)},
+        {versio5, 5, 9.99, QStringLiteral("RF09 1234 5"), QStringLiteral("FI21 1234 5600 0007 85"), QString(), std::nullopt},
+        {versio2, 2, 100, QStringLiteral("13"), QString(), QStringLiteral("123456-785"), QDate(1985, 3, 1)},
+        {QStringLiteral("3") + versio4.mid(1), 0, 0, QString(), QString(), QString(), std::nullopt},
+    };
+    for (const Tapaus& t : tapaukset) {
+        const ostolaskunsyotto::Viivakoodi v = ostolaskunsyotto::lueViivakoodi(t.koodi);
+        EXPECT_EQ(v.versio, t.versio) << t.koodi.toStdString();
+        EXPECT_DOUBLE_EQ(v.summa, t.summa) << t.koodi.toStdString();
+        EXPECT_EQ(v.viite, t.viite) << t.koodi.toStdString();
+        EXPECT_EQ(v.iban, t.iban) << t.koodi.toStdString();
+        EXPECT_EQ(v.tili, t.tili) << t.koodi.toStdString();
+        EXPECT_EQ(v.erapaiva, t.erapaiva) << t.koodi.toStdString();
+    }
 }
