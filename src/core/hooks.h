@@ -41,6 +41,10 @@ struct Hooks {
     // Keys sent to the focused control as if typed, in the favourites menu's notation ("{TAB}",
     // "+{TAB}"); waiting until they are handled when asked.
     std::function<void(const QString& keys, bool wait)> sendKeys;
+    // The register's seller dialogs over invoice entry: a new seller from its boxes, and the card
+    // of its seller number updated; both write back into the entry window's boxes by name.
+    std::function<void(QWidget* invoiceEntry)> addSeller;
+    std::function<void(QWidget* invoiceEntry)> updateSeller;
 };
 
 Hooks& hooks();

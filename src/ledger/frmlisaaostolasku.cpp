@@ -12,6 +12,7 @@
 #include "ledger/tilikartta.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
@@ -146,6 +147,7 @@ frmLisaaOstolasku::frmLisaaOstolasku()
     asettelu->addWidget(valilehdet_);
     kytkeNapit();
     kytkeTarkistukset();
+    kytkeMyyjahaku();
     tiliointi_ = new TiliointiNakyma(this, ajonTiliointityo());
     asetaKuuntelija();
     setFixedSize(sizeHint());
@@ -510,7 +512,10 @@ void frmLisaaOstolasku::folTyhjenna(int tapa)
 {
     trapped(0, lomake, "folTyhjenna", [&] {
         if (tapa == 0) {
+            // Emptied boxes compute no discount from each other.
+            kassaAleKirjoitetaan_ = true;
             for (QWidget* teksti : tekstilaatikot()) ui::Control(teksti).setText(QString());
+            kassaAleKirjoitetaan_ = false;
             lstViestinTyyppi_->setCurrentIndex(0);
         }
         tiliointi_->AlustaTiliointi();
@@ -556,13 +561,27 @@ void frmLisaaOstolasku::closeEvent(QCloseEvent* tapahtuma)
 
 bool frmLisaaOstolasku::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
+    const QString nimi = kohde->objectName();
+    if (tapahtuma->type() == QEvent::FocusOut) poistuttiin(nimi);
+    if (tapahtuma->type() == QEvent::KeyRelease) {
+        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
+        if ((nappain == Qt::Key_M || nappain == Qt::Key_E)
+            && (nimi == QLatin1String("txtSumma") || nimi == QLatin1String("txtKassaSumma")))
+            muunnaRahamaara(static_cast<QLineEdit*>(kohde));
+    }
     if (tapahtuma->type() != QEvent::KeyPress) return QWidget::eventFilter(kohde, tapahtuma);
     const auto* nappain = static_cast<QKeyEvent*>(tapahtuma);
     const bool ruudukossa = kohde == grdTiliointi_ || grdTiliointi_->isAncestorOf(qobject_cast<QWidget*>(kohde));
-    if (ruudukossa || (nappain->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    if (ruudukossa) return false;
+    if (nappain->modifiers() & Qt::ControlModifier) return pikavalinta(nappain->key());
+    if (nappain->modifiers() & Qt::AltModifier) return false;
     const int painettu = nappain->key();
     const bool enter = painettu == Qt::Key_Return || painettu == Qt::Key_Enter;
-    if (enter && qobject_cast<QPushButton*>(kohde)) {
+    if (enter && nimi == QLatin1String("txtMyyjanNimi")) {
+        cmdHaeNimella_Click();
+    } else if (enter && nimi == QLatin1String("txtMyyjanNumero")) {
+        cmdHaeNumerolla_Click();
+    } else if (enter && qobject_cast<QPushButton*>(kohde)) {
         static_cast<QPushButton*>(kohde)->click();
     } else if (enter || painettu == Qt::Key_Down || painettu == Qt::Key_Up) {
         siirraFokus(painettu != Qt::Key_Up);
@@ -570,6 +589,27 @@ bool frmLisaaOstolasku::eventFilter(QObject* kohde, QEvent* tapahtuma)
         return false;
     }
     return true;
+}
+
+// Ctrl with a letter picks that row of the seller search's result while the result is shown on
+// "Laskun tiedot"; before a search the key does what it normally does.
+bool frmLisaaOstolasku::pikavalinta(int nappain)
+{
+    if (nappain < Qt::Key_A || nappain > Qt::Key_Z || valilehdet_->currentIndex() != 0
+        || !findChild<QWidget*>(QStringLiteral("pnlHakutulos"))->isVisible())
+        return false;
+    if (nappain == Qt::Key_V && hakutulos_.size() > 20) ui::clipboard().clear();
+    valitseHakutulos(nappain - Qt::Key_A);
+    return true;
+}
+
+// What leaving a box starts.
+void frmLisaaOstolasku::poistuttiin(const QString& nimi)
+{
+    if (ladataan_) return;
+    if (nimi == QLatin1String("txtTili")) txtTili_LostFocus();
+    else if (nimi == QLatin1String("txtIBAN")) txtIBAN_LostFocus();
+    else if (nimi == QLatin1String("txtSumma")) tiliointi_->HoidaNettokirjausTilPohjassa();
 }
 
 void frmLisaaOstolasku::siirraFokus(bool eteenpain)

@@ -58,6 +58,9 @@ public:
     // Fills the window from the source invoice.
     void AlustaKorjattava();
     void AlustaLstViestinTyyppi();
+    // The due date and the cash discount from the seller card's payment terms, when the invoice
+    // date holds a date; run when that box is left and after a seller is chosen by name.
+    void LaskeErapaiva();
 
     // While the window opens.
     bool ladataan() const { return ladataan_; }
@@ -106,6 +109,31 @@ private:
     void cmdTyhjenna_Click();
     void cmdPoistu_Click();
     void siirraFokus(bool eteenpain);
+    bool pikavalinta(int nappain);
+    void poistuttiin(const QString& nimi);
+
+    // The seller, due date, cash discount and barcode (frmlisaaostolasku_myyja.cpp).
+    void kytkeMyyjahaku();
+    void cmdHaeNimella_Click();
+    void cmdHaeNumerolla_Click();
+    void naytaHakutulos(const QList<QStringList>& rivit);
+    void valitseHakutulos(int rivi);
+    void HakutulosLaatikoihin();
+    void taytaMyyja(const ostolaskunsyotto::Myyjakortti& kortti, bool kaikki);
+    void myyjakohtainenviite();
+    void txtMyyjanNumero_Change();
+    void txtKalePros_Change();
+    void txtKassaAle_Change();
+    void txtSumma_Change();
+    void muunnaRahamaara(QLineEdit* laatikko);
+    bool txtTili_LostFocus();
+    bool txtIBAN_LostFocus();
+    void cmdMuodostaIBANBIC_Click();
+    void cmdTallennaMyyja_Click();
+    void cmdPaivitaMyyja_Click();
+    void cmdLueViivakoodi_Click();
+    void asetaTeksti(const QString& nimi, const QString& teksti);
+    QString teksti(const QString& nimi) const;
 
     // The save buttons (frmlisaaostolasku_tallennus.cpp): "Talle&nna, poistu" and the pair
     // cmdTallennaJatka, index 0 "&Tallenna, jatka" and 1 "Tallenna + jatka lisäten &seur.kk".
@@ -125,6 +153,10 @@ private:
     bool ladataan_ = false;
     // The program itself writes the seller number box: no template is chosen for it.
     bool numeroOhjelmalta_ = false;
+    // One discount box writes the other: the other's handler does nothing meanwhile.
+    bool kassaAleKirjoitetaan_ = false;
+    // The rows of the last name search; the grid of the result panel shows them.
+    QList<QStringList> hakutulos_;
     bool tilikartta_ = false;
     QString seuraavaLaskuntunniste_;
     QString seuraavaReskontratunniste_;

@@ -217,7 +217,9 @@ private:
     {
         if (laskunPvmKesken_ && std::exchange(gPvmEroKysytty, false)) return;
         laskunPvmKesken_ = true;
-        if (tarkista(ruutu, true) && !ruutu.text().isEmpty()) TarkistaPvmEro(ruutu.text(), QStringLiteral("lasku"));
+        if (tarkista(ruutu, true) && !ruutu.text().isEmpty() && TarkistaPvmEro(ruutu.text(), QStringLiteral("lasku"))
+            && vb::IsDate(ruutu.text()))
+            ikkuna_.LaskeErapaiva();
         laskunPvmKesken_ = false;
     }
 

@@ -5,11 +5,15 @@
 #include "core/globals.h"
 #include "common/pankkitilit.h"
 #include "core/numerot.h"
+#include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+
+#include "reports/myyjatilastot.h"
 
 #include <QDateTime>
 
@@ -222,6 +226,80 @@ KassaAle kassaAleAlennuksesta(double summa, double alennus)
 QString kaksiDesimaalia(double luku)
 {
     return vb::Format(luku, QStringLiteral("0.00"));
+}
+
+// ---- the seller register ----
+
+namespace {
+
+QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int enintaan = -1)
+{
+    const QString rekisteri = Myyjakortisto();
+    if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
+    jet::Database kanta = jet::Database::open(os::nativePath(rekisteri), jet::OpenMode::ReadOnly);
+    if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
+    QList<Myyjakortti> loydetyt;
+    for (; !rs->eof() && loydetyt.size() != enintaan; rs->moveNext()) {
+        Myyjakortti kortti;
+        for (int i = 0; i < rs->fieldCount(); ++i) kortti.insert(rs->field(i).name, kentanTeksti(rs->value(i)));
+        loydetyt << kortti;
+    }
+    return loydetyt;
+}
+
+std::optional<Myyjakortti> ensimmainen(const QList<Myyjakortti>& loydetyt)
+{
+    return loydetyt.isEmpty() ? std::nullopt : std::optional<Myyjakortti>(loydetyt.first());
+}
+
+// The text as a Like pattern that matches it literally.
+QString kirjaimellisesti(const QString& teksti)
+{
+    QString kuvio;
+    for (const QChar merkki : teksti) {
+        if (merkki == u'*' || merkki == u'?' || merkki == u'#' || merkki == u'[') kuvio += u'[' + QString(merkki) + u']';
+        else kuvio += merkki;
+    }
+    return kuvio;
+}
+
+}  // namespace
+
+QList<Myyjakortti> myyjatNimella(const QString& nimenOsa)
+{
+    return kortit(QStringLiteral("Nimi Like ?"), {u'*' + kirjaimellisesti(nimenOsa) + u'*'});
+}
+
+std::optional<Myyjakortti> myyjaNumerolla(const QString& numero)
+{
+    return ensimmainen(kortit(QStringLiteral("Numero = ?"), {numero}, 1));
+}
+
+std::optional<Myyjakortti> myyjaTililla(const QString& tili, const QString& iban)
+{
+    return ensimmainen(kortit(QStringLiteral("(Tili = ? AND Tili <> '') OR (IBAN = ? AND IBAN <> '')"), {tili, iban}, 1));
+}
+
+const QStringList& hakutuloksenSarakkeet()
+{
+    static const QStringList sarakkeet{QStringLiteral("Pikavalinta"), QStringLiteral("Nimi"), QStringLiteral("Tili"),
+                                       QStringLiteral("Pankki"), QStringLiteral("Numero"), QStringLiteral("Oletusvaluutta"),
+                                       QStringLiteral("Oletusselostus"), QStringLiteral("Osoite"), QStringLiteral("Paikka"),
+                                       QStringLiteral("Maakoodi"), QStringLiteral("IBAN"), QStringLiteral("BIC")};
+    return sarakkeet;
+}
+
+QList<QStringList> hakutulos(const QList<Myyjakortti>& kortit)
+{
+    QList<QStringList> rivit;
+    for (const Myyjakortti& kortti : kortit) {
+        const qsizetype n = rivit.size();
+        QStringList rivi{n < 26 ? QStringLiteral("Ctrl ") + QChar(char16_t(u'A' + n)) : QString()};
+        for (const QString& kentta : hakutuloksenSarakkeet().mid(1)) rivi << kortti.value(kentta);
+        rivit << rivi;
+    }
+    return rivit;
 }
 
 // ---- bank barcode ----

@@ -83,6 +83,25 @@ KassaAle kassaAleAlennuksesta(double summa, double alennus);
 // A number with two decimals, as the sum boxes are rewritten.
 QString kaksiDesimaalia(double luku);
 
+// ---- the seller register ----
+
+// A seller card of the company's register (Myyjakortisto()), its fields as texts by name.
+using Myyjakortti = QHash<QString, QString>;
+// The cards whose name contains the text as it is written (no character of it is a wildcard),
+// letters compared without regard to case, in the register's order. None when the register is
+// missing or empty.
+QList<Myyjakortti> myyjatNimella(const QString& nimenOsa);
+// The card of the number, the number bound as a value.
+std::optional<Myyjakortti> myyjaNumerolla(const QString& numero);
+// The first card whose account or IBAN is the one given (an empty one matches nothing).
+std::optional<Myyjakortti> myyjaTililla(const QString& tili, const QString& iban);
+
+// The result of a name search in the columns of its grid: Pikavalinta ("Ctrl A" ... "Ctrl Z" for
+// the first 26 rows), Nimi, Tili, Pankki, Numero, Oletusvaluutta, Oletusselostus, Osoite, Paikka,
+// Maakoodi, IBAN, BIC.
+const QStringList& hakutuloksenSarakkeet();
+QList<QStringList> hakutulos(const QList<Myyjakortti>& kortit);
+
 // ---- bank barcode ----
 
 // What a Finnish bank barcode fills. Versions 4 and 5 carry a Finnish IBAN, 1 (marks) and 2

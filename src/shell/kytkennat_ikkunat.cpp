@@ -6,6 +6,8 @@
 #include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "register/frmhaku.h"
+#include "register/frmlisaamyyja.h"
+#include "register/frmpaivitamyyja.h"
 #include "reports/tulosta.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
@@ -34,5 +36,7 @@ void kytkeAlakerroksiin()
     hooks.showLocaleReport = se_NaytaMaaAsetukset;
     hooks.showSearch = NaytaHakuIkkuna;
     hooks.sendKeys = LahetaNappaimia;
+    hooks.addSeller = frmLisaaMyyja::nayta;
+    hooks.updateSeller = frmPaivitaMyyja::nayta;
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }

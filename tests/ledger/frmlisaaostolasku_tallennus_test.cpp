@@ -49,10 +49,10 @@ protected:
     {
         frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
         kirjoita("txtMyyjanNimi", myyja);
+        kirjoita("txtSumma", summa);
         kirjoita("txtMyyjanNumero", QStringLiteral("7"));
         kirjoita("txtLaskunPvm", QStringLiteral("20.1.2025"));
         kirjoita("txtErapaiva", QStringLiteral("31.1.2025"));
-        kirjoita("txtSumma", summa);
         kirjoita("txtViitenumero", QStringLiteral("13"));
         ikkuna()->tiliointi().AsetaTiliointipohja(QStringLiteral("7"));
     }

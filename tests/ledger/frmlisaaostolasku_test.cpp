@@ -8,9 +8,11 @@
 #include "ledger/frmmaaritavaluutanpaikka.h"
 #include "ledger/frmmaaritaviestintyyppi.h"
 #include "platform/ui/window_helpers.h"
+#include "register/koastuote.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,20 @@ protected:
         W* w = syotto()->findChild<W*>(nimi);
         EXPECT_NE(w, nullptr) << nimi.toStdString();
         return w;
+    }
+
+    // Seller cards in the company's register, each a list of field and value.
+    void myyjat(const QList<Kentat>& kortit)
+    {
+        const QString polku = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
+        luoKortistotiedosto(polku);
+        jet::Database kanta = jet::Database::open(polku);
+        const auto rs = kanta.openRecordset(QStringLiteral("Myyjät"), jet::RecordsetType::Table);
+        for (const Kentat& kortti : kortit) {
+            rs->addNew();
+            for (const auto& [kentta, arvo] : kortti) rs->setValue(kentta, arvo);
+            rs->update();
+        }
     }
 
     // A full invoice of the ledger with two posting rows, and another invoice's row beside them.
@@ -378,15 +394,21 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
     frmLisaaOstolasku* ikkuna = syotto();
     ikkuna->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    auto fokuksessa = [](const char* nimi) {
+        (void)QTest::qWaitFor([nimi] { return QApplication::focusWidget()->objectName() == QLatin1String(nimi); }, 2000);
+        return QApplication::focusWidget()->objectName().toStdString();
+    };
     QWidget* nimi = ohjain(QStringLiteral("txtMyyjanNimi"));
     nimi->setFocus();
     QTest::keyClick(nimi, Qt::Key_Down);
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyyjanNumero"));
+    EXPECT_EQ(fokuksessa("txtMyyjanNumero"), "txtMyyjanNumero");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(fokuksessa("txtPankki"), "txtPankki");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtPankki"));
+    EXPECT_EQ(fokuksessa("txtTili"), "txtTili");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyyjanNumero"));
-    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNumero")), QString()) << "the keys type nothing";
+    EXPECT_EQ(fokuksessa("txtPankki"), "txtPankki");
+    EXPECT_EQ(teksti(QStringLiteral("txtPankki")), QString()) << "the keys type nothing";
 
     ikkuna->valilehdet()->setCurrentIndex(1);
     auto* grid = ohjain<QTableView>(QStringLiteral("grdTiliointi"));
@@ -399,4 +421,134 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
     QWidget* fokus = QApplication::focusWidget();
     EXPECT_TRUE(fokus == grid || grid->isAncestorOf(fokus)) << "the grid keeps its keys";
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "cboVakioviiteKentassa = Vapaa2\r\n");
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("Numero"), QStringLiteral("1001")},
+             {QStringLiteral("Tili"), QStringLiteral("123456-785")}, {QStringLiteral("Oletusselostus"), QStringLiteral("Tarvikkeet")},
+             {QStringLiteral("Vapaa1"), QStringLiteral("7 pv 2 %, 30 pv netto")}, {QStringLiteral("Vapaa2"), QString()}},
+            {{QStringLiteral("Nimi"), QStringLiteral("A*B Oy")}, {QStringLiteral("Numero"), QStringLiteral("1002")}}});
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    syotto()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(syotto()));
+    ohjain<QLineEdit>(QStringLiteral("txtSumma"))->setText(QStringLiteral("1234,50"));
+    ohjain<QLineEdit>(QStringLiteral("txtLaskunPvm"))->setText(QStringLiteral("31.1.2025"));
+    ohjain<QLineEdit>(QStringLiteral("txtViitenumero"))->setText(QStringLiteral("13"));
+    auto* nimi = ohjain<QLineEdit>(QStringLiteral("txtMyyjanNimi"));
+    nimi->setText(QStringLiteral("tukku"));
+    nimi->setFocus();
+    QTest::keyClick(nimi, Qt::Key_Return);
+
+    const QList<QPair<QString, QString>> odotetut{
+        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1001")},
+        {QStringLiteral("txtTili"), QStringLiteral("123456-785")},    {QStringLiteral("txtSelostus"), QStringLiteral("Tarvikkeet")},
+        {QStringLiteral("txtErapaiva"), QStringLiteral("2.3.2025")},  {QStringLiteral("txtKalePros"), QStringLiteral("2")},
+        {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},     {QStringLiteral("txtKassaSumma"), QStringLiteral("1209,81")},
+        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")}, {QStringLiteral("txtViitenumero"), QString()},
+    };
+    for (const auto& [laatikko, arvo] : odotetut) EXPECT_EQ(teksti(laatikko), arvo) << laatikko.toStdString();
+    EXPECT_FALSE(ohjain(QStringLiteral("pnlHakutulos"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtLaskunNumero"));
+
+    // "*" is a character of the name like any other.
+    nimi->setText(QStringLiteral("*"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdHaeNimella")), Qt::LeftButton);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("A*B Oy"));
+}
+
+TEST_F(Syotto, ManyHitsAreChosenWithCtrlLetters)
+{
+    QList<Kentat> kortit;
+    for (int i = 1; i <= 30; ++i)
+        kortit << Kentat{{QStringLiteral("Nimi"), QStringLiteral("Myyjä %1").arg(i, 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("Numero"), QString::number(1000 + i)}};
+    myyjat(kortit);
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    syotto()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(syotto()));
+    auto* nimi = ohjain<QLineEdit>(QStringLiteral("txtMyyjanNimi"));
+    nimi->setText(QStringLiteral("Anything"));
+    nimi->selectAll();
+    QTest::keyClick(nimi, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Anything")) << "no result shown: Ctrl+C copies";
+
+    nimi->setText(QStringLiteral("myyjä"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdHaeNimella")), Qt::LeftButton);
+    ASSERT_TRUE(ohjain(QStringLiteral("pnlHakutulos"))->isVisible());
+    QAbstractItemModel* tulos = ohjain<QTableView>(QStringLiteral("grdHakutulos"))->model();
+    ASSERT_EQ(tulos->rowCount(), 30);
+    EXPECT_EQ(tulos->index(0, 0).data().toString(), QStringLiteral("Ctrl A"));
+    EXPECT_EQ(tulos->index(25, 0).data().toString(), QStringLiteral("Ctrl Z"));
+    for (int rivi = 26; rivi < 30; ++rivi) EXPECT_EQ(tulos->index(rivi, 0).data().toString(), QString()) << rivi;
+    if (!qEnvironmentVariableIsEmpty("KUVAT")) syotto()->grab().save(QStringLiteral("/tmp/entry_hakutulos.png"));
+
+    QTest::keyClick(nimi, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("Myyjä 03"));
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNumero")), QStringLiteral("1003"));
+    EXPECT_FALSE(ohjain(QStringLiteral("pnlHakutulos"))->isVisible());
+}
+
+TEST_F(Syotto, TheNumberSearchKeepsATypedDueDateAndTheDiscountBoxesComputeEachOther)
+{
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("Numero"), QStringLiteral("1001")},
+             {QStringLiteral("Vapaa1"), QStringLiteral("30 pv netto")}}});
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    ohjain<QLineEdit>(QStringLiteral("txtLaskunPvm"))->setText(QStringLiteral("31.1.2025"));
+    ohjain<QLineEdit>(QStringLiteral("txtErapaiva"))->setText(QStringLiteral("10.2.2025"));
+    ohjain<QLineEdit>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdHaeNumerolla")), Qt::LeftButton);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("Tukku Oy"));
+    EXPECT_EQ(teksti(QStringLiteral("txtErapaiva")), QStringLiteral("10.2.2025"));
+
+    ohjain<QLineEdit>(QStringLiteral("txtSumma"))->setText(QStringLiteral("200"));
+    EXPECT_EQ(ohjain<QLabel>(QStringLiteral("pnlLoppusumma"))->text(), QStringLiteral("200,00"));
+    ohjain<QLineEdit>(QStringLiteral("txtKassaAle"))->setText(QStringLiteral("5"));
+    EXPECT_EQ(teksti(QStringLiteral("txtKalePros")), QStringLiteral("2,5"));
+    EXPECT_EQ(teksti(QStringLiteral("txtKassaSumma")), QStringLiteral("195,00"));
+    ohjain<QLineEdit>(QStringLiteral("txtKalePros"))->setText(QStringLiteral("3"));
+    EXPECT_EQ(teksti(QStringLiteral("txtKassaAle")), QStringLiteral("6,00"));
+    EXPECT_EQ(teksti(QStringLiteral("txtKassaSumma")), QStringLiteral("194,00"));
+    ohjain<QLineEdit>(QStringLiteral("txtSumma"))->setText(QStringLiteral("100"));
+    EXPECT_EQ(teksti(QStringLiteral("txtKassaSumma")), QStringLiteral("97,00"));
+}
+
+TEST_F(Syotto, TheBarcodeFillsTheInvoiceAndFindsTheSellerByIban)
+{
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Pankkimyyjä")}, {QStringLiteral("Numero"), QStringLiteral("1005")},
+             {QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("Pankki"), QStringLiteral("Nordea")}}});
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    syotto()->valilehdet()->setCurrentIndex(1);
+    prompts.answerInput(QStringLiteral("105") + QStringLiteral("4") + QStringLiteral("2112345600000785") + QStringLiteral("00123450")
+                        + QStringLiteral("000") + QStringLiteral("00000000000000000013") + QStringLiteral("250315"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdLueViivakoodi")), Qt::LeftButton);
+    const QList<QPair<QString, QString>> odotetut{
+        {QStringLiteral("txtSumma"), QStringLiteral("1234,50")},     {QStringLiteral("txtViitenumero"), QStringLiteral("13")},
+        {QStringLiteral("txtIBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
+        {QStringLiteral("txtErapaiva"), QStringLiteral("15.3.2025")}, {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Pankkimyyjä")},
+        {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1005")},  {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},
+    };
+    for (const auto& [laatikko, arvo] : odotetut) EXPECT_EQ(teksti(laatikko), arvo) << laatikko.toStdString();
+    EXPECT_FALSE(teksti(QStringLiteral("txtBIC")).isEmpty());
+    EXPECT_EQ(syotto()->valilehdet()->currentIndex(), 0);
+}
+
+TEST_F(Syotto, TheSellerButtonsRefuseWhatCannotBeStored)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    ohjain<QLineEdit>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdTallennaMyyja")), Qt::LeftButton);
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPaivitaMyyja")), Qt::LeftButton);
+    ohjain<QLineEdit>(QStringLiteral("txtMyyjanNumero"))->clear();
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPaivitaMyyja")), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tekstikentässä on jo myyjänumero. Tämä ei liene uusi myyjä. En tallenna."));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("Myyjänumeroa ei löydy kortistosta.")));
+    EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Tekstikentässä ei ole myyjänumeroa. En voi etsiä kortistosta."));
 }
