@@ -433,8 +433,8 @@ TEST_F(JetSql, UnsupportedOrWrongStatementsNameWhatIsWrong)
         const char* named;
     } cases[] = {
         {"SELECT * FROM Laskut WHERE Tila = '1' XOR Tila = '2'", 3075, "XOR"},
-        {"SELECT 1 FROM Yksi WHERE", 3075, "end of statement"},
-        {"SELECT 'abc FROM Yksi", 3075, "string"},
+        {"SELECT 1 FROM Yksi WHERE", 3075, "lauseen loppu"},
+        {"SELECT 'abc FROM Yksi", 3075, "merkkijonossa"},
         {"SELECT * FROM Laskut FULL JOIN Rivit ON 1 = 1", 3131, "JOIN"},
         {"SELECT TOP 10 PERCENT * FROM Laskut", 3141, "PERCENT"},
         {"SELECT * FROM Laskut ORDER BY Nimi Nimi", 3142, "Nimi"},
@@ -448,13 +448,13 @@ TEST_F(JetSql, UnsupportedOrWrongStatementsNameWhatIsWrong)
         {"SELECT Nimi, Count(*) FROM Laskut", 3122, "Nimi"},
         {"SELECT Tila, Nimi FROM Laskut GROUP BY Tila", 3122, "Nimi"},
         {"SELECT Sum(Count(*)) FROM Laskut", 3096, "Count(*)"},
-        {"SELECT Tila FROM Laskut UNION SELECT Tila, Nimi FROM Laskut", 3307, "union"},
+        {"SELECT Tila FROM Laskut UNION SELECT Tila, Nimi FROM Laskut", 3307, "UNION"},
         {"CREATE TABLE Laskut (A TEXT)", 3010, "Laskut"},
         {"CREATE TABLE Uusi (A BLOB)", 3292, "BLOB"},
-        {"CREATE TABLE Uusi (A TEXT, a LONG)", 3191, "more than once"},
+        {"CREATE TABLE Uusi (A TEXT, a LONG)", 3191, "useammin kuin kerran"},
         {"DROP TABLE Puuttuu", 3376, "Puuttuu"},
         {"INSERT INTO Puuttuu VALUES (1)", 3192, "Puuttuu"},
-        {"INSERT INTO Yksi VALUES (1, 2)", 3346, "destination"},
+        {"INSERT INTO Yksi VALUES (1, 2)", 3346, "kohdekenttien"},
         {"SELECT #31/1/2024# FROM Yksi", 3075, "#31/1/2024#"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/jet/collation.h"
 
+#include "platform/jet/errors.h"
 #include "platform/vb/error.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ CollatorHandle openFinnishCollator()
     UErrorCode status = U_ZERO_ERROR;
     CollatorHandle collator(ucol_open("fi", &status));
     if (U_FAILURE(status))
-        throw vb::Error(3001, QStringLiteral("The Finnish collation is not available: %1")
+        throw vb::Error(3001, QStringLiteral("Suomenkielinen lajittelu ei ole käytettävissä: %1")
                                   .arg(QString::fromLatin1(u_errorName(status))));
     ucol_setStrength(collator.get(), UCOL_SECONDARY);
     return collator;
@@ -114,7 +115,7 @@ LikePattern::Element LikePattern::readSet(const QString& pattern, int& i)
 {
     const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
     if (close < 0)
-        throw vb::Error(93, QStringLiteral("Invalid pattern string '%1'.").arg(pattern));
+        throw vb::Error(93, errorMessage(93, pattern));
     QString body = pattern.mid(i + 1, close - i - 1);
     i = close;
     Element element;

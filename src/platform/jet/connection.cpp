@@ -510,7 +510,7 @@ void Connection::detachPending()
 void raiseNotWritable(const QString& path)
 {
     const QString folder = nativePath(QFileInfo(path).absolutePath());
-    throw vb::Error(70, vb::errorText(70) + QStringLiteral(": the folder '%1' cannot be written.").arg(folder));
+    throw vb::Error(70, vb::errorText(70) + QStringLiteral(": kansioon '%1' ei voi kirjoittaa.").arg(folder));
 }
 
 void requireWritableFolder(const QString& path)

@@ -190,8 +190,7 @@ Emitted ExpressionEmitter::emitNode(const ExprPtr& e)
     case Expr::Kind::Subquery: {
         const EmittedQuery query = subquery(*e);
         if (query.columns.size() != 1) {
-            expressionError(3306, QStringLiteral("A subquery that gives more than one field needs EXISTS: '%1'.")
-                                      .arg(e->source()));
+            expressionError(3306, errorMessage(3306, e->source()));
         }
         Emitted result = made(QStringLiteral("(%1)").arg(query.sql), query.columns[0].value.type);
         result.field = query.columns[0].value.field;
@@ -227,9 +226,7 @@ Emitted ExpressionEmitter::column(const Expr& e)
                 if (field.name.compare(e.name, Qt::CaseInsensitive) != 0)
                     continue;
                 if (found) {
-                    expressionError(3079, QStringLiteral("The specified field '%1' could refer to more than "
-                                                         "one table listed in the FROM clause of your SQL "
-                                                         "statement.").arg(e.source()));
+                    expressionError(3079, errorMessage(3079, e.source()));
                 }
                 const QString name = quoteSqliteName(field.name);
                 found = made(source.sqlName.isEmpty() ? name : source.sqlName + QLatin1Char('.') + name,
@@ -254,8 +251,7 @@ Emitted ExpressionEmitter::outputName(const Expr& e)
             if (name.compare(e.name, Qt::CaseInsensitive) != 0)
                 continue;
             if (substituting_.contains(name.toLower())) {
-                expressionError(3103, QStringLiteral("Circular reference caused by alias '%1' in query "
-                                                     "definition's SELECT list.").arg(name));
+                expressionError(3103, errorMessage(3103, name));
             }
             substituting_.insert(name.toLower());
             Emitted result = emit(expression);
@@ -264,7 +260,7 @@ Emitted ExpressionEmitter::outputName(const Expr& e)
         }
     }
     expressionError(errTooFewParameters, errorMessage(errTooFewParameters)
-                                             + QStringLiteral(" Unknown name: '%1'.").arg(e.source()));
+                                             + QStringLiteral(" Tuntematon nimi: '%1'.").arg(e.source()));
 }
 
 Emitted ExpressionEmitter::unary(const Expr& e)
@@ -554,8 +550,7 @@ Emitted ExpressionEmitter::inQuery(const Expr& e)
     const Emitted subject = value(e.args[0]);
     const EmittedQuery query = subquery(e);
     if (query.columns.size() != 1) {
-        expressionError(3306, QStringLiteral("A subquery that gives more than one field needs EXISTS: '%1'.")
-                                  .arg(e.source()));
+        expressionError(3306, errorMessage(3306, e.source()));
     }
     const bool asTexts = isTextual(subject.type) && isTextual(query.columns[0].value.type);
     Emitted result = truth(QStringLiteral("(%1 %2IN (%3))")
@@ -577,7 +572,7 @@ Emitted ExpressionEmitter::like(const Expr& e)
 EmittedQuery ExpressionEmitter::subquery(const Expr& e)
 {
     if (!subqueries_)
-        expressionError(errSyntaxInExpression, QStringLiteral("A subquery cannot be used here: '%1'.").arg(e.source()));
+        expressionError(errSyntaxInExpression, QStringLiteral("Alikyselyä ei voi käyttää tässä: '%1'.").arg(e.source()));
     return subqueries_->subquery(*e.query, scope_);
 }
 
@@ -585,12 +580,12 @@ Emitted ExpressionEmitter::function(const Expr& e)
 {
     const SqlFunction* known = findFunction(e.name);
     if (!known)
-        expressionError(3085, QStringLiteral("Undefined function '%1' in expression.").arg(e.name));
+        expressionError(3085, errorMessage(3085, e.name));
     const bool argumentsFit = e.star ? QLatin1String(known->jetName) == QLatin1String("Count")
                                      : (e.args.size() >= known->minArguments && e.args.size() <= known->maxArguments);
     if (!argumentsFit) {
-        expressionError(errSyntaxInExpression, QStringLiteral("Wrong number of arguments used with function in "
-                                                              "query expression '%1'.").arg(e.source()));
+        expressionError(errSyntaxInExpression, QStringLiteral("Funktiolla on väärä määrä argumentteja kyselyn "
+                                                              "lausekkeessa '%1'.").arg(e.source()));
     }
     if (known->aggregate)
         return aggregate(e, *known);
@@ -648,7 +643,7 @@ Emitted ExpressionEmitter::builtIn(const Expr& e, const QString& name)
 Emitted ExpressionEmitter::aggregate(const Expr& e, const SqlFunction& info)
 {
     if (insideAggregate_)
-        expressionError(3096, QStringLiteral("Cannot have aggregate function in expression (%1).").arg(e.source()));
+        expressionError(3096, errorMessage(3096, e.source()));
     const QString name = QString::fromLatin1(info.helper);
     Emitted result;
     if (e.star) {

@@ -31,29 +31,6 @@ enum Clause {
     NoStatement = 3129,
 };
 
-QString clauseMessage(Clause clause)
-{
-    switch (clause) {
-    case InExpression: return QStringLiteral("Syntax error in query expression");
-    case InFrom: return QStringLiteral("Syntax error in FROM clause");
-    case InInsert: return QStringLiteral("Syntax error in INSERT INTO statement");
-    case InUpdate: return QStringLiteral("Syntax error in UPDATE statement");
-    case InDelete: return QStringLiteral("Syntax error in DELETE statement");
-    case InOrderBy: return QStringLiteral("Syntax error in ORDER BY clause");
-    case InSelect: return QStringLiteral("Syntax error in SELECT statement");
-    case AfterEnd: return QStringLiteral("Characters found after end of SQL statement");
-    case InCreateTable: return QStringLiteral("Syntax error in CREATE TABLE statement");
-    case InFieldDefinition: return QStringLiteral("Syntax error in field definition");
-    case InAlterTable: return QStringLiteral("Syntax error in ALTER TABLE statement");
-    case InDrop: return QStringLiteral("Syntax error in DROP TABLE or DROP INDEX");
-    case InCreateIndex: return QStringLiteral("Syntax error in CREATE INDEX statement");
-    case NoStatement:
-        return QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', "
-                              "'SELECT', or 'UPDATE'");
-    }
-    return {};
-}
-
 // Words that never name a field or table without brackets.
 const char* const reservedWords[] = {
     "SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVING", "ORDER", "UNION", "ALL", "DISTINCT",
@@ -148,13 +125,13 @@ private:
     void expectKeyword(const char* keyword, Clause clause)
     {
         if (!acceptKeyword(keyword))
-            fail(clause, QStringLiteral("expected %1").arg(QLatin1String(keyword)));
+            fail(clause, QStringLiteral("odotettiin %1").arg(QLatin1String(keyword)));
     }
 
     void expectSymbol(const char* symbol, Clause clause)
     {
         if (!acceptSymbol(symbol))
-            fail(clause, QStringLiteral("expected '%1'").arg(QLatin1String(symbol)));
+            fail(clause, QStringLiteral("odotettiin '%1'").arg(QLatin1String(symbol)));
     }
 
     void expectEnd()
@@ -165,7 +142,7 @@ private:
 
     [[noreturn]] void fail(Clause clause, const QString& detail) const
     {
-        QString message = clauseMessage(clause) + QStringLiteral(" at '%1'").arg(peek().display());
+        QString message = vb::errorDescription(clause) + QStringLiteral(" kohdassa '%1'").arg(peek().display());
         if (!detail.isEmpty())
             message += QStringLiteral(" (%1)").arg(detail);
         throw vb::Error(clause, message + QLatin1Char('.'));
@@ -173,7 +150,7 @@ private:
 
     [[noreturn]] void unsupported(Clause clause) const
     {
-        fail(clause, QStringLiteral("'%1' is not supported").arg(peek().display()));
+        fail(clause, QStringLiteral("'%1' ei ole tuettu").arg(peek().display()));
     }
 
     // A table, field or alias name: a word that is not reserved, or a [bracketed name].
@@ -191,7 +168,7 @@ private:
     {
         if (auto name = acceptName())
             return *name;
-        fail(clause, QStringLiteral("expected a name"));
+        fail(clause, QStringLiteral("odotettiin nimeä"));
     }
 
     // Marks e as written from the token startToken up to the last token taken.
@@ -267,7 +244,7 @@ private:
             QString field = expectName(InUpdate);
             if (acceptSymbol(".")) {
                 if (field.compare(update.table, Qt::CaseInsensitive) != 0)
-                    fail(InUpdate, QStringLiteral("'%1' is not the updated table").arg(field));
+                    fail(InUpdate, QStringLiteral("'%1' ei ole päivitettävä taulu").arg(field));
                 field = expectName(InUpdate);
             }
             expectSymbol("=", InUpdate);
@@ -289,7 +266,7 @@ private:
         expectKeyword("FROM", InDelete);
         const QString table = expectName(InDelete);
         if (!del.table.isEmpty() && del.table.compare(table, Qt::CaseInsensitive) != 0)
-            fail(InDelete, QStringLiteral("'%1' is not the table deleted from").arg(del.table));
+            fail(InDelete, QStringLiteral("'%1' ei ole taulu, josta poistetaan").arg(del.table));
         del.table = table;
         if (acceptKeyword("WHERE"))
             del.where = expression();
@@ -341,19 +318,19 @@ private:
             unsupported(InFieldDefinition);
         const QString name = expectName(InFieldDefinition);
         if (peek().kind != Token::Kind::Word)
-            fail(InFieldDefinition, QStringLiteral("expected the type of '%1'").arg(name));
+            fail(InFieldDefinition, QStringLiteral("odotettiin kentän '%1' tyyppiä").arg(name));
         const Token typeToken = take();
         int size = -1;
         if (acceptSymbol("(")) {
             if (peek().kind != Token::Kind::Number)
-                fail(InFieldDefinition, QStringLiteral("expected the size of '%1'").arg(name));
+                fail(InFieldDefinition, QStringLiteral("odotettiin kentän '%1' kokoa").arg(name));
             size = take().text.toInt();
             expectSymbol(")", InFieldDefinition);
         }
         std::optional<FieldDef> field = fieldFromJetType(name, typeToken.text, size);
         if (!field) {
             throw vb::Error(InFieldDefinition,
-                            QStringLiteral("Syntax error in field definition: type '%1' of field '%2'.")
+                            QStringLiteral("Syntaksivirhe kentän määrityksessä: kentän '%2' tyyppi '%1'.")
                                 .arg(typeToken.text, name));
         }
         if (acceptKeyword("NOT")) {
@@ -424,7 +401,7 @@ private:
             acceptKeyword("ALL");
         if (acceptKeyword("TOP")) {
             if (peek().kind != Token::Kind::Number || peek().text.contains(QLatin1Char('.')))
-                fail(InSelect, QStringLiteral("TOP needs a whole number"));
+                fail(InSelect, QStringLiteral("TOP vaatii kokonaisluvun"));
             s.top = take().text.toLongLong();
             if (peek().isKeyword("PERCENT"))
                 unsupported(InSelect);
@@ -500,7 +477,7 @@ private:
                 joinType = QStringLiteral("RIGHT");
                 acceptKeyword("OUTER");
             } else if (peek().isKeyword("JOIN") || peek().isKeyword("FULL") || peek().isKeyword("CROSS")) {
-                fail(InFrom, QStringLiteral("a join is INNER, LEFT or RIGHT"));
+                fail(InFrom, QStringLiteral("liitos on INNER, LEFT tai RIGHT"));
             } else {
                 return left;
             }
@@ -535,7 +512,7 @@ private:
             ref->name = expectName(InFrom);
             if (acceptKeyword("IN")) {
                 if (peek().kind != Token::Kind::String)
-                    fail(InFrom, QStringLiteral("IN needs a database file name in quotes"));
+                    fail(InFrom, QStringLiteral("IN vaatii tietokantatiedoston nimen lainausmerkeissä"));
                 ref->file = take().text;
             }
         }
@@ -772,7 +749,7 @@ private:
         case Token::Kind::Date: {
             const std::optional<double> serial = dateLiteralSerial(token.text);
             if (!serial)
-                fail(InExpression, QStringLiteral("not a date"));
+                fail(InExpression, QStringLiteral("ei päivämäärä"));
             take();
             return spanned(literal(ValueType::Date, QString::number(*serial, 'g', 17)), start);
         }
@@ -817,7 +794,7 @@ private:
             return literal(ValueType::Integer, text);
         const double number = std::strtod(text.toLatin1().constData(), nullptr);
         if (!std::isfinite(number))
-            fail(InExpression, QStringLiteral("the number is out of range"));
+            fail(InExpression, QStringLiteral("luku on sallitun alueen ulkopuolella"));
         return literal(ValueType::Double, QString::number(number, 'g', 17));
     }
 

@@ -17,7 +17,7 @@ bool Token::isSymbol(const char* symbol) const
 QString Token::display() const
 {
     switch (kind) {
-    case Kind::End: return QStringLiteral("end of statement");
+    case Kind::End: return QStringLiteral("lauseen loppu");
     case Kind::Name: return QLatin1Char('[') + text + QLatin1Char(']');
     case Kind::String: return QLatin1Char('\'') + text + QLatin1Char('\'');
     case Kind::Date: return QLatin1Char('#') + text + QLatin1Char('#');
@@ -29,7 +29,7 @@ namespace {
 
 [[noreturn]] void badText(const QString& what, const QString& statement, int position)
 {
-    throw vb::Error(3075, QStringLiteral("%1 in query expression '%2'.")
+    throw vb::Error(3075, QStringLiteral("%1 kyselyn lausekkeessa '%2'.")
                               .arg(what, statement.mid(position, 40)));
 }
 
@@ -76,11 +76,11 @@ private:
         if (startsWord(c))
             return word(start);
         if (c == QLatin1Char('['))
-            return enclosed(start, QLatin1Char(']'), Token::Kind::Name, "Invalid bracketing of name");
+            return enclosed(start, QLatin1Char(']'), Token::Kind::Name, "Virheelliset hakasulkeet nimessä");
         if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
             return quoted(start, c);
         if (c == QLatin1Char('#'))
-            return enclosed(start, QLatin1Char('#'), Token::Kind::Date, "Syntax error in date");
+            return enclosed(start, QLatin1Char('#'), Token::Kind::Date, "Syntaksivirhe päivämäärässä");
         if (c.isDigit() || (c == QLatin1Char('.') && nextIsDigit() && !endsOperand(previous)))
             return number(start);
         return symbol(start);
@@ -108,7 +108,7 @@ private:
     {
         const int end = s_.indexOf(close, start + 1);
         if (end < 0)
-            badText(QString::fromLatin1(what), s_, start);
+            badText(QString::fromUtf8(what), s_, start);
         i_ = end + 1;
         return Token{kind, s_.mid(start + 1, end - start - 1), start};
     }
@@ -119,7 +119,7 @@ private:
         ++i_;
         while (true) {
             if (i_ >= s_.size())
-                badText(QStringLiteral("Syntax error in string"), s_, start);
+                badText(QStringLiteral("Syntaksivirhe merkkijonossa"), s_, start);
             if (s_[i_] == quote) {
                 if (i_ + 1 < s_.size() && s_[i_ + 1] == quote) {
                     text += quote;
@@ -150,7 +150,7 @@ private:
             }
         }
         if (i_ < s_.size() && startsWord(s_[i_]))
-            badText(QStringLiteral("Syntax error in number"), s_, start);
+            badText(QStringLiteral("Syntaksivirhe luvussa"), s_, start);
         return Token{Token::Kind::Number, s_.mid(start, i_ - start), start};
     }
 
@@ -171,7 +171,7 @@ private:
         }
         static const QString single = QStringLiteral("(),.*+-/\\^&=<>;?");
         if (!single.contains(s_[i_]))
-            badText(QStringLiteral("Invalid character '%1'").arg(s_[i_]), s_, start);
+            badText(QStringLiteral("Virheellinen merkki '%1'").arg(s_[i_]), s_, start);
         return Token{Token::Kind::Symbol, QString(s_[i_++]), start};
     }
 

@@ -195,7 +195,7 @@ private:
 
     [[noreturn]] static void valueCountMismatch()
     {
-        fail(3346, QStringLiteral("Number of query values and destination fields are not the same."));
+        fail(3346, errorMessage(3346));
     }
 
     QString valuesSql(const QList<ExprPtr>& values, const QList<FieldDef>& targets)
@@ -219,7 +219,7 @@ private:
             const std::optional<FieldDef> field = fieldNamed(table.fields, name);
             if (!field) {
                 fail(errTooFewParameters, errorMessage(errTooFewParameters)
-                                              + QStringLiteral(" Unknown name: '%1'.").arg(name));
+                                              + QStringLiteral(" Tuntematon nimi: '%1'.").arg(name));
             }
             assignments.append(QStringLiteral("%1 = %2").arg(
                 quoteSqliteName(field->name), values.storedAs(values.value(expression), *field).sql));
@@ -278,7 +278,7 @@ private:
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(drop.table);
         if (!table)
-            fail(3376, QStringLiteral("Table '%1' does not exist.").arg(drop.table));
+            fail(3376, errorMessage(3376, drop.table));
         return writing(Translation::Kind::DropTable, table->name,
                        {QStringLiteral("DROP TABLE %1").arg(quoteSqliteName(table->name))});
     }
@@ -325,7 +325,7 @@ private:
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(name);
         if (!table)
-            fail(3192, QStringLiteral("Could not find output table '%1'.").arg(name));
+            fail(3192, errorMessage(3192, name));
         return *table;
     }
 
@@ -366,7 +366,7 @@ private:
         QList<EmittedQuery> parts;
         for (const Select& s : query.selects) {
             if (s.top || !s.intoTable.isEmpty())
-                fail(3141, QStringLiteral("TOP and INTO are not supported in a UNION query."));
+                fail(3141, QStringLiteral("UNION-kyselyssä ei voi olla TOP- eikä INTO-osaa."));
             parts.append(emitSelect(s, {}, partOptions));
         }
         EmittedQuery result;
@@ -374,8 +374,7 @@ private:
         QString sql = parts[0].sql;
         for (int i = 1; i < parts.size(); ++i) {
             if (parts[i].columns.size() != result.columns.size()) {
-                fail(3307, QStringLiteral("The number of columns in the two selected tables or queries of a "
-                                          "union query do not match."));
+                fail(3307, errorMessage(3307));
             }
             for (int c = 0; c < result.columns.size(); ++c)
                 mergeColumnType(result.columns[c].value, parts[i].columns[c].value);
@@ -405,8 +404,8 @@ private:
                     position = c;
             }
             if (position < 0) {
-                fail(3138, QStringLiteral("The ORDER BY of a UNION query must name a field of its first "
-                                          "SELECT: '%1'.").arg(item.expr->source()));
+                fail(3138, QStringLiteral("UNION-kyselyn ORDER BY -osan on nimettävä ensimmäisen SELECT-osan "
+                                          "kenttä: '%1'.").arg(item.expr->source()));
             }
             Emitted key = columns[position].value;
             key.sql = QString::number(position + 1);
@@ -489,7 +488,7 @@ private:
             if (!shown)
                 continue;
             if (!source.isTable)
-                fail(3141, QStringLiteral("DISTINCTROW is not supported over a derived table."));
+                fail(3141, QStringLiteral("DISTINCTROW ei käy johdetun taulun kanssa."));
             keys.append(source.sqlName + QLatin1String(".rowid"));
         }
         return keys;
@@ -637,8 +636,7 @@ private:
 
     [[noreturn]] static void notGrouped(const QString& expression)
     {
-        fail(3122, QStringLiteral("You tried to execute a query that does not include the specified expression "
-                                  "'%1' as part of an aggregate function.").arg(expression));
+        fail(3122, errorMessage(3122, expression));
     }
 
     static EmittedQuery assemble(const Select& s, const QList<Item>& items, const QString& body,
@@ -663,7 +661,7 @@ private:
             result.sql = select + body + QStringLiteral(" LIMIT %1").arg(*s.top);
         } else {
             if (distinct)
-                fail(3141, QStringLiteral("TOP with DISTINCT and ORDER BY is not supported."));
+                fail(3141, QStringLiteral("TOP ei käy yhdessä DISTINCT- ja ORDER BY -osien kanssa."));
             // Jet's TOP keeps the rows that tie with the last one.
             result.sql = QStringLiteral("SELECT %1 FROM (%2, RANK() OVER (ORDER BY %3) AS jet_rank%4) "
                                         "WHERE jet_rank <= %5 ORDER BY jet_rank")

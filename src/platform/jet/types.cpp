@@ -1,6 +1,7 @@
 #include "platform/jet/types.h"
 
 #include "platform/jet/errors.h"
+#include "platform/vb/error.h"
 
 #include <QRegularExpression>
 
@@ -189,7 +190,7 @@ std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString&
 QString quoteIdentifier(const QString& name)
 {
     if (name.contains(QLatin1Char(']')))
-        raise(errSyntaxInExpression, name);
+        throw vb::Error(errSyntaxInExpression, errorMessage(errSyntaxInExpression) + QStringLiteral(" '%1'").arg(name));
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 

@@ -7,7 +7,7 @@ namespace print {
 namespace {
 [[noreturn]] void invalidValue()
 {
-    vb::raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    vb::raise(InvalidPropertyValue);
 }
 }  // namespace
 

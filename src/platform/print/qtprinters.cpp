@@ -63,7 +63,7 @@ protected:
     void acceptCopies(int copies) override
     {
         if (copies > 1 && (toFile_ || !printer_->supportsMultipleCopies()))
-            vb::raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+            vb::raise(InvalidPropertyValue);
         printer_->setCopyCount(copies);
     }
     bool beginDocument() override

@@ -36,7 +36,7 @@ protected:
     }
     void acceptCopies(int copies) override
     {
-        if (copies > spec_.maxCopies) vb::raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        if (copies > spec_.maxCopies) vb::raise(InvalidPropertyValue);
     }
     bool beginDocument() override
     {

@@ -28,7 +28,11 @@ struct ErrObject {
 
 ErrObject& Err();
 
-// The run-time's own message for an error number (used when a failure gives none).
+// The Finnish description of a run-time or database-layer error number, from the one table of
+// them; %1 in it stands for the failure's detail. Empty for a number the table does not know.
+QString errorDescription(int number);
+// The description, or the general text for a number the table does not know (used when a failure
+// gives no text of its own).
 QString errorText(int number);
 
 [[noreturn]] void raise(int number, const QString& description = {});
