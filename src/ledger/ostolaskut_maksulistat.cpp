@@ -124,12 +124,15 @@ QString tilirivi()
            + maksutilinAsetus(QStringLiteral("txtBIC"));
 }
 
+// The invoice number and the BIC share one place on the paper, so the one left empty gets no room;
+// every other column, the amount to pay last, keeps its own width.
 QString leveydet(const paperilista::Asetukset& asetukset)
 {
     if (asetukset.vaaka)
-        return asetukset.laskunnumero ? QStringLiteral("2;4;4.5;3.5;5.2;1.8;1.8;3") : QStringLiteral("2;4;4.5;1.8;5.2;1.8;1.8;3");
-    return asetukset.laskunnumero ? QStringLiteral("1.1;2.6;3.5;2.4;3.3;1.3;1.3;1.8")
-                                  : QStringLiteral("1.4;2.6;3.5;1.6;3.3;1.3;1.3;1.8");
+        return asetukset.laskunnumero ? QStringLiteral("2;4;4.5;3.5;0;5.2;1.8;1.8;3")
+                                      : QStringLiteral("2;4;4.5;0;1.8;5.2;1.8;1.8;3");
+    return asetukset.laskunnumero ? QStringLiteral("1.1;2.6;3.5;2.4;0;3.3;1.3;1.3;1.8")
+                                  : QStringLiteral("1.4;2.6;3.5;0;1.6;3.3;1.3;1.3;1.8");
 }
 
 // Prints the list after the paying account and offers to record it.

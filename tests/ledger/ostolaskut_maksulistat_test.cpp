@@ -289,21 +289,27 @@ TEST_F(ListaTesti, ThePaperListPrintsTitleAndAccountLineAndRecordsWithoutASecond
     EXPECT_FALSE(gPaperilistaKaynnissa);
 }
 
-TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndType)
+TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndTypeWithTheAmountLast)
 {
     laskut();
     struct Tapaus {
         const char* vaaka;
         const char* lsno;
         int suunta;
-        double bicX;   // the left margin and the widths of the four columns before BIC, 0.1 cm apart
+        const char* neljas;   // the invoice number or the BIC, whichever is printed
+        double neljasX;       // the left margin and the widths of the columns before it, 0.1 cm apart
+        double maksetaanX;    // where the amount column starts; its title stands right-aligned in it
         double koko;
     };
     const Tapaus tapaukset[] = {
-        {"True", "1", print::vbPRORLandscape, 1.5 + 2 + 4 + 4.5 + 3.5 + 0.4, 0},
-        {"True", "0", print::vbPRORLandscape, 1.5 + 2 + 4 + 4.5 + 1.8 + 0.4, 0},
-        {"False", "1", print::vbPRORPortrait, 1.5 + 1.1 + 2.6 + 3.5 + 2.4 + 0.4, 8},
-        {"False", "0", print::vbPRORPortrait, 1.5 + 1.4 + 2.6 + 3.5 + 1.6 + 0.4, 8},
+        {"True", "1", print::vbPRORLandscape, "lasku nro", 1.5 + 2 + 4 + 4.5 + 0.3,
+         1.5 + 2 + 4 + 4.5 + 3.5 + 5.2 + 1.8 + 1.8 + 0.7, 0},
+        {"True", "0", print::vbPRORLandscape, "BIC", 1.5 + 2 + 4 + 4.5 + 0.3,
+         1.5 + 2 + 4 + 4.5 + 1.8 + 5.2 + 1.8 + 1.8 + 0.7, 0},
+        {"False", "1", print::vbPRORPortrait, "lasku nro", 1.5 + 1.1 + 2.6 + 3.5 + 0.3,
+         1.5 + 1.1 + 2.6 + 3.5 + 2.4 + 3.3 + 1.3 + 1.3 + 0.7, 8},
+        {"False", "0", print::vbPRORPortrait, "BIC", 1.5 + 1.4 + 2.6 + 3.5 + 0.3,
+         1.5 + 1.4 + 2.6 + 3.5 + 1.6 + 3.3 + 1.3 + 1.3 + 0.7, 8},
     };
     const QString asetukset = gYrityksenHakemisto + paperilista::asetustiedosto;
     for (const Tapaus& t : tapaukset) {
@@ -314,11 +320,15 @@ TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndType)
         MaksettavatPaperille();
         const print::RecordedPage& sivu = printers.lastJob().pages.first();
         EXPECT_EQ(sivu.orientation, t.suunta);
-        const std::optional<print::RecordedOp> bic = sivu.findText(QStringLiteral("BIC"));
-        ASSERT_TRUE(bic);
-        EXPECT_NEAR(bic->x, t.bicX, 1e-9);
+        const std::optional<print::RecordedOp> neljas = sivu.findText(QString::fromUtf8(t.neljas));
+        ASSERT_TRUE(neljas);
+        EXPECT_NEAR(neljas->x, t.neljasX, 1e-9);
+        const std::optional<print::RecordedOp> maksetaan = sivu.findText(QStringLiteral("Maksetaan"));
+        ASSERT_TRUE(maksetaan) << "the amount to pay is printed";
+        EXPECT_GT(maksetaan->x, t.maksetaanX);
+        EXPECT_LT(maksetaan->x, t.maksetaanX + (t.koko > 0 ? 1.8 : 3));
         if (t.koko > 0) {
-            EXPECT_EQ(bic->font.size, t.koko);
+            EXPECT_EQ(neljas->font.size, t.koko);
         }
     }
 }
