@@ -58,7 +58,6 @@ void kysyJaTallennaMaksut(const QString& vertailupaiva, const std::optional<QSet
 {
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
     TallennaMaksutLmp(vertailupaiva, rivit);
-    NaytaAvoimetLaskut();
     const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
     if (suljeLista) suljeLista();
 }

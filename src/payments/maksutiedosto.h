@@ -27,6 +27,6 @@ enum class MaksutiedostonKohde { Uusi, Korvataan, Jatketaan, Peruttu };
 MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& otsikko);
 
 // "Tallennetaanko maksut?" after a written file; Yes records the marked open items (with rivit,
-// only those ledger rows) on the dates the reference date gives them, reloads the open items and
-// unloads the on-screen payment list.
+// only those ledger rows) on the dates the reference date gives them (the recording reloads the
+// open items) and unloads the on-screen payment list.
 void kysyJaTallennaMaksut(const QString& vertailupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);
