@@ -141,12 +141,12 @@ public:
 
 private:
     // Before a message in the middle of the run, so that other programs can draw identifiers
-    // while the user reads.
-    void kerro(const QString& viesti, int tapa = ui::vbOKOnly)
+    // while the user reads; the user's answer.
+    int kerro(const QString& viesti, int tapa = ui::vbOKOnly)
     {
         tiedosto_.tallennaTunnisteet();
         ui::restorePointer();
-        vastaus_ = ui::MsgBox(viesti, tapa);
+        return ui::MsgBox(viesti, tapa);
     }
 
     std::optional<SepaLoppu> kirjoitaEra(jet::Recordset& maksut, const std::vector<int>& rivit)
@@ -198,18 +198,17 @@ private:
     {
         const QString tili = teksti(rivi, QStringLiteral("Tilinumero"));
         if (tili.trimmed().isEmpty() || iban == fe_IlmanValilyonteja(fe_IBAN(tili, 1))) return true;
-        kerro(QStringLiteral("Ostolaskun ") + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" / ")
-                  + teksti(rivi, QStringLiteral("Laskunnumero")) + QStringLiteral(" / IBAN ")
-                  + teksti(rivi, QStringLiteral("IBAN")) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili
-                  + lf + QStringLiteral("Jatketaanko silti?"),
-              ui::vbYesNo | ui::vbDefaultButton2);
-        return vastaus_ == ui::vbYes;
+        return kerro(QStringLiteral("Ostolaskun ") + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" / ")
+                         + teksti(rivi, QStringLiteral("Laskunnumero")) + QStringLiteral(" / IBAN ")
+                         + teksti(rivi, QStringLiteral("IBAN")) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ")
+                         + tili + lf + QStringLiteral("Jatketaanko silti?"),
+                     ui::vbYesNo | ui::vbDefaultButton2)
+            == ui::vbYes;
     }
 
     SepaTiedosto& tiedosto_;
     const SepaAjonTiedot& tiedot_;
     SepaTulos tulos_;
-    int vastaus_ = 0;
     std::optional<QString> myyjarekisteri_;
 };
 
