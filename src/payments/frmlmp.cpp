@@ -108,15 +108,12 @@ void frmLMP::Form_Load()
         se_LueLomakkeenOletukset(lmpOma(), this);
         lblRy_->setText(gPT(QStringLiteral("lstRahayksikko")));
         vertailupaivaksiTanaan();
-        const std::optional<int> tili = maksutilinIndeksi();
-        if (!tili) return;
-        const auto asetus = [&](const char* avain) {
-            return gPT(QStringLiteral("%1(%2)").arg(QString::fromUtf8(avain)).arg(*tili));
-        };
-        txtLmpTiedostonNimi_->setText(asetus("txtLmpNimi"));
-        txtPalvelutunnus_->setText(asetus("txtPalvelutunnus"));
-        txtMaksajanTunnus_->setText(asetus("txtMaksajanTunnus"));
-        lblTili_->setText(QStringLiteral("Tililtä ") + asetus("txtPankki") + u' ' + asetus("txtTilinumero"));
+        if (!maksutilinIndeksi()) return;
+        txtLmpTiedostonNimi_->setText(maksutilinAsetus(QStringLiteral("txtLmpNimi")));
+        txtPalvelutunnus_->setText(maksutilinAsetus(QStringLiteral("txtPalvelutunnus")));
+        txtMaksajanTunnus_->setText(maksutilinAsetus(QStringLiteral("txtMaksajanTunnus")));
+        lblTili_->setText(QStringLiteral("Tililtä ") + maksutilinAsetus(QStringLiteral("txtPankki")) + u' '
+                          + maksutilinAsetus(QStringLiteral("txtTilinumero")));
     });
 }
 

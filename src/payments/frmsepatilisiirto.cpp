@@ -288,17 +288,15 @@ void frmSEPAtilisiirto::lataaPerustiedot()
 
 void frmSEPAtilisiirto::lataaMaksutili()
 {
-    const std::optional<int> tili = maksutilinIndeksi();
-    if (!tili) return;
-    const auto asetus = [&](const char* avain) {
-        return gPT(QStringLiteral("%1(%2)").arg(QString::fromUtf8(avain)).arg(*tili));
-    };
-    const QString tiedosto = asetus("txtSEPAnimi");
+    if (!maksutilinIndeksi()) return;
+    const QString tiedosto = maksutilinAsetus(QStringLiteral("txtSEPAnimi"));
     if (optTdNimiPerustiedoista_->isChecked() && !tiedosto.trimmed().isEmpty()) txtTiedostonNimi_->setText(tiedosto);
-    txtMaksajanIBAN_->setText(asetus("txtIBAN"));
-    txtMaksajanBIC_->setText(asetus("txtBIC"));
-    lblTili_->setText(QStringLiteral("Tililtä ") + asetus("txtIBAN") + QStringLiteral(" / ") + asetus("txtBIC"));
-    const QString palvelutunnus = asetus("txtSEPAmaksupalvelutunnus");
+    const QString iban = maksutilinAsetus(QStringLiteral("txtIBAN"));
+    const QString bic = maksutilinAsetus(QStringLiteral("txtBIC"));
+    txtMaksajanIBAN_->setText(iban);
+    txtMaksajanBIC_->setText(bic);
+    lblTili_->setText(QStringLiteral("Tililtä ") + iban + QStringLiteral(" / ") + bic);
+    const QString palvelutunnus = maksutilinAsetus(QStringLiteral("txtSEPAmaksupalvelutunnus"));
     if (!palvelutunnus.trimmed().isEmpty()) txtSEPAmaksupalvelutunnus_->setText(palvelutunnus);
 }
 
