@@ -30,11 +30,11 @@ QString tyhjaEhto(const QString& kentta)
 }
 
 // The largest identifier read as the number at its start; empty identifiers and an empty table
-// count as 0.
+// count as 0 (Val gives 0 for Null too).
 double suurin(jet::Database& kanta, const QString& taulu, const QString& kentta, bool vainArvolliset = false)
 {
     const QString sarake = kanta.quotedField(taulu, kentta);
-    QString lause = QStringLiteral("SELECT Max(Val(%1 & '')) FROM %2").arg(sarake, kanta.quotedTable(taulu));
+    QString lause = QStringLiteral("SELECT Max(Val(%1)) FROM %2").arg(sarake, kanta.quotedTable(taulu));
     if (vainArvolliset) lause += QStringLiteral(" WHERE ") + sarake + QStringLiteral(" <> ''");
     const QVariant arvo = kanta.openRecordset(lause, jet::RecordsetType::Snapshot)->value(0);
     return arvo.isNull() ? 0 : arvo.toDouble();

@@ -244,9 +244,17 @@ QVariant muistio(jet::Database& kanta, const QString& reskontratunniste)
     return rs->eof() ? QVariant() : rs->value(0);
 }
 
+// A recordset of none of the table's rows to add rows through: one of the whole table would read
+// the ids of all its rows first.
+std::shared_ptr<jet::Recordset> lisattavat(jet::Database& kanta, const QString& taulu)
+{
+    return kanta.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE False").arg(kanta.quotedTable(taulu)),
+                               jet::RecordsetType::Dynaset);
+}
+
 void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet, const QVariant& muistio)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+    const auto rs = lisattavat(kanta, QStringLiteral("Ostolaskut"));
     rs->addNew();
     const auto aseta = [&](const char* kentta, const QVariant& arvo) { rs->setValue(QString::fromUtf8(kentta), arvo); };
     aseta("Reskontratunniste", tunnisteet.reskontratunniste);
@@ -284,7 +292,7 @@ bool tyhjaRivi(const Tiliointityo& rivit, int rivi)
 
 void kirjoitaRivit(jet::Database& kanta, const Tiliointityo& rivit, const QString& laskuntunniste)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("Tiliöintirivit"), jet::RecordsetType::Table);
+    const auto rs = lisattavat(kanta, QStringLiteral("Tiliöintirivit"));
     for (int rivi = 0; rivi < rivit.maara(); ++rivi) {
         if (tyhjaRivi(rivit, rivi)) continue;
         rs->addNew();

@@ -357,3 +357,35 @@ TEST_F(JetRecordset, TransactionOnTheRecordsetsDatabaseUndoesItsChanges)
     rs->requery();
     EXPECT_EQ(column(*rs, "Nro"), QStringList({"3", "1", "2", "4"}));
 }
+
+// Positions count only the rows still there: after a delete the rows are read by position and a
+// row is added without the recordset being read again.
+TEST_F(JetRecordset, PositionsSkipADeletedRowThroughReadsAndAdditions)
+{
+    auto rs = db.openRecordset("Laskut", RecordsetType::Dynaset);
+    rs->setAbsolutePosition(1);
+    rs->edit();
+    rs->setValue("Nimi", "muutettu");
+    rs->update();
+    rs->setAbsolutePosition(1);
+    rs->remove();
+    const auto numbers = [&] {
+        QStringList values;
+        for (int row = 0; row < rs->recordCount(); ++row)
+            values.append(rs->valueAt(row, 0).toString());
+        return values;
+    };
+    EXPECT_EQ(numbers(), QStringList({"3", "2", "4"}));
+    rs->addNew();
+    rs->setValue("Nro", 5);
+    rs->update();
+    EXPECT_EQ(numbers(), QStringList({"3", "2", "4", "5"}));
+    rs->setAbsolutePosition(3);
+    EXPECT_EQ(rs->value("Nro").toInt(), 5);
+    rs->setAbsolutePosition(1);
+    rs->remove();
+    rs->addNew();
+    rs->setValue("Nro", 6);
+    rs->update();
+    EXPECT_EQ(numbers(), QStringList({"3", "4", "5", "6"}));
+}

@@ -294,6 +294,8 @@ TEST_F(JetSql, FunctionsFollowTheRunTime)
     vb::setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
     const QueryCase cases[] = {
         {"Val('12,5abc'), Val(' 1 2.5'), Val(Null), Val(1.5)", "12, 12.5, 0, 1"},
+        {"Val('0042'), Val('123456789012345'), Val('9007199254740993'), Val(''), Val('7-1')",
+         "42, 123456789012345, 9.00719925474099e+15, 0, 7"},
         {"CDate('15.1.2024'), DateValue('15.1.2024 13:00'), TimeValue('13:30') & ''", "15.1.2024, 15.1.2024, 13:30:00"},
         {"IsDate('31.2.2024'), IsDate('1.2.2024'), IsDate(Null), IsDate(#1/1/2024#), IsDate(5)", "0, -1, 0, -1, 0"},
         {"IIf(Null, 'a', 'b'), IIf(1 > 0, 'a', 1 / 0), Nz(Null, 5), Nz(Null) & '|', IsNull(Null)", "b, a, 5, |, -1"},

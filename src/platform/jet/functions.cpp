@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <limits>
 #include <sqlite3.h>
 #include <variant>
@@ -134,10 +135,31 @@ bool dateFlag(const Arguments& a)
 
 // ---- run-time functions ----
 
+// Text of plain digits, as stored identifiers are, read straight from its bytes: a scan of a
+// whole table for its largest identifier does not convert every row through a QString.
+std::optional<double> plainDigits(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = sqlite3_value_text(value);
+    const int length = sqlite3_value_bytes(value);
+    if (length == 0 || length > 15)  // more digits than a double holds exactly
+        return std::nullopt;
+    qint64 number = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    return double(number);
+}
+
 Result fnVal(const Arguments& a)
 {
     if (a.isNull(0))
         return 0.0;
+    if (const std::optional<double> digits = plainDigits(a.raw(0)))
+        return *digits;
     return vb::Val(a.text(0));
 }
 
