@@ -263,6 +263,7 @@ QWidget* frmLisaaOstolasku::rakennaViestit(QWidget* sivu)
     auto* pnlHakutulos = ui::control<QFrame>(sarake, QStringLiteral("pnlHakutulos"));
     pnlHakutulos->setFrameShape(QFrame::StyledPanel);
     ui::gridFillingPanel(pnlHakutulos, QStringLiteral("grdHakutulos"), 2);
+    pnlHakutulos->setMinimumHeight(ui::twipsToPixels(4500));
     pnlHakutulos->hide();
     auto* asettelu = new QVBoxLayout(sarake);
     asettelu->setContentsMargins(0, 0, 0, 0);

@@ -73,6 +73,8 @@ void frmLisaaOstolasku::kytkeMyyjahaku()
     grdHakutulos->setModel(new QStandardItemModel(grdHakutulos));
     grdHakutulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHakutulos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHakutulos->verticalHeader()->hide();
+    grdHakutulos->verticalHeader()->setDefaultSectionSize(grdHakutulos->fontMetrics().height() + 6);
     connect(grdHakutulos, &QTableView::doubleClicked, this, [this](const QModelIndex& paikka) { valitseHakutulos(paikka.row()); });
 }
 
@@ -104,7 +106,7 @@ void frmLisaaOstolasku::naytaHakutulos(const QList<QStringList>& rivit)
     }
     ui::Grid(grid).setColumnWidth(0, 850);
     ui::Grid(grid).setColumnWidth(1, 3500);
-    grid->setCurrentIndex(malli->index(0, 1));
+    grid->setCurrentIndex(malli->index(0, 0));
 }
 
 // Row n (from 0) of the result becomes the current one and fills the invoice; a row the result
@@ -113,7 +115,7 @@ void frmLisaaOstolasku::valitseHakutulos(int rivi)
 {
     if (rivi < 0 || rivi >= hakutulos_.size()) return;
     auto* grid = findChild<QTableView*>(QStringLiteral("grdHakutulos"));
-    grid->setCurrentIndex(grid->model()->index(rivi, 1));
+    grid->setCurrentIndex(grid->model()->index(rivi, 0));
     HakutulosLaatikoihin();
 }
 

@@ -552,3 +552,55 @@ TEST_F(Syotto, TheSellerButtonsRefuseWhatCannotBeStored)
     EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("Myyjänumeroa ei löydy kortistosta.")));
     EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Tekstikentässä ei ole myyjänumeroa. En voi etsiä kortistosta."));
 }
+
+TEST_F(Syotto, AccountIbanAndBankAreDerivedAfterTheirQuestions)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    frmLisaaOstolasku* ikkuna = syotto();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    auto* tili = ohjain<QLineEdit>(QStringLiteral("txtTili"));
+    auto* iban = ohjain<QLineEdit>(QStringLiteral("txtIBAN"));
+
+    // A mistyped account: No keeps the focus in the box and derives nothing.
+    tili->setFocus();
+    tili->setText(QStringLiteral("123456-786"));
+    prompts.answer(ui::vbNo);
+    iban->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), tili);
+    EXPECT_EQ(iban->text(), QString());
+    // A right one (the blanks go) brings IBAN, BIC and bank.
+    tili->setText(QStringLiteral("123456 - 785"));
+    iban->setFocus();
+    EXPECT_EQ(tili->text(), QStringLiteral("123456-785"));
+    EXPECT_EQ(iban->text(), QStringLiteral("FI21 1234 5600 0007 85"));
+    EXPECT_FALSE(teksti(QStringLiteral("txtBIC")).isEmpty());
+    EXPECT_FALSE(teksti(QStringLiteral("txtPankki")).isEmpty());
+
+    // From the IBAN back to an empty account.
+    tili->clear();
+    tili->setFocus();
+    iban->setFocus();
+    ohjain(QStringLiteral("txtBIC"))->setFocus();
+    EXPECT_EQ(tili->text(), QStringLiteral("123456-785"));
+
+    // The button asks before it overwrites; No keeps what is there.
+    iban->setText(QStringLiteral("vanha"));
+    prompts.answer(ui::vbNo);
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdMuodostaIBANBIC")), Qt::LeftButton);
+    EXPECT_EQ(iban->text(), QStringLiteral("vanha"));
+    prompts.answer(ui::vbYes);
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdMuodostaIBANBIC")), Qt::LeftButton);
+    EXPECT_EQ(iban->text(), QStringLiteral("FI21 1234 5600 0007 85"));
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
+
+    // A currency suffix in the sum is converted as soon as its letter is released.
+    gRahayksikko = QStringLiteral("EURO");
+    auto* summa = ohjain<QLineEdit>(QStringLiteral("txtSumma"));
+    summa->setFocus();
+    summa->setText(QStringLiteral("594,57"));
+    QTest::keyClick(summa, Qt::Key_M);
+    EXPECT_EQ(summa->text(), QStringLiteral("100,00"));
+}
