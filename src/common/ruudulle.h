@@ -16,6 +16,13 @@ class Recordset;
 // window, which replaces an open one, with the given caption; an empty recordset gives a
 // message and no window.
 void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko = std::nullopt);
+// The report the screen report window shows: a copy of its rows (the window keeps its own place)
+// and its caption; nothing when no such window is loaded.
+struct RuudunRaportti {
+    std::shared_ptr<jet::Recordset> rivit;
+    QString otsikko;
+};
+std::optional<RuudunRaportti> fe_RuudullaOlevaRaportti();
 // Lays out the open screen report window's panel and sum boxes.
 void se_RsRuudulleAsetaSummaluukut();
 // Shows the payment list in the window that `lataa` loads, which lays out its own panel and sum

@@ -7,6 +7,7 @@
 #include "core/errortrap.h"
 #include "core/hooks.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/recordset_model.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,6 +72,15 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
         rs->moveLast();
         rs->moveFirst();
     });
+}
+
+std::optional<RuudunRaportti> fe_RuudullaOlevaRaportti()
+{
+    const frmRuudulle* ikkuna = frmRuudulle::ladattu();
+    if (!ikkuna) return std::nullopt;
+    const auto& rs = ikkuna->datRuudulle()->recordset();
+    if (!rs) return std::nullopt;
+    return RuudunRaportti{rs->clone(), ikkuna->windowTitle()};
 }
 
 void se_RsRuudulleAsetaSummaluukut()

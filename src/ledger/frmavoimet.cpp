@@ -19,6 +19,7 @@
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
+#include "ledger/yhdenkustp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/prompt.h"
@@ -353,11 +354,15 @@ void frmAvoimet::rakennaTulosta()
                                  {"mnuLaskupaivakirjaKustp", "Ostol-pvk tileittäin kustannusp..."}};
     tulossaKaikki(tulosta, paivakirjat);
     const Kohta kustannuspaikat[] = {{"OstorKp", "ostor kp"}, {"KirjanpKp", "kirjanp kp"}};
+    const char* const kentat[] = {"Ostor kp", "Kirjanp kp"};
     QMenu* yhteenveto = valikot::alivalikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
     QMenu* yksi = valikot::alivalikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
-    for (const Kohta& k : kustannuspaikat) {
+    for (int i = 0; i < 2; ++i) {
+        const Kohta& k = kustannuspaikat[i];
         valikot::tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
-        valikot::tulossa(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+        const QString kentta = QString::fromUtf8(kentat[i]);
+        valikot::kohta(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko),
+                       [kentta] { YksKustp(kentta); });
     }
     const Kohta suoritukset[] = {{"mnuSuorituspaivakirja", "S&uorituspäiväkirja..."},
                                  {"mnuSuorituspaivakirjaTileittain", "Suorituspäiväkirja tileittäin..."},

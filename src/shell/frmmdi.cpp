@@ -1,6 +1,7 @@
 #include "shell/frmmdi.h"
 
 #include "einvoice/finvoice.h"
+#include "ledger/alv.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/lapsi_ikkunat.h"
 #include "ledger/ostolaskut.h"
@@ -117,16 +118,19 @@ void frmMDI::rakennaValikot()
     tulossa(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"));
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });
 
-    // The journals of the report on screen come with the purchase-invoice reports.
     mnuTulosta_ = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
     QMenu* tapahtumittain = alivalikko(mnuTulosta_, QStringLiteral("mnuAlvTapahtumittain"),
                                        QStringLiteral("Päiväkirja tapahtumittain (ALV-erittely)"));
-    tulossa(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainPaperille"), QStringLiteral("&Paperille..."));
-    tulossa(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainLeike"), QStringLiteral("&Leikepöydälle"));
+    kohta(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainPaperille"), QStringLiteral("&Paperille..."),
+          [] { alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("paperi")); });
+    kohta(tapahtumittain, QStringLiteral("mnuAlvTapahtumittainLeike"), QStringLiteral("&Leikepöydälle"),
+          [] { alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike")); });
     QMenu* yhteissummina = alivalikko(mnuTulosta_, QStringLiteral("mnuAlvYhteissummina"),
                                       QStringLiteral("Päiväkirja &yhteissummina (ALV-erittely)"));
-    tulossa(yhteissummina, QStringLiteral("mnuAlvYhteissumminaPaperille"), QStringLiteral("&Paperille..."));
-    tulossa(yhteissummina, QStringLiteral("mnuAlvYhteissumminaLeike"), QStringLiteral("&Leikepöydälle"));
+    kohta(yhteissummina, QStringLiteral("mnuAlvYhteissumminaPaperille"), QStringLiteral("&Paperille..."),
+          [] { alv_AlvPaivakirja(QStringLiteral("yhteissummina"), QStringLiteral("paperi")); });
+    kohta(yhteissummina, QStringLiteral("mnuAlvYhteissumminaLeike"), QStringLiteral("&Leikepöydälle"),
+          [] { alv_AlvPaivakirja(QStringLiteral("yhteissummina"), QStringLiteral("leike")); });
 
     mnuTyovaihe_ = valikko(palkki, QStringLiteral("mnuTyovaihe"), QStringLiteral("Työ&vaihe"));
     mnuOstolaskut_ = kohta(mnuTyovaihe_, QStringLiteral("mnuOstolaskut"), QStringLiteral("&Ostolaskut"),

@@ -1,0 +1,148 @@
+// The VAT journal of the report on screen: the scaling of the postings to the open or paid part,
+// the paying account in place of the payables account, the totals and the two outputs.
+#include "ledger_fixture.h"
+
+#include "common/ruudulle.h"
+#include "ledger/alv.h"
+
+#include <tuple>
+
+namespace {
+
+const QString avoimet = QStringLiteral("Avoimet ostolaskut per pvm 31.3.2026");
+const QString maksetut = QStringLiteral("Maksetut ostolaskut 1.3.2026 - 31.3.2026");
+
+class AlvPaivakirjaTesti : public KirjanpitoTesti {
+protected:
+    void SetUp() override
+    {
+        KirjanpitoTesti::SetUp();
+        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), QByteArrayLiteral("txtOstovelatTili = 2430\r\n"));
+    }
+
+    void vienti(const QString& tunniste, const QString& selite, const QString& debet, const QString& kredit, double summa)
+    {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?)"),
+                      {tunniste, selite, debet, kredit, summa});
+    }
+
+    // An invoice of 124.00 posted to purchases, VAT and payables, paid from the account; a credit
+    // note has the same postings on their other sides.
+    void lasku(const QString& tunniste, const QString& maksutili, bool hyvitys = false)
+    {
+        KirjanpitoTesti::lasku({{QStringLiteral("Laskuntunniste"), tunniste},
+                                {QStringLiteral("Tila"), QStringLiteral("2")},
+                                {QStringLiteral("Summa"), hyvitys ? -124.0 : 124.0},
+                                {QStringLiteral("Maksutili"), maksutili}});
+        const auto puolet = [hyvitys](const char* tili) {
+            const QString t = QString::fromUtf8(tili);
+            return hyvitys ? std::pair(QStringLiteral("****"), t) : std::pair(t, QStringLiteral("****"));
+        };
+        const auto [ostotD, ostotK] = puolet("4000");
+        const auto [alvD, alvK] = puolet("2939");
+        const auto [velatK, velatD] = puolet("2430");
+        vienti(tunniste, QStringLiteral("Ostot"), ostotD, ostotK, 100);
+        vienti(tunniste, QStringLiteral("ALV 24 %"), alvD, alvK, 24);
+        vienti(tunniste, QStringLiteral("Ostovelat"), velatD, velatK, 124);
+    }
+
+    // A screen report of the invoices: identifier, amount and the open or paid part.
+    void naytaRaportti(const QString& otsikko, const char* osa, const QList<std::tuple<QString, QVariant, double>>& rivit)
+    {
+        jet::Database kanta = jet::Database::create(rootPath(QStringLiteral("raportti%1.tmp").arg(++raportteja)));
+        kanta.execute(QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE)").arg(QLatin1String(osa)));
+        for (const auto& [tunniste, summa, maara] : rivit)
+            kanta.execute(QStringLiteral("INSERT INTO Raportti VALUES (?, ?, ?)"), {tunniste, summa, maara});
+        se_RsRuudulle(kanta.openRecordset(QStringLiteral("Raportti"), jet::RecordsetType::Snapshot), otsikko);
+    }
+
+    // The clipboard's rows: description, second description, debit, credit, amount.
+    QStringList leikeRivit(const QString& tapa)
+    {
+        alv_AlvPaivakirja(tapa, QStringLiteral("leike"));
+        const QStringList rivit = clipboard.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList lyhyet;
+        for (const QString& rivi : rivit) lyhyet << rivi.split(QLatin1Char('\t')).mid(5, 5).join(QLatin1Char('|'));
+        return lyhyet;
+    }
+
+    int raportteja = 0;
+};
+
+TEST_F(AlvPaivakirjaTesti, ScalesThePostingsToTheOpenPartOfEachInvoiceByTheReportsKind)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    lasku(QStringLiteral("2"), QStringLiteral("1910"));
+    const QList<std::tuple<QString, QVariant, double>> rivit{{QStringLiteral("1"), 124.0, 24.0},
+                                                             {QStringLiteral("2"), QVariant(), 10.0}};
+    naytaRaportti(avoimet, "avoinna", rivit);
+    // 100 * 24/124 = 19,354..., 24 * 24/124 = 4.645...: the rounded rows need not add up to 24.00.
+    EXPECT_EQ(leikeRivit(QStringLiteral("tapahtumittain")),
+              (QStringList{QStringLiteral("Ostot||4000|****|19,35"), QStringLiteral("ALV 24 %||2939|****|4,65"),
+                           QStringLiteral("Ostovelat||****|2430|24"), QStringLiteral("Ostot||4000|****|0"),
+                           QStringLiteral("ALV 24 %||2939|****|0"), QStringLiteral("Ostovelat||****|2430|0")}));
+
+    naytaRaportti(QStringLiteral("Ostolaskut"), "avoinna", rivit);
+    EXPECT_EQ(leikeRivit(QStringLiteral("tapahtumittain")).first(), QStringLiteral("Ostot||4000|****|100"));
+}
+
+TEST_F(AlvPaivakirjaTesti, PutsThePayingAccountInPlaceOfThePayablesOnlyAndBalancesEachPaidInvoice)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    lasku(QStringLiteral("2"), QStringLiteral("1920"), true);
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 62.0}, {QStringLiteral("2"), -124.0, -124.0}});
+    // A debit and a credit of 62.00 for the paid half of the invoice, 124.00 each for the credit note.
+    EXPECT_EQ(leikeRivit(QStringLiteral("tapahtumittain")),
+              (QStringList{QStringLiteral("Ostot||4000|****|50"), QStringLiteral("ALV 24 %||2939|****|12"),
+                           QStringLiteral("Ostovelat||****|1910|62"), QStringLiteral("Ostot||****|4000|100"),
+                           QStringLiteral("ALV 24 %||****|2939|24"), QStringLiteral("Ostovelat||1920|****|124")}));
+    // The totals leave the "****" sides out: one row per account, debits and credits alike.
+    EXPECT_EQ(leikeRivit(QStringLiteral("yhteissummina")),
+              (QStringList{QStringLiteral("||****|1910|62"), QStringLiteral("||****|2939|24"), QStringLiteral("||****|4000|100"),
+                           QStringLiteral("||1920|****|124"), QStringLiteral("||2939|****|12"), QStringLiteral("||4000|****|50")}));
+}
+
+TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    vienti(QStringLiteral("1"), QStringLiteral("Kärryt ja öljy"), QStringLiteral("4000"), QStringLiteral("****"), 0);
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 124.0}});
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("paperi"));
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QStringList tekstit = printers.lastJob().texts();
+    EXPECT_TRUE(tekstit.contains(QStringLiteral("ALV-päiväkirja / ") + maksetut)) << tekstit.join(QLatin1Char('\n')).toStdString();
+    const QString kaikki = tekstit.join(QLatin1Char('|'));
+    EXPECT_TRUE(kaikki.contains(QStringLiteral("Ostovelat|****|1910|124,00|Kärryt ja öl|4000|****|0,00"))) << kaikki.toStdString();
+    EXPECT_TRUE(kaikki.contains(QStringLiteral("Debet yht.|  124,00|Kredit yht.|-  124,00")));
+
+    alv_AlvPaivakirja(QStringLiteral("yhteissummina"), QStringLiteral("paperi"));
+    ASSERT_EQ(printers.jobs.size(), 2);
+    EXPECT_TRUE(printers.lastJob().texts().contains(QStringLiteral("ALV-päiväkirja yhteissummin / ") + maksetut));
+}
+
+TEST_F(AlvPaivakirjaTesti, DoesNothingWithoutARowOnScreenAndReportsAJournalItCannotReplace)
+{
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("paperi"));
+    naytaRaportti(maksetut, "suoritus", {});
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    EXPECT_TRUE(printers.jobs.isEmpty());
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_FALSE(QFile::exists(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp")));
+
+    // A journal file held open cannot be replaced: reported, and the program goes on.
+    expectProblemReports();
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 124.0}});
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    jet::Database pidetty = jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
+    clipboard.written.clear();
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems.first().message.contains(QStringLiteral("alv_AlvPaivakirja")))
+        << prompts.problems.first().message.toStdString();
+}
+
+}  // namespace
