@@ -1,0 +1,131 @@
+// Opening invoice entry for a new invoice on the generated ledger of 100,000 invoices: the free
+// invoice and ledger-entry ids and the voucher number under both settings of
+// optLaskTosnoSuurinPlus1, beside plain SQLite C API code doing the same scans, and the window's
+// opening up to its first paint. Prints the ratios against the target of at most 1.5 times the
+// plain code, and the opening against 0.3 s.
+#include "ostolaskut_data.h"
+
+#include "core/asetukset.h"
+#include "ledger/frmavoihaku.h"
+#include "ledger/frmavoimet.h"
+#include "ledger/frmlisaaostolasku.h"
+#include "ledger/ostolaskut.h"
+#include "platform/jet/functions.h"
+#include "platform/ui/scripted_prompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+sqlite3* plainLedger()
+{
+    static sqlite3* db = [] {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        jet::registerJetFunctions(handle);
+        return handle;
+    }();
+    return db;
+}
+
+// Milliseconds per run, the best of five rounds of `runs` runs.
+double milliseconds(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < runs; ++i) work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / runs);
+    }
+    return best;
+}
+
+// The largest number at the start of the field's texts, plus one, as the plain code finds it.
+double plainNext(const char* field, bool onlyFilled)
+{
+    const std::string sql = std::string("SELECT max(jet_val(\"") + field + "\" || '')) FROM Ostolaskut"
+                            + (onlyFilled ? std::string(" WHERE \"") + field + "\" <> ''" : std::string());
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(plainLedger(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        std::printf("PLAIN SQL FAILED: %s\n", sqlite3_errmsg(plainLedger()));
+    sqlite3_step(statement);
+    const double next = sqlite3_column_double(statement, 0) + 1;
+    sqlite3_finalize(statement);
+    return next;
+}
+
+// The setting read from the company settings, then the counter file.
+double plainCounterFile()
+{
+    QFile settings(gYrityksenHakemisto + QStringLiteral("perus.oma"));
+    if (settings.open(QIODevice::ReadOnly) && settings.readLine().contains("= True")) return plainNext("Tositenumero", true);
+    QFile file(gYrityksenHakemisto + QStringLiteral("tosno.oma"));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    return QString::fromLatin1(file.readLine()).trimmed().toDouble() + 1;
+}
+
+void report(const char* what, double layer, double plain)
+{
+    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain, layer / plain);
+}
+
+void voucherSetting(bool largestPlusOne)
+{
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("perus.oma"),
+                        largestPlusOne ? QStringLiteral("optLaskTosnoSuurinPlus1 = True") : QStringLiteral("optLaskTosnoSuurinPlus1 = False"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::ScriptedPrompts prompts;
+    prepareCompany();
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), QStringLiteral("100000"));
+    gNaytaAvoimetIkkuna = frmAvoimet::nayta;
+    gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
+
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    report("free ids (Laskuntunniste, Reskontratunniste)", milliseconds(5, [&] {
+               VapaaLaskuntunniste(kanta);
+               VapaaReskontratunniste(kanta);
+           }),
+           milliseconds(5, [] {
+               plainNext("Laskuntunniste", false);
+               plainNext("Reskontratunniste", false);
+           }));
+    voucherSetting(true);
+    report("voucher number, largest used + 1", milliseconds(5, [&] { VapaaTositenumero(kanta); }),
+           milliseconds(5, [] { plainNext("Tositenumero", true); }));
+    voucherSetting(false);
+    report("voucher number, counter file", milliseconds(20, [&] { VapaaTositenumero(kanta); }),
+           milliseconds(20, [] { plainCounterFile(); }));
+
+    NaytaAvoimetLaskut();
+    for (const bool largestPlusOne : {false, true}) {
+        voucherSetting(largestPlusOne);
+        const double opening = milliseconds(1, [] {
+            frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+            frmLisaaOstolasku::ladattu()->repaint();
+            QCoreApplication::processEvents();
+            frmLisaaOstolasku::pura();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        std::printf("%-44s %8.1f ms  (target < 300 ms)\n",
+                    largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
+                    opening);
+    }
+    for (const ui::ProblemReport& problem : prompts.problems)
+        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    frmAvoimet::unload();
+    gAvoimetRs.reset();
+    return 0;
+}
