@@ -604,3 +604,21 @@ TEST_F(Syotto, AccountIbanAndBankAreDerivedAfterTheirQuestions)
     QTest::keyClick(summa, Qt::Key_M);
     EXPECT_EQ(summa->text(), QStringLiteral("100,00"));
 }
+
+TEST_F(Syotto, TheAddButtonAsksWhetherToGoOnWithAnEntryLeftOpen)
+{
+    frmAvoimet* lista = avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    ohjain<QLineEdit>(QStringLiteral("txtMyyjanNimi"))->setText(QStringLiteral("kesken"));
+    auto* cmdLisaa = lista->findChild<QPushButton*>(QStringLiteral("cmdLisaa"));
+    prompts.answer(ui::vbYes);
+    QTest::mouseClick(cmdLisaa, Qt::LeftButton);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("kesken")) << "Yes goes on with it";
+    prompts.answer(ui::vbNo);
+    QTest::mouseClick(cmdLisaa, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(syotto(), nullptr);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QString()) << "No opens a new one";
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Lisäysikkuna oli taustalla auki"));
+}
