@@ -96,6 +96,8 @@ void se_PelastaTietokantaPaikallaan(const QString& tietokanta);
 void se_PoistaYritys(const QString& nimi, const QString& kansio);
 // Removes an empty folder; false on any failure.
 bool fe_PoistaHakemisto(const QString& kansio);
+// Appends a copy of the source's current row to the target, field by field in order.
+void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde);
 // Makes every negative "summa" positive with "debet" and "kredit" swapped.
 void se_RsKaannaDKJosSummaNeg(jet::Recordset& rs);
 // Sets the field to the new value in every row where it holds the old one (and, for an empty old

@@ -290,6 +290,13 @@ bool fe_PoistaHakemisto(const QString& kansio)
     }
 }
 
+void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde)
+{
+    kohde.addNew();
+    for (int i = 0; i < lahde.fieldCount() && i < kohde.fieldCount(); ++i) kohde.setValue(i, lahde.value(i));
+    kohde.update();
+}
+
 void se_RsKaannaDKJosSummaNeg(jet::Recordset& rs)
 {
     trapped(7156, moduuli, "se_RsKaannaDKJosSummaNeg", [&] {

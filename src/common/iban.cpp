@@ -1,8 +1,12 @@
 #include "common/iban.h"
 
+#include "common/euro.h"
+#include "common/leikepoyta.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
@@ -159,4 +163,45 @@ void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& t
             rs.update();
         }
     });
+}
+
+namespace {
+
+bool tiliJaIbanEriavat(const jet::Recordset& rs, const QString& tiliKentta)
+{
+    const QString tili = asText(rs.value(tiliKentta));
+    if (tili.trimmed().isEmpty()) return false;
+    return fe_IlmanValilyonteja(asText(rs.value(QStringLiteral("IBAN")))) != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
+}
+
+// An empty table of the source table's layout in a new temporary database.
+jet::Database tyhjaKopio(const QString& kanta, const QString& taulu, const QString& valikanta)
+{
+    jet::removeDatabaseFile(valikanta);
+    jet::Database kopio = jet::Database::create(valikanta);
+    const QString nimi = jet::quoteIdentifier(taulu);
+    kopio.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1 IN ").arg(nimi) + jet::quoteText(kanta));
+    kopio.execute(QStringLiteral("DELETE * FROM ") + nimi);
+    return kopio;
+}
+
+}  // namespace
+
+void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta, const QString& valikanta,
+                         const QString& tekstitiedosto)
+{
+    jet::Database lista = tyhjaKopio(kanta, taulu, valikanta);
+    const auto listatut = lista.openRecordset(taulu, jet::RecordsetType::Table);
+    {
+        jet::Database lahde = jet::Database::open(kanta, jet::OpenMode::ReadOnly);
+        const auto rs = lahde.openRecordset(taulu, jet::RecordsetType::Snapshot);
+        jet::Transaction tapahtuma(lista);
+        for (; !rs->eof(); rs->moveNext())
+            if (tiliJaIbanEriavat(*rs, tiliKentta)) kopioiRivi(*rs, *listatut);
+        tapahtuma.commit();
+    }
+    if (listatut->recordCount() == 0) return;
+    ui::MsgBox(QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
+    listatut->moveFirst();
+    se_RsRuudulleMuistioonTab(*listatut, tekstitiedosto);
 }

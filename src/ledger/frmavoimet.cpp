@@ -11,11 +11,15 @@
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmlisaaostolasku.h"
+#include "ledger/frmkaikki.h"
 #include "ledger/frmmaaritatiliointinettobrutto.h"
 #include "ledger/frmmaaritatositenumerokaytossa.h"
 #include "ledger/frmmaaritavaluutanpaikka.h"
 #include "ledger/frmmaaritaviestintyyppi.h"
 #include "ledger/frmmaksulistapapasetukset.h"
+#include "ledger/frmperuutamaksu.h"
+#include "ledger/frmperuutamaksuera.h"
+#include "ledger/frmpoistamaksettuja.h"
 #include "ledger/frmpvmero.h"
 #include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
@@ -135,6 +139,8 @@ frmAvoimet* frmAvoimet::ladattu()
 
 void frmAvoimet::nayta()
 {
+    // The all-rows list may no longer hold what the ledger holds.
+    frmKaikki::pura();
     naytaAinoa(ladattu_, [] { return new frmAvoimet; });
     if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaAvoimet();
 }
@@ -242,7 +248,11 @@ void frmAvoimet::rakennaMuokkaa()
                    [this] { mnuMuokkaaKorjaa_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaKorjaaTiliointia"), QStringLiteral("Korjaa &tiliöintiä..."),
                    [this] { KorjaaTiliointia(); });
-    valikot::tulossa(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista ostolasku..."), [this] {
+        if (!gAvoimetRs || !grd()->currentIndex().isValid()) return;
+        gAvoimetRs->setAbsolutePosition(grd()->currentIndex().row());
+        PoistaOstolasku();
+    });
     muokkaa->addSeparator();
     valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."), [this] { mnuMuokkaaEtsi_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN"),
@@ -268,8 +278,8 @@ void frmAvoimet::rakennaMuokkaa()
     valikot::kohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot"), TarkastaIBANit);
     valikot::kohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"), QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)"),
                    TuoKertamaksutLeikepoydalta);
-    const Kohta tulevat[] = {{"mnuPoistaMaksettuja", "Poista &maksettuja ostolaskuja..."}};
-    tulossaKaikki(muokkaa, tulevat);
+    valikot::kohta(muokkaa, QStringLiteral("mnuPoistaMaksettuja"), QStringLiteral("Poista &maksettuja ostolaskuja..."),
+                   [this] { frmPoistaMaksettuja::nayta(this); });
 }
 
 void frmAvoimet::rakennaMaarita()
@@ -314,9 +324,10 @@ void frmAvoimet::rakennaMaksu()
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaAsetukset"), QStringLiteral("P&aperin asetukset..."),
                    [this] { frmMaksulistaPapAsetukset::nayta(this); });
     maksu->addSeparator();
-    const Kohta palautukset[] = {{"mnuPalautaMaksuera", "Palauta avoimeksi maksu&erä..."},
-                                 {"mnuPalautaMaksu", "Palauta &avoimeksi maksu..."}};
-    tulossaKaikki(maksu, palautukset);
+    valikot::kohta(maksu, QStringLiteral("mnuPalautaMaksuera"), QStringLiteral("Palauta avoimeksi maksu&erä..."),
+                   [this] { frmPeruutaMaksuera::nayta(this); });
+    valikot::kohta(maksu, QStringLiteral("mnuPalautaMaksu"), QStringLiteral("Palauta &avoimeksi maksu..."),
+                   [this] { frmPeruutaMaksu::nayta(this); });
     valikot::kohta(maksu, QStringLiteral("mnuNollaaSuorTosno"), QStringLiteral("&Nollaa suorituksen tositenumero..."),
                    NollaaSuorituksenTositenumero);
 }
@@ -447,16 +458,6 @@ void frmAvoimet::AvoimetMaksuunYhteensa()
 {
     const double summa = gAvoimetRs ? ostolaskut::maksuunYhteensa(*gAvoimetRs) : 0;
     pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(summa));
-}
-
-void frmAvoimet::naytaNykyinenRivi()
-{
-    if (!gAvoimetRs || !gAvoimetRs->hasCurrentRecord()) return;
-    const int rivi = gAvoimetRs->absolutePosition();
-    while (rivi >= dat()->rowCount() && dat()->canFetchMore()) dat()->fetchMore();
-    const QModelIndex paikka = dat()->index(rivi, qMax(0, grd()->currentIndex().column()));
-    grd()->setCurrentIndex(paikka);
-    grd()->scrollTo(paikka);
 }
 
 // The search runs on the open items; a chosen result row comes back as the grid's current row.

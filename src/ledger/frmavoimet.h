@@ -35,8 +35,6 @@ public:
     void naytaAvoimet();
     // The marked total of gAvoimetRs into pnlMaksuunYht.
     void AvoimetMaksuunYhteensa();
-    // Puts the grid on the open-items recordset's current row.
-    void naytaNykyinenRivi();
     // Writes what is being typed into the grid's current row to the ledger.
     void kirjoitaMuokkaus();
 

@@ -5,15 +5,12 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
-#include "platform/ui/window_helpers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 
-#include <QAbstractItemDelegate>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 
@@ -29,11 +26,6 @@ double summanArvo(const QString& teksti)
     return vb::IsNumeric(luku) ? vb::CDbl(luku) : 0;
 }
 
-bool toistaaEdellisen(const QString& teksti)
-{
-    return teksti.startsWith(u'.') || teksti.startsWith(u',');
-}
-
 }  // namespace
 
 void frmTiliointipohjat::nayta()
@@ -46,19 +38,14 @@ frmTiliointipohjat::frmTiliointipohjat() : LapsiIkkuna(QStringLiteral("frmTilioi
     setWindowTitle(QStringLiteral("Tiliöintipohjat"));
     QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
     kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"), [this] { mnuMuokkaaLisaa_Click(); });
-    kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { mnuMuokkaaPoista_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { poistaNykyinenRivi(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
           [this] { mnuMuokkaaKopioi_Click(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaLiita"), QStringLiteral("L&iitä leikepöydältä"),
           [this] { mnuMuokkaaLiita_Click(); });
     dat()->setNewRowLine(true);
     dat()->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
-    grd()->installEventFilter(this);
-    // Enter in an editor of the last column goes on as it does outside the editor.
-    connect(grd()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint vihje) {
-                if (vihje == QAbstractItemDelegate::SubmitModelCache) grd_KeyDown();
-            });
+    siirraViimeisestaSarakkeestaSeuraavalleRiville();
     resize(860, 300);
 }
 
@@ -75,47 +62,18 @@ bool frmTiliointipohjat::Form_Load()
 bool frmTiliointipohjat::grd_BeforeColUpdate(int rivi, int sarake, QVariant& arvo)
 {
     return trapped(0, lomake, "grd_BeforeColUpdate", false, [&] {
-        const QString teksti = arvo.toString();
         if (dat()->columns()[sarake].field == summa)
-            arvo = summanArvo(teksti);
-        else if (toistaaEdellisen(teksti))
-            arvo = rivi > 0 ? dat()->recordset()->valueAt(rivi - 1, dat()->fieldOf(sarake)) : QVariant();
+            arvo = summanArvo(arvo.toString());
+        else if (toistaaEdellisen(arvo))
+            arvo = edellisenRivinArvo(rivi, sarake);
         return true;
     });
-}
-
-bool frmTiliointipohjat::eventFilter(QObject* kohde, QEvent* tapahtuma)
-{
-    if (kohde == grd() && tapahtuma->type() == QEvent::KeyPress) {
-        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
-        if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
-            && grd()->currentIndex().column() == ui::lastVisibleColumn(*grd())) {
-            grd_KeyDown();
-            return true;
-        }
-    }
-    return LapsiIkkuna::eventFilter(kohde, tapahtuma);
-}
-
-// From the last column to the first column of the next row.
-void frmTiliointipohjat::grd_KeyDown()
-{
-    trapped(0, lomake, "grd_KeyDown", [&] { ui::wrapToNextRow(*grd()); });
 }
 
 void frmTiliointipohjat::mnuMuokkaaLisaa_Click()
 {
     if (!nykyiseenRiviin()) return;
     se_RsLisaaEteen(*dat()->recordset());
-    naytaRivit(grdRivi());
-}
-
-void frmTiliointipohjat::mnuMuokkaaPoista_Click()
-{
-    if (!nykyiseenRiviin()) return;
-    if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
-    const ui::BusyCursor tiimalasi;
-    dat()->recordset()->remove();
     naytaRivit(grdRivi());
 }
 

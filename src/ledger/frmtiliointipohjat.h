@@ -15,17 +15,12 @@ public:
     // Opens the window on the ledger of the open company.
     static void nayta();
 
-protected:
-    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
-
 private:
     friend class ui::LoadedWindow<frmTiliointipohjat>;
     frmTiliointipohjat();
     bool Form_Load() override;
     bool grd_BeforeColUpdate(int rivi, int sarake, QVariant& arvo);
-    void grd_KeyDown();
     void mnuMuokkaaLisaa_Click();
-    void mnuMuokkaaPoista_Click();
     void mnuMuokkaaKopioi_Click();
     void mnuMuokkaaLiita_Click();
 };

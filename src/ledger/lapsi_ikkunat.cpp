@@ -6,9 +6,12 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
+#include "core/errortrap.h"
 #include "core/virheraportti.h"
 
+#include <QAbstractItemDelegate>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,9 +73,12 @@ QMenu* LapsiIkkuna::omaValikko(const QString& nimi, const QString& otsikko)
     return valikko;
 }
 
+// The frame is the child's window, so the frame's trap would name the frame.
 QAction* LapsiIkkuna::kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto)
 {
-    return valikot::kohta(valikko, nimi, otsikko, std::move(toiminto));
+    return valikot::kohta(valikko, nimi, otsikko, [this, rutiini = nimi + QStringLiteral("_Click"), toiminto = std::move(toiminto)] {
+        vartioi(rutiini, toiminto);
+    });
 }
 
 void LapsiIkkuna::sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet)
@@ -99,6 +105,26 @@ bool LapsiIkkuna::nykyiseenRiviin()
     return true;
 }
 
+void LapsiIkkuna::naytaNykyinenRivi()
+{
+    const std::shared_ptr<jet::Recordset>& rs = dat_->recordset();
+    if (!rs || !rs->hasCurrentRecord()) return;
+    const int rivi = rs->absolutePosition();
+    while (rivi >= dat_->rowCount() && dat_->canFetchMore()) dat_->fetchMore();
+    const QModelIndex paikka = dat_->index(rivi, qMax(0, grd_->currentIndex().column()));
+    grd_->setCurrentIndex(paikka);
+    grd_->scrollTo(paikka);
+}
+
+void LapsiIkkuna::poistaNykyinenRivi()
+{
+    if (!nykyiseenRiviin()) return;
+    if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
+    const ui::BusyCursor tiimalasi;
+    dat_->recordset()->remove();
+    naytaRivit(grdRivi());
+}
+
 void LapsiIkkuna::naytaRivit(int rivi)
 {
     const int sarake = gridPaikka().sarake;
@@ -120,6 +146,58 @@ void LapsiIkkuna::palautaGridPaikka(const GridPaikka& paikka)
     if (rivi < 0) return;
     rs->setAbsolutePosition(rivi);
     grd_->setCurrentIndex(dat_->index(rivi, qMin(paikka.sarake, dat_->columnCount() - 1)));
+}
+
+void LapsiIkkuna::siirraViimeisestaSarakkeestaSeuraavalleRiville()
+{
+    seuraavalleRiville_ = true;
+    grd_->installEventFilter(this);
+    // Enter in an editor of the last column goes on as it does outside the editor.
+    connect(grd_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint vihje) {
+                if (vihje == QAbstractItemDelegate::SubmitModelCache) grd_KeyDown();
+            });
+}
+
+bool LapsiIkkuna::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    if (seuraavalleRiville_ && kohde == grd_ && tapahtuma->type() == QEvent::KeyPress) {
+        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
+        if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
+            && grd_->currentIndex().column() == ui::lastVisibleColumn(*grd_)) {
+            grd_KeyDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(kohde, tapahtuma);
+}
+
+// From the last column to the first column of the next row.
+void LapsiIkkuna::grd_KeyDown()
+{
+    vartioi(QStringLiteral("grd_KeyDown"), [this] { ui::wrapToNextRow(*grd_); });
+}
+
+void LapsiIkkuna::vartioi(const QString& rutiini, const std::function<void()>& kasittelija) const
+{
+    try {
+        kasittelija();
+    } catch (...) {
+        const QByteArray lomake = objectName().toUtf8();
+        const QByteArray nimi = rutiini.toUtf8();
+        reportTrapped(0, lomake.constData(), nimi.constData(), nullptr);
+    }
+}
+
+bool LapsiIkkuna::toistaaEdellisen(const QVariant& arvo)
+{
+    const QString teksti = arvo.toString();
+    return teksti.startsWith(u'.') || teksti.startsWith(u',');
+}
+
+QVariant LapsiIkkuna::edellisenRivinArvo(int rivi, int sarake) const
+{
+    return rivi > 0 ? dat_->recordset()->valueAt(rivi - 1, dat_->fieldOf(sarake)) : QVariant();
 }
 
 // The child keeps the size its window was given, inside the child's frame.

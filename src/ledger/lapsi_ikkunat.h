@@ -45,6 +45,9 @@ public:
     GridPaikka gridPaikka() const;
     void palautaGridPaikka(const GridPaikka& paikka);
 
+    // Puts the grid on its recordset's current row, in the column it stands in.
+    void naytaNykyinenRivi();
+
 protected:
     explicit LapsiIkkuna(const QString& nimi);
     // Binds the window's data; false when the window has nothing to show and closes.
@@ -64,7 +67,7 @@ protected:
     QMenu* omaValikko(const QString& nimi, const QString& otsikko);
     // An item of the window's own menu; its handler runs in the trap, so a failure is reported
     // under the window's name and the item's name with "_Click".
-    static QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto);
+    QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto);
 
     // Shows the recordset in the grid.
     void sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet = {});
@@ -75,16 +78,35 @@ protected:
     void naytaRivit(int rivi);
     // The row the grid stands on, -1 when none.
     int grdRivi() const;
+    // "&Poista": after the question, deletes the grid's row from the recordset (nothing else of
+    // the table goes with it) and stands on the row that took its place.
+    void poistaNykyinenRivi();
+
+    // Enter or the right arrow in the grid's last visible column, in an editor too, goes on to
+    // the first visible column of the next row.
+    void siirraViimeisestaSarakkeestaSeuraavalleRiville();
+    // A typed text that begins with "." or "," stands for the value of the same column in the
+    // row above; on the first row for an empty cell.
+    static bool toistaaEdellisen(const QVariant& arvo);
+    QVariant edellisenRivinArvo(int rivi, int sarake) const;
+
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
+
+    // Runs a handler of the window in the trap: a failure is reported under the window's name and
+    // the handler's.
+    void vartioi(const QString& rutiini, const std::function<void()>& kasittelija) const;
 
 private:
     // Shows the window as the frame's active child, a new one after its load; false when that
     // load fails.
     static bool tuoKehykseen(LapsiIkkuna* ikkuna, bool uusi);
     void grd_Error(int numero, const QString& kuvaus);
+    void grd_KeyDown();
 
     QList<QMenu*> omatValikot_;
     QTableView* grd_;
     ui::RecordsetModel* dat_;
+    bool seuraavalleRiville_ = false;
 };
 
 // Shows the window as a child of the main frame, which is loaded first when it is not.

@@ -258,3 +258,53 @@ void TuoKertamaksutLeikepoydalta();
 // Whether Tiliöintipohjat has rows of the template; when not, the user is told where templates
 // are added. False after a reported failure.
 bool OnkoTiliointipohjaa(const QString& tunniste);
+
+// ---- every row, reversing payments and deleting invoices ----
+
+namespace ostolaskut {
+
+// Every row of the ledger in every state, newest invoice first: the all-rows list, which the
+// reversals also walk, since they need the history rows.
+inline const QString kaikkiLahde = QStringLiteral("SELECT * FROM Ostolaskut ORDER BY Val([Laskuntunniste]) DESC");
+std::shared_ptr<jet::Recordset> avaaKaikki(jet::Database& kanta);
+
+// The orders of the all-rows list. A Double or Date field sorts by its value in either numeric
+// order; any other field by its text, or by the number its text begins with.
+enum class Jarjestys { Nouseva, Laskeva, NousevaNumeerisesti, LaskevaNumeerisesti };
+// The list's source in the field's order; the field must be one of Ostolaskut, written as the
+// table spells it.
+QString kaikkiJarjestyksessa(const jet::Database& kanta, const QString& kentta, Jarjestys jarjestys);
+
+// The row with an empty invoice date or due date after the current one, else the first row.
+inline const QString puuttuvaPaivaysEhto = QStringLiteral("[Laskun pvm] Is Null OR Eräpäivä Is Null");
+void etsiSeuraavaPuuttuvaPaivays(jet::Recordset& rs);
+
+// The latest payments that can be taken back one at a time, newest first.
+inline const QString peruttavatMaksut = QStringLiteral(
+    "SELECT Reskontratunniste, [Myyjän nimi], Laskunnumero, [Laskun pvm], Eräpäivä, Suorituspäivä, Suoritus "
+    "FROM Ostolaskut WHERE Tila = '2' OR Tila = '3' ORDER BY Suorituspäivä DESC");
+// The batches that can be taken back whole, newest first, each as "number / payment date": not
+// one whose invoice has been paid again since (a history row).
+QStringList peruttavatMaksuerat(jet::Database& kanta);
+
+// The question before an invoice is deleted, for the recordset's current row.
+QString poistokysymys(const jet::Recordset& rivi);
+// Deletes every row and posting row of the invoice, all of them or none.
+void poistaLasku(jet::Database& kanta, const QVariant& laskuntunniste);
+// Deletes, all or none, every invoice paid in full on or before the date, with its history rows
+// and posting rows; part-paid invoices stay.
+void poistaMaksetut(jet::Database& kanta, const QDate& paiva);
+
+}  // namespace ostolaskut
+
+// Takes back the payment on the recordset's current row (a recordset over the rows of
+// Ostolaskut that holds the invoice's history rows): a first payment gives the open invoice
+// back; a later one deletes the row and makes the row of the payment before current again. All
+// of it or nothing; the next payment voucher then continues from the greatest in the ledger.
+void PeruutaMaksu(jet::Recordset& rs);
+// Takes back the latest payment of the ledger-entry id, and every payment of the batch; then the
+// open items are reloaded. A payment that fails is reported and the others still go back.
+void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste);
+void PeruutaMaksuera(const QString& maksuera);
+// Deletes the open-items window's current invoice after asking, and reloads the open items.
+void PoistaOstolasku();

@@ -1,5 +1,6 @@
 #include "register/frmrajattu.h"
 
+#include "common/euro.h"
 #include "common/leikepoyta.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"

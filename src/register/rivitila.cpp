@@ -1,13 +1,12 @@
 #include "register/rivitila.h"
 
 #include "common/csvyhdistys.h"
+#include "common/euro.h"
 #include "common/iban.h"
-#include "common/leikepoyta.h"
 #include "common/tekstit.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
-#include "platform/ui/prompt.h"
 #include "register/koastuote.h"
 #include "reports/myyjatilastot.h"
 #include "core/globals.h"
@@ -19,25 +18,6 @@ const QString myyjat = QStringLiteral("Myyjät");
 QString tekstina(const QVariant& arvo)
 {
     return arvo.isNull() ? QString() : arvo.toString();
-}
-
-bool tiliJaIbanEriavat(const jet::Recordset& rs)
-{
-    const QString tili = tekstina(rs.value(QStringLiteral("Tili")));
-    if (tili.trimmed().isEmpty()) return false;
-    return fe_IlmanValilyonteja(tekstina(rs.value(QStringLiteral("IBAN"))))
-           != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
-}
-
-// An empty table of the register's sellers' layout in a new temporary database of the company.
-jet::Database tyhjaMyyjaTaulu(const QString& rekisteri)
-{
-    const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~veriba3.tmp"));
-    jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku);
-    kanta.execute(QStringLiteral("SELECT Myyjät.* INTO Myyjät FROM Myyjät IN ") + jet::quoteText(rekisteri));
-    kanta.execute(QStringLiteral("DELETE * FROM Myyjät"));
-    return kanta;
 }
 
 }  // namespace
@@ -59,13 +39,6 @@ void lisaaRiviEteen(jet::Recordset& rs)
     rs.moveFirst();
     rs.setBookmark(paikka);
     numeroiRivi(rs);
-}
-
-void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde)
-{
-    kohde.addNew();
-    for (int i = 0; i < lahde.fieldCount() && i < kohde.fieldCount(); ++i) kohde.setValue(i, lahde.value(i));
-    kohde.update();
 }
 
 void kopioiRajattuun(const jet::Recordset& rs)
@@ -121,19 +94,7 @@ void korvaaRivinvaihdot(jet::Recordset& rs)
 
 void vertaaSuomitiliaJaIbania()
 {
-    const QString rekisteri = os::nativePath(Myyjakortisto());
-    jet::Database lista = tyhjaMyyjaTaulu(rekisteri);
-    const auto listatut = lista.openRecordset(myyjat, jet::RecordsetType::Table);
-    {
-        jet::Database kanta = jet::Database::open(rekisteri, jet::OpenMode::ReadOnly);
-        const auto rs = kanta.openRecordset(myyjat, jet::RecordsetType::Snapshot);
-        jet::Transaction tapahtuma(lista);
-        for (; !rs->eof(); rs->moveNext())
-            if (tiliJaIbanEriavat(*rs)) kopioiRivi(*rs, *listatut);
-        tapahtuma.commit();
-    }
-    if (listatut->recordCount() == 0) return;
-    ui::MsgBox(QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
-    listatut->moveFirst();
-    se_RsRuudulleMuistioonTab(*listatut, gYrityksenHakemisto + QStringLiteral("~veriba4.tmp"));
+    vertaaTiliaJaIbania(os::nativePath(Myyjakortisto()), myyjat, QStringLiteral("Tili"),
+                        os::nativePath(gYrityksenHakemisto + QStringLiteral("~veriba3.tmp")),
+                        gYrityksenHakemisto + QStringLiteral("~veriba4.tmp"));
 }

@@ -13,8 +13,6 @@ void numeroiRivi(jet::Recordset& rs);
 // An empty row in the place of the current one, the rows from there on one place later; the
 // recordset stands on it, numbered.
 void lisaaRiviEteen(jet::Recordset& rs);
-// Appends a copy of the source's current row to the target, field by field in order.
-void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde);
 // Appends a copy of the current row, field by field in order, to the subset table of the open
 // register.
 void kopioiRajattuun(const jet::Recordset& rs);

@@ -2,6 +2,7 @@
 
 #include "einvoice/finvoice.h"
 #include "ledger/alv.h"
+#include "ledger/frmkaikki.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/lapsi_ikkunat.h"
 #include "ledger/ostolaskut.h"
@@ -159,8 +160,7 @@ void frmMDI::rakennaValikot()
     mnuIkkuna_->addSeparator();
     kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaTilikartta"), QStringLiteral("&Tilikartta"),
           [] { trapped(8998, "frmAvoimet", "mnuIkkunaTilikartta_Click", [] { frmTilikartta::nayta(); }); });
-    // The all-rows window comes with the reversal of payments.
-    tulossa(mnuIkkuna_, QStringLiteral("mnuIkkunaKaikki"), QStringLiteral("&Kaikki reskontratapahtumat"));
+    kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaKaikki"), QStringLiteral("&Kaikki reskontratapahtumat"), [] { frmKaikki::nayta(); });
     connect(mnuIkkuna_, &QMenu::aboutToShow, this, &frmMDI::paivitaIkkunaluettelo);
 
     lisaaOhjevalikko(this, false);

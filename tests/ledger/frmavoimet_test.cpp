@@ -229,7 +229,7 @@ TEST_F(Ikkuna, TheReportOrderDialogHandsItsDateAndOrderToTheCaller)
 TEST_F(Ikkuna, ItemsOfLaterPartsWaitDisabledWithTheirCaptions)
 {
     frmAvoimet* ikkuna = avaa();
-    for (const char* nimi : {"mnuFinvoicenKohdistus", "mnuPoistaMaksettuja", "mnuPalautaMaksuera", "mnuSaapuneetRuudulle"})
+    for (const char* nimi : {"mnuFinvoicenKohdistus", "mnuSaapuneetRuudulle"})
         EXPECT_FALSE(kohta(ikkuna, QString::fromUtf8(nimi))->isEnabled()) << nimi;
     EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuMuokkaaEtsi"))->text(), QStringLiteral("&Etsi..."));
     EXPECT_EQ(ikkuna->findChild<QPushButton*>(QStringLiteral("cmdMaksaMonipankilla"))->text(),

@@ -1,0 +1,76 @@
+#include "ledger/frmperuutamaksu.h"
+
+#include "core/errortrap.h"
+#include "ledger/ostolaskut.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const char* const lomake = "frmPeruutaMaksu";
+}
+
+frmPeruutaMaksu::frmPeruutaMaksu(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      grd_(ui::control<QTableView>(this, QStringLiteral("grd"))),
+      dat_(new ui::RecordsetModel(this))
+{
+    setObjectName(QString::fromUtf8(lomake));
+    ui::setCaption(this, QStringLiteral("Maksun palauttaminen avoimeksi"));
+    auto* ohje = ui::control<QLabel>(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksun. Valitse peruutettava maksu oheisesta "
+                       "luettelosta. Huom! Ohjelma ei näytä etkä voi poistaa sellaista maksua, joka on osittainmaksetun "
+                       "laskun keskimmäinen osasuoritus."));
+    ohje->setWordWrap(true);
+    dat_->setObjectName(QStringLiteral("dat"));
+    dat_->setReadOnly(true);
+    grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grd_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("Palauta maksu avoim&eksi"));
+    auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPeruutaMaksu::cmdOK_Click);
+    connect(cmdPoistu, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->addWidget(ohje);
+    asettelu->addWidget(grd_, 1);
+    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPoistu}));
+    resize(760, 420);
+    Form_Load();
+}
+
+void frmPeruutaMaksu::nayta(QWidget* parent)
+{
+    frmPeruutaMaksu dialogi(parent);
+    dialogi.exec();
+}
+
+void frmPeruutaMaksu::Form_Load()
+{
+    trapped(1131, lomake, "Form_Load", [this] {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        dat_->setRecordset(kanta.openRecordset(ostolaskut::peruttavatMaksut, jet::RecordsetType::Snapshot));
+        grd_->setModel(dat_);
+        grd_->horizontalHeader()->setStretchLastSection(true);
+        if (dat_->rowCount() > 0) grd_->selectRow(0);
+    });
+}
+
+void frmPeruutaMaksu::cmdOK_Click()
+{
+    trapped(1130, lomake, "cmdOK_Click", [this] {
+        const QModelIndex valittu = grd_->currentIndex();
+        const QString tunniste = valittu.isValid() ? dat_->index(valittu.row(), 0).data().toString() : QString();
+        accept();
+        if (valittu.isValid()) PeruutaMaksuReskontratunnisteella(tunniste);
+        else NaytaAvoimetLaskut();
+    });
+}

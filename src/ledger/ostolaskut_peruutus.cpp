@@ -1,0 +1,186 @@
+// The Ostolaskut module: the all-rows list, taking recorded payments back and deleting invoices.
+#include "ledger/ostolaskut.h"
+
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
+#include "platform/vb/numbers.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString tekstina(const QVariant& arvo)
+{
+    return arvo.isNull() ? QString() : arvo.toString();
+}
+
+// A first payment taken back: the invoice is open for its whole sum again, with no payment.
+void avaaUudelleen(jet::Recordset& rs)
+{
+    rs.edit();
+    rs.setValue(QStringLiteral("Tila"), ostolaskut::tilaAvoin);
+    rs.setValue(QStringLiteral("Avoinna"), rs.value(QStringLiteral("Summa")));
+    for (const char* kentta : {"Suoritus", "Maksuehdotus", "Maksueränumero", "Suorituksen tositenumero", "Maksutili",
+                               "Ylikorko", "Alennus", "Suorituspäivä", "Monesko suoritus"})
+        rs.setValue(QString::fromUtf8(kentta), QVariant());
+    rs.update();
+}
+
+// A later payment n taken back: its row goes, and the history row of payment n - 1 is the
+// invoice's current row again.
+void palautaEdellinen(jet::Recordset& rs, double n)
+{
+    const QString laskuntunniste = tekstina(rs.value(QStringLiteral("Laskuntunniste")));
+    rs.remove();
+    rs.findFirst(QStringLiteral("Laskuntunniste = ") + jet::quoteText(laskuntunniste)
+                 + QStringLiteral(" AND [Monesko suoritus] = ") + jet::quoteText(vb::Str(n - 1).trimmed()));
+    if (rs.noMatch()) return;
+    rs.edit();
+    rs.setValue(QStringLiteral("Tila"), ostolaskut::tilaOsittainMaksettu);
+    rs.setValue(QStringLiteral("Maksuehdotus"), QVariant());
+    rs.update();
+}
+
+void peruutaJaPaivita(const std::function<void(jet::Recordset&)>& peruuta)
+{
+    {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        const auto kaikki = ostolaskut::avaaKaikki(kanta);
+        const ui::BusyCursor kello;
+        peruuta(*kaikki);
+    }
+    NaytaAvoimetLaskut();
+}
+
+}  // namespace
+
+namespace ostolaskut {
+
+std::shared_ptr<jet::Recordset> avaaKaikki(jet::Database& kanta)
+{
+    return kanta.openRecordset(kaikkiLahde, jet::RecordsetType::Dynaset);
+}
+
+QString kaikkiJarjestyksessa(const jet::Database& kanta, const QString& kentta, Jarjestys jarjestys)
+{
+    const QString nimi = kanta.quotedField(taulu, kentta);
+    const std::optional<jet::FieldDef> maare = jet::fieldNamed(kanta.fields(taulu), kentta);
+    const bool arvoltaan = maare->type == jet::DaoType::Double || maare->type == jet::DaoType::Date;
+    const bool numeerisesti = jarjestys == Jarjestys::NousevaNumeerisesti || jarjestys == Jarjestys::LaskevaNumeerisesti;
+    const bool laskeva = jarjestys == Jarjestys::Laskeva || jarjestys == Jarjestys::LaskevaNumeerisesti;
+    const QString avain = numeerisesti && !arvoltaan ? QStringLiteral("Val('' & ") + nimi + u')' : nimi;
+    return QStringLiteral("SELECT * FROM Ostolaskut ORDER BY ") + avain + (laskeva ? QStringLiteral(" DESC") : QString());
+}
+
+void etsiSeuraavaPuuttuvaPaivays(jet::Recordset& rs)
+{
+    if (rs.recordCount() == 0) return;
+    if (rs.hasCurrentRecord()) rs.findNext(puuttuvaPaivaysEhto);
+    else rs.findFirst(puuttuvaPaivaysEhto);
+    if (rs.noMatch()) rs.moveFirst();
+}
+
+QStringList peruttavatMaksuerat(jet::Database& kanta)
+{
+    // A batch is left out when any of its rows is a history row, also under another payment date
+    // of the same batch (a payment file's run dates its invoices one by one): taking it back would
+    // reopen a history row beside the invoice's current row.
+    const auto erat = kanta.openRecordset(
+        QStringLiteral("SELECT Maksueränumero, Suorituspäivä, Max(Val([Tila])) AS SuurinTila FROM Ostolaskut "
+                       "WHERE Maksueränumero <> NULL GROUP BY Maksueränumero, Suorituspäivä "
+                       "ORDER BY Val([Maksueränumero]) DESC"),
+        jet::RecordsetType::Snapshot);
+    QSet<QString> jatketut;
+    for (int rivi = 0; rivi < erat->recordCount(); ++rivi)
+        if (erat->valueAt(rivi, 2).toDouble() >= 4) jatketut << erat->valueAt(rivi, 0).toString();
+    QStringList tarjottavat;
+    for (int rivi = 0; rivi < erat->recordCount(); ++rivi) {
+        const QString numero = erat->valueAt(rivi, 0).toString();
+        if (jatketut.contains(numero)) continue;
+        tarjottavat << numero + QStringLiteral(" / ") + vb::Format(erat->valueAt(rivi, 1));
+    }
+    return tarjottavat;
+}
+
+QString poistokysymys(const jet::Recordset& rivi)
+{
+    return QStringLiteral("Poistetaanko ostolasku: ") + tekstina(rivi.value(QStringLiteral("Myyjän nimi")))
+           + QStringLiteral(", ") + vb::Format(rivi.value(QStringLiteral("Summa")), QStringLiteral("### ### ##0.00"));
+}
+
+void poistaLasku(jet::Database& kanta, const QVariant& laskuntunniste)
+{
+    const QVariantList tunniste{tekstina(laskuntunniste)};
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), tunniste);
+    kanta.execute(QStringLiteral("DELETE * FROM Tiliöintirivit WHERE Laskuntunniste = ?"), tunniste);
+    tapahtuma.commit();
+}
+
+void poistaMaksetut(jet::Database& kanta, const QDate& paiva)
+{
+    const QString maksetut = QStringLiteral(
+        "Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND Suorituspäivä <= ?)");
+    const QVariantList paivays{QDateTime(paiva, QTime())};
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    // The postings first, while the rows that name their invoices are still there.
+    kanta.execute(QStringLiteral("DELETE * FROM Tiliöintirivit WHERE ") + maksetut, paivays);
+    kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE ") + maksetut, paivays);
+    tapahtuma.commit();
+}
+
+}  // namespace ostolaskut
+
+void PeruutaMaksu(jet::Recordset& rs)
+{
+    trapped(1134, "Ostolaskut", "PeruutaMaksu", [&] {
+        {
+            jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
+            const QVariant monesko = rs.value(QStringLiteral("Monesko suoritus"));
+            const double n = vb::Val(tekstina(monesko));
+            if (tekstina(monesko) == QLatin1String("1")) avaaUudelleen(rs);
+            else if (n > 1) palautaEdellinen(rs, n);
+            tapahtuma.commit();
+        }
+        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QString());
+    });
+}
+
+void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste)
+{
+    peruutaJaPaivita([&](jet::Recordset& kaikki) {
+        if (ostolaskut::siirryRiviin(kaikki, reskontratunniste)) PeruutaMaksu(kaikki);
+    });
+}
+
+void PeruutaMaksuera(const QString& maksuera)
+{
+    peruutaJaPaivita([&](jet::Recordset& kaikki) {
+        // The batch's rows are found first: taking a later payment back deletes its row.
+        const QString ehto = QStringLiteral("Maksueränumero = ") + jet::quoteText(maksuera);
+        QList<jet::Bookmark> rivit;
+        for (kaikki.findFirst(ehto); !kaikki.noMatch(); kaikki.findNext(ehto)) rivit << kaikki.bookmark();
+        for (const jet::Bookmark rivi : rivit) {
+            kaikki.setBookmark(rivi);
+            PeruutaMaksu(kaikki);
+        }
+    });
+}
+
+void PoistaOstolasku()
+{
+    trapped(1099, "Ostolaskut", "PoistaOstolasku", [] {
+        if (!gAvoimetRs || gAvoimetRs->recordCount() == 0 || !gAvoimetRs->hasCurrentRecord()) return;
+        if (ui::MsgBox(ostolaskut::poistokysymys(*gAvoimetRs), ui::vbYesNo) != ui::vbYes) return;
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        ostolaskut::poistaLasku(kanta, gAvoimetRs->value(QStringLiteral("Laskuntunniste")));
+        NaytaAvoimetLaskut();
+    });
+}

@@ -1,0 +1,306 @@
+#include "ledger/ledger_fixture.h"
+
+#include "common/iban.h"
+#include "common/tekstit.h"
+#include "core/asetukset.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kaikkiKentat = QStringLiteral(
+    "Reskontratunniste, Laskuntunniste, Tila, Summa, Avoinna, [Avoinna valuuttaa], Maksuehdotus, [Monesko suoritus], "
+    "Suoritus, Suorituspäivä, Maksueränumero, [Suorituksen tositenumero], Maksutili, Alennus, Ylikorko");
+
+class Peruutus : public KirjanpitoTesti {
+protected:
+    void SetUp() override
+    {
+        KirjanpitoTesti::SetUp();
+        gKysyMaksutili = [] {
+            gMaksutili = QStringLiteral("1910");
+            return true;
+        };
+    }
+
+    // Records the payments marked now, on the date, as one batch.
+    void maksa(const QDate& paiva, const QList<QPair<int, QString>>& merkinnat)
+    {
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        for (const auto& [laskuntunniste, merkinta] : merkinnat)
+            kanta.execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = ? WHERE Laskuntunniste = ? AND (Tila = '1' OR Tila = '2')"),
+                          {merkinta, QString::number(laskuntunniste)});
+        gMaksupaiva = paiva;
+        TallennaMaksut();
+    }
+
+    QStringList kirjanpito(const QString& kentat = kaikkiKentat)
+    {
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(kentat));
+    }
+
+    QStringList viennit()
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, Summa FROM Tiliöintirivit"));
+    }
+
+    void vienti(const QString& laskuntunniste, double summa)
+    {
+        ostolaskut::avaaKirjanpito().execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, ?)"),
+                                            {laskuntunniste, summa});
+    }
+
+    // The ledger-entry id of the invoice's current row.
+    QString nykyinen(int laskuntunniste)
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste FROM Ostolaskut WHERE Laskuntunniste "
+                                                                "= '%1' AND Tila <> '4'")
+                                                     .arg(laskuntunniste))
+            .value(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(Peruutus, TakingBackAFirstPaymentGivesTheOpenInvoiceBack)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20), {{QStringLiteral("Avoinna valuuttaa"), 120.0}});
+    const QStringList ennen = kirjanpito();
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}});
+    ASSERT_EQ(kirjanpito(QStringLiteral("Tila, Avoinna")), QStringList{"2|60"});
+
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("1"));
+
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(ennen, QStringList{"1|1|1|100|100|120|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"});
+}
+
+TEST_F(Peruutus, TakingBackASecondPaymentMakesThePaymentBeforeCurrentAgain)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    vienti(QStringLiteral("1"), 100);
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}});
+    const QStringList ensimmaisenJalkeen = kirjanpito();
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
+    ASSERT_EQ(kirjanpito(QStringLiteral("Reskontratunniste, Tila, [Monesko suoritus]")), (QStringList{"1|4|1", "2|3|2"}));
+
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
+
+    EXPECT_EQ(kirjanpito(), ensimmaisenJalkeen);
+    EXPECT_EQ(kirjanpito(QStringLiteral("Tila, Avoinna, [Monesko suoritus]")), QStringList{"2|60|1"});
+    EXPECT_EQ(viennit(), QStringList{"1|100"});
+}
+
+TEST_F(Peruutus, TheNextPaymentVoucherContinuesFromTheGreatestInTheLedger)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    avoin(QStringLiteral("B"), 100, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("x")}});
+    maksa(QDate(2024, 1, 6), {{2, QStringLiteral("x")}});
+    ASSERT_EQ(kirjanpito(QStringLiteral("[Suorituksen tositenumero]")), (QStringList{"1", "2"}));
+
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
+
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), QString());
+    EXPECT_EQ(VapaaSuorTosno(), QStringLiteral("2"));
+}
+
+TEST_F(Peruutus, ABatchOfFirstAndLaterPaymentsGoesBackWholeAndABatchPaidAgainIsNotOffered)
+{
+    for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromUtf8(myyja), 100, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}, {3, QStringLiteral("10")}});  // batch 1
+    const QStringList ennen = kirjanpito();
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}, {2, QStringLiteral("x")}});      // batch 2
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    EXPECT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"2 / 6.1.2024"});
+
+    PeruutaMaksuera(QStringLiteral("2"));
+
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"1 / 5.1.2024"});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A payment file dates its invoices one by one, so one batch can stand under several dates; a
+// later payment under any of them keeps every date of that batch off the list.
+TEST_F(Peruutus, ABatchWithALaterPaymentUnderAnotherDateIsNotOffered)
+{
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
+           {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 5), QTime())}});
+    lasku({{QStringLiteral("Tila"), QStringLiteral("4")}, {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
+           {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 9), QTime())}});
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Maksueränumero"), QStringLiteral("6")},
+           {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 9), QTime())}});
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    EXPECT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"6 / 9.1.2024"});
+}
+
+TEST_F(Peruutus, AFailureInsideAReversalLeavesTheInvoiceAsItWas)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}});
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
+    // A stray row of the invoice in state "2": making the history row current again collides with
+    // it in this ledger, after the latest payment's row is already deleted.
+    lasku({{QStringLiteral("Reskontratunniste"), QStringLiteral("9")}, {QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+           {QStringLiteral("Tila"), QStringLiteral("2")}});
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QStringLiteral("2"));
+    const QStringList ennen = kirjanpito();
+
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
+
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("PeruutaMaksu")));
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), QStringLiteral("2"));
+}
+
+TEST_F(Peruutus, ARowWithNoPaymentIsLeftAlone)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    const QStringList ennen = kirjanpito();
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("1"));
+    EXPECT_EQ(kirjanpito(), ennen);
+}
+
+TEST_F(Peruutus, DeletingAnInvoiceAsksAndTakesItsHistoryRowsAndPostings)
+{
+    avoin(QStringLiteral("Osittain"), 1234.5, QDate(2024, 1, 20));
+    avoin(QStringLiteral("Toinen"), 50, QDate(2024, 1, 21));
+    vienti(QStringLiteral("1"), 1234.5);
+    vienti(QStringLiteral("2"), 50);
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("100")}});
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("100")}});
+    NaytaAvoimetLaskut();
+    ASSERT_TRUE(ostolaskut::siirryRiviin(*gAvoimetRs, nykyinen(1)));
+
+    prompts.answer(ui::vbNo);
+    PoistaOstolasku();
+    EXPECT_EQ(kirjanpito(QStringLiteral("Laskuntunniste")).size(), 3);
+
+    ASSERT_TRUE(ostolaskut::siirryRiviin(*gAvoimetRs, nykyinen(1)));
+    prompts.answer(ui::vbYes);
+    PoistaOstolasku();
+    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Poistetaanko ostolasku: Osittain,  1 234,50"));
+    EXPECT_EQ(prompts.messages.last().flags, ui::vbYesNo);
+    EXPECT_EQ(kirjanpito(QStringLiteral("Laskuntunniste, [Myyjän nimi]")), QStringList{"2|Toinen"});
+    EXPECT_EQ(viennit(), QStringList{"2|50"});
+    EXPECT_EQ(gAvoimetRs->recordCount(), 1);
+}
+
+// An id the user can edit in the all-rows grid only ever names itself.
+TEST_F(Peruutus, AnInvoiceIdIsAValueNeverPartOfTheStatement)
+{
+    lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("x' OR 'a'='a")}});
+    lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("7")}});
+    vienti(QStringLiteral("7"), 5);
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    ostolaskut::poistaLasku(kanta, QStringLiteral("x' OR 'a'='a"));
+    EXPECT_EQ(kirjanpito(QStringLiteral("Laskuntunniste")), QStringList{"7"});
+    EXPECT_EQ(viennit(), QStringList{"7|5"});
+}
+
+TEST_F(Peruutus, AFailureInsideAnInvoiceDeleteLeavesTheLedgerAsItWas)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2023, 5, 1), QTime())}});
+    // The postings' table is gone, so each delete fails after its invoice rows went.
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DROP TABLE Tiliöintirivit"));
+    const QStringList ennen = kirjanpito();
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    expectVbError(3078, [&] { ostolaskut::poistaLasku(kanta, QStringLiteral("1")); }, "one invoice");
+    expectVbError(3078, [&] { ostolaskut::poistaMaksetut(kanta, QDate(2023, 12, 31)); }, "paid invoices");
+    EXPECT_EQ(kirjanpito(), ennen);
+}
+
+TEST_F(Peruutus, DeletingPaidInvoicesKeepsLaterPaymentsAndPartPaidInvoices)
+{
+    const QDate vuodenLoppu(2023, 12, 31);
+    for (const char* myyja : {"Joulukuu", "Tammikuu", "Osittain", "Avoin"}) avoin(QString::fromUtf8(myyja), 100, QDate(2023, 12, 1));
+    for (int lasku = 1; lasku <= 4; ++lasku) vienti(QString::number(lasku), 100);
+    maksa(QDate(2023, 11, 30), {{1, QStringLiteral("30")}});
+    maksa(vuodenLoppu, {{1, QStringLiteral("x")}, {3, QStringLiteral("10")}});
+    maksa(QDate(2024, 1, 1), {{2, QStringLiteral("x")}});
+
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    ostolaskut::poistaMaksetut(kanta, vuodenLoppu);
+
+    EXPECT_EQ(kirjanpito(QStringLiteral("[Myyjän nimi], Tila")), (QStringList{"Tammikuu|3", "Osittain|2", "Avoin|1"}));
+    EXPECT_EQ(viennit(), (QStringList{"2|100", "3|100", "4|100"}));
+}
+
+TEST_F(Peruutus, TheAllRowsOrderFollowsTheFieldType)
+{
+    for (const auto& [tunniste, summa] : {QPair<const char*, double>{"10", 2}, {"2", 10}, {"1", 1.5}})
+        lasku({{QStringLiteral("Laskuntunniste"), QString::fromUtf8(tunniste)}, {QStringLiteral("Summa"), summa}});
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    auto jarjestyksessa = [&](const char* kentta, ostolaskut::Jarjestys jarjestys) {
+        const auto rs = kanta.openRecordset(ostolaskut::kaikkiJarjestyksessa(kanta, QString::fromUtf8(kentta), jarjestys));
+        return sarake(*rs, QStringLiteral("Laskuntunniste"));
+    };
+    using J = ostolaskut::Jarjestys;
+    EXPECT_EQ(sarake(*ostolaskut::avaaKaikki(kanta), QStringLiteral("Laskuntunniste")), (QStringList{"10", "2", "1"}));
+    EXPECT_EQ(jarjestyksessa("Summa", J::NousevaNumeerisesti), (QStringList{"1", "10", "2"}));
+    EXPECT_EQ(jarjestyksessa("summa", J::LaskevaNumeerisesti), (QStringList{"2", "10", "1"}));
+    EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::NousevaNumeerisesti), (QStringList{"1", "2", "10"}));
+    EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::LaskevaNumeerisesti), (QStringList{"10", "2", "1"}));
+    EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::Nouseva), (QStringList{"1", "10", "2"}));
+    EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::Laskeva), (QStringList{"2", "10", "1"}));
+    expectVbError(3265, [&] { ostolaskut::kaikkiJarjestyksessa(kanta, QStringLiteral("Summa] DESC, [Tila"), J::Nouseva); },
+                  "a name that is no field");
+}
+
+TEST_F(Peruutus, TheNextMissingDateWrapsToTheFirstRowFromTheEnd)
+{
+    const QDateTime paiva(QDate(2024, 1, 1), QTime());
+    lasku({{QStringLiteral("Laskun pvm"), paiva}, {QStringLiteral("Eräpäivä"), paiva}});
+    lasku({{QStringLiteral("Laskun pvm"), paiva}});
+    lasku({{QStringLiteral("Eräpäivä"), paiva}});
+    lasku({{QStringLiteral("Laskun pvm"), paiva}, {QStringLiteral("Eräpäivä"), paiva}});
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    const auto rs = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+    QList<int> rivit;
+    for (int kerta = 0; kerta < 4; ++kerta) {
+        ostolaskut::etsiSeuraavaPuuttuvaPaivays(*rs);
+        rivit << rs->absolutePosition();
+    }
+    EXPECT_EQ(rivit, (QList<int>{1, 2, 0, 1}));
+}
+
+TEST_F(Peruutus, TheAccountComparisonListsOnlyMismatchingRowsThatHaveAnAccount)
+{
+    QStringList naytetyt;
+    asetaTiedostonNayttaja([&](const QString& tiedosto) { naytetyt << tiedosto; });
+    const QString tili = QStringLiteral("123456-785");
+    const QString iban = fe_IBAN(tili, 1);
+    auto rivi = [&](const char* nimi, const QString& rivinTili, const QString& rivinIban) {
+        lasku({{QStringLiteral("Myyjän nimi"), QString::fromUtf8(nimi)}, {QStringLiteral("Myyjän tili"), rivinTili},
+               {QStringLiteral("IBAN"), rivinIban}});
+    };
+    rivi("Sama", tili, iban);
+    rivi("Ilman välejä", tili, fe_IlmanValilyonteja(iban));
+    rivi("Eri", tili, QStringLiteral("FI49 5000 0120 2533 29"));
+    rivi("Tyhjä IBAN", tili, QString());
+    rivi("Ei tiliä", QString(), QStringLiteral("FI49 5000 0120 2533 29"));
+    const QString kanta = gYrityksenHakemisto + QStringLiteral("~veriban.tmp");
+    const QString teksti = gYrityksenHakemisto + QStringLiteral("~veriba2.tmp");
+
+    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta, teksti);
+
+    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), (QStringList{"Eri", "Tyhjä IBAN"}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
+    EXPECT_EQ(naytetyt, QStringList{teksti});
+    EXPECT_EQ(QString::fromLatin1(readBytes(teksti)).count(QStringLiteral("\r\n")), 2);
+
+    // A ledger without such rows shows nothing, and the temporary database is made anew.
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE [Myyjän nimi] IN ('Eri', 'Tyhjä IBAN')"));
+    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta, teksti);
+    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), QStringList{});
+    EXPECT_EQ(naytetyt.size(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}
