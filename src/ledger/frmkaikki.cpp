@@ -18,6 +18,7 @@
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -49,6 +50,7 @@ frmKaikki::frmKaikki() : LapsiIkkuna(QString::fromUtf8(lomake))
     rakennaMuokkaa();
     grd()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
+    grd()->verticalHeader()->setDefaultSectionSize(grd()->fontMetrics().height() + 6);
     dat()->setNewRowLine(true);
     dat()->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
     siirraViimeisestaSarakkeestaSeuraavalleRiville();

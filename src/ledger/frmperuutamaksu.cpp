@@ -33,6 +33,7 @@ frmPeruutaMaksu::frmPeruutaMaksu(QWidget* parent)
     dat_->setReadOnly(true);
     grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grd_->verticalHeader()->setDefaultSectionSize(grd_->fontMetrics().height() + 6);
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("Palauta maksu avoim&eksi"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
     cmdOK->setDefault(true);

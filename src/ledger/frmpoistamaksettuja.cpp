@@ -19,6 +19,7 @@ frmPoistaMaksettuja::frmPoistaMaksettuja(QWidget* parent)
       txtPvm_(ui::control<QLineEdit>(this, QStringLiteral("txtPvm")))
 {
     setObjectName(QString::fromUtf8(lomake));
+    txtPvm_->setMinimumWidth(txtPvm_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) * 2);
     ui::setCaption(this, QStringLiteral("Poista maksettuja ostolaskuja"));
     const auto [cmdPoista, cmdPeruuta] = ui::okCancelButtons(this, &frmPoistaMaksettuja::cmdPoista_Click,
                                                              QStringLiteral("cmdPoista"), QStringLiteral("cmdPeruuta"),
