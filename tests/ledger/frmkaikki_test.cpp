@@ -7,9 +7,9 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmkaikki.h"
 #include "shell/frmmdi.h"
+#include "support/modal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QItemSelectionModel>
@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -213,26 +212,22 @@ TEST_F(Kaikki, SortsThroughTheOrderDialog)
 {
     kolmeLaskua();
     avaa();
-    QTimer::singleShot(0, [] {
-        auto* dialogi = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialogi, nullptr);
-        EXPECT_EQ(dialogi->windowTitle(), QStringLiteral("Järjestä kaikkien reskontratapahtumien ikkuna"));
-        auto* kentat = dialogi->findChild<QComboBox*>(QStringLiteral("lstKentta"));
+    modal::answer([](QDialog& dialogi) {
+        EXPECT_EQ(dialogi.windowTitle(), QStringLiteral("Järjestä kaikkien reskontratapahtumien ikkuna"));
+        auto* kentat = dialogi.findChild<QComboBox*>(QStringLiteral("lstKentta"));
         EXPECT_EQ(kentat->count(), 39);
         EXPECT_EQ(kentat->currentIndex(), 0);
-        EXPECT_TRUE(dialogi->findChild<QRadioButton*>(QStringLiteral("optAscNumero"))->isChecked());
+        EXPECT_TRUE(dialogi.findChild<QRadioButton*>(QStringLiteral("optAscNumero"))->isChecked());
         kentat->setCurrentIndex(kentat->findText(QStringLiteral("Laskuntunniste")));
-        dialogi->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     valitse("mnuMuokkaaJarjesta");
     EXPECT_FALSE(gPeruttu);
     EXPECT_EQ(sarakkeessa("Laskuntunniste"), (QStringList{"1", "2", "2", "10"}));
 
-    QTimer::singleShot(0, [] {
-        auto* dialogi = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialogi, nullptr);
-        dialogi->findChild<QRadioButton*>(QStringLiteral("optDesc"))->setChecked(true);
-        dialogi->findChild<QPushButton*>(QStringLiteral("cmdPeruuta"))->click();
+    modal::answer([](QDialog& dialogi) {
+        dialogi.findChild<QRadioButton*>(QStringLiteral("optDesc"))->setChecked(true);
+        dialogi.findChild<QPushButton*>(QStringLiteral("cmdPeruuta"))->click();
     });
     valitse("mnuMuokkaaJarjesta");
     EXPECT_TRUE(gPeruttu);

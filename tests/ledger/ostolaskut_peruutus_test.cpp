@@ -150,6 +150,7 @@ TEST_F(Peruutus, AFailureInsideAReversalLeavesTheInvoiceAsItWas)
     ostolaskut::avaaKirjanpito().execute(QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QStringLiteral("2"));
     const QStringList ennen = kirjanpito();
+    expectProblemReports();
 
     PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
 
