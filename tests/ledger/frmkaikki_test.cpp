@@ -6,6 +6,7 @@
 #include "core/tiedostot.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmkaikki.h"
+#include "ledger/frmlisaaostolasku.h"
 #include "shell/frmmdi.h"
 #include "support/modal.h"
 
@@ -33,6 +34,7 @@ protected:
 
     void TearDown() override
     {
+        frmLisaaOstolasku::pura();
         frmAvoimet::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KirjanpitoTesti::TearDown();
@@ -286,25 +288,42 @@ TEST_F(Kaikki, TheSearchDialogMovesThisWindowToTheChosenRow)
     EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(3, 5));
 }
 
-TEST_F(Kaikki, AReloadOfTheOpenItemsClosesItAndItComesBackWhereItStood)
+TEST_F(Kaikki, APostingsCorrectionStartedHereBringsBothListsBackAtTheirRows)
 {
     kolmeLaskua();
     avaa();
+    frmAvoimet* avoimet = frmAvoimet::ladattu();
+    avoimet->grd()->setCurrentIndex(avoimet->grd()->model()->index(1, 4));
     seiso(2, 6);
+    valitse("mnuMuokkaaKorjaaTiliointia");
+    frmLisaaOstolasku* syotto = frmLisaaOstolasku::ladattu();
+    ASSERT_NE(syotto, nullptr);
+    EXPECT_EQ(syotto->windowTitle(), QStringLiteral("Korjaa tiliöintiä"));
+    EXPECT_EQ(syotto->lahteenReskontratunniste(), QStringLiteral("3"));
+    EXPECT_TRUE(gVainTiliointi);
+    EXPECT_TRUE(gAvattuKaikista);
+
+    syotto->folPoistu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ikkuna = frmKaikki::ladattu();
+    ASSERT_NE(ikkuna, nullptr);
+    EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(2, 6));
+    EXPECT_EQ(frmAvoimet::ladattu()->grd()->currentIndex(), frmAvoimet::ladattu()->grd()->model()->index(1, 4));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Kaikki, AReloadOfTheOpenItemsClosesItAndItComesBackAtTheRowOrTheLastRow)
+{
+    kolmeLaskua();
+    avaa();
     NaytaAvoimetLaskut();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmKaikki::ladattu(), nullptr);
 
-    NaytaFrmKaikki();
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = '1' OR Tila = '4'"));
+    NaytaFrmKaikki({3, 6});
     ikkuna = frmKaikki::ladattu();
     ASSERT_NE(ikkuna, nullptr);
-    EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(2, 6));
-
-    // With rows gone it stands on the last row.
-    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = '1' OR Tila = '4'"));
-    NaytaAvoimetLaskut();
-    NaytaFrmKaikki();
-    ikkuna = frmKaikki::ladattu();
     EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(1, 6));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
