@@ -143,6 +143,8 @@ frmSepaksi::frmSepaksi() : QDialog(nullptr, Qt::Window)
     txtTulos_->setFont(kiintea);
     txtTulos_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTulos_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A multi-line box lets Tab move on, as every other box does.
+    txtTulos_->setTabChangesFocus(true);
     txtTulos_->setMinimumSize(520, 320);
     asettelu->addWidget(txtTulos_, 2, 1);
     rakennaNapit(asettelu);
@@ -164,9 +166,12 @@ void frmSepaksi::rakennaNapit(QGridLayout* asettelu)
     };
     auto* cmdMuunna = nappi(QStringLiteral("cmdMuunna"), QStringLiteral("&Muunna"), [this] { Muunna(); });
     cmdMuunna->setDefault(true);
+    auto* cmdLeikepoydalta = nappi(QStringLiteral("cmdLeikepoydalta"), QStringLiteral("&Leikepöydältä tilinumero"),
+                                   [this] { cmdLeikepoydalta_Click(); });
+    // Tab goes down the column as it stands.
+    ui::tabOrder({cmdLeikepoydalta, cmdMuunna});
     auto* sarake = new QVBoxLayout;
-    sarake->addWidget(nappi(QStringLiteral("cmdLeikepoydalta"), QStringLiteral("&Leikepöydältä tilinumero"),
-                            [this] { cmdLeikepoydalta_Click(); }));
+    sarake->addWidget(cmdLeikepoydalta);
     sarake->addWidget(cmdMuunna);
     sarake->addSpacing(12);
     sarake->addWidget(nappi(QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Tulokset leikepöydälle"),

@@ -103,6 +103,12 @@ frmPerustiedot::frmPerustiedot(QWidget* parent)
     setObjectName(QStringLiteral("frmPerustiedot"));
     ui::setCaption(this, QStringLiteral("Perustiedot"));
 
+    SSTab1_ = ui::control<QTabWidget>(this, QStringLiteral("SSTab1"));
+    SSTab1_->addTab(rakennaNimitiedot(), QStringLiteral("Nimitiedot"));
+    SSTab1_->addTab(rakennaPankkiyhteys(), QStringLiteral("Pankkiyhteys"));
+    SSTab1_->addTab(rakennaTiliointi(), QStringLiteral("Tiliöinti"));
+    SSTab1_->addTab(rakennaMuut(), QStringLiteral("Muut"));
+    // Made after the tabs, so that Tab reaches the buttons after the boxes of the tab shown.
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"),
                                                 QStringLiteral("&Peruuta muut kuin alv-tili-muutokset"));
@@ -110,12 +116,6 @@ frmPerustiedot::frmPerustiedot(QWidget* parent)
     cmdPeruuta->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmPerustiedot::cmdOK_Click);
     connect(cmdPeruuta, &QPushButton::clicked, this, &frmPerustiedot::cmdPeruuta_Click);
-
-    SSTab1_ = ui::control<QTabWidget>(this, QStringLiteral("SSTab1"));
-    SSTab1_->addTab(rakennaNimitiedot(), QStringLiteral("Nimitiedot"));
-    SSTab1_->addTab(rakennaPankkiyhteys(), QStringLiteral("Pankkiyhteys"));
-    SSTab1_->addTab(rakennaTiliointi(), QStringLiteral("Tiliöinti"));
-    SSTab1_->addTab(rakennaMuut(), QStringLiteral("Muut"));
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
@@ -300,6 +300,7 @@ void frmPerustiedot::Form_Load()
         if (txtTilikartta_->text().isEmpty() && fe_OnkoTiedosto(oletuskartta)) txtTilikartta_->setText(oletuskartta);
         if (txtOstovelatTili_->text().isEmpty()) txtOstovelatTili_->setText(QStringLiteral("2430"));
         SSTab1_->setCurrentIndex(0);
+        findChild<QWidget*>(QStringLiteral("txtNimi"))->setFocus();
     });
 }
 

@@ -82,6 +82,9 @@ frmUusiYritys::frmUusiYritys(QWidget* parent)
     asettelu->addLayout(lomake);
     asettelu->addSpacing(8);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    // The name comes first: typing it proposes the folder.
+    ui::tabOrder({txtYrityksenNimi_, txtHakemisto_, cmdOK, cmdPeruuta});
+    txtYrityksenNimi_->setFocus();
 
     Form_Load();
     setMinimumWidth(460);

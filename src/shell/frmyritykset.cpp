@@ -105,6 +105,8 @@ frmYritykset::frmYritykset()
     grdYritykset_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdYritykset_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdYritykset_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for its buttons; the arrow keys move between companies.
+    grdYritykset_->setTabKeyNavigation(false);
     grdYritykset_->horizontalHeader()->setStretchLastSection(true);
     grdYritykset_->verticalHeader()->setDefaultSectionSize(grdYritykset_->fontMetrics().height() + 8);
     dataNaytaYritykset_ = new ui::RecordsetModel(this);

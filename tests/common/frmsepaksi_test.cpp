@@ -5,6 +5,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "core/globals.h"
+#include "support/focus.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -91,6 +92,12 @@ TEST_F(Sepaksi, ADomesticAccountTypedEitherWayGivesItsIbanBicAndBank)
     EXPECT_TRUE(fromIban[0].startsWith(QStringLiteral("Muunnettava tili: fi59 4001 0010 0000 25    (")));
     EXPECT_EQ(fromIban.mid(1), domestic.mid(1));
     EXPECT_EQ(window->focusWidget(), control<QLineEdit>("txtTili"));
+}
+
+TEST_F(Sepaksi, TabGoesFromTheAccountThroughTheResultsDownTheButtons)
+{
+    EXPECT_EQ(focus::tabWalk(frmSepaksi::lataa(), 4),
+              (QStringList{"txtTili", "txtTulos", "cmdLeikepoydalta", "cmdMuunna", "cmdLeikepoydalle"}));
 }
 
 TEST_F(Sepaksi, AForeignIbanNamesItsCountryAndAnUnknownTextAddsNothing)

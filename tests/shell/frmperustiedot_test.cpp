@@ -1,4 +1,5 @@
 #include "yritys_fixture.h"
+#include "support/focus.h"
 #include "support/modal.h"
 
 #include "common/iban.h"
@@ -155,6 +156,13 @@ TEST_F(Perustiedot, ANewCompanyGetsTheDefaultPayablesAccountChartAndNumbering)
     EXPECT_TRUE(field<QRadioButton>(window, QStringLiteral("optSuorTosnoJuoksevasti"))->isChecked());
     EXPECT_TRUE(field<QLabel>(window, QStringLiteral("lblVinkki1"))->text().startsWith(QStringLiteral("Palvelutunnus on")));
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 0);
+}
+
+TEST_F(Perustiedot, OpensInTheNameAndTabsThroughTheShownTabToTheButtons)
+{
+    EXPECT_EQ(focus::tabWalk(&open(), 9),
+              (QStringList{"txtNimi", "txtOsoite", "txtPaikka", "txtPuhelin", "txtFax", "txtSahkoposti", "lstRahayksikko",
+                           "txtLYtunnus", "cmdOK", "cmdPeruuta"}));
 }
 
 TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)

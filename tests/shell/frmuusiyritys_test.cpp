@@ -2,11 +2,13 @@
 
 #include "register/frmmykortvinkki.h"
 #include "shell/frmuusiyritys.h"
+#include "support/focus.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -76,6 +78,19 @@ TEST_F(UusiYritys, RefusedFolderNamesKeepTheDialogAndCreateNothing)
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"vanha"});
     EXPECT_NE(frmYritykset::ladattu(), nullptr);
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
+}
+
+TEST_F(UusiYritys, KeyboardStartsInTheNameTabsToTheFolderAndEnterPressesOk)
+{
+    EXPECT_EQ(focus::tabWalk(open(), 4),
+              (QStringList{"txtYrityksenNimi", "txtHakemisto", "cmdOK", "cmdPeruuta", "txtYrityksenNimi"}));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Oy Esimerkki Ab"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("oyesi/perus.oma"))));
+    EXPECT_NE(frmMDI::ladattu(), nullptr);
 }
 
 TEST_F(UusiYritys, CancelCreatesNothing)

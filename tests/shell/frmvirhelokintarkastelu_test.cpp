@@ -1,3 +1,4 @@
+#include "support/focus.h"
 #include "support/testenv.h"
 
 #include "core/errorlog_fixture.h"
@@ -42,6 +43,14 @@ TEST_F(Virheloki, MissingLogOpensWithEmptyLogText)
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Ei virhelokia "});
     EXPECT_EQ(text1(), QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" on tyhjä"));
     EXPECT_EQ(label(), QStringLiteral("Virhe:"));
+}
+
+TEST_F(Virheloki, TabGoesOnFromTheReportText)
+{
+    ASSERT_TRUE(viewer.aloita());
+    const QStringList walk = focus::tabWalk(&viewer, 7);
+    EXPECT_EQ(walk.mid(5), (QStringList{"lst", "Text1", "cmdTulosta"}));
+    EXPECT_EQ(text1(), QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" on tyhjä"));
 }
 
 TEST_F(Virheloki, LogWithoutReportsClosesTheViewer)

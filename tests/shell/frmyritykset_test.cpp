@@ -1,4 +1,5 @@
 #include "yritys_fixture.h"
+#include "support/focus.h"
 #include "support/modal.h"
 
 #include "backup/frmkelviomuistio.h"
@@ -92,6 +93,14 @@ TEST_F(Yritysluettelo, EmptyDataRootOffersOnlyANewCompanyAndEnterOpensIt)
     QTest::keyClick(list->windowHandle(), Qt::Key_Return);
     for (int i = 0; i < 200 && opened.isEmpty(); ++i) QTest::qWait(10);
     EXPECT_EQ(opened, QStringLiteral("frmUusiYritys"));
+}
+
+TEST_F(Yritysluettelo, TabLeavesTheListForItsButtons)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    EXPECT_EQ(focus::tabWalk(frmYritykset::lataa(), 3),
+              (QStringList{"grdYritykset", "cmdSiirryYritykseen", "cmdLuoUusiYritys", "grdYritykset"}));
 }
 
 TEST_F(Yritysluettelo, ListDatabaseHeldOpenMovesToTheNextNumber)

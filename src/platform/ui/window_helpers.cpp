@@ -68,6 +68,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
     return row;
 }
 
+void tabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin)
 {
     auto* grid = control<QTableView>(panel, gridName);

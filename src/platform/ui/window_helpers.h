@@ -49,6 +49,10 @@ QLabel* addLabelledRow(QFormLayout* form, const QString& labelName, const QStrin
 // The buttons side by side, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
+// Tab walks the controls in this order (the order they were made in may serve another purpose,
+// such as the order of a settings file).
+void tabOrder(std::initializer_list<QWidget*> controls);
+
 // A new grid that fills the panel, `margin` pixels from its frame.
 QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin = 0);
 
