@@ -4,6 +4,7 @@
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,4 +40,11 @@ void frmTauko::cmdLopetaTauko_Click()
                    QStringLiteral("Aikaleima tauolta"))
         == ui::vbYes)
         accept();
+}
+
+// A break ends by "Lopeta tauko", which asks first, or by the close box; Esc is no way out.
+void frmTauko::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }

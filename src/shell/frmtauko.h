@@ -10,6 +10,9 @@ public:
     // Shows the window modally under the caption; returns when the break has ended.
     static void pidaTauko(const QString& otsikko);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void cmdLopetaTauko_Click();
 };

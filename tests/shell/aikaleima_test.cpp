@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -121,6 +122,32 @@ TEST_F(Aikaleima, ABreakSplitsTheVisitAndKeepsTheBusyMarker)
     EXPECT_EQ(rivit[0].paattyi, klo(10, 0));
     EXPECT_EQ(rivit[1].alkoi, klo(10, 10));
     EXPECT_EQ(rivit[1].paattyi, klo(11, 0));
+}
+
+TEST_F(Aikaleima, EscKeepsTheBreakAndOnlyLopetaTaukoAsksBeforeItEnds)
+{
+    se_KirjaaAikaleima(gYrityksenNimi, kansio, "alkoi");
+    prompts.answer(ui::vbYes);  // start the break
+    prompts.answer(ui::vbNo);   // not yet
+    modal::answer<QWidget>([&](QWidget& tauko) {
+        auto* lopeta = tauko.findChild<QPushButton*>("cmdLopetaTauko");
+        QTest::keyClick(lopeta, Qt::Key_Escape);
+        EXPECT_TRUE(tauko.isVisible());
+        EXPECT_EQ(prompts.messages.size(), 1);
+        lopeta->click();
+        EXPECT_TRUE(tauko.isVisible());
+        EXPECT_EQ(prompts.messages.size(), 2);
+        tauko.close();  // the close box ends the break without a question
+        EXPECT_FALSE(tauko.isVisible());
+    });
+
+    se_Tauko();
+
+    EXPECT_FALSE(gTauolla);
+    EXPECT_EQ(prompts.messages.size(), 2);
+    const QList<Leima> rivit = leimat();
+    ASSERT_EQ(rivit.size(), 2);
+    EXPECT_FALSE(rivit[1].paattyi.isValid());
 }
 
 TEST_F(Aikaleima, ABreakNotConfirmedChangesNothing)

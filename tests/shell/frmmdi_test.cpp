@@ -51,6 +51,8 @@ TEST_F(Kehys, ChangingCompanyEndsTheVisitAndShowsTheListAgain)
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
     ASSERT_NE(frmYritykset::ladattu(), nullptr);
     EXPECT_TRUE(frmYritykset::ladattu()->isVisible());
+    // Start-up names the first list "Yritykset"; the list shown again keeps its own caption.
+    EXPECT_EQ(frmYritykset::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Yritysluettelo"));
     QStringList names;
     for (const QStringList& row : listRows(frmYritykset::ladattu())) names << row[0];
     EXPECT_TRUE(names.contains(QStringLiteral("Alfa Ky")) && names.contains(QStringLiteral("Beta Oy")));
