@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,6 +36,52 @@ void prepareDataRoot(const QString& programDir, const QString& home)
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 }
 
+// Words of the platform's and the engine's English messages that no Finnish text holds.
+QStringList englishWords(const QString& text)
+{
+    static const QRegularExpression words(
+        QStringLiteral("\\b(the|of|not|no|error|file|database|record|table|format|input|past|end|invalid|"
+                       "unrecognized|cannot|could|failed|unable|such|open)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (auto match = words.globalMatch(text); match.hasNext();) found << match.next().captured();
+    return found;
+}
+
+// The lines of the driver's log that begin with the kind, without it.
+QStringList logged(const QStringList& log, const QString& kind)
+{
+    QStringList lines;
+    for (const QString& line : log)
+        if (line.startsWith(kind + u'\t')) lines << line.mid(kind.size() + 1);
+    return lines;
+}
+
+// The program in a folder of its own, as a user with the home folder would start it, with the
+// driver preloaded; the driver's log.
+QStringList playNewUsersVisit(const QString& programDir, const QString& home, const QString& runtime, int& exitCode)
+{
+    const QString program = programDir + QStringLiteral("/ostoreskontra");
+    QFile::copy(QStringLiteral(OHJELMA), program);
+    prepareDataRoot(programDir, home);
+    const QString log = home + QStringLiteral("/ajuri.log");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("USERPROFILE"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(AJURI));
+    environment.insert(QStringLiteral("AJURI_LOKI"), log);
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(program, {});
+    EXPECT_TRUE(run.waitForFinished(120000));
+    exitCode = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    return QString::fromUtf8(readBytes(log)).split(u'\n', Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 TEST(Ajokomento, EveryUserGetsADataRootWhenMissingAndExistingFilesStayAsTheyAre)
@@ -57,4 +105,37 @@ TEST(Ajokomento, EveryUserGetsADataRootWhenMissingAndExistingFilesStayAsTheyAre)
     EXPECT_EQ(readBytes(second + QStringLiteral("/Ostoreskontra/kvtalma.oma")), QByteArray("7152984370\r\n"));
     EXPECT_EQ(readBytes(first + QStringLiteral("/Ostoreskontra/kvtalma.oma")), QByteArray("oma asetus\r\n"));
     EXPECT_EQ(readBytes(program + QStringLiteral("/ainehake.oma")), QByteArray("*Muu\r\n"));
+}
+
+TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOnlyFinnish)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the driver cannot be preloaded ahead of the sanitizer's run-time";
+#endif
+    QTemporaryDir temp;
+    const QString programDir = temp.filePath(QStringLiteral("ohjelma"));
+    const QString home = temp.filePath(QStringLiteral("koti"));
+    const QString runtime = temp.filePath(QStringLiteral("ajo"));
+    for (const QString& dir : {programDir, home, runtime}) QDir().mkpath(dir);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    int exitCode = 0;
+    const QStringList log = playNewUsersVisit(programDir, home, runtime, exitCode);
+    const auto lines = [](const QStringList& list) { return list.join(u'\n').toStdString(); };
+
+    EXPECT_EQ(exitCode, 0) << lines(log);
+    EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
+              lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "luettelo uudelleen", "avoimet uudelleen"}))
+        << lines(log);
+    // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
+    EXPECT_EQ(lines(logged(log, QStringLiteral("kohdistus"))), lines({"txtYrityksenNimi", "txtHakemisto"}));
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Ostoreskontra/oytes/oytes.kvo")));
+    const QString frame = QStringLiteral("KELVIO OSTORESKONTRA - Oy Testi Ab");
+    const QString openItems = frame + QStringLiteral(" - [Avoimet ostolaskut]");
+    EXPECT_EQ(lines(logged(log, QStringLiteral("otsikko"))),
+              lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems, "KELVIO OSTORESKONTRA - Yritysluettelo", openItems}));
+    for (const QString& line : logged(log, QStringLiteral("viesti")) + logged(log, QStringLiteral("ikkuna"))) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("frmPulma"))) << line.toStdString();
+        EXPECT_EQ(englishWords(line), QStringList()) << line.toStdString();
+    }
 }
