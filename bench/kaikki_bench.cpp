@@ -1,0 +1,196 @@
+// Deleting paid invoices and taking a payment batch back, against plain SQLite C API code doing
+// the same work, on the generated ledger of 100,000 invoices of which 40,000 are paid, 500 of those
+// in one payment batch. Each run works on a fresh copy of the ledger. Prints the ratios against the
+// target of at most 1.5 times the plain code.
+#include "ostolaskut_data.h"
+
+#include "ledger/ostolaskut.h"
+#include "platform/jet/functions.h"
+#include "platform/ui/scripted_prompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const batch = "777";
+const QDate deleteUpTo(2024, 1, 1);
+
+QString pristine;
+
+void exec(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The shared ledger reshaped: the first 40,000 paid invoices keep their state and get a payment
+// date three weeks after the invoice; the later ones are open again. Every 80th paid invoice is
+// a first payment of one batch (500 rows).
+void preparePaidLedger()
+{
+    prepareCompany();
+    sqlite3* db = nullptr;
+    sqlite3_open(gOstoreskontraKanta.toUtf8().constData(), &db);
+    exec(db, "BEGIN");
+    exec(db, "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) > 44444");
+    exec(db, "UPDATE Ostolaskut SET \"Suorituspäivä\" = \"Laskun pvm\" + 21, Suoritus = Summa, \"Monesko suoritus\" = '1' "
+             "WHERE Tila = '3'");
+    const std::string inBatch = std::string("UPDATE Ostolaskut SET \"Maksueränumero\" = '") + batch
+                                + "' WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) % 80 = 1";
+    exec(db, inBatch.c_str());
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    pristine = gOstoreskontraKanta;
+}
+
+// A fresh copy of the ledger becomes the company's, outside the timing.
+QString freshLedger(benchmark::State& state)
+{
+    static int copies = 0;
+    state.PauseTiming();
+    gAvoimetRs.reset();
+    const QString path = gYrityksenHakemisto + QStringLiteral("copy%1.kvo").arg(++copies);
+    QFile::copy(pristine, path);
+    gOstoreskontraKanta = path;
+    state.ResumeTiming();
+    return path;
+}
+
+void dropLedger(benchmark::State& state, const QString& path)
+{
+    state.PauseTiming();
+    gAvoimetRs.reset();
+    QFile::remove(path);
+    state.ResumeTiming();
+}
+
+sqlite3* openPlain(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    jet::registerJetFunctions(db);
+    return db;
+}
+
+void BM_DeletePaid_Plain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QString path = freshLedger(state);
+        sqlite3* db = openPlain(path);
+        const char* paid =
+            " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= ?1)";
+        exec(db, "BEGIN IMMEDIATE");
+        for (const char* table : {"DELETE FROM \"Tiliöintirivit\"", "DELETE FROM Ostolaskut"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, (std::string(table) + paid).c_str(), -1, &statement, nullptr);
+            sqlite3_bind_double(statement, 1, vb::toDateSerial(deleteUpTo));
+            sqlite3_step(statement);
+            sqlite3_finalize(statement);
+        }
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+        dropLedger(state, path);
+    }
+}
+
+void BM_DeletePaid_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QString path = freshLedger(state);
+        {
+            jet::Database kanta = ostolaskut::avaaKirjanpito();
+            ostolaskut::poistaMaksetut(kanta, deleteUpTo);
+        }
+        dropLedger(state, path);
+    }
+}
+
+// The plain reversal: the batch's rows found, each opened again in its own transaction, and the
+// open items read anew as the list shows them.
+void BM_ReverseBatch_Plain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QString path = freshLedger(state);
+        sqlite3* db = openPlain(path);
+        std::vector<sqlite3_int64> rows;
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut WHERE \"Maksueränumero\" = ?1", -1, &find, nullptr);
+        sqlite3_bind_text(find, 1, batch, -1, SQLITE_STATIC);
+        while (sqlite3_step(find) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(find, 0));
+        sqlite3_finalize(find);
+        sqlite3_stmt* reopen = nullptr;
+        sqlite3_prepare_v2(db,
+                           "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa, Suoritus = NULL, Maksuehdotus = NULL, "
+                           "\"Maksueränumero\" = NULL, \"Suorituksen tositenumero\" = NULL, Maksutili = NULL, Ylikorko = NULL, "
+                           "Alennus = NULL, \"Suorituspäivä\" = NULL, \"Monesko suoritus\" = NULL WHERE rowid = ?1",
+                           -1, &reopen, nullptr);
+        for (const sqlite3_int64 row : rows) {
+            exec(db, "BEGIN IMMEDIATE");
+            sqlite3_bind_int64(reopen, 1, row);
+            sqlite3_step(reopen);
+            sqlite3_reset(reopen);
+            exec(db, "COMMIT");
+        }
+        sqlite3_finalize(reopen);
+        sqlite3_stmt* open = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\"",
+                           -1, &open, nullptr);
+        while (sqlite3_step(open) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(open); ++i) benchmark::DoNotOptimize(sqlite3_column_text(open, i));
+        sqlite3_finalize(open);
+        sqlite3_close(db);
+        dropLedger(state, path);
+    }
+}
+
+void BM_ReverseBatch_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QString path = freshLedger(state);
+        PeruutaMaksuera(QString::fromLatin1(batch));
+        dropLedger(state, path);
+    }
+}
+
+BENCHMARK(BM_DeletePaid_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeletePaid_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReverseBatch_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReverseBatch_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::ScriptedPrompts prompts;
+    benchmark::Initialize(&argc, argv);
+    preparePaidLedger();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const char* name : {"DeletePaid", "ReverseBatch"}) {
+        const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
+        const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
+        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
+    }
+    for (const ui::ProblemReport& problem : prompts.problems)
+        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    std::fflush(stdout);
+    gAvoimetRs.reset();
+    benchmark::Shutdown();
+    return 0;
+}
