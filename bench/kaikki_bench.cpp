@@ -1,15 +1,18 @@
-// Deleting paid invoices and taking a payment batch back, against plain SQLite C API code doing
+// The all-rows window's first screen, deleting paid invoices and taking a payment batch back, against plain SQLite C API code doing
 // the same work, on the generated ledger of 100,000 invoices of which 40,000 are paid, 500 of those
 // in one payment batch. Each run works on a fresh copy of the ledger. Prints the ratios against the
-// target of at most 1.5 times the plain code.
+// target of at most 1.5 times the plain code, and the first screen against 0.3 s.
 #include "ostolaskut_data.h"
 
+#include "ledger/frmkaikki.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/functions.h"
 #include "platform/ui/scripted_prompts.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QFile>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <string>
@@ -17,6 +20,7 @@
 
 namespace {
 
+constexpr int firstScreenRows = 40;
 const char* const batch = "777";
 const QDate deleteUpTo(2024, 1, 1);
 
@@ -24,7 +28,7 @@ QString pristine;
 
 void exec(sqlite3* db, const char* sql)
 {
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::printf("FAILED: %s: %s\n", sql, sqlite3_errmsg(db));
 }
 
 // The shared ledger reshaped: the first 40,000 paid invoices keep their state and get a payment
@@ -35,6 +39,7 @@ void preparePaidLedger()
     prepareCompany();
     sqlite3* db = nullptr;
     sqlite3_open(gOstoreskontraKanta.toUtf8().constData(), &db);
+    jet::registerJetFunctions(db);
     exec(db, "BEGIN");
     exec(db, "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) > 44444");
     exec(db, "UPDATE Ostolaskut SET \"Suorituspäivä\" = \"Laskun pvm\" + 21, Suoritus = Summa, \"Monesko suoritus\" = '1' "
@@ -76,6 +81,35 @@ sqlite3* openPlain(const QString& path)
     return db;
 }
 
+// The plain first screen: every row sorted newest invoice first, and the first screen's fields read.
+void BM_FirstScreen_Plain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sqlite3* db = openPlain(pristine);
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY jet_val(Laskuntunniste) DESC", -1, &rows, nullptr);
+        for (int row = 0; row < firstScreenRows && sqlite3_step(rows) == SQLITE_ROW; ++row)
+            for (int i = 0; i < sqlite3_column_count(rows); ++i)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i))));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+    }
+}
+
+void BM_FirstScreen_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        frmKaikki::nayta();
+        const QAbstractItemModel* model = frmKaikki::ladattu()->grd()->model();
+        for (int row = 0; row < firstScreenRows; ++row)
+            for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->index(row, c).data());
+        state.PauseTiming();
+        frmKaikki::pura();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 void BM_DeletePaid_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -92,6 +126,7 @@ void BM_DeletePaid_Plain(benchmark::State& state)
             sqlite3_finalize(statement);
         }
         exec(db, "COMMIT");
+        state.counters["rows deleted"] = sqlite3_total_changes(db);
         sqlite3_close(db);
         dropLedger(state, path);
     }
@@ -156,6 +191,8 @@ void BM_ReverseBatch_Layer(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_FirstScreen_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstScreen_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DeletePaid_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeletePaid_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReverseBatch_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -166,7 +203,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> milliseconds;
 };
@@ -182,11 +219,13 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const char* name : {"DeletePaid", "ReverseBatch"}) {
+    for (const char* name : {"FirstScreen", "DeletePaid", "ReverseBatch"}) {
         const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
         const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
         std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
     }
+    std::printf("%-40s %6.1f ms         (target < 300 ms)\n", "all-rows window's first screen",
+                reporter.milliseconds["BM_FirstScreen_Layer"]);
     for (const ui::ProblemReport& problem : prompts.problems)
         std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
     std::fflush(stdout);
