@@ -108,7 +108,9 @@ bool bruttokirjaus()
 
 Tiliointityo::Tiliointityo()
 {
-    kanta_ = jet::Database::create(kansio_.filePath(QStringLiteral("tilioin2.tmp")));
+    jet::CreateOptions tyotiedosto;
+    tyotiedosto.scratch = true;
+    kanta_ = jet::Database::create(kansio_.filePath(QStringLiteral("tilioin2.tmp")), tyotiedosto);
     QList<jet::FieldDef> kentat;
     for (const QString& nimi : tiliointi::kentat()) kentat << jet::FieldDef{nimi, jet::DaoType::Text, 255};
     kentat.last().type = jet::DaoType::Double;

@@ -469,3 +469,25 @@ TEST_F(JetDatabase, StatementTraceShowsTheTranslationWhenTurnedOn)
         << traced[0].toStdString();
     EXPECT_TRUE(traced[1].contains("| SELECT \"Laskut\".\"Nro\"")) << traced[1].toStdString();
 }
+
+// A work file is not flushed on each write; a ledger file still is.
+TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
+{
+    const auto synchronous = [](const Database& db) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db.connection()->db(), "PRAGMA synchronous", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const int mode = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return mode;
+    };
+    CreateOptions scratch;
+    scratch.scratch = true;
+    Database work = Database::create(path("tyo.tmp"), scratch);
+    Database ledger = Database::create(path("kirjanpito.kvo"));
+    EXPECT_EQ(synchronous(work), 0);
+    EXPECT_NE(synchronous(ledger), 0);
+    work.execute("CREATE TABLE Rivit (Nimi TEXT (10))");
+    work.execute("INSERT INTO Rivit VALUES ('a')");
+    EXPECT_EQ(rawQuery(path("tyo.tmp"), "SELECT Nimi FROM Rivit"), "a");
+}

@@ -83,7 +83,10 @@ Database Database::create(const QString& path, const CreateOptions& options)
     detail::OpenRequest request;
     request.path = path;
     request.writeAheadLog = options.writeAheadLog;
-    return Database(detail::Connection::create(request, options.finnishCollation));
+    std::shared_ptr<detail::Connection> connection = detail::Connection::create(request, options.finnishCollation);
+    if (options.scratch)
+        connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
+    return Database(std::move(connection));
 }
 
 Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)

@@ -30,6 +30,9 @@ struct CreateOptions {
     bool finnishCollation = true;
     // Write-ahead logging, for files that several programs open at the same time.
     bool writeAheadLog = false;
+    // A work file of one program run, gone after a crash anyway: its writes are not waited for
+    // to reach the disk, so that rows written one at a time as the user types cost no flush each.
+    bool scratch = false;
 };
 
 class Database final : public SchemaInfo {
