@@ -92,6 +92,7 @@ struct OhjelmanTila {
     bool gEiTuotavaa = false;
     bool gEiAineistoja = false;
     bool gFinvoiceEiTuotu = false;
+    QString gFinvoiceKatselunTapa;  // how the e-invoice viewer was opened: "1" company list, "2" open items
 
     // Open items: the open-items window's recordset, which marking, the payment lists and recording
     // work on; and how a reload of it and a search's result are shown, set by the work mode that
@@ -186,6 +187,7 @@ inline bool& gFIBICmukaan = ohjelmanTila.gFIBICmukaan;
 inline bool& gEiTuotavaa = ohjelmanTila.gEiTuotavaa;
 inline bool& gEiAineistoja = ohjelmanTila.gEiAineistoja;
 inline bool& gFinvoiceEiTuotu = ohjelmanTila.gFinvoiceEiTuotu;
+inline QString& gFinvoiceKatselunTapa = ohjelmanTila.gFinvoiceKatselunTapa;
 
 inline std::shared_ptr<jet::Recordset>& gAvoimetRs = ohjelmanTila.gAvoimetRs;
 inline std::function<void()>& gNaytaAvoimetIkkuna = ohjelmanTila.gNaytaAvoimetIkkuna;

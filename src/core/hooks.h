@@ -38,6 +38,12 @@ struct Hooks {
     std::function<void()> showLocaleReport;
     // The register's search dialog, for the window that set gHakuKohde and gKortistoRs.
     std::function<void()> showSearch;
+    // A web address or a local page in the browser the user chose.
+    std::function<void(const QString& address)> openWebPage;
+    // The family's multi-bank program: whether it is installed, and its fetch of bank material
+    // of a kind (the result file; gPeruttu and gEiTuotavaa tell why there is none).
+    std::function<bool()> bankProgramExists;
+    std::function<QString(const QString& kind)> fetchBankMaterial;
     // Keys sent to the focused control as if typed, in the favourites menu's notation ("{TAB}",
     // "+{TAB}"); waiting until they are handled when asked.
     std::function<void(const QString& keys, bool wait)> sendKeys;

@@ -20,6 +20,8 @@ inline const QString kelviomuistiosivu = QStringLiteral("kelviomuistiosivu");   
 inline const QString kelviomuistiolataus = QStringLiteral("kelviomuistiolataus");  // its installer's download
 inline const QString kelviomuistioohje = QStringLiteral("kelviomuistioohje");    // its help page
 inline const QString xmlvalidaattorilataus = QStringLiteral("xmlvalidaattorilataus");  // the XML validator's installer (https only)
+inline const QString finvoicesivu = QStringLiteral("finvoicesivu");  // the banks' association's Finvoice page
+inline const QString finvoicexmllataus = QStringLiteral("finvoicexmllataus");  // its visualisation program's installer
 inline const QString selain = QStringLiteral("selain");    // the browser that "Käytä Chromea" starts
 inline const QString valmistaja = QStringLiteral("valmistaja");  // the maker's line of the about box
 }  // namespace ohjeavain

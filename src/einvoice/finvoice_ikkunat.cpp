@@ -6,6 +6,7 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "einvoice/frmfinvoicenpaivamaara.h"
 
@@ -16,15 +17,31 @@ QString finvpolkuOma()
     return gYrityksenHakemisto + QStringLiteral("finvpolk.oma");
 }
 
+// The file the multi-bank program fetched when it is installed: nothing when it found nothing
+// (the import stops), an empty text when the user skipped the fetch or it brought no file.
+std::optional<QString> haeMonipankilla()
+{
+    const core::Hooks& hooks = core::hooks();
+    if (!hooks.bankProgramExists || !hooks.fetchBankMaterial || !hooks.bankProgramExists()) return QString();
+    const QString tiedosto = hooks.fetchBankMaterial(QStringLiteral("Finvoice"));
+    if (gEiTuotavaa) return std::nullopt;
+    return gPeruttu ? QString() : tiedosto;
+}
+
 }  // namespace
 
 void FinvoicenSisaanluku()
 {
     trapped(7001, "Finvoice", "FinvoicenSisaanluku", [&] {
-        QString kansio = fe_LueEnsimmainenRivi(finvpolkuOma());
-        if (kansio.isEmpty()) kansio = gYrityksenHakemisto;
-        const QString tiedosto = fe_AvaaTiedosto(kansio, QStringLiteral("Finvoice-verkkolaskun sisäänluku"), QString(),
-                                                 QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
+        std::optional<QString> haettu = haeMonipankilla();
+        if (!haettu) return;
+        QString tiedosto = *haettu;
+        if (tiedosto.isEmpty()) {
+            QString kansio = fe_LueEnsimmainenRivi(finvpolkuOma());
+            if (kansio.isEmpty()) kansio = gYrityksenHakemisto;
+            tiedosto = fe_AvaaTiedosto(kansio, QStringLiteral("Finvoice-verkkolaskun sisäänluku"), QString(),
+                                       QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
+        }
         if (tiedosto.isEmpty()) return;
         se_KirjoitaTiedosto(finvpolkuOma(), fe_PaljasHakemisto(tiedosto));
         frmFinvoicenPaivamaara valinnat;

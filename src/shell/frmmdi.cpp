@@ -1,6 +1,7 @@
 #include "shell/frmmdi.h"
 
 #include "einvoice/finvoice.h"
+#include "einvoice/frmfinvoicekatselu.h"
 #include "ledger/alv.h"
 #include "ledger/frmkaikki.h"
 #include "ledger/frmtilikartta.h"
@@ -115,8 +116,12 @@ void frmMDI::rakennaValikot()
         FinvoicenSisaanluku();
         NaytaAvoimetLaskut();
     })->setVisible(false);
-    // The e-invoice viewer comes with the e-invoice import.
-    tulossa(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"));
+    kohta(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"), [] {
+        frmFinvoiceKatselu* katselu = frmFinvoiceKatselu::nayta(QStringLiteral("2"));
+        if (!katselu) return;
+        NaytaAvoimetLaskut();
+        katselu->activateWindow();
+    });
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });
 
     mnuTulosta_ = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));

@@ -5,6 +5,7 @@
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
 #include "common/zorivuduru2.h"
+#include "einvoice/frmfinvoicekatselu.h"
 #include "einvoice/frmmaaritafinvoicetiliointiselite.h"
 #include "ledger/alv.h"
 #include "payments/frmkelviomonipankinsijainti.h"
@@ -151,7 +152,7 @@ void frmYritykset::rakennaTiedostovalikko()
 {
     using namespace valikot;
     QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
-    // The backup tools and the e-invoice viewer join these items later.
+    // The backup tools join these items later.
     kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"), [] { frmKelvioMuistio::uusi()->show(); });
     tulossa(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."));
     tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"), QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
@@ -159,7 +160,8 @@ void frmYritykset::rakennaTiedostovalikko()
     tulossa(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."));
     tulossa(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"), QStringLiteral("Määritä &automaattinen varmuuskopiointi..."));
     tiedosto->addSeparator();
-    tulossa(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"));
+    kohta(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"),
+          [] { frmFinvoiceKatselu::nayta(QStringLiteral("1")); });
     kohta(tiedosto, QStringLiteral("mnuIbanLaskuri"), QStringLiteral("&IBAN-laskuri..."), [] { frmSepaksi::avaa(); });
     tulossa(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."))->setVisible(false);
     tiedosto->addSeparator();

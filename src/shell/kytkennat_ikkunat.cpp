@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "payments/monipankkiyhteys.h"
 #include "register/frmhaku.h"
 #include "register/frmlisaamyyja.h"
 #include "register/frmpaivitamyyja.h"
@@ -35,6 +36,9 @@ void kytkeAlakerroksiin()
     hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
     hooks.showLocaleReport = se_NaytaMaaAsetukset;
     hooks.showSearch = NaytaHakuIkkuna;
+    hooks.openWebPage = se_AvaaNettisivu;
+    hooks.bankProgramExists = monipankki::onOlemassa;
+    hooks.fetchBankMaterial = fe_MonipankkiNouto;
     hooks.sendKeys = LahetaNappaimia;
     hooks.addSeller = frmLisaaMyyja::nayta;
     hooks.updateSeller = frmPaivitaMyyja::nayta;

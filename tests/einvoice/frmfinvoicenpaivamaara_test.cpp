@@ -5,6 +5,7 @@
 #include "einvoice/frmfinvoicenpaivamaara.h"
 #include "einvoice/frmfinvoicevalitsemyyja.h"
 #include "einvoice/frmmaaritafinvoicetiliointiselite.h"
+#include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -163,6 +164,29 @@ TEST_F(Tuontivalinnat, TheSellerChooserGivesTheCardCurrentInItsGrid)
     auto* grd = osa<QTableView>(valinta, "grd");
     grd->setCurrentIndex(grd->model()->index(1, 1));
     EXPECT_EQ(valinta.valittuNumero(), QStringLiteral("1002"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tuontivalinnat, TheOpenItemsImportTakesTheMultiBankFetchBeforeAnyFileDialog)
+{
+    const QString polku = tiedosto(Viesti{.myyja = "Haettu Oy"}.xml(), QStringLiteral("haettu.xml"));
+    core::hooks().bankProgramExists = [] { return true; };
+    core::hooks().fetchBankMaterial = [&](const QString&) { return polku; };
+    modal::answer([](QDialog& d) { napsauta(d, "cmdJatka"); });
+    QString lista;
+    asetaTiedostonNayttaja([&](const QString& t) { lista = QString::fromLatin1(readBytes(t)); });
+    FinvoicenSisaanluku();
+    EXPECT_TRUE(lista.contains(QStringLiteral("Haettu Oy")));
+    EXPECT_TRUE(prompts.fileDialogs.isEmpty());
+
+    // Nothing found: the import stops before asking anything.
+    gEiTuotavaa = true;
+    FinvoicenSisaanluku();
+    EXPECT_TRUE(prompts.fileDialogs.isEmpty());
+    EXPECT_EQ(laskut("[Myyjän nimi]"), QStringList{"Haettu Oy"});
 }
 
 }  // namespace

@@ -285,6 +285,16 @@ void createFolder(const QString& path)
     if (!std::filesystem::create_directory(fsPath(native), error)) vb::raise(error ? errorNumber(error) : accessError);
 }
 
+void ensurePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(nativeOrRaise(path, pathNotFound));
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) vb::raise(accessError);
+    struct stat tila {};
+    if (::lstat(native.constData(), &tila) != 0 || !S_ISDIR(tila.st_mode) || tila.st_uid != ::getuid())
+        vb::raise(permissionDenied);
+    if ((tila.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0) vb::raise(permissionDenied);
+}
+
 qint64 fileSize(const QString& path)
 {
     const QFileInfo info(nativeOrRaise(path, fileNotFound));

@@ -51,6 +51,10 @@ bool removeFolderWithFiles(const QString& parent, const QString& name);
 // Creates one folder; its parent must exist and the folder must not.
 void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
+// A folder that only the current user can enter, read and write: made so when missing; one
+// already there must be a real folder (no link) of this user, and loses what group and others
+// could do. Error 70 otherwise.
+void ensurePrivateFolder(const QString& path);
 
 // The run-time's error for a file (a native path) that could not be opened or saved: 76 when
 // its folder is missing, 53 when a file to read is missing, 70 when permission is lacking,

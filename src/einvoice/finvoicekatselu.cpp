@@ -1,0 +1,286 @@
+// The e-invoice viewer's reading, cutting out and printing of a bank's delivery.
+#include "einvoice/finvoicekatselu.h"
+
+#include "common/euro.h"
+#include "common/rivinvaihdot.h"
+#include "common/tekstit.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "einvoice/esitystiedostot.h"
+#include "einvoice/finvoice.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/codepage.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+#include "platform/vb/numbers.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString erotin = QStringLiteral(" > ");
+
+bool sisaltaa(const QString& rivi, QLatin1String osa)
+{
+    return rivi.contains(osa, Qt::CaseInsensitive);
+}
+
+bool onViestinAlku(const QString& rivi)
+{
+    return sisaltaa(rivi, QLatin1String("<Finvoice"));
+}
+
+bool onViestinLoppu(const QString& rivi)
+{
+    return sisaltaa(rivi, QLatin1String("</Finvoice"));
+}
+
+// The text between the line's first ">" and the next "<".
+QString elementinTeksti(const QString& rivi)
+{
+    const qsizetype alku = rivi.indexOf(u'>');
+    if (alku < 0) return {};
+    const qsizetype loppu = rivi.indexOf(u'<', alku + 1);
+    return rivi.mid(alku + 1, loppu < 0 ? -1 : loppu - alku - 1);
+}
+
+// A delivery whose line feeds come without carriage returns is replaced by its repaired copy,
+// renamed over it whole, so the delivery is never missing or half written.
+void korjaaRivinvaihdot(const QString& aineisto)
+{
+    if (!finv_RivinvaihdotEpakunnossa(aineisto)) return;
+    const QString rivitetty = rivitetynKopionNimi(aineisto);
+    if (finv_RivinvaihdotKuntoon(aineisto, rivitetty)) os::copyFile(os::nativePath(rivitetty), os::nativePath(aineisto), true);
+}
+
+// One list line being built from the lines of a message.
+class Listarivi {
+public:
+    explicit Listarivi(bool epi)
+        : summa_(epi ? QLatin1String("<EpiInstructedAmount") : QLatin1String("<InvoiceTotalVatIncludedAmount"))
+    {
+    }
+
+    // The finished line when the line ends one, else nothing.
+    std::optional<QString> lue(const QString& rivi)
+    {
+        if (onViestinLoppu(rivi) || onViestinAlku(rivi)) return valmis();
+        if (sisaltaa(rivi, QLatin1String("<SellerOrganisationName>"))) {
+            if (!teksti_.isEmpty()) teksti_ += QStringLiteral(", ");
+            teksti_ += fe_KorjaaUTF8(elementinTeksti(rivi));
+            ostajaOtettu_ = false;
+        } else if (sisaltaa(rivi, QLatin1String("<BuyerOrganisationName>"))) {
+            if (!ostajaOtettu_) teksti_ += erotin + fe_KorjaaUTF8(elementinTeksti(rivi));
+            ostajaOtettu_ = true;
+        } else if (sisaltaa(rivi, QLatin1String("<InvoiceDate")) || sisaltaa(rivi, QLatin1String("<InvoiceNumber"))
+                   || sisaltaa(rivi, summa_)) {
+            teksti_ += erotin + elementinTeksti(rivi);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> valmis()
+    {
+        if (teksti_.isEmpty()) return std::nullopt;
+        return std::exchange(teksti_, QString());
+    }
+
+private:
+    QLatin1String summa_;
+    QString teksti_;
+    bool ostajaOtettu_ = false;
+};
+
+QString kentta(const QStringList& kentat, int i)
+{
+    return i < kentat.size() ? kentat[i].trimmed() : QString();
+}
+
+const QStringList& omatOtsakerivit()
+{
+    static const QStringList rivit{QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+                                   QStringLiteral("<!-- Kelvio Finvoice-katselijan irroittama  -->"),
+                                   QStringLiteral("<!DOCTYPE Finvoice SYSTEM \"Finvoice.dtd\">"),
+                                   QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>")};
+    return rivit;
+}
+
+bool onOtsakerivi(const QString& rivi)
+{
+    const QString t = rivi.trimmed();
+    return t.isEmpty() || t.startsWith(QStringLiteral("<?")) || t.startsWith(QStringLiteral("<!"));
+}
+
+// The header lines just before a message (at most the ten lines kept), blank ones left out.
+QStringList viestinOtsakkeet(const QStringList& edelliset)
+{
+    QStringList otsakkeet;
+    for (qsizetype i = edelliset.size() - 1; i >= 0 && onOtsakerivi(edelliset[i]); --i)
+        if (!edelliset[i].trimmed().isEmpty()) otsakkeet.prepend(edelliset[i]);
+    return otsakkeet;
+}
+
+QStringList otsakkeet(const QStringList& edelliset, int tapa)
+{
+    QStringList rivit;
+    if (tapa != otsaketapa::aina) rivit = viestinOtsakkeet(edelliset);
+    if (tapa == otsaketapa::aina || (tapa != otsaketapa::viestin && rivit.isEmpty())) rivit += omatOtsakerivit();
+    return rivit;
+}
+
+// The path of a cut-out file, which has to stay inside the folder.
+QString erotettavanPolku(const QString& hakemisto, const QString& nimi)
+{
+    const QString kansio = QDir::cleanPath(os::nativePath(hakemisto));
+    const QString polku = QDir::cleanPath(kansio + QLatin1Char('/') + nimi);
+    if (nimi.isEmpty() || QFileInfo(polku).path() != kansio) vb::raise(75, nimi);
+    return polku;
+}
+
+void kirjoita(const QString& polku, const QString& teksti)
+{
+    QFile tiedosto(polku);
+    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || tiedosto.write(os::encode(teksti, os::CodePage::Windows1252)) < 0)
+        os::raiseWriteError(polku);
+}
+
+void valmisteleHakemisto(const QString& hakemisto)
+{
+    LuoDTD(hakemisto, 0);
+    LuoXSL(hakemisto, 0);
+    LuoCSS(hakemisto, 0);
+}
+
+}  // namespace
+
+QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmount)
+{
+    korjaaRivinvaihdot(aineisto);
+    FinvoiceRivit lukija(aineisto);
+    Listarivi rakenne(epiInstructedAmount);
+    QStringList lista;
+    QString rivi;
+    while (lukija.seuraava(rivi))
+        if (const std::optional<QString> valmis = rakenne.lue(rivi)) lista << *valmis;
+    return lista;
+}
+
+QString laillinentiedostonimi(const QString& nimi)
+{
+    QString tulos;
+    for (const QChar c : nimi)
+        tulos += c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : QChar(u'_');
+    while (tulos.startsWith(u'.')) tulos.remove(0, 1);
+    return tulos.left(100);
+}
+
+QString fvtdnimi(const QString& rivi)
+{
+    const QStringList kentat = rivi.split(erotin);
+    QString nimi = kentta(kentat, 2) + u'-' + kentta(kentat, 1) + u'-' + kentta(kentat, 0);
+    static const QList<std::pair<QString, QChar>> korvaukset{
+        {QStringLiteral("/\\ >"), u'_'}, {QStringLiteral("]["), u'A'}, {QStringLiteral("}{"), u'a'},
+        {QStringLiteral("|"), u'o'},     {QStringLiteral("?"), u'-'}};
+    for (QChar& c : nimi)
+        for (const auto& [merkit, korvaava] : korvaukset)
+            if (merkit.contains(c)) c = korvaava;
+    return laillinentiedostonimi(nimi) + QStringLiteral(".xml");
+}
+
+QStringList yksilollisetNimet(const QStringList& nimet)
+{
+    QSet<QString> kaytetyt;
+    QStringList tulos;
+    for (const QString& nimi : nimet) {
+        const QString runko = nimi.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ? nimi.chopped(4) : nimi;
+        const QString paate = nimi.mid(runko.size());
+        QString ehdokas = nimi;
+        for (int n = 2; kaytetyt.contains(ehdokas.toLower()); ++n) ehdokas = runko + u'-' + QString::number(n) + paate;
+        kaytetyt.insert(ehdokas.toLower());
+        tulos << ehdokas;
+    }
+    return tulos;
+}
+
+void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet_, const std::function<QString(int n)>& nimi,
+                    int viimeinen)
+{
+    valmisteleHakemisto(hakemisto);
+    FinvoiceRivit lukija(aineisto);
+    QStringList edelliset;
+    QString rivi;
+    QString kohde;
+    QString teksti;
+    int n = 0;
+    while (lukija.seuraava(rivi)) {
+        if (kohde.isEmpty() && onViestinAlku(rivi)) {
+            if (++n > viimeinen) return;
+            const QString tiedosto = nimi(n);
+            if (!tiedosto.isEmpty()) {
+                kohde = erotettavanPolku(hakemisto, tiedosto);
+                teksti = otsakkeet(edelliset, otsakkeet_).join(QStringLiteral("\r\n"));
+                if (!teksti.isEmpty()) teksti += QStringLiteral("\r\n");
+            }
+        }
+        if (!kohde.isEmpty()) {
+            teksti += rivi + QStringLiteral("\r\n");
+            if (onViestinLoppu(rivi)) {
+                kirjoita(std::exchange(kohde, QString()), teksti);
+                if (n == viimeinen) return;
+            }
+        }
+        edelliset << rivi;
+        if (edelliset.size() > 10) edelliset.removeFirst();
+    }
+    // A message the delivery leaves unclosed is written as far as it goes.
+    if (!kohde.isEmpty()) kirjoita(kohde, teksti);
+}
+
+void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto, int otsakkeet_)
+{
+    ErotaFinvoicet(aineisto, hakemisto, otsakkeet_, [&](int i) { return i == n ? tiedostonNimi : QString(); }, n);
+}
+
+QString katselunTyohakemisto(const QString& tapa)
+{
+    if (tapa != QStringLiteral("1")) return gYrityksenHakemisto + QStringLiteral("finvoice/");
+    QString kayttaja = os::environmentVariable(QStringLiteral("USER"));
+    if (kayttaja.isEmpty()) kayttaja = os::environmentVariable(QStringLiteral("USERNAME"));
+    const QString kansio = fe_TempHakemisto() + QStringLiteral("kelvio-finvoice-") + laillinentiedostonimi(kayttaja);
+    os::ensurePrivateFolder(kansio);
+    return kansio + u'/';
+}
+
+void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
+{
+    const QString polku = gJuurenPolku + QStringLiteral("~finvtuo.tmp");
+    jet::removeDatabaseFile(polku);
+    jet::Database kanta = jet::Database::create(polku);
+    kanta.execute(QStringLiteral("CREATE TABLE [Tuotavat Finvoice laskut] (Myyjä TEXT(255),Ostaja TEXT(255),"
+                                 "Laskunnumero TEXT(255),[Laskun pvm] DATETIME,Summa DOUBLE)"));
+    {
+        jet::Transaction kirjoitus(kanta);
+        for (const QString& rivi : rivit) {
+            const QStringList kentat = rivi.split(u'>');
+            const QDate pvm = QDate::fromString(kentta(kentat, 3), QStringLiteral("yyyyMMdd"));
+            const QString summa = kentta(kentat, 4);
+            kanta.execute(QStringLiteral("INSERT INTO [Tuotavat Finvoice laskut] VALUES (?, ?, ?, ?, ?)"),
+                          {kentta(kentat, 0), kentta(kentat, 1), kentta(kentat, 2),
+                           pvm.isValid() ? QVariant(pvm.startOfDay()) : QVariant(),
+                           vb::IsNumeric(summa) ? QVariant(vb::Round(vb::CDbl(summa), 2)) : QVariant()});
+        }
+        kirjoitus.commit();
+    }
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Tuotavat Finvoice laskut]"), jet::RecordsetType::Snapshot);
+    se_RsPaperilleVakio(*rs, QStringLiteral("Finvoice-verkkolaskut"), QStringLiteral("Kelvio Ostoreskontra"), aineisto, {},
+                        QStringLiteral("5.7;5.7;2.2;2;2"), {}, {}, 0, {});
+}

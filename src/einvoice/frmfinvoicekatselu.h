@@ -1,0 +1,79 @@
+#pragma once
+// The e-invoice viewer "Finvoice laskujen katselu": the invoices of a bank's delivery, one line
+// each, shown as a page, in the visualisation program or as text, cut out into files of their
+// own, listed on paper and imported into purchase ledgers. Opened from the company list (mode
+// "1", no company open) or from the open items (mode "2", the open company).
+#include "platform/ui/loaded_window.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class frmFinvoiceKatselu : public QWidget, public ui::LoadedWindow<frmFinvoiceKatselu> {
+    friend class ui::LoadedWindow<frmFinvoiceKatselu>;
+
+public:
+    // Opens the viewer in the mode as both menus do: e-invoices are fetched first through the
+    // multi-bank program when it is installed (nothing found: the viewer is not shown), the
+    // fetched file becomes the material unless the fetch was skipped, and the viewer is shown
+    // not modal. The viewer shown, nullptr when not.
+    static frmFinvoiceKatselu* nayta(const QString& tapa);
+
+    // The mode as the hidden label holds it, and its work folder.
+    QString tapa() const;
+    QString tyohakemisto() const { return tyohakemisto_; }
+
+    void HaeFinvoicetListalle();
+    // How NaytaFV shows the selected invoice.
+    enum class Nayttotapa { Selain, KvfHeaderein, Muistio };
+    void NaytaFV(Nayttotapa tapa);
+    void erotafinvoicet();
+    void AsetaPainikkeetVisible(bool paalla);
+
+private:
+    frmFinvoiceKatselu();
+    void ladattaessa();
+    void closeEvent(QCloseEvent* event) override;
+    // What the hidden command label did when the opening menu wrote into it.
+    void avaa(const QString& tapa);
+
+    QWidget* rakennaAineisto();
+    QWidget* rakennaPainikkeet();
+    QWidget* rakennaSelain();
+    QWidget* rakennaSumma();
+    QString asetustiedosto() const;
+    QString aineisto() const;
+    // The selected invoice cut out into "~tmp-kelvio.xml" of the work folder; empty when no line
+    // is selected.
+    QString erotaValittu(int otsakkeet);
+    void kaynnistaKomento(const QString& tiedosto);
+    bool asennaVisualisointiohjelma();
+
+    void cmdValitse_Click();
+    void cmdHae_Click();
+    void cmdPaperille_Click();
+    void cmdTallennaDTDjaXSL_Click();
+
+    QLabel* lblTapa_;
+    QLineEdit* txtFinvoicet_;
+    QListWidget* lstLaskut_;
+    QPushButton* cmdNayta_;
+    QPushButton* cmdMuistioon_;
+    QPushButton* cmdSelaimeenKvfHeaderein_;
+    QPushButton* cmdPaperille_;
+    QPushButton* cmdTuoYksi_;
+    QPushButton* cmdTuoKaikki_;
+    QPushButton* cmdTallennaYksittaisiksi_;
+    QPushButton* cmdAsenna_;
+    QRadioButton* optKomento_;
+    QLineEdit* txtKomento_;
+    QRadioButton* optChrome_;
+    QCheckBox* chkAllowFileAccess_;
+    QRadioButton* optEpiInstructedAmount_;
+    QString tyohakemisto_;
+};
