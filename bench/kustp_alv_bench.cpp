@@ -1,0 +1,250 @@
+// The one-cost-centre report and the VAT journal of a paid report against plain SQLite C API code
+// doing the same work, on the generated ledger of 100,000 invoices and 300,000 postings. Each
+// posting gets one of ten cost centres; the report takes one centre over one year. The journal
+// reads a screen report of 10,000 paid invoices and goes to the clipboard, row by row and as
+// account totals. Prints the ratios against the target of at most 1.5 times the plain code.
+#include "ostolaskut_data.h"
+
+#include "common/ruudulle.h"
+#include "ledger/alv.h"
+#include "ledger/yhdenkustp.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/scripted_prompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int paidInvoices = 10000;
+const QString payables = QStringLiteral("2871");
+const QString payingAccount = QStringLiteral("1910");
+const QString centre = QStringLiteral("KP3");
+
+sqlite3* ledger()
+{
+    static sqlite3* db = [] {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        jet::registerJetFunctions(handle);
+        return handle;
+    }();
+    return db;
+}
+
+QVariant column(sqlite3_stmt* statement, int i)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return sqlite3_column_double(statement, i);
+    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+    }
+}
+
+// Ten cost centres over the postings, the paying account on the invoices, the payables account in
+// the settings, and the screen report of the first 10,000 paid invoices, paid in full.
+void prepareReports()
+{
+    sqlite3_exec(ledger(),
+                 "UPDATE \"Tiliöintirivit\" SET \"Ostor kp\" = 'KP' || (CAST(Laskuntunniste AS INTEGER) % 10); "
+                 "UPDATE Ostolaskut SET Maksutili = '1910'",
+                 nullptr, nullptr, nullptr);
+    QFile settings(gYrityksenHakemisto + QStringLiteral("perus.oma"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("txtOstovelatTili = " + payables.toUtf8() + "\r\n");
+    settings.close();
+    const QString reportPath = gYrityksenHakemisto + QStringLiteral("maksetut.tmp");
+    jet::Database::create(reportPath).execute(
+        QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, suoritus DOUBLE)"));
+    sqlite3* report = nullptr;
+    sqlite3_open(reportPath.toUtf8().constData(), &report);
+    jet::registerJetFunctions(report);
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(report, "ATTACH DATABASE ? AS kvo", -1, &attach, nullptr);
+    bindText(attach, 1, gOstoreskontraKanta);
+    sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    sqlite3_exec(report,
+                 ("INSERT INTO Raportti SELECT Laskuntunniste, Summa, Summa FROM kvo.Ostolaskut WHERE Tila = '3' ORDER BY rowid LIMIT "
+                  + std::to_string(paidInvoices))
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(report);
+    jet::Database shown = jet::Database::open(reportPath);
+    se_RsRuudulle(shown.openRecordset(QStringLiteral("Raportti"), jet::RecordsetType::Snapshot),
+                  QStringLiteral("Maksetut ostolaskut 1.1.2023 - 31.12.2024"));
+}
+
+// --- The cost-centre report ---------------------------------------------------------------------
+
+void BM_CostCentre_Plain(benchmark::State& state)
+{
+    const double from = vb::toDateSerial(QDate(2023, 1, 1));
+    const double to = vb::toDateSerial(QDate(2023, 12, 31));
+    for (auto _ : state) {
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(ledger(),
+                           "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, r.Debet, r.Kredit, r.Summa "
+                           "FROM \"Tiliöintirivit\" r INNER JOIN Ostolaskut o ON r.Laskuntunniste = o.Laskuntunniste "
+                           "WHERE o.Tila <> '4' AND o.\"Laskun pvm\" BETWEEN ?1 AND ?2 AND r.\"Ostor kp\" = ?3",
+                           -1, &read, nullptr);
+        sqlite3_bind_double(read, 1, from);
+        sqlite3_bind_double(read, 2, to);
+        bindText(read, 3, centre);
+        std::vector<QVariantList> rows;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            QVariantList row;
+            for (int i = 0; i < 8; ++i) row << column(read, i);
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(read);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_CostCentre_Layer(benchmark::State& state)
+{
+    const YksKustpValinnat choices{QStringLiteral("1.1.2023"), QStringLiteral("31.12.2023"), centre, true, true};
+    for (auto _ : state) {
+        const auto rs = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), choices);
+        benchmark::DoNotOptimize(rs->recordCount());
+    }
+}
+
+// --- The VAT journal ------------------------------------------------------------------------------
+
+// The journal's table made anew, each reported invoice's postings scaled to the paid part with the
+// paying account in place of the payables account, and the rows or the totals per account put on
+// the clipboard as TAB text.
+void plainJournal(bool totals)
+{
+    const QString path = gYrityksenHakemisto + QStringLiteral("plainpvk.tmp");
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE AlvPvk (Tositenumero TEXT, Paivamaara TEXT, Tositelaji TEXT, Kustannuspaikka TEXT, "
+                 "Laskunnumero TEXT, Selite TEXT, Selite2 TEXT, Debet TEXT, Kredit TEXT, Summa REAL); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO AlvPvk (Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+    sqlite3_stmt* postings = nullptr;
+    sqlite3_prepare_v2(ledger(), "SELECT Selite, Debet, Kredit, Summa FROM \"Tiliöintirivit\" WHERE Laskuntunniste = ?", -1,
+                       &postings, nullptr);
+    sqlite3_stmt* invoice = nullptr;
+    sqlite3_prepare_v2(ledger(), "SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?", -1, &invoice, nullptr);
+    sqlite3* reportDb = nullptr;
+    sqlite3_open_v2((gYrityksenHakemisto + QStringLiteral("maksetut.tmp")).toUtf8().constData(), &reportDb, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_stmt* report = nullptr;
+    sqlite3_prepare_v2(reportDb, "SELECT laskuntunniste, summa, suoritus FROM Raportti", -1, &report, nullptr);
+    while (sqlite3_step(report) == SQLITE_ROW) {
+        const QString id = column(report, 0).toString();
+        const double sum = sqlite3_column_double(report, 1);
+        const double factor = sum == 0 ? 0 : sqlite3_column_double(report, 2) / sum;
+        bindText(invoice, 1, id);
+        const bool found = sqlite3_step(invoice) == SQLITE_ROW;
+        const QString paidFrom = found ? column(invoice, 0).toString() : QString();
+        sqlite3_reset(invoice);
+        bindText(postings, 1, id);
+        while (sqlite3_step(postings) == SQLITE_ROW) {
+            bindText(insert, 1, column(postings, 0).toString());
+            for (int side : {1, 2}) {
+                const QString account = column(postings, side).toString();
+                bindText(insert, side + 1, found && account == payables ? paidFrom : account);
+            }
+            sqlite3_bind_double(insert, 4, std::round(sqlite3_column_double(postings, 3) * factor * 100) / 100);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_reset(postings);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_stmt* out = nullptr;
+    sqlite3_prepare_v2(db,
+                       totals ? "SELECT '', '', '', '', '', '', '', Debet, '****', Sum(Summa) FROM AlvPvk WHERE Debet <> '****' GROUP BY Debet "
+                                "UNION SELECT '', '', '', '', '', '', '', '****', Kredit, Sum(Summa) FROM AlvPvk WHERE Kredit <> '****' GROUP BY Kredit"
+                              : "SELECT * FROM AlvPvk",
+                       -1, &out, nullptr);
+    QString text;
+    while (sqlite3_step(out) == SQLITE_ROW) {
+        for (int i = 0; i < 10; ++i) {
+            if (i > 0) text += QLatin1Char('\t');
+            text += column(out, i).toString();
+        }
+        text += QLatin1String("\r\n");
+    }
+    ui::clipboard().setText(text);
+    for (sqlite3_stmt* statement : {insert, postings, invoice, report, out}) sqlite3_finalize(statement);
+    sqlite3_close(reportDb);
+    sqlite3_close(db);
+}
+
+void BM_JournalRows_Plain(benchmark::State& state)
+{
+    for (auto _ : state) plainJournal(false);
+}
+
+void BM_JournalRows_Layer(benchmark::State& state)
+{
+    for (auto _ : state) alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+}
+
+void BM_JournalTotals_Plain(benchmark::State& state)
+{
+    for (auto _ : state) plainJournal(true);
+}
+
+void BM_JournalTotals_Layer(benchmark::State& state)
+{
+    for (auto _ : state) alv_AlvPaivakirja(QStringLiteral("yhteissummin"), QStringLiteral("leike"));
+}
+
+BENCHMARK(BM_CostCentre_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostCentre_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalRows_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalRows_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalTotals_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalTotals_Layer)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::ScriptedPrompts prompts;
+    benchmark::Initialize(&argc, argv);
+    prepareCompany();
+    prepareReports();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"}) {
+        const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
+        const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
+        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
+    }
+    for (const ui::ProblemReport& problem : prompts.problems)
+        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
+}
