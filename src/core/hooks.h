@@ -1,12 +1,13 @@
 #pragma once
 // What the floors below the shell must reach above themselves: the problem window's print,
 // search and end buttons, a screen report's frame, the per-user settings, the landscape printer,
-// the help menu's actions.
+// the reports' cell print, the help menu's actions.
 // The higher floors register these at start-up; a test registers the real ones or its doubles.
 // A hook nobody registered does nothing and gives its neutral result.
 #include "platform/ui/form_state.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QMdiSubWindow;
@@ -31,6 +32,8 @@ struct Hooks {
     std::function<QString(const QString& path)> expandEnvironment;
     // Turns the next pages to landscape as the printer settings say.
     std::function<void()> printLandscape;
+    // The reports' cell print: the value at the current position, cut from its end to the width.
+    std::function<void(const QVariant& value, float width)> printFitting;
     // The help menu's actions: remote support, the page of a key of "nettiosoitteet.oma", the
     // locale and environment report.
     std::function<void()> remoteSupport;

@@ -9,6 +9,7 @@
 #include "register/frmhaku.h"
 #include "register/frmlisaamyyja.h"
 #include "register/frmpaivitamyyja.h"
+#include "reports/myyjatilastot.h"
 #include "reports/tulosta.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
@@ -32,6 +33,7 @@ void kytkeAlakerroksiin()
     hooks.perUserSetting = kayttajakohtainenAsetus;
     hooks.expandEnvironment = fe_MuodostaHakemistopolkuEnv;
     hooks.printLandscape = AsetaTulostusVaakasuuntaan;
+    hooks.printFitting = TulostaSaraanMahtuen;
     hooks.remoteSupport = sremo_KaynnistaAsenna;
     hooks.openHelpPage = [](const QString& avain) { se_AvaaNettisivu(ohjeAsetus(avain)); };
     hooks.showLocaleReport = se_NaytaMaaAsetukset;

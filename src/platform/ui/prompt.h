@@ -45,6 +45,15 @@ struct FileDialog {
     bool save = false;         // set by the service: a save dialog rather than an open one
 };
 
+// A font of the font dialog: the name empty or the size 0 when the dialog starts with none.
+struct FontChoice {
+    QString name;
+    double size = 0;   // points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontChoice&) const = default;
+};
+
 // What the problem window shows for one error report.
 struct ProblemReport {
     QString message;      // message text followed by the hint text
@@ -63,6 +72,8 @@ public:
     virtual QString openFile(const FileDialog& dialog) = 0;
     virtual QString saveFile(const FileDialog& dialog) = 0;
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // The font dialog, starting from the given font; nullopt when cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& start) = 0;
     // Shows the problem window modally; returns when the user has closed it with OK.
     // Returns false when the window could not be shown.
     virtual bool problem(const ProblemReport& report) = 0;

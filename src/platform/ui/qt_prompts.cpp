@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -146,6 +147,19 @@ QString QtPromptService::saveFile(const FileDialog& dialog)
 QString QtPromptService::chooseFolder(const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+}
+
+std::optional<FontChoice> QtPromptService::chooseFont(const FontChoice& start)
+{
+    QFont font = QApplication::font();
+    if (!start.name.isEmpty()) font.setFamily(start.name);
+    if (start.size > 0) font.setPointSizeF(start.size);
+    font.setBold(start.bold);
+    font.setItalic(start.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent());
+    if (!ok) return std::nullopt;
+    return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
 }
 
 bool QtPromptService::problem(const ProblemReport& report)

@@ -65,6 +65,12 @@ QString ScriptedPrompts::chooseFolder(const QString&, const QString&)
     return take(folderAnswers_).value_or(QString());
 }
 
+std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& start)
+{
+    fontDialogs.append(start);
+    return take(fontAnswers_).value_or(std::nullopt);
+}
+
 bool ScriptedPrompts::problem(const ProblemReport& report)
 {
     problems.append(report);
@@ -81,7 +87,7 @@ QStringList ScriptedPrompts::messageTexts() const
 bool ScriptedPrompts::allAnswered() const
 {
     return messageAnswers_.empty() && inputAnswers_.empty() && fileAnswers_.empty() && folderAnswers_.empty()
-        && problemAnswers_.empty();
+        && problemAnswers_.empty() && fontAnswers_.empty();
 }
 
 }  // namespace ui

@@ -21,6 +21,8 @@ public:
     void answerFile(const QString& path) { fileAnswers_.push_back(path); }
     void answerFolder(const QString& path) { folderAnswers_.push_back(path); }
     void answerProblem(bool shown) { problemAnswers_.push_back(shown); }
+    // A font dialog with no queued answer is cancelled.
+    void answerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
 
     int message(const Message& message) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
@@ -28,6 +30,7 @@ public:
     QString openFile(const FileDialog& dialog) override;
     QString saveFile(const FileDialog& dialog) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& start) override;
     bool problem(const ProblemReport& report) override;
     void setBusy(bool busy) override { busy_ = busy; }
 
@@ -35,6 +38,7 @@ public:
     QStringList inputPrompts;         // every input box's prompt
     QList<FileDialog> fileDialogs;    // every open or save dialog
     QList<ProblemReport> problems;    // every problem window shown
+    QList<FontChoice> fontDialogs;    // the font every font dialog started from
     bool busy() const { return busy_; }
 
     // The texts of all message boxes shown, in order.
@@ -48,6 +52,7 @@ private:
     std::deque<QString> fileAnswers_;
     std::deque<QString> folderAnswers_;
     std::deque<bool> problemAnswers_;
+    std::deque<std::optional<FontChoice>> fontAnswers_;
     bool busy_ = false;
 };
 
