@@ -8,6 +8,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
+#include "register/frmtarrat.h"
+#include "register/hintalaput_ikkunat.h"
 #include "register/osakortisto.h"
 #include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
@@ -108,12 +110,16 @@ void frmRajattu::rakennaValikot()
     valikot::kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
 
     QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
-    valikot::tulossa(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"));
-    for (const auto& [nimi, otsikko] : {std::pair{"mnuTarrat", "&Tarrat..."}, std::pair{"mnuTarratMatriisille", "Tarrat &matriisille ..."},
-                                        std::pair{"mnuOsoitteisto", "&Osoitteisto"}})
+    valikot::kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"), [this] {
+        auto rs = rsRajattu()->clone();
+        if (rs->recordCount() > 0) rs->moveFirst();
+        tarratArkille(rs);
+    });
+    valikot::kohta(tulosta, QStringLiteral("mnuTarrat"), QStringLiteral("&Tarrat..."), [] { frmTarrat::nayta(); })->setVisible(false);
+    for (const auto& [nimi, otsikko] : {std::pair{"mnuTarratMatriisille", "Tarrat &matriisille ..."}, std::pair{"mnuOsoitteisto", "&Osoitteisto"}})
         valikot::tulossa(tulosta, QString::fromLatin1(nimi), QString::fromUtf8(otsikko))->setVisible(false);
 
-    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"));
+    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"), QStringLiteral("frmRajattu"));
 }
 
 void frmRajattu::Form_Load()

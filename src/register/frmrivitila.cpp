@@ -15,6 +15,7 @@
 #include "register/frmrajaussql.h"
 #include "register/frmselaustila.h"
 #include "register/frmyhdistacsv.h"
+#include "register/hintalaput_ikkunat.h"
 #include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
@@ -183,10 +184,14 @@ void frmRivitila::rakennaValikot()
     kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
 
     QMenu* tulosta = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
-    kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"));
+    kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"), [] {
+        auto rs = gKortistoRs->clone();
+        if (gKortistoRs->hasCurrentRecord()) rs->setBookmark(gKortistoRs->bookmark());
+        tarratArkille(rs);
+    });
     kohta(tulosta, QStringLiteral("mnuOsoitteisto"), QStringLiteral("&Osoitteisto"))->setVisible(false);
 
-    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"));
+    omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"), QStringLiteral("frmRivitila"));
 
     QMenu* osakortisto = valikko(palkki, QStringLiteral("mnuOsakortisto"), QStringLiteral("&Osakortisto"));
     kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."), [] { frmRajaus::nayta(); });

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/valikko_ikkunat.h"
+#include "register/korstulosta.h"
 
 #include "platform/ui/window_helpers.h"
 
@@ -22,12 +23,13 @@ QString kortistonSarakeotsikko(const jet::Recordset& rs, int kentta)
     return nimi;
 }
 
-QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi)
+QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi, const QString& ikkuna)
 {
     QMenu* omatuloste = valikot::valikko(palkki, QStringLiteral("mnuOmatuloste"), QStringLiteral("Om&atuloste"));
     for (int n = 0; n < 10; ++n) {
         const QString oletus = n < 9 ? QStringLiteral("Tuloste &%1").arg(n + 1) : QStringLiteral("Tuloste 1&0");
-        QAction* tuloste = valikot::tulossa(omatuloste, QStringLiteral("%1_%2").arg(nimi).arg(n), oletus);
+        QAction* tuloste = valikot::kohta(omatuloste, QStringLiteral("%1_%2").arg(nimi).arg(n), oletus,
+                                          [ikkuna, n] { OmatulosteAk(ikkuna, n); });
         const QString teksti = fe_LueIni(gYrityksenHakemisto + QStringLiteral("aktulos%1.oma").arg(n), {},
                                          QStringLiteral("txtMenuNimi"));
         if (!teksti.isEmpty()) tuloste->setText(teksti);

@@ -18,8 +18,8 @@ class Recordset;
 QString kortistonSarakeotsikko(const jet::Recordset& rs, int kentta);
 
 // The menu "Om&atuloste" with its ten own printouts, items named nimi_0 to nimi_9, captioned by
-// the printout files' "txtMenuNimi" where one is set.
-QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi);
+// the printout files' "txtMenuNimi" where one is set; an item prints from the window ikkuna.
+QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi, const QString& ikkuna);
 
 // The frame of "&Liitä jatkoksi" (chosen, handed back in optLiita) and "&Aseta ainoaksi".
 QGroupBox* liitaTaiAinoa(QWidget* ikkuna, const QString& nimi, const QString& otsikko, QRadioButton*& optLiita);

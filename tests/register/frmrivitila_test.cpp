@@ -84,11 +84,8 @@ TEST_F(Rivitila, ShowsEveryFieldWithTheTitlesOfTheRegister)
     EXPECT_EQ(model()->rowCount(), 2);  // the row and the new-row line
     for (const char* name : {"mnuTiedostoUusi", "mnuTiedostoAvaa", "mnuYhdista", "mnuLopeta", "mnuLisaaEteen", "mnuEtsi",
                              "mnuTilistaIbanJaBic", "mnuVertaaTiliJaIban", "mnuPoista", "mnuValitseJoukko", "mnuKorvaa", "mnuJarjesta",
-                             "mnuYhdistaDos", "mnuYhdistaCsv"})
+                             "mnuYhdistaDos", "mnuYhdistaCsv", "mnuTarratArkille", "mnuOmatulosteAk1_0"})
         EXPECT_TRUE(view->findChild<QAction*>(name)->isEnabled()) << name;
-    for (const char* name : {"mnuTarratArkille",
-                             "mnuOmatulosteAk1_0"})
-        EXPECT_FALSE(view->findChild<QAction*>(name)->isEnabled()) << name;
     EXPECT_EQ(view->findChild<QAction*>("mnuOmatulosteAk1_9")->text(), "Tuloste 1&0");
 
     // The grid refuses closing from its frame.
