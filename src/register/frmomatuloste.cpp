@@ -75,6 +75,7 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
         rivit->addWidget(ui::control<QLabel>(this, QStringLiteral("lblSarake%1").arg(s + 1), otsikot[s]), 0, s);
     for (int i = 0; i < sarakkeita; ++i) {
         auto* kentta = ui::arrayControl<QComboBox>(this, QStringLiteral("lstKentta"), i);
+        kentta->setMinimumWidth(170);   // long field names such as "SellerPartyIdentifier"
         kentta->addItems(kenttienNimet);
         kentta->setCurrentIndex(-1);
         auto* otsikko = ui::arrayControl<QLineEdit>(this, QStringLiteral("txtOtsikko"), i);
