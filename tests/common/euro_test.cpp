@@ -6,16 +6,13 @@
 #include "platform/vb/error.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "support/barcode.h"
 #include "support/testenv.h"
 #include "support/modal.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 
@@ -501,27 +498,10 @@ TEST(Koodi39, PatternsHaveFourteenModulesPerSymbolEndingInAGap)
 // The patterns read back as the text through an independent bar code reader.
 TEST(Koodi39, EveryCharacterDecodesWithAStandardReader)
 {
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty()) GTEST_SKIP() << "zbarimg (zbar-tools) missing";
-    QTemporaryDir kansio;
+    if (barcodeReader().isEmpty()) GTEST_SKIP() << "zbarimg (zbar-tools) missing";
     for (const QString& teksti : {QStringLiteral("0123456789"), QStringLiteral("ABCDEFGHIJKLM"),
-                                  QStringLiteral("NOPQRSTUVWXYZ"), QStringLiteral("-. $/+%")}) {
-        const QString kuvio = fe_Koodi39Kuvio(teksti);
-        constexpr int moduuli = 3, reunus = 40;
-        QImage kuva(int(kuvio.size()) * moduuli + 2 * reunus, 120, QImage::Format_Grayscale8);
-        kuva.fill(Qt::white);
-        QPainter maalari(&kuva);
-        for (qsizetype i = 0; i < kuvio.size(); ++i)
-            if (kuvio[i] == u'1') maalari.fillRect(reunus + int(i) * moduuli, 20, moduuli, 80, Qt::black);
-        maalari.end();
-        const QString polku = kansio.filePath(QStringLiteral("koodi.png"));
-        ASSERT_TRUE(kuva.save(polku));
-        QProcess lukija;
-        lukija.start(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                               QStringLiteral("-Scode39.enable"), polku});
-        ASSERT_TRUE(lukija.waitForFinished());
-        EXPECT_EQ(QString::fromLatin1(lukija.readAllStandardOutput()).trimmed(), teksti);
-    }
+                                  QStringLiteral("NOPQRSTUVWXYZ"), QStringLiteral("-. $/+%")})
+        EXPECT_EQ(decodeBarcode(fe_Koodi39Kuvio(teksti), QStringLiteral("code39")), teksti);
 }
 
 TEST_F(Paperi, BarCodeDrawsJoinedBarsAndTheCharactersUnderTheirSymbols)

@@ -2,12 +2,8 @@
 
 #include "platform/print/printers.h"
 #include "platform/print/recording.h"
+#include "support/barcode.h"
 #include "support/testenv.h"
-
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -61,27 +57,11 @@ TEST(Ean13, PatternOfNinetyFiveModulesWithTheFirstDigitsParity)
 // The patterns read back as their codes through an independent bar code reader.
 TEST(Ean13, PatternsDecodeWithAStandardReader)
 {
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty()) GTEST_SKIP() << "zbarimg (zbar-tools) missing";
-    QTemporaryDir kansio;
+    if (barcodeReader().isEmpty()) GTEST_SKIP() << "zbarimg (zbar-tools) missing";
     for (const QString& koodi : {QStringLiteral("4006381333931"), QStringLiteral("6412345678907"), QStringLiteral("9780201379624"),
                                  QStringLiteral("5901234123457"), QStringLiteral("0036000291452")}) {
         ASSERT_TRUE(fe_TarkistaEan13(koodi).isEmpty()) << koodi.toStdString();
-        const QString kuvio = fe_Ean13Viivat(koodi);
-        constexpr int moduuli = 3, reunus = 40;
-        QImage kuva(int(kuvio.size()) * moduuli + 2 * reunus, 120, QImage::Format_Grayscale8);
-        kuva.fill(Qt::white);
-        QPainter maalari(&kuva);
-        for (qsizetype i = 0; i < kuvio.size(); ++i)
-            if (kuvio[i] == u'1') maalari.fillRect(reunus + int(i) * moduuli, 20, moduuli, 80, Qt::black);
-        maalari.end();
-        const QString polku = kansio.filePath(QStringLiteral("ean.png"));
-        ASSERT_TRUE(kuva.save(polku));
-        QProcess lukija;
-        lukija.start(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                               QStringLiteral("-Sean13.enable"), polku});
-        ASSERT_TRUE(lukija.waitForFinished());
-        EXPECT_EQ(QString::fromLatin1(lukija.readAllStandardOutput()).trimmed(), koodi);
+        EXPECT_EQ(decodeBarcode(fe_Ean13Viivat(koodi), QStringLiteral("ean13")), koodi);
     }
 }
 
