@@ -16,19 +16,12 @@
 
 namespace {
 
-using Rows = QList<QList<QPair<QString, QString>>>;
-
 class Omatuloste : public KortistoIkkunaTesti {
 protected:
     // The register with the sellers (number, name) open in its windows.
     void open(int sellers)
     {
-        Rows rows;
-        for (int i = 1; i <= sellers; ++i) rows << QList<QPair<QString, QString>>{{"Numero", QString::number(i)}, {"Nimi", QStringLiteral("Myyjä %1").arg(i)}};
-        registerFile(companyFile("myyja.qmk"), 37, rows);
-        gKortistoKanta = companyFile("myyja.qmk");
-        gKortistoTaulu = "Myyjät";
-        OtaKortistoKayttoon(false);
+        openNumberedSellers(sellers);
         ASSERT_NE(frmRivitila::ladattu(), nullptr);
     }
 

@@ -20,20 +20,12 @@
 
 namespace {
 
-using Rows = QList<QList<QPair<QString, QString>>>;
-
 class Hintalaputikkuna : public KortistoIkkunaTesti {
 protected:
     void open(int sellers)
     {
         gRahayksikko = QStringLiteral("EURO");
-        Rows rows;
-        for (int i = 1; i <= sellers; ++i)
-            rows << QList<QPair<QString, QString>>{{"Numero", QString::number(i)}, {"Nimi", QStringLiteral("Myyjä %1").arg(i)}};
-        registerFile(companyFile("myyja.qmk"), 37, rows);
-        gKortistoKanta = companyFile("myyja.qmk");
-        gKortistoTaulu = "Myyjät";
-        OtaKortistoKayttoon(false);
+        openNumberedSellers(sellers);
         ASSERT_NE(frmRivitila::ladattu(), nullptr);
     }
 

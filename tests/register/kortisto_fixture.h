@@ -155,6 +155,18 @@ protected:
 
     void answerChooser(const QString& table, bool doubleClick = false) { choosers.answer(table, doubleClick); }
 
+    // The company's register of sellers numbered 1 to count, named "Myyjä 1" and on, taken into use.
+    void openNumberedSellers(int count)
+    {
+        QList<QList<QPair<QString, QString>>> rows;
+        for (int i = 1; i <= count; ++i)
+            rows << QList<QPair<QString, QString>>{{"Numero", QString::number(i)}, {"Nimi", QStringLiteral("Myyjä %1").arg(i)}};
+        registerFile(companyFile("myyja.qmk"), 37, rows);
+        gKortistoKanta = companyFile("myyja.qmk");
+        gKortistoTaulu = "Myyjät";
+        OtaKortistoKayttoon(false);
+    }
+
     // The company's register file with the sellers, each a list of (field, value) pairs, taken
     // into use with its windows.
     void openSellerRegister(const QList<QList<QPair<QString, QString>>>& rows)
