@@ -25,12 +25,22 @@ QByteArray kt2Tiedosto()
 {
     QByteArray tiedosto;
     for (int i = 0; i < kortteja; ++i) {
-        const QString osoite = i % 10 == 0 ? QStringLiteral("Pitkätie %1 ").arg(i).repeated(30) : QStringLiteral("Kauppakatu %1").arg(i);
-        const QStringList rivit{QStringLiteral("Äijälä ja Pöllö %1 Oy").arg(i), QStringLiteral("Lisänimi %1").arg(i), osoite,
-                                QString::fromUtf8(paikat[i % 8]), QStringLiteral("09 %1").arg(i), QStringLiteral("09 %1 1").arg(i),
-                                QString::number(1001 + i), QStringLiteral("Nordea"), QStringLiteral("123456-785"),
-                                QStringLiteral("Asno %1").arg(i), QStringLiteral("ylimääräinen 1"), QStringLiteral("ylimääräinen 2")};
-        for (const QString& rivi : rivit) tiedosto += os::encode(rivi + QStringLiteral("   "), os::CodePage::Dos850) + "\r\n";
+        const QString osoite =
+            i % 10 == 0 ? QStringLiteral("Pitkätie %1 ").arg(i).repeated(30) : QStringLiteral("Kauppakatu %1").arg(i);
+        const QStringList rivit{QStringLiteral("Äijälä ja Pöllö %1 Oy").arg(i),
+                                QStringLiteral("Lisänimi %1").arg(i),
+                                osoite,
+                                QString::fromUtf8(paikat[i % 8]),
+                                QStringLiteral("09 %1").arg(i),
+                                QStringLiteral("09 %1 1").arg(i),
+                                QString::number(1001 + i),
+                                QStringLiteral("Nordea"),
+                                QStringLiteral("123456-785"),
+                                QStringLiteral("Asno %1").arg(i),
+                                QStringLiteral("ylimääräinen 1"),
+                                QStringLiteral("ylimääräinen 2")};
+        for (const QString& rivi : rivit)
+            tiedosto += os::encode(rivi + QStringLiteral("   "), os::CodePage::Dos850) + "\r\n";
     }
     return tiedosto;
 }
@@ -51,10 +61,11 @@ void perusTuonti(const QString& rekisteri, const QString& kt2)
     sqlite3* db = avaa(rekisteri);
     suorita(db, "BEGIN");
     sqlite3_stmt* lisays = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Myyjät\" (Nimi, \"Lisänimi\", Osoite, Paikka, Puhelin, Fax, Numero, Pankki, Tili, Asno) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                       -1, &lisays, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Myyjät\" (Nimi, \"Lisänimi\", Osoite, Paikka, Puhelin, Fax, Numero, Pankki, Tili, Asno) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        -1, &lisays, nullptr);
     for (qsizetype alku = 0; alku + 12 <= rivit.size(); alku += 12) {
         for (int k = 0; k < 10; ++k) {
             const QByteArray arvo = tallennettava(rivit[alku + k]);
@@ -72,15 +83,17 @@ void perusVienti(const QString& rekisteri, const QString& kto)
 {
     sqlite3* db = avaa(rekisteri);
     sqlite3_stmt* luku = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Nimi, \"Lisänimi\", Osoite, Paikka, Puhelin, Numero FROM \"Myyjät\" ORDER BY rowid", -1,
-                       &luku, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Nimi, \"Lisänimi\", Osoite, Paikka, Puhelin, Numero FROM \"Myyjät\" ORDER BY rowid",
+                       -1, &luku, nullptr);
     QFile tiedosto(kto);
     tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate);
     while (sqlite3_step(luku) == SQLITE_ROW) {
         QByteArray kortti;
         for (int k = 0; k < 6; ++k) {
             const auto* arvo = reinterpret_cast<const char*>(sqlite3_column_text(luku, k));
-            kortti += os::encode(QString::fromUtf8(arvo ? arvo : ""), os::CodePage::Dos850).leftJustified(255, ' ', true) + "\r\n";
+            kortti +=
+                os::encode(QString::fromUtf8(arvo ? arvo : ""), os::CodePage::Dos850).leftJustified(255, ' ', true)
+                + "\r\n";
         }
         tiedosto.write(kortti);
     }
@@ -119,7 +132,8 @@ int main(int argc, char** argv)
                                             jet::Database kanta = jet::Database::open(tyhja);
                                             avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
                                         });
-    if (gKortistoRs->recordCount() != kortteja) std::printf("  the merge added %d sellers\n", gKortistoRs->recordCount());
+    if (gKortistoRs->recordCount() != kortteja)
+        std::printf("  the merge added %d sellers\n", gKortistoRs->recordCount());
     gKortistoRs.reset();
     tulokset.push_back({"merge of a .kt2 file (10,000 cards)", tuonti,
                         millisekunnit([&] { perusTuonti(perusTyhja, kt2); }, [&] { uusiTyhja(perusTyhja); })});
@@ -131,14 +145,15 @@ int main(int argc, char** argv)
     avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
     const QString kto = juuri.filePath(QStringLiteral("ulos.kto"));
     const QString perusKto = juuri.filePath(QStringLiteral("perus.kto"));
-    tulokset.push_back({"writing a .kto file (20,000 sellers)",
-                        millisekunnit([&] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); },
-                                      [&] { kehotteet.answerFile(kto); }),
-                        millisekunnit([&] { perusVienti(rekisteri, perusKto); })});
+    tulokset.push_back(
+        {"writing a .kto file (20,000 sellers)",
+         millisekunnit([&] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); }, [&] { kehotteet.answerFile(kto); }),
+         millisekunnit([&] { perusVienti(rekisteri, perusKto); })});
     if (QFile(kto).size() != QFile(perusKto).size()) std::printf("  the two .kto files differ in size\n");
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);
-    if (!kehotteet.problems.isEmpty()) std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    if (!kehotteet.problems.isEmpty())
+        std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
     return 0;
 }

@@ -3,6 +3,8 @@
 // side by side with a plain baseline doing the same work: QXmlStreamReader reading the same
 // fields and raw sqlite3 making the same lookups and inserts in one transaction. Prints the
 // ratio against the target of at most 4 times the baseline and the time per message.
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "einvoice/finvoice.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
@@ -10,9 +12,8 @@
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
 #include "register/koastuote.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -52,14 +52,18 @@ QByteArray aineisto()
             QStringLiteral("<BuyerOrganisationName>Ostaja Oy</BuyerOrganisationName>"),
             QStringLiteral("<InvoiceNumber>%1</InvoiceNumber>").arg(500000 + m),
             QStringLiteral("<InvoiceDate Format=\"CCYYMMDD\">20240510</InvoiceDate>"),
-            QStringLiteral("<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">372,00</InvoiceTotalVatIncludedAmount>"),
+            QStringLiteral("<InvoiceTotalVatIncludedAmount "
+                           "AmountCurrencyIdentifier=\"EUR\">372,00</InvoiceTotalVatIncludedAmount>"),
             QStringLiteral("<InvoiceDueDate Format=\"CCYYMMDD\">202406%1</InvoiceDueDate>").arg(10 + m % 20),
         };
         for (int r = 0; r < 3; ++r)
             l << QStringLiteral("<InvoiceRow>") << QStringLiteral("<ArticleName>Tuote %1</ArticleName>").arg(r)
               << QStringLiteral("<RowNormalProposedAccountIdentifier>4000</RowNormalProposedAccountIdentifier>")
-              << QStringLiteral("<RowAmount AmountCurrencyIdentifier=\"EUR\">124,00</RowAmount>") << QStringLiteral("</InvoiceRow>");
-        l << QStringLiteral("<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">%1</EpiRemittanceInfoIdentifier>").arg(m)
+              << QStringLiteral("<RowAmount AmountCurrencyIdentifier=\"EUR\">124,00</RowAmount>")
+              << QStringLiteral("</InvoiceRow>");
+        l << QStringLiteral(
+                 "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">%1</EpiRemittanceInfoIdentifier>")
+                 .arg(m)
           << QStringLiteral("</Finvoice>");
         xml += l.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
     }
@@ -83,11 +87,13 @@ void luoYritys(const QString& kansio)
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     jet::Transaction tapahtuma(kanta);
     for (int i = 1; i <= kLaskuja; ++i)
-        kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, [Myyjän nimi], [Myyjän nro], "
-                                     "Laskunnumero, Viitenumero, Summa, Eräpäivä, Avoinna) VALUES (?, ?, '3', ?, ?, ?, ?, ?, ?, 0)"),
-                      {QString::number(i), QString::number(i), QStringLiteral("Vanha %1").arg(i % kMyyjia),
-                       QString::number(1001 + i % kMyyjia), QString::number(i), QString::number(i), 100.0 + i % 977,
-                       QDate(2015, 1, 1).addDays(i % 3000)});
+        kanta.execute(
+            QStringLiteral(
+                "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, [Myyjän nimi], [Myyjän nro], "
+                "Laskunnumero, Viitenumero, Summa, Eräpäivä, Avoinna) VALUES (?, ?, '3', ?, ?, ?, ?, ?, ?, 0)"),
+            {QString::number(i), QString::number(i), QStringLiteral("Vanha %1").arg(i % kMyyjia),
+             QString::number(1001 + i % kMyyjia), QString::number(i), QString::number(i), 100.0 + i % 977,
+             QDate(2015, 1, 1).addDays(i % 3000)});
     tapahtuma.commit();
     const QString rekisteri = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
     luoKortistotiedosto(rekisteri);
@@ -114,7 +120,8 @@ QList<Viesti> luePerus(const QString& polku)
     f.open(QIODevice::ReadOnly);
     QByteArray tavut = f.readAll();
     // One document for the reader: the messages under a root of their own.
-    tavut.replace("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><Kaikki>");
+    tavut.replace("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><Kaikki>");
     tavut += "</Kaikki>";
     QXmlStreamReader xml(tavut);
     QList<Viesti> viestit;
@@ -122,16 +129,25 @@ QList<Viesti> luePerus(const QString& polku)
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const auto nimi = xml.name();
-        if (nimi == u"Finvoice") viestit.append(Viesti{});
-        else if (nimi == u"SellerPartyIdentifier") viestit.last().tunnus = xml.readElementText();
-        else if (nimi == u"SellerOrganisationName") viestit.last().nimi = xml.readElementText();
-        else if (nimi == u"InvoiceNumber") viestit.last().numero = xml.readElementText();
-        else if (nimi == u"EpiRemittanceInfoIdentifier") viestit.last().viite = xml.readElementText();
-        else if (nimi == u"InvoiceTotalVatIncludedAmount") viestit.last().summa = xml.readElementText().replace(u',', u'.').toDouble();
+        if (nimi == u"Finvoice")
+            viestit.append(Viesti{});
+        else if (nimi == u"SellerPartyIdentifier")
+            viestit.last().tunnus = xml.readElementText();
+        else if (nimi == u"SellerOrganisationName")
+            viestit.last().nimi = xml.readElementText();
+        else if (nimi == u"InvoiceNumber")
+            viestit.last().numero = xml.readElementText();
+        else if (nimi == u"EpiRemittanceInfoIdentifier")
+            viestit.last().viite = xml.readElementText();
+        else if (nimi == u"InvoiceTotalVatIncludedAmount")
+            viestit.last().summa = xml.readElementText().replace(u',', u'.').toDouble();
         else if (nimi == u"InvoiceDueDate")
-            viestit.last().erapaiva = vb::toDateSerial(QDate::fromString(xml.readElementText(), QStringLiteral("yyyyMMdd")));
-        else if (nimi == u"RowNormalProposedAccountIdentifier") tili = xml.readElementText();
-        else if (nimi == u"RowAmount") viestit.last().rivit.append({tili, xml.readElementText().replace(u',', u'.').toDouble()});
+            viestit.last().erapaiva =
+                vb::toDateSerial(QDate::fromString(xml.readElementText(), QStringLiteral("yyyyMMdd")));
+        else if (nimi == u"RowNormalProposedAccountIdentifier")
+            tili = xml.readElementText();
+        else if (nimi == u"RowAmount")
+            viestit.last().rivit.append({tili, xml.readElementText().replace(u',', u'.').toDouble()});
     }
     return viestit;
 }
@@ -151,15 +167,18 @@ void teksti(sqlite3_stmt* s, int i, const QString& t)
 // The same starting data in plain tables with the same indexes.
 void luoPerus(sqlite3* db)
 {
-    sqlite3_exec(db, "CREATE TABLE Ostolaskut (Reskontratunniste TEXT, Laskuntunniste TEXT, Tila TEXT, MyyjanNimi TEXT, "
-                     "MyyjanNro TEXT, Laskunnumero TEXT, Viitenumero TEXT, Summa REAL, Erapaiva REAL, Avoinna REAL, Tositenumero TEXT);"
-                     "CREATE INDEX e ON Ostolaskut (Erapaiva); CREATE INDEX l ON Ostolaskut (Laskuntunniste);"
-                     "CREATE INDEX r ON Ostolaskut (Reskontratunniste); CREATE INDEX t ON Ostolaskut (Tila);"
-                     "CREATE TABLE Viennit (Laskuntunniste TEXT, Selite TEXT, Debet TEXT, Kredit TEXT, Summa REAL);"
-                     "CREATE INDEX v ON Viennit (Laskuntunniste);"
-                     "CREATE TABLE Myyjat (Numero TEXT, Nimi TEXT, Osoite TEXT, SellerPartyIdentifier TEXT); BEGIN",
+    sqlite3_exec(db,
+                 "CREATE TABLE Ostolaskut (Reskontratunniste TEXT, Laskuntunniste TEXT, Tila TEXT, MyyjanNimi TEXT, "
+                 "MyyjanNro TEXT, Laskunnumero TEXT, Viitenumero TEXT, Summa REAL, Erapaiva REAL, Avoinna REAL, "
+                 "Tositenumero TEXT);"
+                 "CREATE INDEX e ON Ostolaskut (Erapaiva); CREATE INDEX l ON Ostolaskut (Laskuntunniste);"
+                 "CREATE INDEX r ON Ostolaskut (Reskontratunniste); CREATE INDEX t ON Ostolaskut (Tila);"
+                 "CREATE TABLE Viennit (Laskuntunniste TEXT, Selite TEXT, Debet TEXT, Kredit TEXT, Summa REAL);"
+                 "CREATE INDEX v ON Viennit (Laskuntunniste);"
+                 "CREATE TABLE Myyjat (Numero TEXT, Nimi TEXT, Osoite TEXT, SellerPartyIdentifier TEXT); BEGIN",
                  nullptr, nullptr, nullptr);
-    sqlite3_stmt* lasku = valmistele(db, "INSERT INTO Ostolaskut VALUES (?1, ?1, '3', ?2, ?3, ?1, ?1, ?4, ?5, 0, NULL)");
+    sqlite3_stmt* lasku =
+        valmistele(db, "INSERT INTO Ostolaskut VALUES (?1, ?1, '3', ?2, ?3, ?1, ?1, ?4, ?5, 0, NULL)");
     for (int i = 1; i <= kLaskuja; ++i) {
         teksti(lasku, 1, QString::number(i));
         teksti(lasku, 2, QStringLiteral("Vanha %1").arg(i % kMyyjia));
@@ -188,15 +207,18 @@ void tuoPerus(sqlite3* db, const QList<Viesti>& viestit)
     sqlite3_stmt* haku = valmistele(db, "SELECT Numero FROM Myyjat WHERE SellerPartyIdentifier = ?");
     sqlite3_stmt* uusiNumero = valmistele(db, "SELECT Max(CAST(Numero AS INTEGER)) + 1 FROM Myyjat");
     sqlite3_stmt* uusiMyyja = valmistele(db, "INSERT INTO Myyjat VALUES (?, ?, NULL, ?)");
-    sqlite3_stmt* kaksoiskappale = valmistele(db, "SELECT 1 FROM Ostolaskut WHERE MyyjanNro = ? AND MyyjanNimi = ? AND Summa = ? "
-                                                  "AND Erapaiva = ? AND Laskunnumero = ? AND Viitenumero = ?");
+    sqlite3_stmt* kaksoiskappale =
+        valmistele(db,
+                   "SELECT 1 FROM Ostolaskut WHERE MyyjanNro = ? AND MyyjanNimi = ? AND Summa = ? "
+                   "AND Erapaiva = ? AND Laskunnumero = ? AND Viitenumero = ?");
     sqlite3_stmt* vienti = valmistele(db, "INSERT INTO Viennit VALUES (?, ?, ?, ?, ?)");
     sqlite3_stmt* lasku = valmistele(db, "INSERT INTO Ostolaskut VALUES (?1, ?1, '1', ?2, ?3, ?4, ?5, ?6, ?7, ?6, ?8)");
     int tunniste = kLaskuja;
     for (const Viesti& v : viestit) {
         teksti(haku, 1, v.tunnus);
         QString numero;
-        if (sqlite3_step(haku) == SQLITE_ROW) numero = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(haku, 0)));
+        if (sqlite3_step(haku) == SQLITE_ROW)
+            numero = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(haku, 0)));
         sqlite3_reset(haku);
         if (numero.isEmpty()) {
             sqlite3_step(uusiNumero);

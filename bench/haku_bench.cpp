@@ -32,8 +32,8 @@ int perusLike(sqlite3* db)
 sqlite3_int64 perusSeuraava(sqlite3* db, const char* numero)
 {
     sqlite3_stmt* lause = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE rowid > 1 AND Numero = ?1 ORDER BY rowid LIMIT 1", -1, &lause,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE rowid > 1 AND Numero = ?1 ORDER BY rowid LIMIT 1", -1,
+                       &lause, nullptr);
     sqlite3_bind_text(lause, 1, numero, -1, SQLITE_STATIC);
     sqlite3_int64 loytyi = 0;
     if (sqlite3_step(lause) == SQLITE_ROW) loytyi = sqlite3_column_int64(lause, 0);
@@ -102,23 +102,30 @@ int main(int argc, char** argv)
 
     std::vector<Tulos> tulokset;
     tulokset.push_back({"result of LIKE on a text field",
-                        millisekunnit([] { gKortistoRs->setFilter(QStringLiteral("[Nimi] LIKE '*Oy'"));
-                                           gKortistoRs->openRecordset()->recordCount(); },
-                                      avaaRs),
+                        millisekunnit(
+                            [] {
+                                gKortistoRs->setFilter(QStringLiteral("[Nimi] LIKE '*Oy'"));
+                                gKortistoRs->openRecordset()->recordCount();
+                            },
+                            avaaRs),
                         millisekunnit([&] { perusLike(yhteys); })});
     const QString loppupaa = QString::number(1001 + myyjia - 10);
     tulokset.push_back({"find next to a row near the end",
                         millisekunnit([&] { gKortistoRs->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); },
-                                      [&] { avaaRs(); gKortistoRs->moveFirst(); }),
-                        millisekunnit([&] { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
-    Hae(QStringLiteral("[Numero] = '%1'").arg(loppupaa));
-    tulokset.push_back({"choosing a result row",
-                        millisekunnit([] { gKortistoRs->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
                                       [&] {
                                           avaaRs();
-                                          frmKoHakutulos::ladattu()->tulos()->moveFirst();
+                                          gKortistoRs->moveFirst();
                                       }),
-                        millisekunnit([&] { perusPaikannus(yhteys, myyjia - 9); })});
+                        millisekunnit([&] { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
+    Hae(QStringLiteral("[Numero] = '%1'").arg(loppupaa));
+    tulokset.push_back(
+        {"choosing a result row",
+         millisekunnit([] { gKortistoRs->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
+                       [&] {
+                           avaaRs();
+                           frmKoHakutulos::ladattu()->tulos()->moveFirst();
+                       }),
+         millisekunnit([&] { perusPaikannus(yhteys, myyjia - 9); })});
     sqlite3_close(yhteys);
     sulje();
     gKortistoRs.reset();
@@ -127,35 +134,45 @@ int main(int argc, char** argv)
     const QString kirjanpito = kansio + QStringLiteral("haku.kvo");
     LuoTietokanta(kirjanpito);
     sqlite3* laskut = avaa(kirjanpito);
-    suorita(laskut, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                    "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa) "
-                    "SELECT i, i, '3', 'Toimittaja ' || (i % 400) || ' Oy', (i * 7919 % 500000) / 100.0 FROM n");
+    suorita(laskut,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa) "
+            "SELECT i, i, '3', 'Toimittaja ' || (i % 400) || ' Oy', (i * 7919 % 500000) / 100.0 FROM n");
     jet::Database ostot = jet::Database::open(kirjanpito);
     gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
     // Opened anew before each run: a recordset keeps what it has read.
-    const auto avaaOstot = [&] { gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset); };
+    const auto avaaOstot = [&] {
+        gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+    };
     tulokset.push_back({"result of >= on a Double field (ledger)",
-                        millisekunnit([] {
-                            gKortistoRs->setFilter(QStringLiteral("[Summa] >= 4900"));
-                            gKortistoRs->openRecordset()->recordCount();
-                        }, avaaOstot),
+                        millisekunnit(
+                            [] {
+                                gKortistoRs->setFilter(QStringLiteral("[Summa] >= 4900"));
+                                gKortistoRs->openRecordset()->recordCount();
+                            },
+                            avaaOstot),
                         millisekunnit([&] {
                             sqlite3_stmt* lause = nullptr;
-                            sqlite3_prepare_v2(laskut, "SELECT rowid FROM Ostolaskut WHERE Summa >= 4900 ORDER BY rowid", -1,
+                            sqlite3_prepare_v2(laskut,
+                                               "SELECT rowid FROM Ostolaskut WHERE Summa >= 4900 ORDER BY rowid", -1,
                                                &lause, nullptr);
                             std::vector<sqlite3_int64> rivit;
                             while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
                             sqlite3_finalize(lause);
                         })});
     tulokset.push_back({"result of LIKE on a text field (ledger)",
-                        millisekunnit([] {
-                            gKortistoRs->setFilter(QStringLiteral("[Myyjän nimi] LIKE '*7 Oy'"));
-                            gKortistoRs->openRecordset()->recordCount();
-                        }, avaaOstot),
+                        millisekunnit(
+                            [] {
+                                gKortistoRs->setFilter(QStringLiteral("[Myyjän nimi] LIKE '*7 Oy'"));
+                                gKortistoRs->openRecordset()->recordCount();
+                            },
+                            avaaOstot),
                         millisekunnit([&] {
                             sqlite3_stmt* lause = nullptr;
-                            sqlite3_prepare_v2(laskut, "SELECT rowid FROM Ostolaskut WHERE \"Myyjän nimi\" LIKE '%7 Oy' ORDER BY rowid",
-                                               -1, &lause, nullptr);
+                            sqlite3_prepare_v2(
+                                laskut,
+                                "SELECT rowid FROM Ostolaskut WHERE \"Myyjän nimi\" LIKE '%7 Oy' ORDER BY rowid", -1,
+                                &lause, nullptr);
                             std::vector<sqlite3_int64> rivit;
                             while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
                             sqlite3_finalize(lause);

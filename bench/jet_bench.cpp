@@ -2,6 +2,7 @@
 // ledger of 100,000 invoices and their postings. Prints the ratios against the targets:
 // reading and querying at most 1.5 times the plain code, a grid's first screen under 100 ms,
 // an open 100,000-row recordset holding at most twice its data's bytes.
+#include "core/tietokanta.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
 #include "platform/jet/functions.h"
@@ -9,16 +10,15 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
-#include "core/tietokanta.h"
 
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <map>
 #include <random>
-#include <sqlite3.h>
 #include <string>
 
 namespace {
@@ -70,11 +70,11 @@ void fillLedger(sqlite3* db)
     std::mt19937 random(1234);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     QStringList placeholders;
-    for (int i = 1; i <= 39; ++i)
-        placeholders.append(QStringLiteral("?%1").arg(i));
+    for (int i = 1; i <= 39; ++i) placeholders.append(QStringLiteral("?%1").arg(i));
     sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(),
-                       -1, &invoice, nullptr);
+    sqlite3_prepare_v2(
+        db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
+        &invoice, nullptr);
     sqlite3_stmt* posting = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Tiliöintirivit VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting, nullptr);
     const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
@@ -84,8 +84,7 @@ void fillLedger(sqlite3* db)
         const double invoiced = firstDay + double(random() % 730);
         const int state = random() % 10 < 7 ? 3 : 1 + int(random() % 2);
         const QString id = QString::number(n);
-        for (int field = 1; field <= 39; ++field)
-            sqlite3_bind_null(invoice, field);
+        for (int field = 1; field <= 39; ++field) sqlite3_bind_null(invoice, field);
         bindText(invoice, 1, id);
         bindText(invoice, 2, id);
         bindText(invoice, 3, QString::number(state));
@@ -177,7 +176,8 @@ void BM_OpenItems_Plain(benchmark::State& state)
         int rows = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             Item item{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, id))),
-                      sqlite3_column_double(statement, open), vb::fromDateSerial(sqlite3_column_double(statement, due))};
+                      sqlite3_column_double(statement, open),
+                      vb::fromDateSerial(sqlite3_column_double(statement, due))};
             benchmark::DoNotOptimize(item);
             ++rows;
         }
@@ -212,8 +212,9 @@ QString searchedId(int iteration)
 void BM_Find_Plain(benchmark::State& state)
 {
     sqlite3* db = plainConnection();
-    const QString sql = QString::fromUtf8(openItemsPlain).replace(QStringLiteral("Avoinna <> 0"),
-                                                                  QStringLiteral("Avoinna <> 0 AND Reskontratunniste = ?1"));
+    const QString sql =
+        QString::fromUtf8(openItemsPlain)
+            .replace(QStringLiteral("Avoinna <> 0"), QStringLiteral("Avoinna <> 0 AND Reskontratunniste = ?1"));
     int iteration = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
@@ -306,8 +307,7 @@ void BM_FirstScreen_Keyset(benchmark::State& state)
         std::vector<qint64> keys;
         sqlite3_stmt* order = nullptr;
         sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut ORDER BY \"Eräpäivä\", rowid", -1, &order, nullptr);
-        while (sqlite3_step(order) == SQLITE_ROW)
-            keys.push_back(sqlite3_column_int64(order, 0));
+        while (sqlite3_step(order) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(order, 0));
         sqlite3_finalize(order);
         sqlite3_stmt* row = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut WHERE rowid = ?1", -1, &row, nullptr);
@@ -341,7 +341,8 @@ std::size_t heapInUse()
 void BM_RecordsetMemory(benchmark::State& state)
 {
     sqlite3_stmt* payload = nullptr;
-    sqlite3_prepare_v2(plainConnection(), "SELECT sum(payload) FROM dbstat WHERE name = 'Ostolaskut'", -1, &payload, nullptr);
+    sqlite3_prepare_v2(plainConnection(), "SELECT sum(payload) FROM dbstat WHERE name = 'Ostolaskut'", -1, &payload,
+                       nullptr);
     sqlite3_step(payload);
     const double dataBytes = sqlite3_column_double(payload, 0);
     sqlite3_finalize(payload);
@@ -351,8 +352,7 @@ void BM_RecordsetMemory(benchmark::State& state)
             malloc_trim(0);
             const std::size_t before = heapInUse();
             auto rs = layerDatabase().openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"), type);
-            for (; !rs->eof(); rs->moveNext())
-                benchmark::DoNotOptimize(rs->value(7));
+            for (; !rs->eof(); rs->moveNext()) benchmark::DoNotOptimize(rs->value(7));
             const double ratio = double(heapInUse() - before) / dataBytes;
             state.counters[type == jet::RecordsetType::Dynaset ? "dynasetRatio" : "snapshotRatio"] = ratio;
         }
@@ -379,8 +379,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters)
-                counters[name] = counter.value;
+            for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
         }
     }
     std::map<std::string, double> milliseconds;
@@ -414,11 +413,12 @@ int main(int argc, char** argv)
     if (layerScreen != reporter.milliseconds.end() && keyset != reporter.milliseconds.end()) {
         std::printf("%-36s layer / keyset = %5.2f  (target <= 3)\n", "  against plain code with the keyset",
                     layerScreen->second / keyset->second);
-        std::printf("  The plain query reads only the 40 rows it shows. A recordset fixes its rows and their\n"
-                    "  order when it opens: its record count (the grid's scroll bar), absolute positions and\n"
-                    "  bookmarks need every row id, and ids read later would take in rows others added since.\n"
-                    "  Reading the 100,000 ids is the time above the plain query; the layer is measured\n"
-                    "  against plain code that does the same.\n");
+        std::printf(
+            "  The plain query reads only the 40 rows it shows. A recordset fixes its rows and their\n"
+            "  order when it opens: its record count (the grid's scroll bar), absolute positions and\n"
+            "  bookmarks need every row id, and ids read later would take in rows others added since.\n"
+            "  Reading the 100,000 ids is the time above the plain query; the layer is measured\n"
+            "  against plain code that does the same.\n");
     }
     const struct {
         const char* what;

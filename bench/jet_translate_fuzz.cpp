@@ -32,12 +32,63 @@ namespace {
 
 // Pieces of the dialect that mutations insert, so that inputs stay close to statements.
 const char* const pieces[] = {
-    "SELECT ", " FROM Laskut", " WHERE ", "UPDATE Rivit SET Nimi = ", "INSERT INTO Laskut VALUES (", " (", ")", "-",
-    "- ", "--", "/*", "*/", ";", "'", "''", "\"", "[", "]", "#1/1/1800#", "#2/29/2024 13:00#", "\n", " NOT ", " AND ",
-    " OR ", " & ", " + ", " * ", " / ", " \\ ", " Mod ", " ^ ", " Like ", "'*a*[!b-d]#?'", " Between 1 And ", " In (",
-    " Is Null", "?", "1e308", "9223372036854775807", "-0.5", "Summa", "[Nimi]", "Laskut.Pvm", "IIf(", "Format(",
-    "Mid(", "Nz(", "Sum(", "Count(*)", "(SELECT Maara FROM Rivit)", " UNION SELECT ", " ORDER BY ", " GROUP BY ",
-    " AS x", " IN 'muu.kvo'", "TOP 5 ", "DISTINCT ",
+    "SELECT ",
+    " FROM Laskut",
+    " WHERE ",
+    "UPDATE Rivit SET Nimi = ",
+    "INSERT INTO Laskut VALUES (",
+    " (",
+    ")",
+    "-",
+    "- ",
+    "--",
+    "/*",
+    "*/",
+    ";",
+    "'",
+    "''",
+    "\"",
+    "[",
+    "]",
+    "#1/1/1800#",
+    "#2/29/2024 13:00#",
+    "\n",
+    " NOT ",
+    " AND ",
+    " OR ",
+    " & ",
+    " + ",
+    " * ",
+    " / ",
+    " \\ ",
+    " Mod ",
+    " ^ ",
+    " Like ",
+    "'*a*[!b-d]#?'",
+    " Between 1 And ",
+    " In (",
+    " Is Null",
+    "?",
+    "1e308",
+    "9223372036854775807",
+    "-0.5",
+    "Summa",
+    "[Nimi]",
+    "Laskut.Pvm",
+    "IIf(",
+    "Format(",
+    "Mid(",
+    "Nz(",
+    "Sum(",
+    "Count(*)",
+    "(SELECT Maara FROM Rivit)",
+    " UNION SELECT ",
+    " ORDER BY ",
+    " GROUP BY ",
+    " AS x",
+    " IN 'muu.kvo'",
+    "TOP 5 ",
+    "DISTINCT ",
 };
 
 QByteArray mutated(QByteArray input, std::mt19937& random)
@@ -53,8 +104,7 @@ QByteArray mutated(QByteArray input, std::mt19937& random)
             break;
         }
         case 3:
-            if (!input.isEmpty())
-                input[at(input.size() - 1)] = char(32 + random() % 95);
+            if (!input.isEmpty()) input[at(input.size() - 1)] = char(32 + random() % 95);
             break;
         default: input = input.left(4096); break;
         }
@@ -71,8 +121,7 @@ int main(int argc, char** argv)
     QList<QByteArray> inputs{QByteArray("SELECT Nimi FROM Laskut WHERE Summa > 1")};
     for (const QString& name : folder.entryList(QDir::Files)) {
         QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            inputs.append(file.readAll());
+        if (file.open(QIODevice::ReadOnly)) inputs.append(file.readAll());
     }
     const unsigned seed = std::random_device{}();
     std::printf("seed %u, %lld inputs, %lld s\n", seed, static_cast<long long>(inputs.size()),
@@ -87,16 +136,14 @@ int main(int argc, char** argv)
         ++runs;
         if (!problem.isEmpty()) {
             QFile crash(QStringLiteral("crash-%1.txt").arg(runs));
-            if (crash.open(QIODevice::WriteOnly))
-                crash.write(input);
+            if (crash.open(QIODevice::WriteOnly)) crash.write(input);
             std::fprintf(stderr, "jet translator fault: %s (input in %s)\n", qPrintable(problem),
                          qPrintable(crash.fileName()));
             return 1;
         }
         if (runs % 64 == 0 && input.size() < 4096)
             inputs.append(input);  // keep some mutants, so that changes build on each other
-        if (inputs.size() > 2000)
-            inputs.remove(1 + qsizetype(random() % 1999));
+        if (inputs.size() > 2000) inputs.remove(1 + qsizetype(random() % 1999));
     }
     std::printf("%lld inputs, no fault\n", static_cast<long long>(runs));
     return 0;

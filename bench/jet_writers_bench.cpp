@@ -7,17 +7,17 @@
 #include "platform/jet/transaction.h"
 #include "platform/vb/error.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 struct WriterResult {
-    int refused = 0;        // 3050
+    int refused = 0;  // 3050
     int otherErrors = 0;
     qint64 longestWaitMs = 0;
 };
@@ -57,8 +57,7 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     for (int w = 0; w < 2; ++w) {
-        if (pipe(channels[w]) != 0)
-            return 1;
+        if (pipe(channels[w]) != 0) return 1;
         children[w] = fork();
         if (children[w] == 0) {
             const WriterResult result = write(path, writes);

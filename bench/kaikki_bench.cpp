@@ -9,11 +9,11 @@
 #include "platform/jet/functions.h"
 #include "platform/ui/scripted_prompts.h"
 
-#include <QApplication>
+#include <benchmark/benchmark.h>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFile>
 #include <QTableView>
-#include <benchmark/benchmark.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ QString pristine;
 
 void exec(sqlite3* db, const char* sql)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::printf("FAILED: %s: %s\n", sql, sqlite3_errmsg(db));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::printf("FAILED: %s: %s\n", sql, sqlite3_errmsg(db));
 }
 
 // The shared ledger reshaped: the first 40,000 paid invoices keep their state and get a payment
@@ -41,11 +42,14 @@ void preparePaidLedger()
     sqlite3_open(gOstoreskontraKanta.toUtf8().constData(), &db);
     jet::registerJetFunctions(db);
     exec(db, "BEGIN");
-    exec(db, "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) > 44444");
-    exec(db, "UPDATE Ostolaskut SET \"Suorituspäivä\" = \"Laskun pvm\" + 21, Suoritus = Summa, \"Monesko suoritus\" = '1' "
-             "WHERE Tila = '3'");
+    exec(db,
+         "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) > "
+         "44444");
+    exec(db,
+         "UPDATE Ostolaskut SET \"Suorituspäivä\" = \"Laskun pvm\" + 21, Suoritus = Summa, \"Monesko suoritus\" = '1' "
+         "WHERE Tila = '3'");
     const std::string inBatch = std::string("UPDATE Ostolaskut SET \"Maksueränumero\" = '") + batch
-                                + "' WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) % 80 = 1";
+        + "' WHERE Tila = '3' AND CAST(Laskuntunniste AS INTEGER) % 80 = 1";
     exec(db, inBatch.c_str());
     exec(db, "COMMIT");
     sqlite3_close(db);
@@ -90,7 +94,8 @@ void BM_FirstScreen_Plain(benchmark::State& state)
         sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY jet_val(Laskuntunniste) DESC", -1, &rows, nullptr);
         for (int row = 0; row < firstScreenRows && sqlite3_step(rows) == SQLITE_ROW; ++row)
             for (int i = 0; i < sqlite3_column_count(rows); ++i)
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i))));
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i))));
         sqlite3_finalize(rows);
         sqlite3_close(db);
     }
@@ -116,7 +121,8 @@ void BM_DeletePaid_Plain(benchmark::State& state)
         const QString path = freshLedger(state);
         sqlite3* db = openPlain(path);
         const char* paid =
-            " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= ?1)";
+            " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= "
+            "?1)";
         exec(db, "BEGIN IMMEDIATE");
         for (const char* table : {"DELETE FROM \"Tiliöintirivit\"", "DELETE FROM Ostolaskut"}) {
             sqlite3_stmt* statement = nullptr;
@@ -158,11 +164,12 @@ void BM_ReverseBatch_Plain(benchmark::State& state)
         while (sqlite3_step(find) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(find, 0));
         sqlite3_finalize(find);
         sqlite3_stmt* reopen = nullptr;
-        sqlite3_prepare_v2(db,
-                           "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa, Suoritus = NULL, Maksuehdotus = NULL, "
-                           "\"Maksueränumero\" = NULL, \"Suorituksen tositenumero\" = NULL, Maksutili = NULL, Ylikorko = NULL, "
-                           "Alennus = NULL, \"Suorituspäivä\" = NULL, \"Monesko suoritus\" = NULL WHERE rowid = ?1",
-                           -1, &reopen, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa, Suoritus = NULL, Maksuehdotus = NULL, "
+            "\"Maksueränumero\" = NULL, \"Suorituksen tositenumero\" = NULL, Maksutili = NULL, Ylikorko = NULL, "
+            "Alennus = NULL, \"Suorituspäivä\" = NULL, \"Monesko suoritus\" = NULL WHERE rowid = ?1",
+            -1, &reopen, nullptr);
         for (const sqlite3_int64 row : rows) {
             exec(db, "BEGIN IMMEDIATE");
             sqlite3_bind_int64(reopen, 1, row);
@@ -172,8 +179,9 @@ void BM_ReverseBatch_Plain(benchmark::State& state)
         }
         sqlite3_finalize(reopen);
         sqlite3_stmt* open = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\"",
-                           -1, &open, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\"", -1,
+            &open, nullptr);
         while (sqlite3_step(open) == SQLITE_ROW)
             for (int i = 0; i < sqlite3_column_count(open); ++i) benchmark::DoNotOptimize(sqlite3_column_text(open, i));
         sqlite3_finalize(open);

@@ -13,9 +13,9 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/scripted_prompts.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
 #include <string>
@@ -62,8 +62,8 @@ void prepareReports()
     settings.write("txtOstovelatTili = " + payables.toUtf8() + "\r\n");
     settings.close();
     const QString reportPath = gYrityksenHakemisto + QStringLiteral("maksetut.tmp");
-    jet::Database::create(reportPath).execute(
-        QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, suoritus DOUBLE)"));
+    jet::Database::create(reportPath)
+        .execute(QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, suoritus DOUBLE)"));
     sqlite3* report = nullptr;
     sqlite3_open(reportPath.toUtf8().constData(), &report);
     jet::registerJetFunctions(report);
@@ -73,7 +73,8 @@ void prepareReports()
     sqlite3_step(attach);
     sqlite3_finalize(attach);
     sqlite3_exec(report,
-                 ("INSERT INTO Raportti SELECT Laskuntunniste, Summa, Summa FROM kvo.Ostolaskut WHERE Tila = '3' ORDER BY rowid LIMIT "
+                 ("INSERT INTO Raportti SELECT Laskuntunniste, Summa, Summa FROM kvo.Ostolaskut WHERE Tila = '3' ORDER "
+                  "BY rowid LIMIT "
                   + std::to_string(paidInvoices))
                      .c_str(),
                  nullptr, nullptr, nullptr);
@@ -92,7 +93,8 @@ void BM_CostCentre_Plain(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_stmt* read = nullptr;
         sqlite3_prepare_v2(ledger(),
-                           "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, r.Debet, r.Kredit, r.Summa "
+                           "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, "
+                           "r.Debet, r.Kredit, r.Summa "
                            "FROM \"Tiliöintirivit\" r INNER JOIN Ostolaskut o ON r.Laskuntunniste = o.Laskuntunniste "
                            "WHERE o.Tila <> '4' AND o.\"Laskun pvm\" BETWEEN ?1 AND ?2 AND r.\"Ostor kp\" = ?3",
                            -1, &read, nullptr);
@@ -135,15 +137,16 @@ void plainJournal(bool totals)
                  "Laskunnumero TEXT, Selite TEXT, Selite2 TEXT, Debet TEXT, Kredit TEXT, Summa REAL); BEGIN",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO AlvPvk (Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO AlvPvk (Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?)", -1, &insert,
+                       nullptr);
     sqlite3_stmt* postings = nullptr;
-    sqlite3_prepare_v2(ledger(), "SELECT Selite, Debet, Kredit, Summa FROM \"Tiliöintirivit\" WHERE Laskuntunniste = ?", -1,
-                       &postings, nullptr);
+    sqlite3_prepare_v2(ledger(), "SELECT Selite, Debet, Kredit, Summa FROM \"Tiliöintirivit\" WHERE Laskuntunniste = ?",
+                       -1, &postings, nullptr);
     sqlite3_stmt* invoice = nullptr;
     sqlite3_prepare_v2(ledger(), "SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?", -1, &invoice, nullptr);
     sqlite3* reportDb = nullptr;
-    sqlite3_open_v2((gYrityksenHakemisto + QStringLiteral("maksetut.tmp")).toUtf8().constData(), &reportDb, SQLITE_OPEN_READONLY,
-                    nullptr);
+    sqlite3_open_v2((gYrityksenHakemisto + QStringLiteral("maksetut.tmp")).toUtf8().constData(), &reportDb,
+                    SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* report = nullptr;
     sqlite3_prepare_v2(reportDb, "SELECT laskuntunniste, summa, suoritus FROM Raportti", -1, &report, nullptr);
     while (sqlite3_step(report) == SQLITE_ROW) {
@@ -170,8 +173,10 @@ void plainJournal(bool totals)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_stmt* out = nullptr;
     sqlite3_prepare_v2(db,
-                       totals ? "SELECT '', '', '', '', '', '', '', Debet, '****', Sum(Summa) FROM AlvPvk WHERE Debet <> '****' GROUP BY Debet "
-                                "UNION SELECT '', '', '', '', '', '', '', '****', Kredit, Sum(Summa) FROM AlvPvk WHERE Kredit <> '****' GROUP BY Kredit"
+                       totals ? "SELECT '', '', '', '', '', '', '', Debet, '****', Sum(Summa) FROM AlvPvk WHERE Debet "
+                                "<> '****' GROUP BY Debet "
+                                "UNION SELECT '', '', '', '', '', '', '', '****', Kredit, Sum(Summa) FROM AlvPvk WHERE "
+                                "Kredit <> '****' GROUP BY Kredit"
                               : "SELECT * FROM AlvPvk",
                        -1, &out, nullptr);
     QString text;

@@ -4,10 +4,10 @@
 // after the first showing.
 #include "einvoice/esitystiedostot.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -51,7 +51,7 @@ double milliseconds(int runs, const std::function<void()>& work)
 double plainNext(const char* field, bool onlyFilled)
 {
     const std::string sql = std::string("SELECT max(jet_val(\"") + field + "\" || '')) FROM Ostolaskut"
-                            + (onlyFilled ? std::string(" WHERE \"") + field + "\" <> ''" : std::string());
+        + (onlyFilled ? std::string(" WHERE \"") + field + "\" <> ''" : std::string());
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(plainLedger(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
         std::printf("PLAIN SQL FAILED: %s\n", sqlite3_errmsg(plainLedger()));
@@ -65,7 +65,8 @@ double plainNext(const char* field, bool onlyFilled)
 double plainCounterFile()
 {
     QFile settings(gYrityksenHakemisto + QStringLiteral("perus.oma"));
-    if (settings.open(QIODevice::ReadOnly) && settings.readLine().contains("= True")) return plainNext("Tositenumero", true);
+    if (settings.open(QIODevice::ReadOnly) && settings.readLine().contains("= True"))
+        return plainNext("Tositenumero", true);
     QFile file(gYrityksenHakemisto + QStringLiteral("tosno.oma"));
     if (!file.open(QIODevice::ReadOnly)) return 1;
     return QString::fromLatin1(file.readLine()).trimmed().toDouble() + 1;
@@ -73,13 +74,15 @@ double plainCounterFile()
 
 void report(const char* what, double layer, double plain)
 {
-    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain, layer / plain);
+    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain,
+                layer / plain);
 }
 
 void voucherSetting(bool largestPlusOne)
 {
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("perus.oma"),
-                        largestPlusOne ? QStringLiteral("optLaskTosnoSuurinPlus1 = True") : QStringLiteral("optLaskTosnoSuurinPlus1 = False"));
+                        largestPlusOne ? QStringLiteral("optLaskTosnoSuurinPlus1 = True")
+                                       : QStringLiteral("optLaskTosnoSuurinPlus1 = False"));
 }
 
 }  // namespace
@@ -94,10 +97,12 @@ int main(int argc, char** argv)
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
 
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    report("free ids (Laskuntunniste, Reskontratunniste)", milliseconds(5, [&] {
-               VapaaLaskuntunniste(kanta);
-               VapaaReskontratunniste(kanta);
-           }),
+    report("free ids (Laskuntunniste, Reskontratunniste)",
+           milliseconds(5,
+                        [&] {
+                            VapaaLaskuntunniste(kanta);
+                            VapaaReskontratunniste(kanta);
+                        }),
            milliseconds(5, [] {
                plainNext("Laskuntunniste", false);
                plainNext("Reskontratunniste", false);
@@ -119,9 +124,10 @@ int main(int argc, char** argv)
             frmLisaaOstolasku::pura();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        std::printf("%-44s %8.1f ms  (target < 300 ms)\n",
-                    largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
-                    opening);
+        std::printf(
+            "%-44s %8.1f ms  (target < 300 ms)\n",
+            largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
+            opening);
     }
     for (const ui::ProblemReport& problem : prompts.problems)
         std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));

@@ -12,11 +12,11 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/scripted_prompts.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
-#include <benchmark/benchmark.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +27,8 @@ constexpr int firstScreenRows = 40;
 
 // The open items' fields in the list's order, as the plain code reads them.
 const char* const openItems =
-    "SELECT Reskontratunniste, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", Laskunnumero, Viitenumero, IBAN, BIC, "
+    "SELECT Reskontratunniste, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", Laskunnumero, Viitenumero, IBAN, "
+    "BIC, "
     "\"Kassapäivä\", Kassasumma, Summa, \"Eräpäivä\", Avoinna, Maksuehdotus FROM Ostolaskut "
     "WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\", rowid";
 
@@ -54,9 +55,12 @@ QVariant column(sqlite3_stmt* statement, int i)
 
 void bind(sqlite3_stmt* statement, int index, const QVariant& value)
 {
-    if (value.isNull()) sqlite3_bind_null(statement, index);
-    else if (value.typeId() == QMetaType::Double) sqlite3_bind_double(statement, index, value.toDouble());
-    else bindText(statement, index, value.toString());
+    if (value.isNull())
+        sqlite3_bind_null(statement, index);
+    else if (value.typeId() == QMetaType::Double)
+        sqlite3_bind_double(statement, index, value.toDouble());
+    else
+        bindText(statement, index, value.toString());
 }
 
 // The plain list: the file made anew, the table, and one insert per marked row in one transaction.
@@ -78,8 +82,11 @@ void plainList(const char* file, const char* createTable, int fields,
     while (sqlite3_step(read) == SQLITE_ROW) {
         const QVariant mark = column(read, 13);
         if (!ostolaskut::onMerkitty(mark)) continue;
-        auto date = [&](int i) { return column(read, i).isNull() ? QDate() : vb::fromDateSerial(sqlite3_column_double(read, i)).date(); };
-        const Maksettava item{mark, column(read, 12).toDouble(), column(read, 10).toDouble(), column(read, 9), date(8), date(11)};
+        auto date = [&](int i) {
+            return column(read, i).isNull() ? QDate() : vb::fromDateSerial(sqlite3_column_double(read, i)).date();
+        };
+        const Maksettava item{
+            mark, column(read, 12).toDouble(), column(read, 10).toDouble(), column(read, 9), date(8), date(11)};
         const QVariantList values = row(read, listanMaarat(item, gMaksupaiva));
         for (int i = 0; i < values.size(); ++i) bind(insert, i + 1, values[i]);
         sqlite3_step(insert);
@@ -94,14 +101,15 @@ void plainList(const char* file, const char* createTable, int fields,
 void BM_ScreenTable_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
-        plainList("plain1.tmp",
-                  "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL, j REAL, k REAL, "
-                  "l REAL, m REAL, n REAL, o REAL, p REAL, q REAL)",
-                  17, [](sqlite3_stmt* read, const Listamaarat& m) {
-                      QVariantList values;
-                      for (int i = 0; i < 13; ++i) values << column(read, i);
-                      return values << m.maksetaan << m.alennus << m.ylikorko << m.avoimeksi;
-                  });
+        plainList(
+            "plain1.tmp",
+            "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL, j REAL, k REAL, "
+            "l REAL, m REAL, n REAL, o REAL, p REAL, q REAL)",
+            17, [](sqlite3_stmt* read, const Listamaarat& m) {
+                QVariantList values;
+                for (int i = 0; i < 13; ++i) values << column(read, i);
+                return values << m.maksetaan << m.alennus << m.ylikorko << m.avoimeksi;
+            });
     }
 }
 
@@ -113,15 +121,16 @@ void BM_ScreenTable_Layer(benchmark::State& state)
 void BM_PaperTable_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
-        plainList("plain2.tmp", "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL)", 9,
-                  [](sqlite3_stmt* read, const Listamaarat& m) {
-                      auto text = [&](int i) {
-                          const QVariant date = column(read, i);
-                          return date.isNull() ? QVariant() : QVariant(vb::dateText(vb::fromDateSerial(date.toDouble())));
-                      };
-                      return QVariantList{column(read, 1), column(read, 2), column(read, 6), column(read, 4), QString(),
-                                          column(read, 5), text(8),        text(11),        m.maksetaan};
-                  });
+        plainList(
+            "plain2.tmp", "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL)", 9,
+            [](sqlite3_stmt* read, const Listamaarat& m) {
+                auto text = [&](int i) {
+                    const QVariant date = column(read, i);
+                    return date.isNull() ? QVariant() : QVariant(vb::dateText(vb::fromDateSerial(date.toDouble())));
+                };
+                return QVariantList{column(read, 1), column(read, 2), column(read, 6), column(read, 4), QString(),
+                                    column(read, 5), text(8),         text(11),        m.maksetaan};
+            });
     }
 }
 

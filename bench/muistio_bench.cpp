@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +55,8 @@ double parasAika(int kertoja, const std::function<void()>& tyo)
 
 void tulosta(const char* mita, double arvo, const char* yksikko, double raja)
 {
-    std::printf("%-58s %9.3f %-3s (target %s %.1f) %s\n", mita, arvo, yksikko, "<=", raja, arvo <= raja ? "ok" : "MISSED");
+    std::printf("%-58s %9.3f %-3s (target %s %.1f) %s\n", mita, arvo, yksikko, "<=", raja,
+                arvo <= raja ? "ok" : "MISSED");
 }
 
 double avaaminen(const QString& polku)
@@ -85,7 +86,8 @@ void haku(const QString& polku)
     auto loppuun = [&] { teksti->moveCursor(QTextCursor::End); };
 
     qsizetype loytyi = 0;
-    const double indexOf = parasAika(toistoja, [&] { loytyi += sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive); });
+    const double indexOf =
+        parasAika(toistoja, [&] { loytyi += sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive); });
     alkuun();
     const double seuraava = parasAika(toistoja, [&] {
         alkuun();

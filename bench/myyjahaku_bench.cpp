@@ -67,12 +67,13 @@ int main(int argc, char** argv)
     sqlite3* db = avaa(rekisteri);
     jet::registerJetFunctions(db);
     std::vector<Tulos> tulokset;
-    tulokset.push_back({"name search, 30 hits",
-                        millisekunnit([] { (void)ostolaskunsyotto::myyjatNimella(osuma); }),
-                        millisekunnit([&] { plainRows(db, "SELECT * FROM \"Myyjät\" WHERE jet_like(Nimi, ?1)", u'*' + osuma + u'*'); })});
-    tulokset.push_back({"number search",
-                        millisekunnit([] { (void)ostolaskunsyotto::myyjaNumerolla(QStringLiteral("19001")); }),
-                        millisekunnit([&] { plainRows(db, "SELECT * FROM \"Myyjät\" WHERE Numero = ?1", QStringLiteral("19001")); })});
+    tulokset.push_back({"name search, 30 hits", millisekunnit([] { (void)ostolaskunsyotto::myyjatNimella(osuma); }),
+                        millisekunnit([&] {
+                            plainRows(db, "SELECT * FROM \"Myyjät\" WHERE jet_like(Nimi, ?1)", u'*' + osuma + u'*');
+                        })});
+    tulokset.push_back(
+        {"number search", millisekunnit([] { (void)ostolaskunsyotto::myyjaNumerolla(QStringLiteral("19001")); }),
+         millisekunnit([&] { plainRows(db, "SELECT * FROM \"Myyjät\" WHERE Numero = ?1", QStringLiteral("19001")); })});
     tulostaSuhteet(tulokset);
 
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;

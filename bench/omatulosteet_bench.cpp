@@ -23,10 +23,14 @@ using namespace kortistodata;
 
 constexpr int tuotteita = 2000;
 constexpr double dpi = 600;
-const char* const sarakkeet[] = {"Numero", "Nimi", "Osoite", "Paikka", "Tili", "IBAN", "BIC", "Pankki", "Y-tunnus", "Vapaa1"};
+const char* const sarakkeet[] = {"Numero", "Nimi", "Osoite", "Paikka",   "Tili",
+                                 "IBAN",   "BIC",  "Pankki", "Y-tunnus", "Vapaa1"};
 constexpr double leveydet[] = {1.2, 3.5, 3.2, 2.4, 1.8, 3.2, 1.4, 1.2, 1.4, 1.5};
 
-double pisteet(double cm) { return cm / 2.54 * dpi; }
+double pisteet(double cm)
+{
+    return cm / 2.54 * dpi;
+}
 
 // A PDF printer as the program's print-to-file printer sets it up.
 struct Pdf {
@@ -96,18 +100,22 @@ void omaPerus(const QString& kanta, const QString& pdf)
     const auto loppu = [&] {
         const double ala = korkeus - pisteet(2.5);
         p.maalari.drawLine(QPointF(pisteet(1.5), ala), QPointF(leveys, ala));
-        p.teksti(QStringLiteral("Sivu %1").arg(sivu), leveys / 2, ala + 2 * m.height(), p.fontti("Liberation Serif", 14));
+        p.teksti(QStringLiteral("Sivu %1").arg(sivu), leveys / 2, ala + 2 * m.height(),
+                 p.fontti("Liberation Serif", 14));
     };
     sqlite3* db = avaa(kanta);
     sqlite3_stmt* lause = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Numero, Nimi, Osoite, Paikka, Tili, IBAN, BIC, Pankki, [Y-tunnus], Vapaa1 FROM [Myyjät] ORDER BY rowid",
-                       -1, &lause, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT Numero, Nimi, Osoite, Paikka, Tili, IBAN, BIC, Pankki, [Y-tunnus], Vapaa1 FROM [Myyjät] ORDER BY rowid",
+        -1, &lause, nullptr);
     alku();
     while (sqlite3_step(lause) == SQLITE_ROW) {
         double x = pisteet(1.5);
         for (int s = 0; s < 10; ++s) {
             const auto* arvo = sqlite3_column_text(lause, s);
-            if (arvo) p.teksti(QString::fromUtf8(reinterpret_cast<const char*>(arvo)), x, y, normaali, pisteet(leveydet[s]));
+            if (arvo)
+                p.teksti(QString::fromUtf8(reinterpret_cast<const char*>(arvo)), x, y, normaali, pisteet(leveydet[s]));
             x += pisteet(leveydet[s] + 0.1);
         }
         y += rivi;
@@ -134,8 +142,8 @@ void oma(const QString& kanta, ui::ScriptedPrompts& kehotteet, const QString& pd
         leveys += QString::number(leveydet[s]) + u';';
     }
     kehotteet.answerFile(pdf);
-    se_RsOmaPaperille(*rs, QStringLiteral("Myyjät"), QString(), QString(), kentat, kentat, leveys, QString(10, u';'), QString(), 10,
-                      QString());
+    se_RsOmaPaperille(*rs, QStringLiteral("Myyjät"), QString(), QString(), kentat, kentat, leveys, QString(10, u';'),
+                      QString(), 10, QString());
 }
 
 QString koodi(int i)
@@ -207,7 +215,8 @@ void tarratPerus(const QString& kanta, const QString& pdf)
         const QString nimi = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lause, 0)));
         const QString hinta = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lause, 1)));
         const QString ean = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lause, 2)));
-        for (const QString& t : {nimi, QStringLiteral("TARJOUS"), QString::number(hinta.toDouble(), 'f', 2) + QStringLiteral(" €")}) {
+        for (const QString& t :
+             {nimi, QStringLiteral("TARJOUS"), QString::number(hinta.toDouble(), 'f', 2) + QStringLiteral(" €")}) {
             p.teksti(t, x, y, fontti, 70 * mm);
             y += rivi;
         }

@@ -54,10 +54,11 @@ bool plainDuplicate(const Tunnusmerkit& lasku)
 {
     static sqlite3_stmt* statement = [] {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(plainLedger(),
-                           "SELECT Reskontratunniste FROM Ostolaskut WHERE \"Myyjän nimi\" = ?1 AND Viitenumero = ?2 AND "
-                           "Summa = ?3 AND \"Eräpäivä\" = ?4",
-                           -1, &s, nullptr);
+        sqlite3_prepare_v2(
+            plainLedger(),
+            "SELECT Reskontratunniste FROM Ostolaskut WHERE \"Myyjän nimi\" = ?1 AND Viitenumero = ?2 AND "
+            "Summa = ?3 AND \"Eräpäivä\" = ?4",
+            -1, &s, nullptr);
         return s;
     }();
     bindText(statement, 1, lasku.nimi);
@@ -79,7 +80,8 @@ bool plainVoucher(const QString& number)
     bindText(statement, 1, number);
     const bool found = sqlite3_step(statement) == SQLITE_ROW;
     sqlite3_reset(statement);
-    return found || !QDir(gYrityksenHakemisto).entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}).isEmpty();
+    return found
+        || !QDir(gYrityksenHakemisto).entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}).isEmpty();
 }
 
 // The same rows the layer's save writes: the next ids, the invoice and four postings, one transaction.
@@ -87,19 +89,20 @@ void plainSave(int n)
 {
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "SELECT max(CAST(Laskuntunniste AS REAL)), max(CAST(Reskontratunniste AS REAL)) FROM Ostolaskut", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "SELECT max(CAST(Laskuntunniste AS REAL)), max(CAST(Reskontratunniste AS REAL)) FROM Ostolaskut",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa, Avoinna, "
-                       "\"Eräpäivä\", Tositenumero) VALUES (?1, ?1, '1', 'Plain Oy', 124, 124, 45000, ?1)",
-                       -1, &invoice, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa, Avoinna, "
+        "\"Eräpäivä\", Tositenumero) VALUES (?1, ?1, '1', 'Plain Oy', 124, 124, 45000, ?1)",
+        -1, &invoice, nullptr);
     bindText(invoice, 1, QStringLiteral("p%1").arg(n));
     sqlite3_step(invoice);
     sqlite3_finalize(invoice);
     sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)", -1, &posting,
-                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)", -1,
+                       &posting, nullptr);
     for (int row = 0; row < 4; ++row) {
         bindText(posting, 1, QStringLiteral("p%1").arg(n));
         sqlite3_step(posting);
@@ -123,7 +126,8 @@ Lasku invoice()
 
 void report(const char* what, double layer, double plain)
 {
-    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain, layer / plain);
+    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain,
+                layer / plain);
 }
 
 }  // namespace
@@ -138,8 +142,9 @@ int main(int argc, char** argv)
 
     // An invoice of the generated ledger: number 4000's seller, due date, reference and sum.
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT [Myyjän nimi], Eräpäivä, Viitenumero, Summa FROM Ostolaskut "
-                                                       "WHERE Laskuntunniste = '4000'"));
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT [Myyjän nimi], Eräpäivä, Viitenumero, Summa FROM Ostolaskut "
+                                           "WHERE Laskuntunniste = '4000'"));
     const Tunnusmerkit twin{rs->value(0).toString(), vb::dateText(rs->value(1).toDateTime()), rs->value(2).toString(),
                             QString::number(rs->value(3).toDouble(), 'f', 2)};
     report("duplicate search", milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
@@ -148,10 +153,12 @@ int main(int argc, char** argv)
            milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
 
     Tiliointityo rows;
-    for (int row = 0; row < 4; ++row) rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
+    for (int row = 0; row < 4; ++row)
+        rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
     Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
     int plainRun = 0;
-    report("save with four posting rows", milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
+    report("save with four posting rows",
+           milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
            milliseconds(5, [&] { plainSave(++plainRun); }));
 
     frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
@@ -168,9 +175,11 @@ int main(int argc, char** argv)
         window->findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_0"))->click();
     }
     const double saveAndContinue = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%-44s %8.1f ms  (target < 100 ms)%s\n", "\"&Tallenna, jatka\" back at an empty window", saveAndContinue,
+    std::printf("%-44s %8.1f ms  (target < 100 ms)%s\n", "\"&Tallenna, jatka\" back at an empty window",
+                saveAndContinue,
                 window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty() ? "" : "  NOT SAVED");
-    for (const QString& message : prompts.messageTexts()) std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
+    for (const QString& message : prompts.messageTexts())
+        std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
     for (const ui::ProblemReport& problem : prompts.problems)
         std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
     frmLisaaOstolasku::pura();

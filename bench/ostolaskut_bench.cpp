@@ -15,14 +15,14 @@
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <map>
 #include <random>
-#include <sqlite3.h>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,8 +30,6 @@
 namespace {
 
 constexpr int firstScreenRows = 40;
-
-
 
 sqlite3* plainConnection()
 {
@@ -56,14 +54,15 @@ const char* const openWhere = " WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 
 double plainMarkedTotal(sqlite3* db)
 {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus, Avoinna FROM Ostolaskut") + openWhere).c_str(), -1, &statement,
-                       nullptr);
+    sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus, Avoinna FROM Ostolaskut") + openWhere).c_str(), -1,
+                       &statement, nullptr);
     double total = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
         const QString mark = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        total += mark.compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0 ? sqlite3_column_double(statement, 1)
-                                                                          : QString(mark).replace(u',', u'.').toDouble();
+        total += mark.compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0
+            ? sqlite3_column_double(statement, 1)
+            : QString(mark).replace(u',', u'.').toDouble();
     }
     sqlite3_finalize(statement);
     return total;
@@ -95,10 +94,12 @@ void plainFirstScreen(benchmark::State& state, const std::string& orderBy, bool 
 {
     sqlite3* db = plainConnection();
     for (auto _ : state) {
-        if (fillVouchers) sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr, nullptr);
+        if (fillVouchers)
+            sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr,
+                         nullptr);
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY " + orderBy).c_str(), -1, &statement,
-                           nullptr);
+        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY " + orderBy).c_str(),
+                           -1, &statement, nullptr);
         benchmark::DoNotOptimize(plainScreen(statement));
         sqlite3_finalize(statement);
         benchmark::DoNotOptimize(plainScalar(db, std::string("SELECT sum(Avoinna) FROM Ostolaskut") + openWhere));
@@ -122,10 +123,22 @@ void layerFirstScreen(benchmark::State& state, const char* field)
     }
 }
 
-void BM_ScreenByDueDate_Plain(benchmark::State& state) { plainFirstScreen(state, "\"Eräpäivä\", rowid", false); }
-void BM_ScreenByDueDate_Layer(benchmark::State& state) { layerFirstScreen(state, "Eräpäivä"); }
-void BM_ScreenByVoucher_Plain(benchmark::State& state) { plainFirstScreen(state, "Val(Tositenumero), rowid", true); }
-void BM_ScreenByVoucher_Layer(benchmark::State& state) { layerFirstScreen(state, "Tositenumero"); }
+void BM_ScreenByDueDate_Plain(benchmark::State& state)
+{
+    plainFirstScreen(state, "\"Eräpäivä\", rowid", false);
+}
+void BM_ScreenByDueDate_Layer(benchmark::State& state)
+{
+    layerFirstScreen(state, "Eräpäivä");
+}
+void BM_ScreenByVoucher_Plain(benchmark::State& state)
+{
+    plainFirstScreen(state, "Val(Tositenumero), rowid", true);
+}
+void BM_ScreenByVoucher_Layer(benchmark::State& state)
+{
+    layerFirstScreen(state, "Tositenumero");
+}
 
 void BM_MarkedTotal_Plain(benchmark::State& state)
 {
@@ -145,8 +158,10 @@ void BM_FindNextMarked_Plain(benchmark::State& state)
     sqlite3* db = plainConnection();
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            (std::string("SELECT Maksuehdotus FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
+            -1, &statement, nullptr);
         int row = 0;
         sqlite3_step(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -175,12 +190,15 @@ void plainSearch(benchmark::State& state, const char* condition, const QVariant&
     sqlite3* db = plainConnection();
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db,
-                           (std::string("SELECT * FROM Ostolaskut") + openWhere + "AND " + condition + " ORDER BY \"Eräpäivä\", rowid")
-                               .c_str(),
-                           -1, &statement, nullptr);
-        if (value.typeId() == QMetaType::Double) sqlite3_bind_double(statement, 1, value.toDouble());
-        else bindText(statement, 1, value.toString());
+        sqlite3_prepare_v2(
+            db,
+            (std::string("SELECT * FROM Ostolaskut") + openWhere + "AND " + condition + " ORDER BY \"Eräpäivä\", rowid")
+                .c_str(),
+            -1, &statement, nullptr);
+        if (value.typeId() == QMetaType::Double)
+            sqlite3_bind_double(statement, 1, value.toDouble());
+        else
+            bindText(statement, 1, value.toString());
         int rows = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) ++rows;
         benchmark::DoNotOptimize(rows);
@@ -204,9 +222,18 @@ void BM_SearchName_Plain(benchmark::State& state)
 {
     plainSearch(state, "\"Myyjän nimi\" LIKE ?1", QStringLiteral("%ja 12%"));
 }
-void BM_SearchName_Layer(benchmark::State& state) { layerSearch(state, "'ja 12"); }
-void BM_SearchSum_Plain(benchmark::State& state) { plainSearch(state, "Summa = ?1", 2500.0); }
-void BM_SearchSum_Layer(benchmark::State& state) { layerSearch(state, "2500,00"); }
+void BM_SearchName_Layer(benchmark::State& state)
+{
+    layerSearch(state, "'ja 12");
+}
+void BM_SearchSum_Plain(benchmark::State& state)
+{
+    plainSearch(state, "Summa = ?1", 2500.0);
+}
+void BM_SearchSum_Layer(benchmark::State& state)
+{
+    layerSearch(state, "2500,00");
+}
 
 void BM_OpenLedger(benchmark::State& state)
 {
@@ -228,9 +255,13 @@ void freshCopy(const QString& ledger, const QString& copy)
     sqlite3_open(copy.toUtf8().constData(), &db);
     jet::registerJetFunctions(db);
     sqlite3_exec(db, "UPDATE Ostolaskut SET Maksuehdotus = NULL", nullptr, nullptr, nullptr);
-    const std::string marked = "SELECT rowid FROM Ostolaskut WHERE Tila IN ('1','2') AND Avoinna <> 0 LIMIT " + std::to_string(recordedRows);
-    sqlite3_exec(db, ("UPDATE Ostolaskut SET Maksuehdotus = CASE WHEN Tila = '2' THEN '10' ELSE 'x' END, "
-                      "\"Monesko suoritus\" = CASE WHEN Tila = '2' THEN '1' END WHERE rowid IN (" + marked + ")").c_str(),
+    const std::string marked =
+        "SELECT rowid FROM Ostolaskut WHERE Tila IN ('1','2') AND Avoinna <> 0 LIMIT " + std::to_string(recordedRows);
+    sqlite3_exec(db,
+                 ("UPDATE Ostolaskut SET Maksuehdotus = CASE WHEN Tila = '2' THEN '10' ELSE 'x' END, "
+                  "\"Monesko suoritus\" = CASE WHEN Tila = '2' THEN '1' END WHERE rowid IN ("
+                  + marked + ")")
+                     .c_str(),
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -245,8 +276,11 @@ QString benchCopy()
 void plainRecording(sqlite3* db)
 {
     sqlite3_stmt* walk = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT rowid, Tila, Avoinna FROM Ostolaskut") + openWhere +
-                            "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid").c_str(), -1, &walk, nullptr);
+    sqlite3_prepare_v2(db,
+                       (std::string("SELECT rowid, Tila, Avoinna FROM Ostolaskut") + openWhere
+                        + "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid")
+                           .c_str(),
+                       -1, &walk, nullptr);
     std::vector<std::tuple<sqlite3_int64, std::string, double>> rows;
     while (sqlite3_step(walk) == SQLITE_ROW)
         rows.emplace_back(sqlite3_column_int64(walk, 0), reinterpret_cast<const char*>(sqlite3_column_text(walk, 1)),
@@ -257,9 +291,11 @@ void plainRecording(sqlite3* db)
     sqlite3_stmt* history = nullptr;
     sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Tila = '4' WHERE rowid = last_insert_rowid()", -1, &history, nullptr);
     sqlite3_stmt* pay = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Maksuehdotus = NULL, "
-                           "Maksueränumero = '1', \"Suorituksen tositenumero\" = '1', Maksutili = '****', "
-                           "\"Monesko suoritus\" = ?5, Reskontratunniste = ?6 WHERE rowid = ?1", -1, &pay, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Maksuehdotus = NULL, "
+                       "Maksueränumero = '1', \"Suorituksen tositenumero\" = '1', Maksutili = '****', "
+                       "\"Monesko suoritus\" = ?5, Reskontratunniste = ?6 WHERE rowid = ?1",
+                       -1, &pay, nullptr);
     int nextId = invoiceCount + 1;
     for (const auto& [rowid, state, open] : rows) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -323,13 +359,15 @@ void BM_MarkDue_Plain(benchmark::State& state)
     const double due = vb::toDateSerial(QDate(2024, 6, 1));
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE \"Eräpäivä\" <= ?1", -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE \"Eräpäivä\" <= ?1", -1, &statement,
+                           nullptr);
         sqlite3_bind_double(statement, 1, due);
         sqlite3_step(statement);
         sqlite3_finalize(statement);
         // The open items are read again, as the command's reload does.
-        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(
+            db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+            &statement, nullptr);
         benchmark::DoNotOptimize(plainScreen(statement));
         sqlite3_finalize(statement);
     }

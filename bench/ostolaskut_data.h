@@ -11,10 +11,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <QString>
 #include <QStringList>
 #include <random>
-#include <sqlite3.h>
 
 constexpr int invoiceCount = 100000;
 
@@ -31,10 +31,12 @@ inline void fillLedger(sqlite3* db)
     QStringList placeholders;
     for (int i = 1; i <= 39; ++i) placeholders.append(QStringLiteral("?%1").arg(i));
     sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
-                       &invoice, nullptr);
+    sqlite3_prepare_v2(
+        db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
+        &invoice, nullptr);
     sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting,
+                       nullptr);
     const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
     for (int n = 1; n <= invoiceCount; ++n) {
         const int seller = int(random() % 400);

@@ -15,6 +15,7 @@
 #include "register/kotiedosto.h"
 #include "register_data.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -57,12 +57,17 @@ void perusPaivitys(const QString& vanha, const QString& uusi)
     QStringList sarakkeet, vanhat;
     for (int k = 0; k < 37; ++k) {
         const jet::FieldDef& kentta = myyjienKentat()[k];
-        sarakkeet << QStringLiteral("\"%1\" %2").arg(kentta.name, kentta.type == jet::DaoType::Memo ? "TEXT" : "TEXT(255)");
+        sarakkeet
+            << QStringLiteral("\"%1\" %2").arg(kentta.name, kentta.type == jet::DaoType::Memo ? "TEXT" : "TEXT(255)");
         if (k < 34) vanhat << QStringLiteral("\"%1\"").arg(kentta.name);
     }
     suorita(db, "BEGIN");
     suorita(db, QStringLiteral("CREATE TABLE \"Myyjät\" (%1)").arg(sarakkeet.join(',')).toUtf8().constData());
-    suorita(db, QStringLiteral("INSERT INTO \"Myyjät\" (%1) SELECT %1 FROM vanha.\"Myyjät\"").arg(vanhat.join(',')).toUtf8().constData());
+    suorita(db,
+            QStringLiteral("INSERT INTO \"Myyjät\" (%1) SELECT %1 FROM vanha.\"Myyjät\"")
+                .arg(vanhat.join(','))
+                .toUtf8()
+                .constData());
     suorita(db, "CREATE TABLE zzRajattu AS SELECT * FROM vanha.zzRajattu");
     suorita(db, "COMMIT");
     sqlite3_close(db);
@@ -107,8 +112,9 @@ int main(int argc, char** argv)
     std::vector<Tulos> tulokset;
 
     QString oma, perus;
-    tulokset.push_back({"VapaaMyyjanumero",
-                        millisekunnit([&] { oma = VapaaMyyjanumero(rekisteri, QStringLiteral("Myyjät"), QStringLiteral("Numero")); }),
+    tulokset.push_back({"VapaaMyyjanumero", millisekunnit([&] {
+                            oma = VapaaMyyjanumero(rekisteri, QStringLiteral("Myyjät"), QStringLiteral("Numero"));
+                        }),
                         millisekunnit([&] { perus = perusVapaaNumero(rekisteri); })});
     if (oma != perus) std::printf("  next numbers differ: %s and %s\n", qPrintable(oma), qPrintable(perus));
 
@@ -119,21 +125,25 @@ int main(int argc, char** argv)
         for (const QString& nimi : QDir(kansio).entryList(QDir::Files)) QFile::remove(kansio + u'/' + nimi);
         QFile::copy(vanhaMalli, paivitettava);
     };
-    tulokset.push_back({"upgrade of the 34-field register", millisekunnit([] { LisaaKentatMyyjakortistoon(); }, vanhaPaikalleen),
-                        millisekunnit([&] { perusPaivitys(paivitettava, gYrityksenHakemisto + QStringLiteral("uusi.tmp")); },
-                                      vanhaPaikalleen)});
-    if (jet::Database::open(paivitettava).fields(QStringLiteral("Myyjät")).size() != 37) std::printf("  the upgrade failed\n");
+    tulokset.push_back(
+        {"upgrade of the 34-field register", millisekunnit([] { LisaaKentatMyyjakortistoon(); }, vanhaPaikalleen),
+         millisekunnit([&] { perusPaivitys(paivitettava, gYrityksenHakemisto + QStringLiteral("uusi.tmp")); },
+                       vanhaPaikalleen)});
+    if (jet::Database::open(paivitettava).fields(QStringLiteral("Myyjät")).size() != 37)
+        std::printf("  the upgrade failed\n");
     vanhaPaikalleen();
     QFile::remove(paivitettava);
     QFile::rename(talteen, rekisteri);
 
     gKortistoKanta = rekisteri;
     gKortistoTaulu = QStringLiteral("Myyjät");
-    tulokset.push_back({"OtaKortistoKayttoon", millisekunnit([] { OtaKortistoKayttoon(false); }, [] { gKortistoRs.reset(); }),
+    tulokset.push_back({"OtaKortistoKayttoon",
+                        millisekunnit([] { OtaKortistoKayttoon(false); }, [] { gKortistoRs.reset(); }),
                         millisekunnit([&] { perusKayttoon(rekisteri); })});
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);
-    if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("the run asked or reported something\n");
+    if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
+        std::printf("the run asked or reported something\n");
     return 0;
 }

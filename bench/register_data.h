@@ -7,13 +7,13 @@
 #include "platform/jet/transaction.h"
 #include "register/koastuote.h"
 
+#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace kortistodata {
@@ -22,8 +22,8 @@ constexpr int myyjia = 20000;
 
 const char* const etunimet[] = {"Matti", "Liisa", "Jussi", "Äijälä", "Pirkko", "Öhman", "Kaisa", "Väinö"};
 const char* const yhtiot[] = {"Oy", "Ab", "Ky", "Tmi", "Oyj"};
-const char* const paikat[] = {"00100 HELSINKI", "33100 TAMPERE", "20100 TURKU", "90100 OULU", "40100 JYVÄSKYLÄ",
-                              "65100 VAASA", "96100 ROVANIEMI", "15110 LAHTI"};
+const char* const paikat[] = {"00100 HELSINKI",  "33100 TAMPERE", "20100 TURKU",     "90100 OULU",
+                              "40100 JYVÄSKYLÄ", "65100 VAASA",   "96100 ROVANIEMI", "15110 LAHTI"};
 
 inline QVariantList myyja(int i, int kenttia)
 {
@@ -32,17 +32,30 @@ inline QVariantList myyja(int i, int kenttia)
         const QString nimi = myyjienKentat()[k].name;
         QVariant arvo;
         if (nimi == u"Nimi")
-            arvo = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(etunimet[i % 8])).arg(i).arg(QString::fromUtf8(yhtiot[i % 5]));
-        else if (nimi == u"Osoite") arvo = QStringLiteral("Teollisuuskatu %1 B %2").arg(i % 97 + 1).arg(i % 13);
-        else if (nimi == u"Paikka") arvo = QString::fromUtf8(paikat[i % 8]);
-        else if (nimi == u"Numero") arvo = i % 50 == 7 ? QStringLiteral("A%1").arg(i) : QString::number(1001 + i);
-        else if (nimi == u"Tili") arvo = QStringLiteral("123456-785");
-        else if (nimi == u"IBAN") arvo = i % 3 ? QStringLiteral("FI21 1234 5600 0007 85") : QVariant();
-        else if (nimi == u"BIC") arvo = QStringLiteral("NDEAFIHH");
-        else if (nimi == u"Pankki") arvo = QStringLiteral("Nordea");
-        else if (nimi == u"Y-tunnus") arvo = QStringLiteral("%1-%2").arg(1000000 + i).arg(i % 10);
-        else if (nimi == u"Muistio1") arvo = QStringLiteral("Toimitusehdot: vapaasti varastossa.\r\nYhteyshenkilö vaihtuu %1.").arg(i);
-        else if (nimi == u"Vapaa1") arvo = QStringLiteral("14 pv netto");
+            arvo = QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromUtf8(etunimet[i % 8]))
+                       .arg(i)
+                       .arg(QString::fromUtf8(yhtiot[i % 5]));
+        else if (nimi == u"Osoite")
+            arvo = QStringLiteral("Teollisuuskatu %1 B %2").arg(i % 97 + 1).arg(i % 13);
+        else if (nimi == u"Paikka")
+            arvo = QString::fromUtf8(paikat[i % 8]);
+        else if (nimi == u"Numero")
+            arvo = i % 50 == 7 ? QStringLiteral("A%1").arg(i) : QString::number(1001 + i);
+        else if (nimi == u"Tili")
+            arvo = QStringLiteral("123456-785");
+        else if (nimi == u"IBAN")
+            arvo = i % 3 ? QStringLiteral("FI21 1234 5600 0007 85") : QVariant();
+        else if (nimi == u"BIC")
+            arvo = QStringLiteral("NDEAFIHH");
+        else if (nimi == u"Pankki")
+            arvo = QStringLiteral("Nordea");
+        else if (nimi == u"Y-tunnus")
+            arvo = QStringLiteral("%1-%2").arg(1000000 + i).arg(i % 10);
+        else if (nimi == u"Muistio1")
+            arvo = QStringLiteral("Toimitusehdot: vapaasti varastossa.\r\nYhteyshenkilö vaihtuu %1.").arg(i);
+        else if (nimi == u"Vapaa1")
+            arvo = QStringLiteral("14 pv netto");
         arvot << arvo;
     }
     return arvot;
@@ -124,10 +137,15 @@ inline double alkuluku(const unsigned char* teksti)
     bool piste = false;
     for (const unsigned char* c = teksti; *c && n < 62; ++c) {
         if (*c == ' ') continue;
-        if (*c >= '0' && *c <= '9') luku[n++] = static_cast<char>(*c);
-        else if (*c == '.' && !piste) { piste = true; luku[n++] = '.'; }
-        else if ((*c == '-' || *c == '+') && n == 0) luku[n++] = static_cast<char>(*c);
-        else break;
+        if (*c >= '0' && *c <= '9')
+            luku[n++] = static_cast<char>(*c);
+        else if (*c == '.' && !piste) {
+            piste = true;
+            luku[n++] = '.';
+        } else if ((*c == '-' || *c == '+') && n == 0)
+            luku[n++] = static_cast<char>(*c);
+        else
+            break;
     }
     luku[n] = 0;
     return n ? std::strtod(luku, nullptr) : 0;
@@ -148,7 +166,8 @@ inline void tulostaSuhteet(const std::vector<Tulos>& tulokset)
     for (const Tulos& t : tulokset) {
         const double suhde = t.oma / t.perus;
         tavoite = tavoite && suhde <= 1.5;
-        std::printf("%-34s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde, suhde <= 1.5 ? "" : "  (target 1.5x)");
+        std::printf("%-34s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde,
+                    suhde <= 1.5 ? "" : "  (target 1.5x)");
     }
     std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
 }

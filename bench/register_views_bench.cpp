@@ -44,7 +44,8 @@ void vainViimeiseltaPuuttuuIban(const QString& polku)
 sqlite3_int64 perusIbanHaku(sqlite3* db)
 {
     sqlite3_stmt* lause = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE rowid > ?1 AND ifnull(IBAN, '') = '' ORDER BY rowid LIMIT 1",
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid FROM \"Myyjät\" WHERE rowid > ?1 AND ifnull(IBAN, '') = '' ORDER BY rowid LIMIT 1",
                        -1, &lause, nullptr);
     sqlite3_bind_int64(lause, 1, 1);
     sqlite3_int64 loytyi = 0;
@@ -59,8 +60,9 @@ void perusRivinvaihdot(const QString& polku)
     QStringList sijoitukset;
     for (const jet::FieldDef& kentta : myyjienKentat())
         if (kentta.type == jet::DaoType::Text)
-            sijoitukset << QStringLiteral("\"%1\" = replace(replace(replace(ifnull(\"%1\", ''), char(13), ' '), char(10), ' '), "
-                                          "char(9), ' ')")
+            sijoitukset << QStringLiteral(
+                               "\"%1\" = replace(replace(replace(ifnull(\"%1\", ''), char(13), ' '), char(10), ' '), "
+                               "char(9), ' ')")
                                .arg(kentta.name);
     suorita(db, "BEGIN");
     suorita(db, QStringLiteral("UPDATE \"Myyjät\" SET %1").arg(sijoitukset.join(", ")).toUtf8().constData());
@@ -151,17 +153,20 @@ int main(int argc, char** argv)
     avaaKortistonRs(kanta, gKortistoTaulu);
     sqlite3* yhteys = avaa(rekisteri);
     // A recordset opened anew each time: its finds keep what they have read.
-    tulokset.push_back({"next seller without an IBAN", millisekunnit([] { etsiSeuraavaIlmanIbania(*gKortistoRs); },
-                                                                   [&] { avaaKortistonRs(kanta, gKortistoTaulu); }),
-                        millisekunnit([&] { perusIbanHaku(yhteys); })});
-    if (gKortistoRs->absolutePosition() != myyjia - 1) std::printf("  the search stopped at row %d\n", gKortistoRs->absolutePosition());
+    tulokset.push_back(
+        {"next seller without an IBAN",
+         millisekunnit([] { etsiSeuraavaIlmanIbania(*gKortistoRs); }, [&] { avaaKortistonRs(kanta, gKortistoTaulu); }),
+         millisekunnit([&] { perusIbanHaku(yhteys); })});
+    if (gKortistoRs->absolutePosition() != myyjia - 1)
+        std::printf("  the search stopped at row %d\n", gKortistoRs->absolutePosition());
     sqlite3_close(yhteys);
     tulokset.push_back({"line-break replacement", millisekunnit([] { korvaaRivinvaihdot(*gKortistoRs); }),
                         millisekunnit([&] { perusRivinvaihdot(rekisteri); })});
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);
-    if (!kehotteet.problems.isEmpty()) std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    if (!kehotteet.problems.isEmpty())
+        std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
     os::setTextEditor({});
     return 0;
 }

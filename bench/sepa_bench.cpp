@@ -5,6 +5,8 @@
 // invoices, from its payment table to the closed file, beside the same inserts and a plain loop
 // writing 300-character lines with QFile. Prints the ratios against the target of at most 3 times
 // the baseline.
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/sepa.h"
@@ -13,9 +15,8 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,7 +25,6 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -45,14 +45,14 @@ std::vector<Lasku> laskut(int maara)
     std::vector<Lasku> tulos;
     for (int i = 0; i < maara; ++i) {
         const bool ulkomaa = i % 7 == 6;
-        tulos.push_back({QStringLiteral("Myyjä & Poika %1 Oy").arg(i), QString::number(i % 50), QString::number(10000 + i),
-                         i % 2 ? QStringLiteral("RF18539007547034") : QStringLiteral("13"),
+        tulos.push_back({QStringLiteral("Myyjä & Poika %1 Oy").arg(i), QString::number(i % 50),
+                         QString::number(10000 + i), i % 2 ? QStringLiteral("RF18539007547034") : QStringLiteral("13"),
                          ulkomaa ? QStringLiteral("DE89370400440532013000") : QStringLiteral("FI2112345600000785"),
                          ulkomaa ? QStringLiteral("COBADEFFXXX") : QString(), tyypit[i % 7],
                          QStringLiteral("Lasku %1, kiitos tilauksesta ja hyvää päivänjatkoa").arg(i),
-                         ulkomaa ? QStringLiteral("Hauptstraße %1").arg(i) : QString(), ulkomaa ? QStringLiteral("Köln") : QString(),
-                         ulkomaa ? QStringLiteral("DE") : QString(), QDate(2024, 5, 2), QDate(2024, 6, i % 2 ? 10 : 20),
-                         100.0 + i % 977});
+                         ulkomaa ? QStringLiteral("Hauptstraße %1").arg(i) : QString(),
+                         ulkomaa ? QStringLiteral("Köln") : QString(), ulkomaa ? QStringLiteral("DE") : QString(),
+                         QDate(2024, 5, 2), QDate(2024, 6, i % 2 ? 10 : 20), 100.0 + i % 977});
     }
     return tulos;
 }
@@ -69,17 +69,20 @@ void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     jet::Transaction tapahtuma(kanta);
     for (const Lasku& l : rivit) {
-        kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, Viitenumero, "
-                                     "[Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, IBAN, BIC, "
-                                     "Osoite1, Osoite2, Maakoodi, [Myyjän tili]) "
-                                     "VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?, '123456-785')"),
-                      {l.myyja, l.numero, l.laskunumero, l.viite, l.laskunPvm, l.summa, l.erapaiva, l.summa, l.tyyppi,
-                       l.viesti, l.iban, l.bic, l.osoite1, l.osoite2, l.maakoodi});
+        kanta.execute(
+            QStringLiteral("INSERT INTO Ostolaskut (Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, Viitenumero, "
+                           "[Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, IBAN, BIC, "
+                           "Osoite1, Osoite2, Maakoodi, [Myyjän tili]) "
+                           "VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?, '123456-785')"),
+            {l.myyja, l.numero, l.laskunumero, l.viite, l.laskunPvm, l.summa, l.erapaiva, l.summa, l.tyyppi, l.viesti,
+             l.iban, l.bic, l.osoite1, l.osoite2, l.maakoodi});
     }
     tapahtuma.commit();
     jet::Database myyjat = jet::Database::create(gYrityksenHakemisto + rekisteri);
     myyjat.execute(QStringLiteral("CREATE TABLE Myyjät (Numero TEXT(255), Asno TEXT(255))"));
-    for (int i = 0; i < 50; ++i) myyjat.execute(QStringLiteral("INSERT INTO Myyjät VALUES (?, ?)"), {QString::number(i), QStringLiteral("AS%1").arg(i)});
+    for (int i = 0; i < 50; ++i)
+        myyjat.execute(QStringLiteral("INSERT INTO Myyjät VALUES (?, ?)"),
+                       {QString::number(i), QStringLiteral("AS%1").arg(i)});
 }
 
 // The program's way: the payment table from the open items, then the file.
@@ -93,7 +96,8 @@ void ohjelma(const QString& tiedosto)
     const auto rs = jet::Database::open(gYrityksenHakemisto + QStringLiteral("sepa.tmp"))
                         .openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY Maksupäivä"));
     SepaTiedosto ulos(tiedosto);
-    SEPA_Tilisiirto_Aloita(ulos, rs->recordCount(), QStringLiteral("Maksaja Oy"), QStringLiteral("12345678"), QStringLiteral("false"));
+    SEPA_Tilisiirto_Aloita(ulos, rs->recordCount(), QStringLiteral("Maksaja Oy"), QStringLiteral("12345678"),
+                           QStringLiteral("false"));
     QVariant paiva;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         if (rs->value(QStringLiteral("Maksupäivä")) != paiva) {
@@ -131,14 +135,16 @@ void perustasonTaulu(const QString& kansio, const std::vector<Lasku>& rivit)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QDir(kansio).filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "DROP TABLE IF EXISTS Maksulista; CREATE TABLE Maksulista (Myyja TEXT, Osoite1 TEXT, Osoite2 TEXT, "
-                     "Maakoodi TEXT, Nro TEXT, Laskunnumero TEXT, Pvm REAL, Tavara TEXT, Viite TEXT, Tili TEXT, IBAN TEXT, "
-                     "BIC TEXT, Kassapaiva REAL, Kassasumma REAL, Summa REAL, Erapaiva REAL, Avoinna REAL, Maksetaan REAL, "
-                     "Alennus REAL, Ylikorko REAL, Avoimeksi REAL, Maksupaiva REAL, Tyyppi TEXT, Viesti TEXT, E2E TEXT)",
+    sqlite3_exec(db,
+                 "DROP TABLE IF EXISTS Maksulista; CREATE TABLE Maksulista (Myyja TEXT, Osoite1 TEXT, Osoite2 TEXT, "
+                 "Maakoodi TEXT, Nro TEXT, Laskunnumero TEXT, Pvm REAL, Tavara TEXT, Viite TEXT, Tili TEXT, IBAN TEXT, "
+                 "BIC TEXT, Kassapaiva REAL, Kassasumma REAL, Summa REAL, Erapaiva REAL, Avoinna REAL, Maksetaan REAL, "
+                 "Alennus REAL, Ylikorko REAL, Avoimeksi REAL, Maksupaiva REAL, Tyyppi TEXT, Viesti TEXT, E2E TEXT)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* lisays = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Maksulista VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &lisays, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Maksulista VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
+                       &lisays, nullptr);
     for (const Lasku& l : rivit) {
         const QString tekstit[] = {l.myyja, l.osoite1, l.osoite2, l.maakoodi, l.numero, l.laskunumero};
         int i = 1;
@@ -213,7 +219,9 @@ void perustasoLm02(const QString& kansio, const std::vector<Lasku>& rivit, const
     perustasonTaulu(kansio, rivit);
     QFile ulos(tiedosto);
     ulos.open(QIODevice::WriteOnly);
-    const auto rivi = [&](const QString& teksti) { ulos.write(teksti.leftJustified(300, u' ', true).toLatin1() + "\r\n"); };
+    const auto rivi = [&](const QString& teksti) {
+        ulos.write(teksti.leftJustified(300, u' ', true).toLatin1() + "\r\n");
+    };
     for (const QDate& paiva : {QDate(2024, 6, 10), QDate(2024, 6, 20)}) {
         rivi(QStringLiteral("LM020012345600000785012345678") + paiva.toString(QStringLiteral("yyMMdd")));
         qint64 sentit = 0;
@@ -222,10 +230,11 @@ void perustasoLm02(const QString& kansio, const std::vector<Lasku>& rivit, const
             const qint64 summa = qRound64(l.summa * 100);
             sentit += summa;
             rivi(QStringLiteral("LM021012345600000785") + l.myyja.leftJustified(30, u' ', true) + QString(40, u' ')
-                 + QStringLiteral("12345600000785 89") + l.tyyppi + l.viesti.leftJustified(70, u' ', true) + QString(8, u' ')
-                 + QStringLiteral("%1").arg(summa, 12, 10, QLatin1Char('0')) + u'0');
+                 + QStringLiteral("12345600000785 89") + l.tyyppi + l.viesti.leftJustified(70, u' ', true)
+                 + QString(8, u' ') + QStringLiteral("%1").arg(summa, 12, 10, QLatin1Char('0')) + u'0');
         }
-        rivi(QStringLiteral("LM029012345600000785012345678240531") + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0')));
+        rivi(QStringLiteral("LM029012345600000785012345678240531")
+             + QStringLiteral("%1").arg(sentit, 13, 10, QLatin1Char('0')));
     }
 }
 
@@ -257,19 +266,23 @@ int main(int argc, char** argv)
         QTemporaryDir kansio;
         const std::vector<Lasku> rivit = laskut(maara);
         luoYritys(kansio.path(), rivit);
-        const auto vertaa = [&](const char* laji, const std::function<void()>& oma, const std::function<void()>& perus) {
+        const auto vertaa = [&](const char* laji, const std::function<void()>& oma,
+                                const std::function<void()>& perus) {
             const double ohjelmanAika = millisekunnit(oma);
             const double perusAika = millisekunnit(perus);
             const double suhde = ohjelmanAika / perusAika;
             tavoite = tavoite && suhde <= 3;
             std::printf("%-6s %-8d %12.1f %12.1f %7.2fx%s\n", laji, maara, ohjelmanAika, perusAika, suhde,
                         suhde <= 3 ? "" : "  (target 3x)");
-            if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty()) std::printf("  the run asked or reported something\n");
+            if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
+                std::printf("  the run asked or reported something\n");
         };
-        vertaa("SEPA", [&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); },
-               [&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
-        vertaa("LM02", [&] { lm02(kansio.filePath(QStringLiteral("maksut.lmp"))); },
-               [&] { perustasoLm02(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.lmp"))); });
+        vertaa(
+            "SEPA", [&] { ohjelma(kansio.filePath(QStringLiteral("maksut.xml"))); },
+            [&] { perustaso(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.xml"))); });
+        vertaa(
+            "LM02", [&] { lm02(kansio.filePath(QStringLiteral("maksut.lmp"))); },
+            [&] { perustasoLm02(kansio.path(), rivit, kansio.filePath(QStringLiteral("perus.lmp"))); });
         gAvoimetRs.reset();
     }
     std::printf("target at most 3x the plain baseline: %s\n", tavoite ? "met" : "NOT met");

@@ -128,7 +128,8 @@ void frmKelvioMuistio::rakennaYlarivi(QVBoxLayout* asettelu)
     rivi->addWidget(txtEtsi_, 1);
     connect(nappi(this, rivi, QStringLiteral("cmdEtsi_0"), QStringLiteral("Etsi Seuraava >>")), &QPushButton::clicked,
             this, [this] { cmdEtsi_Click(muistio::Eteenpain); });
-    chkSamaKirjasinkoko_ = ui::control<QCheckBox>(this, QStringLiteral("chkSamaKirjasinkoko"), QStringLiteral("sama kirjasinkoko"));
+    chkSamaKirjasinkoko_ =
+        ui::control<QCheckBox>(this, QStringLiteral("chkSamaKirjasinkoko"), QStringLiteral("sama kirjasinkoko"));
     chkSamaKirjasinkoko_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     rivi->addWidget(chkSamaKirjasinkoko_);
     rivi->addWidget(ui::control<QLabel>(this, QStringLiteral("lblKorvaava"), QStringLiteral("Korvaava:")));
@@ -140,7 +141,8 @@ void frmKelvioMuistio::rakennaYlarivi(QVBoxLayout* asettelu)
     connect(nappi(this, rivi, QStringLiteral("cmdPoistu"), QStringLiteral("Poistu")), &QPushButton::clicked, this,
             &QWidget::close);
     // Esc presses it; it lies under the text, as the window's cancel button.
-    auto* keskita = ui::control<QPushButton>(this, QStringLiteral("cmdKeskitaIkkuna"), QStringLiteral("Keskitä ikkuna"));
+    auto* keskita =
+        ui::control<QPushButton>(this, QStringLiteral("cmdKeskitaIkkuna"), QStringLiteral("Keskitä ikkuna"));
     keskita->hide();
     connect(keskita, &QPushButton::clicked, this, &frmKelvioMuistio::cmdKeskitaIkkuna_Click);
     asettelu->addLayout(rivi);
@@ -163,8 +165,8 @@ QMenu* frmKelvioMuistio::rakennaTiedostoValikko(QMenuBar* valikot)
 {
     QMenu* tiedosto = valikot->addMenu(QStringLiteral("Tiedosto"));
     tiedosto->setObjectName(QStringLiteral("mnuTiedosto"));
-    mnuMonista_ = kohta(tiedosto, QStringLiteral("mnuMonista"), QStringLiteral("Monista (uusi ikkuna samalla sisällöllä)"),
-                        [this] { mnuMonista_Click(); });
+    mnuMonista_ = kohta(tiedosto, QStringLiteral("mnuMonista"),
+                        QStringLiteral("Monista (uusi ikkuna samalla sisällöllä)"), [this] { mnuMonista_Click(); });
     mnuUusiIkkuna_ = kohta(tiedosto, QStringLiteral("mnuUusiIkkuna"), QStringLiteral("Uusi ikkuna"),
                            [this] { mnuUusiIkkuna_Click(); });
     kohta(tiedosto, QStringLiteral("mnuUusi"), QStringLiteral("Tyhjennä"), [this] { mnuUusi_Click(); });
@@ -174,9 +176,9 @@ QMenu* frmKelvioMuistio::rakennaTiedostoValikko(QMenuBar* valikot)
     kohta(tiedosto, QStringLiteral("mnuTallennaNimella"), QStringLiteral("Tallenna nimellä .."),
           [this] { trapped(2024032026, moduuli, "mnuTallennaNimella_Click", [&] { tallennaNimella(); }); });
     tiedosto->addSeparator();
-    mnuTulostaOletustulostimelle_ = kohta(tiedosto, QStringLiteral("mnuTulostaOletustulostimelle"),
-                                          QStringLiteral("Tulosta oletustulostimelle"),
-                                          [this] { mnuTulostaOletustulostimelle_Click(); });
+    mnuTulostaOletustulostimelle_ =
+        kohta(tiedosto, QStringLiteral("mnuTulostaOletustulostimelle"), QStringLiteral("Tulosta oletustulostimelle"),
+              [this] { mnuTulostaOletustulostimelle_Click(); });
     kohta(tiedosto, QStringLiteral("mnuTulosta"), QStringLiteral("Tulosta"), [this] { mnuTulosta_Click(); });
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuSulje"), QStringLiteral("Sulje"), [this] { close(); });
@@ -189,11 +191,11 @@ void frmKelvioMuistio::rakennaOhjeValikko(QMenuBar* valikot)
 {
     QMenu* ohje = valikot->addMenu(QStringLiteral("Ohje"));
     ohje->setObjectName(QStringLiteral("mnuOhje"));
-    kohta(ohje, QStringLiteral("mnuEtatuki"), QStringLiteral("&Etätuki"), [] { core::run(core::hooks().remoteSupport); });
-    kohta(ohje, QStringLiteral("mnuOhjesivu"), QStringLiteral("Ohjesivu netissä"),
-          [] {
-              if (const auto& avaa = core::hooks().openHelpPage) avaa(ohjeavain::muistioohje);
-          });
+    kohta(ohje, QStringLiteral("mnuEtatuki"), QStringLiteral("&Etätuki"),
+          [] { core::run(core::hooks().remoteSupport); });
+    kohta(ohje, QStringLiteral("mnuOhjesivu"), QStringLiteral("Ohjesivu netissä"), [] {
+        if (const auto& avaa = core::hooks().openHelpPage) avaa(ohjeavain::muistioohje);
+    });
     kohta(ohje, QStringLiteral("mnuMaaAsetukset"), QStringLiteral("Näytä maa -asetuksia ja ympäristötietoja"),
           [] { core::run(core::hooks().showLocaleReport); });
     kohta(ohje, QStringLiteral("mnuTietojaKelvioMuistiosta"), QStringLiteral("&Tietoja Kelvio Muistiosta ..."),
@@ -303,7 +305,8 @@ bool frmKelvioMuistio::tallenna()
 
 bool frmKelvioMuistio::tallennaNimella()
 {
-    const QString polku = fe_TallennaTiedosto(tiedosto_, lblHakemisto, QStringLiteral("Tallenna"), lblSuodatin_, lblExt_);
+    const QString polku =
+        fe_TallennaTiedosto(tiedosto_, lblHakemisto, QStringLiteral("Tallenna"), lblSuodatin_, lblExt_);
     if (polku.isEmpty() || !kirjoita(polku, QStringLiteral("Tallennettu nimelle "))) return false;
     tiedosto_ = polku;
     otsikkorivi();
@@ -318,7 +321,7 @@ bool frmKelvioMuistio::kirjoita(const QString& polku, const QString& viesti)
         && ui::MsgBox(QStringLiteral("Tekstissä on merkkejä, joita tiedostoon ei voi tallentaa (ensimmäinen: ") + merkki
                           + QStringLiteral("). Tallennetaanko ne kysymysmerkkeinä?"),
                       ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("TALLENNETAANKO?"))
-               != ui::vbYes)
+            != ui::vbYes)
         return false;
     muistio::kirjoitaTiedosto(polku, teksti());
     tallennettu_ = teksti();
@@ -353,9 +356,8 @@ muistio::Sijainti frmKelvioMuistio::sijainti() const
 
 void frmKelvioMuistio::alaohje()
 {
-    trapped(2024032029, moduuli, "alaohje", [&] {
-        lblTiedot_->setText(muistio::alaohje(sijainti(), tiedosto_, muutettu(), viesti_));
-    });
+    trapped(2024032029, moduuli, "alaohje",
+            [&] { lblTiedot_->setText(muistio::alaohje(sijainti(), tiedosto_, muutettu(), viesti_)); });
 }
 
 void frmKelvioMuistio::otsikkorivi()
@@ -385,9 +387,9 @@ void frmKelvioMuistio::cmdEtsi_Click(int suunta)
         suunta_ = suunta;
         const QTextCursor valinta = txtKelvioMuistio_->textCursor();
         const QString haettava = txtEtsi_->text();
-        const qsizetype kohta = muistio::etsi(teksti(), haettava, static_cast<muistio::Suunta>(suunta),
-                                              valinta.selectionStart(), valinta.selectionEnd() - valinta.selectionStart(),
-                                              chkSamaKirjasinkoko_->isChecked());
+        const qsizetype kohta =
+            muistio::etsi(teksti(), haettava, static_cast<muistio::Suunta>(suunta), valinta.selectionStart(),
+                          valinta.selectionEnd() - valinta.selectionStart(), chkSamaKirjasinkoko_->isChecked());
         if (kohta < 0) return;
         QTextCursor loytyi(txtKelvioMuistio_->document());
         loytyi.setPosition(static_cast<int>(kohta));
@@ -405,8 +407,10 @@ void frmKelvioMuistio::etsiUudelleen()
 void frmKelvioMuistio::Form_KeyDown()
 {
     trapped(2024032010, moduuli, "Form_KeyDown", [&] {
-        if (txtEtsi_->text().isEmpty()) txtEtsi_->setFocus();
-        else etsiUudelleen();
+        if (txtEtsi_->text().isEmpty())
+            txtEtsi_->setFocus();
+        else
+            etsiUudelleen();
     });
 }
 

@@ -75,19 +75,18 @@ QString alaohje(const Sijainti& sijainti, const QString& tiedosto, bool muutettu
     const QString tiedostosta = QStringLiteral(" Tiedosto:") + tiedosto;
     if (sijainti.pituus >= pitkaTeksti)
         return va(QStringLiteral("pos: ") + QString::number(sijainti.kohta), sijainninLeveys) + tiedostosta
-               + QStringLiteral("   ") + viesti;
+            + QStringLiteral("   ") + viesti;
     const QString rivilta = QStringLiteral("Rivi ") + QString::number(sijainti.rivi) + u'/'
-                            + QString::number(sijainti.riveja) + QStringLiteral(", Sarake ")
-                            + QString::number(sijainti.sarake);
+        + QString::number(sijainti.riveja) + QStringLiteral(", Sarake ") + QString::number(sijainti.sarake);
     return va(rivilta, sijainninLeveys) + tiedostosta
-           + (muutettu ? QStringLiteral(" (tallettamattomia muutoksia)") : QString()) + QStringLiteral("   ") + viesti;
+        + (muutettu ? QStringLiteral(" (tallettamattomia muutoksia)") : QString()) + QStringLiteral("   ") + viesti;
 }
 
 QString otsikkorivi(const QString& tiedosto)
 {
     // The family's notes program shares this window under its own name.
-    const QString ohjelma = gQYProjekti == QLatin1String("QK") ? QStringLiteral("Kelvio Muistio")
-                                                                : QStringLiteral("Divividuvur");
+    const QString ohjelma =
+        gQYProjekti == QLatin1String("QK") ? QStringLiteral("Kelvio Muistio") : QStringLiteral("Divividuvur");
     return tiedosto.isEmpty() ? ohjelma : fe_PaljasTiedosto(tiedosto) + QStringLiteral(" - ") + ohjelma;
 }
 

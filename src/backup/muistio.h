@@ -10,8 +10,8 @@
 namespace muistio {
 
 // The text between the window and its files or the clipboard.
-QString ikkunanTeksti(const QString& tiedostonTeksti);   // CR LF -> LF
-QString tiedostonTeksti(const QString& ikkunanTeksti);   // LF -> CR LF
+QString ikkunanTeksti(const QString& tiedostonTeksti);  // CR LF -> LF
+QString tiedostonTeksti(const QString& ikkunanTeksti);  // LF -> CR LF
 
 // The whole file in Windows-1252, for the window. Throws the run-time's file errors.
 QString lueTiedosto(const QString& polku);

@@ -34,7 +34,8 @@ QStringList ohjelmakansiot()
     kansiot << QStringLiteral("c:\\ravarade");
 #endif
     kansiot << os::programFolder();
-    for (const QString& kansio : os::environmentVariable(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts))
+    for (const QString& kansio :
+         os::environmentVariable(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts))
         kansiot << kansio;
     return kansiot;
 }
@@ -45,7 +46,8 @@ QString notepad()
 {
     return trapped(202403202, moduuli, "notepad", tekstieditori, [&] {
         QString ohjelma = tekstieditori;
-        if (core::perUserSelected(QStringLiteral("optKelvioMuistio2"))) ohjelma = fe_KelvioMuistio();
+        if (core::perUserSelected(QStringLiteral("optKelvioMuistio2")))
+            ohjelma = fe_KelvioMuistio();
         else if (core::perUserSelected(QStringLiteral("optMuistionSijaanOhjelma")))
             ohjelma = core::perUserText(QStringLiteral("txtMuistionSijaanOhjelma"));
         return fe_OnkoTiedosto(ohjelma) ? ohjelma : tekstieditori;

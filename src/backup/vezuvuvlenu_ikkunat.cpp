@@ -18,8 +18,10 @@ void naytaIkkunassa(const QString& tiedosto)
     ikkuna->lblTd = tiedosto;
     ikkuna->lblExecute_Change();
     // A window beside a modal one could not be used until that one closes.
-    if (QApplication::activeModalWidget()) ikkuna->naytaModaalisena();
-    else ikkuna->show();
+    if (QApplication::activeModalWidget())
+        ikkuna->naytaModaalisena();
+    else
+        ikkuna->show();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "common/csvyhdistys.h"
 
 #include "common/euro.h"
-#include "core/numerot.h"
 #include "common/pankkitilit.h"
 #include "common/tulosteapu.h"
+#include "core/errortrap.h"
+#include "core/numerot.h"
 #include "platform/jet/recordset.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
 
 #include <utility>
 
@@ -76,46 +76,52 @@ QString fe_CsvKentta(const QString& rivi, int n, const QString& /*erotin*/)
 void yhdistaCsvTiedosto(jet::Recordset& rs, const QString& tiedosto, const QList<CsvLiitos>& liitokset)
 {
     QString vaihe;
-    trapped(2052, kModuuli, "se_RsYhdistaCsv", [&] {
-        const ui::BusyCursor tiimalasi;
-        const QStringList rivit = tulosteapu::lueAnsiRivit(tiedosto);
-        tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
-            for (const QString& rivi : rivit) {
-                rs.addNew();
-                for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) {
-                    if (!autonumeroitu(rs, kentta))
-                        rs.setValue(kentta, yhdistettyArvo(rs.field(kentta), rivi, liitokset.value(kentta)));
+    trapped(
+        2052, kModuuli, "se_RsYhdistaCsv",
+        [&] {
+            const ui::BusyCursor tiimalasi;
+            const QStringList rivit = tulosteapu::lueAnsiRivit(tiedosto);
+            tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
+                for (const QString& rivi : rivit) {
+                    rs.addNew();
+                    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) {
+                        if (!autonumeroitu(rs, kentta))
+                            rs.setValue(kentta, yhdistettyArvo(rs.field(kentta), rivi, liitokset.value(kentta)));
+                    }
+                    rs.update();
                 }
-                rs.update();
-            }
-        });
-    }, &std::as_const(vaihe));
+            });
+        },
+        &std::as_const(vaihe));
 }
 
 void se_RsLisaaEteen(jet::Recordset& rs)
 {
     QString vaihe;
-    trapped(2051, kModuuli, "se_RsLisaaEteen", [&] {
-        if (rs.recordCount() == 0) return;
-        const jet::Bookmark paikka = rs.bookmark();
-        tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
-            rs.addNew();
-            rs.update();
-            rs.moveLast();
-            const std::shared_ptr<jet::Recordset> edellinen = rs.clone();
-            edellinen->setBookmark(rs.bookmark());
-            while (rs.bookmark() != paikka) {
-                edellinen->movePrevious();
+    trapped(
+        2051, kModuuli, "se_RsLisaaEteen",
+        [&] {
+            if (rs.recordCount() == 0) return;
+            const jet::Bookmark paikka = rs.bookmark();
+            tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
+                rs.addNew();
+                rs.update();
+                rs.moveLast();
+                const std::shared_ptr<jet::Recordset> edellinen = rs.clone();
+                edellinen->setBookmark(rs.bookmark());
+                while (rs.bookmark() != paikka) {
+                    edellinen->movePrevious();
+                    rs.edit();
+                    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
+                        if (!autonumeroitu(rs, kentta)) rs.setValue(kentta, edellinen->value(kentta));
+                    rs.update();
+                    rs.movePrevious();
+                }
                 rs.edit();
                 for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
-                    if (!autonumeroitu(rs, kentta)) rs.setValue(kentta, edellinen->value(kentta));
+                    if (!autonumeroitu(rs, kentta)) rs.setValue(kentta, QVariant());
                 rs.update();
-                rs.movePrevious();
-            }
-            rs.edit();
-            for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
-                if (!autonumeroitu(rs, kentta)) rs.setValue(kentta, QVariant());
-            rs.update();
-        });
-    }, &std::as_const(vaihe));
+            });
+        },
+        &std::as_const(vaihe));
 }

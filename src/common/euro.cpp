@@ -2,19 +2,19 @@
 #include "common/euro.h"
 
 #include "common/euro_internal.h"
-#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/numerot.h"
+#include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
-#include "core/hooks.h"
-#include "core/virheraportti.h"
 
 namespace paperi {
 
@@ -31,10 +31,16 @@ QString pelkkaTeksti(const QVariant& arvo)
 {
     switch (arvo.typeId()) {
     case QMetaType::QString: return arvo.toString();
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
-    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::UChar: case QMetaType::SChar:
-        return vb::invariantNumberText(arvo.toDouble());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar: return vb::invariantNumberText(arvo.toDouble());
     default: return vb::Format(arvo);
     }
 }
@@ -44,7 +50,8 @@ QString lukumuodonMaski(const QString& muoto, Solusaannot saannot)
     if (muoto == QStringLiteral("y") || muoto == QStringLiteral("0.0")) return QStringLiteral("##############0.0");
     if (muoto == QStringLiteral("r") || muoto == QStringLiteral("0.00")) return QStringLiteral("##############0.00");
     if (muoto == QStringLiteral("0")) return QStringLiteral("##############0");
-    if (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus) return QStringLiteral("##############0.00##");
+    if (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus)
+        return QStringLiteral("##############0.00##");
     return {};
 }
 
@@ -56,8 +63,9 @@ void tulostaOikeaanReunaan(const QString& teksti, double reuna)
 
 bool otsikkoOikealle(const QString& muoto)
 {
-    static const QStringList oikealle = {QStringLiteral("o"), QStringLiteral("y"), QStringLiteral("r"), QStringLiteral("0.00"),
-                                         QStringLiteral("."), QStringLiteral("0.0"), QStringLiteral("0")};
+    static const QStringList oikealle = {QStringLiteral("o"),    QStringLiteral("y"), QStringLiteral("r"),
+                                         QStringLiteral("0.00"), QStringLiteral("."), QStringLiteral("0.0"),
+                                         QStringLiteral("0")};
     return oikealle.contains(muoto);
 }
 
@@ -109,14 +117,15 @@ QString muodotTaiOletus(jet::Recordset& rs, const QString& muodot)
 {
     if (!muodot.isEmpty()) return muodot;
     QStringList oletus;
-    for (int i = 0; i < rs.fieldCount(); ++i) oletus.append(rs.field(i).type == jet::DaoType::Double ? QStringLiteral("0.00") : QStringLiteral("v"));
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        oletus.append(rs.field(i).type == jet::DaoType::Double ? QStringLiteral("0.00") : QStringLiteral("v"));
     return oletus.join(erotin);
 }
 
 bool summaava(const QString& muoto, Solusaannot saannot)
 {
-    return muoto == QStringLiteral("0") || muoto == QStringLiteral("0.0") || muoto == QStringLiteral("0.00") ||
-           muoto == QStringLiteral(".") || (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus);
+    return muoto == QStringLiteral("0") || muoto == QStringLiteral("0.0") || muoto == QStringLiteral("0.00")
+        || muoto == QStringLiteral(".") || (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus);
 }
 
 Solu solu(const QVariant& arvo, const QString& muoto, Solusaannot saannot)
@@ -295,7 +304,8 @@ bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool 
         vb::captureCurrentException();
         tulostin().killDoc();
         ui::restorePointer();
-        if (!(tulostinvirheHiljaa && vb::Err().Number == print::PrinterError)) se_VirheRaportti(paikka, moduuli, rutiini);
+        if (!(tulostinvirheHiljaa && vb::Err().Number == print::PrinterError))
+            se_VirheRaportti(paikka, moduuli, rutiini);
         return false;
     }
 }
@@ -404,18 +414,21 @@ void se_RsPaperilleFooter()
 
 void se_RsPaperilleOtsikko(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                            const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                           const QString& /*varattu*/, qint16 /*fonttikoko*/, const QString& /*fonttinimi*/, bool eiYritysta)
+                           const QString& /*varattu*/, qint16 /*fonttikoko*/, const QString& /*fonttinimi*/,
+                           bool eiYritysta)
 {
     tulostaen(2102, euro, QStringLiteral("se_RsPaperilleOtsikko"), true, [&] {
         const QString tulostuspaiva = gYrityksenHakemisto + QStringLiteral("tulpvm.oma");
         if (fe_LueAsetus(tulostuspaiva, QString(), QStringLiteral("chkTulostetaan")) != QStringLiteral("0")) {
             constexpr double paivanReuna = 19;
             print::Printer& p = print::current();
-            tulostaOikeaanReunaan(QStringLiteral("Tulostettu ") + fe_LueAsetus(tulostuspaiva, QString(), QStringLiteral("txtTulostuspaiva")),
+            tulostaOikeaanReunaan(QStringLiteral("Tulostettu ")
+                                      + fe_LueAsetus(tulostuspaiva, QString(), QStringLiteral("txtTulostuspaiva")),
                                   paivanReuna);
             p.setCurrentY(p.currentY() + p.textHeight(QStringLiteral("dq")));
-            tulostaOikeaanReunaan(QStringLiteral("Y-tunnus ") +
-                                      fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), QString(), QStringLiteral("txtLYtunnus")),
+            tulostaOikeaanReunaan(QStringLiteral("Y-tunnus ")
+                                      + fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), QString(),
+                                                     QStringLiteral("txtLYtunnus")),
                                   paivanReuna);
         }
         tulostaOtsikkolohko(otsikko, !eiYritysta, otsikko2, otsikko3);
@@ -423,9 +436,10 @@ void se_RsPaperilleOtsikko(jet::Recordset& rs, const QString& otsikko, const QSt
     });
 }
 
-void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
-                              const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                              const QString& /*varattu*/, qint16 /*fonttikoko*/, const QString& /*fonttinimi*/)
+void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                              const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
+                              const QString& muodot, const QString& /*varattu*/, qint16 /*fonttikoko*/,
+                              const QString& /*fonttinimi*/)
 {
     tulostaen(2103, euro, QStringLiteral("se_RsPaperilleOtsikkoKvo"), true, [&] {
         print::Printer& p = print::current();
@@ -443,22 +457,25 @@ void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const 
 }
 
 void se_RsPaperilleVakio(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
-                         const QString& sarakeotsikot, const QString& leveydet, const QString& muodot, const QString& varattu,
-                         qint16 fonttikoko, const QString& fonttinimi, bool eiIlmoitusta, bool vaakaan)
+                         const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi, bool eiIlmoitusta,
+                         bool vaakaan)
 {
-    se_RsPaperille(rs, otsikko, otsikko2, otsikko3, QString(), QString(), QString(), sarakeotsikot, leveydet, muodot, varattu,
-                   fonttikoko, fonttinimi, eiIlmoitusta, vaakaan);
+    se_RsPaperille(rs, otsikko, otsikko2, otsikko3, QString(), QString(), QString(), sarakeotsikot, leveydet, muodot,
+                   varattu, fonttikoko, fonttinimi, eiIlmoitusta, vaakaan);
 }
 
 void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                     const QString& loppurivi1, const QString& loppurivi2, const QString& loppurivi3,
-                    const QString& sarakeotsikot, const QString& leveydet, const QString& muodot, const QString& varattu,
-                    qint16 fonttikoko, const QString& fonttinimi, bool eiIlmoitusta, bool vaakaan, bool tyoAloitettu)
+                    const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                    const QString& varattu, qint16 fonttikoko, const QString& fonttinimi, bool eiIlmoitusta,
+                    bool vaakaan, bool tyoAloitettu)
 {
     tulostaen(2101, euro, QStringLiteral("se_RsPaperille"), true, [&] {
         if (rs.recordCount() == 0) {
             if (!eiIlmoitusta)
-                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
+                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation,
+                           QStringLiteral("Tulostus ruudulle"));
             return;
         }
         if (!tyoAloitettu && !fe_AloitaTulostus()) return;
@@ -467,7 +484,8 @@ void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& o
         const QString leveys = leveydetTaiOletus(rs, leveydet);
         const QString muoto = muodotTaiOletus(rs, muodot);
         const auto otsikoi = [&] {
-            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko, fonttinimi);
+            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
+                                  fonttinimi);
         };
         otsikoi();
         vaadi(!tyoPeruttu());

@@ -20,22 +20,22 @@ class Recordset;
 namespace ui {
 class DataControl;
 class RecordsetModel;
-}
+}  // namespace ui
 
 // Recordset printer.
-void se_RsPaperilleVakio(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
-                         const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
-                         const QString& muodot, const QString& varattu, qint16 fonttikoko,
-                         const QString& fonttinimi, bool eiIlmoitusta = false, bool vaakaan = false);
+void se_RsPaperilleVakio(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                         const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi,
+                         bool eiIlmoitusta = false, bool vaakaan = false);
 void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                     const QString& loppurivi1, const QString& loppurivi2, const QString& loppurivi3,
                     const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                    const QString& varattu, qint16 fonttikoko, const QString& fonttinimi,
-                    bool eiIlmoitusta = false, bool vaakaan = false, bool tyoAloitettu = false);
-void se_RsPaperilleOtsikko(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
-                           const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
-                           const QString& muodot, const QString& varattu, qint16 fonttikoko,
-                           const QString& fonttinimi, bool eiYritysta = false);
+                    const QString& varattu, qint16 fonttikoko, const QString& fonttinimi, bool eiIlmoitusta = false,
+                    bool vaakaan = false, bool tyoAloitettu = false);
+void se_RsPaperilleOtsikko(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                           const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                           const QString& varattu, qint16 fonttikoko, const QString& fonttinimi,
+                           bool eiYritysta = false);
 void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
                               const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
                               const QString& muodot, const QString& varattu, qint16 fonttikoko,
@@ -53,18 +53,15 @@ void se_ValitseTulostinNimella(const QString& laitenimi);
 void se_RsRuudullePvk(std::shared_ptr<jet::Recordset> rs, bool eiIlmoitusta = false);
 
 // Strip, own-layout and text-block printers, Code 39.
-void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
-                         const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
-                         const QString& muodot, const QString& varattu, qint16 fonttikoko,
-                         const QString& fonttinimi);
-void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
-                       const QString& otsikko3, const QString& kentat, const QString& sarakeotsikot,
-                       const QString& leveydet, const QString& muodot, const QString& tapa,
-                       qint16 fonttikoko, const QString& fonttinimi);
+void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
+                         const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi);
+void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QString& otsikko2, const QString& otsikko3,
+                       const QString& kentat, const QString& sarakeotsikot, const QString& leveydet,
+                       const QString& muodot, const QString& tapa, qint16 fonttikoko, const QString& fonttinimi);
 void se_RsOmaPaperilleOtsikko(jet::Recordset& rs, const QString& paaotsikko, const QString& otsikko2,
                               const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
-                              const QString& muodot, const QString& tapa, qint16 fonttikoko,
-                              const QString& fonttinimi);
+                              const QString& muodot, const QString& tapa, qint16 fonttikoko, const QString& fonttinimi);
 // Prints a multi-line text word-wrapped as one print job, in Times New Roman 12 unless the
 // caller prints in a font of its own. Traps nothing: a failure throws.
 void se_TulostaTekstiRivitettyna(const QString& teksti);
@@ -74,11 +71,10 @@ QString fe_Koodi39Kuvio(const QString& teksti);
 void se_TulostaViivakoodi39(const QString& teksti);
 
 // Journal printer.
-void se_RsPaperilleSuorPvk(qint16 etumerkki, const QString& tilinSelite, const QString& tili,
-                           const QString& kanta, const QString& taulu, jet::Recordset& rs,
-                           const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
-                           const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                           const QString& varattu, qint16 fonttikoko, const QString& fonttinimi);
+void se_RsPaperilleSuorPvk(qint16 etumerkki, const QString& tilinSelite, const QString& tili, const QString& kanta,
+                           const QString& taulu, jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                           const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
+                           const QString& muodot, const QString& varattu, qint16 fonttikoko, const QString& fonttinimi);
 void se_RsPaperilleSuorPvkQe(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
                              const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
                              const QString& muodot, const QString& varattu, qint16 fonttikoko,
@@ -102,14 +98,14 @@ void kopioiRivi(const jet::Recordset& lahde, jet::Recordset& kohde);
 void se_RsKaannaDKJosSummaNeg(jet::Recordset& rs);
 // Sets the field to the new value in every row where it holds the old one (and, for an empty old
 // value, where it is empty). The typed values never become part of the statement's syntax.
-void se_RsMuutaString(const QString& tietokanta, const QString& taulu, const QString& kentta,
-                      const QString& vanha, const QString& uusi);
-void se_RsMuutaDate(const QString& tietokanta, const QString& taulu, const QString& kentta,
-                    const QString& vanha, const QString& uusi);
-void se_RsMuutaInteger(const QString& tietokanta, const QString& taulu, const QString& kentta,
-                       const QString& vanha, const QString& uusi);
-void se_RsMuutaDouble(const QString& tietokanta, const QString& taulu, const QString& kentta,
-                      const QString& vanha, const QString& uusi);
+void se_RsMuutaString(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                      const QString& uusi);
+void se_RsMuutaDate(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                    const QString& uusi);
+void se_RsMuutaInteger(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                       const QString& uusi);
+void se_RsMuutaDouble(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& vanha,
+                      const QString& uusi);
 // Lets the user choose a field and shows the data control's rows ordered by it.
 void se_aakkostaRs(ui::DataControl& data);
 // Whether the grid over the model stands on its line for a new record: its current row (-1 for
@@ -119,5 +115,5 @@ bool fp_OllaanLisaysrivillaTrueDBG(const ui::RecordsetModel& data, int grdRivi);
 // A counter field's attribute bits: fixed size, auto-increment and updatable.
 bool fe_OnkoAutonumerokentta(int attribuutit);
 // se_PalautaTauluAakkostettuna without a second sort field.
-void se_PalautaTauluAakkostettunaOletus(const QString& tietokanta, const QString& kohdetaulu,
-                                        const QString& lahdetaulu, const QString& kentta, const QString& jarjestys);
+void se_PalautaTauluAakkostettunaOletus(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
+                                        const QString& kentta, const QString& jarjestys);

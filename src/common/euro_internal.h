@@ -25,20 +25,20 @@ inline constexpr double vasenReuna = 1.5;
 inline constexpr double sarakevali = 0.1;
 inline constexpr double rivikerroin = 1.1;
 
-double rivivali();   // one line step in the current font
+double rivivali();  // one line step in the current font
 // True when the page break test says the current y has passed the room left for `rivit` more
 // lines above the bottom margin.
 bool sivuTaynna(int rivit = 1);
 
 // How a printer writes the cells of the text codes ("v", "o" and codes it does not know).
 enum class Solusaannot {
-    Perus,    // plain form (a point in numbers); knows "0.00##"
+    Perus,  // plain form (a point in numbers); knows "0.00##"
     Yleinen,  // the system's general format; "0.00##" is a text code
 };
 
 // Item n (from 1) of the ";"-lists of the column layout.
-double sarakkeenLeveys(const QString& leveydet, int n);   // 0 or less hides the column
-QString sarakkeenMuoto(const QString& muodot, int n);      // lower case
+double sarakkeenLeveys(const QString& leveydet, int n);  // 0 or less hides the column
+QString sarakkeenMuoto(const QString& muodot, int n);  // lower case
 // The title of column n: "*" blank, and an empty item (or list) the field's name, unless the
 // titles are taken as they are.
 QString sarakkeenOtsikko(jet::Recordset& rs, const QString& otsikot, int n, bool sellaisinaan);
@@ -50,7 +50,7 @@ QString muodotTaiOletus(jet::Recordset& rs, const QString& muodot);
 struct Solu {
     QString teksti;
     bool oikealle = false;
-    std::optional<double> summaan;   // what the cell adds to its column total
+    std::optional<double> summaan;  // what the cell adds to its column total
 };
 Solu solu(const QVariant& arvo, const QString& muoto, Solusaannot saannot);
 bool summaava(const QString& muoto, Solusaannot saannot);
@@ -59,8 +59,8 @@ QString summaTeksti(double summa, const QString& muoto);
 // How a printer prints its record lines.
 struct Rivisaannot {
     Solusaannot solut = Solusaannot::Perus;
-    bool valuutanVaihto = true;      // cells through the print that turns " mk" into " €"
-    bool erotusLihavoiden = false;   // a record whose first field reads "EROTUS": last column bold
+    bool valuutanVaihto = true;  // cells through the print that turns " mk" into " €"
+    bool erotusLihavoiden = false;  // a record whose first field reads "EROTUS": last column bold
 };
 
 // Prints one record line at the current y; the column totals (one per field) grow by the

@@ -47,10 +47,12 @@ void se_aakkostaRs(ui::DataControl& data)
         ui::DataControl::announce(*jarjestetty);
     } catch (const vb::Error& virhe) {
         const QString pieni = naytetty.toLower();
-        if (virhe.number() != tyyppiristiriita || !(pieni.contains(QStringLiteral("päivä")) || pieni.contains(QStringLiteral("pvm"))))
+        if (virhe.number() != tyyppiristiriita
+            || !(pieni.contains(QStringLiteral("päivä")) || pieni.contains(QStringLiteral("pvm"))))
             throw;
-        ui::MsgBox(QStringLiteral("En voi järjestää kentän '") + naytetty +
-                   QStringLiteral("' mukaan, koska se puuttuu jostakin tapahtumasta (esim. ENSU tai postiennakko). Ennen kuin "
-                                  "yrität järjestää uudellee, poistu myyntireskontrasta ja palaa siihen uudelleen."));
+        ui::MsgBox(QStringLiteral("En voi järjestää kentän '") + naytetty
+                   + QStringLiteral(
+                       "' mukaan, koska se puuttuu jostakin tapahtumasta (esim. ENSU tai postiennakko). Ennen kuin "
+                       "yrität järjestää uudellee, poistu myyntireskontrasta ja palaa siihen uudelleen."));
     }
 }

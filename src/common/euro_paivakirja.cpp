@@ -2,8 +2,8 @@
 #include "common/euro.h"
 
 #include "common/euro_internal.h"
-#include "core/numerot.h"
 #include "common/zorivuduru2.h"
+#include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
@@ -17,8 +17,8 @@ namespace {
 constexpr int tositeKentta = 1;
 constexpr int debetKentta = 8;
 constexpr int kreditKentta = 9;
-constexpr double yhteenvedonSelitteet = 13.5;   // cm
-constexpr double yhteenvedonOikeaReuna = 1.0;   // cm from the right edge
+constexpr double yhteenvedonSelitteet = 13.5;  // cm
+constexpr double yhteenvedonOikeaReuna = 1.0;  // cm from the right edge
 const QString rahamuoto = QStringLiteral("### ### ##0.00");
 
 struct Laskurit {
@@ -136,20 +136,23 @@ void se_RsPaperilleSuorPvk(qint16 etumerkki, const QString& tilinSelite, const Q
                            const QString& muodot, const QString& varattu, qint16 fonttikoko, const QString& fonttinimi)
 {
     tulostaen(2121, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleSuorPvk"), true, [&] {
-        const Paivakirja pk{otsikko, otsikko2, otsikko3, sarakeotsikot, leveydet, muodot, varattu, fonttikoko, fonttinimi};
+        const Paivakirja pk{otsikko, otsikko2, otsikko3,   sarakeotsikot, leveydet,
+                            muodot,  varattu,  fonttikoko, fonttinimi};
         tulostaPaivakirja(
             rs, pk, [&] { return fe_NullNollaksi(rs.value(QStringLiteral("summa"))); }, 8,
             [&] { yhteenvetorivi(tilinSelite, vb::Format(tilinSaldo(etumerkki, tili, kanta, taulu), rahamuoto)); });
     });
 }
 
-void se_RsPaperilleSuorPvkQe(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
-                             const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                             const QString& varattu, qint16 fonttikoko, const QString& fonttinimi)
+void se_RsPaperilleSuorPvkQe(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2,
+                             const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
+                             const QString& muodot, const QString& varattu, qint16 fonttikoko,
+                             const QString& fonttinimi)
 {
     tulostaen(2122, QStringLiteral("euro"), QStringLiteral("se_RsPaperilleSuorPvkQe"), true, [&] {
         constexpr int summaKentta = 9;
-        const Paivakirja pk{otsikko, otsikko2, otsikko3, sarakeotsikot, leveydet, muodot, varattu, fonttikoko, fonttinimi};
+        const Paivakirja pk{otsikko, otsikko2, otsikko3,   sarakeotsikot, leveydet,
+                            muodot,  varattu,  fonttikoko, fonttinimi};
         tulostaPaivakirja(rs, pk, [&] { return fe_NullNollaksi(rs.value(summaKentta)); }, 6, {});
     });
 }

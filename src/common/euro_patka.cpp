@@ -27,7 +27,8 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
         const QString leveys = leveydetTaiOletus(rs, leveydet);
         const QString muoto = muodotTaiOletus(rs, muodot);
         const auto lohkonOtsikko = [&] {
-            se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko, fonttinimi);
+            se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
+                                     fonttinimi);
         };
         const auto jatkosivulle = [&] {
             tulostin().setCurrentY(1);
@@ -46,7 +47,8 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
             if (sivuTaynna()) vaihdaSivu(jatkosivulle);
         }
         ennenLoppua(2, [&] {
-            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko, fonttinimi);
+            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
+                                  fonttinimi);
         });
         tulostaSummarivi(rs.fieldCount(), leveys, muoto, Solusaannot::Yleinen, summat, true);
         tulostin().setCurrentY(tulostin().currentY() + 2 * rivivali());

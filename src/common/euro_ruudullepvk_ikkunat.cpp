@@ -2,17 +2,17 @@
 #include "common/euro.h"
 
 #include "common/frmruudullepvk.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QTableView>
 
 namespace {
 
-constexpr int tunnisteSarake = 10;   // the hand-over identifier
+constexpr int tunnisteSarake = 10;  // the hand-over identifier
 constexpr int selitteenSarake = 2;
 constexpr int summaSarake = 9;
 
@@ -35,7 +35,8 @@ void se_RsRuudullePvk(std::shared_ptr<jet::Recordset> rs, bool eiIlmoitusta)
     trapped(2105, "euro", "se_RsRuudullePvk", [&] {
         if (rs->recordCount() == 0) {
             if (!eiIlmoitusta)
-                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
+                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation,
+                           QStringLiteral("Tulostus ruudulle"));
             return;
         }
         gPeruttu = true;

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr double tekstinVasenReuna = 1.5;   // cm
-constexpr double tekstinOikeaReuna = 1.0;   // cm kept free at the right edge
-constexpr double tekstinAlareuna = 2.5;     // cm
-constexpr double tekstinRivivali = 1.2;     // x the height of "dq"
+constexpr double tekstinVasenReuna = 1.5;  // cm
+constexpr double tekstinOikeaReuna = 1.0;  // cm kept free at the right edge
+constexpr double tekstinAlareuna = 2.5;  // cm
+constexpr double tekstinRivivali = 1.2;  // x the height of "dq"
 
 double tekstinLeveys(const QString& teksti)
 {
@@ -94,24 +94,22 @@ namespace {
 const QHash<QChar, QString>& koodi39Elementit()
 {
     static const QHash<QChar, QString> taulu = {
-        {u'0', "000110100"}, {u'1', "100100001"}, {u'2', "001100001"}, {u'3', "101100000"},
-        {u'4', "000110001"}, {u'5', "100110000"}, {u'6', "001110000"}, {u'7', "000100101"},
-        {u'8', "100100100"}, {u'9', "001100100"}, {u'A', "100001001"}, {u'B', "001001001"},
-        {u'C', "101001000"}, {u'D', "000011001"}, {u'E', "100011000"}, {u'F', "001011000"},
-        {u'G', "000001101"}, {u'H', "100001100"}, {u'I', "001001100"}, {u'J', "000011100"},
-        {u'K', "100000011"}, {u'L', "001000011"}, {u'M', "101000010"}, {u'N', "000010011"},
-        {u'O', "100010010"}, {u'P', "001010010"}, {u'Q', "000000111"}, {u'R', "100000110"},
-        {u'S', "001000110"}, {u'T', "000010110"}, {u'U', "110000001"}, {u'V', "011000001"},
-        {u'W', "111000000"}, {u'X', "010010001"}, {u'Y', "110010000"}, {u'Z', "011010000"},
-        {u'-', "010000101"}, {u'.', "110000100"}, {u' ', "011000100"}, {u'$', "010101000"},
+        {u'0', "000110100"}, {u'1', "100100001"}, {u'2', "001100001"}, {u'3', "101100000"}, {u'4', "000110001"},
+        {u'5', "100110000"}, {u'6', "001110000"}, {u'7', "000100101"}, {u'8', "100100100"}, {u'9', "001100100"},
+        {u'A', "100001001"}, {u'B', "001001001"}, {u'C', "101001000"}, {u'D', "000011001"}, {u'E', "100011000"},
+        {u'F', "001011000"}, {u'G', "000001101"}, {u'H', "100001100"}, {u'I', "001001100"}, {u'J', "000011100"},
+        {u'K', "100000011"}, {u'L', "001000011"}, {u'M', "101000010"}, {u'N', "000010011"}, {u'O', "100010010"},
+        {u'P', "001010010"}, {u'Q', "000000111"}, {u'R', "100000110"}, {u'S', "001000110"}, {u'T', "000010110"},
+        {u'U', "110000001"}, {u'V', "011000001"}, {u'W', "111000000"}, {u'X', "010010001"}, {u'Y', "110010000"},
+        {u'Z', "011010000"}, {u'-', "010000101"}, {u'.', "110000100"}, {u' ', "011000100"}, {u'$', "010101000"},
         {u'/', "010100010"}, {u'+', "010001010"}, {u'%', "000101010"}, {u'*', "010010100"},
     };
     return taulu;
 }
 
-constexpr int koodi39Moduuleja = 14;   // per character, with the gap
-constexpr double moduulinLeveys = 0.0092;   // inch
-constexpr double viivanKorkeus = 0.4;       // inch
+constexpr int koodi39Moduuleja = 14;  // per character, with the gap
+constexpr double moduulinLeveys = 0.0092;  // inch
+constexpr double viivanKorkeus = 0.4;  // inch
 
 QString koodi39Merkki(QChar merkki)
 {

@@ -2,7 +2,12 @@
 // whole-table changes.
 #include "common/euro.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/numerot.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
+#include "core/virheraportti.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/recordset.h"
@@ -10,11 +15,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
-#include "core/tietokanta.h"
-#include "core/virheraportti.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ const char* const moduuli = "euro";
 bool tyotaulu(const QString& taulu)
 {
     return taulu.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)
-           || taulu.startsWith(QLatin1String("zz"), Qt::CaseInsensitive);
+        || taulu.startsWith(QLatin1String("zz"), Qt::CaseInsensitive);
 }
 
 // Scratch tables are made anew when they are needed; a rebuilt database starts without them.
@@ -48,8 +48,7 @@ void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
     QStringList rivit;
     for (auto it = raportti.skippedRows.begin(); it != raportti.skippedRows.end(); ++it)
         if (*it > 0) rivit << it.key() + QStringLiteral(": ") + QString::number(*it) + QStringLiteral(" riviä");
-    for (const QString& taulu : raportti.uncountedLosses)
-        rivit << taulu + QStringLiteral(": tuntematon määrä rivejä");
+    for (const QString& taulu : raportti.uncountedLosses) rivit << taulu + QStringLiteral(": tuntematon määrä rivejä");
     ui::MsgBox(QStringLiteral("Tietokannasta ") + lahde
                    + QStringLiteral(" ei voitu lukea kaikkia rivejä. Ne puuttuvat uudesta tietokannasta:\n")
                    + rivit.join(QLatin1Char('\n')),
@@ -80,7 +79,7 @@ bool onYrityskansio(const QString& kansio)
     const QFileInfo tiedot(os::nativePath(ilmanLoppuerottimia(kansio)));
     const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
     return !tiedot.isSymLink() && nimisaanto.match(tiedot.fileName()).hasMatch() && !juuri.isEmpty()
-           && QFileInfo(tiedot.absolutePath()).canonicalFilePath() == juuri;
+        && QFileInfo(tiedot.absolutePath()).canonicalFilePath() == juuri;
 }
 
 bool vahvistettu(const QString& kysymys, const QString& otsikko)
@@ -118,13 +117,15 @@ void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
     QString ohje;
     if (vb::Err().Number == 75 || vb::Err().Number == 70) {
         vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
-        ohje = QStringLiteral("\rYrityksen poistaminen ei onnistunut\nKäynnistä ohjelma ja kokeile uudestaan.\n"
-                              "Jos ei sitenkään onnistu, poista yrityksen kansio '")
-               + kansio + QStringLiteral("' resurssienhallinnalla");
+        ohje = QStringLiteral(
+                   "\rYrityksen poistaminen ei onnistunut\nKäynnistä ohjelma ja kokeile uudestaan.\n"
+                   "Jos ei sitenkään onnistu, poista yrityksen kansio '")
+            + kansio + QStringLiteral("' resurssienhallinnalla");
     }
     se_VirheRaportti(0,
                      QStringLiteral("Yrityksen hakemiston ") + kansio + QStringLiteral(" poistaminen ei onnistunut.\n")
-                         + QStringLiteral("Poista hakemisto ") + kansio + QStringLiteral(" resurssienhallintaohjelmalla."),
+                         + QStringLiteral("Poista hakemisto ") + kansio
+                         + QStringLiteral(" resurssienhallintaohjelmalla."),
                      QStringLiteral("euro:se_PoistaYritys\n") + vaihe, ohje);
 }
 
@@ -243,7 +244,8 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
 {
     const QString otsikko = QStringLiteral("POISTETAAN '") + nimi + QStringLiteral("' KANSIO ") + kansio;
     if (kansio.size() <= 4) {
-        ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' tyhjä, ei poisteta"), ui::vbOKOnly, otsikko);
+        ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' tyhjä, ei poisteta"), ui::vbOKOnly,
+                   otsikko);
         return;
     }
     if (!onYrityskansio(kansio)) {
@@ -256,10 +258,11 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
                              + kansio + QLatin1Char('\n'),
                          otsikko))
             return;
-        if (!vahvistettu(QStringLiteral("VAROITUS:\nPOISTAMINEN ON LOPULLINEN\nPOISTETTUA AINEISTOA EI VOI PALAUTTAA\n\n"
-                                        "Poistetaanko yrityksen\n")
-                             + nimi + QStringLiteral("\naineisto hakemistosta ") + kansio + QLatin1Char('\n'),
-                         otsikko))
+        if (!vahvistettu(
+                QStringLiteral("VAROITUS:\nPOISTAMINEN ON LOPULLINEN\nPOISTETTUA AINEISTOA EI VOI PALAUTTAA\n\n"
+                               "Poistetaanko yrityksen\n")
+                    + nimi + QStringLiteral("\naineisto hakemistosta ") + kansio + QLatin1Char('\n'),
+                otsikko))
             return;
         // The folder may have changed while the questions were open.
         const std::optional<QString> nimiJuuressa = yrityskansionNimiNyt(kansio);
@@ -269,7 +272,8 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
         }
         vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
         const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
-        if (!jet::removeFolderWithDatabases(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(), *nimiJuuressa)) {
+        if (!jet::removeFolderWithDatabases(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(),
+                                            *nimiJuuressa)) {
             ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
                        QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
             return;

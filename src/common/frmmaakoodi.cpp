@@ -1,9 +1,9 @@
 #include "common/frmmaakoodi.h"
 
 #include "common/maakoodit.h"
-#include "platform/ui/window_helpers.h"
-#include "core/otsikko_ikkunat.h"
 #include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 frmMaakoodi::frmMaakoodi(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMaakoodi"));
     setWindowTitle(QStringLiteral("Valitse maakoodi"));
@@ -46,12 +47,10 @@ QString valitseMaakoodi()
 {
     frmMaakoodi dialog(QApplication::activeWindow());
     for (const QString& row : maakooditaulu()) {
-        if (!row.isEmpty())
-            dialog.lstMaakoodi()->addItem(row.mid(3) + u' ' + row.left(2));
+        if (!row.isEmpty()) dialog.lstMaakoodi()->addItem(row.mid(3) + u' ' + row.left(2));
     }
     dialog.exec();
     const QListWidgetItem* chosen = dialog.lstMaakoodi()->currentItem();
-    if (gPeruttu || chosen == nullptr || !chosen->isSelected())
-        return {};
+    if (gPeruttu || chosen == nullptr || !chosen->isSelected()) return {};
     return chosen->text().right(2);
 }

@@ -2,13 +2,13 @@
 
 #include "common/leikepoyta.h"
 #include "common/tulosteapu.h"
+#include "core/errortrap.h"
+#include "core/hooks.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/hooks.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -26,7 +26,7 @@ namespace {
 
 const char* const kLomake = "frmRuudulle";
 constexpr double kSummaluukunKorkeus = 300;
-constexpr double kEnsimmainenSarake = 320;   // the grid's record selectors lie left of it
+constexpr double kEnsimmainenSarake = 320;  // the grid's record selectors lie left of it
 constexpr double kLeveinPaneeli = 32768;
 
 // The grid's column headers, which the report routines may rename after the window is shown.
@@ -123,7 +123,8 @@ void Ruutuikkuna::sijoitaSummaluukut(double ylareuna)
             continue;
         }
         const double leveys = grid.columnWidth(sarake);
-        luukku->setGeometry(pikseleinaX(x), pikseleinaY(ylareuna), pikseleinaX(leveys), pikseleinaY(kSummaluukunKorkeus));
+        luukku->setGeometry(pikseleinaX(x), pikseleinaY(ylareuna), pikseleinaX(leveys),
+                            pikseleinaY(kSummaluukunKorkeus));
         x += leveys;
     }
 }
@@ -152,7 +153,8 @@ int Ruutuikkuna::pikseleinaY(double twips) const
 
 frmRuudulle::frmRuudulle(QWidget* parent)
     : Ruutuikkuna(parent),
-      cmdLeikepoydalle_(ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepöydälle")))
+      cmdLeikepoydalle_(
+          ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepöydälle")))
 {
     setObjectName(QStringLiteral("frmRuudulle"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -247,7 +249,5 @@ void frmRuudulle::grdRuudulle_ColResize()
 
 void frmRuudulle::cmdLeikepoydalle_Click()
 {
-    trapped(2044, kLomake, "cmdLeikepoydalle_Click", [&] {
-        se_RsLeikepoydalle(*datRuudulle()->recordset()->clone());
-    });
+    trapped(2044, kLomake, "cmdLeikepoydalle_Click", [&] { se_RsLeikepoydalle(*datRuudulle()->recordset()->clone()); });
 }

@@ -1,13 +1,13 @@
 #include "common/frmruudullepvk.h"
 
 #include "common/leikepoyta.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -35,9 +35,11 @@ frmRuudullePvk::frmRuudullePvk(QWidget* parent)
     ui::setGridKind(grdRuudulle_, ui::ControlKind::TrueDBGrid);
     grdRuudulle_->setModel(datRuudulle_);
 
-    auto* cmdPaperille = ui::control<QPushButton>(this, QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille, poistu"));
+    auto* cmdPaperille =
+        ui::control<QPushButton>(this, QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille, poistu"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("P&oistu"));
-    auto* cmdLeikepoydalle = ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepoydälle"));
+    auto* cmdLeikepoydalle =
+        ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepoydälle"));
     connect(cmdPaperille, &QPushButton::clicked, this, &frmRuudullePvk::cmdPaperille_Click);
     connect(cmdPoistu, &QPushButton::clicked, this, &frmRuudullePvk::cmdPoistu_Click);
     connect(cmdLeikepoydalle, &QPushButton::clicked, this, &frmRuudullePvk::cmdLeikepoydalle_Click);
@@ -75,7 +77,6 @@ void frmRuudullePvk::cmdPoistu_Click()
 // The journal's last field is its hand-over identifier, which the grid hides.
 void frmRuudullePvk::cmdLeikepoydalle_Click()
 {
-    trapped(2046, kLomake, "cmdLeikepoydalle_Click", [&] {
-        se_RsLeikepoydalle(*datRuudulle_->recordset()->clone(), QStringLiteral("zimpapäiväkirja"));
-    });
+    trapped(2046, kLomake, "cmdLeikepoydalle_Click",
+            [&] { se_RsLeikepoydalle(*datRuudulle_->recordset()->clone(), QStringLiteral("zimpapäiväkirja")); });
 }

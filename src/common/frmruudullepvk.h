@@ -16,7 +16,7 @@ class Recordset;
 namespace ui {
 class RecordsetModel;
 struct GridColumn;
-}
+}  // namespace ui
 
 class frmRuudullePvk : public QDialog {
     Q_OBJECT

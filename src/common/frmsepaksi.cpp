@@ -4,6 +4,11 @@
 #include "common/maakoodit.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/prompt.h"
@@ -11,11 +16,6 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,14 +120,16 @@ frmSepaksi::frmSepaksi() : QDialog(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("frmSepaksi"));
     setAttribute(Qt::WA_DeleteOnClose);
-    ui::setCaption(this, QStringLiteral("Durazozov IBAN-laskuri - Pankkitilinumero suomalaisesta IBAN tiliksi ja BIC "
-                                        "koodiksi - Versio (8.5.2008)"));
+    ui::setCaption(this,
+                   QStringLiteral("Durazozov IBAN-laskuri - Pankkitilinumero suomalaisesta IBAN tiliksi ja BIC "
+                                  "koodiksi - Versio (8.5.2008)"));
 
     auto* asettelu = new QGridLayout(this);
-    asettelu->addWidget(ui::control<QLabel>(this, QStringLiteral("Label1"),
-                                            QStringLiteral("Anna tilinumero suomalaisessa tai IBAN muodossa, esim 400100-125, "
-                                                           "FI5940010010000025 tai FI59 4001 0010 0000 25 ")),
-                        0, 0, 1, 3);
+    asettelu->addWidget(
+        ui::control<QLabel>(this, QStringLiteral("Label1"),
+                            QStringLiteral("Anna tilinumero suomalaisessa tai IBAN muodossa, esim 400100-125, "
+                                           "FI5940010010000025 tai FI59 4001 0010 0000 25 ")),
+        0, 0, 1, 3);
     Label2_ = ui::control<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("Tilinumero:"));
     ui::onClick(Label2_, [this] { Muunna(); });
     txtTili_ = ui::control<QLineEdit>(this, QStringLiteral("txtTili"));
@@ -176,8 +178,9 @@ void frmSepaksi::rakennaNapit(QGridLayout* asettelu)
     sarake->addSpacing(12);
     sarake->addWidget(nappi(QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Tulokset leikepöydälle"),
                             [this] { cmdLeikepoydalle_Click(); }));
-    nappi(QStringLiteral("cmdTuloksetMuistioon"), QStringLiteral("Tulokset &muistioon"),
-          [this] { tallennasepaarvot(2); })->hide();
+    nappi(QStringLiteral("cmdTuloksetMuistioon"), QStringLiteral("Tulokset &muistioon"), [this] {
+        tallennasepaarvot(2);
+    })->hide();
     sarake->addWidget(nappi(QStringLiteral("cmdTallennaTulokset"), QStringLiteral("Tallenna tulokset &levylle"),
                             [this] { tallennasepaarvot(0); }));
     sarake->addWidget(nappi(QStringLiteral("cmdTyhjennaTuloslista"), QStringLiteral("T&yhjennä tuloslista"),
@@ -249,7 +252,8 @@ void frmSepaksi::lisaaTulos()
     const QString syotetty = txtTili_->text();
     const std::optional<Muunnos> m = muunnos(puhdistettu(syotetty));
     if (!m) {
-        ui::MsgBox(QStringLiteral("Tietoa ") + syotetty + QStringLiteral(" ei tunnistettu suomalaiseksi tai IBAN tilinumeroksi"),
+        ui::MsgBox(QStringLiteral("Tietoa ") + syotetty
+                       + QStringLiteral(" ei tunnistettu suomalaiseksi tai IBAN tilinumeroksi"),
                    ui::vbCritical, QStringLiteral("TUNTEMATON TILI"));
         return;
     }
@@ -276,8 +280,10 @@ void frmSepaksi::chkLeikeP_Click()
 {
     const bool vahditaan = chkLeikeP_->isChecked();
     lblLeikep_->setVisible(vahditaan);
-    if (vahditaan) Timer1_->start();
-    else Timer1_->stop();
+    if (vahditaan)
+        Timer1_->start();
+    else
+        Timer1_->stop();
 }
 
 void frmSepaksi::Timer1_Timer()
@@ -285,8 +291,7 @@ void frmSepaksi::Timer1_Timer()
     // The watch runs while the user works elsewhere, so it never interrupts with an error.
     try {
         katsoLeikepoyta();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void frmSepaksi::katsoLeikepoyta()

@@ -1,16 +1,16 @@
 #include "common/frmtulostimenkysyminen.h"
 
 #include "common/frmtulostin.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "platform/os/files.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/ui/wrapping_check_box.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,9 +53,10 @@ frmTulostimenKysyminen::frmTulostimenKysyminen(QWidget* parent) : QDialog(parent
                        "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen ohittaa "
                        "allaolevat tavat"));
     asettelu->addWidget(chkApi);
-    auto* Label1 = ui::control<QLabel>(this, QStringLiteral("Label1"),
-                                       QStringLiteral("Rajoita tulostimien valintalistalla näkymään vain halutut tulostimet "
-                                                      "(esim. etäkäytössä näkyvät 'vieraat tulostimet pois')"));
+    auto* Label1 =
+        ui::control<QLabel>(this, QStringLiteral("Label1"),
+                            QStringLiteral("Rajoita tulostimien valintalistalla näkymään vain halutut tulostimet "
+                                           "(esim. etäkäytössä näkyvät 'vieraat tulostimet pois')"));
     Label1->setWordWrap(true);
     asettelu->addWidget(Label1);
     for (int indeksi = 0; indeksi < 3; ++indeksi) {
@@ -104,8 +105,8 @@ void frmTulostimenKysyminen::cmdRajaaTulostimet_Click(int indeksi)
         if (indeksi == 2) {
             if (!fe_OnkoTiedosto(polku)) return;
             os::removeFile(polku);
-            ui::MsgBox(QStringLiteral("Poistettu tiedosto ") + polku +
-                           QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"),
+            ui::MsgBox(QStringLiteral("Poistettu tiedosto ") + polku
+                           + QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"),
                        ui::vbOKOnly, QStringLiteral("POISTETTU TULOSTIMIEN RAJOITUKSET"));
             return;
         }

@@ -1,7 +1,12 @@
 #include "common/frmtulostin.h"
 
-#include "core/numerot.h"
 #include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -11,11 +16,6 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,8 +96,9 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTulostin"));
     ui::setCaption(this, QStringLiteral("Valitse tulostin"));
 
-    auto* Label1 = ui::control<QLabel>(this, QStringLiteral("Label1"),
-                                       QStringLiteral("Valitse tulostin. Valinta ei vaihda Windowsin oletuskirjoitinta:"));
+    auto* Label1 =
+        ui::control<QLabel>(this, QStringLiteral("Label1"),
+                            QStringLiteral("Valitse tulostin. Valinta ei vaihda Windowsin oletuskirjoitinta:"));
     lst_ = ui::control<QComboBox>(this, QStringLiteral("lst"));
     lst_->setMinimumContentsLength(40);
     lblRajattu_ = ui::control<QLabel>(this, QStringLiteral("lblRajattu"));
@@ -111,12 +112,14 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     lblKpl_ = ui::control<QLabel>(this, QStringLiteral("lblKpl"), QStringLiteral("Tulosteita kpl"));
     txtKpl_ = ui::control<QComboBox>(this, QStringLiteral("txtKpl"));
     txtKpl_->setEditable(true);
-    lblVainYksiKopio_ = ui::control<QLabel>(this, QStringLiteral("lblVainYksiKopio"), QStringLiteral("(tulosteita aina 1 kpl)"));
+    lblVainYksiKopio_ =
+        ui::control<QLabel>(this, QStringLiteral("lblVainYksiKopio"), QStringLiteral("(tulosteita aina 1 kpl)"));
     lblVainYksiKopio_->hide();
-    auto* cmdOminaisuudet = ui::control<QPushButton>(this, QStringLiteral("cmdOminaisuudet"), QStringLiteral("Ominaisuudet..."));
-    auto* ominaisuudetHuom = new QLabel(
-        QStringLiteral("(HUOM! Tämän painikkeen painaminen ja ominaisuuksien asettaminen saattaa vaihtaa Windowsin oletuskirjoittimen)"),
-        this);
+    auto* cmdOminaisuudet =
+        ui::control<QPushButton>(this, QStringLiteral("cmdOminaisuudet"), QStringLiteral("Ominaisuudet..."));
+    auto* ominaisuudetHuom = new QLabel(QStringLiteral("(HUOM! Tämän painikkeen painaminen ja ominaisuuksien "
+                                                       "asettaminen saattaa vaihtaa Windowsin oletuskirjoittimen)"),
+                                        this);
     ominaisuudetHuom->setWordWrap(true);
     auto* cmdNimet = ui::control<QPushButton>(this, QStringLiteral("cmdTulostimienNimetLeikeP"),
                                               QStringLiteral("Tulostimien nimet leikepöydälle"));
@@ -170,11 +173,13 @@ void frmTulostin::rakennaLista()
             if (!tulostin.name.trimmed().isEmpty()) lst_->addItem(tulostin.name);
         if (lst_->count() == 0) lst_->addItem(eiTulostimia);
     } else if (fe_OnkoTiedosto(tulostinlistanPolku())) {
-        lblRajattu_->setText(QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ") + tulostinlistanPolku() + QStringLiteral(")"));
+        lblRajattu_->setText(QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ") + tulostinlistanPolku()
+                             + QStringLiteral(")"));
         lblRajattu_->show();
         QFile lista;
         tulosteapu::avaaLuettavaksi(lista, tulostinlistanPolku());
-        lst_->addItems(sallitutTulostimet(os::decode(lista.readAll(), os::CodePage::Windows1252), print::system().printerNames()));
+        lst_->addItems(
+            sallitutTulostimet(os::decode(lista.readAll(), os::CodePage::Windows1252), print::system().printerNames()));
         chkPiilotaRedirectPrinters_->hide();
     } else {
         naytaAsennetut();
@@ -219,8 +224,9 @@ void frmTulostin::tarkistaKopiot(int indeksi)
         print::current().setCopies(2);
     } catch (const vb::Error& virhe) {
         if (onTulostinvirhe(virhe)) {
-            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta '") + nimi + QStringLiteral("' (index: ") + QString::number(indeksi) +
-                                      QStringLiteral(") ei löydy tai sille ei voi tulostaa."),
+            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta '") + nimi + QStringLiteral("' (index: ")
+                                      + QString::number(indeksi)
+                                      + QStringLiteral(") ei löydy tai sille ei voi tulostaa."),
                                   QStringLiteral("lst_Click.1.2"));
             return;
         }
@@ -241,7 +247,8 @@ void frmTulostin::cmdOK_Click()
             // An entry of a fast allowed list need not be an installed printer; printing on some
             // other printer instead would go unnoticed.
             if (!valittu.isEmpty() && !print::isInstalled(valittu)) {
-                ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."), QStringLiteral("click.1"));
+                ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."),
+                                      QStringLiteral("click.1"));
                 return;
             }
             se_TallennaLomakkeenOletukset(gYrityksenHakemisto + QStringLiteral("tulostin.oma"), this);
@@ -250,7 +257,8 @@ void frmTulostin::cmdOK_Click()
             if (asetaKopiot()) accept();
         } catch (const vb::Error& virhe) {
             if (!onTulostinvirhe(virhe)) throw;
-            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."), QStringLiteral("click.2"));
+            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."),
+                                  QStringLiteral("click.2"));
         }
     });
 }
@@ -265,7 +273,8 @@ bool frmTulostin::asetaKopiot()
         print::current().setCopies(kopiot);
     } catch (const vb::Error& virhe) {
         if (onTulostinvirhe(virhe)) {
-            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."), QStringLiteral("click.1"));
+            ilmoitaKayttokelvoton(QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa."),
+                                  QStringLiteral("click.1"));
             return false;
         }
         print::current().setCopies(1);
@@ -305,7 +314,8 @@ void frmTulostin::lblRajattu_Click()
         const QString polku = tulostinlistanPolku();
         if (!fe_OnkoTiedosto(polku)) return;
         if (ui::MsgBox(QStringLiteral("Poistetaanko tulostimien rajaustiedosto ") + polku + QStringLiteral(" ?"),
-                       ui::vbExclamation + ui::vbYesNo, QStringLiteral("POISTETAANKO RAJAUKSET")) != ui::vbYes)
+                       ui::vbExclamation + ui::vbYesNo, QStringLiteral("POISTETAANKO RAJAUKSET"))
+            != ui::vbYes)
             return;
         os::removeFile(polku);
         ui::MsgBox(QStringLiteral("Poistettu. Seuraavalla tulostuskerralla näyttää kaikki tulostimet"), ui::vbOKOnly,
@@ -324,11 +334,14 @@ void frmTulostin::cmdTulostimienNimetLeikeP_Click()
         if (!fe_OnkoTiedosto(polku)) {
             if (ui::MsgBox(QStringLiteral("Kirjoitetaanko tulostinlista tiedostoon ") + polku + QStringLiteral("?"),
                            ui::vbExclamation + ui::vbYesNo,
-                           QStringLiteral("LUODAAN LISTA VALINTALISTALLA NÄYTETTÄVISTÄ TULOSTIMISTA")) != ui::vbYes)
+                           QStringLiteral("LUODAAN LISTA VALINTALISTALLA NÄYTETTÄVISTÄ TULOSTIMISTA"))
+                != ui::vbYes)
                 return;
             kirjoitaTulostinlista(teksti);
-            ui::MsgBox(QStringLiteral("Poista muistiosta ne tulostimet, joiden et halua näkyvän valintalistalla ja tallenna tiedosto"),
-                       ui::vbOKOnly, QStringLiteral("JÄTÄ LISTALLE HALUTUT TULOSTIMET"));
+            ui::MsgBox(
+                QStringLiteral(
+                    "Poista muistiosta ne tulostimet, joiden et halua näkyvän valintalistalla ja tallenna tiedosto"),
+                ui::vbOKOnly, QStringLiteral("JÄTÄ LISTALLE HALUTUT TULOSTIMET"));
         }
         avaaTulostinlista();
     });

@@ -4,13 +4,13 @@
 #include "common/leikepoyta.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "core/errortrap.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
 
 #include <QDate>
 #include <QVariant>
@@ -45,12 +45,9 @@ const Bank kPopPankki{QStringLiteral("POP Pankki"), QStringLiteral("POP"), QStri
 const Bank& bankOfGroup4(const QString& machine)
 {
     const QDate today = vb::Date();
-    if (today < QDate(2014, 11, 2))
-        return kAktia;
-    if (machine.startsWith(QStringLiteral("405")) || machine.startsWith(QStringLiteral("497")))
-        return kAktia;
-    if (machine.startsWith(QStringLiteral("47")))
-        return today < QDate(2015, 2, 7) ? kAktia : kPopPankki;
+    if (today < QDate(2014, 11, 2)) return kAktia;
+    if (machine.startsWith(QStringLiteral("405")) || machine.startsWith(QStringLiteral("497"))) return kAktia;
+    if (machine.startsWith(QStringLiteral("47"))) return today < QDate(2015, 2, 7) ? kAktia : kPopPankki;
     return kSaastopankki;
 }
 
@@ -97,8 +94,7 @@ QString checkedIban(const QString& asGiven, const QString& iban)
 
 QString finnishIban(const QString& account, qint16 mode)
 {
-    if (!fe_TarkistaTili(account))
-        return {};
+    if (!fe_TarkistaTili(account)) return {};
     const QString machine = fe_konetili(account);
     const auto remainder = remainderBy97(machine + QStringLiteral("151800"));
     const QString iban = QStringLiteral("FI") + checkDigitsFor(*remainder) + machine;
@@ -106,7 +102,10 @@ QString finnishIban(const QString& account, qint16 mode)
 }
 
 // Null reads as the empty text.
-QString asText(const QVariant& value) { return value.toString(); }
+QString asText(const QVariant& value)
+{
+    return value.toString();
+}
 
 }  // namespace
 
@@ -128,8 +127,7 @@ bool fe_onkoIBANFI(const QString& teksti)
 {
     return trapped(210503, kModule, "fe_onkoIBANFI", false, [&] {
         const QString text = compacted(teksti);
-        return text.startsWith(QStringLiteral("FI")) && fe_TarkistaTili(text.mid(4))
-               && !fe_IBAN(teksti, 2).isEmpty();
+        return text.startsWith(QStringLiteral("FI")) && fe_TarkistaTili(text.mid(4)) && !fe_IBAN(teksti, 2).isEmpty();
     });
 }
 
@@ -137,25 +135,21 @@ QString fe_BIC(const QString& teksti, qint16 tapa)
 {
     return trapped(210504, kModule, "fe_BIC", QString(), [&] {
         QString tili = compacted(teksti);
-        if (tili.startsWith(QStringLiteral("FI")))
-            tili.remove(0, 4);
-        if (!fe_TarkistaTili(tili))
-            return QString();
+        if (tili.startsWith(QStringLiteral("FI"))) tili.remove(0, 4);
+        if (!fe_TarkistaTili(tili)) return QString();
         const Bank& bank = bankOf(fe_konetili(tili));
         return tapa == 1 ? bank.name : tapa == 2 ? bank.shortName : bank.bic;
     });
 }
 
-void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta,
-                                             const QString& ibanKentta, const QString& bicKentta)
+void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta, const QString& ibanKentta,
+                                            const QString& bicKentta)
 {
     trapped(210505, kModule, "SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin", [&] {
-        if (rs.recordCount() == 0)
-            return;
+        if (rs.recordCount() == 0) return;
         ui::BusyCursor busy;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (!vb::Trim(asText(rs.value(ibanKentta))).isEmpty())
-                continue;
+            if (!vb::Trim(asText(rs.value(ibanKentta))).isEmpty()) continue;
             const QString tili = asText(rs.value(tiliKentta));
             rs.edit();
             rs.setValue(ibanKentta, fe_IBAN(tili, 1));
@@ -187,8 +181,8 @@ jet::Database tyhjaKopio(const QString& kanta, const QString& taulu, const QStri
 
 }  // namespace
 
-void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta, const QString& valikanta,
-                         const QString& tekstitiedosto)
+void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta,
+                         const QString& valikanta, const QString& tekstitiedosto)
 {
     jet::Database lista = tyhjaKopio(kanta, taulu, valikanta);
     const auto listatut = lista.openRecordset(taulu, jet::RecordsetType::Table);
@@ -201,7 +195,8 @@ void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QStri
         tapahtuma.commit();
     }
     if (listatut->recordCount() == 0) return;
-    ui::MsgBox(QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
+    ui::MsgBox(
+        QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
     listatut->moveFirst();
     se_RsRuudulleMuistioonTab(*listatut, tekstitiedosto);
 }

@@ -21,12 +21,12 @@ QString fe_BIC(const QString& teksti, qint16 tapa);
 
 // Fills the IBAN (in groups of four) and the BIC of every record whose IBAN is empty from its
 // account.
-void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta,
-                                             const QString& ibanKentta, const QString& bicKentta);
+void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta, const QString& ibanKentta,
+                                            const QString& bicKentta);
 // Lists the rows of the database's table whose IBAN (blanks aside) is not the one their domestic
 // account in `tiliKentta` gives; a row with an empty account is never listed. The rows are
 // copied, in table order, into a table of the same layout in the temporary database `valikanta`,
 // made anew; when there are any, the user is told and they are written as tab-separated text to
 // `tekstitiedosto`, which is opened for reading.
-void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta, const QString& valikanta,
-                         const QString& tekstitiedosto);
+void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta,
+                         const QString& valikanta, const QString& tekstitiedosto);

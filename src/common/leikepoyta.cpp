@@ -1,15 +1,15 @@
 #include "common/leikepoyta.h"
 
-#include "core/numerot.h"
 #include "common/tulosteapu.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/clipboard.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -220,8 +220,9 @@ void se_RsLeikepoydalleSummineen(jet::Recordset& rs)
 {
     trapped(20143, kModuuli, "se_RsLeikepoydalleSummineen", [&] {
         if (tyhja(rs, QStringLiteral("Ei tulostettavia rivejä."), QStringLiteral("Kopiointi leikepöydälle"))) return;
-        const int vastaus = ui::MsgBox(QStringLiteral("Kopioidaanko myös otsikot?"), ui::vbInformation + ui::vbYesNoCancel,
-                                       QStringLiteral("Kopioidaan leikepöydälle"));
+        const int vastaus =
+            ui::MsgBox(QStringLiteral("Kopioidaanko myös otsikot?"), ui::vbInformation + ui::vbYesNoCancel,
+                       QStringLiteral("Kopioidaan leikepöydälle"));
         if (vastaus == ui::vbCancel) return;
         Leiketeksti teksti;
         if (vastaus == ui::vbYes) {
@@ -249,8 +250,10 @@ void se_RsRuudulleMuistioonTab(jet::Recordset& rs, const QString& tiedosto, cons
         teksti += kaikkiRivit(rs, tabrivi);
         tulosteapu::kirjoitaAnsi(tiedosto, teksti);
         const bool muistio = !ohjelma || ohjelma->isEmpty() || ohjelma->compare(u"NOTEPAD", Qt::CaseInsensitive) == 0;
-        if (muistio) se_NaytaTiedosto(tiedosto);
-        else fe_SuoritaOhjelma(*ohjelma, tiedosto);
+        if (muistio)
+            se_NaytaTiedosto(tiedosto);
+        else
+            fe_SuoritaOhjelma(*ohjelma, tiedosto);
     });
 }
 
@@ -258,8 +261,9 @@ void se_RsLevylleCsv(jet::Recordset& rs)
 {
     trapped(2050, kModuuli, "se_RsLevylleCsv", [&] {
         if (tyhja(rs, QStringLiteral("Ei tallennettavia rivejä."), QString())) return;
-        const QString tiedosto = fe_TallennaNimella(gYrityksenHakemisto, QStringLiteral("Tallennetaan csv siirtotiedostoksi"),
-                                                    QStringLiteral("CSV tiedostot"), QStringLiteral("csv"));
+        const QString tiedosto =
+            fe_TallennaNimella(gYrityksenHakemisto, QStringLiteral("Tallennetaan csv siirtotiedostoksi"),
+                               QStringLiteral("CSV tiedostot"), QStringLiteral("csv"));
         if (tiedosto.isEmpty()) return;
         tulosteapu::kirjoitaAnsi(tiedosto, csvrivi(kenttienNimet(rs)) + kaikkiRivit(rs, csvrivi));
     });
@@ -268,28 +272,33 @@ void se_RsLevylleCsv(jet::Recordset& rs)
 void se_RsLeikepoydalta(jet::Recordset& rs)
 {
     QString vaihe;
-    trapped(2015, kModuuli, "se_RsLeikepoydalta", [&] {
-        vaihe = QStringLiteral("Rivillä:1");
-        if (ui::MsgBox(QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"), ui::vbYesNo,
-                       QStringLiteral("Leikepöydältä liittäminen")) == ui::vbNo)
-            return;
-        vaihe = QStringLiteral("Rivillä:2");
-        const ui::BusyCursor tiimalasi;
-        const QString teksti = ui::clipboard().text();
-        if (teksti.size() > gLeikepoydanEnimmaispituus) {
-            ui::MsgBox(QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
-                                      "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
-                       ui::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
-            vb::raise(7);
-        }
-        if (teksti.isEmpty()) return;
-        vaihe = QStringLiteral("Rivillä:3");
-        const QList<QStringList> rivit = liitettavatRivit(teksti);
-        vaihe = QStringLiteral("Rivillä:4");
-        tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
-            for (const QStringList& arvot : rivit) lisaaRivi(rs, arvot);
-        });
-        vaihe = QStringLiteral("Rivillä:5");
-        if (rs.recordCount() > 0) rs.moveLast();
-    }, &std::as_const(vaihe));
+    trapped(
+        2015, kModuuli, "se_RsLeikepoydalta",
+        [&] {
+            vaihe = QStringLiteral("Rivillä:1");
+            if (ui::MsgBox(QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"), ui::vbYesNo,
+                           QStringLiteral("Leikepöydältä liittäminen"))
+                == ui::vbNo)
+                return;
+            vaihe = QStringLiteral("Rivillä:2");
+            const ui::BusyCursor tiimalasi;
+            const QString teksti = ui::clipboard().text();
+            if (teksti.size() > gLeikepoydanEnimmaispituus) {
+                ui::MsgBox(
+                    QStringLiteral("Leikepöydällä oleva aineisto on liian pitkä liitettäväksi. Aineisto voi olla "
+                                   "enintään 64 kt. Liitä aineisto pienemmissä osissa."),
+                    ui::vbExclamation, QStringLiteral("Liittäminen ei onnistu"));
+                vb::raise(7);
+            }
+            if (teksti.isEmpty()) return;
+            vaihe = QStringLiteral("Rivillä:3");
+            const QList<QStringList> rivit = liitettavatRivit(teksti);
+            vaihe = QStringLiteral("Rivillä:4");
+            tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
+                for (const QStringList& arvot : rivit) lisaaRivi(rs, arvot);
+            });
+            vaihe = QStringLiteral("Rivillä:5");
+            if (rs.recordCount() > 0) rs.moveLast();
+        },
+        &std::as_const(vaihe));
 }

@@ -1,9 +1,9 @@
 #include "common/maakoodit.h"
 
 #include "common/pankkitilit.h"
-#include "platform/vb/strings.h"
 #include "core/errortrap.h"
 #include "core/tiedostot.h"
+#include "platform/vb/strings.h"
 
 #include <QHash>
 
@@ -225,8 +225,7 @@ QString countryName(const QString& code)
     const QString given = vb::UCase(vb::Trim(code)).left(2);
     const QString iso = aliases().value(given, given);
     for (const QString& row : maakooditaulu()) {
-        if (row.left(2) == iso)
-            return vb::Trim(row.mid(3));
+        if (row.left(2) == iso) return vb::Trim(row.mid(3));
     }
     return given + QStringLiteral(" (tunnistamaton)");
 }
@@ -237,8 +236,7 @@ const QStringList& maakooditaulu()
 {
     static const QStringList rows = [] {
         QStringList list;
-        for (const char* row : kRows)
-            list << QString::fromUtf8(row);
+        for (const char* row : kRows) list << QString::fromUtf8(row);
         return list;
     }();
     return rows;
@@ -247,8 +245,7 @@ const QStringList& maakooditaulu()
 QString fe_ISOMaa(const QString& koodi, const std::optional<QString>& tapa)
 {
     return trapped(210601, kModule, "fe_ISOMaa", QString(), [&] {
-        if (!tapa)
-            return countryName(koodi);
+        if (!tapa) return countryName(koodi);
         return *tapa == u"3" ? valitseMaakoodi() : QString();
     });
 }

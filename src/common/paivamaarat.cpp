@@ -1,10 +1,10 @@
 #include "common/paivamaarat.h"
 
+#include "core/errortrap.h"
 #include "core/numerot.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "core/errortrap.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -60,8 +60,7 @@ QVariant fe_PvmTaiNull(const QString& teksti)
 
 QString fe_PpkkvvPaivamaaraksi(const QString& teksti)
 {
-    if (teksti.size() != 6)
-        return teksti;
+    if (teksti.size() != 6) return teksti;
     const QDate date = vb::DateSerial(wholeNumberAt(teksti, 4), wholeNumberAt(teksti, 2), wholeNumberAt(teksti, 0));
     return shortDateText(date);
 }
@@ -69,8 +68,7 @@ QString fe_PpkkvvPaivamaaraksi(const QString& teksti)
 void fe_PpkkvvTekstikenttaan(QObject* tekstikentta)
 {
     const QString teksti = tekstikentta->property("text").toString();
-    if (teksti.size() == 6)
-        tekstikentta->setProperty("text", fe_PpkkvvPaivamaaraksi(teksti));
+    if (teksti.size() == 6) tekstikentta->setProperty("text", fe_PpkkvvPaivamaaraksi(teksti));
 }
 
 QString fe_VvkkppPvm(const QString& pvm)
@@ -88,8 +86,7 @@ void se_OdotaSekuntia(qint32 n)
 {
     const int start = secondOfDay();
     QTimer wakeUp;  // ends each sleep of letEventsRun when nothing else happens
-    if (QCoreApplication::instance())
-        wakeUp.start(kPollInterval);
+    if (QCoreApplication::instance()) wakeUp.start(kPollInterval);
     const auto elapsed = [start] { return (secondOfDay() - start + kSecondsPerDay) % kSecondsPerDay; };
     do {
         letEventsRun();

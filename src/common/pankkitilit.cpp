@@ -1,10 +1,10 @@
 #include "common/pankkitilit.h"
 
-#include "core/numerot.h"
 #include "common/tekstit.h"
+#include "core/errortrap.h"
+#include "core/numerot.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
 
 #include <algorithm>
 
@@ -13,7 +13,10 @@ namespace {
 const char* const kModule = "Pankkitilit";
 constexpr qsizetype kMachineLength = 14;
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // A character that is no digit counts as 0, and so does a place beyond the text.
 int digitAt(const QString& text, qsizetype index)
@@ -36,8 +39,7 @@ bool isMachineForm(const QString& text)
 QString readableForm(const QString& machine, QString (*stripZeros)(const QString&))
 {
     const QString branch = machine.left(6) + QStringLiteral("-");
-    if (branchTakesNextDigit(machine))
-        return branch + machine.mid(6, 1) + stripZeros(machine.mid(7));
+    if (branchTakesNextDigit(machine)) return branch + machine.mid(6, 1) + stripZeros(machine.mid(7));
     return branch + stripZeros(machine.mid(6));
 }
 
@@ -57,8 +59,7 @@ int accountCheckDigit(const QString& machine)
     int sum = 0;
     if (machine.startsWith(QStringLiteral("888888"))) {
         static constexpr int kWeights[] = {7, 1, 3, 7, 1, 3, 7};
-        for (int i = 0; i < 7; ++i)
-            sum += kWeights[i] * digitAt(machine, 6 + i);
+        for (int i = 0; i < 7; ++i) sum += kWeights[i] * digitAt(machine, 6 + i);
     } else {
         // Luhn from the digit left of the check digit, which is doubled, towards the start.
         const qsizetype last = machine.size() - 2;
@@ -75,14 +76,13 @@ namespace {
 bool hasOnlyAccountCharacters(const QString& account)
 {
     return account.count(u'-') <= 1
-           && std::all_of(account.begin(), account.end(), [](QChar c) { return isDigit(c) || c == u'-'; });
+        && std::all_of(account.begin(), account.end(), [](QChar c) { return isDigit(c) || c == u'-'; });
 }
 
 // The machine form a typed account stands for; empty when it cannot stand for one.
 QString machineFormToCheck(const QString& account)
 {
-    if (account.contains(u'-'))
-        return fe_konetili(account);
+    if (account.contains(u'-')) return fe_konetili(account);
     return account.size() == kMachineLength ? account : QString();
 }
 
@@ -105,8 +105,7 @@ std::optional<int> remainderBy97(const QString& digits)
 {
     int remainder = 0;
     for (QChar c : digits) {
-        if (!isDigit(c))
-            return std::nullopt;
+        if (!isDigit(c)) return std::nullopt;
         remainder = (remainder * 10 + (c.unicode() - u'0')) % 97;
     }
     return remainder;
@@ -120,14 +119,11 @@ QString checkDigitsFor(int remainder)
 QString fe_konetili(QString& tili)
 {
     return trapped(210401, kModule, "fe_konetili", QString(), [&] {
-        if (tili.size() == kMachineLength && !tili.contains(u'-'))
-            return tili;
-        if (tili.size() < 9)
-            return QString();
+        if (tili.size() == kMachineLength && !tili.contains(u'-')) return tili;
+        if (tili.size() < 9) return QString();
         const bool isIban = tili.size() > 15;
         tili = fe_IlmanValilyonteja(tili);
-        if (!isIban)
-            return machineFormOfReadable(tili);
+        if (!isIban) return machineFormOfReadable(tili);
         return tili.startsWith(QStringLiteral("FI")) ? tili.mid(4) : QString();
     });
 }
@@ -140,16 +136,14 @@ QString fe_konetili(const QString& tili)
 
 QString NormTili(const QString& konetili)
 {
-    return trapped(210402, kModule, "NormTili", QString(),
-                   [&] { return readableForm(konetili, fe_IlmanEtunollia); });
+    return trapped(210402, kModule, "NormTili", QString(), [&] { return readableForm(konetili, fe_IlmanEtunollia); });
 }
 
 QString fe_selvatili(const QString& teksti)
 {
     return trapped(210403, kModule, "fe_selvatili", QString(), [&] {
         const QString text = vb::Trim(teksti);
-        if (text.size() == kMachineLength)
-            return readableForm(text, fe_etunollatpois);
+        if (text.size() == kMachineLength) return readableForm(text, fe_etunollatpois);
         return text.contains(u'-') ? text : QString();
     });
 }
@@ -157,11 +151,9 @@ QString fe_selvatili(const QString& teksti)
 QString fe_suomitili(const QString& iban)
 {
     return trapped(210404, kModule, "fe_suomitili", QString(), [&] {
-        if (vb::UCase(iban.left(2)) != u"FI")
-            return QString();
+        if (vb::UCase(iban.left(2)) != u"FI") return QString();
         const QString bban = fe_IlmanValilyonteja(vb::Trim(iban).mid(4));
-        if (bban.size() == kMachineLength)
-            return readableForm(bban, fe_etunollatpois);
+        if (bban.size() == kMachineLength) return readableForm(bban, fe_etunollatpois);
         return bban.contains(u'-') ? bban : QString();
     });
 }
@@ -169,21 +161,22 @@ QString fe_suomitili(const QString& iban)
 bool fe_TarkistaTili(const QString& tili)
 {
     const QString step = QStringLiteral("Tarkistettava tili:") + tili;
-    return trapped(210405, kModule, "fe_TarkistaTili", false, [&] {
-        if (tili.size() < 9 || tili.size() > 15 || !hasOnlyAccountCharacters(tili))
-            return false;
-        // A "-" anywhere but after the six branch digits would leave a "-" among the digits of
-        // the machine form, which no check digit can vouch for.
-        const QString machine = machineFormToCheck(tili);
-        return isMachineForm(machine) && digitAt(machine, 13) == accountCheckDigit(machine);
-    }, &step);
+    return trapped(
+        210405, kModule, "fe_TarkistaTili", false,
+        [&] {
+            if (tili.size() < 9 || tili.size() > 15 || !hasOnlyAccountCharacters(tili)) return false;
+            // A "-" anywhere but after the six branch digits would leave a "-" among the digits of
+            // the machine form, which no check digit can vouch for.
+            const QString machine = machineFormToCheck(tili);
+            return isMachineForm(machine) && digitAt(machine, 13) == accountCheckDigit(machine);
+        },
+        &step);
 }
 
 QString fe_ViitteenTarkiste(const QString& viite)
 {
     return trapped(210406, kModule, "fe_ViitteenTarkiste", QString(), [&] {
-        if (viite.isEmpty())
-            return QString();
+        if (viite.isEmpty()) return QString();
         static constexpr int kWeights[] = {7, 3, 1};
         int sum = 0;
         for (qsizetype i = 0; i < viite.size(); ++i) {
@@ -197,8 +190,7 @@ QString fe_ViitteenTarkiste(const QString& viite)
 bool fe_OnkoViiteOK(const QString& viite)
 {
     return trapped(210407, kModule, "fe_OnkoViiteOK", false, [&] {
-        if (viite.isEmpty())
-            return true;
+        if (viite.isEmpty()) return true;
         const QString body = viite.chopped(1);
         return viite == body + fe_ViitteenTarkiste(body);
     });
@@ -211,8 +203,7 @@ QString rf_RFviiteFIviitteesta(QString& viite)
         // Only capitals stand for numbers; anything else left among the digits (a small
         // letter, a "-") would give a reference no bank accepts, so it is a type mismatch.
         const auto remainder = remainderBy97(lettersAsNumbers(viite + QStringLiteral("271500")));
-        if (!remainder)
-            vb::raise(13);
+        if (!remainder) vb::raise(13);
         return fe_ryhmittele(QStringLiteral("RF") + checkDigitsFor(*remainder) + viite, 4);
     });
 }
@@ -227,8 +218,7 @@ QString fe_ryhmittele(const QString& teksti, int n)
 {
     return trapped(210409, kModule, "fe_ryhmittele", QString(), [&] {
         QString rest = fe_IlmanValilyonteja(teksti);
-        if (n < 1)
-            return rest;
+        if (n < 1) return rest;
         QString grouped;
         while (rest.size() > n) {
             grouped += rest.left(n) + u' ';

@@ -2,10 +2,10 @@
 
 #include "common/frmruudulle.h"
 #include "common/tulosteapu.h"
-#include "platform/jet/recordset.h"
-#include "core/otsikko_ikkunat.h"
 #include "core/errortrap.h"
 #include "core/hooks.h"
+#include "core/otsikko_ikkunat.h"
+#include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 
@@ -66,7 +66,8 @@ void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QStri
             se_DebugOtsikko(ikkuna);
         }
         QMdiSubWindow* lapsi = naytaKehyksessa(ikkuna);
-        if (lapsi && !(lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) sijoitaKehykseen(lapsi, 0.1);
+        if (lapsi && !(lapsi->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            sijoitaKehykseen(lapsi, 0.1);
         ikkuna->tasaaSarakkeet();
         se_RsRuudulleAsetaSummaluukut();
         rs->moveLast();

@@ -1,9 +1,9 @@
 #include "common/tekstit.h"
 
+#include "core/errortrap.h"
 #include "core/numerot.h"
 #include "platform/os/codepage.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
 
 #include <QStringList>
 
@@ -35,8 +35,7 @@ QString replaceRepeatedly(const QString& text, const QString& find, const QStrin
     while ((from = result.indexOf(find, from)) >= 0) {
         result.replace(from, find.size(), replacement);
         from = qMax<qsizetype>(0, from - find.size() + 1);
-        if (result.size() > lengthLimit || result == earlier)
-            return eachOnce;
+        if (result.size() > lengthLimit || result == earlier) return eachOnce;
         if (++stepsSinceEarlier == distance) {
             earlier = result;
             stepsSinceEarlier = 0;
@@ -59,45 +58,43 @@ const QStringList& utf8Markers()
             u"ÄÅÇÉÑÖÌáâäãåçéèêëíìîïñóòôöõúùûü°¢£§•¶ß®©™´¨ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…ÀÃÕŒœ–—“”‘’"
             u"÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰ÂÚÁËÈÍÎÏÓÔ\uF8FFÒÛÙıˆ˜¯˘˙˚¸˝˛ˇš¦²³¹¼½¾Ð×ÝÞðýþ");
         QStringList list;
-        for (QChar c : characters)
-            list << utf8AsByteText(QString(c));
+        for (QChar c : characters) list << utf8AsByteText(QString(c));
         // The first two bytes of U+2000-U+203F and of U+2240-U+227F.
-        list << utf8AsByteText(QStringLiteral(u"\u2000")).left(2)
-             << utf8AsByteText(QStringLiteral(u"\u2240")).left(2);
+        list << utf8AsByteText(QStringLiteral(u"\u2000")).left(2) << utf8AsByteText(QStringLiteral(u"\u2240")).left(2);
         return list;
     }();
     return markers;
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // One character for a run of a lead byte and its continuation bytes: only a two-byte
 // sequence of a character Windows-1252 has survives.
 QChar characterOfRun(const QByteArray& bytes, qsizetype lead, qsizetype length)
 {
     const auto first = static_cast<unsigned char>(bytes[lead]);
-    if ((first & 0xE0) != 0xC0 || length != 2)
-        return kInvertedQuestionMark;
+    if ((first & 0xE0) != 0xC0 || length != 2) return kInvertedQuestionMark;
     const auto second = static_cast<unsigned char>(bytes[lead + 1]);
     const char16_t code = char16_t((first & 31) * 64 + (second & 63));
     return os::hasCharacter(code, CodePage::Windows1252) ? QChar(code) : kInvertedQuestionMark;
 }
 
-} // namespace
+}  // namespace
 
 QString fe_KorvaaKaikki(const QString& teksti, const QString& haettava, const QString& korvaava)
 {
     // An empty searched text is found everywhere and replaces nothing.
-    if (haettava.isEmpty())
-        return teksti;
+    if (haettava.isEmpty()) return teksti;
     return replaceRepeatedly(teksti, haettava, korvaava);
 }
 
 qint32 fe_cposr(const QString& teksti, const QString& haettava)
 {
-    return trapped(0, "Tekstit", "fe_cposr", qint32(0), [&] {
-        return haettava.isEmpty() ? 0 : qint32(teksti.lastIndexOf(haettava) + 1);
-    });
+    return trapped(0, "Tekstit", "fe_cposr", qint32(0),
+                   [&] { return haettava.isEmpty() ? 0 : qint32(teksti.lastIndexOf(haettava) + 1); });
 }
 
 qint32 fe_EsiintymiaKpl(const QString& teksti, const QString& haettava)
@@ -107,8 +104,7 @@ qint32 fe_EsiintymiaKpl(const QString& teksti, const QString& haettava)
 
 QString fe_Kentta(const QString& teksti, int n, const QString& erotin)
 {
-    if (n <= 0 || erotin.isEmpty())
-        return {};
+    if (n <= 0 || erotin.isEmpty()) return {};
     const QStringList fields = teksti.split(erotin);
     return n <= fields.size() ? fields[n - 1] : QString();
 }
@@ -132,9 +128,7 @@ QString fe_IlmanRivinvaihtoja(const QString& arvo)
 
 QString fe_etunollatpois(const QString& teksti)
 {
-    return trapped(6018, "Tekstit", "fe_etunollatpois", QString(), [&] {
-        return fe_IlmanEtunollia(vb::Trim(teksti));
-    });
+    return trapped(6018, "Tekstit", "fe_etunollatpois", QString(), [&] { return fe_IlmanEtunollia(vb::Trim(teksti)); });
 }
 
 QString fe_rv()
@@ -145,9 +139,8 @@ QString fe_rv()
 bool fe_OnkoUTF8(const QString& teksti)
 {
     const QStringList& markers = utf8Markers();
-    return std::any_of(markers.begin(), markers.end(), [&](const QString& marker) {
-        return teksti.contains(marker, Qt::CaseInsensitive);
-    });
+    return std::any_of(markers.begin(), markers.end(),
+                       [&](const QString& marker) { return teksti.contains(marker, Qt::CaseInsensitive); });
 }
 
 QString fe_UTF8Ansiksi(const QString& arvo)
@@ -167,8 +160,7 @@ QString fe_UTF8Ansiksi(const QString& arvo)
             i += rightSingleQuote.size();
         } else {
             qsizetype end = i + 1;
-            while (end < bytes.size() && isContinuation(static_cast<unsigned char>(bytes[end])))
-                ++end;
+            while (end < bytes.size() && isContinuation(static_cast<unsigned char>(bytes[end]))) ++end;
             result += characterOfRun(bytes, i, end - i);
             i = end;
         }

@@ -15,13 +15,17 @@ constexpr double vakioleveys = 1777.545;
 constexpr double hiljainenAlue = 205.821;
 constexpr double vakiopalkki = 1295.595;
 constexpr double vakiovartija = 1389.15;
-constexpr double vartijanLisa = 0.165;   // cm a guard bar reaches below the others
+constexpr double vartijanLisa = 0.165;  // cm a guard bar reaches below the others
 
 using Taulu = std::array<const char*, 10>;
-constexpr Taulu pariteetit{"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
-constexpr Taulu koodiA{"0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011"};
-constexpr Taulu koodiB{"0100111", "0110011", "0011011", "0100001", "0011101", "0111001", "0000101", "0010001", "0001001", "0010111"};
-constexpr Taulu koodiC{"1110010", "1100110", "1101100", "1000010", "1011100", "1001110", "1010000", "1000100", "1001000", "1110100"};
+constexpr Taulu pariteetit{"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                           "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+constexpr Taulu koodiA{"0001101", "0011001", "0010011", "0111101", "0100011",
+                       "0110001", "0101111", "0111011", "0110111", "0001011"};
+constexpr Taulu koodiB{"0100111", "0110011", "0011011", "0100001", "0011101",
+                       "0111001", "0000101", "0010001", "0001001", "0010111"};
+constexpr Taulu koodiC{"1110010", "1100110", "1101100", "1000010", "1011100",
+                       "1001110", "1010000", "1000100", "1001000", "1110100"};
 
 bool onNumero(QChar merkki)
 {
@@ -41,10 +45,10 @@ int numeronArvo(QChar merkki)
 }
 
 struct Mitat {
-    int moduuli;   // module width
-    int alku;      // quiet zone
-    int palkki;    // ordinary bar height
-    int vartija;   // guard bar height
+    int moduuli;  // module width
+    int alku;  // quiet zone
+    int palkki;  // ordinary bar height
+    int vartija;  // guard bar height
 };
 
 Mitat mitat(const print::Printer& p, double leveysCm, double korkeusCm)
@@ -79,10 +83,13 @@ void asetaNumeroidenFontti(print::Printer& p, int moduuli)
 class TulostimenTila {
 public:
     explicit TulostimenTila(print::Printer& p)
-        : p_(p), skaala_(p.scaleMode()), tyyli_(p.drawStyle()), lapinakyva_(p.fontTransparent()),
-          fontti_(p.fontName()), koko_(p.fontSize())
-    {
-    }
+        : p_(p),
+          skaala_(p.scaleMode()),
+          tyyli_(p.drawStyle()),
+          lapinakyva_(p.fontTransparent()),
+          fontti_(p.fontName()),
+          koko_(p.fontSize())
+    {}
     ~TulostimenTila()
     {
         try {
@@ -139,12 +146,13 @@ QString fe_EanTarkiste(const QString& koodi)
 
 QString fe_TarkistaEan13(const QString& koodi)
 {
-    if (koodi.size() != 13) return QStringLiteral("Ean koodin pituuden tulee olla 13. Pituus on nyt ") + QString::number(koodi.size());
+    if (koodi.size() != 13)
+        return QStringLiteral("Ean koodin pituuden tulee olla 13. Pituus on nyt ") + QString::number(koodi.size());
     QString syy;
     for (qsizetype i = 0; i < koodi.size(); ++i)
         if (!onNumero(koodi[i]))
-            syy = QStringLiteral(" kielletty merkki '") + koodi[i] + QStringLiteral("' ( ") + QString::number(i + 1) +
-                  QStringLiteral("). EAN koodissa voi olla vain numeroita.");
+            syy = QStringLiteral(" kielletty merkki '") + koodi[i] + QStringLiteral("' ( ") + QString::number(i + 1)
+                + QStringLiteral("). EAN koodissa voi olla vain numeroita.");
     const QString tarkiste = fe_EanTarkiste(koodi);
     if (koodi.right(1) != tarkiste) syy = QStringLiteral("EAN koodin tarkiste väärin, pitää olla ") + tarkiste;
     return syy;
@@ -201,4 +209,3 @@ void se_TulostaEan13(const QString& koodi, double leveysCm, double korkeusCm)
     tulosta(alku + 3 * m.moduuli + sisennys, ean.mid(1, 6));
     tulosta(alku + 50 * m.moduuli + sisennys, ean.mid(7, 6));
 }
-

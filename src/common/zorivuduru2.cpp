@@ -1,11 +1,11 @@
 #include "common/zorivuduru2.h"
 
-#include "platform/print/printers.h"
-#include "platform/ui/prompt.h"
-#include "platform/vb/error.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
+#include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ bool fe_AloitaTulostus()
             paikka = QStringLiteral("2");
             gTulostusPeruttu = false;
             if (gHiljennaPDF482.isEmpty()) {
-                const bool hiljaa = fe_LueAsetus(tulostusasetukset(), QString(),
-                                                 QStringLiteral("chkHiljennaMicrosoftPrintToPDF482")) == QStringLiteral("1");
+                const bool hiljaa =
+                    fe_LueAsetus(tulostusasetukset(), QString(), QStringLiteral("chkHiljennaMicrosoftPrintToPDF482"))
+                    == QStringLiteral("1");
                 gHiljennaPDF482 = hiljaa ? QStringLiteral("kyllä") : QStringLiteral("ei");
             }
             print::followDefaultPrinter();
@@ -51,8 +52,9 @@ bool fe_AloitaTulostus()
         }
         paikka = QStringLiteral("4");
         if (!tulostinPiirtovalmiiksi()) {
-            ui::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia."),
-                       ui::vbOKOnly);
+            ui::MsgBox(
+                QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia."),
+                ui::vbOKOnly);
             ui::restorePointer();
             return false;
         }

@@ -1,13 +1,13 @@
 // The per-user folder and the worker name that every time stamp carries.
 #include "common/zorivuduru2.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/hooks.h"
+#include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/hooks.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/tiedostot.h"
 
 #include <QDir>
 
@@ -25,8 +25,7 @@ QString hakemistopolku()
 QString kayttajanPaikka(const std::optional<QString>& nayta)
 {
     if (core::perUserSelected(QStringLiteral("optMuu"))) return os::driveRoot();
-    if (core::perUserSelected(QStringLiteral("optHakemistopolku")))
-        return hakemistopolku();
+    if (core::perUserSelected(QStringLiteral("optHakemistopolku"))) return hakemistopolku();
     if (nayta) ui::MsgBox(QStringLiteral("Windows-hakemisto = ") + QDir::toNativeSeparators(os::homeFolder()));
     return os::driveRoot();
 }
@@ -42,7 +41,7 @@ QString tiedostoKansiossa(const char* rutiini, const QString& nimi)
 bool kysytaankoAinaUudelleen()
 {
     return fe_LueAsetus(fe_AikaleimaTyontekijanKysymistiedosto(), {}, QStringLiteral("chkKysyAinaUudelleen"))
-           == QLatin1String("1");
+        == QLatin1String("1");
 }
 
 QString kysyNimi(const QString& nykyinen)
@@ -122,9 +121,10 @@ void se_AikaleimaKysyTyontekijamaaritys()
         std::optional<QString> vaihe;
         if (vb::Err().Number == 76)
             vaihe = QStringLiteral("Hakemistoa ") + fe_HakemistoOsa(tiedosto)
-                    + QStringLiteral(" ei ehkä ole tai voitu luoda. Tarkista!\n\n"
-                                     "Tarkista käyttäjäkohtainen levyasema valinnalla "
-                                     "'määritä / käyttäjäkohtainen levyasema'");
+                + QStringLiteral(
+                        " ei ehkä ole tai voitu luoda. Tarkista!\n\n"
+                        "Tarkista käyttäjäkohtainen levyasema valinnalla "
+                        "'määritä / käyttäjäkohtainen levyasema'");
         se_VirheRaportti(0, QStringLiteral("ZoriVudUru2:se_AikaleimaKysyTyontekijamaaritys"),
                          QStringLiteral("tsto=") + tiedosto, vaihe);
     }

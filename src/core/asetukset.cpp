@@ -1,15 +1,15 @@
 #include "core/asetukset.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/numerot.h"
+#include "core/virheraportti.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/virheraportti.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,8 +150,10 @@ void restoreValue(ui::Control& control, const QString& value)
     case ui::ControlKind::OptionButton: control.setSelected(isTrue(value)); break;
     case ui::ControlKind::ComboBox: {
         const qsizetype item = control.items().indexOf(value);
-        if (item >= 0) control.setCurrentIndex(int(item));
-        else if (!control.isDropDownList()) control.setText(value);
+        if (item >= 0)
+            control.setCurrentIndex(int(item));
+        else if (!control.isDropDownList())
+            control.setText(value);
         break;
     }
     case ui::ControlKind::ListBox: control.setText(value); break;
@@ -234,17 +236,22 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
 {
     const QString apukansio = QDir::toNativeSeparators(QFileInfo(os::nativePath(tiedosto)).path() + QLatin1Char('/'));
     const QString vaihe = QStringLiteral("tiedosto:") + tiedosto + QStringLiteral(", lohko:") + lohko
-                          + QStringLiteral(", avain:") + avain + erotin + QStringLiteral(", arvo:") + arvo
-                          + QStringLiteral(", aputiedosto:") + apukansio;
-    trapped(0, moduuli, "se_IniKirjoita", [&] {
-        // The key is written as the readers look it up, so that they find the new value.
-        const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
-        QStringList rivit = isFile(tiedosto) ? readLines(tiedosto) : QStringList();
-        const qsizetype kohta = keyLine(rivit, searchText(avain));
-        if (kohta < 0) rivit << uusiRivi;
-        else rivit[kohta] = uusiRivi;
-        writeLines(tiedosto, rivit);
-    }, &vaihe);
+        + QStringLiteral(", avain:") + avain + erotin + QStringLiteral(", arvo:") + arvo
+        + QStringLiteral(", aputiedosto:") + apukansio;
+    trapped(
+        0, moduuli, "se_IniKirjoita",
+        [&] {
+            // The key is written as the readers look it up, so that they find the new value.
+            const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
+            QStringList rivit = isFile(tiedosto) ? readLines(tiedosto) : QStringList();
+            const qsizetype kohta = keyLine(rivit, searchText(avain));
+            if (kohta < 0)
+                rivit << uusiRivi;
+            else
+                rivit[kohta] = uusiRivi;
+            writeLines(tiedosto, rivit);
+        },
+        &vaihe);
 }
 
 QString fe_TempHakemisto()
@@ -296,7 +303,7 @@ void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lo
         },
         [&] {
             return QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + tiedosto
-                   + QStringLiteral("'\nNumero = ") + QString::number(numero);
+                + QStringLiteral("'\nNumero = ") + QString::number(numero);
         });
 }
 
@@ -352,7 +359,8 @@ void se_AvaaGridSarat(const ui::Window& lomake)
 
 void se_TallennaGridLeveydetControlTrueDBgrid(const ui::Grid& grid, const QString& tiedosto)
 {
-    trapped(0, moduuli, "se_TallennaGridLeveydetControlTrueDBgrid", [&] { writeLines(tiedosto, gridWidthLines(grid)); });
+    trapped(0, moduuli, "se_TallennaGridLeveydetControlTrueDBgrid",
+            [&] { writeLines(tiedosto, gridWidthLines(grid)); });
 }
 
 void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto)
@@ -382,11 +390,12 @@ void se_TallennaIkkunanPaikka(const ui::Window& lomake, const QString& tiedosto)
         [&] {
             const ui::Placement paikka = lomake.placement();
             const QString nimi = lomake.name();
-            writeLines(tiedosto, {nimi + QStringLiteral(".WindowState = ") + QString::number(paikka.state),
-                                  nimi + QStringLiteral(".Height = ") + QString::number(paikka.height),
-                                  nimi + QStringLiteral(".Left = ") + QString::number(paikka.left),
-                                  nimi + QStringLiteral(".Top = ") + QString::number(paikka.top),
-                                  nimi + QStringLiteral(".Width = ") + QString::number(paikka.width)});
+            writeLines(tiedosto,
+                       {nimi + QStringLiteral(".WindowState = ") + QString::number(paikka.state),
+                        nimi + QStringLiteral(".Height = ") + QString::number(paikka.height),
+                        nimi + QStringLiteral(".Left = ") + QString::number(paikka.left),
+                        nimi + QStringLiteral(".Top = ") + QString::number(paikka.top),
+                        nimi + QStringLiteral(".Width = ") + QString::number(paikka.width)});
         },
         [] { return QStringLiteral("Pulma ikkunan paikan tallennuksessa"); });
 }

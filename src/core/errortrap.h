@@ -6,9 +6,9 @@
 //   return trapped(1084, "Aloitus", "gPT", QString(), [&] { ...; return value; });
 //
 // A routine that tells how far it got passes a step text that its body keeps up to date.
+#include "core/virheraportti.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/virheraportti.h"
 
 #include <type_traits>
 

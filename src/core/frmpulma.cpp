@@ -1,12 +1,12 @@
 #include "core/frmpulma.h"
 
+#include "core/globals.h"
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
+#include "core/virheraportti.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/window_helpers.h"
-#include "core/globals.h"
-#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -69,8 +69,8 @@ frmPulma::frmPulma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
             this, &frmPulma::cmdTulosta_Click);
     connect(addButton(this, buttons, QStringLiteral("cmdNettiNeuvot"), QStringLiteral("&Nettineuvot")),
             &QPushButton::clicked, this, [this] {
-        if (const auto& search = core::hooks().searchSupport) search(lblUrl_->text());
-    });
+                if (const auto& search = core::hooks().searchSupport) search(lblUrl_->text());
+            });
     connect(addButton(this, buttons, QStringLiteral("cmdLopeta"), QStringLiteral("&Lopeta")), &QPushButton::clicked,
             this, &frmPulma::cmdLopeta_Click);
     // Offered nowhere: remote support has no action here, and help and the update notice have
@@ -123,12 +123,12 @@ void frmPulma::cmdTulosta_Click()
 
 void frmPulma::cmdLopeta_Click()
 {
-    const int answer = ui::MsgBox(QStringLiteral("Tämä valinta lopettaa ohjelman ajon\n"
-                                                 "Valinta on tarkoitettu sellaisia tilanteita varten, \n"
-                                                 "jossa ohjelma on virhetilanteen takia jäänyt jumiin\n\n"
-                                                 "Lopetatko ohjelman"),
-                                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                                  QStringLiteral("Ohjelman lopettaminen"));
+    const int answer =
+        ui::MsgBox(QStringLiteral("Tämä valinta lopettaa ohjelman ajon\n"
+                                  "Valinta on tarkoitettu sellaisia tilanteita varten, \n"
+                                  "jossa ohjelma on virhetilanteen takia jäänyt jumiin\n\n"
+                                  "Lopetatko ohjelman"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Ohjelman lopettaminen"));
     if (answer != ui::vbYes) return;
     core::run(core::hooks().stampEnd);
     // The report is already in the log; a stuck program ends here without unwinding.

@@ -12,7 +12,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 
 struct OhjelmanTila {
     // Start-up, data root and the open company
@@ -191,7 +191,8 @@ inline QString& gFinvoiceKatselunTapa = ohjelmanTila.gFinvoiceKatselunTapa;
 
 inline std::shared_ptr<jet::Recordset>& gAvoimetRs = ohjelmanTila.gAvoimetRs;
 inline std::function<void()>& gNaytaAvoimetIkkuna = ohjelmanTila.gNaytaAvoimetIkkuna;
-inline std::function<void(std::shared_ptr<jet::Recordset>, double)>& gNaytaHaetutAvoimet = ohjelmanTila.gNaytaHaetutAvoimet;
+inline std::function<void(std::shared_ptr<jet::Recordset>, double)>& gNaytaHaetutAvoimet =
+    ohjelmanTila.gNaytaHaetutAvoimet;
 
 inline QDate& gJaksonAlku = ohjelmanTila.gJaksonAlku;
 inline QDate& gJaksonLoppu = ohjelmanTila.gJaksonLoppu;

@@ -1,10 +1,10 @@
 #include "core/numerot.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 namespace {
 
@@ -19,11 +19,9 @@ QString withDecimalPoint(const QString& teksti)
     QString t;
     t.reserve(teksti.size());
     for (QChar c : teksti) {
-        if (c == u' ')
-            continue;
+        if (c == u' ') continue;
         if (c == u'.' || c == u',') {
-            if (--separators == 0)
-                t += u'.';
+            if (--separators == 0) t += u'.';
             continue;
         }
         t += c;
@@ -33,16 +31,14 @@ QString withDecimalPoint(const QString& teksti)
 
 double dividedByFactor(double value)
 {
-    if (gEuroKerroin == 0)
-        vb::raise(11);
+    if (gEuroKerroin == 0) vb::raise(11);
     return value / gEuroKerroin;
 }
 
 bool endsWithAny(const QString& upper, std::initializer_list<const char*> suffixes)
 {
     for (const char* suffix : suffixes)
-        if (upper.endsWith(QLatin1String(suffix)))
-            return true;
+        if (upper.endsWith(QLatin1String(suffix))) return true;
     return false;
 }
 
@@ -79,8 +75,7 @@ double fe_yleisval(const QString& teksti)
 
 double fe_NullNollaksi(const QVariant& arvo)
 {
-    if (!arvo.isValid() || arvo.isNull())
-        return 0;
+    if (!arvo.isValid() || arvo.isNull()) return 0;
     return fe_yleisval(vb::Format(arvo));
 }
 
@@ -127,8 +122,7 @@ QString fe_MarkoistaEuroiksi(const QString& teksti)
 
 double fe_Muuntokerroin()
 {
-    if (gEuroKerroin == 0)
-        gEuroKerroin = 5.94573;
+    if (gEuroKerroin == 0) gEuroKerroin = 5.94573;
     return gEuroKerroin;
 }
 
@@ -154,17 +148,14 @@ QString fe_RahayksikkoEuro()
 
 QString fe_Rahayksikko()
 {
-    if (gRahayksikko == u"mk")
-        return fe_RahayksikkoMk();
-    if (gRahayksikko == u"EURO")
-        return fe_RahayksikkoEuro();
+    if (gRahayksikko == u"mk") return fe_RahayksikkoMk();
+    if (gRahayksikko == u"EURO") return fe_RahayksikkoEuro();
     return QString();
 }
 
 QString fe_RahayksikkoPartitiivi()
 {
-    if (gRahayksikko.isEmpty())
-        return QString();
+    if (gRahayksikko.isEmpty()) return QString();
     return gRahayksikko == u"EURO" ? QStringLiteral("euroa") : QStringLiteral("markkaa");
 }
 
@@ -186,8 +177,7 @@ QString pi(const QString& teksti, qint16 n)
 QString no(const QString& teksti, qint16 n)
 {
     return trapped(210108, kModule, "no", QString(), [&] {
-        if (n <= 0)
-            return QString();
+        if (n <= 0) return QString();
         return teksti.size() >= n ? teksti.right(n) : teksti.rightJustified(n, u'0');
     });
 }
@@ -195,10 +185,8 @@ QString no(const QString& teksti, qint16 n)
 QString oi(const QString& teksti, qint16 n)
 {
     return trapped(210109, kModule, "oi", QString(), [&] {
-        if (n <= 0)
-            return QString();
-        if (teksti.size() <= n)
-            return teksti.rightJustified(n, u' ');
+        if (n <= 0) return QString();
+        if (teksti.size() <= n) return teksti.rightJustified(n, u' ');
         return fe_yleisval(teksti) == 0 ? teksti.right(n) : u'>' + teksti.right(n - 1);
     });
 }
@@ -211,7 +199,6 @@ QString fe_repeat(qint32 n, const QString& teksti)
 QString fe_IlmanEtunollia(const QString& teksti)
 {
     qsizetype zeros = 0;
-    while (zeros < teksti.size() && teksti[zeros] == u'0')
-        ++zeros;
+    while (zeros < teksti.size() && teksti[zeros] == u'0') ++zeros;
     return teksti.mid(zeros);
 }

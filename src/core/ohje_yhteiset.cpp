@@ -7,8 +7,8 @@ namespace {
 bool keptInUrl(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u';'
-        || u == u'.' || u == u'-';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u';' || u == u'.'
+        || u == u'-';
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ QString fe_UrlKoodattu(const QString& teksti)
         else if (keptInUrl(c))
             encoded += c;
         else
-            encoded += u'%' + fe_HeksaTavu(static_cast<unsigned char>(os::encode(QString(c), os::CodePage::Windows1252).at(0)));
+            encoded += u'%'
+                + fe_HeksaTavu(static_cast<unsigned char>(os::encode(QString(c), os::CodePage::Windows1252).at(0)));
     }
     return encoded;
 }

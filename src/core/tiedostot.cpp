@@ -1,5 +1,6 @@
 #include "core/tiedostot.h"
 
+#include "core/errortrap.h"
 #include "platform/jet/database.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
@@ -7,7 +8,6 @@
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
 
 #include <QFileInfo>
 #include <QMetaProperty>
@@ -271,21 +271,26 @@ QString fe_eiext(const QString& polku)
 void se_KopioiTiedosto(const QString& lahde, const QString& kohde)
 {
     const QString vaihe = lahde + QStringLiteral("->") + kohde;
-    trapped(0, moduuli, "se_KopioiTiedosto", [&] { os::copyFile(lahde, kohde, true); }, &vaihe);
+    trapped(
+        0, moduuli, "se_KopioiTiedosto", [&] { os::copyFile(lahde, kohde, true); }, &vaihe);
 }
 
 void se_KopioiTiedosto2(const QString& lahde, const QString& kohde, bool korvaa)
 {
     const QString vaihe = lahde + QStringLiteral("->") + kohde;
-    trapped(2346, moduuli, "se_KopioiTiedosto2", [&] { os::copyFile(lahde, kohde, korvaa); }, &vaihe);
+    trapped(
+        2346, moduuli, "se_KopioiTiedosto2", [&] { os::copyFile(lahde, kohde, korvaa); }, &vaihe);
 }
 
 void se_KopioiHakemisto(const QString& lahde, const QString& kohde)
 {
     const QString vaihe = lahde + QStringLiteral("->") + kohde;
-    trapped(2004, moduuli, "se_KopioiHakemisto", [&] {
-        for (const QString& nimi : os::plainFiles(lahde)) se_KopioiTiedosto(liita(lahde, nimi), liita(kohde, nimi));
-    }, &vaihe);
+    trapped(
+        2004, moduuli, "se_KopioiHakemisto",
+        [&] {
+            for (const QString& nimi : os::plainFiles(lahde)) se_KopioiTiedosto(liita(lahde, nimi), liita(kohde, nimi));
+        },
+        &vaihe);
 }
 
 bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa)
@@ -306,10 +311,13 @@ QString fe_dir(const QString& peite)
 {
     QString nimi;
     const QString vaihe = QStringLiteral("peite:") + peite;
-    trapped(0, moduuli, "fe_dir", [&] {
-        if (!peite.isEmpty()) odottavatNimet() = maskinTiedostot(peite);
-        if (!odottavatNimet().isEmpty()) nimi = odottavatNimet().takeFirst();
-    }, &vaihe);
+    trapped(
+        0, moduuli, "fe_dir",
+        [&] {
+            if (!peite.isEmpty()) odottavatNimet() = maskinTiedostot(peite);
+            if (!odottavatNimet().isEmpty()) nimi = odottavatNimet().takeFirst();
+        },
+        &vaihe);
     return nimi;
 }
 
@@ -387,8 +395,10 @@ std::function<void(const QString&)>& tiedostonNayttaja()
 
 void se_NaytaTiedosto(const QString& tiedosto)
 {
-    if (tiedostonNayttaja()) tiedostonNayttaja()(tiedosto);
-    else os::startProgram(QStringLiteral("NOTEPAD"), {os::nativePath(tiedosto)});
+    if (tiedostonNayttaja())
+        tiedostonNayttaja()(tiedosto);
+    else
+        os::startProgram(QStringLiteral("NOTEPAD"), {os::nativePath(tiedosto)});
 }
 
 void se_NaytaTiedostoOhjelmalla(const QString& tiedosto, bool)

@@ -20,12 +20,12 @@ void se_LuoKokoPolku(const QString& polku);
 bool fe_VoikoSiirtyaHakemistoon(const QString& hakemisto);
 
 // Path parts
-QString fe_HakemistoOsa(const QString& polku);     // up to and including the last separator or drive colon
-QString fe_TiedostonNimiOsa(const QString& polku); // after the last separator or drive colon
+QString fe_HakemistoOsa(const QString& polku);  // up to and including the last separator or drive colon
+QString fe_TiedostonNimiOsa(const QString& polku);  // after the last separator or drive colon
 QString fe_PaljasHakemisto(const QString& polku);  // before the last separator
-QString fe_PaljasTiedosto(const QString& polku);   // after the last separator
-QString fe_eiext(const QString& polku);            // without the file name's extension
-QString ilmanLoppuerottimia(QString polku);        // without any separators at its end
+QString fe_PaljasTiedosto(const QString& polku);  // after the last separator
+QString fe_eiext(const QString& polku);  // without the file name's extension
+QString ilmanLoppuerottimia(QString polku);  // without any separators at its end
 
 // Copying, deleting, listing, size
 void se_KopioiTiedosto(const QString& lahde, const QString& kohde);
@@ -40,8 +40,7 @@ double fe_TiedostonKoko(const QString& tiedosto);
 // Open and save dialogs: the chosen path, "" when cancelled. A start text "?path" proposes
 // that file in its folder, "*name\" proposes the name with no folder, any other text is the
 // folder. The extension argument of the open dialogs may be a whole "A|*.a|B|*.b" filter.
-QString fe_AvaaTiedosto(const QString& alku, const QString& otsikko, const QString& suodatinNimi,
-                        const QString& paate);
+QString fe_AvaaTiedosto(const QString& alku, const QString& otsikko, const QString& suodatinNimi, const QString& paate);
 QString fe_TallennaNimella(const QString& alku, const QString& otsikko, const QString& suodatinNimi,
                            const QString& paate);
 QString fe_TallennaTiedosto(const QString& ehdotettuNimi, const QString& alkuhakemisto, const QString& otsikko,

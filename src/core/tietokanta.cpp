@@ -1,5 +1,8 @@
 #include "core/tietokanta.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -8,9 +11,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -28,25 +28,44 @@ struct Kentta {
 };
 
 const Kentta ostolaskut[] = {
-    {"Reskontratunniste", "TEXT (255)"},     {"Laskuntunniste", "TEXT (255)"},
-    {"Tila", "TEXT (255)"},                  {"Myyjän nimi", "TEXT (255)"},
-    {"Myyjän nro", "TEXT (255)"},            {"Myyjän pankki", "TEXT (255)"},
-    {"Myyjän tili", "TEXT (255)"},           {"Tavaran selostus", "TEXT (255)"},
-    {"Laskunnumero", "TEXT (255)"},          {"Viitenumero", "TEXT (255)"},
-    {"Laskun pvm", "DATETIME"},              {"Laskun summa valuutassa", "DOUBLE"},
-    {"Laskun valuutta", "TEXT (255)"},       {"Summa", "DOUBLE"},
-    {"Eräpäivä", "DATETIME"},                {"Kassasumma", "DOUBLE"},
-    {"Kassapäivä", "DATETIME"},              {"Monesko suoritus", "TEXT (255)"},
-    {"Suorituspäivä", "DATETIME"},           {"Alennus", "DOUBLE"},
-    {"Ylikorko", "DOUBLE"},                  {"Suoritus", "DOUBLE"},
-    {"Maksutili", "TEXT (255)"},             {"Avoinna valuuttaa", "DOUBLE"},
-    {"Avoinna", "DOUBLE"},                   {"Maksuehdotus", "TEXT (255)"},
-    {"Maksueränumero", "TEXT (255)"},        {"Suorituksen tositenumero", "TEXT (255)"},
-    {"Viivästyskorko", "TEXT (255)"},        {"Tositenumero", "TEXT (255)"},
-    {"Viestin tyyppi", "TEXT (255)"},        {"Viesti", "MEMO"},
-    {"IBAN", "TEXT (255)"},                  {"BIC", "TEXT (255)"},
-    {"Osoite1", "TEXT (255)"},               {"Osoite2", "TEXT (255)"},
-    {"Maakoodi", "TEXT (255)"},              {"endToEndViesti", "TEXT (255)"},
+    {"Reskontratunniste", "TEXT (255)"},
+    {"Laskuntunniste", "TEXT (255)"},
+    {"Tila", "TEXT (255)"},
+    {"Myyjän nimi", "TEXT (255)"},
+    {"Myyjän nro", "TEXT (255)"},
+    {"Myyjän pankki", "TEXT (255)"},
+    {"Myyjän tili", "TEXT (255)"},
+    {"Tavaran selostus", "TEXT (255)"},
+    {"Laskunnumero", "TEXT (255)"},
+    {"Viitenumero", "TEXT (255)"},
+    {"Laskun pvm", "DATETIME"},
+    {"Laskun summa valuutassa", "DOUBLE"},
+    {"Laskun valuutta", "TEXT (255)"},
+    {"Summa", "DOUBLE"},
+    {"Eräpäivä", "DATETIME"},
+    {"Kassasumma", "DOUBLE"},
+    {"Kassapäivä", "DATETIME"},
+    {"Monesko suoritus", "TEXT (255)"},
+    {"Suorituspäivä", "DATETIME"},
+    {"Alennus", "DOUBLE"},
+    {"Ylikorko", "DOUBLE"},
+    {"Suoritus", "DOUBLE"},
+    {"Maksutili", "TEXT (255)"},
+    {"Avoinna valuuttaa", "DOUBLE"},
+    {"Avoinna", "DOUBLE"},
+    {"Maksuehdotus", "TEXT (255)"},
+    {"Maksueränumero", "TEXT (255)"},
+    {"Suorituksen tositenumero", "TEXT (255)"},
+    {"Viivästyskorko", "TEXT (255)"},
+    {"Tositenumero", "TEXT (255)"},
+    {"Viestin tyyppi", "TEXT (255)"},
+    {"Viesti", "MEMO"},
+    {"IBAN", "TEXT (255)"},
+    {"BIC", "TEXT (255)"},
+    {"Osoite1", "TEXT (255)"},
+    {"Osoite2", "TEXT (255)"},
+    {"Maakoodi", "TEXT (255)"},
+    {"endToEndViesti", "TEXT (255)"},
     {"muistio", "TEXT (255)"},
 };
 
@@ -65,9 +84,8 @@ const Kentta tiliointirivit[] = {
 };
 
 const Kentta tiliointipohjat[] = {
-    {"Tunniste", "TEXT (255)"}, {"Ostor kp", "TEXT (255)"}, {"Kirjanp kp", "TEXT (255)"},
-    {"Selite", "TEXT (255)"},   {"Selite2", "TEXT (255)"},  {"Debet", "TEXT (255)"},
-    {"Kredit", "TEXT (255)"},   {"Summa", "DOUBLE"},
+    {"Tunniste", "TEXT (255)"}, {"Ostor kp", "TEXT (255)"}, {"Kirjanp kp", "TEXT (255)"}, {"Selite", "TEXT (255)"},
+    {"Selite2", "TEXT (255)"},  {"Debet", "TEXT (255)"},    {"Kredit", "TEXT (255)"},     {"Summa", "DOUBLE"},
 };
 
 struct Taulu {
@@ -104,7 +122,8 @@ QString luontilause(const Taulu& taulu)
 {
     QStringList sarakkeet;
     for (const Kentta& kentta : taulu.kentat)
-        sarakkeet << jet::quoteIdentifier(QString::fromUtf8(kentta.nimi)) + QLatin1Char(' ') + QLatin1String(kentta.tyyppi);
+        sarakkeet << jet::quoteIdentifier(QString::fromUtf8(kentta.nimi)) + QLatin1Char(' ')
+                + QLatin1String(kentta.tyyppi);
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(jet::quoteIdentifier(QString::fromUtf8(taulu.nimi)), sarakkeet.join(QLatin1String(", ")));
 }
@@ -152,14 +171,13 @@ void lisaaPuuttuvatHakuindeksit(const QString& tietokanta)
         jet::Transaction tapahtuma(kanta);
         luoHakuindeksit(kanta);
         tapahtuma.commit();
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
 }
 
 QString varakopionNimi(const QString& tietokanta)
 {
     return tietokanta.left(tietokanta.size() - 4) + QStringLiteral("_kvo_")
-           + vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".var");
+        + vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".var");
 }
 
 void poistaTauluJosOn(jet::Database& kanta, const QString& taulu)
@@ -169,7 +187,9 @@ void poistaTauluJosOn(jet::Database& kanta, const QString& taulu)
 
 qint64 rivimaara(jet::Database& kanta, const QString& taulu)
 {
-    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu))->value(0).toLongLong();
+    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu))
+        ->value(0)
+        .toLongLong();
 }
 
 // The old rows go through a scratch copy, so that the new table has the fields in their order;
@@ -178,10 +198,12 @@ void rakennaJarjestykseen(jet::Database& kanta, const Taulu& taulu, const QStrin
 {
     const QString siirto = QStringLiteral("zzSelite2siirto");
     poistaTauluJosOn(kanta, siirto);
-    kanta.execute(QStringLiteral("SELECT * INTO %1 FROM %2").arg(jet::quoteIdentifier(siirto), kanta.quotedTable(nimi)));
+    kanta.execute(
+        QStringLiteral("SELECT * INTO %1 FROM %2").arg(jet::quoteIdentifier(siirto), kanta.quotedTable(nimi)));
     kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(nimi));
     kanta.execute(luontilause(taulu));
-    kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kanta.quotedTable(nimi), kanta.quotedTable(siirto)));
+    kanta.execute(
+        QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kanta.quotedTable(nimi), kanta.quotedTable(siirto)));
     if (rivimaara(kanta, nimi) != rivimaara(kanta, siirto)) jet::raise(jet::errReserved, nimi);
     kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(siirto));
 }
@@ -246,9 +268,9 @@ bool onNumero(const QVariant& arvo)
 
 bool vainNumeroita(jet::Database& kanta, const QString& taulu, const QString& kentta)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(kanta.quotedField(taulu, kentta),
-                                                                             kanta.quotedTable(taulu)),
-                                        jet::RecordsetType::Snapshot);
+    const auto rs = kanta.openRecordset(
+        QStringLiteral("SELECT %1 FROM %2").arg(kanta.quotedField(taulu, kentta), kanta.quotedTable(taulu)),
+        jet::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext())
         if (!onNumero(rs->value(0))) return false;
     return true;
@@ -272,8 +294,8 @@ QString jarjestysLause(jet::Database& kanta, const QString& taulu, const QString
     vb::raise(5, QStringLiteral("Tuntematon järjestys ") + jarjestys);
 }
 
-QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const QString& kentta,
-                              const QString& kentta2, const QString& jarjestys)
+QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const QString& kentta, const QString& kentta2,
+                              const QString& jarjestys)
 {
     if (jarjestys.toUpper() != QLatin1String("NUMEERINEN") || vainNumeroita(kanta, taulu, kentta))
         return jarjestysLause(kanta, taulu, kentta, kentta2, jarjestys);
@@ -364,12 +386,16 @@ void luoHakuindeksit(jet::Database& kanta)
 bool fe_OnkoTaulu(const QString& tietokanta, const QString& taulu)
 {
     const QString vaihe = QStringLiteral("tietokanta: ") + tietokanta + QStringLiteral(", taulu: ") + taulu;
-    return trapped(0, moduuli, "fe_OnkoTaulu", false, [&] {
-        const jet::Database kanta = avaa(tietokanta, jet::OpenMode::ReadOnly);
-        const QString haettu = taulu.toLower();
-        const QStringList nimet = kanta.tableNames(true);
-        return std::any_of(nimet.begin(), nimet.end(), [&](const QString& nimi) { return nimi.toLower() == haettu; });
-    }, &vaihe);
+    return trapped(
+        0, moduuli, "fe_OnkoTaulu", false,
+        [&] {
+            const jet::Database kanta = avaa(tietokanta, jet::OpenMode::ReadOnly);
+            const QString haettu = taulu.toLower();
+            const QStringList nimet = kanta.tableNames(true);
+            return std::any_of(nimet.begin(), nimet.end(),
+                               [&](const QString& nimi) { return nimi.toLower() == haettu; });
+        },
+        &vaihe);
 }
 
 QString fe_KentanNimi(const jet::Recordset& rs, int kentta)

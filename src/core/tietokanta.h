@@ -8,7 +8,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 
 // Sets gOstoreskontraKanta to the ledger of the open company's folder: the one named after the
 // folder, one the user picks among the folder's other ledgers, or a new one. Empty when the user

@@ -1,15 +1,15 @@
 // The next free identifiers of the ledger and the repair of empty ones.
 #include "core/tietokanta.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <algorithm>
 
@@ -151,7 +151,8 @@ void taydennaReskontratunnisteet(jet::Database& kanta)
 
 void kerroKasinTaydennettavat(int kpl)
 {
-    ui::MsgBox(QStringLiteral("Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita ") + QString::number(kpl)
+    ui::MsgBox(QStringLiteral("Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita ")
+               + QString::number(kpl)
                + QStringLiteral(":lle tapahtumalle.\n"
                                 "Jos käytät tiliöintiä ja tarvitset ostolasku- ja suorituspäiväkirjoja,\n"
                                 "voit mennä itse muokkaamaan tiliöintirivejä seuraavasti seuraavasti:\n"

@@ -1,12 +1,12 @@
 #include "core/virheraportti.h"
 
+#include "core/globals.h"
+#include "core/ohje_yhteiset.h"
 #include "platform/os/codepage.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "core/globals.h"
-#include "core/ohje_yhteiset.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,8 +28,8 @@ QString placeText(int paikka)
 QString messageText(const vb::ErrObject& err, int paikka, const QString& moduuli, const QString& rutiini)
 {
     return err.Description + crlf + QStringLiteral("(virhe %1)").arg(err.Number) + crlf + crlf
-        + QStringLiteral("Kutsurivi     ") + placeText(paikka) + crlf + QStringLiteral("Moduulista   ") + moduuli
-        + crlf + QStringLiteral("Rutiinista     ") + rutiini;
+        + QStringLiteral("Kutsurivi     ") + placeText(paikka) + crlf + QStringLiteral("Moduulista   ") + moduuli + crlf
+        + QStringLiteral("Rutiinista     ") + rutiini;
 }
 
 QString searchTerms(const vb::ErrObject& err, int paikka, const QString& moduuli, const QString& rutiini)
@@ -46,8 +46,9 @@ QString hintText(int number)
     if (number != 3050) return {};
     return crlf + QStringLiteral("Virheilmoituksen voi aiheuttaa") + crlf
         + QStringLiteral("* varmuuskopiointiohjelma varmuuskopioi samalla") + crlf
-        + QStringLiteral("* virustorjuhtaohjelma pitää tiedostoa varattuna") + crlf + QStringLiteral("* kovalevy täynnä")
-        + crlf + QStringLiteral("* käyttöoikeudet (poista *.tmp tiedostot)") + crlf;
+        + QStringLiteral("* virustorjuhtaohjelma pitää tiedostoa varattuna") + crlf
+        + QStringLiteral("* kovalevy täynnä") + crlf + QStringLiteral("* käyttöoikeudet (poista *.tmp tiedostot)")
+        + crlf;
 }
 
 QString printerHint()
@@ -89,9 +90,10 @@ void report(int paikka, const QString& moduuli, const QString& rutiini, const st
     // A copy: the boxes below must not depend on the current error surviving them.
     const vb::ErrObject err = vb::Err();
     if (err.Number == 94)
-        ui::MsgBox(QStringLiteral("Pulma 94. Invalid use of null.\n"
-                                  "Jossain taulukossa tai kentässä on tyhjää, vaikkei saisi olla.\n"
-                                  "Poistele turhat tyhjät rivit, täydennä puuttuvat tiedot ja yritä sitten uudelleen."));
+        ui::MsgBox(
+            QStringLiteral("Pulma 94. Invalid use of null.\n"
+                           "Jossain taulukossa tai kentässä on tyhjää, vaikkei saisi olla.\n"
+                           "Poistele turhat tyhjät rivit, täydennä puuttuvat tiedot ja yritä sitten uudelleen."));
     ui::restorePointer();
     if (isSilencedPrinterError(err.Number)) {
         gTulostusPeruttu = true;
@@ -116,8 +118,7 @@ void se_VirheRaportti(int paikka, const QString& moduuli, const QString& rutiini
     // reports its own failures.
     try {
         report(paikka, moduuli, rutiini, vaihe);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QString fe_VirheraportinOtsikko()
@@ -210,8 +211,8 @@ QStringList readLines(const QString& path)
 {
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = os::decode(log.readAll(), os::CodePage::Windows1252)
-                            .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QStringList lines =
+        os::decode(log.readAll(), os::CodePage::Windows1252).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

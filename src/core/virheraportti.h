@@ -1,8 +1,8 @@
 #pragma once
 // The common error reporter, the problem window's texts and the error log "virhelog.txt".
-#include <QString>
 #include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "einvoice/esitystiedostot.h"
 
 #include "common/tulosteapu.h"
+#include "core/tiedostot.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/xml/xslt.h"
-#include "core/tiedostot.h"
 
 #include <QFile>
 

@@ -1,5 +1,7 @@
 #include "einvoice/finvoice.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -7,8 +9,6 @@
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
 #include "reports/myyjatilastot.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,7 @@ bool vanhaRakenne(const QString& rekisteri)
     const QList<jet::FieldDef> kentat = kanta.fields(myyjat);
     const QString viimeinen = kentat.isEmpty() ? QString() : kentat.last().name;
     return viimeinen == QLatin1String("Vapaa5") || viimeinen == QLatin1String("SellerPartyIdentifier")
-           || viimeinen == QLatin1String("Kieli");
+        || viimeinen == QLatin1String("Kieli");
 }
 
 // The path with its last three characters replaced by the first free number from 001.
@@ -54,7 +54,8 @@ void kopioiTaulut(jet::Database& uusi, const QString& rekisteri, const QStringLi
     for (const QString& taulu : taulut) {
         const QString nimi = jet::quoteIdentifier(taulu);
         if (taulu.compare(myyjat, Qt::CaseInsensitive) == 0)
-            uusi.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(jet::quoteIdentifier(myyjat), nimi) + lahde);
+            uusi.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(jet::quoteIdentifier(myyjat), nimi)
+                         + lahde);
         else
             uusi.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1").arg(nimi) + lahde);
     }
@@ -63,8 +64,8 @@ void kopioiTaulut(jet::Database& uusi, const QString& rekisteri, const QStringLi
 
 qint64 riveja(jet::Database& kanta, const QString& taulu)
 {
-    return kanta.openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu),
-                               jet::RecordsetType::Snapshot)
+    return kanta
+        .openRecordset(QStringLiteral("SELECT Count(*) FROM ") + kanta.quotedTable(taulu), jet::RecordsetType::Snapshot)
         ->value(0)
         .toLongLong();
 }

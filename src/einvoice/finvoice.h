@@ -20,25 +20,25 @@ void LisaaKentatMyyjakortistoon();
 struct FinvoiceAsetukset {
     // Which date an imported invoice gets.
     enum class Paivays {
-        Sellaisenaan,          // the invoice date as written
+        Sellaisenaan,  // the invoice date as written
         KuukaudenEnsimmainen,  // day 1 of the typed year and month
-        KuukaudenPaiva,        // the invoice's day in the typed year and month
-        TarkkaPaiva,           // the typed date for every invoice
-        Paivanumero,           // the typed day of the invoice's month
-        ViimeinenPaiva,        // the last day of the invoice's month
+        KuukaudenPaiva,  // the invoice's day in the typed year and month
+        TarkkaPaiva,  // the typed date for every invoice
+        Paivanumero,  // the typed day of the invoice's month
+        ViimeinenPaiva,  // the last day of the invoice's month
     };
     Paivays paivays = Paivays::Sellaisenaan;
     QString vuosi;
     QString kuukausi;
     QString tarkkaPaiva;
     QString paivanumero;
-    bool orKpShortProp = true;         // ledger cost centres and the invoice's account from the proposals
-    bool kpKpRowAccDimText = true;     // the row's bookkeeping cost centre from its dimension text
-    bool tiliointiJokaRivi = false;    // rows without a proposed account posted on the seller's template account
-    bool selite2onNimike = false;      // the article name in Selite2 and the seller's name in Selite
+    bool orKpShortProp = true;  // ledger cost centres and the invoice's account from the proposals
+    bool kpKpRowAccDimText = true;  // the row's bookkeeping cost centre from its dimension text
+    bool tiliointiJokaRivi = false;  // rows without a proposed account posted on the seller's template account
+    bool selite2onNimike = false;  // the article name in Selite2 and the seller's name in Selite
     bool lisaaMyyjaAutomaattisesti = false;  // an unknown seller is added without asking
-    bool tiliointipohjanSelite = false;      // template rows keep their own descriptions
-    bool epiInstructedAmount = false;        // the amount from EpiInstructedAmount
+    bool tiliointipohjanSelite = false;  // template rows keep their own descriptions
+    bool epiInstructedAmount = false;  // the amount from EpiInstructedAmount
 };
 
 // The settings files of the import: the options dialog's in the company folder, the template

@@ -46,8 +46,8 @@ struct Vienti {
 struct Laskunviennit {
     QString myyjanNimi;
     QString oletuspohja;  // the template of the card the search found
-    double summa = 0;     // S
-    QString tili;         // the invoice's proposed account P
+    double summa = 0;  // S
+    QString tili;  // the invoice's proposed account P
     QString orKp;
     QString kpKp;
 };

@@ -1,9 +1,9 @@
 // Lines and element values of e-invoice files.
 #include "einvoice/finvoice.h"
 
+#include "payments/sepa.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
-#include "payments/sepa.h"
 
 #include <QFile>
 
@@ -98,7 +98,8 @@ QString finvEntiteetitMerkeiksi(const QString& teksti)
 bool finv_OnkoTagiArvolla(const QString& rivi, const QString& nimi)
 {
     if (rivi.contains(u'<' + nimi + QStringLiteral("/>"), Qt::CaseInsensitive)) return false;
-    return rivi.contains(u'<' + nimi, Qt::CaseInsensitive) && rivi.contains(QStringLiteral("</") + nimi, Qt::CaseInsensitive);
+    return rivi.contains(u'<' + nimi, Qt::CaseInsensitive)
+        && rivi.contains(QStringLiteral("</") + nimi, Qt::CaseInsensitive);
 }
 
 QString finv_TaginArvo(const QString& rivi, const QString& nimi)

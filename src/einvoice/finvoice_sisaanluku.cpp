@@ -21,8 +21,8 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
-#include "reports/myyjatilastot.h"
 #include "register/koastuote.h"
+#include "reports/myyjatilastot.h"
 
 #include <QDate>
 #include <QHash>
@@ -213,8 +213,7 @@ void Sisaanluku::aja()
         // The messages stored before the error stay; the one being read is not in the transaction.
         try {
             vahvista();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     vahvista();
@@ -229,7 +228,8 @@ void Sisaanluku::vahvista()
     ajo_.reset();
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
     if (suoritusLaskurissa_ && annettuSuoritus_)
-        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), vb::invariantNumberText(*annettuSuoritus_));
+        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"),
+                            vb::invariantNumberText(*annettuSuoritus_));
 }
 
 QString Sisaanluku::arvo()
@@ -299,8 +299,9 @@ bool Sisaanluku::otsikkotesti()
         ibanTili(arvo());
     } else if (sisaltaa(u"<selleraccountid identificationschemename=\"bban\">")) {
         kotimainenTili(arvo());
-    } else if (asetukset_.epiInstructedAmount ? sisaltaa(u"<epiinstructedamount amountcurrencyidentifier=\"eur\">")
-                                              : sisaltaa(u"<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
+    } else if (asetukset_.epiInstructedAmount
+                   ? sisaltaa(u"<epiinstructedamount amountcurrencyidentifier=\"eur\">")
+                   : sisaltaa(u"<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
         asetaSumma(fe_yleisval(arvo()));
     } else if (sisaltaa(u"<invoicedate format=\"ccyymmdd\">")) {
         if (const auto pvm = ccyymmdd(arvo())) asetaLaskunPvm(*pvm);
@@ -360,9 +361,11 @@ void Sisaanluku::juoksevatTestit()
             v.kentat[QStringLiteral("Tavaran selostus")] = v.tyomaa + QStringLiteral(" raportoitu");
     }
     if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("ShortProposedAccountIdentifier")))
-        v.viennit.orKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("ShortProposedAccountIdentifier")));
+        v.viennit.orKp =
+            finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("ShortProposedAccountIdentifier")));
     if (asetukset_.orKpShortProp && finv_OnkoTagiArvolla(rivi_, QStringLiteral("NormalProposedAccountIdentifier")))
-        v.viennit.tili = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("NormalProposedAccountIdentifier")));
+        v.viennit.tili =
+            finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("NormalProposedAccountIdentifier")));
     if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("AccountDimensionText")))
         v.viennit.kpKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("AccountDimensionText")));
     if (sisaltaa(u"<invoicerow")) {
@@ -395,7 +398,8 @@ bool Sisaanluku::rivinTestit()
     if (pari(QStringLiteral("RowNormalProposedAccountIdentifier")))
         r.tili = parinArvo(QStringLiteral("RowNormalProposedAccountIdentifier"));
     // The VAT code follows the proposed account, so the reverse-charge account wins.
-    if (kartta_.onAvoinna() && pari(QStringLiteral("RowVatCode")) && parinArvo(QStringLiteral("RowVatCode")) == QLatin1String("AE")) {
+    if (kartta_.onAvoinna() && pari(QStringLiteral("RowVatCode"))
+        && parinArvo(QStringLiteral("RowVatCode")) == QLatin1String("AE")) {
         const QString rhv = kartta_.kaannetynVerovelvollisuudenTili();
         if (!rhv.isEmpty()) r.tili = rhv;
     }
@@ -404,7 +408,8 @@ bool Sisaanluku::rivinTestit()
     if (pari(QStringLiteral("ArticleName"))) r.teksti = parinArvo(QStringLiteral("ArticleName"));
     if (r.teksti.isEmpty() && pari(QStringLiteral("RowFreeText"))) r.teksti = parinArvo(QStringLiteral("RowFreeText"));
     if (pari(QStringLiteral("RowVatAmount"))) r.alv = fe_yleisval(parinArvo(QStringLiteral("RowVatAmount")));
-    if (pari(QStringLiteral("RowVatExcludedAmount"))) r.alvton = fe_yleisval(parinArvo(QStringLiteral("RowVatExcludedAmount")));
+    if (pari(QStringLiteral("RowVatExcludedAmount")))
+        r.alvton = fe_yleisval(parinArvo(QStringLiteral("RowVatExcludedAmount")));
     if (pari(QStringLiteral("RowAmount"))) r.summa = fe_yleisval(parinArvo(QStringLiteral("RowAmount")));
     if (sisaltaa(u"/invoicerow")) {
         v.rivilla = false;
@@ -503,8 +508,10 @@ void Sisaanluku::lopetaViesti()
         v.kentat[QStringLiteral("Ylikorko")] = 0.0;
         if (v.kirjoitettuPvm) v.kentat[QStringLiteral("Suorituspäivä")] = QDateTime(*v.kirjoitettuPvm, QTime());
     }
-    if (onkoKaksoiskappale() && !tuodaankoSilti()) hylkaa();
-    else tallenna();
+    if (onkoKaksoiskappale() && !tuodaankoSilti())
+        hylkaa();
+    else
+        tallenna();
     viesti_.reset();
     tilioinnit_.tyhjenna();
 }
@@ -519,11 +526,13 @@ void Sisaanluku::haeMyyja(const QString& ehto, const QVariantList& arvot)
     for (const QVariant& arvo : arvot) avain += QChar(0x1F) + arvo.toString();
     auto kortti = loydetyt_.constFind(avain);
     if (kortti == loydetyt_.cend()) {
-        const auto rs = rekisteri_.openRecordset(
-            QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
+        const auto rs =
+            rekisteri_.openRecordset(QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto,
+                                     jet::RecordsetType::Snapshot, arvot);
         m.loytyi = !rs->eof();
         if (!m.loytyi) return;
-        kortti = loydetyt_.insert(avain, {tulosteapu::arvoTekstina(rs->value(0)), tulosteapu::arvoTekstina(rs->value(1))});
+        kortti =
+            loydetyt_.insert(avain, {tulosteapu::arvoTekstina(rs->value(0)), tulosteapu::arvoTekstina(rs->value(1))});
     }
     m.loytyi = true;
     m.numero = kortti->first;
@@ -553,11 +562,12 @@ int Sisaanluku::kysyMyyjaa()
     const Myyja& m = viesti_->myyja;
     const QString crlf = QStringLiteral("\r\n");
     QString teksti = QStringLiteral("Myyjäkortistosta ei löydy myyjää, jonka ");
-    if (!m.tunnus.isEmpty()) teksti += QStringLiteral("SellerPartyIdentifier on ") + m.tunnus + QStringLiteral("\ntai jonka ");
+    if (!m.tunnus.isEmpty())
+        teksti += QStringLiteral("SellerPartyIdentifier on ") + m.tunnus + QStringLiteral("\ntai jonka ");
     teksti += QStringLiteral("Nimi on ") + m.nimi + u'\n' + QStringLiteral("Lisätäänkö myyjä ") + m.nimi
-              + QStringLiteral(" kortistoon?") + crlf + crlf + QStringLiteral("[Kyllä] = Lisätään") + crlf
-              + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
-              + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
+        + QStringLiteral(" kortistoon?") + crlf + crlf + QStringLiteral("[Kyllä] = Lisätään") + crlf
+        + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
+        + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
     ui::prompts().setBusy(false);
     vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
@@ -602,7 +612,8 @@ void Sisaanluku::valitseMyyja()
     viesti_->kentat[QStringLiteral("Myyjän nro")] = tekstiTaiTyhja(m.numero);
     // So that the seller's next invoice is found by its identifier.
     if (!m.tunnus.isEmpty())
-        rekisteri_.execute(QStringLiteral("UPDATE [Myyjät] SET SellerPartyIdentifier = ? WHERE Numero = ?"), {m.tunnus, m.numero});
+        rekisteri_.execute(QStringLiteral("UPDATE [Myyjät] SET SellerPartyIdentifier = ? WHERE Numero = ?"),
+                           {m.tunnus, m.numero});
 }
 
 // ---- storing --------------------------------------------------------------------------------
@@ -626,19 +637,20 @@ bool Sisaanluku::onkoKaksoiskappale()
     }
     ehto += QStringLiteral("'' & Laskunnumero = ? AND '' & Viitenumero = ?");
     arvot << v.laskunnumero << v.viite;
-    return !kirjanpito_.openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
-                                      jet::RecordsetType::Snapshot, arvot)
+    return !kirjanpito_
+                .openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
+                               jet::RecordsetType::Snapshot, arvot)
                 ->eof();
 }
 
 bool Sisaanluku::tuodaankoSilti()
 {
     const Viesti& v = *viesti_;
-    const QString teksti = QStringLiteral("Tietokannassa on jo ostolasku: Myyjä ") + v.myyja.numero + QStringLiteral(" / ")
-                           + v.myyja.nimi + QStringLiteral(" / Summa ") + vb::Format(v.summa, QStringLiteral("0.00"))
-                           + QStringLiteral(" / Eräpäivä ") + (v.erapaiva ? lyhytPvm(*v.erapaiva) : QString())
-                           + QStringLiteral(" / Lsno ") + v.laskunnumero + QStringLiteral(" / Viite ") + v.viite
-                           + QStringLiteral("\nTuodaanko ko. lasku silti?");
+    const QString teksti = QStringLiteral("Tietokannassa on jo ostolasku: Myyjä ") + v.myyja.numero
+        + QStringLiteral(" / ") + v.myyja.nimi + QStringLiteral(" / Summa ")
+        + vb::Format(v.summa, QStringLiteral("0.00")) + QStringLiteral(" / Eräpäivä ")
+        + (v.erapaiva ? lyhytPvm(*v.erapaiva) : QString()) + QStringLiteral(" / Lsno ") + v.laskunnumero
+        + QStringLiteral(" / Viite ") + v.viite + QStringLiteral("\nTuodaanko ko. lasku silti?");
     ui::prompts().setBusy(false);
     vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNo | ui::vbDefaultButton2);
@@ -681,7 +693,8 @@ void Sisaanluku::tallenna()
 // is kept in step, so no two paid messages share a number.
 QString Sisaanluku::vapaaSuorituksenTosite()
 {
-    if (!fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")).isEmpty()) suoritusLaskurissa_ = true;
+    if (!fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")).isEmpty())
+        suoritusLaskurissa_ = true;
     const double vapaa = vb::Val(VapaaSuorTosno(kirjanpito_));
     return vb::invariantNumberText(annettuSuoritus_ ? std::max(vapaa, *annettuSuoritus_ + 1) : vapaa);
 }
@@ -689,7 +702,8 @@ QString Sisaanluku::vapaaSuorituksenTosite()
 bool Sisaanluku::kaytossa(const QString& kentta, double tunniste)
 {
     return !kirjanpito_
-                .openRecordset(QStringLiteral("SELECT TOP 1 %1 FROM Ostolaskut WHERE %1 = ?").arg(kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta)),
+                .openRecordset(QStringLiteral("SELECT TOP 1 %1 FROM Ostolaskut WHERE %1 = ?")
+                                   .arg(kirjanpito_.quotedField(QStringLiteral("Ostolaskut"), kentta)),
                                jet::RecordsetType::Snapshot, {vb::invariantNumberText(tunniste)})
                 ->eof();
 }
@@ -725,7 +739,8 @@ void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
     if (v.maksettu) v.kentat[QStringLiteral("Suorituksen tositenumero")] = tekstiTaiTyhja(suorituksenTosite);
     jet::Recordset& rs = taulu(laskutRs_, QStringLiteral("Ostolaskut"));
     rs.addNew();
-    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta) rs.setValue(kentta.key(), kentta.value());
+    for (auto kentta = v.kentat.cbegin(); kentta != v.kentat.cend(); ++kentta)
+        rs.setValue(kentta.key(), kentta.value());
     rs.update();
 }
 

@@ -59,8 +59,9 @@ QString Tilikartta::kaannetynVerovelvollisuudenTili()
     if (!rhvTili_) {
         rhvTili_ = QString();
         if (kanta_) {
-            const auto rs = kanta_->openRecordset(QStringLiteral("SELECT Tilinumero FROM Tilikartta WHERE ALVtunnus LIKE ?"),
-                                                  jet::RecordsetType::Snapshot, {QStringLiteral("RHV*")});
+            const auto rs =
+                kanta_->openRecordset(QStringLiteral("SELECT Tilinumero FROM Tilikartta WHERE ALVtunnus LIKE ?"),
+                                      jet::RecordsetType::Snapshot, {QStringLiteral("RHV*")});
             if (!rs->eof()) rhvTili_ = teksti(*rs, QStringLiteral("Tilinumero"));
         }
     }
@@ -75,8 +76,7 @@ Tilioinnit::Tilioinnit(Tilikartta& kartta, jet::Database& kirjanpito, const Finv
       asetukset_(asetukset),
       ostovelat_(gPT(QStringLiteral("txtOstovelatTili"))),
       oletuspohja_(gPT(QStringLiteral("txtOletustiliointipohja")))
-{
-}
+{}
 
 const QList<Vienti>& Tilioinnit::pohja(const QString& tunniste)
 {
@@ -111,15 +111,19 @@ void Tilioinnit::ostovelka()
 void Tilioinnit::kirjaa(const QString& tili, double summa, const QString& selite, const QString& selite2,
                         const QString& orKp, const QString& kpKp)
 {
-    if (summa >= 0) viennit_.append({orKp, kpKp, selite, selite2, tili, eiTilia, summa});
-    else viennit_.append({orKp, kpKp, selite, selite2, eiTilia, tili, -summa});
+    if (summa >= 0)
+        viennit_.append({orKp, kpKp, selite, selite2, tili, eiTilia, summa});
+    else
+        viennit_.append({orKp, kpKp, selite, selite2, eiTilia, tili, -summa});
 }
 
 // A row that names only the counter side of the amount.
 void Tilioinnit::vastapuoli(const QString& selite, double summa)
 {
-    if (summa >= 0) viennit_.append({{}, {}, selite, {}, {}, eiTilia, summa});
-    else viennit_.append({{}, {}, selite, {}, eiTilia, {}, -summa});
+    if (summa >= 0)
+        viennit_.append({{}, {}, selite, {}, {}, eiTilia, summa});
+    else
+        viennit_.append({{}, {}, selite, {}, eiTilia, {}, -summa});
 }
 
 void Tilioinnit::rivi(const Laskunviennit& lasku, const Rivinviennit& rivi)
@@ -141,8 +145,10 @@ void Tilioinnit::rivi(const Laskunviennit& lasku, const Rivinviennit& rivi)
     if (!asetukset_.tiliointiJokaRivi) return;
     const QString tili = pohjanTili(lasku.oletuspohja);
     ostovelka();
-    if (asetukset_.selite2onNimike) kirjaa(tili, rivi.summa, lasku.myyjanNimi, rivi.teksti, rivi.orKp, rivi.kpKp);
-    else kirjaa(tili, rivi.summa, rivi.teksti, lasku.myyjanNimi, rivi.orKp, rivi.kpKp);
+    if (asetukset_.selite2onNimike)
+        kirjaa(tili, rivi.summa, lasku.myyjanNimi, rivi.teksti, rivi.orKp, rivi.kpKp);
+    else
+        kirjaa(tili, rivi.summa, rivi.teksti, lasku.myyjanNimi, rivi.orKp, rivi.kpKp);
     kirjattu_ += rivi.summa;
 }
 

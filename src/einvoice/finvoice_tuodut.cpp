@@ -63,8 +63,8 @@ void DbTuodutAlusta()
         vaihe = 2;
         jet::Database kanta = jet::Database::create(tuotujenPolku());
         kanta.execute(QStringLiteral("CREATE TABLE [Tuodut Finvoice laskut] (") + QStringLiteral("Myyjä TEXT(255),")
-                       + QStringLiteral("Ostaja TEXT(255),") + QStringLiteral("Laskunnumero TEXT(255),")
-                       + QStringLiteral("[Laskun pvm] TEXT(255),") + QStringLiteral("Summa TEXT(255))"));
+                      + QStringLiteral("Ostaja TEXT(255),") + QStringLiteral("Laskunnumero TEXT(255),")
+                      + QStringLiteral("[Laskun pvm] TEXT(255),") + QStringLiteral("Summa TEXT(255))"));
         vaihe = 3;
         tuodut() = std::make_unique<Tuodut>(std::move(kanta));
     });
@@ -74,7 +74,7 @@ void lisaaTuotuLasku(const TuotuLasku& rivi)
 {
     if (!tuodut()) return;
     tuodut()->kanta.execute(QStringLiteral("INSERT INTO ") + taulu + QStringLiteral(" VALUES (?, ?, ?, ?, ?)"),
-                      {rivi.myyja, rivi.ostaja, rivi.laskunnumero, rivi.laskunPvm, rivi.summa});
+                            {rivi.myyja, rivi.ostaja, rivi.laskunnumero, rivi.laskunPvm, rivi.summa});
 }
 
 void DbTuodutTulosta()
@@ -87,12 +87,13 @@ void DbTuodutTulosta()
                                   oi(QStringLiteral("Summa"), 15)};
         vaihe = 2;
         tuodut()->kirjoitus.commit();
-        const auto rs = tuodut()->kanta.openRecordset(QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" ORDER BY Ostaja"),
-                                                jet::RecordsetType::Snapshot);
+        const auto rs =
+            tuodut()->kanta.openRecordset(QStringLiteral("SELECT * FROM ") + taulu + QStringLiteral(" ORDER BY Ostaja"),
+                                          jet::RecordsetType::Snapshot);
         vaihe = 3;
-        se_RsRuudulleMuistioonTab(*rs, gJuurenPolku + QStringLiteral("~finvtu3.tmp"),
-                                  QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"), QStringLiteral("Kelvio Ostoreskontra"),
-                                  std::nullopt, otsikot, QStringLiteral("NOTEPAD"));
+        se_RsRuudulleMuistioonTab(
+            *rs, gJuurenPolku + QStringLiteral("~finvtu3.tmp"), QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"),
+            QStringLiteral("Kelvio Ostoreskontra"), std::nullopt, otsikot, QStringLiteral("NOTEPAD"));
         vaihe = 4;
         rs->close();
         tuodut().reset();

@@ -58,7 +58,8 @@ void korjaaRivinvaihdot(const QString& aineisto)
 {
     if (!finv_RivinvaihdotEpakunnossa(aineisto)) return;
     const QString rivitetty = rivitetynKopionNimi(aineisto);
-    if (finv_RivinvaihdotKuntoon(aineisto, rivitetty)) os::copyFile(os::nativePath(rivitetty), os::nativePath(aineisto), true);
+    if (finv_RivinvaihdotKuntoon(aineisto, rivitetty))
+        os::copyFile(os::nativePath(rivitetty), os::nativePath(aineisto), true);
 }
 
 // One list line being built from the lines of a message.
@@ -66,8 +67,7 @@ class Listarivi {
 public:
     explicit Listarivi(bool epi)
         : summa_(epi ? QLatin1String("<EpiInstructedAmount") : QLatin1String("<InvoiceTotalVatIncludedAmount"))
-    {
-    }
+    {}
 
     // The finished line when the line ends one, else nothing.
     std::optional<QString> lue(const QString& rivi)
@@ -177,8 +177,7 @@ QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmou
 QString laillinentiedostonimi(const QString& nimi)
 {
     QString tulos;
-    for (const QChar c : nimi)
-        tulos += c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : QChar(u'_');
+    for (const QChar c : nimi) tulos += c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : QChar(u'_');
     while (tulos.startsWith(u'.')) tulos.remove(0, 1);
     return tulos.left(100);
 }
@@ -187,9 +186,11 @@ QString fvtdnimi(const QString& rivi)
 {
     const QStringList kentat = rivi.split(erotin);
     QString nimi = kentta(kentat, 2) + u'-' + kentta(kentat, 1) + u'-' + kentta(kentat, 0);
-    static const QList<std::pair<QString, QChar>> korvaukset{
-        {QStringLiteral("/\\ >"), u'_'}, {QStringLiteral("]["), u'A'}, {QStringLiteral("}{"), u'a'},
-        {QStringLiteral("|"), u'o'},     {QStringLiteral("?"), u'-'}};
+    static const QList<std::pair<QString, QChar>> korvaukset{{QStringLiteral("/\\ >"), u'_'},
+                                                             {QStringLiteral("]["), u'A'},
+                                                             {QStringLiteral("}{"), u'a'},
+                                                             {QStringLiteral("|"), u'o'},
+                                                             {QStringLiteral("?"), u'-'}};
     for (QChar& c : nimi)
         for (const auto& [merkit, korvaava] : korvaukset)
             if (merkit.contains(c)) c = korvaava;
@@ -211,8 +212,8 @@ QStringList yksilollisetNimet(const QStringList& nimet)
     return tulos;
 }
 
-void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet_, const std::function<QString(int n)>& nimi,
-                    int viimeinen)
+void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet_,
+                    const std::function<QString(int n)>& nimi, int viimeinen)
 {
     valmisteleHakemisto(hakemisto);
     FinvoiceRivit lukija(aineisto);
@@ -245,9 +246,11 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
     if (!kohde.isEmpty()) kirjoita(kohde, teksti);
 }
 
-void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto, int otsakkeet_)
+void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,
+                   int otsakkeet_)
 {
-    ErotaFinvoicet(aineisto, hakemisto, otsakkeet_, [&](int i) { return i == n ? tiedostonNimi : QString(); }, n);
+    ErotaFinvoicet(
+        aineisto, hakemisto, otsakkeet_, [&](int i) { return i == n ? tiedostonNimi : QString(); }, n);
 }
 
 QString katselunTyohakemisto(const QString& tapa)
@@ -265,8 +268,9 @@ void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
     const QString polku = gJuurenPolku + QStringLiteral("~finvtuo.tmp");
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku);
-    kanta.execute(QStringLiteral("CREATE TABLE [Tuotavat Finvoice laskut] (Myyjä TEXT(255),Ostaja TEXT(255),"
-                                 "Laskunnumero TEXT(255),[Laskun pvm] DATETIME,Summa DOUBLE)"));
+    kanta.execute(
+        QStringLiteral("CREATE TABLE [Tuotavat Finvoice laskut] (Myyjä TEXT(255),Ostaja TEXT(255),"
+                       "Laskunnumero TEXT(255),[Laskun pvm] DATETIME,Summa DOUBLE)"));
     {
         jet::Transaction kirjoitus(kanta);
         for (const QString& rivi : rivit) {
@@ -280,7 +284,8 @@ void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
         }
         kirjoitus.commit();
     }
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Tuotavat Finvoice laskut]"), jet::RecordsetType::Snapshot);
-    se_RsPaperilleVakio(*rs, QStringLiteral("Finvoice-verkkolaskut"), QStringLiteral("Kelvio Ostoreskontra"), aineisto, {},
-                        QStringLiteral("5.7;5.7;2.2;2;2"), {}, {}, 0, {});
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT * FROM [Tuotavat Finvoice laskut]"), jet::RecordsetType::Snapshot);
+    se_RsPaperilleVakio(*rs, QStringLiteral("Finvoice-verkkolaskut"), QStringLiteral("Kelvio Ostoreskontra"), aineisto,
+                        {}, QStringLiteral("5.7;5.7;2.2;2;2"), {}, {}, 0, {});
 }

@@ -35,7 +35,8 @@ inline constexpr int erotus = 4;
 
 // Cuts the n-th message (from 1) of the material out into the folder under the name. The folder
 // is made when missing and the presentation files are written into it when missing.
-void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto, int otsakkeet);
+void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,
+                   int otsakkeet);
 // Cuts messages out in one reading of the material: message n goes under nimi(n), and a message
 // whose name is empty is passed over; the reading stops after the message `viimeinen`.
 void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet,

@@ -132,12 +132,15 @@ frmFinvoiceKatselu::frmFinvoiceKatselu() : QWidget(nullptr, Qt::Window)
 QWidget* frmFinvoiceKatselu::rakennaAineisto()
 {
     auto* alue = new QWidget(this);
-    auto* Label1 = ui::control<QLabel>(alue, QStringLiteral("Label1"), QStringLiteral("Finvoice laskuja sisältävä tiedosto"));
+    auto* Label1 =
+        ui::control<QLabel>(alue, QStringLiteral("Label1"), QStringLiteral("Finvoice laskuja sisältävä tiedosto"));
     txtFinvoicet_ = ui::control<QLineEdit>(alue, QStringLiteral("txtFinvoicet"));
     Label1->setBuddy(txtFinvoicet_);
     auto* cmdValitse = ui::control<QPushButton>(alue, QStringLiteral("cmdValitse"), QStringLiteral("&Valitse"));
-    auto* cmdLahdeMuistioon = ui::control<QPushButton>(alue, QStringLiteral("cmdLahdeMuistioon"), QStringLiteral("Näytä m&uistiossa"));
-    auto* cmdHae = ui::control<QPushButton>(alue, QStringLiteral("cmdHae"), QStringLiteral("&Hae laskut allaolevalle listalle"));
+    auto* cmdLahdeMuistioon =
+        ui::control<QPushButton>(alue, QStringLiteral("cmdLahdeMuistioon"), QStringLiteral("Näytä m&uistiossa"));
+    auto* cmdHae =
+        ui::control<QPushButton>(alue, QStringLiteral("cmdHae"), QStringLiteral("&Hae laskut allaolevalle listalle"));
     connect(cmdValitse, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdValitse_Click);
     connect(cmdLahdeMuistioon, &QPushButton::clicked, this,
             [this] { kasittele("cmdLahdeMuistioon_Click", [this] { se_NaytaTiedosto(aineisto()); }); });
@@ -178,14 +181,16 @@ QWidget* frmFinvoiceKatselu::rakennaPainikkeet()
     connect(cmdPaperille_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdPaperille_Click);
     connect(cmdTallennaYksittaisiksi_, &QPushButton::clicked, this, &frmFinvoiceKatselu::erotafinvoicet);
     connect(cmdTallennaDTDjaXSL, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click);
-    connect(cmdAvaaResurssienhallinta, &QPushButton::clicked, this,
-            [this] { kasittele("cmdAvaaResurssienhallinta_Click", [this] { se_AvaaResurssienhallinta(tyohakemisto_); }); });
+    connect(cmdAvaaResurssienhallinta, &QPushButton::clicked, this, [this] {
+        kasittele("cmdAvaaResurssienhallinta_Click", [this] { se_AvaaResurssienhallinta(tyohakemisto_); });
+    });
     connect(cmdPoistu, &QPushButton::clicked, this, &QWidget::close);
 
     auto* sarake = new QVBoxLayout(alue);
     sarake->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* p : {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdPaperille_, cmdTuoYksi_, cmdTuoKaikki_,
-                           cmdTallennaYksittaisiksi_, cmdTallennaDTDjaXSL, cmdAvaaResurssienhallinta, cmdPoistu})
+    for (QPushButton* p :
+         {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdPaperille_, cmdTuoYksi_, cmdTuoKaikki_,
+          cmdTallennaYksittaisiksi_, cmdTallennaDTDjaXSL, cmdAvaaResurssienhallinta, cmdPoistu})
         sarake->addWidget(p);
     return alue;
 }
@@ -196,8 +201,8 @@ QWidget* frmFinvoiceKatselu::rakennaSelain()
     auto* optIE = ui::control<QRadioButton>(kehys, QStringLiteral("optIE"), QStringLiteral("Internet Explorer"));
     auto* optEdge = ui::control<QRadioButton>(kehys, QStringLiteral("optEdge"), QStringLiteral("Edge"));
     optChrome_ = ui::control<QRadioButton>(kehys, QStringLiteral("optChrome"), QStringLiteral("Chrome"));
-    chkAllowFileAccess_ =
-        ui::control<QCheckBox>(kehys, QStringLiteral("chkAllowFileAccess"), QStringLiteral(" --allow-file-access-from-files"));
+    chkAllowFileAccess_ = ui::control<QCheckBox>(kehys, QStringLiteral("chkAllowFileAccess"),
+                                                 QStringLiteral(" --allow-file-access-from-files"));
     optKomento_ = ui::control<QRadioButton>(kehys, QStringLiteral("optKomento"), QStringLiteral("Komento"));
     txtKomento_ = ui::control<QLineEdit>(kehys, QStringLiteral("txtKomento"));
     optKomento_->setChecked(true);
@@ -218,8 +223,8 @@ QWidget* frmFinvoiceKatselu::rakennaSumma()
     auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraSumma"), QStringLiteral("Poimi loppusumma kentästä"));
     auto* optVerollinen = ui::control<QRadioButton>(kehys, QStringLiteral("OptInvoiceTotalVatIncludedAmount"),
                                                     QStringLiteral("InvoiceTotalVatIncludedAmount"));
-    optEpiInstructedAmount_ =
-        ui::control<QRadioButton>(kehys, QStringLiteral("OptEpiInstructedAmount"), QStringLiteral("EpiInstructedAmount"));
+    optEpiInstructedAmount_ = ui::control<QRadioButton>(kehys, QStringLiteral("OptEpiInstructedAmount"),
+                                                        QStringLiteral("EpiInstructedAmount"));
     optVerollinen->setChecked(true);
     auto* cmdTallennaMistaSumma =
         ui::control<QPushButton>(kehys, QStringLiteral("cmdTallennaMistaSumma"), QStringLiteral("Tallenna asetus"));
@@ -278,7 +283,8 @@ QString frmFinvoiceKatselu::aineisto() const
 void frmFinvoiceKatselu::AsetaPainikkeetVisible(bool paalla)
 {
     if (cmdNayta_->isEnabled() == paalla) return;
-    for (QPushButton* p : {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdPaperille_, cmdTallennaYksittaisiksi_})
+    for (QPushButton* p :
+         {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdPaperille_, cmdTallennaYksittaisiksi_})
         p->setEnabled(paalla);
 }
 
@@ -302,11 +308,14 @@ void frmFinvoiceKatselu::cmdValitse_Click()
 {
     kasittele("cmdValitse_Click", [this] {
         const QString ennen = aineisto();
-        se_ValitseTiedosto(txtFinvoicet_, fe_HakemistoOsa(ennen), QStringLiteral("Valitse Finvoice-aineistoja sisältävä tiedosto"),
+        se_ValitseTiedosto(txtFinvoicet_, fe_HakemistoOsa(ennen),
+                           QStringLiteral("Valitse Finvoice-aineistoja sisältävä tiedosto"),
                            QStringLiteral("Kaikki tiedostot"), QStringLiteral("*.*"));
         if (aineisto() == ennen) return;
-        if (fe_OnkoTiedosto(aineisto())) cmdHae_Click();
-        else lstLaskut_->clear();
+        if (fe_OnkoTiedosto(aineisto()))
+            cmdHae_Click();
+        else
+            lstLaskut_->clear();
     });
 }
 
@@ -321,16 +330,21 @@ QString frmFinvoiceKatselu::erotaValittu(int otsakkeet)
 void frmFinvoiceKatselu::NaytaFV(Nayttotapa nayttotapa)
 {
     kasittele("NaytaFV", [&] {
-        const bool komennolla = nayttotapa != Nayttotapa::Muistio && optKomento_->isChecked()
-                                && !txtKomento_->text().trimmed().isEmpty();
+        const bool komennolla =
+            nayttotapa != Nayttotapa::Muistio && optKomento_->isChecked() && !txtKomento_->text().trimmed().isEmpty();
         int otsakkeet = otsaketapa::omaJosPuuttuu;
-        if (nayttotapa == Nayttotapa::Muistio) otsakkeet = otsaketapa::viestin;
-        else if (nayttotapa == Nayttotapa::KvfHeaderein || optKomento_->isChecked()) otsakkeet = otsaketapa::aina;
+        if (nayttotapa == Nayttotapa::Muistio)
+            otsakkeet = otsaketapa::viestin;
+        else if (nayttotapa == Nayttotapa::KvfHeaderein || optKomento_->isChecked())
+            otsakkeet = otsaketapa::aina;
         const QString tiedosto = erotaValittu(otsakkeet);
         if (tiedosto.isEmpty()) return;
-        if (nayttotapa == Nayttotapa::Muistio) se_NaytaTiedosto(tiedosto);
-        else if (komennolla) kaynnistaKomento(tiedosto);
-        else avaaNettisivu(teeLaskusivu(tiedosto));
+        if (nayttotapa == Nayttotapa::Muistio)
+            se_NaytaTiedosto(tiedosto);
+        else if (komennolla)
+            kaynnistaKomento(tiedosto);
+        else
+            avaaNettisivu(teeLaskusivu(tiedosto));
     });
 }
 
@@ -346,22 +360,25 @@ void frmFinvoiceKatselu::kaynnistaKomento(const QString& tiedosto)
 // want it.
 bool frmFinvoiceKatselu::asennaVisualisointiohjelma()
 {
-    if (ui::MsgBox(QStringLiteral("Asennetaanko Finanssialan FinvoiceXML visualisointiohjelma?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("ASENNETAANKO FINANSSIALAN VISUALISOINTIOHJELMA"))
+    if (ui::MsgBox(QStringLiteral("Asennetaanko Finanssialan FinvoiceXML visualisointiohjelma?"),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("ASENNETAANKO FINANSSIALAN VISUALISOINTIOHJELMA"))
         != ui::vbYes)
         return false;
     avaaAsetettuSivu(ohjeavain::finvoicexmllataus);
     const QString otsikko = QStringLiteral("Suorita nettiselaimen lataama FinvoiceXML.msi");
     while (!fe_OnkoTiedosto(oletusKomento())) {
-        if (ui::MsgBox(QStringLiteral("Asenna FinvoiceXML.msi oletusasetuksin:\nKäynnistä FinvoiceXML.msi / Seuraava / [x] Hyväksyn "
-                                      ".. / Seuraava / Seuraava / Asenna / Kyllä / Valmis\nKun asennettu, napsauta tässä OK"),
-                       ui::vbOKCancel, otsikko)
+        if (ui::MsgBox(
+                QStringLiteral(
+                    "Asenna FinvoiceXML.msi oletusasetuksin:\nKäynnistä FinvoiceXML.msi / Seuraava / [x] Hyväksyn "
+                    ".. / Seuraava / Seuraava / Asenna / Kyllä / Valmis\nKun asennettu, napsauta tässä OK"),
+                ui::vbOKCancel, otsikko)
             == ui::vbCancel)
             break;
         if (fe_OnkoTiedosto(oletusKomento())) break;
-        if (ui::MsgBox(QStringLiteral("Asenna nettiselaimen lataama FinvoiceXML.msi.\nAvaa nettiselain / Ctrl J / Suorita "
-                                      "FinvoiceXML.msi"),
-                       ui::vbOKCancel, otsikko)
+        if (ui::MsgBox(
+                QStringLiteral("Asenna nettiselaimen lataama FinvoiceXML.msi.\nAvaa nettiselain / Ctrl J / Suorita "
+                               "FinvoiceXML.msi"),
+                ui::vbOKCancel, otsikko)
             == ui::vbCancel)
             break;
     }
@@ -375,8 +392,9 @@ void frmFinvoiceKatselu::erotafinvoicet()
         QStringList nimet;
         for (int i = 0; i < lstLaskut_->count(); ++i) nimet << fvtdnimi(lstLaskut_->item(i)->text());
         nimet = yksilollisetNimet(nimet);
-        ErotaFinvoicet(aineisto(), tyohakemisto_, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); },
-                       int(nimet.size()));
+        ErotaFinvoicet(
+            aineisto(), tyohakemisto_, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); },
+            int(nimet.size()));
     });
 }
 

@@ -41,13 +41,15 @@ QPair<QRadioButton*, QRadioButton*> kaksiValintaa(QGroupBox* kehys, const char* 
 }  // namespace
 
 frmFinvoicenPaivamaara::frmFinvoicenPaivamaara(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmFinvoicenPaivamaara"));
     ui::setCaption(this, QStringLiteral("Finvoicen sisäänluku: päivämäärä ja tiliöinti"));
 
-    QGroupBox* paiva = kehys(this, QStringLiteral("fraPaivamaara"), QStringLiteral("Mikä otetaan ostolaskun päivämääräksi?"));
+    QGroupBox* paiva =
+        kehys(this, QStringLiteral("fraPaivamaara"), QStringLiteral("Mikä otetaan ostolaskun päivämääräksi?"));
     const auto valinta = [&](const char* nimi, const char* otsikko) {
         return ui::control<QRadioButton>(paiva, QString::fromUtf8(nimi), QString::fromUtf8(otsikko));
     };
@@ -87,27 +89,31 @@ frmFinvoicenPaivamaara::frmFinvoicenPaivamaara(QWidget* parent)
     paivat->setColumnMinimumWidth(0, 20);
     paivat->setColumnStretch(5, 1);
 
-    chkOrKpShortProp_ = ui::control<QCheckBox>(
-        this, QStringLiteral("chkOrKpShortProp"),
-        QStringLiteral("OR kust.p. kenttään arvo kentästä <RowShortProposedAccountIdentifier>"));
-    chkKpKpRowAccDimText_ = ui::control<QCheckBox>(this, QStringLiteral("chkKpKpRowAccDimText"),
-                                                   QStringLiteral("KP  kust.p. kenttään arvo kentästä <RowAccountDimensionText >"));
+    chkOrKpShortProp_ =
+        ui::control<QCheckBox>(this, QStringLiteral("chkOrKpShortProp"),
+                               QStringLiteral("OR kust.p. kenttään arvo kentästä <RowShortProposedAccountIdentifier>"));
+    chkKpKpRowAccDimText_ =
+        ui::control<QCheckBox>(this, QStringLiteral("chkKpKpRowAccDimText"),
+                               QStringLiteral("KP  kust.p. kenttään arvo kentästä <RowAccountDimensionText >"));
     chkTiliointiJokaRivi_ = ui::control<QCheckBox>(
         this, QStringLiteral("chkTiliointiJokaRivi"),
-        QStringLiteral("tiliöidään jokainen tuoterivi erikseen, vaikkei Finvoice-aineistossa ole tiliöintiehdotusta valmiina"));
+        QStringLiteral(
+            "tiliöidään jokainen tuoterivi erikseen, vaikkei Finvoice-aineistossa ole tiliöintiehdotusta valmiina"));
     chkOrKpShortProp_->setChecked(true);
     chkKpKpRowAccDimText_->setChecked(true);
 
     QGroupBox* selitteet = kehys(this, QStringLiteral("fraSelitteet"), QStringLiteral("Mitä selitteiksi?"));
-    optSelite2onNimike_ = kaksiValintaa(selitteet, "optSelite1onNimike", "Selite1:een nimike ja Selite2:een myyjän nimi",
-                                        "optSelite2onNimike", "Selite2:een nimike ja Selite1:een myyjän nimi")
-                              .second;
+    optSelite2onNimike_ =
+        kaksiValintaa(selitteet, "optSelite1onNimike", "Selite1:een nimike ja Selite2:een myyjän nimi",
+                      "optSelite2onNimike", "Selite2:een nimike ja Selite1:een myyjän nimi")
+            .second;
 
     QGroupBox* myyja = kehys(this, QStringLiteral("fraMyyja"), QStringLiteral("Jos myyjää ei löydy myyjäkortistosta"));
     optLisaaMyyjaAutomaattisesti_ =
-        kaksiValintaa(myyja, "optKysyLisataankoMyyja",
-                      "Kysytään mitä tehdään: lisätäänkö myyjäkortistoon tai valitaanko, kelle myyjälle lasku kohdistetaan",
-                      "optLisaaMyyjaAutomaattisesti", "Lisätään myyjä automaattisesti myyjäkortistoon")
+        kaksiValintaa(
+            myyja, "optKysyLisataankoMyyja",
+            "Kysytään mitä tehdään: lisätäänkö myyjäkortistoon tai valitaanko, kelle myyjälle lasku kohdistetaan",
+            "optLisaaMyyjaAutomaattisesti", "Lisätään myyjä automaattisesti myyjäkortistoon")
             .second;
 
     auto* cmdJatka = ui::control<QPushButton>(this, QStringLiteral("cmdJatka"), QStringLiteral("Jatka"));
@@ -137,7 +143,8 @@ bool frmFinvoicenPaivamaara::kysy()
 
 void frmFinvoicenPaivamaara::cmdJatka_Click()
 {
-    if (optTarkkaPaiva_->isChecked() && (txtTarkkaPaiva_->text().trimmed().isEmpty() || !vb::IsDate(txtTarkkaPaiva_->text()))) {
+    if (optTarkkaPaiva_->isChecked()
+        && (txtTarkkaPaiva_->text().trimmed().isEmpty() || !vb::IsDate(txtTarkkaPaiva_->text()))) {
         ui::MsgBox(QStringLiteral("Anna päivämäärä muodossa ") + vb::Format(vb::Date(), QStringLiteral("Short Date")));
         txtTarkkaPaiva_->setFocus();
         return;
@@ -172,9 +179,9 @@ FinvoiceAsetukset frmFinvoicenPaivamaara::asetukset() const
     using P = FinvoiceAsetukset::Paivays;
     FinvoiceAsetukset a;
     const QList<QPair<QRadioButton*, P>> paivaykset{
-        {optSellaisenaan_, P::Sellaisenaan}, {optKuukaudenEnsimmainen_, P::KuukaudenEnsimmainen},
+        {optSellaisenaan_, P::Sellaisenaan},     {optKuukaudenEnsimmainen_, P::KuukaudenEnsimmainen},
         {optKuukaudenPaiva_, P::KuukaudenPaiva}, {optTarkkaPaiva_, P::TarkkaPaiva},
-        {optPaivanumero_, P::Paivanumero}, {optViimeinenPaiva_, P::ViimeinenPaiva}};
+        {optPaivanumero_, P::Paivanumero},       {optViimeinenPaiva_, P::ViimeinenPaiva}};
     for (const auto& [valinta, paivays] : paivaykset)
         if (valinta->isChecked()) a.paivays = paivays;
     a.vuosi = txtVuosi_->text();

@@ -10,15 +10,18 @@
 #include <QVBoxLayout>
 
 frmMaaritaFinvoiceTiliointiselite::frmMaaritaFinvoiceTiliointiselite(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMaaritaFinvoiceTiliointiselite"));
     ui::setCaption(this, QStringLiteral("Määritä Finvoicen sisäänluvussa tuleva tiliöintiselite"));
-    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraSelite"), QStringLiteral("Jos tiliöintipohja löytyy, otetaan selitteeksi"));
-    auto* optMyyjanNimi = ui::control<QRadioButton>(kehys, QStringLiteral("optMyyjanNimi"), QStringLiteral("myyjäyrityksen nimi"));
-    auto* optTiliointipohjanSelite =
-        ui::control<QRadioButton>(kehys, QStringLiteral("optTiliointipohjanSelite"), QStringLiteral("tiliöintipohjan selite"));
+    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraSelite"),
+                                         QStringLiteral("Jos tiliöintipohja löytyy, otetaan selitteeksi"));
+    auto* optMyyjanNimi =
+        ui::control<QRadioButton>(kehys, QStringLiteral("optMyyjanNimi"), QStringLiteral("myyjäyrityksen nimi"));
+    auto* optTiliointipohjanSelite = ui::control<QRadioButton>(kehys, QStringLiteral("optTiliointipohjanSelite"),
+                                                               QStringLiteral("tiliöintipohjan selite"));
     optMyyjanNimi->setChecked(true);
     auto* valinnat = new QVBoxLayout(kehys);
     valinnat->addWidget(optMyyjanNimi);

@@ -1,13 +1,13 @@
 #include "ledger/alv.h"
 
-#include "platform/jet/database.h"
-#include "platform/jet/recordset.h"
-#include "platform/jet/transaction.h"
-#include "platform/os/files.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -56,8 +56,9 @@ void alv_AlustaPerusAlv()
     trapped(0, "alv", "alv_AlustaPerusAlv", [] {
         jet::Database kanta = avaaTaiLuo(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
         if (!kanta.hasTable(QStringLiteral("AlvTilit")))
-            kanta.execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), "
-                                         "YlikorkoTili TEXT(255))"));
+            kanta.execute(
+                QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), "
+                               "YlikorkoTili TEXT(255))"));
         const QString perusOma = gYrityksenHakemisto + QStringLiteral("perus.oma");
         const bool tyhja = kanta.openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Snapshot)->eof();
         if (tyhja && fe_OnkoTiedosto(perusOma)) lisaaAlkukannat(kanta, perusOma);

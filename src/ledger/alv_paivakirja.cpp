@@ -4,13 +4,13 @@
 #include "common/euro.h"
 #include "common/leikepoyta.h"
 #include "common/ruudulle.h"
-#include "platform/jet/database.h"
-#include "platform/jet/recordset.h"
-#include "platform/jet/transaction.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ public:
           paivakirja_(paivakirja),
           laji_(laji),
           ostovelat_(gPT(QStringLiteral("txtOstovelatTili")))
-    {
-    }
+    {}
 
     void lisaaLasku(const QVariant& tunniste, double kerroin)
     {
@@ -75,8 +74,9 @@ private:
     // The paying account of a paid invoice; nothing when the ledger has no such invoice.
     std::optional<QString> maksutiliOf(const QVariant& tunniste)
     {
-        const auto lasku = reskontra_.openRecordset(QStringLiteral("SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?"),
-                                                    jet::RecordsetType::Snapshot, {tunniste});
+        const auto lasku =
+            reskontra_.openRecordset(QStringLiteral("SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?"),
+                                     jet::RecordsetType::Snapshot, {tunniste});
         if (lasku->recordCount() == 0) return std::nullopt;
         return lasku->valueAt(0, 0).toString();
     }
@@ -94,7 +94,8 @@ void kokoa(jet::Database& paivakirja, const RuudunRaportti& raportti)
     const jet::Recordset& rivit = *raportti.rivit;
     const int tunniste = rivit.fieldIndex(QStringLiteral("laskuntunniste"));
     jet::Transaction kerralla(paivakirja);
-    for (int rivi = 0; rivi < rivit.recordCount(); ++rivi) kokoaja.lisaaLasku(rivit.valueAt(rivi, tunniste), kerroin(rivit, rivi, laji));
+    for (int rivi = 0; rivi < rivit.recordCount(); ++rivi)
+        kokoaja.lisaaLasku(rivit.valueAt(rivi, tunniste), kerroin(rivit, rivi, laji));
     kerralla.commit();
 }
 
@@ -104,9 +105,12 @@ std::shared_ptr<jet::Recordset> yhteissummat(jet::Database& paivakirja)
         "SELECT '' AS Tositenumero, '' AS Paivamaara, '' AS Tositelaji, '' AS Kustannuspaikka, '' AS Laskunnumero, "
         "'' AS Selite1, '' AS Selite2, ");
     return paivakirja.openRecordset(
-        tyhjat + QStringLiteral("Debet, '****' AS Kredit, Sum(Summa) AS Rahamäärä FROM [AlvPvk] WHERE Debet <> '****' GROUP BY Debet")
+        tyhjat
+            + QStringLiteral(
+                "Debet, '****' AS Kredit, Sum(Summa) AS Rahamäärä FROM [AlvPvk] WHERE Debet <> '****' GROUP BY Debet")
             + QStringLiteral(" UNION ") + tyhjat
-            + QStringLiteral("'****' AS Debet, Kredit, Sum(Summa) AS Rahamäärä FROM [AlvPvk] WHERE Kredit <> '****' GROUP BY Kredit"),
+            + QStringLiteral("'****' AS Debet, Kredit, Sum(Summa) AS Rahamäärä FROM [AlvPvk] WHERE Kredit <> '****' "
+                             "GROUP BY Kredit"),
         jet::RecordsetType::Snapshot);
 }
 
@@ -120,13 +124,15 @@ void alv_AlvPaivakirja(const QString& tapa, const QString& kohde)
         jet::Database paivakirja = luoPaivakirja(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
         kokoa(paivakirja, *raportti);
         const bool tapahtumittain = tapa == QStringLiteral("tapahtumittain");
-        const auto rs = tapahtumittain ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Snapshot)
-                                       : yhteissummat(paivakirja);
+        const auto rs = tapahtumittain
+            ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Snapshot)
+            : yhteissummat(paivakirja);
         if (kohde != QStringLiteral("paperi")) {
             se_RsLeikepoydalle(*rs);
             return;
         }
-        const QString otsikko = tapahtumittain ? QStringLiteral("ALV-päiväkirja / ") : QStringLiteral("ALV-päiväkirja yhteissummin / ");
+        const QString otsikko =
+            tapahtumittain ? QStringLiteral("ALV-päiväkirja / ") : QStringLiteral("ALV-päiväkirja yhteissummin / ");
         se_RsPaperilleSuorPvkQe(*rs, otsikko + raportti->otsikko, {}, {}, {}, {}, {}, {}, 8, {});
     });
 }

@@ -99,9 +99,8 @@ frmAvoiHaku::frmAvoiHaku()
     asettelu->addWidget(SSPanel1_, 1);
     asettelu->addWidget(alapaneeli_);
 
-    connect(grd_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        trapped(0, lomake, "grd_ColResize", [this] { sijoitaSummapaneelit(); });
-    });
+    connect(grd_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { trapped(0, lomake, "grd_ColResize", [this] { sijoitaSummapaneelit(); }); });
     connect(grd_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmAvoiHaku::sijoitaSummapaneelit);
     connect(grd_, &QTableView::doubleClicked, this, &frmAvoiHaku::grd_DblClick);
 }
@@ -113,8 +112,10 @@ void frmAvoiHaku::nayta(std::shared_ptr<jet::Recordset> haetut, double avoinnaYh
     dat_->setRecordset(std::move(haetut), sarakkeisto);
     ui::applyColumnWidths(*grd_, *dat_);
     pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(avoinnaYhteensa));
-    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget())) lapsi->showMaximized();
-    else showMaximized();
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        lapsi->showMaximized();
+    else
+        showMaximized();
     sijoitaSummapaneelit();
 }
 

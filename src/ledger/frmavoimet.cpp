@@ -10,18 +10,18 @@
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavointennakymisjarjestys.h"
-#include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmkaikki.h"
+#include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmmaaritatiliointinettobrutto.h"
 #include "ledger/frmmaaritatositenumerokaytossa.h"
 #include "ledger/frmmaaritavaluutanpaikka.h"
 #include "ledger/frmmaaritaviestintyyppi.h"
 #include "ledger/frmmaksulistapapasetukset.h"
+#include "ledger/frmostohaku.h"
 #include "ledger/frmperuutamaksu.h"
 #include "ledger/frmperuutamaksuera.h"
 #include "ledger/frmpoistamaksettuja.h"
 #include "ledger/frmpvmero.h"
-#include "ledger/frmostohaku.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/yhdenkustp.h"
 #include "platform/jet/recordset.h"
@@ -78,7 +78,8 @@ void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
 }
 
 // The four marking commands of a marking submenu of "Maksu", in the order of their actions.
-void merkintakomennot(QMenu* maksu, const QString& nimi, const QString& otsikko, const std::array<void (*)(), 4>& toiminnot)
+void merkintakomennot(QMenu* maksu, const QString& nimi, const QString& otsikko,
+                      const std::array<void (*)(), 4>& toiminnot)
 {
     static constexpr Kohta komennot[] = {{"Kaikki", "&Kaikki"},
                                          {"Eraantyvat", "&Erääntyvät..."},
@@ -86,7 +87,8 @@ void merkintakomennot(QMenu* maksu, const QString& nimi, const QString& otsikko,
                                          {"KassaEraantyy", "Ka&ssa-alennus erääntyy..."}};
     QMenu* menu = valikot::alivalikko(maksu, nimi, otsikko);
     for (std::size_t i = 0; i < toiminnot.size(); ++i)
-        valikot::kohta(menu, nimi + QString::fromUtf8(komennot[i].nimi), QString::fromUtf8(komennot[i].otsikko), toiminnot[i]);
+        valikot::kohta(menu, nimi + QString::fromUtf8(komennot[i].nimi), QString::fromUtf8(komennot[i].otsikko),
+                       toiminnot[i]);
 }
 
 // A report submenu of "Tulosta" with its three outputs.
@@ -157,8 +159,7 @@ void frmAvoimet::unload()
     poistuva->deleteLater();
 }
 
-frmAvoimet::frmAvoimet()
-    : LapsiIkkuna(QStringLiteral("frmAvoimet"))
+frmAvoimet::frmAvoimet() : LapsiIkkuna(QStringLiteral("frmAvoimet"))
 {
     setWindowTitle(QStringLiteral("Avoimet ostolaskut"));
     grd()->setModel(dat());
@@ -190,10 +191,12 @@ QWidget* frmAvoimet::rakennaYlapaneeli()
 {
     auto* paneeli = new QWidget(this);
     auto* cmdLisaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdLisaa"), QStringLiteral("&Lisää ostolasku"));
-    auto* cmdKorjaa = ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
+    auto* cmdKorjaa =
+        ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
     cmdMaksaMonipankilla_ = ui::control<QPushButton>(paneeli, QStringLiteral("cmdMaksaMonipankilla"),
                                                      QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
-    connect(cmdMaksaMonipankilla_, &QPushButton::clicked, this, [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
+    connect(cmdMaksaMonipankilla_, &QPushButton::clicked, this,
+            [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
     connect(cmdLisaa, &QPushButton::clicked, this, &frmAvoimet::cmdLisaa_Click);
     connect(cmdKorjaa, &QPushButton::clicked, this, &frmAvoimet::KorjaaTiliointia);
     auto* rivi = new QHBoxLayout(paneeli);
@@ -211,9 +214,11 @@ QWidget* frmAvoimet::rakennaAlapaneeli()
     alapaneeli_->setObjectName(QStringLiteral("pnlAlareuna"));
     pnlAvoinnaYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlAvoinnaYht"));
     pnlMaksuunYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlMaksuunYht"));
-    cmdMerkitseKaikki_ = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdMerkitseKaikki"), QStringLiteral("Merkitse &kaikki"));
+    cmdMerkitseKaikki_ =
+        ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdMerkitseKaikki"), QStringLiteral("Merkitse &kaikki"));
     connect(cmdMerkitseKaikki_, &QPushButton::clicked, this, &MerkitseKaikki);
-    auto* cmdVaihda = ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdVaihdaYritys"), QStringLiteral("V&aihda yritys"));
+    auto* cmdVaihda =
+        ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdVaihdaYritys"), QStringLiteral("V&aihda yritys"));
     const int korkeus = pnlAvoinnaYht_->height();
     const int napinKorkeus = cmdVaihda->sizeHint().height();
     cmdVaihda->setGeometry(0, 2, cmdVaihda->sizeHint().width(), napinKorkeus);
@@ -234,7 +239,8 @@ void frmAvoimet::rakennaValikot()
     rakennaSuosikit();
     // A menu that acts on the ledger first stores what is being typed in the grid.
     for (QMenu* menu : omatValikot()) {
-        if (menu->objectName() == QLatin1String("mnuTulosta") || menu->objectName() == QLatin1String("mnuSuosikit")) continue;
+        if (menu->objectName() == QLatin1String("mnuTulosta") || menu->objectName() == QLatin1String("mnuSuosikit"))
+            continue;
         connect(menu, &QMenu::aboutToShow, this, &frmAvoimet::kirjoitaMuokkaus);
     }
 }
@@ -254,7 +260,8 @@ void frmAvoimet::rakennaMuokkaa()
         PoistaOstolasku();
     });
     muokkaa->addSeparator();
-    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."), [this] { mnuMuokkaaEtsi_Click(); });
+    valikot::kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."),
+                   [this] { mnuMuokkaaEtsi_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuEtsiIBAN"), QStringLiteral("Etsi seuraava, josta puuttuu &IBAN"),
                    [this] { etsiSeuraava(ostolaskut::puuttuvaIbanEhto); });
     valikot::kohta(muokkaa, QStringLiteral("mnuEtsiMerkitty"), QStringLiteral("Etsi seuraava, jossa maksuun-merkintä"),
@@ -275,9 +282,10 @@ void frmAvoimet::rakennaMuokkaa()
     valikot::kohta(sarakevalikko, QStringLiteral("mnuLueLeveydet"), QStringLiteral("Lue sarakeleveydet"),
                    [this] { sarakeleveydet(&se_LueGridLeveydet); });
     muokkaa->addSeparator();
-    valikot::kohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot"), TarkastaIBANit);
-    valikot::kohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"), QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)"),
-                   TuoKertamaksutLeikepoydalta);
+    valikot::kohta(muokkaa, QStringLiteral("mnuTarkastaIBAN"), QStringLiteral("Tarkasta IBAN tilinumerot"),
+                   TarkastaIBANit);
+    valikot::kohta(muokkaa, QStringLiteral("mnuLiitaLeikepoydalta"),
+                   QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)"), TuoKertamaksutLeikepoydalta);
     valikot::kohta(muokkaa, QStringLiteral("mnuPoistaMaksettuja"), QStringLiteral("Poista &maksettuja ostolaskuja..."),
                    [this] { frmPoistaMaksettuja::nayta(this); });
 }
@@ -292,14 +300,17 @@ void frmAvoimet::rakennaMaarita()
     valikot::kohta(maarita, QStringLiteral("mnuTulostuspaiva"), QStringLiteral("&Tulostuspäivä ja Y-tunnus..."), [] {});
     valikot::kohta(maarita, QStringLiteral("mnuPvmTarkistus"), QStringLiteral("P&äivämäärien tarkistus..."),
                    [this] { frmPvmEro::nayta(this); });
-    valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."), [] {});
-    valikot::kohta(maarita, QStringLiteral("mnuTiliointiNettoBrutto"), QStringLiteral("Tiliöinti netto/bruttokirjauksin..."),
+    valikot::kohta(maarita, QStringLiteral("mnuMyyjakortistonPolku"), QStringLiteral("&Myyjäkortiston polku..."),
+                   [] {});
+    valikot::kohta(maarita, QStringLiteral("mnuTiliointiNettoBrutto"),
+                   QStringLiteral("Tiliöinti netto/bruttokirjauksin..."),
                    [this] { frmMaaritaTiliointiNettoBrutto::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuTositenumeronTarkistus"), QStringLiteral("Tositenumeron tarkistus..."),
                    [this] { frmMaaritaTositenumeroKaytossa::nayta(this); });
     valikot::kohta(maarita, QStringLiteral("mnuViestinOletustyyppi"), QStringLiteral("&Viestin oletustyyppi..."),
                    [this] { frmMaaritaViestinTyyppi::nayta(this); });
-    valikot::kohta(maarita, QStringLiteral("mnuValuutanPaikka"), QStringLiteral("Va&luutan paikka ostolaskunlisäysikkunassa..."),
+    valikot::kohta(maarita, QStringLiteral("mnuValuutanPaikka"),
+                   QStringLiteral("Va&luutan paikka ostolaskunlisäysikkunassa..."),
                    [this] { frmMaaritaValuutanPaikka::nayta(this); });
     valikot::tulossa(maarita, QStringLiteral("mnuFinvoicenKohdistus"), QStringLiteral("Finvoicen kohdistus..."));
 }
@@ -312,15 +323,18 @@ void frmAvoimet::rakennaMaksu()
     merkintakomennot(maksu, QStringLiteral("mnuMerkitseSailyttaen"), QStringLiteral("Merkitse &säilyttäen"),
                      {MerkitseSailyttaenKaikki, MerkitseSailyttaenEraantyneet, MerkitseSailyttaenKassaAle,
                       MerkitseSailyttaenKassaAleTanaan});
-    merkintakomennot(maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä"),
-                     {MerkintaPoistaKaikki, MerkintaPoistaEraantyneet, MerkintaPoistaKassaAle, MerkintaPoistaKassaAleTanaan});
-    QMenu* lista = valikot::alivalikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
+    merkintakomennot(
+        maksu, QStringLiteral("mnuPoistaMerkinta"), QStringLiteral("&Poista merkintä"),
+        {MerkintaPoistaKaikki, MerkintaPoistaEraantyneet, MerkintaPoistaKassaAle, MerkintaPoistaKassaAleTanaan});
+    QMenu* lista =
+        valikot::alivalikko(maksu, QStringLiteral("mnuTulostaMaksulista"), QStringLiteral("&Tulosta maksulista"));
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaLmp"), QStringLiteral("&LMP-tiedostoksi..."),
                    [] { MaksuaineistoTiedostoksi(QStringLiteral("LMP")); });
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaSepa"), QStringLiteral("&SEPA-tilisiirron XML-tiedostoksi..."),
                    [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaRuudulle"), QStringLiteral("&Ruudulle"), MaksulistaRuudulle);
-    valikot::kohta(lista, QStringLiteral("mnuMaksulistaPaperille"), QStringLiteral("&Paperille..."), MaksulistaPaperille);
+    valikot::kohta(lista, QStringLiteral("mnuMaksulistaPaperille"), QStringLiteral("&Paperille..."),
+                   MaksulistaPaperille);
     valikot::kohta(lista, QStringLiteral("mnuMaksulistaAsetukset"), QStringLiteral("P&aperin asetukset..."),
                    [this] { frmMaksulistaPapAsetukset::nayta(this); });
     maksu->addSeparator();
@@ -344,7 +358,8 @@ void frmAvoimet::rakennaTulosta()
     tulosteet(tulosta, "mnuAvoimetPerPvmMyyjittain", "A&voimet per pvm myyjittäin");
     tulosteet(tulosta, "mnuEraantymispaiva", "&Erääntymispäivän raportti");
     tulosteet(tulosta, "mnuEraantyneet", "E&rääntyneet");
-    QMenu* eraantymis = valikot::alivalikko(tulosta, QStringLiteral("mnuEraantymisraportti"), QStringLiteral("Er&ääntymisraportti"));
+    QMenu* eraantymis =
+        valikot::alivalikko(tulosta, QStringLiteral("mnuEraantymisraportti"), QStringLiteral("Er&ääntymisraportti"));
     valikot::tulossa(eraantymis, QStringLiteral("mnuErPaivanLaskut"), QStringLiteral("&Päivän laskut..."));
     tulosteet(eraantymis, "mnuErPaivanSummat", "Päivän &summat");
     tulosteet(eraantymis, "mnuErPaivanSummatIlmanNollia", "Päivän summat ilman &nollia");
@@ -366,11 +381,14 @@ void frmAvoimet::rakennaTulosta()
     tulossaKaikki(tulosta, paivakirjat);
     const Kohta kustannuspaikat[] = {{"OstorKp", "ostor kp"}, {"KirjanpKp", "kirjanp kp"}};
     const char* const kentat[] = {"Ostor kp", "Kirjanp kp"};
-    QMenu* yhteenveto = valikot::alivalikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
-    QMenu* yksi = valikot::alivalikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
+    QMenu* yhteenveto =
+        valikot::alivalikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
+    QMenu* yksi =
+        valikot::alivalikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
     for (int i = 0; i < 2; ++i) {
         const Kohta& k = kustannuspaikat[i];
-        valikot::tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
+        valikot::tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi),
+                         QString::fromUtf8(k.otsikko));
         const QString kentta = QString::fromUtf8(kentat[i]);
         valikot::kohta(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko),
                        [kentta] { YksKustp(kentta); });
@@ -385,12 +403,14 @@ void frmAvoimet::rakennaTulosta()
 
 void frmAvoimet::rakennaKyselyt(QMenu* tulosta)
 {
-    QMenu* kyselyt = valikot::alivalikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
+    QMenu* kyselyt =
+        valikot::alivalikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
     valikot::tulossa(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."));
-    QMenu* valmiit = valikot::alivalikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
+    QMenu* valmiit =
+        valikot::alivalikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
     for (int n = 1; n <= 40; ++n) {
-        const QString oletus = n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)")
-                                      : QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
+        const QString oletus =
+            n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)") : QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
         valikot::tulossa(valmiit, QStringLiteral("mnuValmiitKyselyt_%1").arg(n), oletus);
     }
 }
@@ -431,9 +451,11 @@ bool frmAvoimet::Form_Load()
 void frmAvoimet::asetaMaksunappi()
 {
     const bool monipankki = monipankkiAsennettu();
-    ui::setCaption(cmdMaksaMonipankilla_, monipankki ? QStringLiteral("Maksa Moni&pankilla")
-                                                     : QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
-    cmdMaksaMonipankilla_->setFixedWidth(qMax(pikseleina(monipankki ? 1605 : 3255), cmdMaksaMonipankilla_->sizeHint().width()));
+    ui::setCaption(
+        cmdMaksaMonipankilla_,
+        monipankki ? QStringLiteral("Maksa Moni&pankilla") : QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
+    cmdMaksaMonipankilla_->setFixedWidth(
+        qMax(pikseleina(monipankki ? 1605 : 3255), cmdMaksaMonipankilla_->sizeHint().width()));
 }
 
 void frmAvoimet::naytaAvoimet()
@@ -448,8 +470,10 @@ void frmAvoimet::naytaAvoimet()
     for (int i = 0; i < leveydet.size(); ++i) grid.setColumnWidth(i, leveydet[i]);
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(ostolaskut::avoinnaYhteensa(kanta)));
-    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget())) lapsi->showMaximized();
-    else showMaximized();
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        lapsi->showMaximized();
+    else
+        showMaximized();
     AvoimetMaksuunYhteensa();
     sijoitaSummapaneelit();
 }
@@ -467,9 +491,11 @@ void frmAvoimet::mnuMuokkaaEtsi_Click()
     gHakuKohde = QStringLiteral("avostol");
     gKortistoRs = gAvoimetRs;
     gPeruttu = true;
-    asetaHakukutsuja(gHakuKohde, {[] { return gAvoimetRs; }, [] {
-                                      if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaNykyinenRivi();
-                                  }});
+    asetaHakukutsuja(gHakuKohde,
+                     {[] { return gAvoimetRs; },
+                      [] {
+                          if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaNykyinenRivi();
+                      }});
     core::run(core::hooks().showSearch);
 }
 
@@ -533,8 +559,9 @@ void frmAvoimet::mnuMuokkaaKorjaa_Click()
             frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Korjaus, *rivi);
             return;
         }
-        ui::MsgBox(QStringLiteral("Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa "
-                                  "valitsemalla Ikkuna|Kaikki reskontratapahtumat."));
+        ui::MsgBox(
+            QStringLiteral("Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa "
+                           "valitsemalla Ikkuna|Kaikki reskontratapahtumat."));
     });
 }
 
@@ -558,9 +585,10 @@ void frmAvoimet::cmdLisaa_Click()
 {
     trapped(0, lomake, "cmdLisaa_Click", [this] {
         if (frmLisaaOstolasku::ladattu()
-            && ui::MsgBox(QStringLiteral("Palataanko jatkamaan taustalla auki olevan ostolaskun/tiliöinnin korjaamista?"),
-                          ui::vbYesNo, QStringLiteral("Lisäysikkuna oli taustalla auki"))
-                   != ui::vbYes)
+            && ui::MsgBox(
+                   QStringLiteral("Palataanko jatkamaan taustalla auki olevan ostolaskun/tiliöinnin korjaamista?"),
+                   ui::vbYesNo, QStringLiteral("Lisäysikkuna oli taustalla auki"))
+                != ui::vbYes)
             frmLisaaOstolasku::pura();
         mnuMuokkaaLisaa_Click();
     });

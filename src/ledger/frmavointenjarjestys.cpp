@@ -5,19 +5,21 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 
-#include <QLabel>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 frmAvointenJarjestys::frmAvointenJarjestys(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       txtVertailupaiva_(ui::control<QLineEdit>(this, QStringLiteral("txtVertailupaiva"))),
       optJarjEp_(ui::control<QRadioButton>(this, QStringLiteral("optJarjEp"), QStringLiteral("eräpäivän mukaan"))),
       optJarjLp_(ui::control<QRadioButton>(this, QStringLiteral("optJarjLp"), QStringLiteral("laskun päivän mukaan"))),
-      optJarjTosno_(ui::control<QRadioButton>(this, QStringLiteral("optJarjTosno"), QStringLiteral("tositenumeron mukaan")))
+      optJarjTosno_(
+          ui::control<QRadioButton>(this, QStringLiteral("optJarjTosno"), QStringLiteral("tositenumeron mukaan")))
 {
     setObjectName(QStringLiteral("frmAvointenJarjestys"));
     ui::setCaption(this, QStringLiteral("Avoimet ostolaskut"));

@@ -16,14 +16,16 @@ const char* const lomake = "frmAvointenNakymisjarjestys";
 }
 
 frmAvointenNakymisjarjestys::frmAvointenNakymisjarjestys(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       lstKentta_(ui::control<QComboBox>(this, QStringLiteral("lstKentta")))
 {
     setObjectName(QString::fromUtf8(lomake));
     ui::setCaption(this, QStringLiteral("Avointen ostolaskujen näkymisjärjestys"));
-    auto* ohje = ui::control<QLabel>(this, QStringLiteral("Label1"),
-                                     QStringLiteral("Valitse kenttä, jonka mukaan järjestettynä näytän avoimet ostolaskut"));
+    auto* ohje =
+        ui::control<QLabel>(this, QStringLiteral("Label1"),
+                            QStringLiteral("Valitse kenttä, jonka mukaan järjestettynä näytän avoimet ostolaskut"));
     ohje->setBuddy(lstKentta_);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmAvointenNakymisjarjestys::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);

@@ -16,13 +16,15 @@ const char* const lomake = "frmJarjestaKaikki";
 }
 
 frmJarjestaKaikki::frmJarjestaKaikki(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       lstKentta_(ui::control<QComboBox>(this, QStringLiteral("lstKentta")))
 {
     setObjectName(QString::fromUtf8(lomake));
     ui::setCaption(this, QStringLiteral("Järjestä kaikkien reskontratapahtumien ikkuna"));
-    auto* ohje = ui::control<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Valitse kenttä, jonka mukaan järjestetään"));
+    auto* ohje = ui::control<QLabel>(this, QStringLiteral("Label1"),
+                                     QStringLiteral("Valitse kenttä, jonka mukaan järjestetään"));
     ohje->setBuddy(lstKentta_);
     auto* suunta = ui::control<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Valitse järjestämissuunta"));
     optAsc_ = ui::control<QRadioButton>(suunta, QStringLiteral("optAsc"), QStringLiteral("Pienimmästä suurimpaan"));
@@ -32,7 +34,8 @@ frmJarjestaKaikki::frmJarjestaKaikki(QWidget* parent)
     optDescNumero_ = ui::control<QRadioButton>(suunta, QStringLiteral("optDescNumero"),
                                                QStringLiteral("Suurimmasta pienimpään numeerisesti"));
     auto* vaihtoehdot = new QVBoxLayout(suunta);
-    for (QRadioButton* vaihtoehto : {optAsc_, optDesc_, optAscNumero_, optDescNumero_}) vaihtoehdot->addWidget(vaihtoehto);
+    for (QRadioButton* vaihtoehto : {optAsc_, optDesc_, optAscNumero_, optDescNumero_})
+        vaihtoehdot->addWidget(vaihtoehto);
     optAscNumero_->setChecked(true);
 
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmJarjestaKaikki::cmdOK_Click);
@@ -73,9 +76,9 @@ void frmJarjestaKaikki::cmdOK_Click()
 frmJarjestaKaikki::Valinta frmJarjestaKaikki::valinta() const
 {
     using ostolaskut::Jarjestys;
-    const Jarjestys jarjestys = optAsc_->isChecked()    ? Jarjestys::Nouseva
-                                : optDesc_->isChecked() ? Jarjestys::Laskeva
-                                : optAscNumero_->isChecked() ? Jarjestys::NousevaNumeerisesti
-                                                             : Jarjestys::LaskevaNumeerisesti;
+    const Jarjestys jarjestys = optAsc_->isChecked() ? Jarjestys::Nouseva
+        : optDesc_->isChecked()                      ? Jarjestys::Laskeva
+        : optAscNumero_->isChecked()                 ? Jarjestys::NousevaNumeerisesti
+                                                     : Jarjestys::LaskevaNumeerisesti;
     return {lstKentta_->currentText(), jarjestys};
 }

@@ -52,7 +52,8 @@ frmKaikki::frmKaikki() : LapsiIkkuna(QString::fromUtf8(lomake))
                            | QAbstractItemView::AnyKeyPressed);
     grd()->verticalHeader()->setDefaultSectionSize(grd()->fontMetrics().height() + 6);
     dat()->setNewRowLine(true);
-    dat()->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
+    dat()->setBeforeStore(
+        [this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
     siirraViimeisestaSarakkeestaSeuraavalleRiville();
     resize(1000, 450);
 }
@@ -65,13 +66,15 @@ void frmKaikki::rakennaMuokkaa()
     kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { poistaNykyinenRivi(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaPoistaKokoLasku"), QStringLiteral("P&oista koko lasku..."),
           [this] { mnuMuokkaaPoistaKokoLasku_Click(); });
-    kohta(muokkaa, QStringLiteral("mnuMuokkaaJarjesta"), QStringLiteral("&Järjestä..."), [this] { mnuMuokkaaJarjesta_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaJarjesta"), QStringLiteral("&Järjestä..."),
+          [this] { mnuMuokkaaJarjesta_Click(); });
     muokkaa->addSeparator();
     kohta(muokkaa, QStringLiteral("mnuMuokkaaEtsi"), QStringLiteral("&Etsi..."), [this] { mnuMuokkaaEtsi_Click(); });
     kohta(muokkaa, QStringLiteral("mnuEtsiNull"), QStringLiteral("Etsi seuraava &NULL päivämääristä"),
           [this] { mnuEtsiNull_Click(); });
     muokkaa->addSeparator();
-    kohta(muokkaa, QStringLiteral("mnuIbanJaBic"), QStringLiteral("Myyjän &tilistä IBAN ja BIC..."), [this] { mnuIbanJaBic_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuIbanJaBic"), QStringLiteral("Myyjän &tilistä IBAN ja BIC..."),
+          [this] { mnuIbanJaBic_Click(); });
     kohta(muokkaa, QStringLiteral("mnuVertaaSuomitiliIBAN"), QStringLiteral("Vertaa suomitili ja IBAN"),
           [this] { mnuVertaaSuomitiliIBAN_Click(); });
 }
@@ -108,7 +111,7 @@ bool frmKaikki::grd_BeforeColUpdate(int rivi, int sarake, QVariant& arvo)
         return ui::MsgBox(QStringLiteral("IBAN-tilinumerossa ") + arvo.toString()
                               + QStringLiteral(" voi olla näppäilyvirhe. Jatketaanko silti?"),
                           ui::vbYesNo | ui::vbDefaultButton2)
-               == ui::vbYes;
+            == ui::vbYes;
     });
 }
 
@@ -131,7 +134,8 @@ bool frmKaikki::poistaValitutRivit()
     for (const QModelIndex& valittu : grd()->selectionModel()->selectedRows())
         if (!dat()->isNewRowLine(valittu.row())) rivit << valittu.row();
     if (rivit.isEmpty()) return false;
-    if (ui::MsgBox(QStringLiteral("Haluatko poistaa rivin?"), ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Rivin poisto"))
+    if (ui::MsgBox(QStringLiteral("Haluatko poistaa rivin?"), ui::vbYesNo | ui::vbDefaultButton2,
+                   QStringLiteral("Rivin poisto"))
         != ui::vbYes)
         return true;
     std::sort(rivit.begin(), rivit.end());
@@ -196,9 +200,11 @@ void frmKaikki::mnuMuokkaaEtsi_Click()
     gHakuKohde = hakukohde;
     gKortistoRs = dat()->recordset();
     gPeruttu = true;
-    asetaHakukutsuja(hakukohde, {[] { return ladattu() ? ladattu()->dat()->recordset() : gKortistoRs; }, [] {
-                                     if (frmKaikki* ikkuna = ladattu()) ikkuna->naytaNykyinenRivi();
-                                 }});
+    asetaHakukutsuja(hakukohde,
+                     {[] { return ladattu() ? ladattu()->dat()->recordset() : gKortistoRs; },
+                      [] {
+                          if (frmKaikki* ikkuna = ladattu()) ikkuna->naytaNykyinenRivi();
+                      }});
     core::run(core::hooks().showSearch);
 }
 
@@ -219,7 +225,8 @@ void frmKaikki::mnuIbanJaBic_Click()
     {
         const auto rivit = dat()->recordset()->clone();
         jet::Transaction tapahtuma(*rivit);
-        SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(*rivit, QStringLiteral("Myyjän tili"), QStringLiteral("IBAN"), QStringLiteral("BIC"));
+        SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(*rivit, QStringLiteral("Myyjän tili"), QStringLiteral("IBAN"),
+                                               QStringLiteral("BIC"));
         tapahtuma.commit();
     }
     dat()->refresh();

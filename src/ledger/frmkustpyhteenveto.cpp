@@ -1,11 +1,11 @@
 #include "ledger/frmkustpyhteenveto.h"
 
 #include "common/paivamaarat.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,18 +20,22 @@ frmKustpYhteenveto::frmKustpYhteenveto(QWidget* parent)
       txtTositenumero_(ui::control<QLineEdit>(this, QStringLiteral("txtTositenumero"))),
       txtTiedosto_(ui::control<QLineEdit>(this, QStringLiteral("txtTiedosto"))),
       optDebet_(ui::control<QRadioButton>(this, QStringLiteral("optDebet"), QStringLiteral("debet-viennin riville"))),
-      optKredit_(ui::control<QRadioButton>(this, QStringLiteral("optKredit"), QStringLiteral("kredit-viennin riville"))),
-      optMolempiin_(ui::control<QRadioButton>(this, QStringLiteral("optMolempiin"), QStringLiteral("kaikille riveille")))
+      optKredit_(
+          ui::control<QRadioButton>(this, QStringLiteral("optKredit"), QStringLiteral("kredit-viennin riville"))),
+      optMolempiin_(
+          ui::control<QRadioButton>(this, QStringLiteral("optMolempiin"), QStringLiteral("kaikille riveille")))
 {
     setObjectName(QStringLiteral("frmKustpYhteenveto"));
     ui::setCaption(this, QStringLiteral("Kustannuspaikkayhteenveto"));
     auto* kentat = new QFormLayout;
     ui::addLabelledRow(kentat, QStringLiteral("lblAlku"), QStringLiteral("Alkaen"), txtAlku_);
     ui::addLabelledRow(kentat, QStringLiteral("lblLoppu"), QStringLiteral("Päättyen"), txtLoppu_);
-    ui::addLabelledRow(kentat, QStringLiteral("lblTositenumero"), QStringLiteral("Ensimmäinen tositenumero"), txtTositenumero_);
+    ui::addLabelledRow(kentat, QStringLiteral("lblTositenumero"), QStringLiteral("Ensimmäinen tositenumero"),
+                       txtTositenumero_);
     ui::addLabelledRow(kentat, QStringLiteral("lblTiedosto"), QStringLiteral("tiedoston nimi"), txtTiedosto_);
     txtTiedosto_->setMinimumWidth(300);
-    auto* puoli = ui::control<QGroupBox>(this, QStringLiteral("fraPuoli"), QStringLiteral("Kustannuspaikka on syötetty tiliöinnissä"));
+    auto* puoli = ui::control<QGroupBox>(this, QStringLiteral("fraPuoli"),
+                                         QStringLiteral("Kustannuspaikka on syötetty tiliöinnissä"));
     auto* vaihtoehdot = new QVBoxLayout(puoli);
     for (QRadioButton* vaihtoehto : {optDebet_, optKredit_, optMolempiin_}) vaihtoehdot->addWidget(vaihtoehto);
     optKredit_->setChecked(true);

@@ -11,8 +11,8 @@
 #include "ledger/ostolaskut.h"
 #include "ledger/tilikartta.h"
 #include "ledger/tiliointi_ikkunat.h"
-#include "platform/ui/form_state.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/form_state.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
@@ -134,8 +134,7 @@ void palautaListat(const frmLisaaOstolasku::PaluuKaikkiin& kaikista)
 
 }  // namespace
 
-frmLisaaOstolasku::frmLisaaOstolasku()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmLisaaOstolasku::frmLisaaOstolasku() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(nimi(lomake));
     ui::setCaption(this, QStringLiteral("Lisää ostolasku"));
@@ -159,8 +158,10 @@ void frmLisaaOstolasku::kytkeNapit()
     connect(cmdLukitseTosNoKentta_, &QPushButton::clicked, this, &frmLisaaOstolasku::cmdLukitseTosNoKentta_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdMaakoodiVinkki")), &QPushButton::clicked, this,
             &frmLisaaOstolasku::cmdMaakoodiVinkki_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdTyhjenna")), &QPushButton::clicked, this, &frmLisaaOstolasku::cmdTyhjenna_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdPoistu")), &QPushButton::clicked, this, &frmLisaaOstolasku::cmdPoistu_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdTyhjenna")), &QPushButton::clicked, this,
+            &frmLisaaOstolasku::cmdTyhjenna_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdPoistu")), &QPushButton::clicked, this,
+            &frmLisaaOstolasku::cmdPoistu_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdTallennaPoistu")), &QPushButton::clicked, this,
             &frmLisaaOstolasku::cmdTallennaPoistu_Click);
     for (int i : {0, 1})
@@ -234,14 +235,16 @@ void frmLisaaOstolasku::asetteleLaskunRivit(QWidget* sivu, QGridLayout* ruudukko
             for (QLineEdit* kapea : {laatikko, toinen}) kapea->setFixedWidth(ui::twipsToPixels(1100));
             ruudukko->addWidget(otsikko, r, 0);
             ruudukko->addWidget(laatikko, r, 1, Qt::AlignLeft);
-            ruudukko->addWidget(ui::control<QLabel>(sivu, nimi(rivi.oikealla), nimi(rivi.oikeanOtsikko)), r, 2, Qt::AlignRight);
+            ruudukko->addWidget(ui::control<QLabel>(sivu, nimi(rivi.oikealla), nimi(rivi.oikeanOtsikko)), r, 2,
+                                Qt::AlignRight);
             ruudukko->addWidget(toinen, r, 3);
             jarjestykseen(toinen);
         } else {
             laatikko->setMinimumWidth(ui::twipsToPixels(3000));
             ruudukko->addWidget(otsikko, r, 0);
             ruudukko->addWidget(laatikko, r, 1);
-            if (rivi.oikealla) ruudukko->addWidget(nappi(sivu, nimi(rivi.oikealla), nimi(rivi.oikeanOtsikko)), r, 2, 1, 2);
+            if (rivi.oikealla)
+                ruudukko->addWidget(nappi(sivu, nimi(rivi.oikealla), nimi(rivi.oikeanOtsikko)), r, 2, 1, 2);
         }
     }
     jarjestykseen(lstViestinTyyppi_);
@@ -254,8 +257,9 @@ QWidget* frmLisaaOstolasku::rakennaViestit(QWidget* sivu)
 {
     auto* sarake = new QWidget(sivu);
     lstViestinTyyppi_ = ui::control<QComboBox>(sarake, QStringLiteral("lstViestinTyyppi"));
-    lblViesti_ = ui::control<QLabel>(sarake, QStringLiteral("lblViesti"),
-                                     QStringLiteral("Viesti Suomeen (näkyy myös muissa SEPA-maksussa, jos ensisijainen viesti tyhjä)"));
+    lblViesti_ = ui::control<QLabel>(
+        sarake, QStringLiteral("lblViesti"),
+        QStringLiteral("Viesti Suomeen (näkyy myös muissa SEPA-maksussa, jos ensisijainen viesti tyhjä)"));
     lblViesti_->setWordWrap(true);
     txtViesti_ = ui::control<QPlainTextEdit>(sarake, QStringLiteral("txtViesti"));
     txtViesti_->setTabChangesFocus(true);
@@ -267,7 +271,8 @@ QWidget* frmLisaaOstolasku::rakennaViestit(QWidget* sivu)
     pnlHakutulos->hide();
     auto* asettelu = new QVBoxLayout(sarake);
     asettelu->setContentsMargins(0, 0, 0, 0);
-    asettelu->addWidget(ui::control<QLabel>(sarake, QStringLiteral("lblViestinTyyppi"), QStringLiteral("Suomen viestin tyyppi")));
+    asettelu->addWidget(
+        ui::control<QLabel>(sarake, QStringLiteral("lblViestinTyyppi"), QStringLiteral("Suomen viestin tyyppi")));
     asettelu->addWidget(lstViestinTyyppi_);
     asettelu->addWidget(lblViesti_);
     asettelu->addWidget(txtViesti_);
@@ -284,7 +289,9 @@ QWidget* frmLisaaOstolasku::rakennaTiliointi()
     auto* lstTilpohja = ui::control<QComboBox>(sivu, QStringLiteral("lstTilpohja"));
     lstTilpohja->setMinimumWidth(ui::twipsToPixels(2500));
     auto* ylarivi = new QGridLayout;
-    auto otsikko = [sivu](const QString& nimi, const QString& teksti) { return ui::control<QLabel>(sivu, nimi, teksti); };
+    auto otsikko = [sivu](const QString& nimi, const QString& teksti) {
+        return ui::control<QLabel>(sivu, nimi, teksti);
+    };
     ylarivi->addWidget(otsikko(QStringLiteral("lblTilpohja"), QStringLiteral("Valitse tiliöintipohja")), 0, 0);
     ylarivi->addWidget(lstTilpohja, 1, 0);
     const std::pair<const char*, const char*> summat[] = {
@@ -305,7 +312,8 @@ QWidget* frmLisaaOstolasku::rakennaTiliointi()
         const QString puoli = i == 0 ? QStringLiteral("D") : QStringLiteral("K");
         auto* nimi = ui::control<QLabel>(sivu, QStringLiteral("pnl") + puoli);
         nimi->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        tilit->addWidget(otsikko(QStringLiteral("lbl") + puoli, i == 0 ? QStringLiteral("Debet") : QStringLiteral("Kredit")), i, 0);
+        tilit->addWidget(
+            otsikko(QStringLiteral("lbl") + puoli, i == 0 ? QStringLiteral("Debet") : QStringLiteral("Kredit")), i, 0);
         tilit->addWidget(nimi, i, 1);
     }
     tilit->setColumnStretch(1, 1);
@@ -318,8 +326,9 @@ QWidget* frmLisaaOstolasku::rakennaTiliointi()
     for (const auto& [nappinimi, teksti] : painikkeet) napit->addWidget(nappi(sivu, nimi(nappinimi), nimi(teksti)));
     napit->addStretch();
 
-    auto* vihje = otsikko(QStringLiteral("lblTilikarttaVihje"),
-                          QStringLiteral("Tilikartan saat näkyviin painamalla taulukon päällä hiiren oikeanpuoleista painiketta"));
+    auto* vihje = otsikko(
+        QStringLiteral("lblTilikarttaVihje"),
+        QStringLiteral("Tilikartan saat näkyviin painamalla taulukon päällä hiiren oikeanpuoleista painiketta"));
     vihje->setWordWrap(true);
     auto* asettelu = new QVBoxLayout(sivu);
     asettelu->addLayout(ylarivi);
@@ -390,8 +399,8 @@ void frmLisaaOstolasku::Form_Load()
         tiliointi_->AlustaLstTiliointipohjat();
         tiliointi_->AlustaTiliointi();
         if (gKorjaustila) {
-            for (const QString& piilotettava : {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"),
-                                                QStringLiteral("cmdTyhjenna")})
+            for (const QString& piilotettava : {QStringLiteral("cmdTallennaJatka_0"),
+                                                QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
                 findChild<QPushButton*>(piilotettava)->hide();
             AlustaKorjattava();
         } else {
@@ -416,11 +425,12 @@ void frmLisaaOstolasku::Form_Load()
 // Postings only: nothing of the invoice itself can be changed, and the postings are in front.
 void frmLisaaOstolasku::asetaMuokattavuus()
 {
-    for (QWidget* teksti : tekstilaatikot()) teksti->setEnabled(!gVainTiliointi && teksti->objectName() != tositenumero);
+    for (QWidget* teksti : tekstilaatikot())
+        teksti->setEnabled(!gVainTiliointi && teksti->objectName() != tositenumero);
     if (!gVainTiliointi) return;
-    for (const QString& estetty : {QStringLiteral("lstViestinTyyppi"), QStringLiteral("cmdHaeNimella"),
-                                   QStringLiteral("cmdHaeNumerolla"), QStringLiteral("cmdLueViivakoodi"),
-                                   QStringLiteral("cmdTallennaMyyja")})
+    for (const QString& estetty :
+         {QStringLiteral("lstViestinTyyppi"), QStringLiteral("cmdHaeNimella"), QStringLiteral("cmdHaeNumerolla"),
+          QStringLiteral("cmdLueViivakoodi"), QStringLiteral("cmdTallennaMyyja")})
         findChild<QWidget*>(estetty)->setEnabled(false);
     valilehdet_->setCurrentIndex(1);
 }
@@ -608,12 +618,16 @@ bool frmLisaaOstolasku::pikavalinta(int nappain)
 void frmLisaaOstolasku::poistuttiin(const QString& nimi)
 {
     if (ladataan_) return;
-    if (nimi == QLatin1String("txtTili")) txtTili_LostFocus();
-    else if (nimi == QLatin1String("txtIBAN")) txtIBAN_LostFocus();
-    else if (nimi == QLatin1String("txtSumma")) tiliointi_->HoidaNettokirjausTilPohjassa();
+    if (nimi == QLatin1String("txtTili"))
+        txtTili_LostFocus();
+    else if (nimi == QLatin1String("txtIBAN"))
+        txtIBAN_LostFocus();
+    else if (nimi == QLatin1String("txtSumma"))
+        tiliointi_->HoidaNettokirjausTilPohjassa();
 }
 
 void frmLisaaOstolasku::siirraFokus(bool eteenpain)
 {
-    if (const auto& laheta = core::hooks().sendKeys) laheta(eteenpain ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"), false);
+    if (const auto& laheta = core::hooks().sendKeys)
+        laheta(eteenpain ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"), false);
 }

@@ -75,7 +75,8 @@ void frmLisaaOstolasku::kytkeMyyjahaku()
     grdHakutulos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHakutulos->verticalHeader()->hide();
     grdHakutulos->verticalHeader()->setDefaultSectionSize(grdHakutulos->fontMetrics().height() + 6);
-    connect(grdHakutulos, &QTableView::doubleClicked, this, [this](const QModelIndex& paikka) { valitseHakutulos(paikka.row()); });
+    connect(grdHakutulos, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& paikka) { valitseHakutulos(paikka.row()); });
 }
 
 // ---- searches ----
@@ -84,11 +85,14 @@ void frmLisaaOstolasku::cmdHaeNimella_Click()
 {
     trapped(0, lomake, "cmdHaeNimella_Click", [this] {
         const ui::BusyCursor tiimalasi;
-        const QList<QStringList> rivit = ostolaskunsyotto::hakutulos(ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi"))));
+        const QList<QStringList> rivit =
+            ostolaskunsyotto::hakutulos(ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi"))));
         if (rivit.isEmpty()) return;
         naytaHakutulos(rivit);
-        if (rivit.size() == 1) HakutulosLaatikoihin();
-        else findChild<QWidget*>(QStringLiteral("pnlHakutulos"))->show();
+        if (rivit.size() == 1)
+            HakutulosLaatikoihin();
+        else
+            findChild<QWidget*>(QStringLiteral("pnlHakutulos"))->show();
     });
 }
 
@@ -146,11 +150,12 @@ void frmLisaaOstolasku::taytaMyyja(const ostolaskunsyotto::Myyjakortti& kortti, 
         numeroOhjelmalta_ = false;
     }
     const std::pair<const char*, const char*> kentat[] = {
-        {"Pankki", "txtPankki"},      {"Tili", "txtTili"},         {"Oletusvaluutta", "txtValuutta"},
+        {"Pankki", "txtPankki"},           {"Tili", "txtTili"},      {"Oletusvaluutta", "txtValuutta"},
         {"Oletusselostus", "txtSelostus"}, {"Osoite", "txtOsoite1"}, {"Paikka", "txtOsoite2"},
-        {"Maakoodi", "txtMaakoodi"},  {"IBAN", "txtIBAN"},         {"BIC", "txtBIC"},
+        {"Maakoodi", "txtMaakoodi"},       {"IBAN", "txtIBAN"},      {"BIC", "txtBIC"},
     };
-    for (const auto& [kentta, nimi] : kentat) asetaTeksti(QString::fromUtf8(nimi), kortti.value(QString::fromUtf8(kentta)));
+    for (const auto& [kentta, nimi] : kentat)
+        asetaTeksti(QString::fromUtf8(nimi), kortti.value(QString::fromUtf8(kentta)));
 }
 
 void frmLisaaOstolasku::cmdHaeNumerolla_Click()
@@ -197,7 +202,8 @@ void frmLisaaOstolasku::LaskeErapaiva()
         const std::optional<ostolaskunsyotto::Myyjakortti> kortti =
             ostolaskunsyotto::myyjaNumerolla(teksti(QStringLiteral("txtMyyjanNumero")));
         if (!kortti) return;
-        const ostolaskunsyotto::Maksuehto ehto = ostolaskunsyotto::lueMaksuehto(kortti->value(QStringLiteral("Vapaa1")));
+        const ostolaskunsyotto::Maksuehto ehto =
+            ostolaskunsyotto::lueMaksuehto(kortti->value(QStringLiteral("Vapaa1")));
         if (!ehto.netto) return;
         // "netto" twice: nothing is set; two discounts: the due date is.
         if (!ehto.virhe.isEmpty() && !ehto.kassaAle) {
@@ -210,7 +216,8 @@ void frmLisaaOstolasku::LaskeErapaiva()
             return;
         }
         if (!ehto.kassaAle) {
-            for (const QString& nimi : {QStringLiteral("txtKalePros"), QStringLiteral("txtKassaSumma"), QStringLiteral("txtKassaErapaiva")})
+            for (const QString& nimi :
+                 {QStringLiteral("txtKalePros"), QStringLiteral("txtKassaSumma"), QStringLiteral("txtKassaErapaiva")})
                 asetaTeksti(nimi, QString());
             return;
         }
@@ -275,8 +282,9 @@ bool frmLisaaOstolasku::txtTili_LostFocus()
     tili->setText(tili->text().remove(u' '));
     const QString t = tili->text();
     if (!t.isEmpty() && !fe_TarkistaTili(t)
-        && ui::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"), ui::vbYesNo | ui::vbDefaultButton2)
-               != ui::vbYes) {
+        && ui::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                      ui::vbYesNo | ui::vbDefaultButton2)
+            != ui::vbYes) {
         tili->setFocus();
         return false;
     }
@@ -292,10 +300,11 @@ bool frmLisaaOstolasku::txtIBAN_LostFocus()
 {
     QLineEdit* iban = laatikko(QStringLiteral("txtIBAN"));
     const QString i = iban->text();
-    if (!i.isEmpty() && i.startsWith(QLatin1String("FI"), Qt::CaseInsensitive) && !fe_TarkistaIBAN(QString(i).remove(u' '))
+    if (!i.isEmpty() && i.startsWith(QLatin1String("FI"), Qt::CaseInsensitive)
+        && !fe_TarkistaIBAN(QString(i).remove(u' '))
         && ui::MsgBox(QStringLiteral("IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
                       ui::vbYesNo | ui::vbDefaultButton2)
-               != ui::vbYes) {
+            != ui::vbYes) {
         iban->setFocus();
         return false;
     }
@@ -312,9 +321,10 @@ void frmLisaaOstolasku::cmdMuodostaIBANBIC_Click()
 {
     const bool vanhoja = !teksti(QStringLiteral("txtIBAN")).isEmpty() || !teksti(QStringLiteral("txtBIC")).isEmpty();
     if (vanhoja
-        && ui::MsgBox(QStringLiteral("Kirjoitetaanko kansallisen tilinumeron mukainen IBAN ja BIC vanhojen tietojen päälle?"),
-                      ui::vbYesNo)
-               != ui::vbYes)
+        && ui::MsgBox(
+               QStringLiteral("Kirjoitetaanko kansallisen tilinumeron mukainen IBAN ja BIC vanhojen tietojen päälle?"),
+               ui::vbYesNo)
+            != ui::vbYes)
         return;
     const QString tili = teksti(QStringLiteral("txtTili"));
     asetaTeksti(QStringLiteral("txtIBAN"), fe_IBAN(tili, 1));
@@ -342,8 +352,9 @@ void frmLisaaOstolasku::cmdPaivitaMyyja_Click()
             return;
         }
         if (!ostolaskunsyotto::myyjaNumerolla(numero)) {
-            ui::MsgBox(QStringLiteral("Myyjänumeroa ei löydy kortistosta. Jos myyjä on uusi, voit tyhjentää myyjänumero-kentän "
-                                      "ja painaa 'Tallenna myyjä'."));
+            ui::MsgBox(QStringLiteral(
+                "Myyjänumeroa ei löydy kortistosta. Jos myyjä on uusi, voit tyhjentää myyjänumero-kentän "
+                "ja painaa 'Tallenna myyjä'."));
             return;
         }
         if (const auto& paivita = core::hooks().updateSeller) paivita(this);
@@ -363,8 +374,10 @@ void frmLisaaOstolasku::cmdLueViivakoodi_Click()
         if (v.versio == 0) return;
         double summa = v.summa;
         const bool markkayritys = gRahayksikko == QLatin1String("mk");
-        if (v.versio == 2 && markkayritys) summa = fe_yleisval(fe_EuroistaMarkoiksi(ostolaskunsyotto::kaksiDesimaalia(summa)));
-        if (v.versio == 1 && !markkayritys) summa = fe_yleisval(fe_MarkoistaEuroiksi(ostolaskunsyotto::kaksiDesimaalia(summa)));
+        if (v.versio == 2 && markkayritys)
+            summa = fe_yleisval(fe_EuroistaMarkoiksi(ostolaskunsyotto::kaksiDesimaalia(summa)));
+        if (v.versio == 1 && !markkayritys)
+            summa = fe_yleisval(fe_MarkoistaEuroiksi(ostolaskunsyotto::kaksiDesimaalia(summa)));
         asetaTeksti(QStringLiteral("txtSumma"), ostolaskunsyotto::kaksiDesimaalia(summa));
         if (v.versio >= 4) {
             asetaTeksti(QStringLiteral("txtViitenumero"), v.viite);

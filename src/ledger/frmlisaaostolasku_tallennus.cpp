@@ -7,8 +7,8 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
-#include "ledger/ostolaskut.h"
 #include "ledger/ostolaskuntallennus.h"
+#include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
 #include "ledger/tiliointi.h"
 #include "ledger/tiliointi_ikkunat.h"
@@ -83,7 +83,8 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
         return false;
     }
     QLineEdit* viite = laatikko(ikkuna, "txtViitenumero");
-    if (viite->text().trimmed().isEmpty() && ikkuna.findChild<QComboBox*>(QStringLiteral("lstViestinTyyppi"))->currentIndex() == 0
+    if (viite->text().trimmed().isEmpty()
+        && ikkuna.findChild<QComboBox*>(QStringLiteral("lstViestinTyyppi"))->currentIndex() == 0
         && teksti(ikkuna, "txtEndToEndViesti").trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Viitenumeroa ei ole syötetty, vaikka viestin tyypiksi on valittu 1 = viite"));
         if (viite->isEnabled()) {
@@ -96,9 +97,10 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
     if (uusi && EiTallennetaSamaaLaskua(tunnusmerkit(ikkuna))) return false;
     QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero");
     if (uusi && TositenumeroJoKaytossa(tosite->text())
-        && ui::MsgBox(QStringLiteral("Tositenumero ") + tosite->text() + QStringLiteral(" on jo käytössä.\nTallennetaanko silti?"),
+        && ui::MsgBox(QStringLiteral("Tositenumero ") + tosite->text()
+                          + QStringLiteral(" on jo käytössä.\nTallennetaanko silti?"),
                       ui::vbYesNo | ui::vbDefaultButton2)
-               != ui::vbYes) {
+            != ui::vbYes) {
         valilehdet->setCurrentIndex(0);
         if (tosite->isEnabled()) tosite->setFocus();
         return false;
@@ -108,16 +110,17 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
     const Erot erot = ikkuna.tiliointi().tiliointi().erot();
     if (erot.dk != 0) {
         ui::MsgBox(QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi ")
-                   + (nappi == Nappi::Poistu ? QStringLiteral("tallettaa.") : QStringLiteral("tallentaa.")) + QStringLiteral("\n\n")
-                   + vaadiTiliointiOhje);
+                   + (nappi == Nappi::Poistu ? QStringLiteral("tallettaa.") : QStringLiteral("tallentaa."))
+                   + QStringLiteral("\n\n") + vaadiTiliointiOhje);
         if (nappi != Nappi::Poistu) valilehdet->setCurrentIndex(1);
         return false;
     }
     if (erot.kredit == 0) return true;
     const QString ero = eronTeksti(erot.kredit);
-    return ui::MsgBox(QStringLiteral("Tiliöinti ei täsmää laskun summaan. \r\nErotus: ") + ero + QStringLiteral("\r\nTallennanko silti?"),
+    return ui::MsgBox(QStringLiteral("Tiliöinti ei täsmää laskun summaan. \r\nErotus: ") + ero
+                          + QStringLiteral("\r\nTallennanko silti?"),
                       ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Ero:") + ero)
-           == ui::vbYes;
+        == ui::vbYes;
 }
 
 // The checks, a new seller into the register when the invoice has no seller number, and the save.

@@ -22,7 +22,8 @@ frmMaaritaTiliointiNettoBrutto::frmMaaritaTiliointiNettoBrutto(QWidget* parent) 
     ohje->setWordWrap(true);
     auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("Frame1"),
                                          QStringLiteral("Tiliöin arvonlisäverolliset ostolaskut enimmäkseen"));
-    auto* optBrutto = ui::control<QRadioButton>(kehys, QStringLiteral("optBrutto"), QStringLiteral("&bruttokirjauksin"));
+    auto* optBrutto =
+        ui::control<QRadioButton>(kehys, QStringLiteral("optBrutto"), QStringLiteral("&bruttokirjauksin"));
     auto* optNetto = ui::control<QRadioButton>(kehys, QStringLiteral("optNetto"), QStringLiteral("&nettokirjauksin"));
     auto* valinnat = new QVBoxLayout(kehys);
     valinnat->addWidget(optBrutto);

@@ -22,9 +22,9 @@ frmMaaritaTositenumeroKaytossa::frmMaaritaTositenumeroKaytossa(QWidget* parent) 
 {
     setObjectName(QStringLiteral("frmMaaritaTositenumeroKaytossa"));
     ui::setCaption(this, QStringLiteral("Määritä tositenumeron tarkistus"));
-    auto* chkTarkistetaan = ui::control<QCheckBox>(
-        this, QStringLiteral("chkTarkistetaan"),
-        QStringLiteral("Tarkistetaan ostolaskua syötettäessä, onko tositenumero jo käytössä"));
+    auto* chkTarkistetaan =
+        ui::control<QCheckBox>(this, QStringLiteral("chkTarkistetaan"),
+                               QStringLiteral("Tarkistetaan ostolaskua syötettäessä, onko tositenumero jo käytössä"));
     chkTarkistetaan->setChecked(true);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmMaaritaTositenumeroKaytossa::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);

@@ -8,14 +8,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmMaaritaValuutanPaikka::frmMaaritaValuutanPaikka(QWidget* parent)
-    : QDialog(parent)
+frmMaaritaValuutanPaikka::frmMaaritaValuutanPaikka(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMaaritaValuutanPaikka"));
     ui::setCaption(this, QStringLiteral("Määritä valuutan paikka ostolaskuslisäys-  ja -korjausikkunoissa"));
-    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraValuutanPaikka"), QStringLiteral("Valuutta-tekstikentät sijaitsevat"));
+    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraValuutanPaikka"),
+                                         QStringLiteral("Valuutta-tekstikentät sijaitsevat"));
     auto* alimpina = ui::control<QRadioButton>(kehys, QStringLiteral("optAlimpina"), QStringLiteral("alimpina"));
-    auto* ennenSummaa = ui::control<QRadioButton>(kehys, QStringLiteral("optEnnenSummaa"), QStringLiteral("ennen Summaa"));
+    auto* ennenSummaa =
+        ui::control<QRadioButton>(kehys, QStringLiteral("optEnnenSummaa"), QStringLiteral("ennen Summaa"));
     alimpina->setChecked(true);
     auto* vaihtoehdot = new QVBoxLayout(kehys);
     vaihtoehdot->addWidget(alimpina);

@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmMaaritaViestinTyyppi::frmMaaritaViestinTyyppi(QWidget* parent)
-    : QDialog(parent)
+frmMaaritaViestinTyyppi::frmMaaritaViestinTyyppi(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMaaritaViestinTyyppi"));
     ui::setCaption(this, QStringLiteral("Määritä viestin oletustyyppi"));
@@ -18,7 +17,8 @@ frmMaaritaViestinTyyppi::frmMaaritaViestinTyyppi(QWidget* parent)
     lista->setCurrentIndex(0);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmMaaritaViestinTyyppi::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);
-    asettelu->addWidget(ui::control<QLabel>(this, QStringLiteral("lblViestinTyyppi"), QStringLiteral("Suomen viestin oletustyyppi")));
+    asettelu->addWidget(
+        ui::control<QLabel>(this, QStringLiteral("lblViestinTyyppi"), QStringLiteral("Suomen viestin oletustyyppi")));
     asettelu->addWidget(lista);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
     se_LueLomakkeenOletukset(ostolaskunsyotto::viestityyppiPolku(), this);

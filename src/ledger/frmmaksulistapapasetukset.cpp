@@ -25,8 +25,10 @@ frmMaksulistaPapAsetukset::frmMaksulistaPapAsetukset(QWidget* parent)
     : QDialog(parent),
       optVaaka_(ui::control<QRadioButton>(this, QStringLiteral("optVaaka"),
                                           QStringLiteral("vaaka-arkille normaalikokoisella fontilla"))),
-      optPysty_(ui::control<QRadioButton>(this, QStringLiteral("optPysty"), QStringLiteral("pystyarkille pienellä fontilla"))),
-      chkLsno_(ui::control<QCheckBox>(this, QStringLiteral("chkLsno"), QStringLiteral("Tulosta laskunnumero BIC koodin sijaan")))
+      optPysty_(ui::control<QRadioButton>(this, QStringLiteral("optPysty"),
+                                          QStringLiteral("pystyarkille pienellä fontilla"))),
+      chkLsno_(ui::control<QCheckBox>(this, QStringLiteral("chkLsno"),
+                                      QStringLiteral("Tulosta laskunnumero BIC koodin sijaan")))
 {
     setObjectName(QStringLiteral("frmMaksulistaPapAsetukset"));
     ui::setCaption(this, QStringLiteral("Maksulistan paperiasetukset"));

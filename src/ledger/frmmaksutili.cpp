@@ -27,7 +27,8 @@ QString kohta(const QString& aineisto, int i)
     const QString iban = asetus("txtIBAN", i);
     const QString alku = kp + QStringLiteral(" : ") + pankki + u' ';
     if (kp.isEmpty()) return {};
-    if (aineisto == QLatin1String("LMP")) return pankki.isEmpty() || tilinumero.isEmpty() ? QString() : alku + tilinumero;
+    if (aineisto == QLatin1String("LMP"))
+        return pankki.isEmpty() || tilinumero.isEmpty() ? QString() : alku + tilinumero;
     if (aineisto == QLatin1String("SEPA")) return iban.isEmpty() ? QString() : alku + iban;
     return alku + tilinumero + QStringLiteral(" : ") + iban;
 }

@@ -9,8 +9,9 @@
 #include <QVBoxLayout>
 
 frmOstohaku::frmOstohaku(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       txtEhto_(ui::control<QLineEdit>(this, QStringLiteral("txtEhto")))
 {
     setObjectName(QStringLiteral("frmOstohaku"));
@@ -27,10 +28,11 @@ frmOstohaku::frmOstohaku(QWidget* parent)
     auto* asettelu = new QVBoxLayout(this);
     int numero = 1;
     for (const char* ohje : ohjeet)
-        asettelu->addWidget(ui::control<QLabel>(this, QStringLiteral("Label%1").arg(numero++), QString::fromUtf8(ohje)));
+        asettelu->addWidget(
+            ui::control<QLabel>(this, QStringLiteral("Label%1").arg(numero++), QString::fromUtf8(ohje)));
     asettelu->addWidget(txtEhto_);
-    const auto [cmdHae, cmdPeruuta] =
-        ui::okCancelButtons(this, &frmOstohaku::cmdHae_Click, QStringLiteral("cmdHae"), QStringLiteral("cmdPeruuta"), QStringLiteral("&Hae"));
+    const auto [cmdHae, cmdPeruuta] = ui::okCancelButtons(this, &frmOstohaku::cmdHae_Click, QStringLiteral("cmdHae"),
+                                                          QStringLiteral("cmdPeruuta"), QStringLiteral("&Hae"));
     asettelu->addLayout(ui::buttonRow({cmdHae, cmdPeruuta}));
     asettelu->setSizeConstraint(QLayout::SetFixedSize);
     // The close box and Esc cancel as "&Peruuta" does.

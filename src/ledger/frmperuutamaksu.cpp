@@ -25,9 +25,10 @@ frmPeruutaMaksu::frmPeruutaMaksu(QWidget* parent)
     ui::setCaption(this, QStringLiteral("Maksun palauttaminen avoimeksi"));
     auto* ohje = ui::control<QLabel>(
         this, QStringLiteral("Label1"),
-        QStringLiteral("Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksun. Valitse peruutettava maksu oheisesta "
-                       "luettelosta. Huom! Ohjelma ei näytä etkä voi poistaa sellaista maksua, joka on osittainmaksetun "
-                       "laskun keskimmäinen osasuoritus."));
+        QStringLiteral(
+            "Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksun. Valitse peruutettava maksu oheisesta "
+            "luettelosta. Huom! Ohjelma ei näytä etkä voi poistaa sellaista maksua, joka on osittainmaksetun "
+            "laskun keskimmäinen osasuoritus."));
     ohje->setWordWrap(true);
     dat_->setObjectName(QStringLiteral("dat"));
     dat_->setReadOnly(true);
@@ -71,7 +72,9 @@ void frmPeruutaMaksu::cmdOK_Click()
         const QModelIndex valittu = grd_->currentIndex();
         const QString tunniste = valittu.isValid() ? dat_->index(valittu.row(), 0).data().toString() : QString();
         accept();
-        if (valittu.isValid()) PeruutaMaksuReskontratunnisteella(tunniste);
-        else NaytaAvoimetLaskut();
+        if (valittu.isValid())
+            PeruutaMaksuReskontratunnisteella(tunniste);
+        else
+            NaytaAvoimetLaskut();
     });
 }

@@ -12,11 +12,12 @@
 namespace {
 const char* const lomake = "frmPeruutaMaksuera";
 const QString erotin = QStringLiteral(" / ");
-}
+}  // namespace
 
 frmPeruutaMaksuera::frmPeruutaMaksuera(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       lstMaksuerat_(ui::control<QComboBox>(this, QStringLiteral("lstMaksuerat"))),
       cmdOK_(ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("Palauta maksu&erä avoimeksi")))
 {
@@ -24,9 +25,10 @@ frmPeruutaMaksuera::frmPeruutaMaksuera(QWidget* parent)
     ui::setCaption(this, QStringLiteral("Maksuerän palauttaminen avoimeksi"));
     auto* ohje = ui::control<QLabel>(
         this, QStringLiteral("Label1"),
-        QStringLiteral("Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksuerän laskut. Valitse peruutettava erä "
-                       "oheisesta luettelosta. Huom! Ohjelma ei näytä etkä voi poistaa sellaista erää, joka sisältää "
-                       "osittainmaksetun laskun keskimmäisiä osasuorituksia."));
+        QStringLiteral(
+            "Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksuerän laskut. Valitse peruutettava erä "
+            "oheisesta luettelosta. Huom! Ohjelma ei näytä etkä voi poistaa sellaista erää, joka sisältää "
+            "osittainmaksetun laskun keskimmäisiä osasuorituksia."));
     ohje->setWordWrap(true);
     ohje->setFixedWidth(420);
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));

@@ -41,7 +41,8 @@ void frmPvmEro::rivi(QGridLayout* asettelu, int paikka, QCheckBox* valinta, QLin
     const QString nimi = QStringLiteral("lblPaivanSisalla") + QString::number(paikka + 1);
     asettelu->addWidget(valinta, paikka, 0);
     asettelu->addWidget(paivia, paikka, 1);
-    asettelu->addWidget(ui::control<QLabel>(this, nimi, QStringLiteral("päivän sisällä kuluvasta päivästä")), paikka, 2);
+    asettelu->addWidget(ui::control<QLabel>(this, nimi, QStringLiteral("päivän sisällä kuluvasta päivästä")), paikka,
+                        2);
 }
 
 void frmPvmEro::nayta(QWidget* parent)

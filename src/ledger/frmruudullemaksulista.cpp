@@ -36,21 +36,25 @@ frmRuudulleMaksulista::frmRuudulleMaksulista(QWidget* parent)
     se_DebugOtsikko(this);
     auto* rivi = new QHBoxLayout(napit_);
     rivi->setContentsMargins(pikseleinaX(60), 0, 0, 0);
-    for (QPushButton* n : {nappi(QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille"), &frmRuudulleMaksulista::cmdPaperille_Click),
-                           nappi(QStringLiteral("cmdLeikepoydalle"), QStringLiteral("Kopioi leikepöydälle"),
-                                 &frmRuudulleMaksulista::cmdLeikepoydalle_Click),
-                           nappi(QStringLiteral("cmdLmp"), QStringLiteral("Tee &LMP-tiedosto"), &frmRuudulleMaksulista::cmdLmp_Click),
-                           nappi(QStringLiteral("cmdSepa"), QStringLiteral("Tee &SEPA-tiedosto"), &frmRuudulleMaksulista::cmdSepa_Click),
-                           nappi(QStringLiteral("cmdHyvaksy"), QStringLiteral("&Hyväksy!"), &frmRuudulleMaksulista::cmdHyvaksy_Click),
-                           nappi(QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"), &frmRuudulleMaksulista::cmdPoistu_Click)})
+    for (QPushButton* n :
+         {nappi(QStringLiteral("cmdPaperille"), QStringLiteral("&Paperille"),
+                &frmRuudulleMaksulista::cmdPaperille_Click),
+          nappi(QStringLiteral("cmdLeikepoydalle"), QStringLiteral("Kopioi leikepöydälle"),
+                &frmRuudulleMaksulista::cmdLeikepoydalle_Click),
+          nappi(QStringLiteral("cmdLmp"), QStringLiteral("Tee &LMP-tiedosto"), &frmRuudulleMaksulista::cmdLmp_Click),
+          nappi(QStringLiteral("cmdSepa"), QStringLiteral("Tee &SEPA-tiedosto"), &frmRuudulleMaksulista::cmdSepa_Click),
+          nappi(QStringLiteral("cmdHyvaksy"), QStringLiteral("&Hyväksy!"), &frmRuudulleMaksulista::cmdHyvaksy_Click),
+          nappi(QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"), &frmRuudulleMaksulista::cmdPoistu_Click)})
         rivi->addWidget(n);
     rivi->addStretch();
     resize(pikseleinaX(12000), pikseleinaY(6000));
-    connect(grdRuudulle()->horizontalHeader(), &QHeaderView::sectionResized, this, &frmRuudulleMaksulista::grdRuudulle_ColResize);
+    connect(grdRuudulle()->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &frmRuudulleMaksulista::grdRuudulle_ColResize);
     Form_Resize();
 }
 
-QPushButton* frmRuudulleMaksulista::nappi(const QString& nimi, const QString& otsikko, void (frmRuudulleMaksulista::*toiminto)())
+QPushButton* frmRuudulleMaksulista::nappi(const QString& nimi, const QString& otsikko,
+                                          void (frmRuudulleMaksulista::*toiminto)())
 {
     auto* painike = ui::control<QPushButton>(napit_, nimi, otsikko);
     connect(painike, &QPushButton::clicked, this, toiminto);
@@ -98,7 +102,8 @@ void frmRuudulleMaksulista::cmdPaperille_Click()
 
 void frmRuudulleMaksulista::cmdLeikepoydalle_Click()
 {
-    trapped(0, kLomake, "cmdLeikepoydalle_Click", [&] { se_RsLeikepoydalle(*datRuudulle()->recordset()->clone(), {}, QString()); });
+    trapped(0, kLomake, "cmdLeikepoydalle_Click",
+            [&] { se_RsLeikepoydalle(*datRuudulle()->recordset()->clone(), {}, QString()); });
 }
 
 void frmRuudulleMaksulista::cmdLmp_Click()

@@ -2,15 +2,15 @@
 
 #include "common/csvyhdistys.h"
 #include "common/leikepoyta.h"
+#include "core/errortrap.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/tiedostot.h"
 
 #include <QMenu>
 
@@ -28,7 +28,8 @@ void frmTilikartta::nayta()
 frmTilikartta::frmTilikartta() : LapsiIkkuna(QStringLiteral("frmTilikartta"))
 {
     QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"), [this] { mnuMuokkaaLisaa_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"),
+          [this] { mnuMuokkaaLisaa_Click(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { mnuMuokkaaPoista_Click(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
           [this] { mnuMuokkaaKopioi_Click(); });
@@ -42,17 +43,20 @@ bool frmTilikartta::Form_Load()
         const QString polku = tilikartanPolku();
         setWindowTitle(QStringLiteral("Tilikartta(") + polku + u')');
         if (!fe_OnkoTiedosto(polku)) {
-            ui::MsgBox(QStringLiteral("Tilikarttaa ei löydy. Tarkista, mitä olet määritellyt valinnalla "
-                                      "Määritä|Perustiedot, Tiliöinti-välilehden kohdassa Tilikartta."));
+            ui::MsgBox(
+                QStringLiteral("Tilikarttaa ei löydy. Tarkista, mitä olet määritellyt valinnalla "
+                               "Määritä|Perustiedot, Tiliöinti-välilehden kohdassa Tilikartta."));
             return false;
         }
         try {
-            sido(jet::Database::open(os::nativePath(polku)).openRecordset(tilikarttakysely, jet::RecordsetType::Dynaset),
-                 {{QStringLiteral("Tilinumero")}, {QStringLiteral("ALVtunnus")}, {QStringLiteral("Tilinnimi")}});
+            sido(
+                jet::Database::open(os::nativePath(polku)).openRecordset(tilikarttakysely, jet::RecordsetType::Dynaset),
+                {{QStringLiteral("Tilinumero")}, {QStringLiteral("ALVtunnus")}, {QStringLiteral("Tilinnimi")}});
         } catch (const vb::Error& virhe) {
             if (virhe.number() != jet::errFileNotFound) throw;
-            ui::MsgBox(QStringLiteral("Tilikarttaa ei löydy. Korjaa valinnan Määritä|Perustiedot "
-                                      "Tiliöinti-välilehden Tilikartta-tieto."));
+            ui::MsgBox(
+                QStringLiteral("Tilikarttaa ei löydy. Korjaa valinnan Määritä|Perustiedot "
+                               "Tiliöinti-välilehden Tilikartta-tieto."));
             return false;
         }
         return true;

@@ -2,14 +2,14 @@
 
 #include "common/csvyhdistys.h"
 #include "common/leikepoyta.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QMenu>
 #include <QTableView>
@@ -37,14 +37,16 @@ frmTiliointipohjat::frmTiliointipohjat() : LapsiIkkuna(QStringLiteral("frmTilioi
 {
     setWindowTitle(QStringLiteral("Tiliöintipohjat"));
     QMenu* muokkaa = omaValikko(QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"), [this] { mnuMuokkaaLisaa_Click(); });
+    kohta(muokkaa, QStringLiteral("mnuMuokkaaLisaa"), QStringLiteral("&Lisää eteen"),
+          [this] { mnuMuokkaaLisaa_Click(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaPoista"), QStringLiteral("&Poista"), [this] { poistaNykyinenRivi(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
           [this] { mnuMuokkaaKopioi_Click(); });
     kohta(muokkaa, QStringLiteral("mnuMuokkaaLiita"), QStringLiteral("L&iitä leikepöydältä"),
           [this] { mnuMuokkaaLiita_Click(); });
     dat()->setNewRowLine(true);
-    dat()->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
+    dat()->setBeforeStore(
+        [this](int rivi, int sarake, QVariant& arvo) { return grd_BeforeColUpdate(rivi, sarake, arvo); });
     siirraViimeisestaSarakkeestaSeuraavalleRiville();
     resize(860, 300);
 }

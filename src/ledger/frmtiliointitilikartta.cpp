@@ -1,14 +1,14 @@
 #include "ledger/frmtiliointitilikartta.h"
 
+#include "core/errortrap.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/tiedostot.h"
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/tiedostot.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -34,13 +34,15 @@ frmTiliointiTilikartta::frmTiliointiTilikartta(QWidget* vanhempi, Tiliointikohde
 {
     setObjectName(QStringLiteral("frmTiliointiTilikartta"));
     txtEtsi_ = ui::control<QLineEdit>(this, QStringLiteral("txtEtsi"));
-    auto* cmdEdellinen = ui::control<QPushButton>(this, QStringLiteral("cmdEdellinen"), QStringLiteral("<< ede&llinen"));
+    auto* cmdEdellinen =
+        ui::control<QPushButton>(this, QStringLiteral("cmdEdellinen"), QStringLiteral("<< ede&llinen"));
     auto* cmdSeuraava = ui::control<QPushButton>(this, QStringLiteral("cmdSeuraava"), QStringLiteral("s&euraava >>"));
     cmdSeuraava->setDefault(true);
     lstTilikartta_ = ui::control<QListWidget>(this, QStringLiteral("lstTilikartta"));
     lstTilikartta_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* cmdDebetiksi = ui::control<QPushButton>(this, QStringLiteral("cmdDebetiksi"), QStringLiteral("&Debetiksi"));
-    auto* cmdKreditiksi = ui::control<QPushButton>(this, QStringLiteral("cmdKreditiksi"), QStringLiteral("&Kreditiksi"));
+    auto* cmdKreditiksi =
+        ui::control<QPushButton>(this, QStringLiteral("cmdKreditiksi"), QStringLiteral("&Kreditiksi"));
     for (QPushButton* nappi : {cmdEdellinen, cmdDebetiksi, cmdKreditiksi}) nappi->setAutoDefault(false);
     cmdDebetiksi->setVisible(kohde_);
     cmdKreditiksi->setVisible(kohde_);
@@ -70,8 +72,9 @@ bool frmTiliointiTilikartta::Form_Load()
         const QString polku = tilikartanPolku();
         setWindowTitle(QStringLiteral("Tilikartta (") + polku + u')');
         if (!fe_OnkoTiedosto(polku)) {
-            ui::MsgBox(QStringLiteral("Tilikartta ei ole olemassa. Korjaa valinnan Määritä|Perustiedot, "
-                                      "Tiliöinti-välilehden Tilikartta-kohta."));
+            ui::MsgBox(
+                QStringLiteral("Tilikartta ei ole olemassa. Korjaa valinnan Määritä|Perustiedot, "
+                               "Tiliöinti-välilehden Tilikartta-kohta."));
             return false;
         }
         jet::Database kartta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);

@@ -1,9 +1,9 @@
 #include "ledger/frmyhdenkustp.h"
 
-#include "platform/ui/window_helpers.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,8 @@ frmYhdenKustp::frmYhdenKustp(QWidget* parent)
       txtPaattyen_(ui::control<QLineEdit>(this, QStringLiteral("txtPaattyen"))),
       lstKustannuspaikat_(ui::control<QComboBox>(this, QStringLiteral("lstKustannuspaikat"))),
       optRuudulle_(ui::control<QRadioButton>(this, QStringLiteral("optRuudulle"), QStringLiteral("&Ruudulle"))),
-      optKirjoittimelle_(ui::control<QRadioButton>(this, QStringLiteral("optKirjoittimelle"), QStringLiteral("&Kirjoittimelle"))),
+      optKirjoittimelle_(
+          ui::control<QRadioButton>(this, QStringLiteral("optKirjoittimelle"), QStringLiteral("&Kirjoittimelle"))),
       chkMyyjanNimi_(ui::control<QCheckBox>(this, QStringLiteral("chkMyyjanNimi"), QStringLiteral("Myyjän nimi"))),
       chkSelite_(ui::control<QCheckBox>(this, QStringLiteral("chkSelite"), QStringLiteral("Tiliöintirivin selite")))
 {
@@ -45,7 +46,8 @@ frmYhdenKustp::frmYhdenKustp(QWidget* parent)
     auto* kentat = new QFormLayout;
     ui::addLabelledRow(kentat, QStringLiteral("lblAlkaen"), QStringLiteral("Alkaen päivämäärä"), txtAlkaen_);
     ui::addLabelledRow(kentat, QStringLiteral("lblPaattyen"), QStringLiteral("Päättyen päivämäärä"), txtPaattyen_);
-    ui::addLabelledRow(kentat, QStringLiteral("lblKustannuspaikka"), QStringLiteral("Kustannuspaikka"), lstKustannuspaikat_);
+    ui::addLabelledRow(kentat, QStringLiteral("lblKustannuspaikka"), QStringLiteral("Kustannuspaikka"),
+                       lstKustannuspaikat_);
     lstKustannuspaikat_->setMinimumContentsLength(20);
     optRuudulle_->setChecked(true);
     chkMyyjanNimi_->setChecked(true);
@@ -53,8 +55,10 @@ frmYhdenKustp::frmYhdenKustp(QWidget* parent)
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmYhdenKustp::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(kentat);
-    asettelu->addWidget(kehys(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"), {optRuudulle_, optKirjoittimelle_}));
-    asettelu->addWidget(kehys(this, QStringLiteral("fraNakyviin"), QStringLiteral("Tulostetaan näkyviin"), {chkMyyjanNimi_, chkSelite_}));
+    asettelu->addWidget(kehys(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"),
+                              {optRuudulle_, optKirjoittimelle_}));
+    asettelu->addWidget(kehys(this, QStringLiteral("fraNakyviin"), QStringLiteral("Tulostetaan näkyviin"),
+                              {chkMyyjanNimi_, chkSelite_}));
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
     asettelu->setSizeConstraint(QLayout::SetFixedSize);
     se_LueLomakkeenOletukset(tilatiedosto(), this);

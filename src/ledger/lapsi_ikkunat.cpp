@@ -1,18 +1,18 @@
 #include "ledger/lapsi_ikkunat.h"
 
+#include "core/errortrap.h"
 #include "core/hooks.h"
 #include "core/valikko_ikkunat.h"
+#include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/virheraportti.h"
 
 #include <QAbstractItemDelegate>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -76,9 +76,10 @@ QMenu* LapsiIkkuna::omaValikko(const QString& nimi, const QString& otsikko)
 // The frame is the child's window, so the frame's trap would name the frame.
 QAction* LapsiIkkuna::kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto)
 {
-    return valikot::kohta(valikko, nimi, otsikko, [this, rutiini = nimi + QStringLiteral("_Click"), toiminto = std::move(toiminto)] {
-        vartioi(rutiini, toiminto);
-    });
+    return valikot::kohta(valikko, nimi, otsikko,
+                          [this, rutiini = nimi + QStringLiteral("_Click"), toiminto = std::move(toiminto)] {
+                              vartioi(rutiini, toiminto);
+                          });
 }
 
 void LapsiIkkuna::sido(std::shared_ptr<jet::Recordset> rs, QList<ui::GridColumn> sarakkeet)

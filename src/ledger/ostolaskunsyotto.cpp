@@ -1,9 +1,9 @@
 #include "ledger/ostolaskunsyotto.h"
 
+#include "common/pankkitilit.h"
 #include "common/tulosteapu.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
-#include "common/pankkitilit.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
 #include "platform/jet/database.h"
@@ -77,9 +77,10 @@ void kassaAlennus(Korjattava& lasku, const QVariant& summa, const QVariant& kass
 
 QList<Tiliointirivi> tiliointirivit(jet::Database& kanta, const QString& laskuntunniste)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit, Summa "
-                                                       "FROM Tiliöintirivit WHERE Laskuntunniste = ?"),
-                                        jet::RecordsetType::Snapshot, {laskuntunniste});
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit, Summa "
+                                           "FROM Tiliöintirivit WHERE Laskuntunniste = ?"),
+                            jet::RecordsetType::Snapshot, {laskuntunniste});
     QList<Tiliointirivi> rivit;
     for (; !rs->eof(); rs->moveNext()) {
         Tiliointirivi rivi;
@@ -146,9 +147,11 @@ Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
     Korjattava lasku;
     lasku.reskontratunniste = reskontratunniste;
     lasku.laskuntunniste = kentanTeksti(rs->value(QStringLiteral("Laskuntunniste")));
-    for (const auto& [kentta, laatikko] : tekstikentat()) lasku.tekstit.insert(laatikko, kentanTeksti(rs->value(kentta)));
+    for (const auto& [kentta, laatikko] : tekstikentat())
+        lasku.tekstit.insert(laatikko, kentanTeksti(rs->value(kentta)));
     const QVariant summa = rs->value(QStringLiteral("Summa"));
-    lasku.tekstit.insert(QStringLiteral("txtSummaValuutassa"), summanTeksti(rs->value(QStringLiteral("Laskun summa valuutassa"))));
+    lasku.tekstit.insert(QStringLiteral("txtSummaValuutassa"),
+                         summanTeksti(rs->value(QStringLiteral("Laskun summa valuutassa"))));
     lasku.tekstit.insert(QStringLiteral("txtSumma"), summanTeksti(summa));
     kassaAlennus(lasku, summa, rs->value(QStringLiteral("Kassasumma")));
     lasku.viestityyppi = viestityypinIndeksi(kentanTeksti(rs->value(QStringLiteral("Viestin tyyppi"))));
@@ -171,8 +174,8 @@ std::pair<QString, qsizetype> lukuVasemmalta(const QString& teksti, qsizetype al
     const qsizetype loppu = i;
     while (i >= 0) {
         const bool numero = teksti[i].isDigit();
-        const bool erotin = desimaalit && (teksti[i] == u',' || teksti[i] == u'.') && i > 0 && teksti[i - 1].isDigit()
-                            && i < loppu;
+        const bool erotin =
+            desimaalit && (teksti[i] == u',' || teksti[i] == u'.') && i > 0 && teksti[i - 1].isDigit() && i < loppu;
         if (!numero && !erotin) break;
         --i;
     }
@@ -238,7 +241,8 @@ QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int en
     if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
     jet::Database kanta = jet::Database::open(os::nativePath(rekisteri), jet::OpenMode::ReadOnly);
     if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto, jet::RecordsetType::Snapshot, arvot);
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto,
+                                        jet::RecordsetType::Snapshot, arvot);
     QList<Myyjakortti> loydetyt;
     for (; !rs->eof() && loydetyt.size() != enintaan; rs->moveNext()) {
         Myyjakortti kortti;
@@ -258,8 +262,10 @@ QString kirjaimellisesti(const QString& teksti)
 {
     QString kuvio;
     for (const QChar merkki : teksti) {
-        if (merkki == u'*' || merkki == u'?' || merkki == u'#' || merkki == u'[') kuvio += u'[' + QString(merkki) + u']';
-        else kuvio += merkki;
+        if (merkki == u'*' || merkki == u'?' || merkki == u'#' || merkki == u'[')
+            kuvio += u'[' + QString(merkki) + u']';
+        else
+            kuvio += merkki;
     }
     return kuvio;
 }
@@ -278,15 +284,17 @@ std::optional<Myyjakortti> myyjaNumerolla(const QString& numero)
 
 std::optional<Myyjakortti> myyjaTililla(const QString& tili, const QString& iban)
 {
-    return ensimmainen(kortit(QStringLiteral("(Tili = ? AND Tili <> '') OR (IBAN = ? AND IBAN <> '')"), {tili, iban}, 1));
+    return ensimmainen(
+        kortit(QStringLiteral("(Tili = ? AND Tili <> '') OR (IBAN = ? AND IBAN <> '')"), {tili, iban}, 1));
 }
 
 const QStringList& hakutuloksenSarakkeet()
 {
-    static const QStringList sarakkeet{QStringLiteral("Pikavalinta"), QStringLiteral("Nimi"), QStringLiteral("Tili"),
-                                       QStringLiteral("Pankki"), QStringLiteral("Numero"), QStringLiteral("Oletusvaluutta"),
-                                       QStringLiteral("Oletusselostus"), QStringLiteral("Osoite"), QStringLiteral("Paikka"),
-                                       QStringLiteral("Maakoodi"), QStringLiteral("IBAN"), QStringLiteral("BIC")};
+    static const QStringList sarakkeet{
+        QStringLiteral("Pikavalinta"),    QStringLiteral("Nimi"),   QStringLiteral("Tili"),
+        QStringLiteral("Pankki"),         QStringLiteral("Numero"), QStringLiteral("Oletusvaluutta"),
+        QStringLiteral("Oletusselostus"), QStringLiteral("Osoite"), QStringLiteral("Paikka"),
+        QStringLiteral("Maakoodi"),       QStringLiteral("IBAN"),   QStringLiteral("BIC")};
     return sarakkeet;
 }
 
@@ -321,7 +329,8 @@ double sentteina(const QString& numerot)
 std::optional<QDate> erapaiva(const QString& vvkkpp, int vuosisata)
 {
     if (fe_yleisval(vvkkpp) == 0) return std::nullopt;
-    return vb::DateSerial(vuosisata + static_cast<int>(fe_yleisval(vvkkpp.left(2))), static_cast<int>(fe_yleisval(vvkkpp.mid(2, 2))),
+    return vb::DateSerial(vuosisata + static_cast<int>(fe_yleisval(vvkkpp.left(2))),
+                          static_cast<int>(fe_yleisval(vvkkpp.mid(2, 2))),
                           static_cast<int>(fe_yleisval(vvkkpp.mid(4, 2))));
 }
 

@@ -62,11 +62,11 @@ Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
 // terms: before it stand the net days; a "%" gives the discount percentage and, before it, the
 // cash days. A percentage may carry a decimal separator ("2,5 %").
 struct Maksuehto {
-    bool netto = false;          // false: the terms change nothing
-    QString virhe;               // a message to show; then nothing after the due date is set
+    bool netto = false;  // false: the terms change nothing
+    QString virhe;  // a message to show; then nothing after the due date is set
     int nettopaivat = 0;
-    bool kassaAle = false;       // a "%" stands in the terms
-    QString prosentti;           // as written
+    bool kassaAle = false;  // a "%" stands in the terms
+    QString prosentti;  // as written
     int kassapaivat = 0;
 };
 Maksuehto lueMaksuehto(const QString& ehdot);
@@ -108,10 +108,10 @@ QList<QStringList> hakutulos(const QList<Myyjakortti>& kortit);
 // (euros) a domestic account; any other version fills nothing (versio 0).
 struct Viivakoodi {
     int versio = 0;
-    double summa = 0;        // in the code's own currency
-    QString viite;           // version 4, 1, 2: without leading zeros; 5: "RF.." grouped by four
-    QString iban;            // versions 4 and 5: grouped by four
-    QString tili;            // versions 1 and 2: the readable account
+    double summa = 0;  // in the code's own currency
+    QString viite;  // version 4, 1, 2: without leading zeros; 5: "RF.." grouped by four
+    QString iban;  // versions 4 and 5: grouped by four
+    QString tili;  // versions 1 and 2: the readable account
     std::optional<QDate> erapaiva;  // nullopt: the due-date box is emptied
 };
 // The digits as typed or scanned; a leading "105" of the reader is dropped. Parts missing from a

@@ -83,8 +83,7 @@ std::optional<QDate> pvmLyhenteesta(const QString& teksti, bool laskunPvm, const
     return numeroina(teksti);
 }
 
-bool PvmTarkistus(QString& teksti, bool laskunPvm, const QString& laskunPvmTeksti, const QDate& tanaan,
-                  bool poistutaan)
+bool PvmTarkistus(QString& teksti, bool laskunPvm, const QString& laskunPvmTeksti, const QDate& tanaan, bool poistutaan)
 {
     return trapped(0, lomake, "PvmTarkistus", false, [&] {
         if (teksti.isEmpty()) return true;
@@ -96,9 +95,10 @@ bool PvmTarkistus(QString& teksti, bool laskunPvm, const QString& laskunPvmTekst
         if (!vb::IsDate(teksti)) teksti = vb::dateText(QDateTime(*paivays, QTime()));
         if (paivays->year() >= 1900 && paivays->year() <= 2900) return true;
         gPvmEroKysytty = true;
-        return ui::MsgBox(QStringLiteral("Onko vuosiluku ") + QString::number(paivays->year()) + QStringLiteral(" oikein?"),
-                          ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku"))
-               == ui::vbYes;
+        return ui::MsgBox(
+                   QStringLiteral("Onko vuosiluku ") + QString::number(paivays->year()) + QStringLiteral(" oikein?"),
+                   ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista vuosiluku"))
+            == ui::vbYes;
     });
 }
 
@@ -130,7 +130,8 @@ bool ViiteTarkistus(QString& teksti, bool poistutaan)
         }
         if (fe_OnkoViiteOK(viite)) return true;
         if (!poistutaan)
-            ilmoita(QStringLiteral("Suomalaisen viitenumeron ") + teksti + QStringLiteral(" tarkistemerkki ei täsmää."));
+            ilmoita(QStringLiteral("Suomalaisen viitenumeron ") + teksti
+                    + QStringLiteral(" tarkistemerkki ei täsmää."));
         return false;
     });
 }
@@ -156,7 +157,8 @@ bool onSamaLasku(jet::Database& kanta, const Tunnusmerkit& lasku, bool tyhjaEraO
 
 namespace {
 
-const QString samaLasku = QStringLiteral("Huom! On jo olemassa ostolasku, jossa on samat: myyjän nimi, eräpäivä, viitenumero ja summa");
+const QString samaLasku =
+    QStringLiteral("Huom! On jo olemassa ostolasku, jossa on samat: myyjän nimi, eräpäivä, viitenumero ja summa");
 
 }  // namespace
 
@@ -177,7 +179,7 @@ bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku)
         if (!onSamaLasku(kanta, lasku, true)) return false;
         return ui::MsgBox(samaLasku + QStringLiteral(". Tallennetaanko silti?"), ui::vbYesNo,
                           QStringLiteral("Ostolasku jo olemassa"))
-               != ui::vbYes;
+            != ui::vbYes;
     });
 }
 
@@ -191,19 +193,22 @@ QString kirjoitaKeskenMerkki(const QString& tositenumero)
 {
     QString polku;
     for (int n = 1; polku.isEmpty() || QFile::exists(polku); ++n)
-        polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_") + QString::number(n) + QStringLiteral(".tmp");
+        polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_") + QString::number(n)
+            + QStringLiteral(".tmp");
     se_KirjoitaTiedosto(polku, tositenumero);
     return polku;
 }
 
 bool TositenumeroJoKaytossa(const QString& tositenumero)
 {
-    const QString tarkistetaan = fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan"));
+    const QString tarkistetaan =
+        fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan"));
     if (tarkistetaan == u"0") return false;
     return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
-        if (!kanta.openRecordset(QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
-                                 jet::RecordsetType::Snapshot, {tositenumero})
+        if (!kanta
+                 .openRecordset(QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
+                                jet::RecordsetType::Snapshot, {tositenumero})
                  ->eof())
             return true;
         for (const QString& merkki : keskenMerkit())
@@ -260,12 +265,21 @@ void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& t
     aseta("Reskontratunniste", tunnisteet.reskontratunniste);
     aseta("Laskuntunniste", tunnisteet.laskuntunniste);
     aseta("Tila", ostolaskut::tilaAvoin);
-    const std::pair<const char*, const char*> tekstit[] = {
-        {"Myyjän nimi", "txtMyyjanNimi"},    {"Myyjän nro", "txtMyyjanNumero"},  {"Myyjän pankki", "txtPankki"},
-        {"Tavaran selostus", "txtSelostus"}, {"Laskunnumero", "txtLaskunNumero"}, {"Viitenumero", "txtViitenumero"},
-        {"Laskun valuutta", "txtValuutta"},  {"Tositenumero", "txtTositenumero"}, {"Viesti", "txtViesti"},
-        {"IBAN", "txtIBAN"},                 {"BIC", "txtBIC"},                   {"Osoite1", "txtOsoite1"},
-        {"Osoite2", "txtOsoite2"},           {"Maakoodi", "txtMaakoodi"},         {"endToEndViesti", "txtEndToEndViesti"}};
+    const std::pair<const char*, const char*> tekstit[] = {{"Myyjän nimi", "txtMyyjanNimi"},
+                                                           {"Myyjän nro", "txtMyyjanNumero"},
+                                                           {"Myyjän pankki", "txtPankki"},
+                                                           {"Tavaran selostus", "txtSelostus"},
+                                                           {"Laskunnumero", "txtLaskunNumero"},
+                                                           {"Viitenumero", "txtViitenumero"},
+                                                           {"Laskun valuutta", "txtValuutta"},
+                                                           {"Tositenumero", "txtTositenumero"},
+                                                           {"Viesti", "txtViesti"},
+                                                           {"IBAN", "txtIBAN"},
+                                                           {"BIC", "txtBIC"},
+                                                           {"Osoite1", "txtOsoite1"},
+                                                           {"Osoite2", "txtOsoite2"},
+                                                           {"Maakoodi", "txtMaakoodi"},
+                                                           {"endToEndViesti", "txtEndToEndViesti"}};
     for (const auto& [kentta, laatikko] : tekstit) aseta(kentta, lasku.teksti(laatikko));
     aseta("Myyjän tili", myyjanTili(lasku));
     aseta("Laskun pvm", pvmTaiNull(lasku.teksti("txtLaskunPvm")));
@@ -323,8 +337,10 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
         } else {
             huomio = muistio(kanta, lahde.reskontratunniste);
             if (tapa == Tallennuslaji::Korjaus)
-                kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
-            kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"), {lahde.laskuntunniste});
+                kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"),
+                              {lahde.laskuntunniste});
+            kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"),
+                          {lahde.laskuntunniste});
         }
         if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet, huomio);
         kirjoitaRivit(kanta, rivit, tunnisteet.laskuntunniste);

@@ -51,7 +51,7 @@ struct Tunnusmerkit {
     QString nimi;
     QString erapaiva;  // as typed
     QString viite;
-    QString summa;     // as typed
+    QString summa;  // as typed
 };
 // Whether Ostolaskut has a row (any state) with all four; with tyhjaEraOnNull an empty due date
 // matches rows without one.

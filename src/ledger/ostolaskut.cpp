@@ -36,25 +36,44 @@ QList<jet::FieldDef> luoKentat()
 {
     using jet::DaoType;
     return {
-        teksti("Reskontratunniste"),       teksti("Laskuntunniste"),
-        teksti("Tila"),                    teksti("Myyjän nimi"),
-        teksti("Myyjän nro"),              teksti("Myyjän pankki"),
-        teksti("Myyjän tili"),             teksti("Tavaran selostus"),
-        teksti("Laskunnumero"),            teksti("Viitenumero"),
-        tyyppi("Laskun pvm", DaoType::Date), tyyppi("Laskun summa valuutassa", DaoType::Double),
-        teksti("Laskun valuutta"),         tyyppi("Summa", DaoType::Double),
-        tyyppi("Eräpäivä", DaoType::Date), tyyppi("Kassasumma", DaoType::Double),
-        tyyppi("Kassapäivä", DaoType::Date), teksti("Monesko suoritus"),
-        tyyppi("Suorituspäivä", DaoType::Date), tyyppi("Alennus", DaoType::Double),
-        tyyppi("Ylikorko", DaoType::Double), tyyppi("Suoritus", DaoType::Double),
-        teksti("Maksutili"),               tyyppi("Avoinna valuuttaa", DaoType::Double),
-        tyyppi("Avoinna", DaoType::Double), teksti("Maksuehdotus"),
-        teksti("Maksueränumero"),          teksti("Suorituksen tositenumero"),
-        teksti("Viivästyskorko"),          teksti("Tositenumero"),
-        teksti("Viestin tyyppi"),          tyyppi("Viesti", DaoType::Memo),
-        teksti("IBAN"),                    teksti("BIC"),
-        teksti("Osoite1"),                 teksti("Osoite2"),
-        teksti("Maakoodi"),                teksti("endToEndViesti"),
+        teksti("Reskontratunniste"),
+        teksti("Laskuntunniste"),
+        teksti("Tila"),
+        teksti("Myyjän nimi"),
+        teksti("Myyjän nro"),
+        teksti("Myyjän pankki"),
+        teksti("Myyjän tili"),
+        teksti("Tavaran selostus"),
+        teksti("Laskunnumero"),
+        teksti("Viitenumero"),
+        tyyppi("Laskun pvm", DaoType::Date),
+        tyyppi("Laskun summa valuutassa", DaoType::Double),
+        teksti("Laskun valuutta"),
+        tyyppi("Summa", DaoType::Double),
+        tyyppi("Eräpäivä", DaoType::Date),
+        tyyppi("Kassasumma", DaoType::Double),
+        tyyppi("Kassapäivä", DaoType::Date),
+        teksti("Monesko suoritus"),
+        tyyppi("Suorituspäivä", DaoType::Date),
+        tyyppi("Alennus", DaoType::Double),
+        tyyppi("Ylikorko", DaoType::Double),
+        tyyppi("Suoritus", DaoType::Double),
+        teksti("Maksutili"),
+        tyyppi("Avoinna valuuttaa", DaoType::Double),
+        tyyppi("Avoinna", DaoType::Double),
+        teksti("Maksuehdotus"),
+        teksti("Maksueränumero"),
+        teksti("Suorituksen tositenumero"),
+        teksti("Viivästyskorko"),
+        teksti("Tositenumero"),
+        teksti("Viestin tyyppi"),
+        tyyppi("Viesti", DaoType::Memo),
+        teksti("IBAN"),
+        teksti("BIC"),
+        teksti("Osoite1"),
+        teksti("Osoite2"),
+        teksti("Maakoodi"),
+        teksti("endToEndViesti"),
         teksti("muistio"),
     };
 }
@@ -229,7 +248,8 @@ void lisaaKopionJalkeen(const QList<jet::FieldDef>& lisattavat)
 
 void paivitaViestikentat()
 {
-    if (kenttienMaara() == 30) lisaaKopionJalkeen(kentatValilta(QStringLiteral("Viestin tyyppi"), QStringLiteral("muistio")));
+    if (kenttienMaara() == 30)
+        lisaaKopionJalkeen(kentatValilta(QStringLiteral("Viestin tyyppi"), QStringLiteral("muistio")));
     if (kenttienMaara() == 32) lisaaKopionJalkeen(kentatValilta(QStringLiteral("IBAN"), QStringLiteral("muistio")));
     if (kenttienMaara() != 38) return;
     lisaaKopionJalkeen(kentatValilta(QStringLiteral("muistio"), QString()));
@@ -241,7 +261,8 @@ void LisaaTositenumeroKentta()
 {
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     if (kanta.fields(ostolaskut::taulu).size() != 29) return;
-    kanta.appendField(ostolaskut::taulu, kentatValilta(QStringLiteral("Tositenumero"), QStringLiteral("Viestin tyyppi")).first());
+    kanta.appendField(ostolaskut::taulu,
+                      kentatValilta(QStringLiteral("Tositenumero"), QStringLiteral("Viestin tyyppi")).first());
 }
 
 void LisaaViestiKentat()
@@ -289,7 +310,8 @@ Hakuehto hakuehtoAvoimille(const QString& teksti)
     if (alku == u'+') return {QStringLiteral("Viitenumero"), QStringLiteral("="), loput};
     if (alku == u'<') return {QStringLiteral("Summa"), QStringLiteral("<"), loput, true};
     if (alku == u'>') return {QStringLiteral("Summa"), QStringLiteral(">"), loput, true};
-    if (teksti.contains(u'.') || teksti.contains(u',')) return {QStringLiteral("Summa"), QStringLiteral("="), teksti, true};
+    if (teksti.contains(u'.') || teksti.contains(u','))
+        return {QStringLiteral("Summa"), QStringLiteral("="), teksti, true};
     if (alku == u'\'') return {QStringLiteral("Myyjän nimi"), QStringLiteral("Like"), loput};
     if (alku == u'-') return {QStringLiteral("Myyjän nro"), QStringLiteral("="), loput};
     return {QStringLiteral("Laskunnumero"), QStringLiteral("="), teksti};
@@ -312,8 +334,10 @@ QString nimikuvio(const QString& osa)
 {
     QString kuvio;
     for (const QChar merkki : osa) {
-        if (merkki == u'#' || merkki == u'[') kuvio += u'[' + QString(merkki) + u']';
-        else kuvio += merkki;
+        if (merkki == u'#' || merkki == u'[')
+            kuvio += u'[' + QString(merkki) + u']';
+        else
+            kuvio += merkki;
     }
     return u'*' + kuvio + u'*';
 }
@@ -322,10 +346,11 @@ QString nimikuvio(const QString& osa)
 
 std::shared_ptr<jet::Recordset> haeAvoimet(jet::Database& kanta, const Hakuehto& ehto)
 {
-    const QVariant arvo = ehto.luku ? QVariant(hakuluku(ehto.arvo))
-                          : ehto.vertailu == QLatin1String("Like") ? QVariant(nimikuvio(ehto.arvo))
-                                                                   : QVariant(ehto.arvo);
-    const QString lause = kanta.quotedField(ostolaskut::taulu, ehto.kentta) + u' ' + ehto.vertailu + QStringLiteral(" ?");
+    const QVariant arvo = ehto.luku              ? QVariant(hakuluku(ehto.arvo))
+        : ehto.vertailu == QLatin1String("Like") ? QVariant(nimikuvio(ehto.arvo))
+                                                 : QVariant(ehto.arvo);
+    const QString lause =
+        kanta.quotedField(ostolaskut::taulu, ehto.kentta) + u' ' + ehto.vertailu + QStringLiteral(" ?");
     return ostolaskut::avaaAvoimet(kanta, lause, {arvo});
 }
 

@@ -20,7 +20,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 
 namespace ostolaskut {
 
@@ -100,9 +100,9 @@ void NaytaAvoimetLaskut();
 // A search of the open items: the field, the comparison and the typed value.
 struct Hakuehto {
     QString kentta;
-    QString vertailu;    // "=", "<", ">" or "Like"
-    QString arvo;        // as typed; for a sum the text whose number is compared
-    bool luku = false;   // the value is a sum
+    QString vertailu;  // "=", "<", ">" or "Like"
+    QString arvo;  // as typed; for a sum the text whose number is compared
+    bool luku = false;  // the value is a sum
     bool operator==(const Hakuehto&) const = default;
 };
 // The condition a search text stands for, by its first character.
@@ -144,11 +144,11 @@ void NollaaSuorituksenTositenumero();
 
 // A marked open item as the recording reads it.
 struct Maksettava {
-    QVariant merkinta;     // Maksuehdotus
-    double avoinna = 0;    // Avoinna
-    double summa = 0;      // Summa
-    QVariant kassasumma;   // Kassasumma, Null when none
-    QDate kassapaiva;      // invalid when none
+    QVariant merkinta;  // Maksuehdotus
+    double avoinna = 0;  // Avoinna
+    double summa = 0;  // Summa
+    QVariant kassasumma;  // Kassasumma, Null when none
+    QDate kassapaiva;  // invalid when none
     QDate erapaiva;
 };
 
@@ -167,7 +167,8 @@ struct Suoritus {
 // The two recordings: on one payment date (the payment lists), or after a payment file, on the
 // date its rule gives each invoice (gMaksupaivaTapa, from the reference date).
 enum class Tallennustapa { Maksupaivana, Maksutiedostosta };
-Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa = {});
+Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva,
+                       const QString& maksupaivaTapa = {});
 
 // Records every marked open item as paid on gMaksupaiva, after asking the paying account unless a
 // list or a payment file is under way. One batch number for the run; each invoice's recording is

@@ -22,7 +22,8 @@ bool jatketaanko()
 {
     const QString otsikko = QStringLiteral("TYÖKALU KERTALUONTEISIEN MAKSUJEN TUONTIIN. LIITETÄÄN LEIKEPÖYDÄLTÄ");
     const char* const kysymykset[] = {
-        "Leikepöydällä tulee olla 4 tietoa/maksu: nimi, IBAN, Viitenumero ja summa. Käyttö omalla vastuulla Jatketaanko?",
+        "Leikepöydällä tulee olla 4 tietoa/maksu: nimi, IBAN, Viitenumero ja summa. Käyttö omalla vastuulla "
+        "Jatketaanko?",
         "Toimintoa ei ole testattu. Käyttö omalla vastuulla Jatketaanko silti?",
         "Aloitetaan, paina Kyllä",
     };

@@ -25,12 +25,27 @@ const QString eiMaksettavia = QStringLiteral("Ei maksettavia.");
 
 // The open items' fields the lists read.
 enum Kentta {
-    Reskontratunniste, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero, Viitenumero, Iban, Bic, Kassapaiva,
-    Kassasumma, Summa, Erapaiva, Avoinna, Maksuehdotus, kenttia
+    Reskontratunniste,
+    Tositenumero,
+    MyyjanNimi,
+    TavaranSelostus,
+    Laskunnumero,
+    Viitenumero,
+    Iban,
+    Bic,
+    Kassapaiva,
+    Kassasumma,
+    Summa,
+    Erapaiva,
+    Avoinna,
+    Maksuehdotus,
+    kenttia
 };
 const std::array<const char*, kenttia> kenttienNimet{
-    "Reskontratunniste", "Tositenumero", "Myyjän nimi", "Tavaran selostus", "Laskunnumero", "Viitenumero", "IBAN",
-    "BIC",               "Kassapäivä",   "Kassasumma",  "Summa",            "Eräpäivä",     "Avoinna",     "Maksuehdotus",
+    "Reskontratunniste", "Tositenumero", "Myyjän nimi", "Tavaran selostus",
+    "Laskunnumero",      "Viitenumero",  "IBAN",        "BIC",
+    "Kassapäivä",        "Kassasumma",   "Summa",       "Eräpäivä",
+    "Avoinna",           "Maksuehdotus",
 };
 using Paikat = std::array<int, kenttia>;
 
@@ -44,8 +59,12 @@ struct Avoin {
     QDate paiva(Kentta kentta) const { return arvo(kentta).toDateTime().date(); }
     Listamaarat maarat() const
     {
-        const Maksettava m{arvo(Maksuehdotus), fe_NullNollaksi(arvo(Avoinna)), fe_NullNollaksi(arvo(Summa)),
-                           arvo(Kassasumma), paiva(Kassapaiva), paiva(Erapaiva)};
+        const Maksettava m{arvo(Maksuehdotus),
+                           fe_NullNollaksi(arvo(Avoinna)),
+                           fe_NullNollaksi(arvo(Summa)),
+                           arvo(Kassasumma),
+                           paiva(Kassapaiva),
+                           paiva(Erapaiva)};
         return listanMaarat(m, gMaksupaiva);
     }
 };
@@ -67,7 +86,8 @@ jet::FieldDef pvm(const char* nimi)
 
 // Makes the list's database anew in the company folder with its one table and fills it, in one
 // transaction, with a row per marked open item in their order; the table opened.
-std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu, const QList<jet::FieldDef>& kentat,
+std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu,
+                                         const QList<jet::FieldDef>& kentat,
                                          const std::function<QVariantList(const Avoin&)>& rivinArvot)
 {
     const auto avoimet = gAvoimetRs ? gAvoimetRs->clone() : nullptr;
@@ -121,7 +141,7 @@ QString tilirivi()
 {
     if (!maksutilinIndeksi()) return {};
     return QStringLiteral("IBAN   ") + maksutilinAsetus(QStringLiteral("txtIBAN")) + QStringLiteral("        BIC   ")
-           + maksutilinAsetus(QStringLiteral("txtBIC"));
+        + maksutilinAsetus(QStringLiteral("txtBIC"));
 }
 
 // The invoice number and the BIC share one place on the paper, so the one left empty gets no room;
@@ -144,8 +164,9 @@ void tulostaPaperille()
     const auto& kysyMaksutili = maksulistaIkkunat().kysyMaksutili;
     if (!kysyMaksutili || !kysyMaksutili(QStringLiteral("Maksettavat paperille"))) return;
     const paperilista::Asetukset asetukset = paperilista::asetukset();
-    se_RsPaperilleVakio(*rs, QStringLiteral("Maksulista ") + vb::dateText(QDateTime(gMaksupaiva, QTime())), {}, tilirivi(),
-                        {}, leveydet(asetukset), {}, {}, asetukset.vaaka ? 0 : 8, {}, false, asetukset.vaaka);
+    se_RsPaperilleVakio(*rs, QStringLiteral("Maksulista ") + vb::dateText(QDateTime(gMaksupaiva, QTime())), {},
+                        tilirivi(), {}, leveydet(asetukset), {}, {}, asetukset.vaaka ? 0 : 8, {}, false,
+                        asetukset.vaaka);
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
     TallennaMaksut();
     SuljeRuudulleMaksulista();
@@ -180,7 +201,8 @@ void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat)
     gMaksuaineisto = aineisto;
     const MaksulistaIkkunat& ikkunat = maksulistaIkkunat();
     if (!ikkunat.kysyMaksutili) return;
-    if (!ikkunat.kysyMaksutili(lmp ? QStringLiteral("LMP-tiedoston luonti") : QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti")))
+    if (!ikkunat.kysyMaksutili(lmp ? QStringLiteral("LMP-tiedoston luonti")
+                                   : QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti")))
         return;
     const std::function<void()>& avaa = lmp ? ikkunat.avaaLmp : ikkunat.avaaSepa;
     if (avaa) avaa();
@@ -188,9 +210,11 @@ void MaksuaineistoTiedostoksi(const QString& aineisto, bool tarkistaMerkinnat)
 
 bool KysyMaksupaiva(Listatapa lista)
 {
-    const QString otsikko = lista == Listatapa::Ruudulle ? QStringLiteral("Maksulista ruudulle") : QStringLiteral("Maksulista paperille");
+    const QString otsikko =
+        lista == Listatapa::Ruudulle ? QStringLiteral("Maksulista ruudulle") : QStringLiteral("Maksulista paperille");
     for (;;) {
-        const QString vastaus = ui::InputBox(QStringLiteral("Maksupäivä"), otsikko, vb::dateText(QDateTime(vb::Date(), QTime())));
+        const QString vastaus =
+            ui::InputBox(QStringLiteral("Maksupäivä"), otsikko, vb::dateText(QDateTime(vb::Date(), QTime())));
         const QString pvmTeksti = fe_PpkkvvPaivamaaraksi(vastaus);
         if (vastaus.isEmpty() || !vb::IsDate(pvmTeksti)) return false;
         const QDate paiva = vb::CDate(pvmTeksti).date();
@@ -203,18 +227,41 @@ bool KysyMaksupaiva(Listatapa lista)
 std::shared_ptr<jet::Recordset> RsMaksettavat()
 {
     return trapped(1088, kModuuli, "RsMaksettavat", std::shared_ptr<jet::Recordset>(), [] {
-        const QList<jet::FieldDef> kentat{
-            teksti("Reskontratunniste"), teksti("Tositenumero"), teksti("Myyjä"),    teksti("Tavara"),
-            teksti("Lasku nro"),         teksti("Viitenumero"),  teksti("IBAN"),     teksti("BIC"),
-            pvm("Kassapäivä"),           luku("Kassasumma"),     luku("Summa"),      pvm("Eräpäivä"),
-            luku("Avoinna"),             luku("Maksetaan"),      luku("Alennus"),    luku("Ylikorko"),
-            luku("Avoimeksi")};
+        const QList<jet::FieldDef> kentat{teksti("Reskontratunniste"),
+                                          teksti("Tositenumero"),
+                                          teksti("Myyjä"),
+                                          teksti("Tavara"),
+                                          teksti("Lasku nro"),
+                                          teksti("Viitenumero"),
+                                          teksti("IBAN"),
+                                          teksti("BIC"),
+                                          pvm("Kassapäivä"),
+                                          luku("Kassasumma"),
+                                          luku("Summa"),
+                                          pvm("Eräpäivä"),
+                                          luku("Avoinna"),
+                                          luku("Maksetaan"),
+                                          luku("Alennus"),
+                                          luku("Ylikorko"),
+                                          luku("Avoimeksi")};
         return teeLista(QStringLiteral("maksuli2.tmp"), QStringLiteral("Maksulista"), kentat, [](const Avoin& a) {
             const Listamaarat m = a.maarat();
-            return QVariantList{a.arvo(Reskontratunniste), a.arvo(Tositenumero), a.arvo(MyyjanNimi), a.arvo(TavaranSelostus),
-                                a.arvo(Laskunnumero),      a.arvo(Viitenumero),  a.arvo(Iban),       a.arvo(Bic),
-                                a.arvo(Kassapaiva),        a.arvo(Kassasumma),   a.arvo(Summa),      a.arvo(Erapaiva),
-                                a.arvo(Avoinna),           m.maksetaan,          m.alennus,          m.ylikorko,
+            return QVariantList{a.arvo(Reskontratunniste),
+                                a.arvo(Tositenumero),
+                                a.arvo(MyyjanNimi),
+                                a.arvo(TavaranSelostus),
+                                a.arvo(Laskunnumero),
+                                a.arvo(Viitenumero),
+                                a.arvo(Iban),
+                                a.arvo(Bic),
+                                a.arvo(Kassapaiva),
+                                a.arvo(Kassasumma),
+                                a.arvo(Summa),
+                                a.arvo(Erapaiva),
+                                a.arvo(Avoinna),
+                                m.maksetaan,
+                                m.alennus,
+                                m.ylikorko,
                                 m.avoimeksi};
         });
     });
@@ -223,21 +270,22 @@ std::shared_ptr<jet::Recordset> RsMaksettavat()
 std::shared_ptr<jet::Recordset> RsMaksPaperille()
 {
     return trapped(1089, kModuuli, "RsMaksPaperille", std::shared_ptr<jet::Recordset>(), [] {
-        const QList<jet::FieldDef> kentat{teksti("Tositenumero"), teksti("Myyjä"),       teksti("IBAN"),
-                                          teksti("lasku nro"),    teksti("BIC"),         teksti("Viitenumero"),
-                                          teksti("Kassapäivä"),   teksti("Eräpäivä"),    luku("Maksetaan")};
+        const QList<jet::FieldDef> kentat{teksti("Tositenumero"), teksti("Myyjä"),    teksti("IBAN"),
+                                          teksti("lasku nro"),    teksti("BIC"),      teksti("Viitenumero"),
+                                          teksti("Kassapäivä"),   teksti("Eräpäivä"), luku("Maksetaan")};
         const bool laskunnumero = paperilista::asetukset().laskunnumero;
-        return teeLista(QStringLiteral("makspap2.tmp"), QStringLiteral("Maksut paperille"), kentat, [laskunnumero](const Avoin& a) {
-            return QVariantList{a.arvo(Tositenumero),
-                                a.arvo(MyyjanNimi),
-                                a.arvo(Iban),
-                                laskunnumero ? a.arvo(Laskunnumero) : QVariant(QString()),
-                                laskunnumero ? QVariant(QString()) : a.arvo(Bic),
-                                a.arvo(Viitenumero),
-                                pvmTekstina(a.arvo(Kassapaiva)),
-                                pvmTekstina(a.arvo(Erapaiva)),
-                                a.maarat().maksetaan};
-        });
+        return teeLista(QStringLiteral("makspap2.tmp"), QStringLiteral("Maksut paperille"), kentat,
+                        [laskunnumero](const Avoin& a) {
+                            return QVariantList{a.arvo(Tositenumero),
+                                                a.arvo(MyyjanNimi),
+                                                a.arvo(Iban),
+                                                laskunnumero ? a.arvo(Laskunnumero) : QVariant(QString()),
+                                                laskunnumero ? QVariant(QString()) : a.arvo(Bic),
+                                                a.arvo(Viitenumero),
+                                                pvmTekstina(a.arvo(Kassapaiva)),
+                                                pvmTekstina(a.arvo(Erapaiva)),
+                                                a.maarat().maksetaan};
+                        });
     });
 }
 
@@ -246,7 +294,8 @@ paperilista::Asetukset paperilista::asetukset()
     const QString polku = gYrityksenHakemisto + asetustiedosto;
     const QString vaaka = fe_LueAsetus(polku, {}, QStringLiteral("optVaaka"));
     const QString laskunnumero = fe_LueAsetus(polku, {}, QStringLiteral("chkLsno"));
-    return {vaaka.isEmpty() || vaaka == QLatin1String("True") || vaaka == QLatin1String("Tosi"), laskunnumero != QLatin1String("0")};
+    return {vaaka.isEmpty() || vaaka == QLatin1String("True") || vaaka == QLatin1String("Tosi"),
+            laskunnumero != QLatin1String("0")};
 }
 
 void MaksulistaPaperille()

@@ -15,7 +15,6 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 
-
 #include <optional>
 
 namespace {
@@ -28,7 +27,7 @@ struct Merkintakomento {
     int paikka;
     Muutos muutos;
     Rajaus rajaus;
-    const char* otsikko = nullptr;   // of the date question
+    const char* otsikko = nullptr;  // of the date question
 };
 
 QString kehote(Rajaus rajaus)
@@ -80,7 +79,7 @@ void merkitse(const Merkintakomento& komento)
         }
         if (komento.muutos == Muutos::MerkitseSailyttaen) ehdot << QStringLiteral("Trim('' & [Maksuehdotus]) = ''");
         QString lause = komento.muutos == Muutos::Poista ? QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = NULL")
-                                                          : QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x'");
+                                                         : QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x'");
         if (!ehdot.isEmpty()) lause += QStringLiteral(" WHERE ") + ehdot.join(QStringLiteral(" AND "));
         {
             const ui::BusyCursor kello;
@@ -92,9 +91,18 @@ void merkitse(const Merkintakomento& komento)
 
 }  // namespace
 
-void MerkitseKaikki() { merkitse({"MerkitseKaikki", 1090, Muutos::Merkitse, Rajaus::Kaikki}); }
-void MerkitseSailyttaenKaikki() { merkitse({"MerkitseSailyttaenKaikki", 1092, Muutos::MerkitseSailyttaen, Rajaus::Kaikki}); }
-void MerkintaPoistaKaikki() { merkitse({"MerkintaPoistaKaikki", 1091, Muutos::Poista, Rajaus::Kaikki}); }
+void MerkitseKaikki()
+{
+    merkitse({"MerkitseKaikki", 1090, Muutos::Merkitse, Rajaus::Kaikki});
+}
+void MerkitseSailyttaenKaikki()
+{
+    merkitse({"MerkitseSailyttaenKaikki", 1092, Muutos::MerkitseSailyttaen, Rajaus::Kaikki});
+}
+void MerkintaPoistaKaikki()
+{
+    merkitse({"MerkintaPoistaKaikki", 1091, Muutos::Poista, Rajaus::Kaikki});
+}
 
 void MerkitseEraantyneet()
 {
@@ -148,7 +156,8 @@ void TarkastaIBANit()
 {
     trapped(0, "Ostolaskut", "TarkastaIBANit", [] {
         if (ui::MsgBox(QStringLiteral("Tarkistetaanko IBAN tilinumerot?"), ui::vbYesNo,
-                       QStringLiteral("IBAN tilinumeroiden tarkistus")) != ui::vbYes)
+                       QStringLiteral("IBAN tilinumeroiden tarkistus"))
+            != ui::vbYes)
             return;
         const ui::BusyCursor kello;
         QString raportti = QStringLiteral("Tunnistamattomat IBAN tilit:\r\n");
@@ -161,7 +170,8 @@ void TarkastaIBANit()
                 rs->edit();
                 rs->setValue(QStringLiteral("Maksuehdotus"), QStringLiteral("v"));
                 rs->update();
-                raportti += rs->value(QStringLiteral("Myyjän nimi")).toString() + QStringLiteral("/ ") + iban + QStringLiteral("\r\n");
+                raportti += rs->value(QStringLiteral("Myyjän nimi")).toString() + QStringLiteral("/ ") + iban
+                    + QStringLiteral("\r\n");
                 ++virheellisia;
             }
         }
@@ -169,9 +179,11 @@ void TarkastaIBANit()
         if (virheellisia > 0) {
             ui::clipboard().clear();
             ui::clipboard().setText(raportti);
-            ui::MsgBox(QStringLiteral("Löytyi %1 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja "
-                                      "kopioitu leikepöydälle").arg(virheellisia),
-                       ui::vbOKOnly, QStringLiteral("TUNNISTAMATTOMIA IBAN TILINUMEROITA"));
+            ui::MsgBox(
+                QStringLiteral("Löytyi %1 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja "
+                               "kopioitu leikepöydälle")
+                    .arg(virheellisia),
+                ui::vbOKOnly, QStringLiteral("TUNNISTAMATTOMIA IBAN TILINUMEROITA"));
         }
         NaytaAvoimetLaskut();
     });
@@ -188,10 +200,10 @@ bool SaaMaksaaYlikorkoineen()
             const double m = fe_yleisval(merkki.toString());
             const double avoinna = fe_NullNollaksi(rs.value(QStringLiteral("Avoinna")));
             if (m <= avoinna || m <= 0) continue;
-            const QString kysymys =
-                QStringLiteral("Myyjän ") + rs.value(QStringLiteral("Myyjän nimi")).toString() + QStringLiteral(" laskua on avoinna ")
-                + vb::Format(avoinna, QStringLiteral("0.00")) + QStringLiteral(" euroa,\nmutta merkitty maksettavaksi ")
-                + vb::Format(m, QStringLiteral("0.00")) + QStringLiteral(" euroa.\n\nHaluatko siis maksaa ylikorkoa ")
+            const QString kysymys = QStringLiteral("Myyjän ") + rs.value(QStringLiteral("Myyjän nimi")).toString()
+                + QStringLiteral(" laskua on avoinna ") + vb::Format(avoinna, QStringLiteral("0.00"))
+                + QStringLiteral(" euroa,\nmutta merkitty maksettavaksi ") + vb::Format(m, QStringLiteral("0.00"))
+                + QStringLiteral(" euroa.\n\nHaluatko siis maksaa ylikorkoa ")
                 + vb::Format(KaksDes(m - avoinna), QStringLiteral("0.00")) + QStringLiteral(" euroa?");
             if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return false;
         }
@@ -214,8 +226,11 @@ bool OnkoMaksettavia()
 void NollaaSuorituksenTositenumero()
 {
     trapped(0, "Ostolaskut", "NollaaSuorituksenTositenumero", [] {
-        if (ui::MsgBox(QStringLiteral("Aloitetaanko suorituksen tositenumerointi taas 1:stä? (Esimerkiksi tilikaudenvaihdetilanne)"),
-                       ui::vbYesNo) != ui::vbYes)
+        if (ui::MsgBox(
+                QStringLiteral(
+                    "Aloitetaanko suorituksen tositenumerointi taas 1:stä? (Esimerkiksi tilikaudenvaihdetilanne)"),
+                ui::vbYesNo)
+            != ui::vbYes)
             return;
         se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QStringLiteral("0"));
     });

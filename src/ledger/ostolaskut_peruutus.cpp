@@ -73,17 +73,21 @@ QString kaikkiJarjestyksessa(const jet::Database& kanta, const QString& kentta, 
     const QString nimi = kanta.quotedField(taulu, kentta);
     const std::optional<jet::FieldDef> maare = jet::fieldNamed(kanta.fields(taulu), kentta);
     const bool arvoltaan = maare->type == jet::DaoType::Double || maare->type == jet::DaoType::Date;
-    const bool numeerisesti = jarjestys == Jarjestys::NousevaNumeerisesti || jarjestys == Jarjestys::LaskevaNumeerisesti;
+    const bool numeerisesti =
+        jarjestys == Jarjestys::NousevaNumeerisesti || jarjestys == Jarjestys::LaskevaNumeerisesti;
     const bool laskeva = jarjestys == Jarjestys::Laskeva || jarjestys == Jarjestys::LaskevaNumeerisesti;
     const QString avain = numeerisesti && !arvoltaan ? QStringLiteral("Val('' & ") + nimi + u')' : nimi;
-    return QStringLiteral("SELECT * FROM Ostolaskut ORDER BY ") + avain + (laskeva ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral("SELECT * FROM Ostolaskut ORDER BY ") + avain
+        + (laskeva ? QStringLiteral(" DESC") : QString());
 }
 
 void etsiSeuraavaPuuttuvaPaivays(jet::Recordset& rs)
 {
     if (rs.recordCount() == 0) return;
-    if (rs.hasCurrentRecord()) rs.findNext(puuttuvaPaivaysEhto);
-    else rs.findFirst(puuttuvaPaivaysEhto);
+    if (rs.hasCurrentRecord())
+        rs.findNext(puuttuvaPaivaysEhto);
+    else
+        rs.findFirst(puuttuvaPaivaysEhto);
     if (rs.noMatch()) rs.moveFirst();
 }
 
@@ -112,7 +116,7 @@ QStringList peruttavatMaksuerat(jet::Database& kanta)
 QString poistokysymys(const jet::Recordset& rivi)
 {
     return QStringLiteral("Poistetaanko ostolasku: ") + tekstina(rivi.value(QStringLiteral("Myyjän nimi")))
-           + QStringLiteral(", ") + vb::Format(rivi.value(QStringLiteral("Summa")), QStringLiteral("### ### ##0.00"));
+        + QStringLiteral(", ") + vb::Format(rivi.value(QStringLiteral("Summa")), QStringLiteral("### ### ##0.00"));
 }
 
 void poistaLasku(jet::Database& kanta, const QVariant& laskuntunniste)
@@ -145,8 +149,10 @@ void PeruutaMaksu(jet::Recordset& rs)
             jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
             const QVariant monesko = rs.value(QStringLiteral("Monesko suoritus"));
             const double n = vb::Val(tekstina(monesko));
-            if (tekstina(monesko) == QLatin1String("1")) avaaUudelleen(rs);
-            else if (n > 1) palautaEdellinen(rs, n);
+            if (tekstina(monesko) == QLatin1String("1"))
+                avaaUudelleen(rs);
+            else if (n > 1)
+                palautaEdellinen(rs, n);
             tapahtuma.commit();
         }
         se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QString());

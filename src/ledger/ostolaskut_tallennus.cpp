@@ -21,8 +21,8 @@ const QString vertailupaiva = QStringLiteral("vertailupäivä");
 const QString kassapaivaTapa = QStringLiteral("kassapäivä");
 
 struct Ehdot {
-    bool alennus = false;       // a typed amount may take the cash discount
-    bool kokoAlennus = false;   // "x" takes the cash discount
+    bool alennus = false;  // a typed amount may take the cash discount
+    bool kokoAlennus = false;  // "x" takes the cash discount
 };
 
 // A cash date that is Null, or a row without a discounted amount, meets no discount condition.
@@ -31,7 +31,8 @@ bool kassaVoimassa(const Maksettava& rivi, const QDate& paiva)
     return rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
 }
 
-Ehdot alennusehdot(const Maksettava& rivi, double m, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
+Ehdot alennusehdot(const Maksettava& rivi, double m, Tallennustapa tapa, const QDate& paiva,
+                   const QString& maksupaivaTapa)
 {
     if (!kassaVoimassa(rivi, paiva)) return {};
     const double kassasumma = rivi.kassasumma.toDouble();
@@ -73,16 +74,18 @@ Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& 
         s.avoinna = m < 0 ? KaksDes(a - m) : 0;
     } else if (m != 0) {
         s.maksu = m;
-        if (ehdot.alennus && KaksDes(S - C) >= KaksDes(a - m)) s.alennus = KaksDes(a - m);
-        else s.avoinna = KaksDes(a - m);
+        if (ehdot.alennus && KaksDes(S - C) >= KaksDes(a - m))
+            s.alennus = KaksDes(a - m);
+        else
+            s.avoinna = KaksDes(a - m);
     } else if (ehdot.kokoAlennus) {
         s.maksu = KaksDes(C - S + a);
         s.alennus = KaksDes(S - C);
     } else {
         s.maksu = a;
     }
-    const double jaljella = m > s.maksu && m != 0 ? KaksDes(a - m - s.alennus + s.ylikorko)
-                                                  : KaksDes(a - s.maksu - s.alennus + s.ylikorko);
+    const double jaljella =
+        m > s.maksu && m != 0 ? KaksDes(a - m - s.alennus + s.ylikorko) : KaksDes(a - s.maksu - s.alennus + s.ylikorko);
     s.tila = uusiTila(jaljella, s.maksu);
     s.paiva = maksupaiva(rivi, m != 0 && ehdot.alennus, m == 0 && ehdot.kokoAlennus, tapa, paiva, maksupaivaTapa);
     return s;
@@ -109,9 +112,12 @@ namespace {
 Maksettava maksettava(const jet::Recordset& rs)
 {
     auto paiva = [&](const char* kentta) { return rs.value(QString::fromUtf8(kentta)).toDateTime().date(); };
-    return {rs.value(QStringLiteral("Maksuehdotus")), fe_NullNollaksi(rs.value(QStringLiteral("Avoinna"))),
-            fe_NullNollaksi(rs.value(QStringLiteral("Summa"))), rs.value(QStringLiteral("Kassasumma")),
-            paiva("Kassapäivä"), paiva("Eräpäivä")};
+    return {rs.value(QStringLiteral("Maksuehdotus")),
+            fe_NullNollaksi(rs.value(QStringLiteral("Avoinna"))),
+            fe_NullNollaksi(rs.value(QStringLiteral("Summa"))),
+            rs.value(QStringLiteral("Kassasumma")),
+            paiva("Kassapäivä"),
+            paiva("Eräpäivä")};
 }
 
 struct Ajo {
@@ -170,7 +176,7 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
     if (!onTosi("optSuorTosnoEi")) ajo.tosite = VapaaSuorTosno(kanta);
     if (!ennenRiveja()) return;
     const bool juoksevasti = onTosi("optSuorTosnoJuoksevasti")
-                             && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
+        && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
     const auto rs = ostolaskut::avaaAvoimet(kanta);
     const ui::BusyCursor kello;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
@@ -201,7 +207,8 @@ void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QStri
 {
     trapped(1137, "Ostolaskut", "TallennaMaksutLmp", [&] {
         const QDate paiva = vb::CDate(maksupaiva).date();
-        tallennaMerkityt({Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, rivit);
+        tallennaMerkityt(
+            {Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, rivit);
     });
     NaytaAvoimetLaskut();
 }

@@ -13,10 +13,11 @@ bool OnkoTiliointipohjaa(const QString& tunniste)
         const auto rs = kanta.openRecordset(QStringLiteral("SELECT Tunniste FROM [Tiliöintipohjat] WHERE Tunniste = ?"),
                                             jet::RecordsetType::Snapshot, {tunniste});
         if (!rs->eof()) return true;
-        ui::MsgBox(QStringLiteral("Tiliöintipohjaa '") + tunniste
-                   + QStringLiteral("' ei löydy Tiliöintipohjat-taulukon Tunniste-kentästä. Lisää sellainen tiliöintipohja "
-                                    "kohdassa Ikkuna|Tiliöintipohjat tai muuta myyjäkortistossa olevaa oletustiliöintiä tai "
-                                    "perustietojen oletustiliöintipohjaa."));
+        ui::MsgBox(
+            QStringLiteral("Tiliöintipohjaa '") + tunniste
+            + QStringLiteral("' ei löydy Tiliöintipohjat-taulukon Tunniste-kentästä. Lisää sellainen tiliöintipohja "
+                             "kohdassa Ikkuna|Tiliöintipohjat tai muuta myyjäkortistossa olevaa oletustiliöintiä tai "
+                             "perustietojen oletustiliöintipohjaa."));
         return false;
     });
 }

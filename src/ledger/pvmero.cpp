@@ -38,7 +38,8 @@ Tarkistus asetukset(const QString& laji)
 {
     const QString nimi = laji == QLatin1String("lasku") ? QStringLiteral("Laskun") : QStringLiteral("Suoritus");
     Tarkistus tarkistus;
-    tarkistus.paalla = arvo(QStringLiteral("chk") + nimi + QStringLiteral("Pvm"), QStringLiteral("1")) == QLatin1String("1");
+    tarkistus.paalla =
+        arvo(QStringLiteral("chk") + nimi + QStringLiteral("Pvm"), QStringLiteral("1")) == QLatin1String("1");
     tarkistus.paivia = rajaPaivina(arvo(QStringLiteral("txt") + nimi + QStringLiteral("PvmEro"), oletusraja));
     return tarkistus;
 }
@@ -54,6 +55,6 @@ bool TarkistaPvmEro(const QString& pvm, const QString& laji)
     if (std::llabs(ero) <= tarkistus.paivia) return true;
     gPvmEroKysytty = true;
     const QString kysymys = QStringLiteral("Päivämäärä ei ole ") + QString::number(tarkistus.paivia)
-                            + QStringLiteral(" päivän sisällä kuluvasta päivästä. Hyväksytäänkö silti?");
+        + QStringLiteral(" päivän sisällä kuluvasta päivästä. Hyväksytäänkö silti?");
     return ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Tarkista päivämäärä")) == ui::vbYes;
 }

@@ -1,13 +1,13 @@
 #include "ledger/tilikartta.h"
 
-#include "core/numerot.h"
 #include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <algorithm>
 
@@ -76,7 +76,8 @@ TilinAlv tilinAlv(jet::Database& kartta, const QString& tili)
     const QVariant prosentti =
         ensimmainen(kartta, QStringLiteral("SELECT prosentti FROM ALVkannat WHERE Koodi = ?"), alv.koodi);
     if (!prosentti.isNull()) alv.prosentti = prosentti.toDouble();
-    const QString alvTunnus = (alv.laji == QLatin1String("AMN") ? QStringLiteral("MA") : QStringLiteral("OA")) + alv.koodi;
+    const QString alvTunnus =
+        (alv.laji == QLatin1String("AMN") ? QStringLiteral("MA") : QStringLiteral("OA")) + alv.koodi;
     alv.alvTili = tulosteapu::arvoTekstina(ensimmainen(
         kartta, QStringLiteral("SELECT Tilinumero FROM Tilikartta WHERE ALVtunnus = ? ORDER BY '' & [Tilinumero]"),
         alvTunnus));
@@ -93,8 +94,8 @@ TilinAlv tilinAlv(const QString& karttaPolku, const QString& tili)
 QString tilikartanRivi(const jet::Recordset& rs)
 {
     return va(tulosteapu::arvoTekstina(rs.value(QStringLiteral("Tilinumero"))), sarakeleveys) + u' '
-           + va(tulosteapu::arvoTekstina(rs.value(QStringLiteral("ALVtunnus"))), sarakeleveys) + u' '
-           + tulosteapu::arvoTekstina(rs.value(QStringLiteral("Tilinnimi")));
+        + va(tulosteapu::arvoTekstina(rs.value(QStringLiteral("ALVtunnus"))), sarakeleveys) + u' '
+        + tulosteapu::arvoTekstina(rs.value(QStringLiteral("Tilinnimi")));
 }
 
 QString rivinTili(const QString& rivi)

@@ -13,7 +13,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 
 // The chart's rows, account numbers sorted as text (100, 1000, 101).
 extern const QString tilikarttakysely;
@@ -34,11 +34,11 @@ void nollaaSaldot(jet::Recordset& rs);
 //   "MA" + code, "OA" + code    the VAT account of an "AMN" resp. "AON" account of that code.
 // Anything else ("RHV…" of reverse-charge invoices, an empty code) splits nothing.
 struct TilinAlv {
-    QString laji;                     // the code's first three characters, upper case
-    QString koodi;                    // the code from its fourth character
+    QString laji;  // the code's first three characters, upper case
+    QString koodi;  // the code from its fourth character
     std::optional<double> prosentti;  // the rate of the code, when ALVkannat has it
-    QString alvTili;                  // the VAT account of the code; empty when the chart has none
-    bool jaetaan() const;             // the amount on the account splits into net and VAT
+    QString alvTili;  // the VAT account of the code; empty when the chart has none
+    bool jaetaan() const;  // the amount on the account splits into net and VAT
 };
 // Looks the account up in the chart; an account the chart lacks splits nothing.
 TilinAlv tilinAlv(jet::Database& kartta, const QString& tili);

@@ -101,7 +101,8 @@ QString polku(const QString& tiedosto)
 
 bool bruttokirjaus()
 {
-    return fe_LueAsetus(polku(nettoTiedosto), {}, QStringLiteral("optNetto")).compare(u"True", Qt::CaseInsensitive) != 0;
+    return fe_LueAsetus(polku(nettoTiedosto), {}, QStringLiteral("optNetto")).compare(u"True", Qt::CaseInsensitive)
+        != 0;
 }
 
 }  // namespace tiliointi
@@ -192,9 +193,7 @@ QString eronTeksti(double ero)
 
 // ---- the tab's routines -------------------------------------------------------------------------
 
-Tiliointi::Tiliointi(Tiliointityo& tyo) : tyo_(tyo)
-{
-}
+Tiliointi::Tiliointi(Tiliointityo& tyo) : tyo_(tyo) {}
 
 double Tiliointi::loppusumma() const
 {
@@ -380,9 +379,9 @@ Tilinimet Tiliointi::NaytaTilit(int rivi) const
         if (!tilikartta || rivi < 0 || rivi >= tyo_.maara() || !fe_OnkoTiedosto(tilikartanPolku())) return nimet;
         jet::Database kartta = jet::Database::open(os::nativePath(tilikartanPolku()), jet::OpenMode::ReadOnly);
         const auto nimi = [&](int puoli) {
-            const auto rs = kartta.openRecordset(QStringLiteral("SELECT Tilinnimi FROM Tilikartta WHERE Tilinumero = ?"),
-                                                 jet::RecordsetType::Snapshot,
-                                                 {tulosteapu::arvoTekstina(tyo_.arvo(rivi, puoli))});
+            const auto rs =
+                kartta.openRecordset(QStringLiteral("SELECT Tilinnimi FROM Tilikartta WHERE Tilinumero = ?"),
+                                     jet::RecordsetType::Snapshot, {tulosteapu::arvoTekstina(tyo_.arvo(rivi, puoli))});
             return rs->eof() ? QString() : tulosteapu::arvoTekstina(rs->value(0));
         };
         nimet.debet = nimi(tiliointi::Debet);

@@ -206,7 +206,8 @@ void TiliointiNakyma::avaaTilikartta(bool naytaSyy)
         if (kartta.isEmpty())
             ui::MsgBox(QStringLiteral("Tilikarttaa ei ole määritetty. Tarkista perustiedoista"));
         else
-            ui::MsgBox(QStringLiteral("Tilikartta '") + kartta + QStringLiteral("' ei ole levyllä. Tarkista perustiedoista"));
+            ui::MsgBox(QStringLiteral("Tilikartta '") + kartta
+                       + QStringLiteral("' ei ole levyllä. Tarkista perustiedoista"));
     });
 }
 
@@ -295,7 +296,8 @@ void TiliointiNakyma::nayta()
 // After a store of the grid: once the grid has finished with its editor.
 void TiliointiNakyma::naytaJalkeen()
 {
-    QMetaObject::invokeMethod(this, [this] { nayta(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { nayta(); }, Qt::QueuedConnection);
 }
 
 void TiliointiNakyma::naytaErot()

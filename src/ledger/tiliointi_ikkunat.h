@@ -8,8 +8,8 @@
 // rows, the totals with "DK-ero" grey when balanced and red otherwise, the list's text, the
 // account names of the current row and the cell to go to. The account picker writes into the
 // grid through Tiliointikohde; F9 anywhere in the window and the grid's right mouse button open it.
-#include "ledger/tiliointi.h"
 #include "ledger/tilikartta.h"
+#include "ledger/tiliointi.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "ledger/yhdenkustp.h"
 
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "core/globals.h"
 
 namespace {
 
@@ -21,8 +21,9 @@ QStringList fe_Kustannuspaikat(const QString& kentta)
 {
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
     const QString nimi = kanta.quotedField(tiliointirivit, kentta);
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT %1 FROM Tiliöintirivit GROUP BY %1 ORDER BY %1").arg(nimi),
-                                        jet::RecordsetType::Snapshot);
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT %1 FROM Tiliöintirivit GROUP BY %1 ORDER BY %1").arg(nimi),
+                            jet::RecordsetType::Snapshot);
     QStringList paikat;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) paikat << rs->valueAt(rivi, 0).toString();
     return paikat;
@@ -32,12 +33,14 @@ std::shared_ptr<jet::Recordset> fe_YhdenKustpRivit(const QString& kentta, const 
 {
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
     const QString paikka = sarake(kanta, kentta);
-    QString sql = QStringLiteral("SELECT ") + paikka + QStringLiteral(", Ostolaskut.[Laskun pvm], Ostolaskut.Tositenumero, ");
+    QString sql =
+        QStringLiteral("SELECT ") + paikka + QStringLiteral(", Ostolaskut.[Laskun pvm], Ostolaskut.Tositenumero, ");
     if (valinnat.myyjanNimi) sql += QStringLiteral("Ostolaskut.[Myyjän nimi], ");
     if (valinnat.selite) sql += QStringLiteral("Tiliöintirivit.Selite, ");
-    sql += QStringLiteral("Tiliöintirivit.Debet, Tiliöintirivit.Kredit, Tiliöintirivit.Summa "
-                          "FROM Tiliöintirivit INNER JOIN Ostolaskut ON Tiliöintirivit.Laskuntunniste = Ostolaskut.Laskuntunniste "
-                          "WHERE [Ostolaskut].Tila <> '4' AND [Ostolaskut].[Laskun pvm] BETWEEN DateValue(?) AND DateValue(?) ");
+    sql += QStringLiteral(
+        "Tiliöintirivit.Debet, Tiliöintirivit.Kredit, Tiliöintirivit.Summa "
+        "FROM Tiliöintirivit INNER JOIN Ostolaskut ON Tiliöintirivit.Laskuntunniste = Ostolaskut.Laskuntunniste "
+        "WHERE [Ostolaskut].Tila <> '4' AND [Ostolaskut].[Laskun pvm] BETWEEN DateValue(?) AND DateValue(?) ");
     QVariantList arvot{valinnat.alkaen, valinnat.paattyen};
     if (valinnat.kustannuspaikka.isEmpty()) {
         sql += QStringLiteral("AND Trim('' & ") + paikka + QStringLiteral(") = ''");

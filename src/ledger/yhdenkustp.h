@@ -11,7 +11,7 @@ class Recordset;
 }
 
 struct YksKustpValinnat {
-    QString alkaen;           // the dates as typed
+    QString alkaen;  // the dates as typed
     QString paattyen;
     QString kustannuspaikka;  // empty: the postings without a cost centre
     bool myyjanNimi = true;

@@ -3,17 +3,18 @@
 
 #include "common/euro.h"
 #include "common/ruudulle.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "ledger/frmyhdenkustp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/window_helpers.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 void YksKustp(const QString& kentta)
 {
     trapped(4145, "YhdenKustp", "YksKustp", [&] {
         frmYhdenKustp kysymys;
-        ui::setCaption(&kysymys, QStringLiteral("Yhden kustannuspaikan tuloste [") + kentta + QStringLiteral("]-kentän mukaan"));
+        ui::setCaption(&kysymys,
+                       QStringLiteral("Yhden kustannuspaikan tuloste [") + kentta + QStringLiteral("]-kentän mukaan"));
         kysymys.asetaKustannuspaikat(fe_Kustannuspaikat(kentta));
         kysymys.exec();
         if (gPeruttu) return;
@@ -23,8 +24,9 @@ void YksKustp(const QString& kentta)
             se_RsRuudulle(rs);
             return;
         }
-        se_RsPaperilleVakio(*rs, QStringLiteral("Kustannuspaikka ") + kentta + QStringLiteral(" = ") + valinnat.kustannuspaikka,
-                            QStringLiteral("Ajalta ") + valinnat.alkaen + QStringLiteral(" - ") + valinnat.paattyen, {}, {}, {},
-                            {}, {}, 8, {});
+        se_RsPaperilleVakio(
+            *rs, QStringLiteral("Kustannuspaikka ") + kentta + QStringLiteral(" = ") + valinnat.kustannuspaikka,
+            QStringLiteral("Ajalta ") + valinnat.alkaen + QStringLiteral(" - ") + valinnat.paattyen, {}, {}, {}, {}, {},
+            8, {});
     });
 }

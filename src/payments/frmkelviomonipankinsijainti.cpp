@@ -22,13 +22,15 @@ QString sijaintiOma()
 }  // namespace
 
 frmKelvioMonipankinSijainti::frmKelvioMonipankinSijainti(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmKelvioMonipankinSijainti"));
     ui::setCaption(this, QStringLiteral("Kelvio Monipankin sijainti"));
-    auto* otsake = ui::control<QLabel>(this, QStringLiteral("lblPolkuNimi"),
-                                       QStringLiteral("Kelvio Zezadizuva on asennettu sijaintiin (polku + tiedostonimi)"));
+    auto* otsake =
+        ui::control<QLabel>(this, QStringLiteral("lblPolkuNimi"),
+                            QStringLiteral("Kelvio Zezadizuva on asennettu sijaintiin (polku + tiedostonimi)"));
     txtPolkuNimi_ = ui::control<QLineEdit>(this, QStringLiteral("txtPolkuNimi"));
     txtPolkuNimi_->setMinimumWidth(480);
     otsake->setBuddy(txtPolkuNimi_);
@@ -63,8 +65,9 @@ void frmKelvioMonipankinSijainti::cmdOK_Click()
 void frmKelvioMonipankinSijainti::cmdSelaa_Click()
 {
     trapped(0, "frmKelvioMonipankinSijainti", "cmdSelaa_Click", [&] {
-        const QString valittu = fe_AvaaTiedosto(fe_PaljasHakemisto(txtPolkuNimi_->text()), QStringLiteral("Valitse Kelvio Monipankin sijainti"),
-                                                QString(), QStringLiteral("Sovellukset (*.exe)|*.exe|Kaikki tiedostot (*.*)|*.*||"));
+        const QString valittu = fe_AvaaTiedosto(
+            fe_PaljasHakemisto(txtPolkuNimi_->text()), QStringLiteral("Valitse Kelvio Monipankin sijainti"), QString(),
+            QStringLiteral("Sovellukset (*.exe)|*.exe|Kaikki tiedostot (*.*)|*.*||"));
         if (!valittu.isEmpty()) txtPolkuNimi_->setText(valittu);
     });
 }

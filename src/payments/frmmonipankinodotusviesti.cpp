@@ -34,7 +34,8 @@ frmMonipankinOdotusviesti::frmMonipankinOdotusviesti()
     setObjectName(QStringLiteral("frmMonipankinOdotusviesti"));
     ui::setCaption(this, otsikko);
     setWindowModality(Qt::ApplicationModal);
-    auto* viesti = ui::control<QLabel>(this, QStringLiteral("lblViesti"), QStringLiteral("Siirretään tietoa Kelvio Monipankilla..."));
+    auto* viesti = ui::control<QLabel>(this, QStringLiteral("lblViesti"),
+                                       QStringLiteral("Siirretään tietoa Kelvio Monipankilla..."));
     QFont suuri = viesti->font();
     suuri.setPointSizeF(suuri.pointSizeF() * 1.8);
     suuri.setBold(true);
@@ -53,8 +54,9 @@ frmMonipankinOdotusviesti::frmMonipankinOdotusviesti()
 
 void frmMonipankinOdotusviesti::tayta(const QString& parametrit, const QString& sijainti)
 {
-    ui::setCaption(this, otsikko + QStringLiteral(" / ") + QDir::toNativeSeparators(os::programFolder()) + u' '
-                             + os::programName() + QStringLiteral(" Versio: ") + gVersio);
+    ui::setCaption(this,
+                   otsikko + QStringLiteral(" / ") + QDir::toNativeSeparators(os::programFolder()) + u' '
+                       + os::programName() + QStringLiteral(" Versio: ") + gVersio);
     lblParametrit_->setText(parametrit);
     lblMoniPankinSijainti_->setText(sijainti);
 }

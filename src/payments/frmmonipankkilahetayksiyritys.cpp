@@ -21,8 +21,9 @@ const QString tiedostonEtuliite = QStringLiteral("Lähetettävä tiedosto: ");
 }  // namespace
 
 frmMonipankkiLahetaYksiYritys::frmMonipankkiLahetaYksiYritys()
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint),
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       asetukset_(this)
 {
     setObjectName(QString::fromUtf8(lomake));
@@ -39,8 +40,10 @@ frmMonipankkiLahetaYksiYritys::frmMonipankkiLahetaYksiYritys()
     pankkirivi->addWidget(otsake);
     pankkirivi->addWidget(lstPankki_);
     pankkirivi->addStretch();
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK - Lähetä Kelvio Monipankilla"));
-    auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta - Älä lähetä"));
+    auto* cmdOK =
+        ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK - Lähetä Kelvio Monipankilla"));
+    auto* cmdPeruuta =
+        ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta - Älä lähetä"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmMonipankkiLahetaYksiYritys::cmdOK_Click);
     connect(cmdPeruuta, &QPushButton::clicked, this, &frmMonipankkiLahetaYksiYritys::reject);
@@ -58,11 +61,14 @@ frmMonipankkiLahetaYksiYritys::frmMonipankkiLahetaYksiYritys()
 void frmMonipankkiLahetaYksiYritys::Form_Load()
 {
     const QString vaihe = MonipankinAsetukset::lukuvaihe();
-    trapped(0, lomake, "Form_Load", [&] {
-        se_DebugOtsikko(this);
-        lstPankki_->setCurrentText(monipankki::oletuspankki);
-        asetukset_.lue();
-    }, &vaihe);
+    trapped(
+        0, lomake, "Form_Load",
+        [&] {
+            se_DebugOtsikko(this);
+            lstPankki_->setCurrentText(monipankki::oletuspankki);
+            asetukset_.lue();
+        },
+        &vaihe);
 }
 
 void frmMonipankkiLahetaYksiYritys::valmistele(const QString& otsikko, const QString& tiedosto, const QString& pankki)

@@ -31,14 +31,16 @@ QLineEdit* paivakentta(QWidget* vanhempi, const QString& nimi)
 }  // namespace
 
 frmMonipankkiNoutoYksiYritys::frmMonipankkiNoutoYksiYritys()
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint),
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       asetukset_(this, QStringLiteral("Master varmenteen Y-tunnus"))
 {
     setObjectName(QString::fromUtf8(lomake));
     ui::setCaption(this, QStringLiteral("Aineiston nouto Kelvio Monipankista / rajaukset"));
     setModal(true);
-    auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK - Nouda Kelvio Monipankilla"));
+    auto* cmdOK =
+        ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK - Nouda Kelvio Monipankilla"));
     auto* cmdOhita = ui::control<QPushButton>(this, QStringLiteral("cmdOhita"),
                                               QStringLiteral("Ohita - Tuodaan levyllä jo oleva aineisto"));
     auto* cmdKeskeyta = ui::control<QPushButton>(this, QStringLiteral("cmdKeskeyta"),
@@ -67,13 +69,16 @@ QLayout* frmMonipankkiNoutoYksiYritys::rajaukset()
     lstPankki_ = ui::control<QListWidget>(this, QStringLiteral("lstPankki"));
     lstPankki_->setSelectionMode(QAbstractItemView::MultiSelection);
     lstPankki_->addItems(monipankki::pankit());
-    lstPankki_->setMaximumHeight(lstPankki_->sizeHintForRow(0) * monipankki::pankit().size() + 2 * lstPankki_->frameWidth());
+    lstPankki_->setMaximumHeight(lstPankki_->sizeHintForRow(0) * monipankki::pankit().size()
+                                 + 2 * lstPankki_->frameWidth());
     lstStatus_ = ui::control<QComboBox>(this, QStringLiteral("lstStatus"));
     lstStatus_->addItems(monipankki::tilat());
     auto* lomakeosa = new QFormLayout;
-    ui::addLabelledRow(lomakeosa, QStringLiteral("lblTiedostonimi"), QStringLiteral("Noudetaan tiedosto nimelle"), txtTiedostonimi_);
+    ui::addLabelledRow(lomakeosa, QStringLiteral("lblTiedostonimi"), QStringLiteral("Noudetaan tiedosto nimelle"),
+                       txtTiedostonimi_);
     ui::addLabelledRow(lomakeosa, QStringLiteral("lblPankki"), QStringLiteral("Pankki"), lstPankki_);
-    ui::addLabelledRow(lomakeosa, QStringLiteral("lblStatus"), QStringLiteral("Millaiset aineistot noudetaan?"), lstStatus_);
+    ui::addLabelledRow(lomakeosa, QStringLiteral("lblStatus"), QStringLiteral("Millaiset aineistot noudetaan?"),
+                       lstStatus_);
     return lomakeosa;
 }
 
@@ -83,8 +88,9 @@ QLayout* frmMonipankkiNoutoYksiYritys::aikarajaus()
     txtAlkaen_ = paivakentta(this, QStringLiteral("txtAlkaen"));
     txtPaattyen_ = paivakentta(this, QStringLiteral("txtPaattyen"));
     rivi->addWidget(ui::control<QLabel>(this, QStringLiteral("lblAikarajaus"), QStringLiteral("Aikarajaus")));
-    for (const auto& [nimi, otsikko, kentta] : {std::tuple{QStringLiteral("lblAlkaen"), QStringLiteral("alkaen"), txtAlkaen_},
-                                               std::tuple{QStringLiteral("lblPaattyen"), QStringLiteral("päättyen"), txtPaattyen_}}) {
+    for (const auto& [nimi, otsikko, kentta] :
+         {std::tuple{QStringLiteral("lblAlkaen"), QStringLiteral("alkaen"), txtAlkaen_},
+          std::tuple{QStringLiteral("lblPaattyen"), QStringLiteral("päättyen"), txtPaattyen_}}) {
         auto* otsake = ui::control<QLabel>(this, nimi, otsikko);
         otsake->setBuddy(kentta);
         rivi->addWidget(otsake);
@@ -97,12 +103,16 @@ QLayout* frmMonipankkiNoutoYksiYritys::aikarajaus()
 void frmMonipankkiNoutoYksiYritys::Form_Load()
 {
     const QString vaihe = MonipankinAsetukset::lukuvaihe();
-    trapped(0, lomake, "Form_Load", [&] {
-        se_DebugOtsikko(this);
-        lstPankki_->item(static_cast<int>(monipankki::pankit().indexOf(monipankki::oletuspankki)))->setSelected(true);
-        lstStatus_->setCurrentIndex(0);
-        asetukset_.lue();
-    }, &vaihe);
+    trapped(
+        0, lomake, "Form_Load",
+        [&] {
+            se_DebugOtsikko(this);
+            lstPankki_->item(static_cast<int>(monipankki::pankit().indexOf(monipankki::oletuspankki)))
+                ->setSelected(true);
+            lstStatus_->setCurrentIndex(0);
+            asetukset_.lue();
+        },
+        &vaihe);
 }
 
 void frmMonipankkiNoutoYksiYritys::valmistele(const QString& otsikko, const QString& tulostiedosto)
@@ -165,7 +175,8 @@ bool frmMonipankkiNoutoYksiYritys::jaksoKelpaa()
 {
     for (QLineEdit* kentta : {txtAlkaen_, txtPaattyen_}) {
         if (kentta->text().isEmpty() || vb::IsDate(kentta->text())) continue;
-        ui::MsgBox(QStringLiteral("Jakson alkamispäivä ") + kentta->text() + QStringLiteral(" ei ole kelvollista päivämäärämuotoa."));
+        ui::MsgBox(QStringLiteral("Jakson alkamispäivä ") + kentta->text()
+                   + QStringLiteral(" ei ole kelvollista päivämäärämuotoa."));
         return false;
     }
     if (!alkaen().isEmpty() && !paattyen().isEmpty() && vb::CDate(alkaen()) > vb::CDate(paattyen())) {

@@ -47,7 +47,8 @@ QString sepaOma()
 // The multi-bank program's send folder on the drive root, in the form the desktop shows.
 QString monipankinPolku()
 {
-    return QDir::toNativeSeparators(QDir(os::driveRoot()).filePath(QStringLiteral("kelviomp/lahetettavat/") + tiedostonPohja));
+    return QDir::toNativeSeparators(
+        QDir(os::driveRoot()).filePath(QStringLiteral("kelviomp/lahetettavat/") + tiedostonPohja));
 }
 
 QString yrityksenPolku()
@@ -81,7 +82,8 @@ QString aikaleimalla(const QString& nimi)
 
 }  // namespace
 
-frmSEPAtilisiirto::frmSEPAtilisiirto() : Maksutiedostoikkuna(lomake, QStringLiteral("SEPA-tilisiirto / SEPA Credit Transfer"))
+frmSEPAtilisiirto::frmSEPAtilisiirto()
+    : Maksutiedostoikkuna(lomake, QStringLiteral("SEPA-tilisiirto / SEPA Credit Transfer"))
 {
     lblTili_ = ui::control<QLabel>(this, QStringLiteral("lblTili"));
     auto* vasen = new QVBoxLayout;
@@ -121,12 +123,13 @@ QWidget* frmSEPAtilisiirto::tiedostonNimi()
     otsake->setBuddy(txtTiedostonNimi_);
     auto* cmdSelaa = ui::control<QPushButton>(ryhma, QStringLiteral("cmdSelaa"), QStringLiteral("&Selaa"));
     connect(cmdSelaa, &QPushButton::clicked, this, &frmSEPAtilisiirto::cmdSelaa_Click);
-    auto* ohje = ui::control<QLabel>(
-        ryhma, QStringLiteral("lblAikaleima"),
-        QStringLiteral("Aikaleima tiedostonimeen:") + crlf
-            + QStringLiteral("Tähti tiedostonimessä korvautuu päivämäärällä ja kellonajalla:") + crlf
-            + QStringLiteral("* = vvvv-kk-pp-hhnnss") + crlf + QStringLiteral("Jos tähtiä kaksi, korvautuu vain päivämäärällä")
-            + crlf + QStringLiteral("** = vvvv-kk-pp"));
+    auto* ohje =
+        ui::control<QLabel>(ryhma, QStringLiteral("lblAikaleima"),
+                            QStringLiteral("Aikaleima tiedostonimeen:") + crlf
+                                + QStringLiteral("Tähti tiedostonimessä korvautuu päivämäärällä ja kellonajalla:")
+                                + crlf + QStringLiteral("* = vvvv-kk-pp-hhnnss") + crlf
+                                + QStringLiteral("Jos tähtiä kaksi, korvautuu vain päivämäärällä") + crlf
+                                + QStringLiteral("** = vvvv-kk-pp"));
     asettelu->addWidget(otsake, 0, 0, 1, 2);
     asettelu->addWidget(txtTiedostonNimi_, 1, 0);
     asettelu->addWidget(cmdSelaa, 1, 1);
@@ -137,14 +140,15 @@ QWidget* frmSEPAtilisiirto::tiedostonNimi()
 QWidget* frmSEPAtilisiirto::tiedostonimenTarjoaminen()
 {
     auto* osa = new QWidget(this);
-    auto* ryhma = ui::control<QGroupBox>(osa, QStringLiteral("fraTiedostonimi"), QStringLiteral("Tiedostonimen tarjoaminen"));
+    auto* ryhma =
+        ui::control<QGroupBox>(osa, QStringLiteral("fraTiedostonimi"), QStringLiteral("Tiedostonimen tarjoaminen"));
     optTdNimiEdKerrasta_ =
         ui::control<QRadioButton>(ryhma, QStringLiteral("optTdNimiEdKerrasta"),
                                   QStringLiteral("Muista edelliskerran tiedostonimi, pankkitililstä riippumatta"));
     optTdNimiEdKerrasta_->setChecked(true);
-    optTdNimiPerustiedoista_ = ui::control<QRadioButton>(
-        ryhma, QStringLiteral("optTdNimiPerustiedoista"),
-        QStringLiteral("Tarjoa tiedostonimeksi perustiedoissa tilille määritettyä nimeä"));
+    optTdNimiPerustiedoista_ =
+        ui::control<QRadioButton>(ryhma, QStringLiteral("optTdNimiPerustiedoista"),
+                                  QStringLiteral("Tarjoa tiedostonimeksi perustiedoissa tilille määritettyä nimeä"));
     ryhmanAsettelu(ryhma, {optTdNimiEdKerrasta_, optTdNimiPerustiedoista_});
     cmdTdNimeksiMpPolku_ = ui::control<QPushButton>(osa, QStringLiteral("cmdTdNimeksiMpPolku"));
     cmdTdNimeksiFirmanPolku_ = ui::control<QPushButton>(osa, QStringLiteral("cmdTdNimeksiFirmanPolku"));
@@ -177,8 +181,8 @@ QWidget* frmSEPAtilisiirto::maksajanTunnistetiedot()
     txtMaksajanNimi_ = rivi(QStringLiteral("txtMaksajanNimi"), QStringLiteral("Maksajan nimi"), 35);
     txtMaksajanIBAN_ = rivi(QStringLiteral("txtMaksajanIBAN"), QStringLiteral("Maksajan IBAN"), 35);
     txtMaksajanBIC_ = rivi(QStringLiteral("txtMaksajanBIC"), QStringLiteral("Maksajan BIC"), 35);
-    txtSEPAmaksupalvelutunnus_ = rivi(QStringLiteral("txtSEPAmaksupalvelutunnus"),
-                                      QStringLiteral("SEPA-aineiston maksupalvelutunnus"), 32767);
+    txtSEPAmaksupalvelutunnus_ =
+        rivi(QStringLiteral("txtSEPAmaksupalvelutunnus"), QStringLiteral("SEPA-aineiston maksupalvelutunnus"), 32767);
     asettelu->addWidget(ohjeteksti(ryhma, QStringLiteral("lblPalvelutunnusVihje"),
                                    QStringLiteral("yleensä 0 + Y-tunnus ilman väliviivaa ja + merkkiä")),
                         n, 1);
@@ -191,8 +195,8 @@ QWidget* frmSEPAtilisiirto::merkisto()
     auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraMerkisto"), QStringLiteral("UTF-8 koodaus"));
     optMerkistoUTF8_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMerkistoUTF8"),
                                                  QStringLiteral("Muunna aidoksi UTF-8 merkistöksi"));
-    optMerkistoAanPilkutPos_ =
-        ui::control<QRadioButton>(ryhma, QStringLiteral("optMerkistoAanPilkutPos"), QStringLiteral("Muunna åäö -> aao "));
+    optMerkistoAanPilkutPos_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMerkistoAanPilkutPos"),
+                                                         QStringLiteral("Muunna åäö -> aao "));
     optMerkistoAanPilkutPos_->setChecked(true);
     ryhmanAsettelu(ryhma, {optMerkistoUTF8_, optMerkistoAanPilkutPos_});
     return ryhma;
@@ -218,15 +222,15 @@ QWidget* frmSEPAtilisiirto::eraKirjaus()
 
 QWidget* frmSEPAtilisiirto::naytaLopuksi()
 {
-    auto* ryhma =
-        ui::control<QGroupBox>(this, QStringLiteral("fraNayta"), QStringLiteral("Näytä tiedosto lopuksi"));
+    auto* ryhma = ui::control<QGroupBox>(this, QStringLiteral("fraNayta"), QStringLiteral("Näytä tiedosto lopuksi"));
     optNettiselaimessa_ =
         ui::control<QRadioButton>(ryhma, QStringLiteral("optNettiselaimessa"), QStringLiteral("nettiselaimessa"));
     optNettiselaimessa_->setChecked(true);
     optMuistiossa_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optMuistiossa"), QStringLiteral("Muistiossa"));
     optEiMissaan_ = ui::control<QRadioButton>(ryhma, QStringLiteral("optEiMissaan"), QStringLiteral("ei missään"));
     auto* asettelu = new QHBoxLayout(ryhma);
-    for (QRadioButton* vaihtoehto : {optNettiselaimessa_, optMuistiossa_, optEiMissaan_}) asettelu->addWidget(vaihtoehto);
+    for (QRadioButton* vaihtoehto : {optNettiselaimessa_, optMuistiossa_, optEiMissaan_})
+        asettelu->addWidget(vaihtoehto);
     asettelu->addStretch();
     return ryhma;
 }
@@ -396,7 +400,7 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
     hide();
     SepaTiedostonJalkeen(tulos, *pvm, tiedosto,
                          {chkTulostaPaperille_->isChecked(), !chkAlaKaytaXMLValidaattoria_->isChecked(),
-                          optMuistiossa_->isChecked()    ? SepaNaytto::Muistiossa
+                          optMuistiossa_->isChecked()      ? SepaNaytto::Muistiossa
                               : optEiMissaan_->isChecked() ? SepaNaytto::EiMissaan
                                                            : SepaNaytto::Nettiselaimessa});
 }

@@ -27,11 +27,13 @@ QPushButton* nappi(QWidget* vanhempi, const QString& nimi, const QString& otsikk
 }  // namespace
 
 frmXmlValidointi::frmXmlValidointi(Tila tila, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QString::fromUtf8(lomake));
-    chkAlaValidoi_ = ui::control<QCheckBox>(this, QStringLiteral("chkAlaValidoi"), QStringLiteral("Älä käynnistä XML-validaattoria"));
+    chkAlaValidoi_ = ui::control<QCheckBox>(this, QStringLiteral("chkAlaValidoi"),
+                                            QStringLiteral("Älä käynnistä XML-validaattoria"));
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(tarjous());
     asettelu->addWidget(asetukset());
@@ -43,14 +45,15 @@ frmXmlValidointi::frmXmlValidointi(Tila tila, QWidget* parent)
 QWidget* frmXmlValidointi::tarjous()
 {
     tarjous_ = new QWidget(this);
-    auto* teksti = ui::control<QLabel>(
-        tarjous_, QStringLiteral("lblTarjous"),
-        QStringLiteral("Luomasi aineisto olisi hyvä tarkistaa, mutta koneellasi ei ole Kelvio Xml-validaattoria. Asennetaanko se nyt?"));
+    auto* teksti = ui::control<QLabel>(tarjous_, QStringLiteral("lblTarjous"),
+                                       QStringLiteral("Luomasi aineisto olisi hyvä tarkistaa, mutta koneellasi ei ole "
+                                                      "Kelvio Xml-validaattoria. Asennetaanko se nyt?"));
     teksti->setWordWrap(true);
     teksti->setMinimumWidth(420);
     auto* cmdKylla = nappi(tarjous_, QStringLiteral("cmdKylla"), QStringLiteral("&Kyllä"));
     auto* cmdEi = nappi(tarjous_, QStringLiteral("cmdEi"), QStringLiteral("Ei"));
-    auto* cmdEiKysyMyohemmin = nappi(tarjous_, QStringLiteral("cmdEiKysyMyohemmin"), QStringLiteral("Ei, älä kysy myöhemminkään"));
+    auto* cmdEiKysyMyohemmin =
+        nappi(tarjous_, QStringLiteral("cmdEiKysyMyohemmin"), QStringLiteral("Ei, älä kysy myöhemminkään"));
     cmdKylla->setDefault(true);
     connect(cmdKylla, &QPushButton::clicked, this, &frmXmlValidointi::cmdKylla_Click);
     connect(cmdEi, &QPushButton::clicked, this, &frmXmlValidointi::cmdEi_Click);
@@ -65,16 +68,19 @@ QWidget* frmXmlValidointi::tarjous()
 QWidget* frmXmlValidointi::asetukset()
 {
     asetukset_ = new QWidget(this);
-    auto* otsake = ui::control<QLabel>(asetukset_, QStringLiteral("lblSijainti"), QStringLiteral("XML-validaattorin sijainti:"));
+    auto* otsake =
+        ui::control<QLabel>(asetukset_, QStringLiteral("lblSijainti"), QStringLiteral("XML-validaattorin sijainti:"));
     txtXmlValidaattorinSijainti_ = ui::control<QLineEdit>(asetukset_, QStringLiteral("txtXmlValidaattorinSijainti"));
     txtXmlValidaattorinSijainti_->setMinimumWidth(420);
     otsake->setBuddy(txtXmlValidaattorinSijainti_);
     auto* cmdSelaa = nappi(asetukset_, QStringLiteral("cmdSelaa"), QStringLiteral("Selaa"));
     auto* vihje = ui::control<QLabel>(
         asetukset_, QStringLiteral("lblVihje"),
-        QStringLiteral("(Perustilanteessa jätä tyhjäksi. Täytä vain, jos XML-validaattori ei käynnisty ok vakiosijainnista)"));
+        QStringLiteral(
+            "(Perustilanteessa jätä tyhjäksi. Täytä vain, jos XML-validaattori ei käynnisty ok vakiosijainnista)"));
     vihje->setWordWrap(true);
-    auto* cmdAsenna = nappi(asetukset_, QStringLiteral("cmdAsenna"), QStringLiteral("Asenna tai päivitä XML-validaattori"));
+    auto* cmdAsenna =
+        nappi(asetukset_, QStringLiteral("cmdAsenna"), QStringLiteral("Asenna tai päivitä XML-validaattori"));
     cmdKaynnista_ = nappi(asetukset_, QStringLiteral("cmdKaynnista"), QStringLiteral("Käynnistä XML-validaattori"));
     auto* cmdTallenna = nappi(asetukset_, QStringLiteral("cmdTallenna"), QStringLiteral("Tallenna"));
     auto* cmdPeruuta = nappi(asetukset_, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta"));
@@ -111,8 +117,9 @@ void frmXmlValidointi::Form_Load()
 void frmXmlValidointi::asetaTila(Tila tila)
 {
     const bool tarjotaan = tila == Tila::Tarjous;
-    ui::setCaption(this, tarjotaan ? QStringLiteral("Kelvio Xml-validaattorin asennus")
-                                   : QStringLiteral("XML-validaattorin sijainti ja käyttäminen"));
+    ui::setCaption(this,
+                   tarjotaan ? QStringLiteral("Kelvio Xml-validaattorin asennus")
+                             : QStringLiteral("XML-validaattorin sijainti ja käyttäminen"));
     if (tarjotaan) static_cast<QVBoxLayout*>(tarjous_->layout())->insertWidget(1, chkAlaValidoi_);
     tarjous_->setVisible(tarjotaan);
     asetukset_->setVisible(!tarjotaan);
@@ -159,7 +166,8 @@ void frmXmlValidointi::cmdTallenna_Click()
 
 void frmXmlValidointi::cmdSelaa_Click()
 {
-    se_ValitseTiedosto(txtXmlValidaattorinSijainti_, xmlvalidointi::zenviraKansio(), QStringLiteral("Valitse KelvioXMLValidaattorin sijainti"),
+    se_ValitseTiedosto(txtXmlValidaattorinSijainti_, xmlvalidointi::zenviraKansio(),
+                       QStringLiteral("Valitse KelvioXMLValidaattorin sijainti"),
                        QStringLiteral("KelvioXMLValidaattori.exe"), QStringLiteral("exe"));
 }
 

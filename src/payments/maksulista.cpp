@@ -1,8 +1,9 @@
 #include "payments/maksulista.h"
 
-#include "core/numerot.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "core/globals.h"
+#include "core/numerot.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
-#include "core/globals.h"
 
 #include <QDir>
 #include <array>
@@ -27,15 +27,35 @@ struct Maksu {
 
 // The open items' fields the builder reads.
 enum Kentta {
-    MyyjanNimi, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, TavaranSelostus, Viitenumero,
-    MyyjanTili, Iban, Bic, Kassapaiva, Kassasumma, Summa, Erapaiva, Avoinna, ViestinTyyppi, Viesti, EndToEndViesti,
-    Maksuehdotus, kenttienMaara
+    MyyjanNimi,
+    Osoite1,
+    Osoite2,
+    Maakoodi,
+    MyyjanNro,
+    Laskunnumero,
+    LaskunPvm,
+    TavaranSelostus,
+    Viitenumero,
+    MyyjanTili,
+    Iban,
+    Bic,
+    Kassapaiva,
+    Kassasumma,
+    Summa,
+    Erapaiva,
+    Avoinna,
+    ViestinTyyppi,
+    Viesti,
+    EndToEndViesti,
+    Maksuehdotus,
+    kenttienMaara
 };
 
 const std::array<const char*, kenttienMaara> kenttienNimet{
-    "Myyjän nimi", "Osoite1",    "Osoite2",   "Maakoodi", "Myyjän nro", "Laskunnumero",   "Laskun pvm",
-    "Tavaran selostus", "Viitenumero", "Myyjän tili", "IBAN",  "BIC",    "Kassapäivä",     "Kassasumma",
-    "Summa",       "Eräpäivä",   "Avoinna",   "Viestin tyyppi", "Viesti", "endToEndViesti", "Maksuehdotus",
+    "Myyjän nimi", "Osoite1",          "Osoite2",      "Maakoodi",    "Myyjän nro", "Laskunnumero",
+    "Laskun pvm",  "Tavaran selostus", "Viitenumero",  "Myyjän tili", "IBAN",       "BIC",
+    "Kassapäivä",  "Kassasumma",       "Summa",        "Eräpäivä",    "Avoinna",    "Viestin tyyppi",
+    "Viesti",      "endToEndViesti",   "Maksuehdotus",
 };
 
 using Paikat = std::array<int, kenttienMaara>;
@@ -171,7 +191,8 @@ jet::Database luoTaulu(const QString& polku, Maksulistalaji laji)
     jet::Database kanta = jet::Database::create(polku);
     QStringList maaritykset;
     for (const Sarake& s : sarakkeet()) {
-        if (mukana(s, laji)) maaritykset += QStringLiteral("[%1] %2").arg(QString::fromUtf8(s.nimi), QString::fromUtf8(s.tyyppi));
+        if (mukana(s, laji))
+            maaritykset += QStringLiteral("[%1] %2").arg(QString::fromUtf8(s.nimi), QString::fromUtf8(s.tyyppi));
     }
     kanta.execute(QStringLiteral("CREATE TABLE Maksulista (%1)").arg(maaritykset.join(QStringLiteral(", "))));
     return kanta;

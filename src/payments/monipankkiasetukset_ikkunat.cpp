@@ -86,7 +86,8 @@ void MonipankinAsetukset::tallenna() const
 {
     se_KirjoitaTiedosto(tiedosto(monipankki::odotustiedosto), txtMaksimiOdotusaika->text());
     se_KirjoitaTiedosto(tiedosto(monipankki::ytunnustiedosto), txtYtunnus->text());
-    se_KirjoitaTiedosto(tiedosto(monipankki::ytunnusvalintatiedosto), QString::number(ui::Control(chkYtunnus).checkState()));
+    se_KirjoitaTiedosto(tiedosto(monipankki::ytunnusvalintatiedosto),
+                        QString::number(ui::Control(chkYtunnus).checkState()));
 }
 
 QString MonipankinAsetukset::ytunnus(const QString& yrityksen) const

@@ -25,7 +25,8 @@ constexpr int ensimmainenOdotus = 5;
 
 bool alkaa(const QString& koodi, std::initializer_list<const char*> alut)
 {
-    return std::any_of(alut.begin(), alut.end(), [&](const char* alku) { return koodi.startsWith(QLatin1String(alku)); });
+    return std::any_of(alut.begin(), alut.end(),
+                       [&](const char* alku) { return koodi.startsWith(QLatin1String(alku)); });
 }
 
 QString kolmosrivinPankki(const QString& koodi)
@@ -77,15 +78,17 @@ namespace monipankki {
 
 const QStringList& pankit()
 {
-    static const QStringList nimet{QStringLiteral("Aktia"), QStringLiteral("DanskeBank"), QStringLiteral("Handelsbanken"),
-                                   QStringLiteral("Nordea"), QStringLiteral("OP"),         QStringLiteral("POP"),
-                                   QStringLiteral("Sp"),     QStringLiteral("Ålandsbanken")};
+    static const QStringList nimet{
+        QStringLiteral("Aktia"),  QStringLiteral("DanskeBank"),  QStringLiteral("Handelsbanken"),
+        QStringLiteral("Nordea"), QStringLiteral("OP"),          QStringLiteral("POP"),
+        QStringLiteral("Sp"),     QStringLiteral("Ålandsbanken")};
     return nimet;
 }
 
 const QStringList& tilat()
 {
-    static const QStringList nimet{QStringLiteral("uudet"), QStringLiteral("jo aiemmin haetut"), QStringLiteral("kaikki")};
+    static const QStringList nimet{QStringLiteral("uudet"), QStringLiteral("jo aiemmin haetut"),
+                                   QStringLiteral("kaikki")};
     return nimet;
 }
 
@@ -116,7 +119,8 @@ QString asiakastiedot()
 {
     const QString paikka = sijainti().trimmed();
     const bool taysiPolku = os::startsWithDrive(paikka) || paikka.startsWith(u'/');
-    return (taysiPolku ? os::nativePath(fe_HakemistoOsa(paikka)) : vaihtokansio()) + QStringLiteral("asiakastiedot.xml");
+    return (taysiPolku ? os::nativePath(fe_HakemistoOsa(paikka)) : vaihtokansio())
+        + QStringLiteral("asiakastiedot.xml");
 }
 
 QString aikaleima(const QDateTime& hetki)
@@ -126,7 +130,8 @@ QString aikaleima(const QDateTime& hetki)
 
 QString yrityksenYtunnus()
 {
-    const QString tunnus = fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"));
+    const QString tunnus =
+        fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"));
     const auto numero = std::find_if(tunnus.begin(), tunnus.end(), [](QChar c) { return c.isDigit(); });
     return tunnus.mid(numero - tunnus.begin());
 }
@@ -180,9 +185,11 @@ Noutolaji noutolaji(const QString& laji)
 {
     static const QList<QPair<QString, Noutolaji>> lajit{
         {QStringLiteral("TITO"),
-         {QStringLiteral("tito"), QStringLiteral("konekielinen_tiliote_TITO"), QStringLiteral("TITO-aineiston nouto Kelvio Monipankilla")}},
+         {QStringLiteral("tito"), QStringLiteral("konekielinen_tiliote_TITO"),
+          QStringLiteral("TITO-aineiston nouto Kelvio Monipankilla")}},
         {QStringLiteral("KTL"),
-         {QStringLiteral("ktl"), QStringLiteral("saapuneet_viitemaksut_KTL"), QStringLiteral("KTL-aineiston nouto Kelvio Monipankilla")}},
+         {QStringLiteral("ktl"), QStringLiteral("saapuneet_viitemaksut_KTL"),
+          QStringLiteral("KTL-aineiston nouto Kelvio Monipankilla")}},
         {QStringLiteral("camt.054"),
          {QStringLiteral("camt054"), QStringLiteral("saapuneet_viitemaksut_camt.054"),
           QStringLiteral("camt.054-aineiston nouto Kelvio Monipankilla")}},
@@ -220,16 +227,17 @@ bool odotaTiedostoa(const QString& tiedosto)
 
 void eiLoydyViesti()
 {
-    ui::MsgBox(QStringLiteral("Pulma:\nKelvio Monipankkia ei löydy.\nTarkista Yritysluettelo-ikkunan Määritä|Kelvio Monipankin "
-                              "sijainti."));
+    ui::MsgBox(QStringLiteral(
+        "Pulma:\nKelvio Monipankkia ei löydy.\nTarkista Yritysluettelo-ikkunan Määritä|Kelvio Monipankin "
+        "sijainti."));
 }
 
 void aikakatkaisuViesti()
 {
     const QString crLf = QStringLiteral("\r\n");
-    ui::MsgBox(QStringLiteral("Pulma:\nKelvio Monipankin taustakäynnistys ei onnistu.") + crLf + QStringLiteral("Kutsuja: ")
-               + ohjelmanPaikka() + crLf + QStringLiteral("Versio: ") + gVersio + u' ' + crLf + QStringLiteral("Mp sijainti :")
-               + sijainti());
+    ui::MsgBox(QStringLiteral("Pulma:\nKelvio Monipankin taustakäynnistys ei onnistu.") + crLf
+               + QStringLiteral("Kutsuja: ") + ohjelmanPaikka() + crLf + QStringLiteral("Versio: ") + gVersio + u' '
+               + crLf + QStringLiteral("Mp sijainti :") + sijainti());
 }
 
 }  // namespace monipankki

@@ -76,7 +76,7 @@ QString lahetys(const QString& laji, const QString& tiedosto)
         return {};
     }
     const QString merkki = monipankki::vaihtokansio() + u'~' + ytunnus + u'_' + laji.section(u'*', 0, 0) + u'_' + leima
-                           + QStringLiteral(".txt");
+        + QStringLiteral(".txt");
     if (!monipankki::kelpaaPoluksi(merkki)) return puolipisteessa();
     frmMonipankkiLahetaYksiYritys::pura();
     QPointer<frmMonipankkiLahetaYksiYritys> dialogi = frmMonipankkiLahetaYksiYritys::lataa();
@@ -85,8 +85,13 @@ QString lahetys(const QString& laji, const QString& tiedosto)
     dialogi->exec();
     if (gPeruttu || !dialogi) return {};
     ui::prompts().setBusy(true);
-    const QStringList kentat{dialogi->pankki(), monipankki::lahetettavaAineisto(laji), tiedosto, dialogi->ytunnus(ytunnus),
-                             QStringLiteral("lähetys"),  merkki, gQYProjekti};
+    const QStringList kentat{dialogi->pankki(),
+                             monipankki::lahetettavaAineisto(laji),
+                             tiedosto,
+                             dialogi->ytunnus(ytunnus),
+                             QStringLiteral("lähetys"),
+                             merkki,
+                             gQYProjekti};
     frmMonipankkiLahetaYksiYritys::pura();
     return kaynnistaJaOdota(kentat, merkki) ? merkki : QString();
 }
@@ -108,21 +113,23 @@ QString nouto(const QString& laji)
     const QString ytunnus = gNoutoYritysluettelosta ? QString() : monipankki::yrityksenYtunnus();
     if (!gNoutoYritysluettelosta && ytunnusPuuttuu(ytunnus)) {
         ui::restorePointer();
-        ui::MsgBox(QStringLiteral("Nouto monipankilla peruutettu\nY-tunnus puuttuu\nMääritä perustietoihin Y-tunnus"), ui::vbOKOnly,
-                   QStringLiteral("Monipankkinouto peruutettu"));
+        ui::MsgBox(QStringLiteral("Nouto monipankilla peruutettu\nY-tunnus puuttuu\nMääritä perustietoihin Y-tunnus"),
+                   ui::vbOKOnly, QStringLiteral("Monipankkinouto peruutettu"));
         return {};
     }
     frmMonipankkiNoutoYksiYritys::pura();
     QPointer<frmMonipankkiNoutoYksiYritys> dialogi = frmMonipankkiNoutoYksiYritys::lataa();
-    dialogi->valmistele(tiedot.otsikko, monipankki::vaihtokansio() + QStringLiteral("noudetut/~") + ytunnus + u'_' + tiedot.lyhyt
-                                            + u'_' + leima + QStringLiteral(".txt"));
+    dialogi->valmistele(tiedot.otsikko,
+                        monipankki::vaihtokansio() + QStringLiteral("noudetut/~") + ytunnus + u'_' + tiedot.lyhyt + u'_'
+                            + leima + QStringLiteral(".txt"));
     ui::restorePointer();
     dialogi->exec();
     if (gPeruttu || !dialogi) return {};
     ui::prompts().setBusy(true);
     const QString tulos = dialogi->tulostiedosto();
-    const QStringList kentat{dialogi->pankit(), tiedot.pitka, dialogi->tila(),  dialogi->ytunnus(ytunnus), QStringLiteral("nouto"),
-                             tulos,            gQYProjekti,  dialogi->alkaen(), dialogi->paattyen()};
+    const QStringList kentat{dialogi->pankit(),       tiedot.pitka, dialogi->tila(), dialogi->ytunnus(ytunnus),
+                             QStringLiteral("nouto"), tulos,        gQYProjekti,     dialogi->alkaen(),
+                             dialogi->paattyen()};
     frmMonipankkiNoutoYksiYritys::pura();
     return kaynnistaJaOdota(kentat, tulos + QStringLiteral(".valmis")) ? noudonTulos(tulos) : QString();
 }

@@ -1,10 +1,12 @@
 #include "payments/sepa.h"
-#include "payments/sepa_internal.h"
 #include "payments/kotimaanviesti.h"
+#include "payments/sepa_internal.h"
 
 #include "common/iban.h"
-#include "core/numerot.h"
 #include "common/tekstit.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -14,8 +16,6 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFile>
 #include <QHash>
@@ -25,15 +25,30 @@
 
 // The fields of Maksulista the transaction writer reads, and their places in a recordset.
 struct MaksulistanPaikat {
-    enum Kentta { Myyja, Osoite1, Osoite2, Maakoodi, MyyjanNro, Laskunnumero, LaskunPvm, Viitenumero, Iban, Bic,
-                  Maksetaan, ViestinTyyppi, Viesti, EndToEndViesti, kenttienMaara };
+    enum Kentta {
+        Myyja,
+        Osoite1,
+        Osoite2,
+        Maakoodi,
+        MyyjanNro,
+        Laskunnumero,
+        LaskunPvm,
+        Viitenumero,
+        Iban,
+        Bic,
+        Maksetaan,
+        ViestinTyyppi,
+        Viesti,
+        EndToEndViesti,
+        kenttienMaara
+    };
     std::array<int, kenttienMaara> paikat{};
 
     explicit MaksulistanPaikat(const jet::Recordset& maksulista)
     {
         static const std::array<const char*, kenttienMaara> nimet{
-            "Myyjä", "Osoite1", "Osoite2", "Maakoodi", "Myyjän nro", "Laskunnumero", "Laskun pvm",
-            "Viitenumero", "IBAN", "BIC", "Maksetaan", "Viestin tyyppi", "Viesti", "endToEndViesti"};
+            "Myyjä",       "Osoite1", "Osoite2", "Maakoodi",  "Myyjän nro",     "Laskunnumero", "Laskun pvm",
+            "Viitenumero", "IBAN",    "BIC",     "Maksetaan", "Viestin tyyppi", "Viesti",       "endToEndViesti"};
         for (int k = 0; k < kenttienMaara; ++k) paikat[k] = maksulista.fieldIndex(QString::fromUtf8(nimet[k]));
     }
 };
@@ -61,11 +76,11 @@ const QString kotimaanEtuliite = QStringLiteral("FI");
 int enimmaispituus(QStringView elementti)
 {
     static const QHash<QString, int> pituudet{
-        {QStringLiteral("Nm"), 70},         {QStringLiteral("StrtNm"), 70},   {QStringLiteral("TwnNm"), 35},
-        {QStringLiteral("Ustrd"), 140},     {QStringLiteral("AddtlRmtInf"), 140}, {QStringLiteral("CdtrRef"), 35},
-        {QStringLiteral("MsgId"), 35},      {QStringLiteral("PmtInfId"), 35}, {QStringLiteral("EndToEndId"), 35},
-        {QStringLiteral("BkPtyId"), 35},    {QStringLiteral("IBAN"), 34},     {QStringLiteral("BIC"), 11},
-        {QStringLiteral("Ctry"), 2},        {QStringLiteral("NbOfTxs"), 15},
+        {QStringLiteral("Nm"), 70},      {QStringLiteral("StrtNm"), 70},       {QStringLiteral("TwnNm"), 35},
+        {QStringLiteral("Ustrd"), 140},  {QStringLiteral("AddtlRmtInf"), 140}, {QStringLiteral("CdtrRef"), 35},
+        {QStringLiteral("MsgId"), 35},   {QStringLiteral("PmtInfId"), 35},     {QStringLiteral("EndToEndId"), 35},
+        {QStringLiteral("BkPtyId"), 35}, {QStringLiteral("IBAN"), 34},         {QStringLiteral("BIC"), 11},
+        {QStringLiteral("Ctry"), 2},     {QStringLiteral("NbOfTxs"), 15},
     };
     return pituudet.value(elementti.toString(), -1);
 }
@@ -114,7 +129,8 @@ void elementti(SepaTiedosto& tiedosto, const QString& nimi, const QString& arvo)
 {
     const int pituus = enimmaispituus(nimi);
     const QString leikattu = pituus < 0 ? arvo : arvo.left(pituus);
-    tiedosto.kirjoitaRivi(u'<' + nimi + u'>' + fe_XmlMerkitEntiteeteiksi(leikattu) + QStringLiteral("</") + nimi + u'>');
+    tiedosto.kirjoitaRivi(u'<' + nimi + u'>' + fe_XmlMerkitEntiteeteiksi(leikattu) + QStringLiteral("</") + nimi
+                          + u'>');
 }
 
 void elementti(SepaTiedosto& tiedosto, const char* nimi, const QString& arvo)
@@ -156,7 +172,8 @@ void maksunAlku(SepaTiedosto& tiedosto, double summa)
     elementti(tiedosto, "EndToEndId", tunniste.isEmpty() ? QStringLiteral("NOTPROVIDED") : tunniste);
     tagi(tiedosto, "</PmtId>");
     tagi(tiedosto, "<Amt>");
-    tiedosto.kirjoitaRivi(QStringLiteral("<InstdAmt Ccy=\"EUR\">") + SEPA_Tilisiirto_Raha(summa) + QStringLiteral("</InstdAmt>"));
+    tiedosto.kirjoitaRivi(QStringLiteral("<InstdAmt Ccy=\"EUR\">") + SEPA_Tilisiirto_Raha(summa)
+                          + QStringLiteral("</InstdAmt>"));
     tagi(tiedosto, "</Amt>");
 }
 
@@ -197,8 +214,9 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
     case u'1': SEPA_Tilisiirto_KotimaanViite(tiedosto, viite); break;
     case u'2': {
         const QString asno = tiedosto.asiakasnumero(myyjarekisteri, maksu.teksti(MaksulistanPaikat::MyyjanNro));
-        SEPA_Tilisiirto_Viesti(tiedosto, laskunTiedot(asno, maksu.teksti(MaksulistanPaikat::Laskunnumero),
-                                                      maksu.arvo(MaksulistanPaikat::LaskunPvm)));
+        SEPA_Tilisiirto_Viesti(tiedosto,
+                               laskunTiedot(asno, maksu.teksti(MaksulistanPaikat::Laskunnumero),
+                                            maksu.arvo(MaksulistanPaikat::LaskunPvm)));
         break;
     }
     case u'3':
@@ -208,8 +226,7 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
     default:
         tiedosto.tallennaTunnisteet();
         ui::MsgBox(QStringLiteral("Laskussa ") + maksu.teksti(MaksulistanPaikat::Laskunnumero)
-                   + QStringLiteral(" on tuntematon viestin tyyppi ")
-                   + tyyppiTeksti);
+                   + QStringLiteral(" on tuntematon viestin tyyppi ") + tyyppiTeksti);
     }
 }
 
@@ -334,9 +351,10 @@ void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const 
 {
     trapped(6007, moduuli, "SEPA_Tilisiirto_Aloita", [&] {
         tagi(tiedosto, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        tagi(tiedosto, "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
-                       "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
-                       "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
+        tagi(tiedosto,
+             "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
+             "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
         tagi(tiedosto, "<pain.001.001.02>");
         tagi(tiedosto, "<GrpHdr>");
         elementti(tiedosto, "MsgId", SEPA_Tilisiirto_VapaaMsgId());
@@ -352,9 +370,9 @@ void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const 
     });
 }
 
-void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva, const QString& maksajanNimi,
-                                            const QString& maksupalvelutunnus, const QString& maksajanIBAN,
-                                            const QString& maksajanBIC)
+void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva,
+                                            const QString& maksajanNimi, const QString& maksupalvelutunnus,
+                                            const QString& maksajanIBAN, const QString& maksajanBIC)
 {
     tagi(tiedosto, "<PmtInf>");
     elementti(tiedosto, "PmtInfId", tiedosto.vapaaPmtInfId());
@@ -420,8 +438,8 @@ void SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(SepaTiedosto& tiedosto)
 
 void SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, const QString& viesti, double summa,
                                              const QString& saajanBIC, const QString& saajanNimi, const QString& katu,
-                                             const QString& kaupunki, const QString& maakoodi, const QString& saajanIBAN,
-                                             const QString& viite)
+                                             const QString& kaupunki, const QString& maakoodi,
+                                             const QString& saajanIBAN, const QString& viite)
 {
     const QString iban = fe_IlmanValilyonteja(saajanIBAN);
     maksunAlku(tiedosto, summa);
@@ -477,9 +495,10 @@ void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksuli
     }
     const QString ensisijainen = maksu.teksti(MaksulistanPaikat::EndToEndViesti);
     const QString viesti = vb::Trim(ensisijainen).isEmpty() ? maksu.teksti(MaksulistanPaikat::Viesti) : ensisijainen;
-    SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(tiedosto, viesti, summa, bic, nimi, maksu.teksti(MaksulistanPaikat::Osoite1),
-                                            maksu.teksti(MaksulistanPaikat::Osoite2), maksu.teksti(MaksulistanPaikat::Maakoodi), iban,
-                                            maksu.teksti(MaksulistanPaikat::Viitenumero));
+    SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(
+        tiedosto, viesti, summa, bic, nimi, maksu.teksti(MaksulistanPaikat::Osoite1),
+        maksu.teksti(MaksulistanPaikat::Osoite2), maksu.teksti(MaksulistanPaikat::Maakoodi), iban,
+        maksu.teksti(MaksulistanPaikat::Viitenumero));
 }
 
 // ---- values ---------------------------------------------------------------------------------
@@ -490,9 +509,10 @@ QString SEPA_Tilisiirto_Aikaleima()
         const QDateTime nyt = vb::Now();
         const int siirtyma = nyt.offsetFromUtc() / 60;
         const QString merkki = siirtyma < 0 ? QStringLiteral("-") : QStringLiteral("+");
-        const QString vyohyke = merkki + QStringLiteral("%1:%2")
-                                             .arg(std::abs(siirtyma) / 60, 2, 10, QLatin1Char('0'))
-                                             .arg(std::abs(siirtyma) % 60, 2, 10, QLatin1Char('0'));
+        const QString vyohyke = merkki
+            + QStringLiteral("%1:%2")
+                  .arg(std::abs(siirtyma) / 60, 2, 10, QLatin1Char('0'))
+                  .arg(std::abs(siirtyma) % 60, 2, 10, QLatin1Char('0'));
         return nyt.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + vyohyke;
     });
 }

@@ -13,7 +13,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 struct MaksulistanPaikat;
 
 // The open output file of one run. The identifiers the run draws are taken inside one write
@@ -68,9 +68,9 @@ bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertai
 // Header, batches, transactions and end of the file.
 void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,
                             const QString& maksajanTunnus, const QString& eraKirjaus);
-void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva, const QString& maksajanNimi,
-                                            const QString& maksupalvelutunnus, const QString& maksajanIBAN,
-                                            const QString& maksajanBIC);
+void SEPA_Tilisiirto_KotimaanMaksuAloitaEra(SepaTiedosto& tiedosto, const QString& maksupaiva,
+                                            const QString& maksajanNimi, const QString& maksupalvelutunnus,
+                                            const QString& maksajanIBAN, const QString& maksajanBIC);
 void SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, double summa, const QString& saajanBIC,
                                              const QString& saajanNimi, const QString& saajanIBAN);
 void SEPA_Tilisiirto_KotimaanViite(SepaTiedosto& tiedosto, const QString& viite);
@@ -80,8 +80,8 @@ void SEPA_Tilisiirto_VeroViite(SepaTiedosto& tiedosto, const QString& viite, con
 void SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(SepaTiedosto& tiedosto);
 void SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, const QString& viesti, double summa,
                                              const QString& saajanBIC, const QString& saajanNimi, const QString& katu,
-                                             const QString& kaupunki, const QString& maakoodi, const QString& saajanIBAN,
-                                             const QString& viite = {});
+                                             const QString& kaupunki, const QString& maakoodi,
+                                             const QString& saajanIBAN, const QString& viite = {});
 void SEPA_Tilisiirto_LopetaEra(SepaTiedosto& tiedosto);
 void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto);
 

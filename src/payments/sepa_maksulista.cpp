@@ -2,11 +2,11 @@
 
 #include "common/iban.h"
 #include "common/tekstit.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "payments/maksulista.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ bool ibanKelpaa(const jet::Recordset& rivi)
     const QChar lf = u'\n';
     ui::MsgBox(QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. ") + lf + QStringLiteral("Myyjän ")
                + rivi.value(QStringLiteral("Myyjän nimi")).toString() + lf + QStringLiteral("laskussa nro ")
-               + rivi.value(QStringLiteral("Laskunnumero")).toString() + lf + QStringLiteral("oleva IBAN ") + tallennettu + lf
-               + QStringLiteral("ei ole kelvollinen.") + lf + lf
+               + rivi.value(QStringLiteral("Laskunnumero")).toString() + lf + QStringLiteral("oleva IBAN ")
+               + tallennettu + lf + QStringLiteral("ei ole kelvollinen.") + lf + lf
                + QStringLiteral("Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot") + lf
                + QStringLiteral("Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN") + lf);
     return false;

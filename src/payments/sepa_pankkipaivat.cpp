@@ -1,7 +1,7 @@
 #include "payments/sepa.h"
 
-#include "platform/vb/datetime.h"
 #include "core/errortrap.h"
+#include "platform/vb/datetime.h"
 
 #include <array>
 

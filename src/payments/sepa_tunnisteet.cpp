@@ -1,14 +1,14 @@
 #include "payments/sepa.h"
 #include "payments/sepa_internal.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QDir>
 
@@ -43,9 +43,9 @@ Tunnuslaskuri::Tunnuslaskuri(const QString& tiedosto, const QString& taulu) : ka
         jet::RecordsetType::Snapshot);
     viimeisin_ = suurin->value(0).isNull() ? 0 : suurin->value(0).toLongLong();
     // Rows are only added: a recordset of none, so that an old company's numbers are not read.
-    rivit_ = kanta_.openRecordset(
-        QStringLiteral("SELECT %1 FROM %2 WHERE False").arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
-        jet::RecordsetType::Dynaset);
+    rivit_ = kanta_.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE False")
+                                      .arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
+                                  jet::RecordsetType::Dynaset);
 }
 
 Tunnuslaskuri::~Tunnuslaskuri() = default;

@@ -56,7 +56,8 @@ void SEPA_YhdisteleMaksutiedostot(const QString& vanha, const QString& uusi, con
     const qsizetype vanhaEra = ensimmainen(vanhat, eranAlku);
     const qsizetype vanhaLoppu = ensimmainen(vanhat, sanomanLoppu);
     const qsizetype uusiEra = ensimmainen(uudet, eranAlku);
-    const QByteArray maara = maaraTagi + QByteArray::number(maksujenMaara(vanhat) + maksujenMaara(uudet)) + "</NbOfTxs>";
+    const QByteArray maara =
+        maaraTagi + QByteArray::number(maksujenMaara(vanhat) + maksujenMaara(uudet)) + "</NbOfTxs>";
 
     QByteArrayList yhdistetty;
     for (qsizetype i = 0; i < vanhaEra; ++i) yhdistetty += vanhat[i].contains(maaraTagi) ? maara : vanhat[i];

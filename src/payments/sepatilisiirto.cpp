@@ -79,7 +79,8 @@ public:
     {
         tiedosto_.valmis();
         if (jatketaan_) {
-            SEPA_YhdisteleMaksutiedostot(kohde_, yrityksenTiedosto(jatkoTiedosto), yrityksenTiedosto(yhdistelmaTiedosto));
+            SEPA_YhdisteleMaksutiedostot(kohde_, yrityksenTiedosto(jatkoTiedosto),
+                                         yrityksenTiedosto(yhdistelmaTiedosto));
             // Written whole beside the target and renamed over it: the target is never missing.
             os::copyFile(yrityksenTiedosto(yhdistelmaTiedosto), kohde_, true);
         }
@@ -109,7 +110,8 @@ std::vector<std::vector<int>> maksupaivittain(const jet::Recordset& maksut)
 {
     const int paiva = maksut.fieldIndex(QStringLiteral("Maksupäivä"));
     std::vector<std::pair<QDateTime, int>> rivit;
-    for (int rivi = 0; rivi < maksut.recordCount(); ++rivi) rivit.emplace_back(maksut.valueAt(rivi, paiva).toDateTime(), rivi);
+    for (int rivi = 0; rivi < maksut.recordCount(); ++rivi)
+        rivit.emplace_back(maksut.valueAt(rivi, paiva).toDateTime(), rivi);
     std::stable_sort(rivit.begin(), rivit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<int>> erat;
     for (std::size_t i = 0; i < rivit.size(); ++i) {
@@ -154,13 +156,14 @@ private:
         tulos_.maksajanIBAN = fe_IlmanValilyonteja(maksutilinAsetus(QStringLiteral("txtIBAN")));
         tulos_.maksajanBIC = maksutilinAsetus(QStringLiteral("txtBIC"));
         if (!fe_TarkistaIBAN(tulos_.maksajanIBAN)) {
-            kerro(QStringLiteral("Yrityksen IBAN-tilinumero ") + tulos_.maksajanIBAN + QStringLiteral(" on virheellinen."));
+            kerro(QStringLiteral("Yrityksen IBAN-tilinumero ") + tulos_.maksajanIBAN
+                  + QStringLiteral(" on virheellinen."));
             return SepaLoppu::MaksajanIbanVirheellinen;
         }
         maksut.setAbsolutePosition(rivit.front());
-        SEPA_Tilisiirto_KotimaanMaksuAloitaEra(tiedosto_, vb::dateText(maksut.value(QStringLiteral("Maksupäivä")).toDateTime()),
-                                               tiedot_.maksajanNimi, tiedot_.palvelutunnus, tulos_.maksajanIBAN,
-                                               tulos_.maksajanBIC);
+        SEPA_Tilisiirto_KotimaanMaksuAloitaEra(
+            tiedosto_, vb::dateText(maksut.value(QStringLiteral("Maksupäivä")).toDateTime()), tiedot_.maksajanNimi,
+            tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
         for (const int rivi : rivit) {
             maksut.setAbsolutePosition(rivi);
             if (const std::optional<SepaLoppu> kesken = maksu(maksut)) return kesken;
@@ -179,8 +182,9 @@ private:
         const QString iban = fe_IlmanValilyonteja(teksti(rivi, QStringLiteral("IBAN")));
         if (!fe_TarkistaIBAN(iban)) {
             kerro(QStringLiteral("Ostolaskua ") + teksti(rivi, QStringLiteral("Myyjä")) + u' '
-                  + vb::Format(rivi.value(QStringLiteral("Summa"))) + lf + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska")
-                  + lf + QStringLiteral("IBAN-tilinumero ") + iban + QStringLiteral(" on virheellinen.") + lf);
+                  + vb::Format(rivi.value(QStringLiteral("Summa"))) + lf
+                  + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska") + lf + QStringLiteral("IBAN-tilinumero ")
+                  + iban + QStringLiteral(" on virheellinen.") + lf);
             return std::nullopt;
         }
         if (!tiedot_.alaHuomautaUlkomIBAN && !jatketaanTilistaHuolimatta(rivi, iban))
@@ -200,8 +204,9 @@ private:
         if (tili.trimmed().isEmpty() || iban == fe_IlmanValilyonteja(fe_IBAN(tili, 1))) return true;
         return kerro(QStringLiteral("Ostolaskun ") + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" / ")
                          + teksti(rivi, QStringLiteral("Laskunnumero")) + QStringLiteral(" / IBAN ")
-                         + teksti(rivi, QStringLiteral("IBAN")) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ")
-                         + tili + lf + QStringLiteral("Jatketaanko silti?"),
+                         + teksti(rivi, QStringLiteral("IBAN"))
+                         + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili + lf
+                         + QStringLiteral("Jatketaanko silti?"),
                      ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes;
     }
@@ -230,8 +235,9 @@ void tulostaMaksut(const SepaTulos& tulos)
 {
     jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY [Maksupäivä]"));
-    PaperilleSEPAmaksut(*rs, QStringLiteral("IBAN   ") + fe_ryhmittele(tulos.maksajanIBAN, 4)
-                                  + QStringLiteral("          BIC   ") + tulos.maksajanBIC);
+    PaperilleSEPAmaksut(*rs,
+                        QStringLiteral("IBAN   ") + fe_ryhmittele(tulos.maksajanIBAN, 4)
+                            + QStringLiteral("          BIC   ") + tulos.maksajanBIC);
 }
 
 }  // namespace
@@ -251,8 +257,8 @@ SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
 void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
                           const SepaLopuksi& lopuksi)
 {
-    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00")) + u' '
-               + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
+    ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
+               + u' ' + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
                + QString::number(tulos.lukumaara) + QStringLiteral(" kpl"));
     kysyJaTallennaMaksut(vertailupaiva);
     if (lopuksi.tarjoaPaperille
@@ -270,11 +276,11 @@ void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, 
 void PaperilleSEPAmaksut(jet::Recordset& rs, const QString& otsikko2)
 {
     trapped(9550, "frmSEPAtilisiirto", "PaperilleSEPAmaksut", [&] {
-        se_RsPaperilleVakio(rs, QStringLiteral("SEPA-maksujen C2B XML-tiedosto"), otsikko2, QString(),
-                            QStringLiteral("Saaja;0;0;0;0;Lsno;Lspvm;0;Viite;0;IBAN;BIC;0;0;0;0;0;Maksu €;0;0;0;Maksupvm;0;0"),
-                            QStringLiteral("4;0;0;0;0;1.5;1.8;0;5.2;0;4.5;1.8;0;0;0;0;0;3;0;0;0;2;0;0"),
-                            QStringLiteral("v;0;0;0;0;v;v;0;v;0;v;v;0;0;0;0;0;0.00;0;0;0;o;0;0"), QString(), 0, QString(),
-                            false, true);
+        se_RsPaperilleVakio(
+            rs, QStringLiteral("SEPA-maksujen C2B XML-tiedosto"), otsikko2, QString(),
+            QStringLiteral("Saaja;0;0;0;0;Lsno;Lspvm;0;Viite;0;IBAN;BIC;0;0;0;0;0;Maksu €;0;0;0;Maksupvm;0;0"),
+            QStringLiteral("4;0;0;0;0;1.5;1.8;0;5.2;0;4.5;1.8;0;0;0;0;0;3;0;0;0;2;0;0"),
+            QStringLiteral("v;0;0;0;0;v;v;0;v;0;v;v;0;0;0;0;0;0.00;0;0;0;o;0;0"), QString(), 0, QString(), false, true);
     });
 }
 

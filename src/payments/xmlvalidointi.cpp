@@ -87,7 +87,8 @@ QString zenviraKansio()
 
 void avaaAsennussivu()
 {
-    const QString osoite = fe_LueAsetus(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), {}, ohjeavain::xmlvalidaattorilataus);
+    const QString osoite =
+        fe_LueAsetus(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), {}, ohjeavain::xmlvalidaattorilataus);
     if (!osoite.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return;
     if (const auto& avaa = core::hooks().openHelpPage) avaa(ohjeavain::xmlvalidaattorilataus);
 }

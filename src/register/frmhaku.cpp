@@ -37,8 +37,10 @@ void etsi(jet::Recordset& rs, int indeksi, const QString& ehto)
         const QString kysymys = indeksi == 1 ? QStringLiteral("Ei löytynyt. Haetaanko alusta?")
                                              : QStringLiteral("Ei löytynyt. Haetaanko lopusta?");
         if (ui::MsgBox(kysymys, ui::vbYesNo) != ui::vbYes) return;
-        if (indeksi == 1) rs.findFirst(ehto);
-        else rs.findLast(ehto);
+        if (indeksi == 1)
+            rs.findFirst(ehto);
+        else
+            rs.findLast(ehto);
         if (!rs.noMatch()) return;
     }
     ui::MsgBox(QStringLiteral("Ei Löytynyt"));
@@ -46,8 +48,7 @@ void etsi(jet::Recordset& rs, int indeksi, const QString& ehto)
 
 }  // namespace
 
-frmHaku::frmHaku()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmHaku::frmHaku() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmHaku"));
     setWindowTitle(QStringLiteral("Haku"));
@@ -99,9 +100,9 @@ void frmHaku::rakennaSql()
     asettelu->addWidget(viiva);
     txtSQL_ = ui::control<QPlainTextEdit>(this, QStringLiteral("txtSQL"));
     lstSQL_ = ui::control<QListWidget>(this, QStringLiteral("lstSQL"));
-    auto* Label4 = ui::control<QLabel>(
-        this, QStringLiteral("Label4"),
-        QStringLiteral("SQL ehto (esim [Tavaran selostus] LIKE '2020*' ORDER BY [Myyjän nimi]"));
+    auto* Label4 =
+        ui::control<QLabel>(this, QStringLiteral("Label4"),
+                            QStringLiteral("SQL ehto (esim [Tavaran selostus] LIKE '2020*' ORDER BY [Myyjän nimi]"));
     Label4->setBuddy(txtSQL_);
     auto* Label5 = ui::control<QLabel>(this, QStringLiteral("Label5"), QStringLiteral("Valitse kaksoisnapsauttamalla"));
     Label5->setBuddy(lstSQL_);
@@ -109,7 +110,8 @@ void frmHaku::rakennaSql()
     asettelu->addWidget(txtSQL_, 1);
     asettelu->addWidget(Label5);
     asettelu->addWidget(lstSQL_, 1);
-    auto* cmdSQL = ui::control<QPushButton>(this, QStringLiteral("cmdSQL"), QStringLiteral("Näytä SQL-kyselyn &tulosjoukko "));
+    auto* cmdSQL =
+        ui::control<QPushButton>(this, QStringLiteral("cmdSQL"), QStringLiteral("Näytä SQL-kyselyn &tulosjoukko "));
     cmdSQL->setAutoDefault(false);
     connect(cmdSQL, &QPushButton::clicked, this, &frmHaku::cmdSQL_Click);
     connect(lstSQL_, &QListWidget::itemDoubleClicked, this, &frmHaku::lstSQL_DblClick);
@@ -139,8 +141,9 @@ void frmHaku::alusta()
         }
         lstKentta_->setCurrentIndex(-1);
         lstOperaattori_->clear();
-        lstOperaattori_->addItems({QStringLiteral("="), QStringLiteral("LIKE"), QStringLiteral(">"), QStringLiteral(">="),
-                                   QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>")});
+        lstOperaattori_->addItems({QStringLiteral("="), QStringLiteral("LIKE"), QStringLiteral(">"),
+                                   QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<="),
+                                   QStringLiteral("<>")});
         lstOperaattori_->setCurrentIndex(1);
         txtEhto_->setText(QStringLiteral("*"));
         se_LueLomakkeenOletukset(tilatiedosto(), this);
@@ -208,7 +211,8 @@ void frmHaku::reject()
 void frmHaku::lstSQL_DblClick()
 {
     if (!lstSQL_->currentItem()) return;
-    txtSQL_->setPlainText(txtSQL_->toPlainText() + QStringLiteral(" [") + lstSQL_->currentItem()->text() + QLatin1Char(']'));
+    txtSQL_->setPlainText(txtSQL_->toPlainText() + QStringLiteral(" [") + lstSQL_->currentItem()->text()
+                          + QLatin1Char(']'));
 }
 
 void NaytaHakuIkkuna()

@@ -67,7 +67,8 @@ QStringList kenttienNimet(const jet::Recordset& rivi)
 QStringList arvot(const jet::Recordset& rivi)
 {
     QStringList tekstit;
-    for (int i = 0; i < rivi.fieldCount(); ++i) tekstit << (rivi.value(i).isNull() ? QString() : vb::Format(rivi.value(i)));
+    for (int i = 0; i < rivi.fieldCount(); ++i)
+        tekstit << (rivi.value(i).isNull() ? QString() : vb::Format(rivi.value(i)));
     return tekstit;
 }
 
@@ -108,9 +109,10 @@ frmKoHakutulos::frmKoHakutulos()
     grdHakutulos_->setModel(malli_);
     grdHakutulos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(grdHakutulos_, &QTableView::doubleClicked, this, &frmKoHakutulos::valittu);
-    connect(grdHakutulos_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& nykyinen) {
-        if (nykyinen.isValid() && tulos()) tulos()->setAbsolutePosition(nykyinen.row());
-    });
+    connect(grdHakutulos_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& nykyinen) {
+                if (nykyinen.isValid() && tulos()) tulos()->setAbsolutePosition(nykyinen.row());
+            });
 
     auto* cmdValitse = ui::control<QPushButton>(this, QStringLiteral("cmdValitse"), QStringLiteral("&Valitse"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
@@ -139,8 +141,8 @@ void frmKoHakutulos::rakennaValikot()
                    [this] { mnuPaperille_Click(); });
     valikot::kohta(tulosta, QStringLiteral("mnuVierekkain"), QStringLiteral("Rivit &vierekkäin, Kentät allekkain (N)"),
                    [this] { mnuVierekkain_Click(); });
-    valikot::kohta(tulosta, QStringLiteral("mnuYksiRivi"), QStringLiteral("&Yksi rivi paperille (Kentät allekkain, A4)"),
-                   [this] { mnuYksiRivi_Click(); });
+    valikot::kohta(tulosta, QStringLiteral("mnuYksiRivi"),
+                   QStringLiteral("&Yksi rivi paperille (Kentät allekkain, A4)"), [this] { mnuYksiRivi_Click(); });
     valikot::kohta(tulosta, QStringLiteral("mnuKaikkiRivit"), QStringLiteral("&Kaikki rivit paperille (A4 per rivi)"),
                    [this] { mnuKaikkiRivit_Click(); });
     valikot::kohta(tulosta, QStringLiteral("mnuLeikepoydalle"), QStringLiteral("&Leikepöydälle listamuodossa"),
@@ -163,7 +165,8 @@ void frmKoHakutulos::rakennaPiilotetut()
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedostoPiilo"), QStringLiteral("&Tiedosto"));
     valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."));
     valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."));
-    QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaHakutulos"), QStringLiteral("&Tallenna hakutulos"));
+    QMenu* tallenna =
+        valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaHakutulos"), QStringLiteral("&Tallenna hakutulos"));
     valikot::tulossa(tallenna, QStringLiteral("mnuToiseksiKortistoksi"), QStringLiteral("&Toiseksi kortistoksi..."));
     valikot::kohta(tallenna, QStringLiteral("mnuDosMuotoon"), QStringLiteral("&DOS-muotoon..."),
                    [] { TallennaDOSkortistoksi(QStringLiteral("hakutulos")); });
@@ -283,7 +286,8 @@ void frmKoHakutulos::mnuYksiRivi_Click()
 void frmKoHakutulos::mnuKaikkiRivit_Click()
 {
     if (ui::MsgBox(QStringLiteral("Tulostetaan kaikki rivit paperille, yksi rivi per A4"), ui::vbYesNo,
-                   QStringLiteral("KORTTEINA PAPERILLE")) != ui::vbYes)
+                   QStringLiteral("KORTTEINA PAPERILLE"))
+        != ui::vbYes)
         return;
     const auto rs = tulos()->clone();
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) fpaperille(*rs);

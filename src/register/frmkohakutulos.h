@@ -16,7 +16,7 @@ class Recordset;
 namespace ui {
 class DataControl;
 class RecordsetModel;
-}
+}  // namespace ui
 
 class frmKoHakutulos : public QWidget, public ui::LoadedWindow<frmKoHakutulos> {
     Q_OBJECT

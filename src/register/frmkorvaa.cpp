@@ -1,13 +1,13 @@
 #include "register/frmkorvaa.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "register/komuokkaa.h"
 #include "register/kotiedosto.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +59,8 @@ void frmKorvaa::cmdOK_Click()
         }
         const QString vanha = txtVanha_->text();
         const QString uusi = txtUusi_->text();
-        const QString kysymys = QStringLiteral("Korvaan tekstin '%1'\ntekstillä '%2'\nkentässä '%3'.\nKorvataanko?").arg(vanha, uusi, kentta);
+        const QString kysymys = QStringLiteral("Korvaan tekstin '%1'\ntekstillä '%2'\nkentässä '%3'.\nKorvataanko?")
+                                    .arg(vanha, uusi, kentta);
         if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Korvaa teksti")) != ui::vbYes) {
             reject();
             return;

@@ -1,9 +1,9 @@
 #include "register/frmlisaamyyja.h"
 
+#include "common/pankkitilit.h"
+#include "core/errortrap.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
-#include "core/errortrap.h"
-#include "common/pankkitilit.h"
 #include "register/koastuote.h"
 #include "register/tilitaydennys.h"
 #include "reports/myyjatilastot.h"
@@ -71,7 +71,8 @@ void frmLisaaMyyja::cmdOK_Click()
         ui::BusyCursor odota;
         QCoreApplication::processEvents();
         if (laatikonTeksti(myyjakentta::tili).trimmed().isEmpty())
-            asetaLaatikko(myyjakentta::tili, fe_selvatili(laatikonTeksti(myyjakentta::iban).mid(4).remove(QLatin1Char(' '))));
+            asetaLaatikko(myyjakentta::tili,
+                          fe_selvatili(laatikonTeksti(myyjakentta::iban).mid(4).remove(QLatin1Char(' '))));
         asetaLaatikko(numero, tallennaRivi());
         palautaLaskunsyottoon();
         accept();

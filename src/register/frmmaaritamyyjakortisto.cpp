@@ -1,9 +1,9 @@
 #include "register/frmmaaritamyyjakortisto.h"
 
-#include "platform/ui/window_helpers.h"
-#include "core/otsikko_ikkunat.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +19,14 @@ QString mykortOma()
 }  // namespace
 
 frmMaaritaMyyjakortisto::frmMaaritaMyyjakortisto(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMaaritaMyyjakortisto"));
     ui::setCaption(this, QStringLiteral("Määritä myyjäkortisto"));
-    auto* lblPolku = ui::control<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Myyjäkortiston polkumääritys"));
+    auto* lblPolku =
+        ui::control<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Myyjäkortiston polkumääritys"));
     txtPolku_ = ui::control<QLineEdit>(this, QStringLiteral("txtPolku"));
     txtPolku_->setMinimumWidth(420);
     lblPolku->setBuddy(txtPolku_);

@@ -6,8 +6,9 @@
 #include <QVBoxLayout>
 
 frmMykortvinkki::frmMykortvinkki()
-    : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr,
+              Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMykortvinkki"));
     ui::setCaption(this, QStringLiteral("Vinkki"));

@@ -29,7 +29,7 @@ constexpr Muoto muotovalinnat[] = {
     {"1 desim., yhteenlasku", "0.0"},   {"2 desim., yhteenlasku", "0.00"},  {"yhteenlasku", "."},
 };
 
-constexpr double sarakevali = 0.1;   // cm between columns
+constexpr double sarakevali = 0.1;  // cm between columns
 constexpr double kirjoittimenReunus = 1.5;
 
 // The rows' items, each followed by ";".
@@ -45,7 +45,8 @@ QString lista(const QList<W*>& rivit, F kohta)
 
 QString omanTulosteenMuoto(int valinta)
 {
-    return valinta >= 0 && valinta < int(std::size(muotovalinnat)) ? QString::fromLatin1(muotovalinnat[valinta].koodi) : QString();
+    return valinta >= 0 && valinta < int(std::size(muotovalinnat)) ? QString::fromLatin1(muotovalinnat[valinta].koodi)
+                                                                   : QString();
 }
 
 frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -70,12 +71,13 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
     for (const Muoto& m : muotovalinnat) valinnat << QString::fromUtf8(m.valinta);
 
     auto* rivit = new QGridLayout;
-    const QStringList otsikot{QStringLiteral("Kenttä"), QStringLiteral("Otsikko"), QStringLiteral("Leveys cm"), QStringLiteral("Tab.ohje")};
+    const QStringList otsikot{QStringLiteral("Kenttä"), QStringLiteral("Otsikko"), QStringLiteral("Leveys cm"),
+                              QStringLiteral("Tab.ohje")};
     for (int s = 0; s < otsikot.size(); ++s)
         rivit->addWidget(ui::control<QLabel>(this, QStringLiteral("lblSarake%1").arg(s + 1), otsikot[s]), 0, s);
     for (int i = 0; i < sarakkeita; ++i) {
         auto* kentta = ui::arrayControl<QComboBox>(this, QStringLiteral("lstKentta"), i);
-        kentta->setMinimumWidth(170);   // long field names such as "SellerPartyIdentifier"
+        kentta->setMinimumWidth(170);  // long field names such as "SellerPartyIdentifier"
         kentta->addItems(kenttienNimet);
         kentta->setCurrentIndex(-1);
         auto* otsikko = ui::arrayControl<QLineEdit>(this, QStringLiteral("txtOtsikko"), i);
@@ -99,7 +101,8 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
     auto* yhteensa = new QHBoxLayout;
     pnlLeveysYhteensa_ = ui::totalPanel(this, QStringLiteral("pnlLeveysYhteensa"));
     pnlKirjoittimenLeveys_ = ui::totalPanel(this, QStringLiteral("pnlKirjoittimenLeveys"));
-    auto* lblYhteensa = ui::control<QLabel>(this, QStringLiteral("lblLeveysYhteensa"), QStringLiteral("Leveys yhteensä"));
+    auto* lblYhteensa =
+        ui::control<QLabel>(this, QStringLiteral("lblLeveysYhteensa"), QStringLiteral("Leveys yhteensä"));
     yhteensa->addStretch();
     yhteensa->addWidget(lblYhteensa);
     yhteensa->addWidget(pnlLeveysYhteensa_);
@@ -114,7 +117,8 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
     ui::addLabelledRow(fontti, QStringLiteral("lblFonttikoko"), QStringLiteral("Fonttikoko"), txtFonttikoko_);
 
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&Tulosta"));
-    auto* cmdTestituloste = ui::control<QPushButton>(this, QStringLiteral("cmdTestituloste"), QStringLiteral("T&estituloste"));
+    auto* cmdTestituloste =
+        ui::control<QPushButton>(this, QStringLiteral("cmdTestituloste"), QStringLiteral("T&estituloste"));
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("T&allenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdOK->setDefault(true);
@@ -137,11 +141,26 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
     LaskeLeveysYhteensa();
 }
 
-QString frmOmatuloste::txtMenuNimi() const { return txtMenuNimi_->text(); }
-QString frmOmatuloste::txtPaaotsikko() const { return txtPaaotsikko_->text(); }
-QString frmOmatuloste::txtOtsikko2() const { return txtOtsikko2_->text(); }
-QString frmOmatuloste::txtOtsikko3() const { return txtOtsikko3_->text(); }
-QString frmOmatuloste::txtFonttikoko() const { return txtFonttikoko_->text(); }
+QString frmOmatuloste::txtMenuNimi() const
+{
+    return txtMenuNimi_->text();
+}
+QString frmOmatuloste::txtPaaotsikko() const
+{
+    return txtPaaotsikko_->text();
+}
+QString frmOmatuloste::txtOtsikko2() const
+{
+    return txtOtsikko2_->text();
+}
+QString frmOmatuloste::txtOtsikko3() const
+{
+    return txtOtsikko3_->text();
+}
+QString frmOmatuloste::txtFonttikoko() const
+{
+    return txtFonttikoko_->text();
+}
 
 QString frmOmatuloste::kentat() const
 {

@@ -1,8 +1,8 @@
 #include "register/frmostotmyyjalta.h"
 
+#include "common/paivamaarat.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
-#include "common/paivamaarat.h"
 
 #include <QDate>
 #include <QEvent>

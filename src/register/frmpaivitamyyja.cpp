@@ -1,8 +1,8 @@
 #include "register/frmpaivitamyyja.h"
 
+#include "core/errortrap.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
-#include "core/errortrap.h"
 
 #include <QLineEdit>
 
@@ -36,8 +36,8 @@ bool frmPaivitaMyyja::Form_Load()
     return trapped(0, lomakkeenNimi, "Form_Load", false, [this] {
         rakennaLaatikot();
         jet::Database kanta = avaaMyyjakortisto();
-        const auto rs = myyjanRivi(kanta, laskunsyotto().teksti(QStringLiteral("txtMyyjanNumero")),
-                                   jet::RecordsetType::Snapshot);
+        const auto rs =
+            myyjanRivi(kanta, laskunsyotto().teksti(QStringLiteral("txtMyyjanNumero")), jet::RecordsetType::Snapshot);
         if (!rs->hasCurrentRecord()) return false;
         for (int kentta = 0; kentta < rs->fieldCount(); ++kentta) asetaLaatikko(kentta, rs->value(kentta).toString());
         taytaLaskunsyotosta();

@@ -2,6 +2,11 @@
 
 #include "common/euro.h"
 #include "common/leikepoyta.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "core/valikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/data_control.h"
@@ -10,18 +15,13 @@
 #include "platform/ui/window_helpers.h"
 #include "register/frmtarrat.h"
 #include "register/hintalaput_ikkunat.h"
-#include "register/osakortisto.h"
 #include "register/jarjestys_ikkunat.h"
 #include "register/komuokkaa.h"
 #include "register/kortistoikkuna.h"
 #include "register/kortistovalikot_ikkunat.h"
 #include "register/kotiedosto.h"
+#include "register/osakortisto.h"
 #include "register/rivitila.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/valikko_ikkunat.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -50,10 +50,12 @@ frmRajattu::frmRajattu()
     grdRajattu_ = ui::gridFillingPanel(paneeli, QStringLiteral("grdRajattu"));
     malli_ = new ui::RecordsetModel(this);
     grdRajattu_->setModel(malli_);
-    connect(grdRajattu_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& nykyinen) {
-        const auto& rs = rsRajattu();
-        if (rs && nykyinen.row() >= 0 && nykyinen.row() < rs->recordCount()) rs->setAbsolutePosition(nykyinen.row());
-    });
+    connect(grdRajattu_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& nykyinen) {
+                const auto& rs = rsRajattu();
+                if (rs && nykyinen.row() >= 0 && nykyinen.row() < rs->recordCount())
+                    rs->setAbsolutePosition(nykyinen.row());
+            });
     grdRajattu_->setAcceptDrops(true);
     grdRajattu_->viewport()->setAcceptDrops(true);
     grdRajattu_->viewport()->installEventFilter(this);
@@ -82,9 +84,12 @@ void frmRajattu::rakennaValikot()
 {
     auto* palkki = static_cast<QMenuBar*>(layout()->menuBar());
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
-    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."), [] { TiedostoUusi(); });
-    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."), [] { TiedostoAvaa(); });
-    QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaOsakortisto"), QStringLiteral("&Tallenna osakortisto"));
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."),
+                   [] { TiedostoUusi(); });
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."),
+                   [] { TiedostoAvaa(); });
+    QMenu* tallenna = valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaOsakortisto"),
+                                          QStringLiteral("&Tallenna osakortisto"));
     valikot::kohta(tallenna, QStringLiteral("mnuTallennaToiseksi"), QStringLiteral("&Toiseksi kortistoksi..."),
                    [] { TallennaToiseksiKortistoksi(); });
     valikot::kohta(tallenna, QStringLiteral("mnuTallennaDos"), QStringLiteral("&DOS-muotoon..."),
@@ -95,9 +100,11 @@ void frmRajattu::rakennaValikot()
     QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
     valikot::kohta(muokkaa, QStringLiteral("mnuKopioi"), QStringLiteral("&Kopioi leikepöydälle"),
                    [this] { se_RsLeikepoydalle(*malli_->recordset()->clone()); });
-    valikot::kohta(muokkaa, QStringLiteral("mnuKopioiSahkopostit"), QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"),
+    valikot::kohta(muokkaa, QStringLiteral("mnuKopioiSahkopostit"),
+                   QStringLiteral("Kopioi sähköpostiosoitteet leikepöydälle"),
                    [this] { KopioiSahkopostiosoitteetLeikepoydalle(*rsRajattu()); });
-    valikot::kohta(muokkaa, QStringLiteral("mnuLiita"), QStringLiteral("&Liitä leikepöydältä"), [this] { mnuLiita_Click(); });
+    valikot::kohta(muokkaa, QStringLiteral("mnuLiita"), QStringLiteral("&Liitä leikepöydältä"),
+                   [this] { mnuLiita_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuPoistaOsakortistosta"), QStringLiteral("&Poista osakortistosta..."),
                    [this] { RajatutMuokkaaPoista(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuTyhjenna"), QStringLiteral("&Tyhjennä osakortisto..."),
@@ -107,7 +114,8 @@ void frmRajattu::rakennaValikot()
         naytaJarjesta();
     });
     muokkaa->addSeparator();
-    valikot::kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
+    valikot::kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"),
+                   [this] { se_AvaaGridSarat(this); });
 
     QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
     valikot::kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"), [this] {
@@ -115,8 +123,11 @@ void frmRajattu::rakennaValikot()
         if (rs->recordCount() > 0) rs->moveFirst();
         tarratArkille(rs);
     });
-    valikot::kohta(tulosta, QStringLiteral("mnuTarrat"), QStringLiteral("&Tarrat..."), [] { frmTarrat::nayta(); })->setVisible(false);
-    for (const auto& [nimi, otsikko] : {std::pair{"mnuTarratMatriisille", "Tarrat &matriisille ..."}, std::pair{"mnuOsoitteisto", "&Osoitteisto"}})
+    valikot::kohta(tulosta, QStringLiteral("mnuTarrat"), QStringLiteral("&Tarrat..."), [] {
+        frmTarrat::nayta();
+    })->setVisible(false);
+    for (const auto& [nimi, otsikko] :
+         {std::pair{"mnuTarratMatriisille", "Tarrat &matriisille ..."}, std::pair{"mnuOsoitteisto", "&Osoitteisto"}})
         valikot::tulossa(tulosta, QString::fromLatin1(nimi), QString::fromUtf8(otsikko))->setVisible(false);
 
     omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"), QStringLiteral("frmRajattu"));
@@ -196,7 +207,8 @@ void frmRajattu::mnuLiita_Click()
 void frmRajattu::RajatutMuokkaaPoista()
 {
     trapped(0, "KoMuokkaa", "RajatutMuokkaaPoista", [&] {
-        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin/kortin valittujen joukosta."), ui::vbOKCancel) != ui::vbOK) return;
+        if (ui::MsgBox(QStringLiteral("Poistan tämän rivin/kortin valittujen joukosta."), ui::vbOKCancel) != ui::vbOK)
+            return;
         ui::BusyCursor odota;
         poistaNykyinenRivi(*rsRajattu());
         malli_->reload();

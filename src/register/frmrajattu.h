@@ -17,7 +17,7 @@ class Recordset;
 namespace ui {
 class DataControl;
 class RecordsetModel;
-}
+}  // namespace ui
 
 class frmRajattu : public QWidget, public ui::LoadedWindow<frmRajattu> {
     Q_OBJECT

@@ -1,13 +1,13 @@
 #include "register/frmrajaus.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmrajattu.h"
 #include "register/kortistovalikot_ikkunat.h"
 #include "register/osakortisto.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,11 +39,12 @@ frmRajaus::frmRajaus(QWidget* parent)
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(ehto);
-    const QStringList vinkit{QStringLiteral("Esim. Paikka >= 20000"),
-                             QStringLiteral("Vinkki: LIKE-operaattorin kanssa käytetään tähtiä * ja/tai kysymysmerkkejä ?"),
-                             QStringLiteral("*:n paikalla voi olla mitä tahansa tekstiä"),
-                             QStringLiteral("?:paikalla voi olla yksi kirjain tai numero"),
-                             QStringLiteral("Esim. J?ha* löytää Juhan, Juhanin ja Johanneksen")};
+    const QStringList vinkit{
+        QStringLiteral("Esim. Paikka >= 20000"),
+        QStringLiteral("Vinkki: LIKE-operaattorin kanssa käytetään tähtiä * ja/tai kysymysmerkkejä ?"),
+        QStringLiteral("*:n paikalla voi olla mitä tahansa tekstiä"),
+        QStringLiteral("?:paikalla voi olla yksi kirjain tai numero"),
+        QStringLiteral("Esim. J?ha* löytää Juhan, Juhanin ja Johanneksen")};
     for (int i = 0; i < vinkit.size(); ++i)
         asettelu->addWidget(ui::control<QLabel>(this, QStringLiteral("lblVinkki%1").arg(i + 1), vinkit[i]));
     asettelu->addWidget(Toiminta);

@@ -1,14 +1,14 @@
 #include "register/frmrajaussql.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmrajattu.h"
 #include "register/kortistovalikot_ikkunat.h"
 #include "register/osakortisto.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -42,14 +42,14 @@ QListWidget* vetolista(QWidget* ikkuna, const QString& nimi, const QStringList& 
 
 }  // namespace
 
-frmRajausSQL::frmRajausSQL()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmRajausSQL::frmRajausSQL() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmRajausSQL"));
     ui::setCaption(this, QStringLiteral("Valitse osajoukko"));
-    auto* ohje = ui::control<QLabel>(this, QStringLiteral("lblOhje"),
-                                     QStringLiteral("Syötä valintaehto SQL-lauseena, esim. [Nimi] LIKE 'Sarvela*'  (vedä ja pudota "
-                                                    "ehtoja oikealla olevista kentistä)"));
+    auto* ohje = ui::control<QLabel>(
+        this, QStringLiteral("lblOhje"),
+        QStringLiteral("Syötä valintaehto SQL-lauseena, esim. [Nimi] LIKE 'Sarvela*'  (vedä ja pudota "
+                       "ehtoja oikealla olevista kentistä)"));
     ohje->setWordWrap(true);
     auto* ehdot = new QGridLayout;
     for (int i = 0; i < 10; ++i) {
@@ -59,20 +59,23 @@ frmRajausSQL::frmRajausSQL()
         auto* nappi = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdOK"), i,
                                                     i == 0 ? QStringLiteral("&Suorita") : QStringLiteral("Suorita"));
         connect(nappi, &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
-        ehdot->addWidget(ui::control<QLabel>(this, QStringLiteral("lblRajaus%1").arg(i + 1), QStringLiteral("Rajaus %1:").arg(i + 1)), i, 0);
+        ehdot->addWidget(ui::control<QLabel>(this, QStringLiteral("lblRajaus%1").arg(i + 1),
+                                             QStringLiteral("Rajaus %1:").arg(i + 1)),
+                         i, 0);
         ehdot->addWidget(laatikko, i, 1);
         ehdot->addWidget(nappi, i, 2);
     }
     QStringList kentat;
     if (gKortistoRs)
-        for (const jet::FieldDef& kentta : gKortistoRs->fields()) kentat << QLatin1Char('[') + kentta.name + QLatin1Char(']');
+        for (const jet::FieldDef& kentta : gKortistoRs->fields())
+            kentat << QLatin1Char('[') + kentta.name + QLatin1Char(']');
     listat_ = {vetolista(this, QStringLiteral("lstKentta"), kentat),
                vetolista(this, QStringLiteral("lstOperaattori"),
                          {QStringLiteral("="), QStringLiteral("LIKE '**'"), QStringLiteral(">"), QStringLiteral(">="),
                           QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>")}),
                vetolista(this, QStringLiteral("lstConcat"),
-                         {QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("AND NOT"), QStringLiteral("OR NOT"),
-                          QStringLiteral("NOT")})};
+                         {QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("AND NOT"),
+                          QStringLiteral("OR NOT"), QStringLiteral("NOT")})};
     auto* listarivi = new QGridLayout;
     const QStringList otsikot{QStringLiteral("&Kenttä:"), QStringLiteral("&Ehto"), QStringLiteral("&Yhdistä")};
     for (int i = 0; i < listat_.size(); ++i) {
@@ -94,7 +97,8 @@ frmRajausSQL::frmRajausSQL()
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("&Tallenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdTallenna->setDefault(true);
-    connect(cmdTallenna, &QPushButton::clicked, this, [this] { trapped(0, "frmRajausSQL", "cmdTallenna_Click", [&] { tallennakentat(); }); });
+    connect(cmdTallenna, &QPushButton::clicked, this,
+            [this] { trapped(0, "frmRajausSQL", "cmdTallenna_Click", [&] { tallennakentat(); }); });
     connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* asettelu = new QVBoxLayout(this);

@@ -2,7 +2,11 @@
 
 #include "common/iban.h"
 #include "common/leikepoyta.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/numerot.h"
+#include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
@@ -23,10 +27,6 @@
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register/tilitaydennys.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +54,8 @@ QMenu* valikko(QMenuBar* palkki, const QString& nimi, const QString& otsikko)
 // the entry stays disabled.
 QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std::function<void()> toiminto = {})
 {
-    return toiminto ? valikot::kohta(valikko, nimi, otsikko, std::move(toiminto)) : valikot::tulossa(valikko, nimi, otsikko);
+    return toiminto ? valikot::kohta(valikko, nimi, otsikko, std::move(toiminto))
+                    : valikot::tulossa(valikko, nimi, otsikko);
 }
 
 QString tekstina(const QVariant& arvo)
@@ -107,7 +108,8 @@ frmRivitila::frmRivitila()
     grdRivitila_ = ui::gridFillingPanel(SSPanel1, QStringLiteral("grdRivitila"));
     malli_ = new ui::RecordsetModel(this);
     malli_->setNewRowLine(true);
-    malli_->setBeforeStore([this](int rivi, int sarake, QVariant& arvo) { return grdRivitila_BeforeColUpdate(rivi, sarake, arvo); });
+    malli_->setBeforeStore(
+        [this](int rivi, int sarake, QVariant& arvo) { return grdRivitila_BeforeColUpdate(rivi, sarake, arvo); });
     malli_->setAfterStore([this](int rivi, int sarake) { grdRivitila_AfterColUpdate(rivi, sarake); });
     malli_->setAfterInsert([this](int) { grdRivitila_AfterInsert(); });
     grdRivitila_->setModel(malli_);
@@ -139,8 +141,9 @@ void frmRivitila::rakennaValikot()
         YhdistaDOSkortisto();
         paivitaRivit();
     });
-    kohta(tiedosto, QStringLiteral("mnuTallennaDos"), QStringLiteral("&Tallenna DOS-kortistoksi..."),
-          [] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); })->setVisible(false);
+    kohta(tiedosto, QStringLiteral("mnuTallennaDos"), QStringLiteral("&Tallenna DOS-kortistoksi..."), [] {
+        TallennaDOSkortistoksi(QStringLiteral("rivitila"));
+    })->setVisible(false);
     kohta(tiedosto, QStringLiteral("mnuYhdistaCsv"), QStringLiteral("Yhdistä &csv-tiedosto..."), [this] {
         se_RsYhdistaCsv(*gKortistoRs);
         paivitaRivit();
@@ -169,10 +172,10 @@ void frmRivitila::rakennaValikot()
     kohta(muokkaa, QStringLiteral("mnuKorvaaRivinvaihdot"), QStringLiteral("Ko&rvaa enter ja sarkain tyhjällä..."),
           [this] { mnuKorvaaRivinvaihdot_Click(); });
     kohta(muokkaa, QStringLiteral("mnuLisaaEteen"), QStringLiteral("Lisää e&teen"), [this] { mnuLisaaEteen_Click(); });
-    mnuTilistaIbanJaBic_ = kohta(muokkaa, QStringLiteral("mnuTilistaIbanJaBic"), QStringLiteral("Tilistä IBAN ja BIC..."),
-                                 [this] { mnuTilistaIbanJaBic_Click(); });
-    mnuVertaaTiliJaIban_ = kohta(muokkaa, QStringLiteral("mnuVertaaTiliJaIban"), QStringLiteral("Vertaa suomitili ja IBAN"),
-                                 [this] { mnuVertaaTiliJaIban_Click(); });
+    mnuTilistaIbanJaBic_ = kohta(muokkaa, QStringLiteral("mnuTilistaIbanJaBic"),
+                                 QStringLiteral("Tilistä IBAN ja BIC..."), [this] { mnuTilistaIbanJaBic_Click(); });
+    mnuVertaaTiliJaIban_ = kohta(muokkaa, QStringLiteral("mnuVertaaTiliJaIban"),
+                                 QStringLiteral("Vertaa suomitili ja IBAN"), [this] { mnuVertaaTiliJaIban_Click(); });
     muokkaa->addSeparator();
     mnuPoista_ = kohta(muokkaa, QStringLiteral("mnuPoista"), QStringLiteral("&Poista"), [this] { mnuPoista_Click(); });
     kohta(muokkaa, QStringLiteral("mnuJarjestaValiaikaisesti"), QStringLiteral("Järjestä &väliaikaisesti..."), [] {
@@ -181,7 +184,8 @@ void frmRivitila::rakennaValikot()
     })->setVisible(false);
     kohta(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä..."), [] { AakkostaPysyvasti(); });
     muokkaa->addSeparator();
-    kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"), [this] { se_AvaaGridSarat(this); });
+    kohta(muokkaa, QStringLiteral("mnuNaytaSarat"), QStringLiteral("&Näytä kaikki sarat"),
+          [this] { se_AvaaGridSarat(this); });
 
     QMenu* tulosta = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
     kohta(tulosta, QStringLiteral("mnuTarratArkille"), QStringLiteral("tarrat &arkille"), [] {
@@ -194,8 +198,10 @@ void frmRivitila::rakennaValikot()
     omatulostevalikko(palkki, QStringLiteral("mnuOmatulosteAk1"), QStringLiteral("frmRivitila"));
 
     QMenu* osakortisto = valikko(palkki, QStringLiteral("mnuOsakortisto"), QStringLiteral("&Osakortisto"));
-    kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."), [] { frmRajaus::nayta(); });
-    kohta(osakortisto, QStringLiteral("mnuValitseJoukkoSql"), QStringLiteral("&Valitse joukko (SQL)..."), [] { frmRajausSQL::nayta(); });
+    kohta(osakortisto, QStringLiteral("mnuValitseJoukko"), QStringLiteral("&Valitse joukko..."),
+          [] { frmRajaus::nayta(); });
+    kohta(osakortisto, QStringLiteral("mnuValitseJoukkoSql"), QStringLiteral("&Valitse joukko (SQL)..."),
+          [] { frmRajausSQL::nayta(); });
 }
 
 void frmRivitila::Form_Load()
@@ -257,8 +263,10 @@ void frmRivitila::grdRivitila_DblClick()
 {
     trapped(0, ikkuna, "grdRivitila_DblClick", [&] {
         if (gKortistoRs->recordCount() == 0 || !gKortistoRs->hasCurrentRecord()) return;
-        if (frmRajattu* rajattu = frmRajattu::ladattu()) rajattu->lisaaKortistonRivi();
-        else kopioiRajattuun(*gKortistoRs);
+        if (frmRajattu* rajattu = frmRajattu::ladattu())
+            rajattu->lisaaKortistonRivi();
+        else
+            kopioiRajattuun(*gKortistoRs);
     });
 }
 
@@ -346,8 +354,8 @@ void frmRivitila::valitseVali(int kohde)
     const int loppu = qMax(ankkuri_, kohde);
     const QItemSelection vali(malli_->index(alku, 0), malli_->index(loppu, malli_->columnCount() - 1));
     grdRivitila_->selectionModel()->select(vali, QItemSelectionModel::Select);
-    grdRivitila_->selectionModel()->setCurrentIndex(malli_->index(kohde, qMax(0, grdRivitila_->currentIndex().column())),
-                                                    QItemSelectionModel::NoUpdate);
+    grdRivitila_->selectionModel()->setCurrentIndex(
+        malli_->index(kohde, qMax(0, grdRivitila_->currentIndex().column())), QItemSelectionModel::NoUpdate);
 }
 
 void frmRivitila::mnuEtsiIlmanIbania_Click()
@@ -361,9 +369,10 @@ void frmRivitila::mnuEtsiIlmanIbania_Click()
 void frmRivitila::mnuKorvaaRivinvaihdot_Click()
 {
     trapped(0, ikkuna, "mnuKorvaaRivinvaihdot_Click", [&] {
-        if (ui::MsgBox(QStringLiteral("Korvataanko rivinvaihdot ja sarkaimet tyhjillä merkeillä tekstikentissä, vaan ei "
-                                      "muistiokentissä."),
-                       ui::vbYesNo)
+        if (ui::MsgBox(
+                QStringLiteral("Korvataanko rivinvaihdot ja sarkaimet tyhjillä merkeillä tekstikentissä, vaan ei "
+                               "muistiokentissä."),
+                ui::vbYesNo)
             != ui::vbYes)
             return;
         korvaaRivinvaihdot(*gKortistoRs);
@@ -387,7 +396,7 @@ void frmRivitila::mnuTilistaIbanJaBic_Click()
             != ui::vbYes)
             return;
         SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(*gKortistoRs->clone(), QStringLiteral("Tili"), QStringLiteral("IBAN"),
-                                                QStringLiteral("BIC"));
+                                               QStringLiteral("BIC"));
         paivitaRivit();
     });
 }

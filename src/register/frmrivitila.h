@@ -15,7 +15,7 @@ class QTableView;
 namespace ui {
 class DataControl;
 class RecordsetModel;
-}
+}  // namespace ui
 
 class frmRivitila : public QWidget, public ui::LoadedWindow<frmRivitila> {
     Q_OBJECT
@@ -55,14 +55,13 @@ private:
     void mnuVertaaTiliJaIban_Click();
     void mnuPoista_Click();
 
-
     ui::DataControl* datKortisto_;
     QTableView* grdRivitila_;
     ui::RecordsetModel* malli_;
     QAction* mnuPoista_ = nullptr;
     QAction* mnuTilistaIbanJaBic_ = nullptr;
     QAction* mnuVertaaTiliJaIban_ = nullptr;
-    int ankkuri_ = -1;          // the row the grid's selection last started from
-    QPoint painettu_;           // where the left button last went down on the grid
-    bool seurataan_ = false;    // the grid follows a move of the recordset
+    int ankkuri_ = -1;  // the row the grid's selection last started from
+    QPoint painettu_;  // where the left button last went down on the grid
+    bool seurataan_ = false;  // the grid follows a move of the recordset
 };

@@ -1,6 +1,9 @@
 #include "register/frmselaustila.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/numerot.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
@@ -8,13 +11,10 @@
 #include "platform/vb/numbers.h"
 #include "register/koastuote.h"
 #include "register/komuokkaa.h"
-#include "register/korttiasettelu.h"
 #include "register/kortistoikkuna.h"
+#include "register/korttiasettelu.h"
 #include "register/kotiedosto.h"
 #include "register/tilitaydennys.h"
-#include "core/otsikko_ikkunat.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -125,7 +125,8 @@ void MuokkaaPoista()
         } catch (const vb::Error& virhe) {
             if (virhe.number() != 3021) throw;  // no current row: nothing to delete
         }
-        if (frmSelaustila* kortti = frmSelaustila::ladattu()) kortti->poistonJalkeen(jaljella && gKortistoRs->recordCount() > 0);
+        if (frmSelaustila* kortti = frmSelaustila::ladattu())
+            kortti->poistonJalkeen(jaljella && gKortistoRs->recordCount() > 0);
     });
 }
 
@@ -217,8 +218,10 @@ QString frmSelaustila::laatikonTeksti(int kentta) const
 void frmSelaustila::asetaLaatikonTeksti(int kentta, const QString& teksti)
 {
     QWidget* l = laatikko(kentta);
-    if (auto* rivi = qobject_cast<QLineEdit*>(l)) rivi->setText(teksti);
-    else if (auto* moni = qobject_cast<QPlainTextEdit*>(l)) moni->setPlainText(teksti);
+    if (auto* rivi = qobject_cast<QLineEdit*>(l))
+        rivi->setText(teksti);
+    else if (auto* moni = qobject_cast<QPlainTextEdit*>(l))
+        moni->setPlainText(teksti);
 }
 
 void frmSelaustila::Text1_LostFocus(int kentta)
@@ -228,9 +231,9 @@ void frmSelaustila::Text1_LostFocus(int kentta)
     trapped(0, ikkuna, "Text1_LostFocus", [&] {
         const QString nimi = Label1_[kentta]->text();
         const QString teksti = laatikonTeksti(kentta);
-        const bool hyvaksytty = nimi == QLatin1String("Tili")   ? hyvaksytaankoTili(teksti)
-                                : nimi == QLatin1String("IBAN") ? hyvaksytaankoIban(teksti)
-                                                                : true;
+        const bool hyvaksytty = nimi == QLatin1String("Tili") ? hyvaksytaankoTili(teksti)
+            : nimi == QLatin1String("IBAN")                   ? hyvaksytaankoIban(teksti)
+                                                              : true;
         if (!hyvaksytty) {
             Text1_[kentta]->setFocus();
             return;
@@ -240,9 +243,9 @@ void frmSelaustila::Text1_LostFocus(int kentta)
                             laatikonTeksti(myyjakentta::iban), laatikonTeksti(myyjakentta::bic)};
         taydennaKortilla(kentta, tiedot);
         const QList<QPair<int, QString>> taytetyt{{myyjakentta::pankki, tiedot.pankki},
-                                                   {myyjakentta::tili, tiedot.tili},
-                                                   {myyjakentta::iban, tiedot.iban},
-                                                   {myyjakentta::bic, tiedot.bic}};
+                                                  {myyjakentta::tili, tiedot.tili},
+                                                  {myyjakentta::iban, tiedot.iban},
+                                                  {myyjakentta::bic, tiedot.bic}};
         for (const auto& [kohta, arvo] : taytetyt)
             if (laatikonTeksti(kohta) != arvo) asetaLaatikonTeksti(kohta, arvo);
     });
@@ -253,8 +256,10 @@ void frmSelaustila::Text_KeyDown(int kentta)
 {
     trapped(0, ikkuna, "Text1_KeyDown", [&] {
         muokattava_ = kentta;
-        if (datKortisto_->atMarker() && gKortistoRs->editMode() == jet::EditMode::None) cmdLisaa_Click();
-        else if (gKortistoRs->editMode() != jet::EditMode::Add) muokkaa();
+        if (datKortisto_->atMarker() && gKortistoRs->editMode() == jet::EditMode::None)
+            cmdLisaa_Click();
+        else if (gKortistoRs->editMode() != jet::EditMode::Add)
+            muokkaa();
     });
 }
 

@@ -51,7 +51,6 @@ private:
     void muokkaa();
     void muunnaLuvut();
 
-
     QScrollArea* vieritys_;
     QWidget* kortti_;
     ui::DataControl* datKortisto_;

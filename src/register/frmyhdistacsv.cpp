@@ -49,25 +49,26 @@ const QString naytaVinkkiOtsikko = QStringLiteral("Näytä &vinkki");
 const QString piilotaVinkkiOtsikko = QStringLiteral("Piilota &vinkki");
 
 // The design row 0: labels at the top of the mapping area, the boxes 40 twips higher.
-const CsvRivinPaikat mallirivi{{reuna, 3000, 1800, 255}, {1980, 2960, 540, 315}, {2550, 3000, 240, 255},
-                               {2820, 2960, 540, 315},   {},                     {}};
+const CsvRivinPaikat mallirivi{
+    {reuna, 3000, 1800, 255}, {1980, 2960, 540, 315}, {2550, 3000, 240, 255}, {2820, 2960, 540, 315}, {}, {}};
 
 QString vinkkiteksti()
 {
     return QStringLiteral("TIETOJEN SIIRTÄMINEN MUISTA OHJELMISTA:\n\n")
-           + QStringLiteral("Muiden ohjelmien tuottamien tiedostojen lukeminen kortiston jatkeeksi onnistuu ")
-           + QStringLiteral("tallentamalla muusta ohjelmasta csv-luetteloerotintiedosto, ")
-           + QStringLiteral("jossa jokainen tietue on omalla rivillään ja tiedot on erotettu toisistaan ")
-           + QStringLiteral("puolipisteellä (;) sekä tarvittaessa lainausmerkkien () sisällä. \n")
-           + QStringLiteral("Tiedosto on esim muotoa: \n") + vinkinEsimerkki1 + QStringLiteral("\n\n") + vinkinEsimerkki2
-           + QStringLiteral("\n\n") + QStringLiteral("Jos saat tuotavan aineiston Excelin 97 versioon, tallenna ")
-           + QStringLiteral("se csv luetteloerotintiedostoksi valinnalla TIEDOSTO|TALLENNA NIMELLÄ ")
-           + QStringLiteral("ja valitse vasemmalta alhaalta TALLENNUSMUOTO: CSV (luetteloerotin)\n\n")
-           + QStringLiteral("Monissa osoitekortistoissa postinumero ja postitoimipaikka on ")
-           + QStringLiteral("eri kentissä. Kenttien yhdistäminen PAIKKA kenttään onnistuu tässä ikkunassa ")
-           + QStringLiteral("määrittämällä molemmat kentät tuotaviksi: \n")
-           + QStringLiteral("Tuo kenttä:[kentän numero, jossa on postinumero] ja kenttä: [kentän numero, jossa on "
-                            "postitoimipaikka] ");
+        + QStringLiteral("Muiden ohjelmien tuottamien tiedostojen lukeminen kortiston jatkeeksi onnistuu ")
+        + QStringLiteral("tallentamalla muusta ohjelmasta csv-luetteloerotintiedosto, ")
+        + QStringLiteral("jossa jokainen tietue on omalla rivillään ja tiedot on erotettu toisistaan ")
+        + QStringLiteral("puolipisteellä (;) sekä tarvittaessa lainausmerkkien () sisällä. \n")
+        + QStringLiteral("Tiedosto on esim muotoa: \n") + vinkinEsimerkki1 + QStringLiteral("\n\n") + vinkinEsimerkki2
+        + QStringLiteral("\n\n") + QStringLiteral("Jos saat tuotavan aineiston Excelin 97 versioon, tallenna ")
+        + QStringLiteral("se csv luetteloerotintiedostoksi valinnalla TIEDOSTO|TALLENNA NIMELLÄ ")
+        + QStringLiteral("ja valitse vasemmalta alhaalta TALLENNUSMUOTO: CSV (luetteloerotin)\n\n")
+        + QStringLiteral("Monissa osoitekortistoissa postinumero ja postitoimipaikka on ")
+        + QStringLiteral("eri kentissä. Kenttien yhdistäminen PAIKKA kenttään onnistuu tässä ikkunassa ")
+        + QStringLiteral("määrittämällä molemmat kentät tuotaviksi: \n")
+        + QStringLiteral(
+               "Tuo kenttä:[kentän numero, jossa on postinumero] ja kenttä: [kentän numero, jossa on "
+               "postitoimipaikka] ");
 }
 
 // The mapping columns n rows take.
@@ -84,7 +85,8 @@ int twipseina(int pikselit)
 // A sample: the two columns of the line joined by a blank, also when the second is empty.
 QString malli(const QString& rivi, const QLineEdit* liita, const QLineEdit* liita2)
 {
-    return fe_CsvKentta(rivi, csvSarake(liita->text())) + QLatin1Char(' ') + fe_CsvKentta(rivi, csvSarake(liita2->text()));
+    return fe_CsvKentta(rivi, csvSarake(liita->text())) + QLatin1Char(' ')
+        + fe_CsvKentta(rivi, csvSarake(liita2->text()));
 }
 
 }  // namespace
@@ -94,7 +96,7 @@ CsvRivinPaikat csvRivinPaikat(const CsvRivinPaikat& malli, int i)
     const int sarake = std::min((i - 1) / rivejaSarakkeessa, sarakkeitaEnintaan - 1);
     const int rivi = i - sarake * rivejaSarakkeessa;
     const QPoint siirto(sarake * sarakeVali, rivi * riviVali);
-    return {malli.kentta.translated(siirto), malli.liita.translated(siirto),  malli.plus.translated(siirto),
+    return {malli.kentta.translated(siirto), malli.liita.translated(siirto), malli.plus.translated(siirto),
             malli.liita2.translated(siirto), malli.malli.translated(siirto), malli.malli2.translated(siirto)};
 }
 
@@ -124,11 +126,13 @@ void se_RsYhdistaCsv(jet::Recordset& rs)
 }
 
 frmYhdistaCSV::frmYhdistaCSV(QWidget* vanhempi)
-    : QDialog(vanhempi, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint)
+    : QDialog(vanhempi,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmYhdistaCSV"));
-    ui::setCaption(this, QStringLiteral("Yhdistä siirtotiedosto (csv siirtotiedosto: ") + esimerkkirivi + QLatin1Char(')'));
+    ui::setCaption(this,
+                   QStringLiteral("Yhdistä siirtotiedosto (csv siirtotiedosto: ") + esimerkkirivi + QLatin1Char(')'));
     rakennaYlaosa();
     rakennaPiilotetut();
     rakennaVinkki();
@@ -147,7 +151,8 @@ void frmYhdistaCSV::rakennaYlaosa()
     txtTiedosto_ = ui::control<QLineEdit>(this, QStringLiteral("txtTiedosto"));
     sijoita(txtTiedosto_, {2300, 120, 7800, 315});
     Label1->setBuddy(txtTiedosto_);
-    nappi(QStringLiteral("cmdValitse"), QStringLiteral("&valitse"), {10200, 105, 1100, 345}, &frmYhdistaCSV::cmdValitse_Click);
+    nappi(QStringLiteral("cmdValitse"), QStringLiteral("&valitse"), {10200, 105, 1100, 345},
+          &frmYhdistaCSV::cmdValitse_Click);
 
     auto* Label4 = ui::control<QLabel>(this, QStringLiteral("Label4"), QStringLiteral("&Erotinmerkki"));
     sijoita(Label4, {reuna, 585, 2100, 255});
@@ -164,9 +169,11 @@ void frmYhdistaCSV::rakennaYlaosa()
     txtSisalto_->setPlainText(QStringLiteral("(valitse tuotava tiedosto)\n"));
     sijoita(txtSisalto_, {reuna, 960, 11180, 1800});
 
-    nappi(QStringLiteral("cmdTestaa"), QStringLiteral("&Testaa"), {11500, 105, 2100, 345}, &frmYhdistaCSV::cmdTestaa_Click)
+    nappi(QStringLiteral("cmdTestaa"), QStringLiteral("&Testaa"), {11500, 105, 2100, 345},
+          &frmYhdistaCSV::cmdTestaa_Click)
         ->setDefault(true);
-    nappi(QStringLiteral("cmdAloita"), QStringLiteral("&Aloita"), {11500, 540, 2100, 345}, &frmYhdistaCSV::cmdAloita_Click);
+    nappi(QStringLiteral("cmdAloita"), QStringLiteral("&Aloita"), {11500, 540, 2100, 345},
+          &frmYhdistaCSV::cmdAloita_Click);
     nappi(QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"), {11500, 975, 2100, 345}, &frmYhdistaCSV::reject);
     cmdNaytaVinkki_ = nappi(QStringLiteral("cmdNaytaVinkki"), naytaVinkkiOtsikko, {13700, 105, 2400, 345},
                             &frmYhdistaCSV::cmdNaytaVinkki_Click);
@@ -188,7 +195,7 @@ void frmYhdistaCSV::rakennaYlaosa()
 }
 
 QPushButton* frmYhdistaCSV::nappi(const QString& nimi, const QString& otsikko, const QRect& paikka,
-                                   void (frmYhdistaCSV::*kasittelija)())
+                                  void (frmYhdistaCSV::*kasittelija)())
 {
     auto* painike = ui::control<QPushButton>(this, nimi, otsikko);
     sijoita(painike, paikka);
@@ -212,9 +219,11 @@ void frmYhdistaCSV::rakennaPiilotetut()
     auto* fraLisaystapa = ui::control<QGroupBox>(this, QStringLiteral("fraLisaystapa"), QStringLiteral("Lisäystapa"));
     ui::control<QRadioButton>(fraLisaystapa, QStringLiteral("optLiitaJatkoksi"), QStringLiteral("Liitä jatkoksi"))
         ->setChecked(true);
-    ui::control<QRadioButton>(fraLisaystapa, QStringLiteral("optPaivitaKohdistaen"), QStringLiteral("Päivitä kohdistaen"));
+    ui::control<QRadioButton>(fraLisaystapa, QStringLiteral("optPaivitaKohdistaen"),
+                              QStringLiteral("Päivitä kohdistaen"));
     fraLisaystapa->hide();
-    for (const char* nimi : {"cboKohdistuskentta", "cboCsvKohdistus"}) ui::control<QComboBox>(this, QString::fromLatin1(nimi))->hide();
+    for (const char* nimi : {"cboKohdistuskentta", "cboCsvKohdistus"})
+        ui::control<QComboBox>(this, QString::fromLatin1(nimi))->hide();
     ui::control<QLabel>(this, QStringLiteral("Label3"), QStringLiteral("= csv kenttä"))->hide();
     ui::control<QLabel>(this, QStringLiteral("Label5"), QStringLiteral("ääkkös&muunnos"))->hide();
     auto* cboSkandit = ui::control<QComboBox>(this, QStringLiteral("cboSkandit"));
@@ -246,7 +255,8 @@ void frmYhdistaCSV::lisaaKenttarivit(const QStringList& kentat)
     sijoita(Line1_, {viiva, mallirivi.kentta.top(), 30, listanKorkeus});
     sijoita(lblEsim_, {viiva + reuna, mallirivi.kentta.top(), kenttalistanLeveys, listanKorkeus});
     CsvRivinPaikat paikat = mallirivi;
-    paikat.malli = {viiva + reuna + kenttalistanLeveys + reuna, mallirivi.kentta.top(), mallinLeveys, mallirivi.kentta.height()};
+    paikat.malli = {viiva + reuna + kenttalistanLeveys + reuna, mallirivi.kentta.top(), mallinLeveys,
+                    mallirivi.kentta.height()};
     paikat.malli2 = paikat.malli.translated(mallinLeveys + 60, 0);
 
     lisaaRivi(0, QString(), paikat);
@@ -294,7 +304,8 @@ void frmYhdistaCSV::sovitaKoko()
     const int vasen = Line1_->geometry().left();
     const int leveys = width() - vasen - reunaPikseleina;
     const int marginaali = ui::twipsToPixels(reuna);
-    lblVinkki_->setGeometry(marginaali, marginaali, leveys - 2 * marginaali, lblVinkki_->heightForWidth(leveys - 2 * marginaali));
+    lblVinkki_->setGeometry(marginaali, marginaali, leveys - 2 * marginaali,
+                            lblVinkki_->heightForWidth(leveys - 2 * marginaali));
     SSPanel1_->setGeometry(vasen, Line1_->geometry().top(), leveys, lblVinkki_->height() + 2 * marginaali);
     SSPanel1_->raise();
 }
@@ -307,7 +318,8 @@ QString frmYhdistaCSV::tiedosto() const
 QList<CsvLiitos> frmYhdistaCSV::liitokset() const
 {
     QList<CsvLiitos> liitokset;
-    for (const Rivi& rivi : rivit_) liitokset << CsvLiitos{csvSarake(rivi.liita->text()), csvSarake(rivi.liita2->text())};
+    for (const Rivi& rivi : rivit_)
+        liitokset << CsvLiitos{csvSarake(rivi.liita->text()), csvSarake(rivi.liita2->text())};
     return liitokset;
 }
 

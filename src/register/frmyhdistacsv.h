@@ -67,7 +67,8 @@ private:
     void rakennaVinkki();
     void sijoita(QWidget* kontrolli, const QRect& twipseina);
     // A button that runs its handler inside the trap.
-    QPushButton* nappi(const QString& nimi, const QString& otsikko, const QRect& paikka, void (frmYhdistaCSV::*kasittelija)());
+    QPushButton* nappi(const QString& nimi, const QString& otsikko, const QRect& paikka,
+                       void (frmYhdistaCSV::*kasittelija)());
     // A heading of the mapping boxes' columns.
     void ruudukonOtsikko(int indeksi, const QString& otsikko, const QRect& paikka, Qt::Alignment tasaus);
     void lisaaRivi(int i, const QString& kentta, const CsvRivinPaikat& paikat);

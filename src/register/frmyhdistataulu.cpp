@@ -5,8 +5,7 @@
 frmYhdistaTaulu::frmYhdistaTaulu(const QStringList& taulut, int valittu, QWidget* parent)
     : Taulunvalitsin(QStringLiteral("frmYhdistaTaulu"), QStringLiteral("Yhdistä kortisto"),
                      QStringLiteral("Valitse yhdistettävä taulu"), taulut, valittu, parent)
-{
-}
+{}
 
 void frmYhdistaTaulu::valitse(const QString& taulu)
 {

@@ -44,11 +44,12 @@ std::shared_ptr<jet::Recordset> Hakutulokset::hae(const QString& kortisto, const
 {
     jet::Database& tulokset = kanta();
     tulokset.execute(QStringLiteral("DELETE * FROM [Hakutulos]"));
-    tulokset.execute(QStringLiteral("INSERT INTO Hakutulos (Nimi, Tili, Pankki, Numero, Oletusvaluutta, Oletusselostus) "
-                                    "SELECT Nimi, Tili, Pankki, Numero, Oletusvaluutta, Oletusselostus FROM [Myyjät] IN %1 "
-                                    "WHERE Nimi LIKE ?")
-                         .arg(jet::quoteText(os::nativePath(kortisto))),
-                     {QStringLiteral("*") + nimenOsa + QStringLiteral("*")});
+    tulokset.execute(
+        QStringLiteral("INSERT INTO Hakutulos (Nimi, Tili, Pankki, Numero, Oletusvaluutta, Oletusselostus) "
+                       "SELECT Nimi, Tili, Pankki, Numero, Oletusvaluutta, Oletusselostus FROM [Myyjät] IN %1 "
+                       "WHERE Nimi LIKE ?")
+            .arg(jet::quoteText(os::nativePath(kortisto))),
+        {QStringLiteral("*") + nimenOsa + QStringLiteral("*")});
     const auto rs = tulokset.openRecordset(tulostaulu, jet::RecordsetType::Dynaset);
     if (!rs->hasCurrentRecord()) return nullptr;
     annaPikavalinnat(*rs);

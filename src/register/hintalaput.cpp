@@ -1,7 +1,7 @@
 #include "register/hintalaput.h"
 
-#include "common/euro_internal.h"
 #include "common/euro.h"
+#include "common/euro_internal.h"
 #include "common/vezuvuvlenu_ean13.h"
 #include "common/zorivuduru2.h"
 #include "core/hooks.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double eanVali = 2;   // mm between the last line and an EAN-13 symbol
+constexpr double eanVali = 2;  // mm between the last line and an EAN-13 symbol
 
 QString kentanTeksti(jet::Recordset& rs, int kentta)
 {
@@ -91,9 +91,9 @@ void tulostaTarrat(jet::Recordset& rs, const TarraArkki& arkki, bool testi)
         if (rinnan == 0) vb::raise(11);
         if (arkki.kutakin) rs.moveFirst();
 
-        int n = 0;       // the label's place on its sheet, from 1
-        int tarroja = 0; // labels of the current record
-        int arkit = 0;   // finished sheets
+        int n = 0;  // the label's place on its sheet, from 1
+        int tarroja = 0;  // labels of the current record
+        int arkit = 0;  // finished sheets
         for (;;) {
             ++n;
             ++tarroja;

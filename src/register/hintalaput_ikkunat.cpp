@@ -35,8 +35,8 @@ const QString ean13 = QStringLiteral("EAN13");
 QStringList muodot()
 {
     const QString summa = QStringLiteral("0.00");
-    return {QStringLiteral("{Vasen   }"), QStringLiteral("{   Oikea}"), summa, summa + fe_ValiJaRahayksikko(),
-            summa + QStringLiteral(" euroa"), summa + QStringLiteral(" €")};
+    return {QStringLiteral("{Vasen   }"),   QStringLiteral("{   Oikea}"),     summa,
+            summa + fe_ValiJaRahayksikko(), summa + QStringLiteral(" euroa"), summa + QStringLiteral(" €")};
 }
 
 // Fills the list anew; the box keeps the text it had and has no item chosen.
@@ -51,13 +51,15 @@ void taytaLista(QComboBox* lista, const QStringList& kohdat)
 
 QComboBox* yhdistelma(QWidget* ikkuna, const QString& nimi, int indeksi, bool kirjoitettava)
 {
-    auto* lista = indeksi < 0 ? ui::control<QComboBox>(ikkuna, nimi) : ui::arrayControl<QComboBox>(ikkuna, nimi, indeksi);
+    auto* lista =
+        indeksi < 0 ? ui::control<QComboBox>(ikkuna, nimi) : ui::arrayControl<QComboBox>(ikkuna, nimi, indeksi);
     lista->setEditable(kirjoitettava);
     if (kirjoitettava) lista->setInsertPolicy(QComboBox::NoInsert);
     return lista;
 }
 
-QLineEdit* laatikko(QWidget* ikkuna, QFormLayout* lomake, const QString& nimi, const QString& otsikko, const QString& oletus)
+QLineEdit* laatikko(QWidget* ikkuna, QFormLayout* lomake, const QString& nimi, const QString& otsikko,
+                    const QString& oletus)
 {
     auto* kentta = ui::control<QLineEdit>(ikkuna, nimi);
     kentta->setText(oletus);
@@ -80,10 +82,13 @@ hintalaput::hintalaput()
     setObjectName(QString::fromLatin1(ikkuna));
     ui::setCaption(this, QStringLiteral("Hintalaput tuotteille- tarrat asiakkaille"));
 
-    auto* fraTulostetaan = ui::control<QGroupBox>(this, QStringLiteral("fraTulostetaan"), QStringLiteral(" Tulostetaan tarroihin"));
-    auto* optSamaa = ui::control<QRadioButton>(fraTulostetaan, QStringLiteral("optSamaa"), QStringLiteral("Samaa tuotetta / osoitetta"));
+    auto* fraTulostetaan =
+        ui::control<QGroupBox>(this, QStringLiteral("fraTulostetaan"), QStringLiteral(" Tulostetaan tarroihin"));
+    auto* optSamaa = ui::control<QRadioButton>(fraTulostetaan, QStringLiteral("optSamaa"),
+                                               QStringLiteral("Samaa tuotetta / osoitetta"));
     txtArkkia_ = ui::control<QLineEdit>(fraTulostetaan, QStringLiteral("txtArkkia"));
-    optKutakin_ = ui::control<QRadioButton>(fraTulostetaan, QStringLiteral("optKutakin"), QStringLiteral("Kutakin tuotetta / osoitetta"));
+    optKutakin_ = ui::control<QRadioButton>(fraTulostetaan, QStringLiteral("optKutakin"),
+                                            QStringLiteral("Kutakin tuotetta / osoitetta"));
     txtTarraa_ = ui::control<QLineEdit>(fraTulostetaan, QStringLiteral("txtTarraa"));
     optSamaa->setChecked(true);
     txtArkkia_->setText(QStringLiteral("1"));
@@ -100,15 +105,22 @@ hintalaput::hintalaput()
 
     auto* fraArkki = ui::control<QGroupBox>(this, QStringLiteral("fraArkki"), QStringLiteral(" Tarra-arkin määritys"));
     auto* arkki = new QFormLayout(fraArkki);
-    txtRinnan_ = laatikko(fraArkki, arkki, QStringLiteral("txtRinnan"), QStringLiteral("Tarroja rinnan"), QStringLiteral("3"));
-    txtAlekkain_ = laatikko(fraArkki, arkki, QStringLiteral("txtAlekkain"), QStringLiteral("Tarroja alekkain"), QStringLiteral("6"));
-    txtTarranKorkeus_ = laatikko(fraArkki, arkki, QStringLiteral("txtTarranKorkeus"), QStringLiteral("Tarran korkeus mm"), QStringLiteral("42,3"));
-    txtTarranLeveys_ = laatikko(fraArkki, arkki, QStringLiteral("txtTarranLeveys"), QStringLiteral("Tarran leveys mm"), QStringLiteral("70"));
-    laatikko(fraArkki, arkki, QStringLiteral("txtTulostusalueenKorkeus"), QStringLiteral("Tulostusalueen korkeus mm"), QStringLiteral("40"));
-    txtTulostusAlueenLeveys_ = laatikko(fraArkki, arkki, QStringLiteral("txtTulostusAlueenLeveys"), QStringLiteral("Tulostusalueen leveys mm"),
-                                        QStringLiteral("70"));
-    txtYlaReuna_ = laatikko(fraArkki, arkki, QStringLiteral("txtYlaReuna"), QStringLiteral("Yläreuna mm"), QStringLiteral("0"));
-    txtVasenReunus_ = laatikko(fraArkki, arkki, QStringLiteral("txtVasenReunus"), QStringLiteral("Vasen reunus mm"), QStringLiteral("0"));
+    txtRinnan_ =
+        laatikko(fraArkki, arkki, QStringLiteral("txtRinnan"), QStringLiteral("Tarroja rinnan"), QStringLiteral("3"));
+    txtAlekkain_ = laatikko(fraArkki, arkki, QStringLiteral("txtAlekkain"), QStringLiteral("Tarroja alekkain"),
+                            QStringLiteral("6"));
+    txtTarranKorkeus_ = laatikko(fraArkki, arkki, QStringLiteral("txtTarranKorkeus"),
+                                 QStringLiteral("Tarran korkeus mm"), QStringLiteral("42,3"));
+    txtTarranLeveys_ = laatikko(fraArkki, arkki, QStringLiteral("txtTarranLeveys"), QStringLiteral("Tarran leveys mm"),
+                                QStringLiteral("70"));
+    laatikko(fraArkki, arkki, QStringLiteral("txtTulostusalueenKorkeus"), QStringLiteral("Tulostusalueen korkeus mm"),
+             QStringLiteral("40"));
+    txtTulostusAlueenLeveys_ = laatikko(fraArkki, arkki, QStringLiteral("txtTulostusAlueenLeveys"),
+                                        QStringLiteral("Tulostusalueen leveys mm"), QStringLiteral("70"));
+    txtYlaReuna_ =
+        laatikko(fraArkki, arkki, QStringLiteral("txtYlaReuna"), QStringLiteral("Yläreuna mm"), QStringLiteral("0"));
+    txtVasenReunus_ = laatikko(fraArkki, arkki, QStringLiteral("txtVasenReunus"), QStringLiteral("Vasen reunus mm"),
+                               QStringLiteral("0"));
 
     auto* fraDpi = ui::control<QGroupBox>(this, QStringLiteral("fraDpi"), QStringLiteral("Kirjoittimen tiedot"));
     auto* dpi = new QVBoxLayout(fraDpi);
@@ -119,34 +131,41 @@ hintalaput::hintalaput()
     for (QLabel* tieto : {lblTwipsPerPixelX_, lblTwipsPerPixelY_, lblDOTinInches_, lblDPI_}) dpi->addWidget(tieto);
     auto* label14 = ui::control<QLabel>(fraDpi, QStringLiteral("Label14"), QStringLiteral("Kirjoitin:"));
     auto* cboKirjoitin = yhdistelma(fraDpi, QStringLiteral("cboKirjoitin"), -1, false);
-    auto* label12 = ui::control<QLabel>(fraDpi, QStringLiteral("Label12"), QStringLiteral("hiusviivan paksuus tuumina"));
+    auto* label12 =
+        ui::control<QLabel>(fraDpi, QStringLiteral("Label12"), QStringLiteral("hiusviivan paksuus tuumina"));
     auto* txtHiusviiva = ui::control<QLineEdit>(fraDpi, QStringLiteral("txtHiusviiva"));
     dpi->addStretch();
-    for (QWidget* piilossa : std::initializer_list<QWidget*>{label14, cboKirjoitin, label12, txtHiusviiva}) piilossa->hide();
+    for (QWidget* piilossa : std::initializer_list<QWidget*>{label14, cboKirjoitin, label12, txtHiusviiva})
+        piilossa->hide();
 
     auto* Frame3 = ui::control<QGroupBox>(this, QStringLiteral("Frame3"), QStringLiteral("Tarralle tulostuvat tiedot"));
     auto* rivit = new QGridLayout(Frame3);
-    const QStringList otsikot{QStringLiteral("Tulostuva tieto"), QStringLiteral("muotoilu"), QStringLiteral("koko"), QString(), QString(),
-                              QStringLiteral("Fontin nimi")};
+    const QStringList otsikot{
+        QStringLiteral("Tulostuva tieto"), QStringLiteral("muotoilu"), QStringLiteral("koko"), QString(), QString(),
+        QStringLiteral("Fontin nimi")};
     for (int s = 0; s < otsikot.size(); ++s)
-        if (!otsikot[s].isEmpty()) rivit->addWidget(ui::control<QLabel>(Frame3, QStringLiteral("lblOtsikko%1").arg(s + 1), otsikot[s]), 0, s);
+        if (!otsikot[s].isEmpty())
+            rivit->addWidget(ui::control<QLabel>(Frame3, QStringLiteral("lblOtsikko%1").arg(s + 1), otsikot[s]), 0, s);
     for (int i = 1; i <= riveja; ++i) {
         cboRivi_ << yhdistelma(Frame3, QStringLiteral("cboRivi"), i, true);
         cboMuoto_ << yhdistelma(Frame3, QStringLiteral("cboMuoto"), i, false);
         txtFontSize_ << ui::arrayControl<QLineEdit>(Frame3, QStringLiteral("txtFontSize"), i);
         optBold_ << ui::arrayControl<QCheckBox>(Frame3, QStringLiteral("optBold"), i, QStringLiteral("Bold"));
-        chkFontItalic_ << ui::arrayControl<QCheckBox>(Frame3, QStringLiteral("chkFontItalic"), i, QStringLiteral("italic"));
+        chkFontItalic_ << ui::arrayControl<QCheckBox>(Frame3, QStringLiteral("chkFontItalic"), i,
+                                                      QStringLiteral("italic"));
         cboFontName_ << yhdistelma(Frame3, QStringLiteral("cboFontName"), i, true);
-        auto* valitse = ui::arrayControl<QPushButton>(Frame3, i <= 3 ? QStringLiteral("valitsefontti") : QStringLiteral("Command1"), i,
-                                                      QStringLiteral("valitse"));
+        auto* valitse =
+            ui::arrayControl<QPushButton>(Frame3, i <= 3 ? QStringLiteral("valitsefontti") : QStringLiteral("Command1"),
+                                          i, QStringLiteral("valitse"));
         connect(valitse, &QPushButton::clicked, this, [this, i] { ValitseFonttiHintalappuun(i); });
         txtFontSize_.last()->setText(QStringLiteral("10"));
         txtFontSize_.last()->setMaximumWidth(50);
         cboRivi_.last()->setMinimumWidth(200);
         cboMuoto_.last()->setMinimumWidth(140);
         cboFontName_.last()->setMinimumWidth(170);
-        const QList<QWidget*> rivi{cboRivi_.last(), cboMuoto_.last(), txtFontSize_.last(), optBold_.last(), chkFontItalic_.last(),
-                                   cboFontName_.last(), valitse};
+        const QList<QWidget*> rivi{cboRivi_.last(), cboMuoto_.last(),      txtFontSize_.last(),
+                                   optBold_.last(), chkFontItalic_.last(), cboFontName_.last(),
+                                   valitse};
         for (int s = 0; s < rivi.size(); ++s) rivit->addWidget(rivi[s], i, s);
     }
 
@@ -164,8 +183,9 @@ hintalaput::hintalaput()
     optKoodiSelvakielisena->hide();
 
     auto* Frame1 = ui::control<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("HUOM: "));
-    auto* Label17 = ui::control<QLabel>(Frame1, QStringLiteral("Label17"),
-                                        QStringLiteral("Otsikoiden sana tuote tarkoittaa myös asiakasta ja päämiestä."));
+    auto* Label17 =
+        ui::control<QLabel>(Frame1, QStringLiteral("Label17"),
+                            QStringLiteral("Otsikoiden sana tuote tarkoittaa myös asiakasta ja päämiestä."));
     Label17->setWordWrap(true);
     (new QVBoxLayout(Frame1))->addWidget(Label17);
     lblAlaOhje_ = ui::control<QLabel>(this, QStringLiteral("lblAlaOhje"));
@@ -176,12 +196,14 @@ hintalaput::hintalaput()
     auto* testaa = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdTulosta"), 1, QStringLiteral("T&estaa"));
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("T&allenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Sulje"));
-    auto* cmdAlustaFormi = ui::control<QPushButton>(this, QStringLiteral("cmdAlustaFormi"), QStringLiteral("Alusta formi"));
+    auto* cmdAlustaFormi =
+        ui::control<QPushButton>(this, QStringLiteral("cmdAlustaFormi"), QStringLiteral("Alusta formi"));
     cmdAlustaFormi->hide();
     tulosta->setDefault(true);
     connect(tulosta, &QPushButton::clicked, this, [this] { cmdTulosta_Click(0); });
     connect(testaa, &QPushButton::clicked, this, [this] { cmdTulosta_Click(1); });
-    connect(cmdTallenna, &QPushButton::clicked, this, [this] { trapped(0, ikkuna, "cmdTallenna_Click", [&] { Tallennaformi(); }); });
+    connect(cmdTallenna, &QPushButton::clicked, this,
+            [this] { trapped(0, ikkuna, "cmdTallenna_Click", [&] { Tallennaformi(); }); });
     connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* ylaosa = new QHBoxLayout;

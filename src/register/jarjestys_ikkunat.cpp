@@ -1,5 +1,8 @@
 #include "register/jarjestys_ikkunat.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
@@ -7,9 +10,6 @@
 #include "register/frmrajattu.h"
 #include "register/komuokkaa.h"
 #include "register/kotiedosto.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,7 +37,8 @@ Jarjestysvalitsin::Jarjestysvalitsin(const QString& nimi, const QString& otsikko
     jarjestykset_.first()->setChecked(true);
 
     auto* lomake = new QFormLayout;
-    ui::addLabelledRow(lomake, QStringLiteral("lblKentat"), QStringLiteral("Kenttä, jonka mukaan järjestän"), lstKentat_);
+    ui::addLabelledRow(lomake, QStringLiteral("lblKentat"), QStringLiteral("Kenttä, jonka mukaan järjestän"),
+                       lstKentat_);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons<QDialog>(this, &QDialog::accept);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(lomake);
@@ -85,14 +86,15 @@ void naytaJarjesta()
     trapped(0, "frmJarjesta", "cmdOK_Click", [&] {
         ui::BusyCursor odota;
         const QString jarjestys = jet::quoteIdentifier(gKortistoRs->field(valitsin.kentta()).name)
-                                  + (valitsin.jarjestys() == nouseva.first ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            + (valitsin.jarjestys() == nouseva.first ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         if (gJarjestaRajatut) {
             if (frmRajattu* rajattu = frmRajattu::ladattu()) rajattu->jarjesta(jarjestys);
             return;
         }
         jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
         gKortistoRs = kanta.openRecordset(
-            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(kanta.quotedTable(gKortistoTaulu), jarjestys), jet::RecordsetType::Dynaset);
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(kanta.quotedTable(gKortistoTaulu), jarjestys),
+            jet::RecordsetType::Dynaset);
         sidoKortistonIkkunat();
     });
 }
@@ -102,7 +104,9 @@ void AakkostaPysyvasti()
     trapped(0, "KoMuokkaa", "AakkostaPysyvasti", [] {
         Jarjestysvalitsin valitsin(
             QStringLiteral("frmAakkosta"), QStringLiteral("Aakkosta pysyvästi"),
-            {nouseva, laskeva, {QStringLiteral("optNumeerinen"), QStringLiteral("Numeerisesti (1,2,3,10,21...)")},
+            {nouseva,
+             laskeva,
+             {QStringLiteral("optNumeerinen"), QStringLiteral("Numeerisesti (1,2,3,10,21...)")},
              {QStringLiteral("optPaikkaNouseva"), QStringLiteral("&Postitoimipaikan mukaan (nouseva)")},
              {QStringLiteral("optPaikkaLaskeva"), QStringLiteral("Postitoimipaikan &mukaan (laskeva)")}},
             QApplication::activeWindow());

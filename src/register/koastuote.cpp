@@ -1,12 +1,12 @@
 #include "register/koastuote.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/numbers.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 namespace {
 
@@ -26,10 +26,32 @@ jet::FieldDef muistio(const char* nimi)
 QList<jet::FieldDef> kentat()
 {
     QList<jet::FieldDef> kentat;
-    for (const char* nimi : {"Nimi", "Lisänimi", "Osoite", "Paikka", "Maa", "Oletusvaluutta", "Puhelin", "Fax",
-                             "Sähköposti", "Kotisivut", "Numero", "Pankki", "Tili", "Asno", "Luokka", "Oletusselostus",
-                             "Oletustiliöinti", "Vapaa1", "Vapaa2", "Vapaa3", "Vapaa4", "Vapaa5",
-                             "SellerPartyIdentifier", "Y-tunnus", "Noutopisteosoite", "Toimittajaosoite",
+    for (const char* nimi : {"Nimi",
+                             "Lisänimi",
+                             "Osoite",
+                             "Paikka",
+                             "Maa",
+                             "Oletusvaluutta",
+                             "Puhelin",
+                             "Fax",
+                             "Sähköposti",
+                             "Kotisivut",
+                             "Numero",
+                             "Pankki",
+                             "Tili",
+                             "Asno",
+                             "Luokka",
+                             "Oletusselostus",
+                             "Oletustiliöinti",
+                             "Vapaa1",
+                             "Vapaa2",
+                             "Vapaa3",
+                             "Vapaa4",
+                             "Vapaa5",
+                             "SellerPartyIdentifier",
+                             "Y-tunnus",
+                             "Noutopisteosoite",
+                             "Toimittajaosoite",
                              "Alennusprosentti"})
         kentat << tekstikentta(nimi);
     for (const char* nimi : {"Muistio1", "Muistio2", "Muistio3", "Muistio4", "Muistio5"}) kentat << muistio(nimi);
@@ -41,9 +63,9 @@ QList<jet::FieldDef> kentat()
 // The names come quoted.
 QString seuraava(const std::shared_ptr<jet::detail::Connection>& yhteys, const QString& taulu, const QString& kentta)
 {
-    const auto rs = jet::openRecordsetOn(
-        yhteys, QStringLiteral("SELECT Max(Val(%1)) FROM %2 WHERE Len(%1) > 0").arg(kentta, taulu),
-        jet::RecordsetType::Snapshot);
+    const auto rs =
+        jet::openRecordsetOn(yhteys, QStringLiteral("SELECT Max(Val(%1)) FROM %2 WHERE Len(%1) > 0").arg(kentta, taulu),
+                             jet::RecordsetType::Snapshot);
     const QVariant suurin = rs->value(0);
     return suurin.isNull() ? QStringLiteral("1001") : vb::invariantNumberText(suurin.toDouble() + 1);
 }

@@ -9,7 +9,7 @@
 namespace jet {
 class Database;
 class Recordset;
-}
+}  // namespace jet
 
 // The 37 fields of "Myyjät" (and of "zzRajattu") in their order: text fields of 255 characters,
 // "Muistio1" to "Muistio5" memos.

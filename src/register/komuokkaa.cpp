@@ -2,14 +2,14 @@
 
 #include "common/euro.h"
 #include "common/tekstit.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
+#include "platform/jet/database.h"
 #include "platform/os/files.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/tietokanta.h"
-#include "platform/jet/database.h"
-#include "core/globals.h"
 
 namespace {
 
@@ -22,21 +22,12 @@ void korvaaKentassa(const jet::FieldDef& kentta, const QString& vanha, const QSt
     const QString kanta = os::nativePath(gKortistoKanta);
     switch (kentta.type) {
     case jet::DaoType::Integer:
-    case jet::DaoType::Long:
-        se_RsMuutaInteger(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
-        break;
-    case jet::DaoType::Double:
-        se_RsMuutaDouble(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
-        break;
-    case jet::DaoType::Date:
-        se_RsMuutaDate(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
-        break;
+    case jet::DaoType::Long: se_RsMuutaInteger(kanta, gKortistoTaulu, kentta.name, vanha, uusi); break;
+    case jet::DaoType::Double: se_RsMuutaDouble(kanta, gKortistoTaulu, kentta.name, vanha, uusi); break;
+    case jet::DaoType::Date: se_RsMuutaDate(kanta, gKortistoTaulu, kentta.name, vanha, uusi); break;
     case jet::DaoType::Text:
-    case jet::DaoType::Memo:
-        se_RsMuutaString(kanta, gKortistoTaulu, kentta.name, vanha, uusi);
-        break;
-    default:
-        break;
+    case jet::DaoType::Memo: se_RsMuutaString(kanta, gKortistoTaulu, kentta.name, vanha, uusi); break;
+    default: break;
     }
 }
 
@@ -72,8 +63,8 @@ void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs)
         ui::clipboard().clear();
         ui::BusyCursor odota;
         if (rs.fieldIndex(sahkoposti) < 0) {
-            ui::MsgBox(QStringLiteral("Sähköpostia varten tulee olla Sähköposti -niminen kenttä tietokannassa"), ui::vbCritical,
-                       QStringLiteral("Toimii vain asiakaskortisto tilassa, ei kopioitu"));
+            ui::MsgBox(QStringLiteral("Sähköpostia varten tulee olla Sähköposti -niminen kenttä tietokannassa"),
+                       ui::vbCritical, QStringLiteral("Toimii vain asiakaskortisto tilassa, ei kopioitu"));
             return;
         }
         const Sahkopostit osoitteet = sahkopostiosoitteet(rs);
@@ -103,7 +94,8 @@ void poistaAakkostus()
 bool kopioiAakkostettavaksi(jet::Recordset& klooni)
 {
     if (fe_OnnistuikoKopioiRsTauluksi(klooni, os::nativePath(gKortistoKanta), zzAakkostus)) return true;
-    ui::MsgBox(QStringLiteral("Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja kokeile uudelleen."));
+    ui::MsgBox(QStringLiteral(
+        "Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja kokeile uudelleen."));
     poistaAakkostus();
     return false;
 }
@@ -119,6 +111,7 @@ QString jarjestyssana(const QString& valinta)
 
 void kirjoitaJarjestyksessa(const QString& kentta, const QString& jarjestyssana)
 {
-    se_PalautaTauluAakkostettunaOletus(os::nativePath(gKortistoKanta), gKortistoTaulu, zzAakkostus, kentta, jarjestyssana);
+    se_PalautaTauluAakkostettunaOletus(os::nativePath(gKortistoKanta), gKortistoTaulu, zzAakkostus, kentta,
+                                       jarjestyssana);
     poistaAakkostus();
 }

@@ -50,15 +50,15 @@ QString hakuehto(const jet::FieldDef& kentta, const QString& operaattori, const 
     const QString nimi = jet::quoteIdentifier(kentta.name);
     const QString lainattu = nimi + QLatin1Char(' ') + operaattori + QLatin1Char(' ') + jet::quoteText(arvo);
     const QString tekstina = QStringLiteral("'' & ") + lainattu;
-    const auto paljas = [&](const QString& literaali) { return nimi + QLatin1Char(' ') + operaattori + QLatin1Char(' ') + literaali; };
+    const auto paljas = [&](const QString& literaali) {
+        return nimi + QLatin1Char(' ') + operaattori + QLatin1Char(' ') + literaali;
+    };
     switch (kentta.type) {
     case jet::DaoType::Date:
         if (onLike(operaattori) || kaytto == Hakukaytto::Tulosjoukko) return tekstina;
         return paljas(paivamaarana(arvo));
-    case jet::DaoType::Double:
-        return onLike(operaattori) ? tekstina : paljas(lukuna(arvo));
-    default:
-        return lainattu;
+    case jet::DaoType::Double: return onLike(operaattori) ? tekstina : paljas(lukuna(arvo));
+    default: return lainattu;
     }
 }
 
@@ -92,8 +92,7 @@ QString kentanEhto(const jet::FieldDef& kentta, const QVariant& arvo)
         // Written in full, so that the comparison meets the stored number exactly.
         return nimi + QStringLiteral(" = ") + QString::number(arvo.toDouble(), 'g', 17);
     case jet::DaoType::Text:
-    case jet::DaoType::Memo:
-        return nimi + QStringLiteral(" = ") + jet::quoteText(arvo.toString());
+    case jet::DaoType::Memo: return nimi + QStringLiteral(" = ") + jet::quoteText(arvo.toString());
     case jet::DaoType::Date: {
         const QDateTime aika = arvo.toDateTime();
         // A time of day would be lost by the date value; the full date-time text keeps it.
@@ -101,10 +100,8 @@ QString kentanEhto(const jet::FieldDef& kentta, const QVariant& arvo)
             return QStringLiteral("CDate(%1) = DateValue(%2)").arg(nimi, jet::quoteText(vb::dateText(aika)));
         return QStringLiteral("CDate(%1) = CDate(%2)").arg(nimi, jet::quoteText(vb::dateText(aika)));
     }
-    case jet::DaoType::Boolean:
-        return nimi + (arvo.toBool() ? QStringLiteral(" = True") : QStringLiteral(" = False"));
-    default:
-        return nimi + QStringLiteral(" = ") + arvo.toString();
+    case jet::DaoType::Boolean: return nimi + (arvo.toBool() ? QStringLiteral(" = True") : QStringLiteral(" = False"));
+    default: return nimi + QStringLiteral(" = ") + arvo.toString();
     }
 }
 
@@ -120,5 +117,6 @@ QString kaikkiKentatEhto(const jet::Recordset& rivi)
 QString reskontratunnisteEhto(const jet::Recordset& rivi)
 {
     const QVariant tunniste = rivi.value(QStringLiteral("Reskontratunniste"));
-    return QStringLiteral("[Reskontratunniste] = ") + jet::quoteText(tunniste.isNull() ? QString() : tunniste.toString());
+    return QStringLiteral("[Reskontratunniste] = ")
+        + jet::quoteText(tunniste.isNull() ? QString() : tunniste.toString());
 }

@@ -25,8 +25,8 @@ constexpr int tarranRiveja = 4;
 
 bool TulostaOikeaanReunaan(QVariant& arvo, double leveys)
 {
-    return paperi::tulostaen(3110, moduuli + QStringLiteral(":TulostaOikeaanReunaan"), paperi::soluPaikka(arvo, leveys), false,
-                             [&] {
+    return paperi::tulostaen(3110, moduuli + QStringLiteral(":TulostaOikeaanReunaan"), paperi::soluPaikka(arvo, leveys),
+                             false, [&] {
                                  if (leveys <= 0 || !arvo.isValid() || arvo.isNull()) return;
                                  print::Printer& p = print::current();
                                  QString teksti = vb::Format(arvo);

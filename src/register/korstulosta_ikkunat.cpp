@@ -30,7 +30,8 @@ QString omanTulosteenTiedosto(int n)
 // A copy of the subset as the subset window shows it, or of the table when the window is closed.
 std::shared_ptr<jet::Recordset> osakortisto()
 {
-    if (const frmRajattu* rajattu = frmRajattu::ladattu(); rajattu && rajattu->rsRajattu()) return rajattu->rsRajattu()->clone();
+    if (const frmRajattu* rajattu = frmRajattu::ladattu(); rajattu && rajattu->rsRajattu())
+        return rajattu->rsRajattu()->clone();
     jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
     return kanta.openRecordset(QStringLiteral("zzRajattu"), jet::RecordsetType::Dynaset);
 }
@@ -75,9 +76,10 @@ void OmatulosteAk(const QString& ikkuna, int n)
             nimeaOmaTuloste(n, maaritys.txtMenuNimi());
             const auto lahde = tulostettavat(ikkuna);
             const bool testi = maaritys.Tag() == u"testituloste";
-            se_RsOmaPaperille(*lahde, maaritys.txtPaaotsikko(), maaritys.txtOtsikko2(), maaritys.txtOtsikko3(), maaritys.kentat(),
-                              maaritys.otsikot(), maaritys.leveydet(), maaritys.muodot(),
-                              testi ? QStringLiteral("testituloste") : QString(), fonttikoko(maaritys.txtFonttikoko()), QString());
+            se_RsOmaPaperille(*lahde, maaritys.txtPaaotsikko(), maaritys.txtOtsikko2(), maaritys.txtOtsikko3(),
+                              maaritys.kentat(), maaritys.otsikot(), maaritys.leveydet(), maaritys.muodot(),
+                              testi ? QStringLiteral("testituloste") : QString(), fonttikoko(maaritys.txtFonttikoko()),
+                              QString());
             if (!testi) return;
         }
     });

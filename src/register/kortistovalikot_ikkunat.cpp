@@ -1,10 +1,10 @@
 #include "register/kortistovalikot_ikkunat.h"
 
-#include "platform/jet/recordset.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/valikko_ikkunat.h"
+#include "platform/jet/recordset.h"
 #include "register/korstulosta.h"
 
 #include "platform/ui/window_helpers.h"
@@ -30,8 +30,8 @@ QMenu* omatulostevalikko(QMenuBar* palkki, const QString& nimi, const QString& i
         const QString oletus = n < 9 ? QStringLiteral("Tuloste &%1").arg(n + 1) : QStringLiteral("Tuloste 1&0");
         QAction* tuloste = valikot::kohta(omatuloste, QStringLiteral("%1_%2").arg(nimi).arg(n), oletus,
                                           [ikkuna, n] { OmatulosteAk(ikkuna, n); });
-        const QString teksti = fe_LueIni(gYrityksenHakemisto + QStringLiteral("aktulos%1.oma").arg(n), {},
-                                         QStringLiteral("txtMenuNimi"));
+        const QString teksti =
+            fe_LueIni(gYrityksenHakemisto + QStringLiteral("aktulos%1.oma").arg(n), {}, QStringLiteral("txtMenuNimi"));
         if (!teksti.isEmpty()) tuloste->setText(teksti);
     }
     return omatuloste;

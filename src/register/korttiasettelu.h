@@ -8,8 +8,8 @@ struct KentanPaikka {
     int nimiVasen;
     int nimiYla;
     int laatikkoVasen;
-    int teksti1Yla;   // the single-line box
-    int teksti2Yla;   // the multi-line box, level with the label
+    int teksti1Yla;  // the single-line box
+    int teksti2Yla;  // the multi-line box, level with the label
 };
 
 namespace korttiasettelu {

@@ -1,5 +1,7 @@
 #include "register/kotiedosto.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -8,8 +10,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFileInfo>
 
@@ -40,7 +40,7 @@ QString valitseTiedosto(bool tallennus, const QString& otsikko)
     valinta.title = otsikko;
     valinta.folder = gJuurenPolku;
     valinta.filter = gKortistoSana + QStringLiteral("kortisto (*.") + gKortistoPaate + QStringLiteral(")|*.")
-                     + gKortistoPaate + QStringLiteral("||");
+        + gKortistoPaate + QStringLiteral("||");
     return tallennus ? ui::prompts().saveFile(valinta) : ui::prompts().openFile(valinta);
 }
 
@@ -62,8 +62,10 @@ QStringList tarjottavatTaulut(const QString& tiedosto, Taulunvalinta valinta)
     jet::Database kanta = avaa(tiedosto);
     QStringList taulut;
     for (const QString& taulu : kanta.tableNames()) {
-        if (taulu == zzRajattu) kanta.execute(QStringLiteral("DROP TABLE ") + jet::quoteIdentifier(taulu));
-        else if (tarjotaan(valinta, taulu)) taulut << taulu;
+        if (taulu == zzRajattu)
+            kanta.execute(QStringLiteral("DROP TABLE ") + jet::quoteIdentifier(taulu));
+        else if (tarjotaan(valinta, taulu))
+            taulut << taulu;
     }
     return taulut;
 }
@@ -97,10 +99,9 @@ void poistaKorvattava(const QString& tiedosto)
 void tarkistaTaulunNimi(const QString& nimi)
 {
     const bool kelpaa = !nimi.isEmpty() && nimi.size() <= 64 && !nimi.startsWith(QLatin1Char(' '))
-                        && std::none_of(nimi.begin(), nimi.end(), [](QChar merkki) {
-                               return merkki.category() == QChar::Other_Control
-                                      || QStringLiteral(".!`[]").contains(merkki);
-                           });
+        && std::none_of(nimi.begin(), nimi.end(), [](QChar merkki) {
+               return merkki.category() == QChar::Other_Control || QStringLiteral(".!`[]").contains(merkki);
+           });
     if (!kelpaa) vb::raise(3125, QStringLiteral("'%1' ei kelpaa taulun nimeksi.").arg(nimi));
 }
 
@@ -110,8 +111,8 @@ void tallennaToiseksi(const QString& otsikko, const QString& lahdetaulu, const Q
 {
     const QString tiedosto = os::nativePath(valitseTiedosto(true, otsikko));
     if (tiedosto.isEmpty()) return;
-    const QString taulu = ui::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"), otsikko,
-                                       gKortistoOletustaulu);
+    const QString taulu =
+        ui::InputBox(QStringLiteral("Minkänimisen taulun luon tietokantaan?"), otsikko, gKortistoOletustaulu);
     if (taulu.isEmpty()) {
         ui::MsgBox(QStringLiteral("En tallentanut."), ui::vbInformation);
         return;
@@ -153,7 +154,8 @@ bool SaaSulkea()
 {
     return trapped(0, moduuli, "SaaSulkea", false, [] {
         if (gKortistoKanta.isEmpty()) return true;
-        return ui::MsgBox(QStringLiteral("Suljenko nykyisen kortiston?"), ui::vbYesNo | ui::vbDefaultButton2) == ui::vbYes;
+        return ui::MsgBox(QStringLiteral("Suljenko nykyisen kortiston?"), ui::vbYesNo | ui::vbDefaultButton2)
+            == ui::vbYes;
     });
 }
 
@@ -167,8 +169,8 @@ void TiedostoAvaa()
 void AvaaKortisto()
 {
     trapped(0, moduuli, "AvaaKortisto", [] {
-        const QString tiedosto = os::nativePath(valitseTiedosto(false, QStringLiteral("Avaa ") + gKortistoSana
-                                                                           + QStringLiteral("kortisto")));
+        const QString tiedosto = os::nativePath(
+            valitseTiedosto(false, QStringLiteral("Avaa ") + gKortistoSana + QStringLiteral("kortisto")));
         if (tiedosto.isEmpty()) return;
         KoPoistaLapsiIkkunat();
         const AvoinKortisto edellinen{gKortistoKanta, gKortistoTaulu};
@@ -208,8 +210,8 @@ void TiedostoUusi()
 void UusiKortisto()
 {
     trapped(0, moduuli, "UusiKortisto", [] {
-        const QString tiedosto = os::nativePath(valitseTiedosto(true, QStringLiteral("Luo uusi ") + gKortistoSana
-                                                                          + QStringLiteral("kortisto")));
+        const QString tiedosto = os::nativePath(
+            valitseTiedosto(true, QStringLiteral("Luo uusi ") + gKortistoSana + QStringLiteral("kortisto")));
         if (tiedosto.isEmpty()) return;
         const ui::BusyCursor kursori;
         poistaKorvattava(tiedosto);

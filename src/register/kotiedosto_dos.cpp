@@ -3,6 +3,8 @@
 #include "register/kotiedosto.h"
 
 #include "common/tulosteapu.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
@@ -10,8 +12,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFile>
 
@@ -63,7 +63,7 @@ QString ansiArvoksi(const QString& oemRivi)
 QByteArray ktoRivi(const QVariant& arvo)
 {
     return os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850).leftJustified(rivinPituus, ' ', true)
-           + QByteArrayLiteral("\r\n");
+        + QByteArrayLiteral("\r\n");
 }
 
 void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
@@ -72,7 +72,8 @@ void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
     for (qsizetype alku = 0; alku < rivit.size(); alku += kt2Rivit) {
         if (rivit.size() - alku < kt2Rivit) vb::raise(errLoppuiKesken);
         rs.addNew();
-        for (qsizetype rivi = 0; rivi < kentat.size(); ++rivi) rs.setValue(kentat[rivi], ansiArvoksi(rivit[alku + rivi]));
+        for (qsizetype rivi = 0; rivi < kentat.size(); ++rivi)
+            rs.setValue(kentat[rivi], ansiArvoksi(rivit[alku + rivi]));
         rs.update();
     }
 }

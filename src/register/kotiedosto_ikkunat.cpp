@@ -1,4 +1,8 @@
 // The register windows in the frame and the table choosers of the file commands.
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
 #include "register/frmavaataulu.h"
 #include "register/frmkohakutulos.h"
 #include "register/frmrajattu.h"
@@ -7,10 +11,6 @@
 #include "register/frmyhdistataulu.h"
 #include "register/kortistoikkuna.h"
 #include "register/kotiedosto.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "platform/ui/prompt.h"
-#include "platform/ui/recordset_model.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,13 +1,13 @@
 #include "register/myyjadialogit_ikkunat.h"
 
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 #include "register/tilitaydennys.h"
 #include "reports/myyjatilastot.h"
 
@@ -96,8 +96,9 @@ QList<KentanLaatikko> myyjaDialoginPaikat(const KentanLaatikko& ensimmainen, int
 
 MyyjaDialogi::MyyjaDialogi(QWidget* laskunsyotto, const QString& nimi, const QString& otsikko,
                            const KentanLaatikko& ensimmainen)
-    : QDialog(laskunsyotto, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(laskunsyotto,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       laskunsyotto_(laskunsyotto),
       ensimmainen_(ensimmainen)
 {

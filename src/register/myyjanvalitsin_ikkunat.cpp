@@ -1,13 +1,13 @@
 #include "register/myyjanvalitsin_ikkunat.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/otsikko_ikkunat.h"
 #include "register/hakutulos.h"
 #include "register/myyjadialogit_ikkunat.h"
 #include "reports/myyjatilastot.h"
@@ -68,7 +68,8 @@ MyyjanValitsin::MyyjanValitsin(const QString& nimi, const QString& otsikko)
     datHakutulos_->setObjectName(QStringLiteral("datHakutulos"));
     datHakutulos_->setReadOnly(true);
     grdHakutulos_->setModel(datHakutulos_);
-    connect(grdHakutulos_, &QTableView::doubleClicked, this, [this](const QModelIndex& kohta) { valitseRivi(kohta.row()); });
+    connect(grdHakutulos_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& kohta) { valitseRivi(kohta.row()); });
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(laatikot_);
@@ -98,9 +99,14 @@ void MyyjanValitsin::cmdHaeNimella_Click()
         ui::BusyCursor odota;
         const auto rs = ajonHakutulokset().hae(Myyjakortisto(), txtMyyjanNimi_->text());
         if (!rs) return;
-        datHakutulos_->setRecordset(rs, {{QStringLiteral("Pikavalinta")}, {QStringLiteral("Nimi")}, {QStringLiteral("Tili")},
-                                         {QStringLiteral("Pankki")}, {QStringLiteral("Numero")},
-                                         {QStringLiteral("Oletusvaluutta")}, {QStringLiteral("Oletusselostus")}});
+        datHakutulos_->setRecordset(rs,
+                                    {{QStringLiteral("Pikavalinta")},
+                                     {QStringLiteral("Nimi")},
+                                     {QStringLiteral("Tili")},
+                                     {QStringLiteral("Pankki")},
+                                     {QStringLiteral("Numero")},
+                                     {QStringLiteral("Oletusvaluutta")},
+                                     {QStringLiteral("Oletusselostus")}});
         if (rs->recordCount() == 1) {
             omHakutulosLaatikoihin();
             return;

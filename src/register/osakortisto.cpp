@@ -1,13 +1,13 @@
 #include "register/osakortisto.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
-#include "core/numerot.h"
 
 #include <QRegularExpression>
 
@@ -37,7 +37,8 @@ QString rajausehto(const jet::FieldDef& kentta, const QString& operaattori, cons
         throw vb::Error(3075, QStringLiteral("Tuntematon vertailu: %1").arg(operaattori));
     QString arvona;
     if (kentta.type == jet::DaoType::Double) {
-        if (!onLuku(arvo)) throw vb::Error(3075, QStringLiteral("Kenttään %1 verrataan lukuun: %2").arg(kentta.name, arvo));
+        if (!onLuku(arvo))
+            throw vb::Error(3075, QStringLiteral("Kenttään %1 verrataan lukuun: %2").arg(kentta.name, arvo));
         arvona = fe_yleisValString(arvo);
     } else {
         arvona = jet::quoteText(arvo);

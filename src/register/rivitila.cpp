@@ -4,12 +4,12 @@
 #include "common/euro.h"
 #include "common/iban.h"
 #include "common/tekstit.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "register/koastuote.h"
 #include "reports/myyjatilastot.h"
-#include "core/globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "register/taulunvalitsin_ikkunat.h"
 
-#include "platform/ui/window_helpers.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QLabel>
 #include <QListWidget>

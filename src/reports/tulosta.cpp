@@ -1,10 +1,10 @@
 #include "reports/tulosta.h"
 
 #include "common/euro.h"
-#include "platform/print/printers.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "platform/print/printers.h"
 
 void AsetaTulostusVaakasuuntaan()
 {

@@ -1,15 +1,15 @@
 #include "shell/aikaleima.h"
 
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
-#include "core/asetukset.h"
 #include "shell/frmtauko.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,8 +33,9 @@ void luoAikaleimakanta(const QString& polku)
     tapa.finnishCollation = false;
     tapa.writeAheadLog = true;
     jet::Database kanta = jet::Database::create(polku, tapa);
-    kanta.execute(QStringLiteral("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
-                                 "[Tekijä] TEXT (255), Alkoi DATETIME, [Päättyi] DATETIME)"));
+    kanta.execute(
+        QStringLiteral("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
+                       "[Tekijä] TEXT (255), Alkoi DATETIME, [Päättyi] DATETIME)"));
     kanta.close();
 }
 

@@ -1,19 +1,19 @@
 #include "shell/aloitus.h"
 
-#include "core/numerot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmsalasana.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 #include "shell/zavaloitus.h"
 
 #include <QDateTime>
@@ -32,8 +32,8 @@ const QString versio = QStringLiteral("23.10.2024");
 QString dokumenttikansio()
 {
     const QString profiili = GetEnvVar(QStringLiteral("USERPROFILE"));
-    for (const QString& nimi : {QStringLiteral("\\Omat tiedostot"), QStringLiteral("\\My documents"),
-                                QStringLiteral("\\Mina dokument")})
+    for (const QString& nimi :
+         {QStringLiteral("\\Omat tiedostot"), QStringLiteral("\\My documents"), QStringLiteral("\\Mina dokument")})
         if (os::isFolder(profiili + nimi)) return profiili + nimi;
     const QString jarjestelman = os::documentsFolder();
     return os::isFolder(jarjestelman) ? jarjestelman : profiili;
@@ -78,11 +78,12 @@ bool jatketaankoEdellisenRinnalla(os::InstanceGuard& vahti)
         vahti.listen();
         return true;
     }
-    const int vastaus = ui::MsgBox(
-        QStringLiteral("Kelvio Ostoreskontra on jo käynnissä\r\nSiirrytäänkö siihen?\r\n\r\n"
-                       "Kyllä = siirrytään aiempaan, sammutetaan tämä\r\n"
-                       "Ei = sammutetaan aiempi/aiemmat, jatketaan tällä\r\nPeruuta = sammutetaan tämä\r\n"),
-        ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("KELVIO OSTORESKONTRA ON JO KÄYNNISSÄ. SIIRRYTÄÄNKÖ SIIHEN? "));
+    const int vastaus =
+        ui::MsgBox(QStringLiteral("Kelvio Ostoreskontra on jo käynnissä\r\nSiirrytäänkö siihen?\r\n\r\n"
+                                  "Kyllä = siirrytään aiempaan, sammutetaan tämä\r\n"
+                                  "Ei = sammutetaan aiempi/aiemmat, jatketaan tällä\r\nPeruuta = sammutetaan tämä\r\n"),
+                   ui::vbYesNoCancel | ui::vbQuestion,
+                   QStringLiteral("KELVIO OSTORESKONTRA ON JO KÄYNNISSÄ. SIIRRYTÄÄNKÖ SIIHEN? "));
     if (vastaus == ui::vbYes) vahti.requestFront();
     if (vastaus != ui::vbNo) return false;
     vahti.requestClose();
@@ -137,13 +138,14 @@ void se_TarkistaPvmMuoto()
     const QString jarjestelman = QLocale().toString(tanaan, QLocale::ShortFormat).trimmed();
     const QString suositus = tanaan.toString(QStringLiteral("d.M.yyyy"));
     if (jarjestelman == suositus || jarjestelman == tanaan.toString(QStringLiteral("dd.MM.yyyy"))) return;
-    ui::MsgBox(QStringLiteral("Tietokoneen päivämäärämuoto on nyt ") + jarjestelman
-                   + QStringLiteral("\nMuuta päivämäärämuoto maa-asetuksista muotoon ") + suositus
-                   + QStringLiteral("\n\nKelvio toimii parhaiten, kun päivämäärämuoto on P.K.VVVV.\n\n"
-                                    "Win10: Alueasetukset / Valitse maa tai alue: Suomi / Valitse Alueasetut: "
-                                    "Suositus [suomi(Suomi)]/ valitse alhaalta: vaihda datamuotoa / lyhyt päivämäärä / ")
-                   + suositus + QStringLiteral("\n\n"),
-               ui::vbExclamation, QStringLiteral("Aseta käyttöjärjestelmän asetuksista päivämäärän muodoksi P.K.VVVV"));
+    ui::MsgBox(
+        QStringLiteral("Tietokoneen päivämäärämuoto on nyt ") + jarjestelman
+            + QStringLiteral("\nMuuta päivämäärämuoto maa-asetuksista muotoon ") + suositus
+            + QStringLiteral("\n\nKelvio toimii parhaiten, kun päivämäärämuoto on P.K.VVVV.\n\n"
+                             "Win10: Alueasetukset / Valitse maa tai alue: Suomi / Valitse Alueasetut: "
+                             "Suositus [suomi(Suomi)]/ valitse alhaalta: vaihda datamuotoa / lyhyt päivämäärä / ")
+            + suositus + QStringLiteral("\n\n"),
+        ui::vbExclamation, QStringLiteral("Aseta käyttöjärjestelmän asetuksista päivämäärän muodoksi P.K.VVVV"));
 }
 
 void se_AsetaVersio()
@@ -188,8 +190,7 @@ void paivitaTiivisteeksi(const QString& rivi, const QString& salasana)
         const QString tiiviste = salasananTiiviste(salasana);
         kirjoitaSalasanarivi(tiiviste);
         gSalasana = tiiviste;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool kysySalasana(const QString& rivi)
@@ -210,7 +211,8 @@ bool SaaKaynnistaa()
 {
     return trapped(110202, "Aloitus", "SaaKaynnistaa", false, [] {
         if (!fe_OnkoTiedosto(kaynnistysasetukset())) {
-            ui::MsgBox(QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa."), ui::vbExclamation);
+            ui::MsgBox(QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa."),
+                       ui::vbExclamation);
             return false;
         }
         const QString rivi = lueSalasanarivi();

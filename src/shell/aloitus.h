@@ -59,7 +59,7 @@ void LopetaYrLuett();
 // undone.
 struct Sisaantulo {
     bool merkkiKirjoitettu = false;  // this workstation's busy marker
-    bool leimaAloitettu = false;     // the visit's start time stamp
+    bool leimaAloitettu = false;  // the visit's start time stamp
 };
 
 // When an entry, a change of work mode or the set-up of a new company has left no frame on

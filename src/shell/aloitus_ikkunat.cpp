@@ -132,8 +132,7 @@ int Main(const QStringList& arguments)
     asennaTulostinIkkuna();
     QApplication::setApplicationName(sovelluksenOtsikko);
     os::InstanceGuard vahti;
-    const bool kaynnistyi =
-        trapped(110101, "Aloitus", "Main", false, [&] { return kaynnista(arguments, vahti); });
+    const bool kaynnistyi = trapped(110101, "Aloitus", "Main", false, [&] { return kaynnista(arguments, vahti); });
     // A start that ended, by choice or by an error, leaves no window behind.
     if (!kaynnistyi || !ikkunaAuki()) return kaynnistyi ? 0 : 1;
     const int tulos = QApplication::exec();

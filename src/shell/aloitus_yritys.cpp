@@ -1,17 +1,17 @@
 #include "shell/aloitus.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
 #include "einvoice/finvoice.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aikaleima.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
-#include "core/globals.h"
 #include "shell/oletuskyselyt.h"
-#include "core/tiedostot.h"
-#include "core/tietokanta.h"
 #include "shell/tyovaihe.h"
 
 #include <QCoreApplication>
@@ -46,8 +46,10 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
     const frmMDI* kehys = frmMDI::ladattu();
     if (kehys && kehys->isVisible()) return;
     frmMDI::pura();
-    if (sisaantulo.leimaAloitettu) se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
-    else if (sisaantulo.merkkiKirjoitettu) fe_PoistaTiedosto(gYrityksenHakemisto + gVarattuTiedosto, 1);
+    if (sisaantulo.leimaAloitettu)
+        se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
+    else if (sisaantulo.merkkiKirjoitettu)
+        fe_PoistaTiedosto(gYrityksenHakemisto + gVarattuTiedosto, 1);
     frmYritykset::nayta();
 }
 

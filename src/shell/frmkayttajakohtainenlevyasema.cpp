@@ -2,15 +2,15 @@
 
 #include "backup/frmkelviomuistio.h"
 #include "backup/vezuvuvlenu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 #include "shell/ohje.h"
-#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,9 +91,11 @@ frmKayttajakohtainenLevyasema::frmKayttajakohtainenLevyasema(QWidget* parent) : 
 
 void frmKayttajakohtainenLevyasema::rakennaLevyasema(QVBoxLayout* asettelu)
 {
-    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraLevyasema"), QStringLiteral("Käyttäjäkohtainen levyasema on"));
+    auto* kehys =
+        ui::control<QGroupBox>(this, QStringLiteral("fraLevyasema"), QStringLiteral("Käyttäjäkohtainen levyasema on"));
     auto* ruudukko = new QGridLayout(kehys);
-    lisaa<QRadioButton>(kehys, ruudukko, 0, 0, QStringLiteral("optC"), QStringLiteral("oletuslevyasema eli yleensä c"), 3)
+    lisaa<QRadioButton>(kehys, ruudukko, 0, 0, QStringLiteral("optC"), QStringLiteral("oletuslevyasema eli yleensä c"),
+                        3)
         ->setChecked(true);
     optMuu_ = lisaa<QRadioButton>(kehys, ruudukko, 1, 0, QStringLiteral("optMuu"), QStringLiteral("levyasema"));
     lstLevyasema_ = lisaa<QComboBox>(kehys, ruudukko, 1, 1, QStringLiteral("lstLevyasema"));
@@ -102,8 +104,8 @@ void frmKayttajakohtainenLevyasema::rakennaLevyasema(QVBoxLayout* asettelu)
     cboHakemistopolku_ = lisaa<QComboBox>(kehys, ruudukko, 3, 0, QStringLiteral("cboHakemistopolku"), {}, 2);
     cboHakemistopolku_->setEditable(true);
     cboHakemistopolku_->setMinimumWidth(360);
-    auto* cmdTestaa = lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdTestaaHakemistoPolku"),
-                                         QStringLiteral("Testaa"));
+    auto* cmdTestaa =
+        lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdTestaaHakemistoPolku"), QStringLiteral("Testaa"));
     connect(cmdTestaa, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdTestaaHakemistoPolku_Click);
     lblHakemistopolku_ = lisaa<QLabel>(kehys, ruudukko, 4, 0, QStringLiteral("lblHakemistopolku"), {}, 3);
     lblHakemistopolku_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -131,12 +133,13 @@ void frmKayttajakohtainenLevyasema::rakennaMuistio(QVBoxLayout* asettelu)
     connect(lisaa<QPushButton>(kehys, ruudukko, 2, 3, QStringLiteral("Command1"),
                                QStringLiteral("Avaa Kelvio Muistion ohjesivu")),
             &QPushButton::clicked, this, [] { se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistioohje)); });
-    lisaa<QRadioButton>(kehys, ruudukko, 3, 0, QStringLiteral("optMuistionSijaanOhjelma"), QStringLiteral("Ohjelmalla"));
+    lisaa<QRadioButton>(kehys, ruudukko, 3, 0, QStringLiteral("optMuistionSijaanOhjelma"),
+                        QStringLiteral("Ohjelmalla"));
     txtMuistionSijaanOhjelma_ = lisaa<QLineEdit>(kehys, ruudukko, 3, 1, QStringLiteral("txtMuistionSijaanOhjelma"));
     txtMuistionSijaanOhjelma_->setText(QStringLiteral("C:\\Program Files\\Notepad++\\notepad++.exe"));
     txtMuistionSijaanOhjelma_->setMinimumWidth(300);
-    auto* cmdSelaa = lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdSelaaSijaanOhjelma"),
-                                        QStringLiteral("Selaa"));
+    auto* cmdSelaa =
+        lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdSelaaSijaanOhjelma"), QStringLiteral("Selaa"));
     connect(cmdSelaa, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdSelaaSijaanOhjelma_Click);
     auto* cmdKaynnista = lisaa<QPushButton>(kehys, ruudukko, 3, 3, QStringLiteral("cmdKäynnistäSijaanOhjelma"),
                                             QStringLiteral("Testaa, käynnistyykö"));
@@ -151,8 +154,9 @@ void frmKayttajakohtainenLevyasema::rakennaMuistio(QVBoxLayout* asettelu)
 
 void frmKayttajakohtainenLevyasema::rakennaValinnat(QVBoxLayout* asettelu)
 {
-    auto* chkTutkiVarattu = ui::control<QCheckBox>(this, QStringLiteral("chkTutkiVarattu"),
-                                                   QStringLiteral("Huomauta, jos yhtiössä on jo toinen käyttäjä sisällä"));
+    auto* chkTutkiVarattu =
+        ui::control<QCheckBox>(this, QStringLiteral("chkTutkiVarattu"),
+                               QStringLiteral("Huomauta, jos yhtiössä on jo toinen käyttäjä sisällä"));
     // The warning is on for the rest of the run from the tick on, saved or not.
     connect(chkTutkiVarattu, &QCheckBox::toggled, this, [](bool paalla) { gTutkiVarattu = paalla; });
     asettelu->addWidget(chkTutkiVarattu);
@@ -163,9 +167,10 @@ void frmKayttajakohtainenLevyasema::rakennaValinnat(QVBoxLayout* asettelu)
         this, QStringLiteral("chkMuistaSeurJaksIkkPaikka"),
         QStringLiteral("Muista seurantajaksot -ikkunan paikka ja seurantajaksoruudukon leveydet  (ruksaat, joidenkin "
                        "yhtiöiden seurantajaksot eivät tule listalle)")));
-    cmdAsetaZVPilvi_ = ui::control<QPushButton>(this, QStringLiteral("cmdAsetaZVPilvi"),
-                                                QStringLiteral("Aseta ZV pilviasetukset (z: käyttäjäkohtaiseksi levyasemaksi, "
-                                                               "varmuuskopioinnit pois, Chrome oletusselaimeksi)"));
+    cmdAsetaZVPilvi_ =
+        ui::control<QPushButton>(this, QStringLiteral("cmdAsetaZVPilvi"),
+                                 QStringLiteral("Aseta ZV pilviasetukset (z: käyttäjäkohtaiseksi levyasemaksi, "
+                                                "varmuuskopioinnit pois, Chrome oletusselaimeksi)"));
     cmdAsetaZVPilvi_->hide();
     connect(cmdAsetaZVPilvi_, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click);
     asettelu->addWidget(cmdAsetaZVPilvi_);
@@ -180,11 +185,14 @@ void frmKayttajakohtainenLevyasema::Form_Load()
         se_DebugOtsikko(this);
         cboHakemistopolku_->addItems({QStringLiteral("%USERPROFILE%\\Documents"), QStringLiteral("%HOMEDRIVE%"),
                                       QStringLiteral("%HOMEDRIVE%%HOMEPATH%"), QStringLiteral("%LOCALAPPDATA%"),
-                                      QStringLiteral("%ProgramData%"), QStringLiteral("%PUBLIC%"), QStringLiteral("%TEMP%")});
+                                      QStringLiteral("%ProgramData%"), QStringLiteral("%PUBLIC%"),
+                                      QStringLiteral("%TEMP%")});
         cboHakemistopolku_->setCurrentIndex(0);
         const QString pilvi = fe_pilvi(1);
-        if (pilvi == pilvessa) naytaPilvitila();
-        else if (pilvi.isEmpty() && fe_pilvi(4) == QStringLiteral("ehkäzv")) cmdAsetaZVPilvi_->show();
+        if (pilvi == pilvessa)
+            naytaPilvitila();
+        else if (pilvi.isEmpty() && fe_pilvi(4) == QStringLiteral("ehkäzv"))
+            cmdAsetaZVPilvi_->show();
         lstLevyasema_->addItems(levyasemat());
         lstLevyasema_->setCurrentText(QStringLiteral("O"));
         se_LueLomakkeenOletukset(asetustiedosto(), this);
@@ -257,8 +265,10 @@ void frmKayttajakohtainenLevyasema::cmdKaynnistaKelvioMuistio_Click()
 {
     trapped(0, moduuli, "cmdKaynnistaKelvioMuistio_Click", [&] {
         const QString ohjelma = fe_KelvioMuistio();
-        if (ohjelma.isEmpty()) muistiotaEiLoytynyt();
-        else fe_SuoritaOhjelma(ohjelma, QString());
+        if (ohjelma.isEmpty())
+            muistiotaEiLoytynyt();
+        else
+            fe_SuoritaOhjelma(ohjelma, QString());
     });
 }
 
@@ -273,8 +283,9 @@ void frmKayttajakohtainenLevyasema::optKelvioMuistio2_Click()
 void frmKayttajakohtainenLevyasema::muistiotaEiLoytynyt()
 {
     if (fe_pilvi(1) == pilvessa) {
-        ui::MsgBox(QStringLiteral("Kelvio Muistiota ei löytynyt pilvestä\nAsenna Kelvio Muistio z:\\ravarade kansioon\n"),
-                   ui::vbOKOnly, QStringLiteral("KELVIO MUISTIOTA EI LÖYTYNYT PILVESTÄ"));
+        ui::MsgBox(
+            QStringLiteral("Kelvio Muistiota ei löytynyt pilvestä\nAsenna Kelvio Muistio z:\\ravarade kansioon\n"),
+            ui::vbOKOnly, QStringLiteral("KELVIO MUISTIOTA EI LÖYTYNYT PILVESTÄ"));
         return;
     }
     if (ui::MsgBox(QStringLiteral("Kelvio Muistiota ei löytynyt\nLataa Kelvio Muistio ja tallenna se c:\\ravarade "

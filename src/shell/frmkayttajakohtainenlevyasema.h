@@ -23,7 +23,6 @@ class QVBoxLayout;
 class frmKayttajakohtainenLevyasema : public QDialog, public ui::LoadedWindow<frmKayttajakohtainenLevyasema> {
     Q_OBJECT
 public:
-
     void reject() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "shell/frmmdi.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "einvoice/finvoice.h"
 #include "einvoice/frmfinvoicekatselu.h"
 #include "ledger/alv.h"
@@ -17,10 +20,7 @@
 #include "reports/myyjatilastot.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "core/errortrap.h"
 #include "shell/frmyritykset.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 #include "shell/tyovaihe.h"
 #include "shell/valikot_ikkunat.h"
 
@@ -42,7 +42,8 @@ void puraKaikkiIkkunat()
     const QWidgetList ikkunat = QApplication::topLevelWidgets();
     for (auto i = ikkunat.rbegin(); i != ikkunat.rend(); ++i) {
         QWidget* ikkuna = *i;
-        if (ikkuna->parentWidget() || ikkuna->windowType() == Qt::Popup || ikkuna->windowType() == Qt::ToolTip) continue;
+        if (ikkuna->parentWidget() || ikkuna->windowType() == Qt::Popup || ikkuna->windowType() == Qt::ToolTip)
+            continue;
         ikkuna->hide();
         ikkuna->deleteLater();
     }
@@ -84,7 +85,8 @@ QWidget* frmMDI::rakennaJatkapaneeli()
 {
     pnlJatka_ = ui::control<QFrame>(this, QStringLiteral("pnlJatka"));
     static_cast<QFrame*>(pnlJatka_)->setFrameShape(QFrame::StyledPanel);
-    auto* cmdJatka = ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("Jatka perustamista!"));
+    auto* cmdJatka =
+        ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("Jatka perustamista!"));
     connect(cmdJatka, &QPushButton::clicked, this, &frmMDI::cmdJatka_Click);
     auto* rivi = new QHBoxLayout(pnlJatka_);
     rivi->addWidget(cmdJatka);
@@ -116,12 +118,13 @@ void frmMDI::rakennaValikot()
         FinvoicenSisaanluku();
         NaytaAvoimetLaskut();
     })->setVisible(false);
-    kohta(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"), QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"), [] {
-        frmFinvoiceKatselu* katselu = frmFinvoiceKatselu::nayta(QStringLiteral("2"));
-        if (!katselu) return;
-        NaytaAvoimetLaskut();
-        katselu->activateWindow();
-    });
+    kohta(tiedosto, QStringLiteral("mnuTarkasteleFinvoice"),
+          QStringLiteral("&Tarkastele ja tuo Finvoice-verkkolaskuja"), [] {
+              frmFinvoiceKatselu* katselu = frmFinvoiceKatselu::nayta(QStringLiteral("2"));
+              if (!katselu) return;
+              NaytaAvoimetLaskut();
+              katselu->activateWindow();
+          });
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { Lopeta(); });
 
     mnuTulosta_ = valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
@@ -165,7 +168,8 @@ void frmMDI::rakennaValikot()
     mnuIkkuna_->addSeparator();
     kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaTilikartta"), QStringLiteral("&Tilikartta"),
           [] { trapped(8998, "frmAvoimet", "mnuIkkunaTilikartta_Click", [] { frmTilikartta::nayta(); }); });
-    kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaKaikki"), QStringLiteral("&Kaikki reskontratapahtumat"), [] { frmKaikki::nayta(); });
+    kohta(mnuIkkuna_, QStringLiteral("mnuIkkunaKaikki"), QStringLiteral("&Kaikki reskontratapahtumat"),
+          [] { frmKaikki::nayta(); });
     connect(mnuIkkuna_, &QMenu::aboutToShow, this, &frmMDI::paivitaIkkunaluettelo);
 
     lisaaOhjevalikko(this, false);
@@ -316,9 +320,7 @@ void frmMDI::mnuYritysVaihdaYritys_Click()
 
 void frmMDI::jarjesta(const char* rutiini, void (frmMDI::*tapa)())
 {
-    trapped(0, "frmMDI", rutiini, [&] {
-        (this->*tapa)();
-    });
+    trapped(0, "frmMDI", rutiini, [&] { (this->*tapa)(); });
 }
 
 void frmMDI::asetteleLimittain()

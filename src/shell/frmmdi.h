@@ -25,7 +25,6 @@ class Recordset;
 class frmMDI : public QMainWindow, public ui::LoadedWindow<frmMDI> {
     Q_OBJECT
 public:
-
     QMdiArea* mdiAlue() const { return mdiAlue_; }
     // Shows a window of a work mode inside the frame.
     QMdiSubWindow* lisaaLapsi(QWidget* ikkuna);

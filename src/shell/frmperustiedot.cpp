@@ -3,6 +3,10 @@
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/frmtiliointitilikartta.h"
 #include "platform/jet/database.h"
@@ -13,11 +17,7 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/numbers.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmmdi.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,8 +80,8 @@ const Pankkisarake pankkisarakkeet[] = {
     {"txtMaksajanTunnus", "LMP: Maksajan\ntunnus 10 merk", 90},
 };
 
-const QString poistovinkki = QStringLiteral(
-    "Rivejä voi poistaa valitsemalla ne rivin alusta ja painamalla Delete-näppäintä.");
+const QString poistovinkki =
+    QStringLiteral("Rivejä voi poistaa valitsemalla ne rivin alusta ja painamalla Delete-näppäintä.");
 
 }  // namespace
 
@@ -147,13 +147,14 @@ QWidget* frmPerustiedot::rakennaPankkiyhteys()
 {
     auto* sivu = new QWidget;
     auto* ruudukko = new QGridLayout;
-    ruudukko->addWidget(ui::control<QLabel>(sivu, QStringLiteral("lblEivatSepaan"),
-                                            QStringLiteral("eivät tallennu SEPA aineistoon")),
-                        0, 8, 1, 2);
+    ruudukko->addWidget(
+        ui::control<QLabel>(sivu, QStringLiteral("lblEivatSepaan"), QStringLiteral("eivät tallennu SEPA aineistoon")),
+        0, 8, 1, 2);
     int sarake = 0;
     for (const Pankkisarake& tieto : pankkisarakkeet) {
         const QString nimi = QString::fromUtf8(tieto.nimi);
-        auto* otsikko = ui::control<QLabel>(sivu, QStringLiteral("lbl") + nimi.mid(3), QString::fromUtf8(tieto.otsikko));
+        auto* otsikko =
+            ui::control<QLabel>(sivu, QStringLiteral("lbl") + nimi.mid(3), QString::fromUtf8(tieto.otsikko));
         ruudukko->addWidget(otsikko, 1, sarake, Qt::AlignBottom);
         for (int rivi = 0; rivi < pankkitileja; ++rivi) {
             auto* kentta = ui::arrayControl<QLineEdit>(sivu, nimi, rivi);
@@ -191,7 +192,8 @@ QWidget* frmPerustiedot::rakennaTiliointi()
     auto* lblTilikartta = ui::control<QLabel>(sivu, QStringLiteral("lblTilikartta"), QStringLiteral("Tilikartta"));
     lblTilikartta->setBuddy(txtTilikartta_);
     lomake->addRow(lblTilikartta, tilikartta);
-    txtOstovelatTili_ = tekstikentta(sivu, lomake, QStringLiteral("txtOstovelatTili"), QStringLiteral("Ostovelat-tili"));
+    txtOstovelatTili_ =
+        tekstikentta(sivu, lomake, QStringLiteral("txtOstovelatTili"), QStringLiteral("Ostovelat-tili"));
     tekstikentta(sivu, lomake, QStringLiteral("txtOletustiliointipohja"), QStringLiteral("Oletustiliöintipohja"));
     lomake->addRow(ui::control<QCheckBox>(sivu, QStringLiteral("chkVaadiTiliointi"),
                                           QStringLiteral("Tarkista ja vaadi tiliöinti aina ostolaskua lisättäessä")));
@@ -208,10 +210,12 @@ QWidget* frmPerustiedot::rakennaAlvTilit()
     datAlvTilit_ = new ui::RecordsetModel(this);
     datAlvTilit_->setObjectName(QStringLiteral("datAlvTilit"));
     grdAlvTilit_->installEventFilter(this);
-    auto* cmdLisaaAlvRivi = ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaAlvRivi"), QStringLiteral("Lisää ALV-rivi"));
-    auto* cmpPoistaALV = ui::control<QPushButton>(alue, QStringLiteral("cmpPoistaALV"), QStringLiteral("Poista ALV-rivi"));
-    auto* cmdLisaaALV255 = ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaALV255"),
-                                                    QStringLiteral("<<== Lisää ALV 25,5 % Kassa-aletili ja ylikorkotili"));
+    auto* cmdLisaaAlvRivi =
+        ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaAlvRivi"), QStringLiteral("Lisää ALV-rivi"));
+    auto* cmpPoistaALV =
+        ui::control<QPushButton>(alue, QStringLiteral("cmpPoistaALV"), QStringLiteral("Poista ALV-rivi"));
+    auto* cmdLisaaALV255 = ui::control<QPushButton>(
+        alue, QStringLiteral("cmdLisaaALV255"), QStringLiteral("<<== Lisää ALV 25,5 % Kassa-aletili ja ylikorkotili"));
     for (QPushButton* nappi : {cmdLisaaAlvRivi, cmpPoistaALV, cmdLisaaALV255}) nappi->setAutoDefault(false);
     connect(cmdLisaaAlvRivi, &QPushButton::clicked, this, &frmPerustiedot::cmdLisaaAlvRivi_Click);
     connect(cmpPoistaALV, &QPushButton::clicked, this, &frmPerustiedot::cmpPoistaALV_Click);
@@ -238,12 +242,14 @@ QWidget* frmPerustiedot::rakennaAlvTilit()
 QWidget* frmPerustiedot::rakennaMuut()
 {
     auto* sivu = new QWidget;
-    auto* vakioviite = ui::control<QGroupBox>(sivu, QStringLiteral("fraVakioviite"),
-        QStringLiteral("Lisättäessä laskua poimi viite myyjäkortiston kentästä (jos käytetään aina tai usein samaa viitettä)"));
+    auto* vakioviite = ui::control<QGroupBox>(
+        sivu, QStringLiteral("fraVakioviite"),
+        QStringLiteral(
+            "Lisättäessä laskua poimi viite myyjäkortiston kentästä (jos käytetään aina tai usein samaa viitettä)"));
     auto* viitelomake = new QFormLayout(vakioviite);
     auto* cboVakioviite = ui::control<QComboBox>(vakioviite, QStringLiteral("cboVakioviiteKentassa"));
-    ui::addLabelledRow(viitelomake, QStringLiteral("lblVakioviiteKentassa"), QStringLiteral("Myyjän vakioviite kentässä"),
-                       cboVakioviite);
+    ui::addLabelledRow(viitelomake, QStringLiteral("lblVakioviiteKentassa"),
+                       QStringLiteral("Myyjän vakioviite kentässä"), cboVakioviite);
 
     auto* laskut = ui::control<QGroupBox>(sivu, QStringLiteral("fraLaskTosno"),
                                           QStringLiteral(" Lisättävän laskun tositenumeroa kasvatetaan"));
@@ -252,10 +258,12 @@ QWidget* frmPerustiedot::rakennaMuut()
                                                QStringLiteral("Edellinen + 1 (voit muuttaa tositteen juoksutusta)"));
     optPlus1->setChecked(true);
     laskuvalinnat->addWidget(optPlus1);
-    laskuvalinnat->addWidget(ui::control<QRadioButton>(laskut, QStringLiteral("optLaskTosnoSuurinPlus1"),
-        QStringLiteral("Suurin käytetty + 1 (et voi muuttaa tositteen juoksutusta)")));
-    auto* option3 = ui::control<QRadioButton>(laskut, QStringLiteral("Option3"),
-        QStringLiteral("Tämä vois olla suurin tänä vuonna käytetty +1 (implementoimatta)"));
+    laskuvalinnat->addWidget(
+        ui::control<QRadioButton>(laskut, QStringLiteral("optLaskTosnoSuurinPlus1"),
+                                  QStringLiteral("Suurin käytetty + 1 (et voi muuttaa tositteen juoksutusta)")));
+    auto* option3 =
+        ui::control<QRadioButton>(laskut, QStringLiteral("Option3"),
+                                  QStringLiteral("Tämä vois olla suurin tänä vuonna käytetty +1 (implementoimatta)"));
     option3->hide();
     laskuvalinnat->addWidget(option3);
 
@@ -268,7 +276,8 @@ QWidget* frmPerustiedot::rakennaMuut()
                                                   QStringLiteral("juoksevasti"));
     juoksevasti->setChecked(true);
     suoritusvalinnat->addWidget(juoksevasti);
-    suoritusvalinnat->addWidget(ui::control<QRadioButton>(suoritukset, QStringLiteral("optSuorTosnoEi"), QStringLiteral("ei")));
+    suoritusvalinnat->addWidget(
+        ui::control<QRadioButton>(suoritukset, QStringLiteral("optSuorTosnoEi"), QStringLiteral("ei")));
     suoritusvalinnat->addStretch();
 
     auto* asettelu = new QVBoxLayout(sivu);
@@ -342,8 +351,9 @@ bool frmPerustiedot::tilinumerotKelpaavat()
         const QString tili = fe_IlmanValilyonteja(kentta->text());
         kentta->setText(tili);
         if (tili.isEmpty() || fe_TarkistaTili(tili)) continue;
-        if (!hyvaksytaankoSilti(kentta, QStringLiteral("Tilinumerossa ") + tili
-                                            + QStringLiteral(" voi olla näppäilyvirhe. Hyväksytäänkö silti?")))
+        if (!hyvaksytaankoSilti(kentta,
+                                QStringLiteral("Tilinumerossa ") + tili
+                                    + QStringLiteral(" voi olla näppäilyvirhe. Hyväksytäänkö silti?")))
             return false;
     }
     return true;
@@ -354,8 +364,9 @@ bool frmPerustiedot::ibanitKelpaavat()
     for (QLineEdit* kentta : txtIBAN_) {
         const QString iban = kentta->text();
         if (iban.trimmed().isEmpty() || fe_TarkistaIBAN(fe_IlmanValilyonteja(iban))) continue;
-        if (!hyvaksytaankoSilti(kentta, QStringLiteral("IBAN-tilinumero ") + iban
-                                            + QStringLiteral(" on virheellistä muotoa. Jatketaanko silti?")))
+        if (!hyvaksytaankoSilti(kentta,
+                                QStringLiteral("IBAN-tilinumero ") + iban
+                                    + QStringLiteral(" on virheellistä muotoa. Jatketaanko silti?")))
             return false;
     }
     return true;
@@ -373,7 +384,8 @@ bool frmPerustiedot::alvKannatToistuvat()
 {
     jet::Database kanta = jet::Database::open(os::nativePath(gYrityksenHakemisto + QStringLiteral("perusalv.oma")));
     const auto toistuvat = kanta.openRecordset(
-        QStringLiteral("SELECT * FROM (SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti) WHERE Lkm > 1"),
+        QStringLiteral(
+            "SELECT * FROM (SELECT Prosentti, Count(*) AS Lkm FROM AlvTilit GROUP BY Prosentti) WHERE Lkm > 1"),
         jet::RecordsetType::Snapshot);
     if (toistuvat->eof()) return false;
     ui::restorePointer();

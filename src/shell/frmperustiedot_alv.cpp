@@ -2,12 +2,12 @@
 // buttons. Every change goes to the database at once.
 #include "shell/frmperustiedot.h"
 
+#include "core/errortrap.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "core/errortrap.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -67,7 +67,8 @@ void frmPerustiedot::paivitaAlvTilit()
     // The grid's current row is the recordset's current record, as under a data control.
     connect(grdAlvTilit_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& nykyinen) {
-                if (nykyinen.isValid() && nykyinen.row() < alvRs_->recordCount()) alvRs_->setAbsolutePosition(nykyinen.row());
+                if (nykyinen.isValid() && nykyinen.row() < alvRs_->recordCount())
+                    alvRs_->setAbsolutePosition(nykyinen.row());
             });
 }
 
@@ -99,8 +100,8 @@ void frmPerustiedot::cmpPoistaALV_Click()
         }
         const QString kanta = alvSolu(prosentti);
         const QString kysymys = QStringLiteral("Poistetaanko aktiivinen rivi\r\nprosentti:") + kanta
-                                + QStringLiteral("\r\nKassa-aletili:") + alvSolu(kassaAleTili)
-                                + QStringLiteral("\r\nYlikorkotili:") + alvSolu(ylikorkoTili);
+            + QStringLiteral("\r\nKassa-aletili:") + alvSolu(kassaAleTili) + QStringLiteral("\r\nYlikorkotili:")
+            + alvSolu(ylikorkoTili);
         if (ui::MsgBox(kysymys, ui::vbYesNo, QStringLiteral("POISTETAAN RIVI '") + kanta + u'\'') == ui::vbYes)
             poistaAlvRivi();
     });
@@ -142,10 +143,12 @@ void frmPerustiedot::cmdLisaaALV255_Click()
                 rs.setValue(kassaAleTili, kassaAle + u'1');
                 rs.update();
             }
-            ui::MsgBox(QStringLiteral("lisätty ALV-kanta 25,5%\r\n"
-                                      "Tarkista, että KassaAleTili ja Ylikorkotili 25,5% ja 24% kannoille ok"));
+            ui::MsgBox(
+                QStringLiteral("lisätty ALV-kanta 25,5%\r\n"
+                               "Tarkista, että KassaAleTili ja Ylikorkotili 25,5% ja 24% kannoille ok"));
         } else {
-            ui::MsgBox(QStringLiteral("ALV-kannoissa oli jo 25,5"), ui::vbOKOnly, QStringLiteral("Ei tarvinnut lisätä"));
+            ui::MsgBox(QStringLiteral("ALV-kannoissa oli jo 25,5"), ui::vbOKOnly,
+                       QStringLiteral("Ei tarvinnut lisätä"));
         }
         paivitaAlvTilit();
         for (const VanhaKanta& vanha : vanhatKannat) {

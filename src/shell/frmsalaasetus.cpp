@@ -1,10 +1,10 @@
 #include "shell/frmsalaasetus.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QFormLayout>

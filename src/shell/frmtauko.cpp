@@ -15,8 +15,8 @@ frmTauko::frmTauko(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     ui::setCaption(this, QStringLiteral("Tauko"));
 
     auto* lblTauko = ui::control<QLabel>(this, QStringLiteral("lblTauko"), QStringLiteral("Olet kirjautunut tauolle."));
-    auto* cmdLopetaTauko = ui::control<QPushButton>(this, QStringLiteral("cmdLopetaTauko"),
-                                                    QStringLiteral("Lopeta tauko"));
+    auto* cmdLopetaTauko =
+        ui::control<QPushButton>(this, QStringLiteral("cmdLopetaTauko"), QStringLiteral("Lopeta tauko"));
     cmdLopetaTauko->setDefault(true);
     connect(cmdLopetaTauko, &QPushButton::clicked, this, &frmTauko::cmdLopetaTauko_Click);
 

@@ -1,8 +1,8 @@
 #include "shell/frmtietoja.h"
 
+#include "core/globals.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "core/globals.h"
 #include "shell/ohje.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "shell/frmtulostuspaiva.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,8 +23,9 @@ QString tulpvmOma()
 }  // namespace
 
 frmTulostuspaiva::frmTulostuspaiva(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmTulostuspaiva"));
     ui::setCaption(this, QStringLiteral("Tulostuspäivän määritys"));
@@ -33,7 +34,8 @@ frmTulostuspaiva::frmTulostuspaiva(QWidget* parent)
                                                   QStringLiteral("Tulostetaan paperille tulostuspäivä"));
     chkTulostetaan->setChecked(true);
     txtTulostuspaiva_ = ui::control<QLineEdit>(this, QStringLiteral("txtTulostuspaiva"));
-    auto* lblYtunnus = ui::control<QLabel>(this, QStringLiteral("lblYtunnus"), QStringLiteral("sekä Y-tunnus perustiedoista"));
+    auto* lblYtunnus =
+        ui::control<QLabel>(this, QStringLiteral("lblYtunnus"), QStringLiteral("sekä Y-tunnus perustiedoista"));
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmTulostuspaiva::cmdOK_Click);
 
     auto* asettelu = new QGridLayout(this);

@@ -1,9 +1,9 @@
 #include "shell/frmtyontekijannimenkysyminen.h"
 
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
 #include "shell/frmtyontekijannimi.h"
 
 #include <QCheckBox>

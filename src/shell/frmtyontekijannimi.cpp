@@ -1,10 +1,10 @@
 #include "shell/frmtyontekijannimi.h"
 
 #include "common/zorivuduru2.h"
-#include "platform/ui/window_helpers.h"
-#include "shell/aloitus.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "platform/ui/window_helpers.h"
+#include "shell/aloitus.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +24,7 @@ QLabel* aikaleimanSelitys(QWidget* lomake)
     return lblSelitys;
 }
 
-frmTyontekijanNimi::frmTyontekijanNimi(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmTyontekijanNimi::frmTyontekijanNimi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmTyontekijanNimi"));
     ui::setCaption(this, QStringLiteral("Aikaleiman työntekijännimen syöttäminen"));

@@ -1,16 +1,16 @@
 #include "shell/frmuusiyritys.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "ledger/alv.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmyritykset.h"
-#include "core/globals.h"
 #include "shell/oletuskyselyt.h"
-#include "core/tiedostot.h"
 #include "shell/tyovaihe.h"
 
 #include <QDir>
@@ -51,8 +51,9 @@ bool HakemistoOK(const QString& hakemisto)
 }
 
 frmUusiYritys::frmUusiYritys(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmUusiYritys"));
     setWindowTitle(QStringLiteral("Luo uusi yritys"));
@@ -73,7 +74,8 @@ frmUusiYritys::frmUusiYritys(QWidget* parent)
     polku->addWidget(lblAppPath_);
     polku->addWidget(txtHakemisto_, 1);
     auto* lomake = new QFormLayout;
-    ui::addLabelledRow(lomake, QStringLiteral("lblYrityksenNimi"), QStringLiteral("&Yrityksen nimi"), txtYrityksenNimi_);
+    ui::addLabelledRow(lomake, QStringLiteral("lblYrityksenNimi"), QStringLiteral("&Yrityksen nimi"),
+                       txtYrityksenNimi_);
     auto* lblHakemisto = ui::control<QLabel>(this, QStringLiteral("lblHakemisto"), QStringLiteral("&Hakemisto"));
     lblHakemisto->setBuddy(txtHakemisto_);
     lomake->addRow(lblHakemisto, polku);
@@ -111,7 +113,8 @@ bool frmUusiYritys::hakemistoKelpaa(const QString& polku)
     else if (!HakemistoOK(hakemisto))
         viesti = QStringLiteral("Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)");
     else if (fe_OnkoHakemisto(polku))
-        viesti = QStringLiteral("Hakemisto '") + polku + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi.");
+        viesti =
+            QStringLiteral("Hakemisto '") + polku + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi.");
     if (!viesti.isEmpty()) ui::MsgBox(viesti);
     return viesti.isEmpty();
 }

@@ -1,13 +1,13 @@
 #include "shell/frmvirhelokintarkastelu.h"
 
 #include "common/euro.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
-#include "core/errortrap.h"
 #include "shell/aloitus.h"
-#include "core/globals.h"
-#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,6 +5,11 @@
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "core/tietokanta.h"
 #include "einvoice/frmfinvoicekatselu.h"
 #include "einvoice/frmmaaritafinvoicetiliointiselite.h"
 #include "ledger/alv.h"
@@ -19,8 +24,6 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/frmsalaasetus.h"
@@ -28,9 +31,6 @@
 #include "shell/frmtyontekijannimi.h"
 #include "shell/frmuusiyritys.h"
 #include "shell/frmvirhelokintarkastelu.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
-#include "core/tietokanta.h"
 #include "shell/tyovaihe.h"
 #include "shell/valikot_ikkunat.h"
 #include "shell/yritysluettelo.h"
@@ -45,7 +45,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -115,9 +114,11 @@ frmYritykset::frmYritykset()
     dataNaytaYritykset_->setReadOnly(true);
     grdYritykset_->setModel(dataNaytaYritykset_);
 
-    cmdSiirryYritykseen_ = ui::control<QPushButton>(keskus, QStringLiteral("cmdSiirryYritykseen"), QStringLiteral("&Siirry yritykseen"));
+    cmdSiirryYritykseen_ =
+        ui::control<QPushButton>(keskus, QStringLiteral("cmdSiirryYritykseen"), QStringLiteral("&Siirry yritykseen"));
     cmdSiirryYritykseen_->setDefault(true);
-    cmdLuoUusiYritys_ = ui::control<QPushButton>(keskus, QStringLiteral("cmdLuoUusiYritys"), QStringLiteral("&Luo uusi yritys"));
+    cmdLuoUusiYritys_ =
+        ui::control<QPushButton>(keskus, QStringLiteral("cmdLuoUusiYritys"), QStringLiteral("&Luo uusi yritys"));
     connect(cmdSiirryYritykseen_, &QPushButton::clicked, this, &frmYritykset::cmdSiirryYritykseen_Click);
     connect(cmdLuoUusiYritys_, &QPushButton::clicked, this, &frmYritykset::cmdLuoUusiYritys_Click);
     for (const QKeySequence& nappain : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
@@ -153,29 +154,35 @@ void frmYritykset::rakennaTiedostovalikko()
     using namespace valikot;
     QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
     // The backup tools join these items later.
-    kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"), [] { frmKelvioMuistio::uusi()->show(); });
+    kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"),
+          [] { frmKelvioMuistio::uusi()->show(); });
     tulossa(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."));
-    tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"), QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
+    tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"),
+            QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
         ->setVisible(false);
     tulossa(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."));
-    tulossa(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"), QStringLiteral("Määritä &automaattinen varmuuskopiointi..."));
+    tulossa(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"),
+            QStringLiteral("Määritä &automaattinen varmuuskopiointi..."));
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"),
           [] { frmFinvoiceKatselu::nayta(QStringLiteral("1")); });
     kohta(tiedosto, QStringLiteral("mnuIbanLaskuri"), QStringLiteral("&IBAN-laskuri..."), [] { frmSepaksi::avaa(); });
-    tulossa(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."))->setVisible(false);
+    tulossa(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."))
+        ->setVisible(false);
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuKorjaaJaTiivista"), QStringLiteral("&Korjaa ja tiivistä tietokanta..."),
           [this] { mnuKorjaaJaTiivista_Click(); });
     kohta(tiedosto, QStringLiteral("mnuUudelleenrakenna"), QStringLiteral("Uu&delleenrakenna tietokanta..."),
           [this] { mnuUudelleenrakenna_Click(); });
-    kohta(tiedosto, QStringLiteral("mnuTaydennaTunnisteet"), QStringLiteral("Täydennä t&unnisteet..."), [] { TaydennaTunnisteet(); });
+    kohta(tiedosto, QStringLiteral("mnuTaydennaTunnisteet"), QStringLiteral("Täydennä t&unnisteet..."),
+          [] { TaydennaTunnisteet(); });
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuVirheloki"), QStringLiteral("&Virhelokin tarkastelu"),
           [this] { frmVirheLokinTarkastelu::avaa(this); });
     kohta(tiedosto, QStringLiteral("mnuResurssienhallinta"), QStringLiteral("&Resurssienhallinta ..."),
           [] { se_AvaaResurssienhallinta(fe_apppath()); });
-    kohta(tiedosto, QStringLiteral("mnuPoistaYritys"), QStringLiteral("Poista &yritys"), [this] { mnuPoistaYritys_Click(); });
+    kohta(tiedosto, QStringLiteral("mnuPoistaYritys"), QStringLiteral("Poista &yritys"),
+          [this] { mnuPoistaYritys_Click(); });
     kohta(tiedosto, QStringLiteral("mnuKerroWindowsHakemisto"), QStringLiteral("Kerro Windows-hakemisto..."),
           [] { fe_LokaaliLevyasema(QStringLiteral("valikosta")); });
     tiedosto->addSeparator();
@@ -186,17 +193,21 @@ void frmYritykset::rakennaMaaritysvalikko()
 {
     using namespace valikot;
     QMenu* maarita = valikko(menuBar(), QStringLiteral("mnuMaarita"), QStringLiteral("&Määritä"));
-    kohta(maarita, QStringLiteral("mnuTulostimenKysyminen"), QStringLiteral("Tulostimen kysyminen / rajaa näytettävät tulostimet "),
+    kohta(maarita, QStringLiteral("mnuTulostimenKysyminen"),
+          QStringLiteral("Tulostimen kysyminen / rajaa näytettävät tulostimet "),
           [this] { naytaModaalisti<frmTulostimenKysyminen>(this); });
-    kohta(maarita, QStringLiteral("mnuTyontekijanNimenKysyminen"), QStringLiteral("Aikaleiman työntekijännimen kysyminen..."),
+    kohta(maarita, QStringLiteral("mnuTyontekijanNimenKysyminen"),
+          QStringLiteral("Aikaleiman työntekijännimen kysyminen..."),
           [this] { naytaModaalisti<frmTyontekijanNimenKysyminen>(this); });
     kohta(maarita, QStringLiteral("mnuTyontekijanNimi"), QStringLiteral("Aikaleiman työntekijän nimi..."),
           [this] { naytaModaalisti<frmTyontekijanNimi>(this); });
-    kohta(maarita, QStringLiteral("mnuKayttajakohtainenLevyasema"),
-          QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
-                         "Notepadin tilalle Kelvio Muistio ..."),
-          [] { frmKayttajakohtainenLevyasema::lataa()->exec(); });
-    kohta(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"), QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."),
+    kohta(
+        maarita, QStringLiteral("mnuKayttajakohtainenLevyasema"),
+        QStringLiteral("Käyttäjäkohtainen levyasema / toisesta käyttäjästä huomauttaminen / Chrome oletusselaimeksi / "
+                       "Notepadin tilalle Kelvio Muistio ..."),
+        [] { frmKayttajakohtainenLevyasema::lataa()->exec(); });
+    kohta(maarita, QStringLiteral("mnuFinvoiceTiliointiselite"),
+          QStringLiteral("Finvoicen sisäänluvun tiliöintiselite..."),
           [this] { frmMaaritaFinvoiceTiliointiselite::nayta(this); });
     kohta(maarita, QStringLiteral("mnuMonipankinSijainti"), QStringLiteral("Kelvio Monipankin sijainti..."),
           [this] { frmKelvioMonipankinSijainti::nayta(this); });
@@ -226,11 +237,12 @@ void frmYritykset::naytaLuettelo()
         cmdSiirryYritykseen_->setDefault(false);
         cmdLuoUusiYritys_->setDefault(true);
     }
-    dataNaytaYritykset_->setRecordset(luettelo.kanta.openRecordset(QStringLiteral("Yritysluettelo"), jet::RecordsetType::Table),
-                                      {{QStringLiteral("Yrityksen nimi"), QStringLiteral("Yritys"), 3200},
-                                       {QStringLiteral("Hakemisto"), QStringLiteral("Hakemisto"), 3600},
-                                       {QStringLiteral("Rahayksikko"), QStringLiteral("Rahayksikkö"), 1500},
-                                       {QStringLiteral("Vanhin avoin eräpäivä"), QStringLiteral("Vanhin avoin eräpäivä"), 2200}});
+    dataNaytaYritykset_->setRecordset(
+        luettelo.kanta.openRecordset(QStringLiteral("Yritysluettelo"), jet::RecordsetType::Table),
+        {{QStringLiteral("Yrityksen nimi"), QStringLiteral("Yritys"), 3200},
+         {QStringLiteral("Hakemisto"), QStringLiteral("Hakemisto"), 3600},
+         {QStringLiteral("Rahayksikko"), QStringLiteral("Rahayksikkö"), 1500},
+         {QStringLiteral("Vanhin avoin eräpäivä"), QStringLiteral("Vanhin avoin eräpäivä"), 2200}});
     ui::applyColumnWidths(*grdYritykset_, *dataNaytaYritykset_);
     if (dataNaytaYritykset_->rowCount() > 0) grdYritykset_->setCurrentIndex(dataNaytaYritykset_->index(0, 0));
 }
@@ -238,7 +250,9 @@ void frmYritykset::naytaLuettelo()
 // Marker files of the data root take away settings that the installation fixes.
 void frmYritykset::piilotaMerkityt()
 {
-    const auto piilota = [this](const char* nimi) { findChild<QAction*>(QString::fromLatin1(nimi))->setVisible(false); };
+    const auto piilota = [this](const char* nimi) {
+        findChild<QAction*>(QString::fromLatin1(nimi))->setVisible(false);
+    };
     if (fe_OnkoTiedosto(gJuurenPolku + QStringLiteral("opqrst.oma"))) piilota("mnuTulostimenKysyminen");
     if (fe_OnkoTiedosto(gJuurenPolku + QStringLiteral("pilvarm.oma"))) {
         piilota("mnuMaaritaVarmuus");
@@ -279,10 +293,13 @@ void frmYritykset::cmdSiirryYritykseen_Click()
             const QString merkki = gYrityksenHakemisto + gVarattuTiedosto;
             if (fe_OnkoTiedosto(merkki)) {
                 ui::restorePointer();
-                const int vastaus = ui::MsgBox(
-                    QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki) + QStringLiteral(").\n")
-                        + QStringLiteral("Voit jatkaa, kunhan varmistat ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"),
-                    ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
+                const int vastaus =
+                    ui::MsgBox(QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
+                                   + QStringLiteral(").\n")
+                                   + QStringLiteral("Voit jatkaa, kunhan varmistat ensin, että kukaan muu käyttäjä ei "
+                                                    "ole yhtiössä.\nJatketaanko ?"),
+                               ui::vbYesNo | ui::vbDefaultButton2,
+                               QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
                 if (vastaus != ui::vbYes) return;
             }
             se_KirjoitaTiedosto(merkki, gTyontekijanNimi);
@@ -316,7 +333,8 @@ void frmYritykset::cmdLuoUusiYritys_Click()
 void frmYritykset::mnuKorjaaJaTiivista_Click()
 {
     trapped(0, "frmYritykset", "mnuKorjaaJaTiivista_Click", [] {
-        const QString tietokanta = valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"));
+        const QString tietokanta =
+            valitseTietokanta(QStringLiteral("Anna korjattavan/tiivistettävän tietokannan nimi"));
         if (tietokanta.isEmpty()) return;
         if (!tiivista(tietokanta)) ui::MsgBox(QStringLiteral("Tietokannan korjausta/tiivistämistä ei voitu tehdä."));
     });
@@ -342,6 +360,6 @@ void frmYritykset::mnuDebug_Click()
 {
     gDebug = !gDebug;
     se_TallennaDebugTila(gDebug);
-    ui::MsgBox(QStringLiteral("Debug mode:") + (gDebug ? QStringLiteral("True") : QStringLiteral("False")), ui::vbOKOnly,
-               QStringLiteral("DEBUG MODE"));
+    ui::MsgBox(QStringLiteral("Debug mode:") + (gDebug ? QStringLiteral("True") : QStringLiteral("False")),
+               ui::vbOKOnly, QStringLiteral("DEBUG MODE"));
 }

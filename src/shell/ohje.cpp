@@ -1,14 +1,14 @@
 #include "shell/ohje.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "shell/aloitus.h"
-#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool kaytetaankoChromea()
 QString tukihaunOsoite(const QString& hakusanat)
 {
     return ohjeAsetus(ohjeavain::tukihaku) + hakusanat + QStringLiteral("&kutsuja=") + fe_UrlKoodattu(os::programName())
-           + QStringLiteral("&versio=") + fe_UrlKoodattu(gVersio);
+        + QStringLiteral("&versio=") + fe_UrlKoodattu(gVersio);
 }
 
 // The update replaces the program's files, so the program ends; an open company is left first
@@ -39,16 +39,20 @@ void paivitaOhjelma()
                                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Päivitä ohjelma netistä"));
     if (vastaus != ui::vbYes) return;
     se_AvaaNettisivu(ohjeAsetus(ohjeavain::paivityspaketti));
-    if (frmMDI::ladattu()) Lopeta();
-    else LopetaYrLuett();
+    if (frmMDI::ladattu())
+        Lopeta();
+    else
+        LopetaYrLuett();
 }
 
 void avaaOhjekirja()
 {
     const QString nimi = ohjeAsetus(ohjeavain::ohjekirja);
     const QString paikallinen = gJuurenPolku + nimi;
-    if (!nimi.isEmpty() && fe_OnkoTiedosto(paikallinen)) fe_AvaaAsiakirja(paikallinen);
-    else se_AvaaNettisivu(ohjeAsetus(ohjeavain::ohjekirjat) + nimi);
+    if (!nimi.isEmpty() && fe_OnkoTiedosto(paikallinen))
+        fe_AvaaAsiakirja(paikallinen);
+    else
+        se_AvaaNettisivu(ohjeAsetus(ohjeavain::ohjekirjat) + nimi);
 }
 
 }  // namespace
@@ -63,8 +67,8 @@ void se_AvaaNettisivu(const QString& osoite)
 {
     if (osoite.trimmed().isEmpty()) return;
     // The address goes to the browser as one argument, so nothing in it can become a command.
-    const os::LaunchResult tulos = kaytetaankoChromea() ? os::startProgram(ohjeAsetus(ohjeavain::selain), {osoite})
-                                                        : os::openDocument(osoite);
+    const os::LaunchResult tulos =
+        kaytetaankoChromea() ? os::startProgram(ohjeAsetus(ohjeavain::selain), {osoite}) : os::openDocument(osoite);
     if (tulos != os::LaunchResult::Started)
         ui::MsgBox(QStringLiteral("Verkkosivua ei voitu avata: ") + osoite, ui::vbExclamation);
 }
@@ -84,7 +88,6 @@ void se_OhjeToiminto(short toiminto, const QString& hakusanat)
         if (toiminto != 2) return;
         try {
             os::openDocument(tukihaunOsoite(hakusanat));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }

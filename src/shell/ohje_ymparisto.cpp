@@ -3,16 +3,16 @@
 #include "shell/ohje.h"
 
 #include "common/zorivuduru2.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aloitus.h"
-#include "core/errortrap.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "core/globals.h"
-#include "core/tiedostot.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -63,7 +63,7 @@ QString numeromuodot(double luku)
 {
     const QString maski = QStringLiteral("### ### ##0.00");
     return QStringLiteral("Numeromuoto: ") + vb::Format(luku, maski) + crLf + QStringLiteral("Neg. nromuoto: ")
-           + vb::Format(-luku, maski) + crLf + crLf;
+        + vb::Format(-luku, maski) + crLf + crLf;
 }
 
 // The variable where it is set, else what stands for it on this desktop.
@@ -100,29 +100,31 @@ void sremo_KaynnistaAsenna()
 {
     trapped(111501, "remoteus", "sremo_KaynnistaAsenna", [] {
         const QString tyokalu = etatukityokalu();
-        if (fe_OnkoTiedosto(tyokalu)) fe_SuoritaOhjelma(tyokalu, ohjeAsetus(ohjeavain::etatukiparametrit));
-        else se_AvaaNettisivu(ohjeAsetus(ohjeavain::etatukilataus));
+        if (fe_OnkoTiedosto(tyokalu))
+            fe_SuoritaOhjelma(tyokalu, ohjeAsetus(ohjeavain::etatukiparametrit));
+        else
+            se_AvaaNettisivu(ohjeAsetus(ohjeavain::etatukilataus));
     });
 }
 
 QString fe_MaaAsetukset()
 {
     return QStringLiteral("Pvm ja klo: ") + vb::dateText(vb::Now()) + crLf + crLf + numeromuodot(12345.67)
-           + numeromuodot(123456789.12) + QStringLiteral("fe_LokaaliLevyasema = ") + fe_LokaaliLevyasema() + crLf
-           + QStringLiteral("fe_apppath = ") + fe_apppath() + crLf + QStringLiteral("app.path = ")
-           + QDir::toNativeSeparators(os::programFolder()) + crLf + QStringLiteral("app.exename = ") + os::programName()
-           + crLf + QStringLiteral("gJuurenPolku = ") + gJuurenPolku + crLf + QStringLiteral("gQYProjekti = ")
-           + gQYProjekti + crLf + QStringLiteral("Pilvi = ") + pilvitila() + crLf + crLf + ymparistomuuttujat()
-           + QStringLiteral("\nVersio:") + gVersio;
+        + numeromuodot(123456789.12) + QStringLiteral("fe_LokaaliLevyasema = ") + fe_LokaaliLevyasema() + crLf
+        + QStringLiteral("fe_apppath = ") + fe_apppath() + crLf + QStringLiteral("app.path = ")
+        + QDir::toNativeSeparators(os::programFolder()) + crLf + QStringLiteral("app.exename = ") + os::programName()
+        + crLf + QStringLiteral("gJuurenPolku = ") + gJuurenPolku + crLf + QStringLiteral("gQYProjekti = ")
+        + gQYProjekti + crLf + QStringLiteral("Pilvi = ") + pilvitila() + crLf + crLf + ymparistomuuttujat()
+        + QStringLiteral("\nVersio:") + gVersio;
 }
 
 void se_NaytaMaaAsetukset()
 {
     trapped(111502, "ohje", "se_NaytaMaaAsetukset", [] {
         const QString teksti = fe_MaaAsetukset();
-        const int vastaus = ui::MsgBox(teksti + QStringLiteral("\n\nKopioidaanko leikepöydälle?"),
-                                       ui::vbYesNo | ui::vbQuestion,
-                                       QStringLiteral("MAA -ASETUKSIA JA YMPÄRISTÖMUUTTUJIA"));
+        const int vastaus =
+            ui::MsgBox(teksti + QStringLiteral("\n\nKopioidaanko leikepöydälle?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("MAA -ASETUKSIA JA YMPÄRISTÖMUUTTUJIA"));
         if (vastaus != ui::vbYes) return;
         ui::clipboard().setText(teksti);
     });

@@ -1,12 +1,12 @@
 #include "shell/suosikit.h"
 
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 #include "shell/ohje.h"
-#include "core/tiedostot.h"
 
 #include <QAction>
 #include <QFile>
@@ -48,7 +48,8 @@ QStringList oletusrivit()
         QStringLiteral("; {DOWN 7} = nuoli alas 7 kertaa"),
         QStringLiteral("; {RIGHT} = NuoliOikealle (esim. alivalikon alivalikon avaaminen)"),
         QStringLiteral("; {ENTER} = Enter"),
-        QStringLiteral("; harmaan valikon valinnan saa, jos = (yhtä suuri kuin merkki) puuttuu (esim. otsikko- tai ohjeteksti)"),
+        QStringLiteral(
+            "; harmaan valikon valinnan saa, jos = (yhtä suuri kuin merkki) puuttuu (esim. otsikko- tai ohjeteksti)"),
         QStringLiteral(";"),
         QStringLiteral("; Perustilanteessa suosikit-valikko on kaikille yrityksille yhteinen"),
         QStringLiteral("; Kopioimalla suosikit.oma ohjelmakansiosta (esim ") + juurenTiedosto()
@@ -66,8 +67,8 @@ void kirjoitaOletustiedosto()
     const QString polku = os::nativePath(juurenTiedosto());
     QSaveFile tiedosto(polku);
     if (!tiedosto.open(QIODevice::WriteOnly)) vb::raise(75);
-    tiedosto.write(os::encode(oletusrivit().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                              os::CodePage::Windows1252));
+    tiedosto.write(
+        os::encode(oletusrivit().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), os::CodePage::Windows1252));
     if (!tiedosto.commit()) vb::raise(75);
 }
 
@@ -120,7 +121,8 @@ QString kohdanNimi(int numero)
 class Valikonrakentaja {
 public:
     explicit Valikonrakentaja(QWidget* lomake)
-        : lomake_(lomake), valikko_(lomake->findChild<QMenu*>(QStringLiteral("mnuSuosikit"))),
+        : lomake_(lomake),
+          valikko_(lomake->findChild<QMenu*>(QStringLiteral("mnuSuosikit"))),
           muokkaa_(valikonKohta(lomake, QStringLiteral("mnuMuokkaaSuosikkeja")))
     {
         if (!valikko_) vb::raise(730, QStringLiteral("Kontrollia mnuSuosikit ei ole."));
@@ -135,8 +137,10 @@ public:
         for (const QString& raaka : luetutRivit(tiedosto)) {
             const QString rivi = raaka.trimmed();
             if (rivi.isEmpty() || rivi.startsWith(u';')) continue;
-            if (edellinen_ && jatkuu(edellinen_->data().toString())) liitaEdelliseen(rivi);
-            else lisaaKohta(jasenna(rivi));
+            if (edellinen_ && jatkuu(edellinen_->data().toString()))
+                liitaEdelliseen(rivi);
+            else
+                lisaaKohta(jasenna(rivi));
         }
     }
 

@@ -1,8 +1,8 @@
 // The key-sending notation and the delivery of its strokes as key events.
 #include "shell/suosikit.h"
 
-#include "platform/vb/error.h"
 #include "core/errortrap.h"
+#include "platform/vb/error.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,5 +1,9 @@
 #include "shell/tyovaihe.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmmaksutili.h"
@@ -18,14 +22,10 @@
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
 #include "reports/myyjatilastot.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
 #include "shell/suosikit.h"
-#include "core/globals.h"
-#include "core/virheraportti.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -126,7 +126,8 @@ void KaynnistaOstolaskutila()
     } catch (...) {
         vb::captureCurrentException();
         ui::restorePointer();
-        se_VirheRaportti(0, QStringLiteral("Työvaihe"), QStringLiteral("KaynnistaOstolaskutila, paikka = %1").arg(paikka));
+        se_VirheRaportti(0, QStringLiteral("Työvaihe"),
+                         QStringLiteral("KaynnistaOstolaskutila, paikka = %1").arg(paikka));
     }
 }
 

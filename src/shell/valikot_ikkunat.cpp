@@ -17,7 +17,8 @@ void lisaaOhjevalikko(QMainWindow* ikkuna, bool maaAsetukset)
     kohta(ohje, QStringLiteral("mnuEtatuki"), QStringLiteral("&Etätuki"), [] { sremo_KaynnistaAsenna(); });
     kohta(ohje, QStringLiteral("mnuOhjekirja"), QStringLiteral("Avaa &ohjekirja"), [] { se_OhjeToiminto(3); });
     kohta(ohje, QStringLiteral("mnuTukisivut"), QStringLiteral("Tukisivut &netissä"), [] { se_OhjeToiminto(0); });
-    kohta(ohje, QStringLiteral("mnuPaivitaOhjelma"), QStringLiteral("&Päivitä ohjelma netistä"), [] { se_OhjeToiminto(1); });
+    kohta(ohje, QStringLiteral("mnuPaivitaOhjelma"), QStringLiteral("&Päivitä ohjelma netistä"),
+          [] { se_OhjeToiminto(1); });
     if (maaAsetukset)
         kohta(ohje, QStringLiteral("mnuMaaAsetukset"), QStringLiteral("Näytä maa-asetuksia ja ympäristötietoja"),
               [] { se_NaytaMaaAsetukset(); });

@@ -30,7 +30,8 @@ struct Yritys {
     QString jarjestys() const
     {
         const QChar valimerkki(0x00FF);
-        return (muunnettu ? QStringLiteral("ööö") : QString()) + nimi + valimerkki + hakemisto + valimerkki + rahayksikko;
+        return (muunnettu ? QStringLiteral("ööö") : QString()) + nimi + valimerkki + hakemisto + valimerkki
+            + rahayksikko;
     }
 };
 
@@ -44,12 +45,13 @@ QList<Yritys> yrityskansiot()
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
         yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));
-        yritys.muunnettu = !fe_LueAsetus(yritys.hakemisto + erotin + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA")).isEmpty();
+        yritys.muunnettu =
+            !fe_LueAsetus(yritys.hakemisto + erotin + QStringLiteral("muunnett.oma"), {}, QStringLiteral("TILA"))
+                 .isEmpty();
         yritykset << yritys;
     }
-    std::sort(yritykset.begin(), yritykset.end(), [](const Yritys& a, const Yritys& b) {
-        return jet::compareFinnish(a.jarjestys(), b.jarjestys()) < 0;
-    });
+    std::sort(yritykset.begin(), yritykset.end(),
+              [](const Yritys& a, const Yritys& b) { return jet::compareFinnish(a.jarjestys(), b.jarjestys()) < 0; });
     return yritykset;
 }
 
@@ -69,8 +71,9 @@ QString vanhinAvoinErapaiva(const QString& reskontra)
     return trapped(0, "frmYritykset", "Form_Load", QString(), [&] {
         jet::Database kanta = jet::Database::open(os::nativePath(reskontra), jet::OpenMode::ReadOnly);
         const auto rs = kanta.openRecordset(
-            QStringLiteral("SELECT MIN(CDATE([Eräpäivä])) FROM Ostolaskut WHERE (Avoinna > 0) AND (Tila = '1' OR Tila = '2') "
-                           "AND IIF(ISDATE([Eräpäivä]), TRUE, FALSE)"),
+            QStringLiteral(
+                "SELECT MIN(CDATE([Eräpäivä])) FROM Ostolaskut WHERE (Avoinna > 0) AND (Tila = '1' OR Tila = '2') "
+                "AND IIF(ISDATE([Eräpäivä]), TRUE, FALSE)"),
             jet::RecordsetType::Snapshot);
         return rs->eof() ? QString() : paivamaaranaTekstina(rs->value(0));
     });
@@ -85,8 +88,9 @@ jet::Database luoLuettelo(const QString& polku)
 {
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku);
-    kanta.execute(QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255), "
-                                 "Rahayksikko TEXT(255), [Vanhin avoin eräpäivä] TEXT(255))"));
+    kanta.execute(
+        QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255), "
+                       "Rahayksikko TEXT(255), [Vanhin avoin eräpäivä] TEXT(255))"));
     return kanta;
 }
 
@@ -95,7 +99,8 @@ jet::Database luoLuettelokanta()
 {
     constexpr int uusintoja = 10;
     for (int numero = 0; numero <= 9999; ++numero) {
-        const QString polku = os::nativePath(gJuurenPolku + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
+        const QString polku =
+            os::nativePath(gJuurenPolku + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
         for (int kerta = 0;; ++kerta) {
             try {
                 return luoLuettelo(polku);

@@ -1,12 +1,12 @@
 #include "shell/zavaloitus.h"
 
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
-#include "core/asetukset.h"
-#include "core/errortrap.h"
-#include "core/globals.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -113,8 +113,8 @@ void SimpleCrypt(QString& selva, QString& salattu, const QString& avain)
 
 QString fe_SalausAvain()
 {
-    const QString avain = fe_LueAsetus(gJuurenPolku + QStringLiteral("asennus.oma"), QString(),
-                                       QStringLiteral("SALAUSAVAIN"));
+    const QString avain =
+        fe_LueAsetus(gJuurenPolku + QStringLiteral("asennus.oma"), QString(), QStringLiteral("SALAUSAVAIN"));
     return avain.isEmpty() ? oletusavain : avain;
 }
 

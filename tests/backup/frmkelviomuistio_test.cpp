@@ -80,8 +80,9 @@ TEST_F(KelvioMuistio, ReadsASettingsFileAndSavesItBackByteForByte)
     frmKelvioMuistio* w = open(path);
     EXPECT_EQ(w->teksti(), QStringLiteral("Yritys = Åke Oy\nSumma = 5 €\u00a09\n\tsisennys\n"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("perus.oma - Divividuvur"));
-    EXPECT_EQ(status(w), QStringLiteral("Rivi 1/4, Sarake 1       Tiedosto:") + path
-                             + QStringLiteral("   Luettu tiedosto ") + path);
+    EXPECT_EQ(
+        status(w),
+        QStringLiteral("Rivi 1/4, Sarake 1       Tiedosto:") + path + QStringLiteral("   Luettu tiedosto ") + path);
     writeBytes(path, "muuta");
     click(w, "cmdTallenna");
     EXPECT_EQ(readBytes(path), bytes);
@@ -117,8 +118,9 @@ TEST_F(KelvioMuistio, CharactersTheFileCannotHoldAreWrittenOnlyWhenTheUserAgrees
     prompts.answer(ui::vbNo);
     click(w, "cmdTallenna");
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tekstissä on merkkejä, joita tiedostoon ei voi tallentaa "
-                                                        "(ensimmäinen: ✓). Tallennetaanko ne kysymysmerkkeinä?"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tekstissä on merkkejä, joita tiedostoon ei voi tallentaa "
+                             "(ensimmäinen: ✓). Tallennetaanko ne kysymysmerkkeinä?"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TALLENNETAANKO?"));
     EXPECT_EQ(prompts.messages[0].buttons(), ui::vbYesNo);
     EXPECT_EQ(prompts.messages[0].defaultButton(), 2);
@@ -205,7 +207,7 @@ TEST_F(KelvioMuistio, ClosingAsksAboutItsOwnTextOnlyAndRecordsItsPlace)
 
     prompts.answer(ui::vbCancel);
     EXPECT_FALSE(b->close());
-    prompts.answer(ui::vbYes);   // save, and the save-as dialog is cancelled
+    prompts.answer(ui::vbYes);  // save, and the save-as dialog is cancelled
     EXPECT_FALSE(b->close());
     ASSERT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tekstiä on muutettu. Tallennetaanko?"));
@@ -216,7 +218,8 @@ TEST_F(KelvioMuistio, ClosingAsksAboutItsOwnTextOnlyAndRecordsItsPlace)
     EXPECT_TRUE(b->close());
     EXPECT_EQ(prompts.messages.size(), 3) << "one question, about b's own text";
     EXPECT_EQ(a->teksti(), QStringLiteral("a:n teksti"));
-    const QStringList place = QString::fromLatin1(readBytes(rootPath(QStringLiteral("muisikk.oma")))).split(QStringLiteral("\r\n"));
+    const QStringList place =
+        QString::fromLatin1(readBytes(rootPath(QStringLiteral("muisikk.oma")))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(place.size(), 6);
     EXPECT_TRUE(place[0].startsWith(QStringLiteral("frmKelvioMuistio.WindowState = ")));
     EXPECT_TRUE(place[2].startsWith(QStringLiteral("frmKelvioMuistio.Left = ")));
@@ -328,7 +331,8 @@ TEST_F(KelvioMuistio, TheStatusLineCountsLinesAndColumnsAsTheFileHoldsThem)
         {0, "Rivi 1/3, Sarake 1"}, {3, "Rivi 1/3, Sarake 4"}, {4, "Rivi 2/3, Sarake 1"}, {15, "Rivi 3/3, Sarake 7"}};
     for (const auto& [caret, place] : cases) {
         placeCaret(w, caret);
-        EXPECT_TRUE(status(w).startsWith(QString::fromLatin1(place) + u' ')) << caret << ": " << status(w).toStdString();
+        EXPECT_TRUE(status(w).startsWith(QString::fromLatin1(place) + u' '))
+            << caret << ": " << status(w).toStdString();
     }
 
     // 21,845 lines of "a" are 65,535 characters in the file: the caret's place counts the breaks.

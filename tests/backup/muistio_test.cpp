@@ -51,7 +51,7 @@ TEST(MuistioAlaohje, ShowsLineAndColumnOrFrom65534CharactersOnOnlyThePosition)
 TEST(MuistioTiedosto, FilterNamesFollowTheExtension)
 {
     const std::pair<const char*, const char*> tapaukset[] = {
-        {"oma", "Määrittelytiedosto"}, {"OMA", "Määrittelytiedosto"}, {"exe", "Ohjelmat"}, {"lom", "Lomakesovitus"},
+        {"oma", "Määrittelytiedosto"}, {"OMA", "Määrittelytiedosto"}, {"exe", "Ohjelmat"},     {"lom", "Lomakesovitus"},
         {"*", "Kaikki tiedostot"},     {"t", "Kaikki tiedostot"},     {"Txt", "txt-tiedostot"}};
     for (const auto& [paate, nimi] : tapaukset)
         EXPECT_EQ(muistio::suodatinNimi(QString::fromUtf8(paate)), QString::fromUtf8(nimi)) << paate;
@@ -74,7 +74,8 @@ TEST_F(MuistioKirjoitus, AddsOneLineBreakOnlyToATextWithoutOne)
     EXPECT_EQ(muistio::lueTiedosto(polku), QStringLiteral("rivi\nä\n"));
     muistio::kirjoitaTiedosto(polku, muistio::lueTiedosto(polku));
     EXPECT_EQ(readBytes(polku), QByteArray("rivi\r\n\xe4\r\n")) << "read and saved again: the same bytes";
-    expectVbError(53, [&] { muistio::lueTiedosto(rootPath(QStringLiteral("ei.txt"))); }, "missing file");
+    expectVbError(
+        53, [&] { muistio::lueTiedosto(rootPath(QStringLiteral("ei.txt"))); }, "missing file");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "backup/vezuvuvlenu.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_state.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "core/tiedostot.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QAction>
 #include <QApplication>

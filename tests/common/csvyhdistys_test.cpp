@@ -15,8 +15,9 @@ protected:
     {
         TestEnv::SetUp();
         db = jet::Database::create(rootPath(QStringLiteral("kortisto.kor")));
-        db.execute(QStringLiteral("CREATE TABLE Myyjat (Nro COUNTER, Nimi TEXT (20), Osoite TEXT (20), "
-                                  "Paikka TEXT (20), Saldo DOUBLE, Lkm SHORT, Muistio MEMO)"));
+        db.execute(
+            QStringLiteral("CREATE TABLE Myyjat (Nro COUNTER, Nimi TEXT (20), Osoite TEXT (20), "
+                           "Paikka TEXT (20), Saldo DOUBLE, Lkm SHORT, Muistio MEMO)"));
         rs = db.openRecordset(QStringLiteral("Myyjat"));
     }
 
@@ -86,24 +87,25 @@ TEST_F(CsvYhdistys, FieldSplitting)
         {QStringLiteral("þ;\"Åke þ \"\"x\"\"\""), 1, QStringLiteral("þ")},
         {QStringLiteral("þ;\"Åke þ \"\"x\"\"\""), 2, QStringLiteral("Åke þ \"x\"")},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fe_CsvKentta(c.line, c.n), c.field) << c.line.toStdString() << " n=" << c.n;
+    for (const auto& c : cases) EXPECT_EQ(fe_CsvKentta(c.line, c.n), c.field) << c.line.toStdString() << " n=" << c.n;
     EXPECT_EQ(fe_CsvKentta(QStringLiteral("a,b;c"), 1, QStringLiteral(",")), QStringLiteral("a,b"));
 }
 
 TEST_F(CsvYhdistys, EveryLineBecomesARecordWithColumnsMappedByFieldType)
 {
-    const QString file = csv(QStringLiteral("Nimi;Osoite;Postinumero;Toimipaikka;Saldo;Lkm\r\n"
-                                            "\"Ääni \"\"Oy\"\"\";Katu 1;00100;HELSINKI;1 234,50;7\n"
-                                            "Lyhyt;;00200;;x\r"
-                                            "  Nimi jonka pituus ylittää kentän koon;Tie 2\r\n"));
+    const QString file =
+        csv(QStringLiteral("Nimi;Osoite;Postinumero;Toimipaikka;Saldo;Lkm\r\n"
+                           "\"Ääni \"\"Oy\"\"\";Katu 1;00100;HELSINKI;1 234,50;7\n"
+                           "Lyhyt;;00200;;x\r"
+                           "  Nimi jonka pituus ylittää kentän koon;Tie 2\r\n"));
     yhdistaCsvTiedosto(*rs, file, mapping);
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
-    EXPECT_EQ(records(), "1|Nimi|Osoite|Postinumero Toimipai|0|0|\n"
-                         "2|Ääni \"Oy\"|Katu 1|00100 HELSINKI|1234.5|7|\n"
-                         "3|Lyhyt||00200|0|0|\n"
-                         "4|Nimi jonka pituus|Tie 2||0|0|");
+    EXPECT_EQ(records(),
+              "1|Nimi|Osoite|Postinumero Toimipai|0|0|\n"
+              "2|Ääni \"Oy\"|Katu 1|00100 HELSINKI|1234.5|7|\n"
+              "3|Lyhyt||00200|0|0|\n"
+              "4|Nimi jonka pituus|Tie 2||0|0|");
 }
 
 TEST_F(CsvYhdistys, FailedLineLeavesTheTableAsItWasAndSaysSo)

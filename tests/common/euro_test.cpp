@@ -1,18 +1,18 @@
 #include "common/euro.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/recording.h"
 #include "platform/vb/error.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
 #include "support/barcode.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
@@ -27,9 +27,9 @@ using print::RecordingPrinterSpec;
 
 // The recording printer's fixed metrics at 10 points, in centimetres.
 constexpr double cmPerPoint = 2.54 / 72;
-constexpr double merkki = 5 * cmPerPoint;          // one character
-constexpr double korkeus = 12 * cmPerPoint;        // the height of a text
-constexpr double rivi = 1.1 * korkeus;             // one line step
+constexpr double merkki = 5 * cmPerPoint;  // one character
+constexpr double korkeus = 12 * cmPerPoint;  // the height of a text
+constexpr double rivi = 1.1 * korkeus;  // one line step
 constexpr double tarkkuus = 1e-6;
 
 class Paperi : public TestEnv {
@@ -44,17 +44,20 @@ protected:
     }
 
     // A recordset on a fresh table: the column definitions in Jet DDL and the rows as value lists.
-    std::shared_ptr<jet::Recordset> taulu(const QString& sarakkeet, const QStringList& rivit, const QString& nimi = QStringLiteral("T"))
+    std::shared_ptr<jet::Recordset> taulu(const QString& sarakkeet, const QStringList& rivit,
+                                          const QString& nimi = QStringLiteral("T"))
     {
         kanta.execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(nimi, sarakkeet));
-        for (const QString& arvot : rivit) kanta.execute(QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(nimi, arvot));
+        for (const QString& arvot : rivit)
+            kanta.execute(QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(nimi, arvot));
         return kanta.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(nimi));
     }
     static QStringList toista(const QString& arvot, int kertaa) { return QStringList(kertaa, arvot); }
 
     void tulosta(jet::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot)
     {
-        se_RsPaperilleVakio(rs, QStringLiteral("Otsikko"), QString(), QString(), otsikot, leveydet, muodot, QString(), 0, QString());
+        se_RsPaperilleVakio(rs, QStringLiteral("Otsikko"), QString(), QString(), otsikot, leveydet, muodot, QString(),
+                            0, QString());
     }
     const RecordedJob& tyo() const { return printers.lastJob(); }
     const RecordedPage& sivu(int n = 0) const
@@ -72,7 +75,10 @@ protected:
             if (op.kind == RecordedOp::Text && std::abs(op.y - ankkuri->y) < tarkkuus) rivi.append(op);
         return rivi;
     }
-    static double x(const RecordedPage& sivu, const QString& teksti) { return sivu.findText(teksti).value_or(RecordedOp{}).x; }
+    static double x(const RecordedPage& sivu, const QString& teksti)
+    {
+        return sivu.findText(teksti).value_or(RecordedOp{}).x;
+    }
 
     print::RecordingSystem printers{{RecordingPrinterSpec{QStringLiteral("Laser"), QSizeF(19.5, 28.7)}}};
     jet::Database kanta;
@@ -99,7 +105,8 @@ TEST_F(Paperi, HiddenColumnsTakeNoRoom)
     tulosta(*rs, QStringLiteral("Aa;Bb;Cc;Dd"), QStringLiteral("1.5;0;;2"), {});
     const QStringList tekstit = sivu().texts();
     EXPECT_TRUE(tekstit.contains(QStringLiteral("a1")) && tekstit.contains(QStringLiteral("d1")));
-    EXPECT_FALSE(tekstit.contains(QStringLiteral("b1")) || tekstit.contains(QStringLiteral("c1")) || tekstit.contains(QStringLiteral("Bb")));
+    EXPECT_FALSE(tekstit.contains(QStringLiteral("b1")) || tekstit.contains(QStringLiteral("c1"))
+                 || tekstit.contains(QStringLiteral("Bb")));
     EXPECT_NEAR(x(sivu(), QStringLiteral("d1")), 3.1, tarkkuus);
     EXPECT_NEAR(x(sivu(), QStringLiteral("Dd")), 3.1, tarkkuus);
     EXPECT_EQ(tyo().end, RecordedJob::Ended);
@@ -131,7 +138,7 @@ TEST_F(Paperi, FormatCodesMakeTheCellsAndTotals)
         const char* muoto;
         const char* arvo;
         QStringList solut;
-        QString summa;   // empty: the column has no total
+        QString summa;  // empty: the column has no total
         bool oikealle;
     } tapaukset[] = {
         {"v", "1234.5", {"1234.5", "1234.5", "1234.5"}, {}, false},
@@ -200,11 +207,13 @@ TEST_F(Paperi, MarksTurnIntoEurosUnlessTheCompanyKeepsMarks)
 
 TEST_F(Paperi, HeaderCarriesDateBusinessIdTitleCompanyAndSubtitles)
 {
-    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"), QStringLiteral("12.3.2025"));
-    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"), QStringLiteral("1234567-8"));
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
+                   QStringLiteral("12.3.2025"));
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"),
+                   QStringLiteral("1234567-8"));
     auto rs = taulu(QStringLiteral("A TEXT(10)"), toista(QStringLiteral("'rivi'"), 130));
-    se_RsPaperilleVakio(*rs, QStringLiteral("Myyjät"), QStringLiteral("Alaotsikko 2"), QString(), {}, QStringLiteral("4"), {},
-                        {}, 0, {});
+    se_RsPaperilleVakio(*rs, QStringLiteral("Myyjät"), QStringLiteral("Alaotsikko 2"), QString(), {},
+                        QStringLiteral("4"), {}, {}, 0, {});
     ASSERT_GE(tyo().pages.size(), 2);
     for (const RecordedPage& s : tyo().pages) {
         const auto paiva = s.findText(QStringLiteral("Tulostettu 12.3.2025"));
@@ -225,7 +234,8 @@ TEST_F(Paperi, HeaderCarriesDateBusinessIdTitleCompanyAndSubtitles)
     EXPECT_NEAR(sivu1->x, (19.5 - 6 * 7 * cmPerPoint) / 2, tarkkuus);
     EXPECT_TRUE(sivu(1).findText(QStringLiteral("Sivu 2")).has_value());
 
-    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("chkTulostetaan"), QStringLiteral("0"));
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("chkTulostetaan"),
+                   QStringLiteral("0"));
     printers.jobs.clear();
     tulosta(*rs, {}, QStringLiteral("4"), {});
     EXPECT_FALSE(sivu().findText(QStringLiteral("Tulostettu"), true).has_value());
@@ -251,7 +261,8 @@ TEST_F(Paperi, PageBreaksRepeatTheHeaderAndKeepTheTotalsWithTheirRule)
     const RecordedPage& toinen = sivu(1);
     EXPECT_EQ(toinen.texts().count(QStringLiteral("1")), 0);
     EXPECT_TRUE(toinen.findText(QStringLiteral("Arvo")).has_value());
-    EXPECT_NEAR(toinen.findText(QString::number(sivulle)).value_or(RecordedOp{}).y, ensimmainenY + 0.2 * korkeus, tarkkuus);
+    EXPECT_NEAR(toinen.findText(QString::number(sivulle)).value_or(RecordedOp{}).y, ensimmainenY + 0.2 * korkeus,
+                tarkkuus);
     // Header rule, title rule, the rule under the (absent) last line, and the footer's rule.
     EXPECT_EQ(toinen.lines().size(), 4);
 }
@@ -264,7 +275,8 @@ TEST_F(Paperi, StripPrintsInsideTheCallersJobWithBoldDifferenceRows)
     print::Printer& p = print::current();
     p.setScaleMode(print::vbCentimeters);
     p.setCurrentY(3);
-    se_RsPaperillePatka(*rs, QStringLiteral("Päivä 1"), {}, {}, {}, QStringLiteral("3;3"), QStringLiteral("v;0.00##"), {}, 0, {});
+    se_RsPaperillePatka(*rs, QStringLiteral("Päivä 1"), {}, {}, {}, QStringLiteral("3;3"), QStringLiteral("v;0.00##"),
+                        {}, 0, {});
     EXPECT_EQ(tyo().end, RecordedJob::Open);
     EXPECT_FALSE(sivu().findText(QStringLiteral("Sivu 1")).has_value());
     EXPECT_EQ(sivu().findText(QStringLiteral("Päivä 1"))->font.size, 12);
@@ -287,7 +299,8 @@ TEST_F(Paperi, StripTotalsThatDoNotFitGoUnderAFullHeader)
     p.setScaleMode(print::vbCentimeters);
     // The block's header and both records fit above the bottom margin; the totals do not.
     p.setCurrentY(23.4);
-    se_RsPaperillePatka(*rs, QStringLiteral("Lohko"), {}, {}, QStringLiteral("Arvo"), QStringLiteral("3"), QStringLiteral("0.0"), {}, 0, {});
+    se_RsPaperillePatka(*rs, QStringLiteral("Lohko"), {}, {}, QStringLiteral("Arvo"), QStringLiteral("3"),
+                        QStringLiteral("0.0"), {}, 0, {});
     ASSERT_EQ(tyo().pages.size(), 2);
     EXPECT_TRUE(sivu(0).findText(QStringLiteral("2,0")).has_value());
     EXPECT_TRUE(sivu(0).findText(QStringLiteral("Sivu 1")).has_value());
@@ -308,7 +321,7 @@ TEST_F(Paperi, OwnLayoutTestPrintStopsAfterSeventeenRecords)
     const QStringList tekstit = tyo().texts();
     EXPECT_TRUE(tekstit.contains(QStringLiteral("n17")));
     EXPECT_FALSE(tekstit.contains(QStringLiteral("n18")));
-    EXPECT_TRUE(tekstit.contains(QStringLiteral("153")));   // 1 + ... + 17
+    EXPECT_TRUE(tekstit.contains(QStringLiteral("153")));  // 1 + ... + 17
     EXPECT_EQ(tyo().end, RecordedJob::Ended);
     EXPECT_FALSE(tekstit.contains(QStringLiteral("Tulostettu "), Qt::CaseSensitive));
 }
@@ -316,8 +329,8 @@ TEST_F(Paperi, OwnLayoutTestPrintStopsAfterSeventeenRecords)
 TEST_F(Paperi, OwnLayoutKeepsRoomForColumnsWithoutAFieldAndTitlesOnlyForFields)
 {
     auto rs = taulu(QStringLiteral("A TEXT(5), B TEXT(5), C TEXT(5), D TEXT(5)"), {"'a', 'b', 'c', 'd'"});
-    se_RsOmaPaperille(*rs, QStringLiteral("Oma"), {}, {}, QStringLiteral("A;B;;D;A;B"), QStringLiteral("T1;T2;T3;;T5;T6"),
-                      QStringLiteral("1;1;2;1;1;1"), {}, {}, 0, {});
+    se_RsOmaPaperille(*rs, QStringLiteral("Oma"), {}, {}, QStringLiteral("A;B;;D;A;B"),
+                      QStringLiteral("T1;T2;T3;;T5;T6"), QStringLiteral("1;1;2;1;1;1"), {}, {}, 0, {});
     // Column 3 has no field: 2.1 cm of room before column 4.
     EXPECT_NEAR(x(sivu(), QStringLiteral("d")), 1.5 + 1.1 + 1.1 + 2.1, tarkkuus);
     EXPECT_TRUE(sivu().findText(QStringLiteral("T3")).has_value());
@@ -330,7 +343,8 @@ TEST_F(Paperi, OwnLayoutReportsAFieldTheRecordsetLacks)
 {
     expectProblemReports();
     auto rs = taulu(QStringLiteral("A TEXT(5)"), {"'a'"});
-    se_RsOmaPaperille(*rs, QStringLiteral("Oma"), {}, {}, QStringLiteral("Puuttuu"), {}, QStringLiteral("2"), {}, {}, 0, {});
+    se_RsOmaPaperille(*rs, QStringLiteral("Oma"), {}, {}, QStringLiteral("Puuttuu"), {}, QStringLiteral("2"), {}, {}, 0,
+                      {});
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("se_RsOmaPaperille")));
     EXPECT_EQ(tyo().end, RecordedJob::Killed);
@@ -342,10 +356,11 @@ class Paivakirja : public Paperi {
 protected:
     std::shared_ptr<jet::Recordset> paivakirja(const QStringList& rivit)
     {
-        return taulu(QStringLiteral("Tositenumero LONG, Paivamaara TEXT (11), Tositelaji TEXT (8), Kustannuspaikka TEXT (8), "
-                                    "Laskunnumero TEXT (8), Selite1 TEXT (30), Selite2 TEXT (30), Debet TEXT (8), "
-                                    "Kredit TEXT (8), Summa DOUBLE, Tunniste TEXT(1)"),
-                     rivit, QStringLiteral("pvk01_laskupäiväkirja"));
+        return taulu(
+            QStringLiteral("Tositenumero LONG, Paivamaara TEXT (11), Tositelaji TEXT (8), Kustannuspaikka TEXT (8), "
+                           "Laskunnumero TEXT (8), Selite1 TEXT (30), Selite2 TEXT (30), Debet TEXT (8), "
+                           "Kredit TEXT (8), Summa DOUBLE, Tunniste TEXT(1)"),
+            rivit, QStringLiteral("pvk01_laskupäiväkirja"));
     }
     // The value printed beside a summary label, its blanks left out, and where it ends.
     std::pair<QString, double> yhteenveto(const QString& selite) const
@@ -363,9 +378,9 @@ TEST_F(Paivakirja, CountsEntriesVouchersAndTheAccountBalance)
     auto rs = paivakirja({"5, '1.3.2025', 'OL', '', '101', 'a', '', '4000', '****', 100, ''",
                           "5, '1.3.2025', 'OL', '', '101', 'b', '', '4000', '2871', 100, ''",
                           "6, '2.3.2025', 'OL', '', '102', 'c', '', '****', '2871', 1400, ''"});
-    se_RsPaperilleSuorPvk(-1, QStringLiteral("Ostolaskut yht."), QStringLiteral("2871"), rootPath(QStringLiteral("testi.mdb")),
-                          QStringLiteral("pvk01_laskupäiväkirja"), *rs, QStringLiteral("Ostolaskupäiväkirja"), {}, {}, {},
-                          leveydet, {}, {}, 0, {});
+    se_RsPaperilleSuorPvk(-1, QStringLiteral("Ostolaskut yht."), QStringLiteral("2871"),
+                          rootPath(QStringLiteral("testi.mdb")), QStringLiteral("pvk01_laskupäiväkirja"), *rs,
+                          QStringLiteral("Ostolaskupäiväkirja"), {}, {}, {}, leveydet, {}, {}, 0, {});
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(yhteenveto(QStringLiteral("Debet yht.")).first, QStringLiteral("200,00"));
     EXPECT_EQ(yhteenveto(QStringLiteral("Kredit yht.")).first, QStringLiteral("-1500,00"));
@@ -375,14 +390,15 @@ TEST_F(Paivakirja, CountsEntriesVouchersAndTheAccountBalance)
     EXPECT_EQ(yhteenveto(QStringLiteral("Ostolaskut yht.")).first, QStringLiteral("1500,00"));
     EXPECT_NEAR(yhteenveto(QStringLiteral("Debet yht.")).second, 19.5 - 1, tarkkuus);
     EXPECT_NEAR(x(tyo().pages.last(), QStringLiteral("Vientejä")), 13.5, tarkkuus);
-    EXPECT_FALSE(sivu().texts().contains(QStringLiteral("1600,00")));   // no column totals
+    EXPECT_FALSE(sivu().texts().contains(QStringLiteral("1600,00")));  // no column totals
     EXPECT_EQ(tyo().end, RecordedJob::Ended);
 }
 
 TEST_F(Paivakirja, HiddenAccountColumnsCountNothing)
 {
     auto rs = paivakirja({"1, '', '', '', '', '', '', '4000', '2871', 100, ''"});
-    se_RsPaperilleSuorPvkQe(*rs, QStringLiteral("ALV"), {}, {}, {}, QStringLiteral("1;1;1;1;1;1;1;0;1;2"), {}, {}, 0, {});
+    se_RsPaperilleSuorPvkQe(*rs, QStringLiteral("ALV"), {}, {}, {}, QStringLiteral("1;1;1;1;1;1;1;0;1;2"), {}, {}, 0,
+                            {});
     EXPECT_EQ(yhteenveto(QStringLiteral("Debet yht.")).first, QStringLiteral("0,00"));
     EXPECT_EQ(yhteenveto(QStringLiteral("Kredit yht.")).first, QStringLiteral("-100,00"));
     EXPECT_EQ(yhteenveto(QStringLiteral("Vientejä")).first, QStringLiteral("1kpl"));
@@ -393,7 +409,8 @@ TEST_F(Paivakirja, SummaryNeedingMoreRoomThanLeftGoesToANewPage)
 {
     const auto rivit = [](int maara) {
         QStringList r;
-        for (int i = 0; i < maara; ++i) r.append(QStringLiteral("%1, '', '', '', '', '', '', '4000', '****', 1, ''").arg(i));
+        for (int i = 0; i < maara; ++i)
+            r.append(QStringLiteral("%1, '', '', '', '', '', '', '4000', '****', 1, ''").arg(i));
         return r;
     };
     auto yksi = paivakirja(rivit(1));
@@ -441,7 +458,8 @@ TEST_F(Paperi, TextBlockWrapsAtBlanksBehindTheLinesIndent)
     for (int i = 0; i < 30; ++i) pitka += QStringLiteral("sana%1 ").arg(i, 4, 10, QLatin1Char('0'));
     const QString sisennetty = QStringLiteral("  ") + pitka;
     const QString sana = QString(120, QLatin1Char('x'));
-    se_TulostaTekstiRivitettyna(pitka + QStringLiteral("\r\n") + sisennetty + QStringLiteral("\r\nlyhyt   \r\n") + sana);
+    se_TulostaTekstiRivitettyna(pitka + QStringLiteral("\r\n") + sisennetty + QStringLiteral("\r\nlyhyt   \r\n")
+                                + sana);
     EXPECT_EQ(tyo().end, RecordedJob::Ended);
     const double leveys = 19.5 - 1.5 - 1;
     const double merkki12 = 6 * cmPerPoint;
@@ -463,7 +481,8 @@ TEST_F(Paperi, TextBlockWrapsAtBlanksBehindTheLinesIndent)
     const qsizetype ensimmainenSisennetty = palat.indexOf(QRegularExpression(QStringLiteral("  sana0000.*")));
     ASSERT_GT(ensimmainenSisennetty, 0);
     const qsizetype lyhyt = palat.indexOf(QStringLiteral("lyhyt"));
-    for (qsizetype i = ensimmainenSisennetty; i < lyhyt; ++i) EXPECT_TRUE(palat[i].startsWith(QStringLiteral("  sana"))) << i;
+    for (qsizetype i = ensimmainenSisennetty; i < lyhyt; ++i)
+        EXPECT_TRUE(palat[i].startsWith(QStringLiteral("  sana"))) << i;
     EXPECT_EQ(palat.mid(0, ensimmainenSisennetty).join(QLatin1Char(' ')), pitka.trimmed());
     EXPECT_EQ(palat.last(), sana);
     EXPECT_NEAR(rivit[1].y - rivit[0].y, 1.2 * 14.4 * cmPerPoint, tarkkuus);
@@ -491,7 +510,8 @@ TEST(Koodi39, PatternsHaveFourteenModulesPerSymbolEndingInAGap)
     const QString merkit = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
     for (const QChar m : merkit) {
         const QString symboli = fe_Koodi39Kuvio(QString(m)).mid(14, 14);
-        EXPECT_TRUE(symboli.startsWith(QLatin1Char('1')) && symboli.endsWith(QStringLiteral("100"))) << QString(m).toStdString();
+        EXPECT_TRUE(symboli.startsWith(QLatin1Char('1')) && symboli.endsWith(QStringLiteral("100")))
+            << QString(m).toStdString();
     }
 }
 
@@ -534,7 +554,8 @@ TEST_F(Paperi, BarCodeDrawsJoinedBarsAndTheCharactersUnderTheirSymbols)
     EXPECT_EQ(palkit.size(), 25);
     EXPECT_NEAR(palkit.first().x, 2.54, tarkkuus);
     EXPECT_NEAR(palkit.first().y2 - palkit.first().y, 0.4 * 2.54, tarkkuus);
-    const double oikea = std::max_element(palkit.begin(), palkit.end(), [](auto& a, auto& b) { return a.x2 < b.x2; })->x2;
+    const double oikea =
+        std::max_element(palkit.begin(), palkit.end(), [](auto& a, auto& b) { return a.x2 < b.x2; })->x2;
     EXPECT_NEAR(oikea, 2.54 + 68 * moduuli, tarkkuus);
 }
 

@@ -1,9 +1,9 @@
 #include "common/euro.h"
 
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
-#include "core/globals.h"
 #include "platform/ui/scripted_prompts.h"
 #include "support/testenv.h"
 
@@ -16,7 +16,8 @@ namespace {
 
 void suorita(const QString& tietokanta, const QStringList& lauseet)
 {
-    jet::Database kanta = QFile::exists(tietokanta) ? jet::Database::open(tietokanta) : jet::Database::create(tietokanta);
+    jet::Database kanta =
+        QFile::exists(tietokanta) ? jet::Database::open(tietokanta) : jet::Database::create(tietokanta);
     for (const QString& lause : lauseet) kanta.execute(lause);
 }
 
@@ -44,14 +45,14 @@ protected:
 
 TEST_F(Yllapito, RebuildCopiesTablesAndRowsButNotScratchTables)
 {
-    suorita(kanta(), {"CREATE TABLE Ostolaskut (Nro COUNTER, Nimi TEXT (80), Summa DOUBLE, Pvm DATETIME, Viesti MEMO)",
-                      "CREATE TABLE zzRajattu (Nimi TEXT (50))",
-                      "INSERT INTO Ostolaskut (Nimi, Summa, Pvm, Viesti) VALUES ('Öljy Oy', 12.5, #3/5/2024#, '')",
-                      "INSERT INTO Ostolaskut (Nimi, Summa, Pvm, Viesti) VALUES ('', Null, Null, Null)",
-                      "INSERT INTO Ostolaskut (Nimi) VALUES ('" + QString(80, 'x') + "')",
-                      "DELETE FROM Ostolaskut WHERE Nimi = ''",
-                      "INSERT INTO Ostolaskut (Nimi, Viesti) VALUES ('', 'jälkeen')",
-                      "INSERT INTO zzRajattu VALUES ('pois')"});
+    suorita(
+        kanta(),
+        {"CREATE TABLE Ostolaskut (Nro COUNTER, Nimi TEXT (80), Summa DOUBLE, Pvm DATETIME, Viesti MEMO)",
+         "CREATE TABLE zzRajattu (Nimi TEXT (50))",
+         "INSERT INTO Ostolaskut (Nimi, Summa, Pvm, Viesti) VALUES ('Öljy Oy', 12.5, #3/5/2024#, '')",
+         "INSERT INTO Ostolaskut (Nimi, Summa, Pvm, Viesti) VALUES ('', Null, Null, Null)",
+         "INSERT INTO Ostolaskut (Nimi) VALUES ('" + QString(80, 'x') + "')", "DELETE FROM Ostolaskut WHERE Nimi = ''",
+         "INSERT INTO Ostolaskut (Nimi, Viesti) VALUES ('', 'jälkeen')", "INSERT INTO zzRajattu VALUES ('pois')"});
     writeBytes(kanta("uusi.kvo"), "vanha tiedosto");
 
     se_PelastaTietokanta(kanta(), kanta("uusi.kvo"));
@@ -86,7 +87,8 @@ TEST_F(Yllapito, InPlaceRebuildOfADamagedFileKeepsEveryReadableRowAndTheOriginal
     se_PelastaTietokantaPaikallaan(kanta());
 
     EXPECT_TRUE(prompts.problems.isEmpty());
-    EXPECT_EQ(databaseRows(kanta(), "SELECT Nro FROM Kortit"), (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(databaseRows(kanta(), "SELECT Nro FROM Kortit"),
+              (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
     EXPECT_EQ(databaseRows(kanta(), "SELECT Nimi FROM Ostolaskut"), QStringList{"lasku"});
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.endsWith("Kortit: 1 riviä"));
@@ -119,7 +121,11 @@ TEST_F(Yllapito, CompanyFolderGoesOnlyAfterBothQuestions)
         {"no at first", {ui::vbNo}, false, false, "Ei poistettu"},
         {"no at second", {ui::vbYes, ui::vbNo}, false, false, "Ei poistettu"},
         {"yes to both", {ui::vbYes, ui::vbYes}, false, true, "Yrityksen Firma Oy hakemisto %1 poistettu !"},
-        {"subfolder", {ui::vbYes, ui::vbYes}, true, false, "Yrityksen Firma Oy hakemisto %1 poistaminen ei onnistunut !"},
+        {"subfolder",
+         {ui::vbYes, ui::vbYes},
+         true,
+         false,
+         "Yrityksen Firma Oy hakemisto %1 poistaminen ei onnistunut !"},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -234,7 +240,8 @@ TEST_F(Yllapito, DeletionTakesNothingOutsideTheDataRoot)
         std::function<void()> muutos;
     } tapaukset[] = {
         {"through a link and up", rootPath("linkki/../UHRI"), [] {}},
-        {"swapped for a link", kansio, [&] {
+        {"swapped for a link", kansio,
+         [&] {
              QDir(kansio).removeRecursively();
              QFile::link(ulko.path() + "/sisa", kansio);
          }},
@@ -267,10 +274,11 @@ TEST_F(Yllapito, FolderRemovalTakesOnlyAnEmptyFolder)
 
 TEST_F(Yllapito, NegativeAmountsMoveToTheOtherSide)
 {
-    suorita(kanta(), {"CREATE TABLE Viennit (Summa DOUBLE, Debet TEXT (20), Kredit TEXT (20))",
-                      "INSERT INTO Viennit VALUES (-100, '4000', Null)", "INSERT INTO Viennit VALUES (0, '1', '2')",
-                      "INSERT INTO Viennit VALUES (Null, '3', '4')", "INSERT INTO Viennit VALUES (25.5, '5', '6')",
-                      "INSERT INTO Viennit VALUES (-7.25, '7', '8')"});
+    suorita(kanta(),
+            {"CREATE TABLE Viennit (Summa DOUBLE, Debet TEXT (20), Kredit TEXT (20))",
+             "INSERT INTO Viennit VALUES (-100, '4000', Null)", "INSERT INTO Viennit VALUES (0, '1', '2')",
+             "INSERT INTO Viennit VALUES (Null, '3', '4')", "INSERT INTO Viennit VALUES (25.5, '5', '6')",
+             "INSERT INTO Viennit VALUES (-7.25, '7', '8')"});
     {
         jet::Database tietokanta = jet::Database::open(kanta());
         const auto rs = tietokanta.openRecordset("Viennit");

@@ -2,8 +2,8 @@
 
 #include "common/maakoodit.h"
 #include "core/globals.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -26,8 +26,7 @@ protected:
         modal::answer<frmMaakoodi>([&](frmMaakoodi& window) {
             shown = window.isModal() && window.isVisible();
             lines.clear();
-            for (int i = 0; i < window.lstMaakoodi()->count(); ++i)
-                lines << window.lstMaakoodi()->item(i)->text();
+            for (int i = 0; i < window.lstMaakoodi()->count(); ++i) lines << window.lstMaakoodi()->item(i)->text();
             user(window);
         });
         return fe_ISOMaa(QString(), QStringLiteral("3"));

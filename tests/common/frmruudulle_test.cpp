@@ -1,13 +1,13 @@
 #include "common/frmruudulle.h"
 
 #include "common/ruudulle.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "shell/frmmdi.h"
-#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -31,8 +31,9 @@ protected:
     {
         TestEnv::SetUp();
         db = jet::Database::create(rootPath(QStringLiteral("raportti.tmp")));
-        db.execute(QStringLiteral("CREATE TABLE Raportti (Nimi TEXT (30), Summa DOUBLE, Avoinna DOUBLE, "
-                                  "Lkm LONG, Pvm DATETIME)"));
+        db.execute(
+            QStringLiteral("CREATE TABLE Raportti (Nimi TEXT (30), Summa DOUBLE, Avoinna DOUBLE, "
+                           "Lkm LONG, Pvm DATETIME)"));
         auto rs = db.openRecordset(QStringLiteral("Raportti"));
         const QVariantList rows[] = {
             {QStringLiteral("Ääninen Oy"), 1234.5, {}, 1, QDateTime(QDate(2024, 3, 1), QTime())},
@@ -61,7 +62,10 @@ protected:
         const QAbstractItemModel* model = window->grdRuudulle()->model();
         return model->data(model->index(row, column)).toString();
     }
-    static int px(double twips) { return qRound(twips * QApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0); }
+    static int px(double twips)
+    {
+        return qRound(twips * QApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0);
+    }
 
     jet::Database db;
     frmMDI* frame = nullptr;
@@ -111,8 +115,9 @@ TEST_F(FrmRuudulle, ShowsEveryFieldWithDoubleSumsUnderTheirColumns)
     // Placed by the frame's inner size, the top margin taken from the width.
     const QSize inner = frame->mdiAlue()->viewport()->size();
     const QRect placed = frame->mdiAlue()->subWindowList()[0]->geometry();
-    EXPECT_EQ(placed, QRect(qRound(0.1 * inner.width()), qRound(0.1 * inner.width()), qRound(0.8 * inner.width()),
-                            qRound(0.8 * inner.height())));
+    EXPECT_EQ(placed,
+              QRect(qRound(0.1 * inner.width()), qRound(0.1 * inner.width()), qRound(0.8 * inner.width()),
+                    qRound(0.8 * inner.height())));
 
     window->grab().save(QStringLiteral("/tmp/frmruudulle.png"));
     frame->grab().save(QStringLiteral("/tmp/frmruudulle_kehys.png"));
@@ -124,7 +129,8 @@ TEST_F(FrmRuudulle, NextReportReplacesTheWindowAndItsCaptionSetsThePrintMenu)
     se_RsRuudulle(report(), QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024"));
     frmRuudulle* first = frmRuudulle::ladattu();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->windowTitle().startsWith(QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024 - frmRuudulle (ver:")));
+    EXPECT_TRUE(
+        first->windowTitle().startsWith(QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024 - frmRuudulle (ver:")));
     EXPECT_EQ(first->windowTitle().count(QStringLiteral("frmRuudulle")), 1);
     EXPECT_TRUE(frame->mnuTulosta()->menuAction()->isVisible());
 
@@ -167,9 +173,10 @@ TEST_F(FrmRuudulle, CopyButtonPutsTheRowsWithoutTitlesOnTheClipboard)
     frmRuudulle* window = frmRuudulle::ladattu();
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window->cmdLeikepoydalle(), Qt::LeftButton);
-    EXPECT_EQ(ui::clipboard().text(), QStringLiteral("Ääninen Oy\t1234,5\t\t1\t1.3.2024\r\n"
-                                                                  "Böle Ab\t0,25\t\t2\t\r\n"
-                                                                  "Citta Ky\t\t\t3\t\r\n"));
+    EXPECT_EQ(ui::clipboard().text(),
+              QStringLiteral("Ääninen Oy\t1234,5\t\t1\t1.3.2024\r\n"
+                             "Böle Ab\t0,25\t\t2\t\r\n"
+                             "Citta Ky\t\t\t3\t\r\n"));
     EXPECT_EQ(rs->absolutePosition(), 0);  // the copy walked a clone
 }
 

@@ -1,12 +1,12 @@
 #include "common/frmruudullepvk.h"
 
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/recordset_model.h"
-#include "core/globals.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -24,7 +24,8 @@ protected:
     {
         TestEnv::SetUp();
         db = jet::Database::create(rootPath(QStringLiteral("pvk.tmp")));
-        db.execute(QStringLiteral("CREATE TABLE Pvk (Tosite LONG, Selite TEXT (30), Summa DOUBLE, Tunniste TEXT (10))"));
+        db.execute(
+            QStringLiteral("CREATE TABLE Pvk (Tosite LONG, Selite TEXT (30), Summa DOUBLE, Tunniste TEXT (10))"));
         db.execute(QStringLiteral("INSERT INTO Pvk VALUES (1, 'Lasku', 100.5, 'x1')"));
         db.execute(QStringLiteral("INSERT INTO Pvk VALUES (2, 'Maksu', -100.5, 'x2')"));
         window.sido(db.openRecordset(QStringLiteral("Pvk")));
@@ -73,5 +74,6 @@ TEST_F(FrmRuudullePvk, CopyLeavesOutTheLastFieldAndKeepsTheWindowOpen)
 
     EXPECT_TRUE(open);
     EXPECT_EQ(ui::clipboard().text(), QStringLiteral("1\tLasku\t100,5\r\n2\tMaksu\t-100,5\r\n"));
-    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle"))->text(), QStringLiteral("&Leikepoydälle"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdLeikepoydalle"))->text(),
+              QStringLiteral("&Leikepoydälle"));
 }

@@ -1,10 +1,10 @@
 #include "common/frmsepaksi.h"
 
-#include "platform/ui/form_state.h"
+#include "core/globals.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/form_state.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "core/globals.h"
 #include "support/focus.h"
 #include "support/testenv.h"
 
@@ -54,13 +54,13 @@ protected:
         QTest::keyClick(control<QLineEdit>("txtTili"), Qt::Key_Return);
     }
 
-    QStringList results() const { return ui::Control(control<QPlainTextEdit>("txtTulos")).text().split(QStringLiteral("\r\n")); }
+    QStringList results() const
+    {
+        return ui::Control(control<QPlainTextEdit>("txtTulos")).text().split(QStringLiteral("\r\n"));
+    }
     std::string list() const { return results().join(u'|').toStdString(); }
 
-    void tick()
-    {
-        ASSERT_TRUE(QMetaObject::invokeMethod(control<QTimer>("Timer1"), "timeout"));
-    }
+    void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(control<QTimer>("Timer1"), "timeout")); }
     QColor watchColour() const { return control<QLabel>("lblLeikep")->palette().color(QPalette::Window); }
 
     QPointer<frmSepaksi> window;
@@ -83,12 +83,13 @@ TEST_F(Sepaksi, ADomesticAccountTypedEitherWayGivesItsIbanBicAndBank)
 
     ASSERT_EQ(domestic.size(), 13);
     EXPECT_TRUE(domestic[0].startsWith(QStringLiteral("Muunnettava tili: 400100-125    (") + today)) << list();
-    EXPECT_EQ(domestic.mid(1).join(u'|').toStdString(),
-              (QStringList{QString(), "IBAN: FI59 4001 0010 0000 25", "BIC:  ITELFIHH", QString(), "IBAN: FI5940010010000025",
-                           "BIC:  ITELFIHH", QString(), "Tilinumero selväkielisenä: 400100-125",
-                           "Tilinumero konekielisenä:  40010010000025", QString(), "Pankkiryhmä: Säästöpankki", rule})
-                  .join(u'|')
-                  .toStdString());
+    EXPECT_EQ(
+        domestic.mid(1).join(u'|').toStdString(),
+        (QStringList{QString(), "IBAN: FI59 4001 0010 0000 25", "BIC:  ITELFIHH", QString(), "IBAN: FI5940010010000025",
+                     "BIC:  ITELFIHH", QString(), "Tilinumero selväkielisenä: 400100-125",
+                     "Tilinumero konekielisenä:  40010010000025", QString(), "Pankkiryhmä: Säästöpankki", rule})
+            .join(u'|')
+            .toStdString());
     EXPECT_TRUE(fromIban[0].startsWith(QStringLiteral("Muunnettava tili: fi59 4001 0010 0000 25    (")));
     EXPECT_EQ(fromIban.mid(1), domestic.mid(1));
     EXPECT_EQ(window->focusWidget(), control<QLineEdit>("txtTili"));
@@ -112,7 +113,8 @@ TEST_F(Sepaksi, AForeignIbanNamesItsCountryAndAnUnknownTextAddsNothing)
 
     convert(QStringLiteral("400100-126"));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tietoa 400100-126 ei tunnistettu suomalaiseksi tai IBAN tilinumeroksi"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tietoa 400100-126 ei tunnistettu suomalaiseksi tai IBAN tilinumeroksi"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TUNTEMATON TILI"));
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbCritical);
     EXPECT_EQ(results(), lines);

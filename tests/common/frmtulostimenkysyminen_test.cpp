@@ -1,8 +1,8 @@
 #include "common/frmtulostimenkysyminen.h"
 
+#include "core/asetukset.h"
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
-#include "core/asetukset.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>
@@ -32,9 +32,10 @@ TEST_F(TulostimenKysyminen, TheLongCaptionIsOneSentenceThatWrapsInTheWindow)
 {
     frmTulostimenKysyminen ikkuna;
     auto* api = osa<QCheckBox>(ikkuna, "chkHaeTulostimetAPIlla");
-    EXPECT_EQ(api->text(), QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja "
-                                          "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen "
-                                          "ohittaa allaolevat tavat"));
+    EXPECT_EQ(api->text(),
+              QStringLiteral("Hae tulostimet valintalistalle APIlla (tilanteissa, jos redirected tulostimia ja "
+                             "tulostimen valintaikkunan aukeaminen kestää kauan). Tämän valitseminen "
+                             "ohittaa allaolevat tavat"));
     ikkuna.show();
     EXPECT_LT(api->width(), api->fontMetrics().horizontalAdvance(api->text()));
     EXPECT_GE(api->height(), 2 * api->fontMetrics().lineSpacing()) << "every line of the caption is shown";
@@ -84,8 +85,9 @@ TEST_F(TulostimenKysyminen, LimitButtonsWriteOpenAndDeleteTheAllowedList)
     osa<QPushButton>(ikkuna, "cmdRajaaTulostimet_2")->click();
     EXPECT_FALSE(QFile::exists(lista()));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Poistettu tiedosto ") + lista() +
-                                             QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Poistettu tiedosto ") + lista()
+                  + QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("POISTETTU TULOSTIMIEN RAJOITUKSET"));
     osa<QPushButton>(ikkuna, "cmdRajaaTulostimet_2")->click();
     EXPECT_EQ(prompts.messages.size(), 1);

@@ -1,9 +1,9 @@
 #include "common/frmtulostin.h"
 
-#include "platform/os/process.h"
-#include "platform/print/recording.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "platform/os/process.h"
+#include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "support/testenv.h"
 
@@ -63,7 +63,8 @@ TEST_F(Tulostin, ListsTheInstalledPrintersAndPreselectsTheDefault)
     print::makeCurrent(QStringLiteral("Tarra"));
     frmTulostin ikkuna;
     EXPECT_EQ(ikkuna.windowTitle(), QStringLiteral("Valitse tulostin"));
-    EXPECT_EQ(lista(ikkuna), (QStringList{QStringLiteral("Canon"), QStringLiteral("HP (redirected 3)"), QStringLiteral("Tarra")}));
+    EXPECT_EQ(lista(ikkuna),
+              (QStringList{QStringLiteral("Canon"), QStringLiteral("HP (redirected 3)"), QStringLiteral("Tarra")}));
     EXPECT_EQ(osa<QComboBox>(ikkuna, "lst")->currentText(), QStringLiteral("Canon"));
     EXPECT_FALSE(osa<QCheckBox>(ikkuna, "chkPiilotaRedirectPrinters")->isHidden());
     EXPECT_TRUE(osa<QLabel>(ikkuna, "lblRajattu")->isHidden());
@@ -90,7 +91,8 @@ TEST_F(Tulostin, HidingTheDefaultRedirectedPrinterSelectsTheFirstListedOne)
 
 TEST_F(Tulostin, HideBoxShowsOnlyWithRedirectedPrinters)
 {
-    print::RecordingSystem paikalliset(QStringList{QStringLiteral("Canon"), QStringLiteral("Epson (uudelleenohjattu 2)x")});
+    print::RecordingSystem paikalliset(
+        QStringList{QStringLiteral("Canon"), QStringLiteral("Epson (uudelleenohjattu 2)x")});
     frmTulostin ikkuna;
     EXPECT_FALSE(osa<QCheckBox>(ikkuna, "chkPiilotaRedirectPrinters")->isHidden());
     print::RecordingSystem yksi(QStringList{QStringLiteral("Canon")});
@@ -121,8 +123,8 @@ TEST_F(Tulostin, AllowedListReplacesTheInstalledOnes)
     EXPECT_EQ(lista(ikkuna), QStringList{QStringLiteral("HP (redirected 3)")});
     EXPECT_TRUE(osa<QCheckBox>(ikkuna, "chkPiilotaRedirectPrinters")->isHidden());
     EXPECT_EQ(osa<QLabel>(ikkuna, "lblRajattu")->text(),
-              QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ") + rootPath(QStringLiteral("tulostimet.oma")) +
-                  QStringLiteral(")"));
+              QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ")
+                  + rootPath(QStringLiteral("tulostimet.oma")) + QStringLiteral(")"));
     EXPECT_FALSE(osa<QLabel>(ikkuna, "lblRajattu")->isHidden());
 }
 
@@ -182,8 +184,9 @@ TEST_F(Tulostin, UnusablePrinterIsToldWhenChosenAndOnOk)
     frmTulostin ikkuna;
     valitse(ikkuna, QStringLiteral("Rikki"));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text,
-              QStringLiteral("Tulostinta 'Rikki' (index: 1) ei löydy tai sille ei voi tulostaa.\r\nValitse toinen tulostin"));
+    EXPECT_EQ(
+        prompts.messages[0].text,
+        QStringLiteral("Tulostinta 'Rikki' (index: 1) ei löydy tai sille ei voi tulostaa.\r\nValitse toinen tulostin"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TULOSTIN EI KÄYTETTÄVISSÄ (lst_Click.1.2)"));
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
     paina(ikkuna, "cmdOK");
@@ -200,7 +203,8 @@ TEST_F(Tulostin, OkRefusesAFastListEntryThatIsNotInstalled)
     valitse(ikkuna, QStringLiteral("Kadonnut"));
     paina(ikkuna, "cmdOK");
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa.\r\nValitse toinen tulostin"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tulostinta ei löydy tai sille ei voi tulostaa.\r\nValitse toinen tulostin"));
     EXPECT_NE(ikkuna.result(), QDialog::Accepted);
     EXPECT_FALSE(QFile::exists(gYrityksenHakemisto + QStringLiteral("tulostin.oma")));
     valitse(ikkuna, QStringLiteral("Canon"));
@@ -221,7 +225,9 @@ TEST_F(Tulostin, EmptyAllowedListLeavesTheCurrentPrinterOnOk)
 TEST_F(Tulostin, EnumerationListsItsNamesOrThePlaceholder)
 {
     asetus(QStringLiteral("chkHaeTulostimetAPIlla"), QStringLiteral("1"));
-    printers.setEnumeration({{0, {}, QStringLiteral("Canon"), {}}, {0, {}, QStringLiteral(" "), {}}, {0, {}, QStringLiteral("Verkko"), {}}});
+    printers.setEnumeration({{0, {}, QStringLiteral("Canon"), {}},
+                             {0, {}, QStringLiteral(" "), {}},
+                             {0, {}, QStringLiteral("Verkko"), {}}});
     frmTulostin ikkuna;
     EXPECT_EQ(lista(ikkuna), (QStringList{QStringLiteral("Canon"), QStringLiteral("Verkko")}));
     printers.setEnumeration({});
@@ -264,7 +270,8 @@ TEST_F(Tulostin, ClickOnTheLimitNoteOffersToDeleteTheList)
     prompts.answer(ui::vbYes);
     QTest::mouseClick(osa<QLabel>(ikkuna, "lblRajattu"), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("tulostimet.oma"))));
-    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Poistettu. Seuraavalla tulostuskerralla näyttää kaikki tulostimet"));
+    EXPECT_EQ(prompts.messages.last().text,
+              QStringLiteral("Poistettu. Seuraavalla tulostuskerralla näyttää kaikki tulostimet"));
 }
 
 TEST_F(Tulostin, PropertiesOpenTheSetUpDialogOfTheChosenPrinter)

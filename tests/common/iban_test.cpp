@@ -58,17 +58,14 @@ TEST_F(Iban, EveryBankGroupGivesItsIbanAndBank)
 TEST_F(Iban, IbansHaveTheLengthTheRegistryGivesFinland)
 {
     const int length = registryIbanLength(QStringLiteral("FI"));
-    if (length == 0)
-        GTEST_SKIP() << "the IBAN registry of the shared corpus is not present";
-    for (const GroupAccount& a : groupAccounts())
-        EXPECT_EQ(fe_IBAN(a.readable, 0).size(), length) << a.readable;
+    if (length == 0) GTEST_SKIP() << "the IBAN registry of the shared corpus is not present";
+    for (const GroupAccount& a : groupAccounts()) EXPECT_EQ(fe_IBAN(a.readable, 0).size(), length) << a.readable;
 }
 
 TEST_F(Iban, BuildingRefusesAnInvalidAccount)
 {
     for (const char* account : {"123456-780", "123456 785x", "FI2112345600000785", ""}) {
-        for (qint16 mode : {0, 1, 3})
-            EXPECT_EQ(fe_IBAN(account, mode), "") << account << " " << mode;
+        for (qint16 mode : {0, 1, 3}) EXPECT_EQ(fe_IBAN(account, mode), "") << account << " " << mode;
     }
 }
 
@@ -83,20 +80,17 @@ TEST_F(Iban, CheckingGivesTheTextBackAsItWasGiven)
         {"FI21-1234", ""},  // neither a letter nor a digit
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_IBAN(u8(c.text), 2), u8(c.expected)) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(fe_IBAN(u8(c.text), 2), u8(c.expected)) << c.text;
 }
 
 TEST_F(Iban, EveryPublishedIbanIsCheckedByItsCheckDigits)
 {
     const auto blocks = vectorBlocks(QStringLiteral("python-stdnum__test_iban.doctest"));
-    if (blocks.empty())
-        GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
+    if (blocks.empty()) GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
     int valid = 0, broken = 0;
     for (const VectorBlock& block : blocks) {
         const bool brokenCheckDigits = block.description.contains(QStringLiteral("broken checksums"));
-        if (!block.listsValidNumbers() && !brokenCheckDigits)
-            continue;  // invalid for other reasons, see below
+        if (!block.listsValidNumbers() && !brokenCheckDigits) continue;  // invalid for other reasons, see below
         for (const QString& published : block.numbers) {
             EXPECT_EQ(fe_TarkistaIBAN(electronicForm(published)), !brokenCheckDigits) << published.toStdString();
             (brokenCheckDigits ? broken : valid)++;
@@ -112,17 +106,16 @@ TEST_F(Iban, CheckDigitsAloneDecideNotTheCountrysLengthOrLetters)
     // length, with a letter where the country has digits or of an unknown country all have
     // right ones.
     const auto blocks = vectorBlocks(QStringLiteral("python-stdnum__test_iban.doctest"));
-    if (blocks.empty())
-        GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
+    if (blocks.empty()) GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
     int checked = 0;
     for (const VectorBlock& block : blocks) {
-        if (block.listsValidNumbers() || block.description.contains(QStringLiteral("broken checksums")))
-            continue;
+        if (block.listsValidNumbers() || block.description.contains(QStringLiteral("broken checksums"))) continue;
         const bool wrongLength = block.description.contains(QStringLiteral("wrong length"));
         for (const QString& published : block.numbers) {
             const QString iban = electronicForm(published);
             if (wrongLength) {
-                EXPECT_NE(QString(iban).remove(u' ').size(), registryIbanLength(iban.left(2))) << published.toStdString();
+                EXPECT_NE(QString(iban).remove(u' ').size(), registryIbanLength(iban.left(2)))
+                    << published.toStdString();
             }
             EXPECT_TRUE(fe_TarkistaIBAN(iban)) << published.toStdString();
             EXPECT_FALSE(fe_onkoIBANFI(iban)) << published.toStdString();
@@ -135,8 +128,7 @@ TEST_F(Iban, CheckDigitsAloneDecideNotTheCountrysLengthOrLetters)
 TEST_F(Iban, PublishedFinnishIbansAreFinnishAndOthersAreNot)
 {
     const auto blocks = vectorBlocks(QStringLiteral("python-stdnum__test_iban.doctest"));
-    if (blocks.empty())
-        GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
+    if (blocks.empty()) GTEST_SKIP() << "the IBAN test vectors of the shared corpus are not present";
     int finnish = 0;
     for (const QString& published : blocks.at(0).numbers) {
         const QString iban = electronicForm(published);
@@ -158,8 +150,7 @@ TEST_F(Iban, FinnishIbanNeedsAValidAccountAsWellAsCheckDigits)
     const QString rightDigitsWrongAccount = QStringLiteral("FI5912345600000780");
     EXPECT_TRUE(fe_TarkistaIBAN(rightDigitsWrongAccount));
     EXPECT_FALSE(fe_onkoIBANFI(rightDigitsWrongAccount));
-    for (qint16 mode : {0, 1, 2})
-        EXPECT_EQ(fe_BIC(rightDigitsWrongAccount, mode), "") << mode;
+    for (qint16 mode : {0, 1, 2}) EXPECT_EQ(fe_BIC(rightDigitsWrongAccount, mode), "") << mode;
     EXPECT_EQ(fe_BIC("123456-780", 0), "");
 }
 
@@ -193,7 +184,8 @@ TEST_F(Iban, RecordsetAccountsFillEmptyIbanAndBicFields)
     db.execute(QStringLiteral("CREATE TABLE Myyjat (Nimi TEXT(20), Tili TEXT(20), IBAN TEXT(40), BIC TEXT(11))"));
     db.execute(QStringLiteral("INSERT INTO Myyjat VALUES ('tyhja', '123456-785', NULL, NULL)"));
     db.execute(QStringLiteral("INSERT INTO Myyjat VALUES ('blanko', '500001-234565', '  ', 'X')"));
-    db.execute(QStringLiteral("INSERT INTO Myyjat VALUES ('valmis', '123456-785', 'DE89370400440532013000', 'COBADEFF')"));
+    db.execute(
+        QStringLiteral("INSERT INTO Myyjat VALUES ('valmis', '123456-785', 'DE89370400440532013000', 'COBADEFF')"));
     db.execute(QStringLiteral("INSERT INTO Myyjat VALUES ('virhe', '123456-780', NULL, 'X')"));
     db.execute(QStringLiteral("INSERT INTO Myyjat VALUES ('eitilia', NULL, NULL, NULL)"));
 

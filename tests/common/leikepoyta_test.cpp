@@ -1,10 +1,10 @@
 #include "common/leikepoyta.h"
 
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
-#include "core/globals.h"
 #include "platform/ui/clipboard.h"
 #include "support/testenv.h"
 
@@ -26,8 +26,9 @@ protected:
         TestEnv::SetUp();
         openCompany();
         db = jet::Database::create(rootPath(QStringLiteral("raportti.tmp")));
-        db.execute(QStringLiteral("CREATE TABLE Raportti (Nimi TEXT (8), [Summa mk] DOUBLE, Pvm DATETIME, "
-                                  "Lkm LONG, Muistio MEMO)"));
+        db.execute(
+            QStringLiteral("CREATE TABLE Raportti (Nimi TEXT (8), [Summa mk] DOUBLE, Pvm DATETIME, "
+                           "Lkm LONG, Muistio MEMO)"));
         rs = db.openRecordset(QStringLiteral("Raportti"));
         add({QStringLiteral("Aa"), 12.5, QDateTime(QDate(2024, 2, 1), QTime()), 3, QStringLiteral("yksi\r\nkaksi")});
         add({QStringLiteral("Bb"), {}, {}, {}, QStringLiteral("a\tb")});
@@ -56,9 +57,10 @@ protected:
     std::shared_ptr<jet::Recordset> rs;
 };
 
-const std::string kRivit = "Aa\t12,5\t1.2.2024\t3\tyksi  kaksi\r\n"
-                           "Bb\t\t\t\ta\tb\r\n"
-                           "\"Cc\"\t1000,25\t\t-7\t\r\n";
+const std::string kRivit =
+    "Aa\t12,5\t1.2.2024\t3\tyksi  kaksi\r\n"
+    "Bb\t\t\t\ta\tb\r\n"
+    "\"Cc\"\t1000,25\t\t-7\t\r\n";
 
 }  // namespace
 
@@ -78,13 +80,16 @@ TEST_F(Leikepoyta, TitleLineAndLastColumnOptions)
         QString currency;
         std::string text;
     } cases[] = {
-        {QStringLiteral("zimpapäiväkirja"), std::nullopt, {},
+        {QStringLiteral("zimpapäiväkirja"),
+         std::nullopt,
+         {},
          "Aa\t12,5\t1.2.2024\t3\r\nBb\t\t\t\r\n\"Cc\"\t1000,25\t\t-7\r\n"},
         {QStringLiteral("  "), std::nullopt, {}, kRivit},
         {{}, QStringLiteral("A;B"), {}, "A\tB\t\t\t\r\n" + kRivit},
         {{}, QStringLiteral("kyllä"), {}, "Nimi\tSumma mk\tPvm\tLkm\tMuistio\r\n" + kRivit},
         {{}, QStringLiteral("x"), QStringLiteral("EURO"), "Nimi\tSumma euro\tPvm\tLkm\tMuistio\r\n" + kRivit},
-        {QStringLiteral("x"), QStringLiteral(";Hinta mk"), QStringLiteral("EURO"), "\tHinta euro\t\t\t\r\n"
+        {QStringLiteral("x"), QStringLiteral(";Hinta mk"), QStringLiteral("EURO"),
+         "\tHinta euro\t\t\t\r\n"
          "Aa\t12,5\t1.2.2024\t3\r\nBb\t\t\t\r\n\"Cc\"\t1000,25\t\t-7\r\n"},
     };
     for (const auto& c : cases) {
@@ -97,11 +102,12 @@ TEST_F(Leikepoyta, TitleLineAndLastColumnOptions)
 TEST_F(Leikepoyta, CardFormHasOneLinePerField)
 {
     se_RsLeikepoydalleKorttimuodossa(*rs);
-    EXPECT_EQ(clipboard(), "Nimi\tAa\tBb\t\"Cc\"\r\n"
-                           "Summa mk\t12,5\t\t1000,25\r\n"
-                           "Pvm\t1.2.2024\t\t\r\n"
-                           "Lkm\t3\t\t-7\r\n"
-                           "Muistio\tyksi  kaksi\ta\tb\t\r\n");
+    EXPECT_EQ(clipboard(),
+              "Nimi\tAa\tBb\t\"Cc\"\r\n"
+              "Summa mk\t12,5\t\t1000,25\r\n"
+              "Pvm\t1.2.2024\t\t\r\n"
+              "Lkm\t3\t\t-7\r\n"
+              "Muistio\tyksi  kaksi\ta\tb\t\r\n");
 }
 
 TEST_F(Leikepoyta, SumLineUnderTheRowsAfterTheTitleQuestion)
@@ -120,7 +126,8 @@ TEST_F(Leikepoyta, SumLineUnderTheRowsAfterTheTitleQuestion)
     db.execute(QStringLiteral("UPDATE Raportti SET [Summa mk] = Null"));
     rs->requery();
     se_RsLeikepoydalleSummineen(*rs);
-    EXPECT_EQ(clipboard(), "Aa\t\t1.2.2024\t3\tyksi  kaksi\r\nBb\t\t\t\ta\tb\r\n\"Cc\"\t\t\t-7\t\r\n\t  0,00\t\t\t\r\n");
+    EXPECT_EQ(clipboard(),
+              "Aa\t\t1.2.2024\t3\tyksi  kaksi\r\nBb\t\t\t\ta\tb\r\n\"Cc\"\t\t\t-7\t\r\n\t  0,00\t\t\t\r\n");
 
     prompts.answer(ui::vbCancel);
     setClipboard(kEdellinen);
@@ -139,7 +146,8 @@ TEST_F(Leikepoyta, EmptyRecordsetGivesAMessageAndNoOutput)
     const QStringList titles{QStringLiteral("Tulostus ruudulle"), QStringLiteral("Kopiointi leikepöydälle"),
                              QStringLiteral("Kopiointi leikepöydälle"), QString()};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(prompts.messages[i].text, i < 3 ? QStringLiteral("Ei tulostettavia rivejä.") : QStringLiteral("Ei tallennettavia rivejä."));
+        EXPECT_EQ(prompts.messages[i].text,
+                  i < 3 ? QStringLiteral("Ei tulostettavia rivejä.") : QStringLiteral("Ei tallennettavia rivejä."));
         EXPECT_EQ(prompts.messages[i].icon(), ui::vbInformation);
         EXPECT_EQ(prompts.messages[i].title, titles[i]);
     }
@@ -168,11 +176,12 @@ TEST_F(Leikepoyta, TabFileKeepsLineBreaksAndOpensInTheEditorOrTheNamedProgram)
     const QString file = rootPath(QStringLiteral("~veriba2.tmp"));
     se_RsRuudulleMuistioonTab(*rs, file, QStringLiteral("Myyjät"), std::nullopt, std::nullopt,
                               QStringList{QStringLiteral("Nimi"), QStringLiteral("Summa")});
-    EXPECT_EQ(readBytes(file), os::encode(QStringLiteral("Myyjät\r\n\r\nNimi\tSumma\t\r\n"
-                                                         "Aa\t12,5\t1.2.2024\t3\tyksi\r\nkaksi\t\r\n"
-                                                         "Bb\t\t\t\ta\tb\t\r\n"
-                                                         "\"Cc\"\t1000,25\t\t-7\t\t\r\n"),
-                                          os::CodePage::Windows1252));
+    EXPECT_EQ(readBytes(file),
+              os::encode(QStringLiteral("Myyjät\r\n\r\nNimi\tSumma\t\r\n"
+                                        "Aa\t12,5\t1.2.2024\t3\tyksi\r\nkaksi\t\r\n"
+                                        "Bb\t\t\t\ta\tb\t\r\n"
+                                        "\"Cc\"\t1000,25\t\t-7\t\t\r\n"),
+                         os::CodePage::Windows1252));
 
     const QString excel = rootPath(QStringLiteral("sqltulos.xls"));
     se_RsRuudulleMuistioonTab(*rs, excel, QString(), QString(), QString(), QStringList{QStringLiteral("Nimi")},
@@ -197,11 +206,12 @@ TEST_F(Leikepoyta, CsvFileQuotesEveryCellAndDoublesInnerQuotes)
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Tallennetaan csv siirtotiedostoksi"));
     EXPECT_EQ(QDir::cleanPath(prompts.fileDialogs[0].folder), QDir::cleanPath(gYrityksenHakemisto));
-    EXPECT_EQ(readBytes(file), os::encode(QStringLiteral("\"Nimi\";\"Summa mk\";\"Pvm\";\"Lkm\";\"Muistio\";\r\n"
-                                                         "\"Aa\";\"12,5\";\"1.2.2024\";\"3\";\"yksi\r\nkaksi\";\r\n"
-                                                         "\"Bb\";\"\";\"\";\"\";\"a\tb\";\r\n"
-                                                         "\"\"\"Cc\"\"\";\"1000,25\";\"\";\"-7\";\"\";\r\n"),
-                                          os::CodePage::Windows1252));
+    EXPECT_EQ(readBytes(file),
+              os::encode(QStringLiteral("\"Nimi\";\"Summa mk\";\"Pvm\";\"Lkm\";\"Muistio\";\r\n"
+                                        "\"Aa\";\"12,5\";\"1.2.2024\";\"3\";\"yksi\r\nkaksi\";\r\n"
+                                        "\"Bb\";\"\";\"\";\"\";\"a\tb\";\r\n"
+                                        "\"\"\"Cc\"\"\";\"1000,25\";\"\";\"-7\";\"\";\r\n"),
+                         os::CodePage::Windows1252));
 
     se_RsLevylleCsv(*rs);  // the dialog cancelled
     EXPECT_EQ(prompts.fileDialogs.size(), 2);
@@ -211,10 +221,11 @@ TEST_F(Leikepoyta, CsvFileQuotesEveryCellAndDoublesInnerQuotes)
 
 TEST_F(Leikepoyta, PastedRowsBecomeRecordsOfTheFieldTypes)
 {
-    const QString rows = QStringLiteral("Uusi 1\t1 234,5\t31.12.2024\t42\tmuistio\r\n"
-                                        "\r\n"
-                                        "ABCDEFGHIJ\t0,25\t31.2.2024\tx\tm\tylimääräinen\r\n"
-                                        "Vajaa\t\r\n");
+    const QString rows = QStringLiteral(
+        "Uusi 1\t1 234,5\t31.12.2024\t42\tmuistio\r\n"
+        "\r\n"
+        "ABCDEFGHIJ\t0,25\t31.2.2024\tx\tm\tylimääräinen\r\n"
+        "Vajaa\t\r\n");
     for (const QString& lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
         db.execute(QStringLiteral("DELETE * FROM Raportti"));
         rs->requery();

@@ -7,8 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtEndian>
 #include <QSet>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ QHash<QString, QString> isoCountries()
 {
     QHash<QString, QString> countries;
     QFile f(kIsoCodes);
-    if (!f.open(QIODevice::ReadOnly))
-        return countries;
+    if (!f.open(QIODevice::ReadOnly)) return countries;
     const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("3166-1")).toArray();
     for (const QJsonValue& entry : list)
         countries.insert(entry[QStringLiteral("alpha_2")].toString(), entry[QStringLiteral("name")].toString());
@@ -36,18 +35,15 @@ QHash<QString, QString> finnishCountryNames()
 {
     QHash<QString, QString> names;
     QFile f(QStringLiteral("/usr/share/locale/fi/LC_MESSAGES/iso_3166-1.mo"));
-    if (!f.open(QIODevice::ReadOnly))
-        return names;
+    if (!f.open(QIODevice::ReadOnly)) return names;
     const QByteArray mo = f.readAll();
     const auto word = [&](qsizetype at) { return qFromLittleEndian<quint32>(mo.constData() + at); };
-    if (mo.size() < 20 || word(0) != 0x950412deu)
-        return names;
+    if (mo.size() < 20 || word(0) != 0x950412deu) return names;
     const quint32 count = word(8), originals = word(12), translations = word(16);
     const auto text = [&](quint32 table, quint32 i) {
         return QString::fromUtf8(mo.mid(word(table + 8 * i + 4), word(table + 8 * i)));
     };
-    for (quint32 i = 0; i < count; ++i)
-        names.insert(text(originals, i), text(translations, i));
+    for (quint32 i = 0; i < count; ++i) names.insert(text(originals, i), text(translations, i));
     return names;
 }
 
@@ -79,8 +75,7 @@ TEST_F(Maakoodit, LookupGivesTheFinnishNameOfTheFirstTwoCharacters)
         {"f", "F (tunnistamaton)"},
         {"", " (tunnistamaton)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_ISOMaa(c.code), u8(c.name)) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(fe_ISOMaa(c.code), u8(c.name)) << c.code;
     EXPECT_EQ(fe_ISOMaa("FI", QStringLiteral("1")), "");
     EXPECT_EQ(fe_ISOMaa("FI", QString()), "");
 }
@@ -89,8 +84,7 @@ TEST_F(Maakoodit, TableHoldsIsoCodesInOrderWithTheirFinnishNames)
 {
     const QHash<QString, QString> iso = isoCountries();
     const QHash<QString, QString> finnish = finnishCountryNames();
-    if (iso.isEmpty() || finnish.isEmpty())
-        GTEST_SKIP() << "iso-codes with its Finnish names is not installed";
+    if (iso.isEmpty() || finnish.isEmpty()) GTEST_SKIP() << "iso-codes with its Finnish names is not installed";
     const QStringList& rows = maakooditaulu();
     EXPECT_EQ(rows.size(), 197);
     // Rows whose usual Finnish name begins otherwise than the Finnish ISO name does.
@@ -112,8 +106,7 @@ TEST_F(Maakoodit, TableHoldsIsoCodesInOrderWithTheirFinnishNames)
 TEST_F(Maakoodit, EveryIbanCountryIsNamedButTerritoriesWithoutARow)
 {
     const QStringList countries = registryCountries();
-    if (countries.isEmpty())
-        GTEST_SKIP() << "the IBAN registry of the shared corpus is not present";
+    if (countries.isEmpty()) GTEST_SKIP() << "the IBAN registry of the shared corpus is not present";
     const QSet<QString> withoutRow{"FK", "FO", "GI", "GL", "PS", "VG", "XK"};
     for (const QString& country : countries) {
         const bool named = !fe_ISOMaa(country).endsWith(QStringLiteral("(tunnistamaton)"));

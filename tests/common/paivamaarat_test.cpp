@@ -4,16 +4,19 @@
 #include "platform/vb/error.h"
 #include "support/testenv.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <ctime>
 
 namespace {
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 class Paivamaarat : public TestEnv {
 protected:
@@ -32,12 +35,16 @@ TEST_F(Paivamaarat, TunnistapvmGivesTheShortDateOfARealDate)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"29.2.2023", ""},           {"29.2.2024", "29.2.2024"}, {"01.02.2024", "1.2.2024"},
-        {"1.2.24", "1.2.2024"},      {"1.2.2024 12:30", "1.2.2024"}, {"2024-02-01", "1.2.2024"},
-        {"abc", ""},                 {"", ""},
+        {"29.2.2023", ""},
+        {"29.2.2024", "29.2.2024"},
+        {"01.02.2024", "1.2.2024"},
+        {"1.2.24", "1.2.2024"},
+        {"1.2.2024 12:30", "1.2.2024"},
+        {"2024-02-01", "1.2.2024"},
+        {"abc", ""},
+        {"", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fe_tunnistapvm(qs(c.text)).toStdString(), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(fe_tunnistapvm(qs(c.text)).toStdString(), c.expected) << c.text;
 }
 
 TEST_F(Paivamaarat, PvmTaiNullKeepsTheTextOrGivesNull)
@@ -55,12 +62,14 @@ TEST_F(Paivamaarat, SixDigitFormCarriesIntoTheNextMonthOrYear)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"010224", "1.2.2024"},  {"1.2.24", "1.2.2024"},   {"1.2.2024", "1.2.2024"}, {"320124", "1.2.2024"},
-        {"311324", "31.1.2025"}, {"290223", "1.3.2023"},   {"010299", "1.2.1999"},   {"000024", "30.11.2023"},
-        {"abcdef", "30.11.1999"}, {"", ""},                {"0102245", "0102245"},
+        {"010224", "1.2.2024"},   {"1.2.24", "1.2.2024"},
+        {"1.2.2024", "1.2.2024"}, {"320124", "1.2.2024"},
+        {"311324", "31.1.2025"},  {"290223", "1.3.2023"},
+        {"010299", "1.2.1999"},   {"000024", "30.11.2023"},
+        {"abcdef", "30.11.1999"}, {"", ""},
+        {"0102245", "0102245"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fe_PpkkvvPaivamaaraksi(qs(c.text)).toStdString(), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(fe_PpkkvvPaivamaaraksi(qs(c.text)).toStdString(), c.expected) << c.text;
 }
 
 TEST_F(Paivamaarat, SixDigitFormInATextBox)

@@ -17,8 +17,8 @@ struct GroupAccount {
     const char* readable;
     const char* machine;
     const char* iban;
-    const char* bic;        // the BIC from 7 February 2015 on
-    const char* name;       // UTF-8
+    const char* bic;  // the BIC from 7 February 2015 on
+    const char* name;  // UTF-8
     const char* shortName;  // UTF-8
 };
 
@@ -56,7 +56,10 @@ inline const std::vector<GroupAccount>& groupAccounts()
     return accounts;
 }
 
-inline QString u8(const char* text) { return QString::fromUtf8(text); }
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // One list of numbers of a python-stdnum doctest file and what the file says of them.
 struct VectorBlock {
@@ -71,8 +74,7 @@ inline std::vector<VectorBlock> vectorBlocks(const QString& file)
 {
     std::vector<VectorBlock> blocks;
     QFile f(corpusPath(QStringLiteral("vectors/") + file));
-    if (!f.open(QIODevice::ReadOnly))
-        return blocks;
+    if (!f.open(QIODevice::ReadOnly)) return blocks;
     QTextStream in(&f);
     bool inList = false;
     bool awaitingVerdict = false;
@@ -103,18 +105,15 @@ inline std::vector<VectorBlock> vectorBlocks(const QString& file)
 inline int registryIbanLength(const QString& country)
 {
     QFile f(corpusPath(QStringLiteral("vectors/python-stdnum__iban.dat")));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     static const QRegularExpression part(QStringLiteral("(\\d+)!"));
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        if (!line.startsWith(country + u' '))
-            continue;
+        if (!line.startsWith(country + u' ')) continue;
         int length = 4;
         const QString bban = line.section(QStringLiteral("bban=\""), 1).section(u'"', 0, 0);
-        for (auto match = part.globalMatch(bban); match.hasNext();)
-            length += match.next().captured(1).toInt();
+        for (auto match = part.globalMatch(bban); match.hasNext();) length += match.next().captured(1).toInt();
         return length;
     }
     return 0;
@@ -125,13 +124,11 @@ inline QStringList registryCountries()
 {
     QStringList countries;
     QFile f(corpusPath(QStringLiteral("vectors/python-stdnum__iban.dat")));
-    if (!f.open(QIODevice::ReadOnly))
-        return countries;
+    if (!f.open(QIODevice::ReadOnly)) return countries;
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        if (!line.startsWith(u'#') && line.size() > 2)
-            countries << line.left(2);
+        if (!line.startsWith(u'#') && line.size() > 2) countries << line.left(2);
     }
     return countries;
 }

@@ -16,8 +16,7 @@ QStringList singleDigitErrors(const QString& machine)
     QStringList variants;
     for (qsizetype i = 0; i < machine.size(); ++i) {
         for (char digit = '0'; digit <= '9'; ++digit) {
-            if (machine[i] == QLatin1Char(digit))
-                continue;
+            if (machine[i] == QLatin1Char(digit)) continue;
             QString variant = machine;
             variant[i] = QLatin1Char(digit);
             variants << variant;
@@ -64,13 +63,13 @@ TEST_F(Pankkitilit, TheSeries888888IsCheckedWith713WeightsOverTheAccountPart)
 TEST_F(Pankkitilit, TarkistaTiliRefusesMalformedAccounts)
 {
     for (const char* account : {
-             "123456-780",       // wrong check digit
-             "123456 785",       // a blank
-             "123456-785 ",      // a trailing blank
-             "12-3456-785",      // two dashes
-             "1234567890123",    // 13 digits without a dash
+             "123456-780",  // wrong check digit
+             "123456 785",  // a blank
+             "123456-785 ",  // a trailing blank
+             "12-3456-785",  // two dashes
+             "1234567890123",  // 13 digits without a dash
              "123456789012345",  // 15 digits without a dash
-             "12345678",         // too short
+             "12345678",  // too short
              "123456-7850000000",  // too long
              "123456-78a",
              "",
@@ -99,8 +98,7 @@ TEST_F(Pankkitilit, KonetiliReadsTheShapesItIsGiven)
         {"12345", ""},
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_konetili(QString::fromLatin1(c.text)), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(fe_konetili(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
 TEST_F(Pankkitilit, KonetiliAndRfTakeTheBlanksOutOfTheCallersText)
@@ -141,22 +139,20 @@ TEST_F(Pankkitilit, ReferenceCheckDigitBy731)
     struct Case {
         const char *reference, *checkDigit;
     } cases[] = {
-        {"123", "2"},      {"100", "9"},       {"1234561", "4"}, {"2023000", "9"},
-        {"9876543210987654321", "6"},          {"1a3", "8"},     // a non-digit counts as 0
+        {"123", "2"}, {"100", "9"}, {"1234561", "4"}, {"2023000", "9"}, {"9876543210987654321", "6"},
+        {"1a3", "8"},  // a non-digit counts as 0
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_ViitteenTarkiste(c.reference), c.checkDigit) << c.reference;
+    for (const Case& c : cases) EXPECT_EQ(fe_ViitteenTarkiste(c.reference), c.checkDigit) << c.reference;
 
     struct Verdict {
         const char* reference;
         bool ok;
     } verdicts[] = {
-        {"", true},      {"1232", true},  {"1233", false}, {"2", false},
+        {"", true},         {"1232", true},  {"1233", false},  {"2", false},
         {"12345614", true}, {"12 30", true}, {"12 32", false},  // blanks count as zeros
     };
-    for (const Verdict& v : verdicts)
-        EXPECT_EQ(fe_OnkoViiteOK(v.reference), v.ok) << v.reference;
+    for (const Verdict& v : verdicts) EXPECT_EQ(fe_OnkoViiteOK(v.reference), v.ok) << v.reference;
 }
 
 TEST_F(Pankkitilit, RfReferenceFromAFinnishReference)
@@ -170,8 +166,7 @@ TEST_F(Pankkitilit, RfReferenceFromAFinnishReference)
 TEST_F(Pankkitilit, RfReferenceOfEveryPublishedCaseIsRebuiltFromItsReference)
 {
     const auto blocks = vectorBlocks(QStringLiteral("python-stdnum__test_iso11649.doctest"));
-    if (blocks.empty())
-        GTEST_SKIP() << "the RF test vectors of the shared corpus are not present";
+    if (blocks.empty()) GTEST_SKIP() << "the RF test vectors of the shared corpus are not present";
     int checked = 0;
     for (const VectorBlock& block : blocks) {
         ASSERT_TRUE(block.listsValidNumbers()) << block.verdict.toStdString();
@@ -206,6 +201,5 @@ TEST_F(Pankkitilit, RyhmitteleGroupsWithoutBlanks)
         {"abcdef", 1, "a b c d e f"},
         {"", 4, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_ryhmittele(c.text, c.n), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(fe_ryhmittele(c.text, c.n), c.expected) << c.text;
 }

@@ -39,7 +39,7 @@ TEST_F(Rivinvaihdot, TestFindsALineFeedWithoutCarriageReturnBeforeIt)
         {"", false},
         {"<a>\r<b>", false},
         {"<a>\r\n<b>\n", true},
-        {"<a>\r\n\n<b>", true},   // the second LF follows an LF, not a CR
+        {"<a>\r\n\n<b>", true},  // the second LF follows an LF, not a CR
         {"\n", true},
         {"<a>\r \n", true},
     };
@@ -67,8 +67,7 @@ TEST_F(Rivinvaihdot, RepairEndsEveryLineWithCrLfAndEveryInvoiceOnItsOwnLine)
         // last line.
         {"<a>\r\n<b>\r\n", "<a>\r\n\r\n<b>\r\n\r\n\r\n"},
         {"", "\r\n"},
-        {"<Finvoice>x</Finvoice><Finvoice>y</Finvoice>",
-         "<Finvoice>x</Finvoice>\r\n<Finvoice>y</Finvoice>\r\n\r\n"},
+        {"<Finvoice>x</Finvoice><Finvoice>y</Finvoice>", "<Finvoice>x</Finvoice>\r\n<Finvoice>y</Finvoice>\r\n\r\n"},
         {"<Finvoice>x</Finvoice ><Finvoice>", "<Finvoice>x</Finvoice ><Finvoice>\r\n"},
         {"</finvoice><x>", "</finvoice><x>\r\n"},
         // Bytes other than line ends travel unchanged, whatever character set they are in.

@@ -6,12 +6,18 @@
 
 namespace {
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The text as the bytes of a UTF-8 file read in the ANSI code page.
-QString readAsAnsi(const char* utf8) { return os::decode(QByteArray(utf8), os::CodePage::Windows1252); }
+QString readAsAnsi(const char* utf8)
+{
+    return os::decode(QByteArray(utf8), os::CodePage::Windows1252);
+}
 
-} // namespace
+}  // namespace
 
 TEST(Tekstit, KorvaaKaikkiSearchesAgainFromTheStartAndAlwaysEnds)
 {
@@ -20,12 +26,12 @@ TEST(Tekstit, KorvaaKaikkiSearchesAgainFromTheStartAndAlwaysEnds)
     } cases[] = {
         {"a;;b", ";;", ";", "a;b"},
         {"a;;;;b", ";;", ";", "a;b"},
-        {"aabb", "ab", "", ""},       // each removal makes a new occurrence to its left
+        {"aabb", "ab", "", ""},  // each removal makes a new occurrence to its left
         {"xaab", "ab", "b", "xb"},
         {"AbaB", "ab", "x", "AbaB"},  // case-sensitive
         {"", "a", "b", ""},
         {"bbbbbaaaaa", "ba", "ab", "aaaaabbbbb"},  // 25 swaps, each making the next occurrence
-        {"aaab", "ab", "bba", "bbbbbbbbaaa"},      // grows, rebuilds the searched text, and ends
+        {"aaab", "ab", "bba", "bbbbbbbbaaa"},  // grows, rebuilds the searched text, and ends
         // These would rewrite for ever: each occurrence of the original is replaced once.
         {"abc", "", "x", "abc"},
         {"a-a", "a", "aa", "aa-aa"},
@@ -55,11 +61,10 @@ TEST(Tekstit, KenttaTakesTheNthFieldAndEmptyOutsideTheList)
         int n;
         const char* expected;
     } cases[] = {
-        {"a;b;;d", 1, "a"}, {"a;b;;d", 3, ""}, {"a;b;;d", 4, "d"}, {"a;b;;d", 5, ""},
+        {"a;b;;d", 1, "a"}, {"a;b;;d", 3, ""},  {"a;b;;d", 4, "d"}, {"a;b;;d", 5, ""},
         {"a;b;;d", 0, ""},  {"a;b;;d", -1, ""}, {"abc", 1, "abc"},  {"", 1, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_Kentta(c.text, c.n, ";"), c.expected) << c.text << " " << c.n;
+    for (const Case& c : cases) EXPECT_EQ(fe_Kentta(c.text, c.n, ";"), c.expected) << c.text << " " << c.n;
     EXPECT_EQ(fe_Kentta("abc", 1, ""), "");
 }
 
@@ -93,17 +98,18 @@ TEST(Tekstit, SqlQuotesFromWordProcessorsAreRepaired)
 TEST(Tekstit, Utf8ReadAsAnsiIsRecognised)
 {
     EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("p\xC3\xA4\xC3\xA4kirja")));
-    EXPECT_TRUE(fe_OnkoUTF8(qs("p\u00E3\u00A4")));                 // "ã¤": any letter case
-    EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("a\xE2\x80\x81" "b")));     // a U+2000-U+203F lead
-    EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("\xEF\xA3\xBF")));          // U+F8FF
-    EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("\xC3\x81")));              // Á: its second byte is a hole of 1252
+    EXPECT_TRUE(fe_OnkoUTF8(qs("p\u00E3\u00A4")));  // "ã¤": any letter case
+    EXPECT_TRUE(
+        fe_OnkoUTF8(readAsAnsi("a\xE2\x80\x81"
+                               "b")));  // a U+2000-U+203F lead
+    EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("\xEF\xA3\xBF")));  // U+F8FF
+    EXPECT_TRUE(fe_OnkoUTF8(readAsAnsi("\xC3\x81")));  // Á: its second byte is a hole of 1252
     EXPECT_FALSE(fe_OnkoUTF8(qs("pääkirja Åke ¿ € ’")));
 }
 
 TEST(Tekstit, KorjaaUTF8DecodesOnlyWhatIsUtf8)
 {
-    EXPECT_EQ(fe_KorjaaUTF8(readAsAnsi("p\xC3\xA4\xC3\xA4kirja\r\nrivi\rrivi\n")),
-              qs("pääkirja\r\nrivi\rrivi\n"));
+    EXPECT_EQ(fe_KorjaaUTF8(readAsAnsi("p\xC3\xA4\xC3\xA4kirja\r\nrivi\rrivi\n")), qs("pääkirja\r\nrivi\rrivi\n"));
     EXPECT_EQ(fe_KorjaaUTF8(qs("pääkirja")), qs("pääkirja"));
 }
 
@@ -115,16 +121,17 @@ TEST(Tekstit, UTF8AnsiksiKeepsTwoByteAnsiCharactersAndMarksTheRest)
         {"\xC3\xA4", "ä"},
         {"\xC2\xB0", "°"},
         {"\xE2\x80\x99", "’"},
-        {"\xE2\x80\x93", "¿"},            // en dash: three bytes
-        {"\xF0\x9F\x98\x80", "¿"},        // four bytes
-        {"\xC3\xA4\xA4", "¿"},            // a lead with too many continuation bytes
-        {"x\xC3" "y", "x¿y"},             // a lead with none
-        {"\xE4", "¿"},                    // an ANSI ä standing alone
-        {"\xCE\xA9", "¿"},                // Ω has no place in the ANSI code page
+        {"\xE2\x80\x93", "¿"},  // en dash: three bytes
+        {"\xF0\x9F\x98\x80", "¿"},  // four bytes
+        {"\xC3\xA4\xA4", "¿"},  // a lead with too many continuation bytes
+        {"x\xC3"
+         "y",
+         "x¿y"},  // a lead with none
+        {"\xE4", "¿"},  // an ANSI ä standing alone
+        {"\xCE\xA9", "¿"},  // Ω has no place in the ANSI code page
         {"\xC3\xE2\x80\x99\x80", "¿’¿"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fe_UTF8Ansiksi(readAsAnsi(c.bytes)), qs(c.expected)) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(fe_UTF8Ansiksi(readAsAnsi(c.bytes)), qs(c.expected)) << c.bytes;
 }
 
 TEST(Tekstit, AnsiUTF8KoodiksiWritesUtf8BytesThroughTheAnsiCodePage)
@@ -140,8 +147,7 @@ TEST(Tekstit, Utf8RoundTripKeepsAnsiCharactersUpToU07FF)
 {
     QString kept;
     for (int code = 32; code < 256; ++code)
-        if (code < 128 || code >= 160)
-            kept += QChar(code);
+        if (code < 128 || code >= 160) kept += QChar(code);
     kept += qs("’ŠšŒœŽžŸƒˆ˜");
     EXPECT_EQ(fe_UTF8Ansiksi(fe_AnsiUTF8Koodiksi(kept)), kept);
     EXPECT_EQ(fe_UTF8Ansiksi(fe_AnsiUTF8Koodiksi(qs("€‚„…†‡‰‹‘“”•–—™›"))), QString(16, QChar(0x00BF)));

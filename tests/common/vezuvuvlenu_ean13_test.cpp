@@ -48,8 +48,9 @@ TEST(Ean13, PatternOfNinetyFiveModulesWithTheFirstDigitsParity)
     EXPECT_EQ(kuvio.mid(45, 5), QStringLiteral("01010"));
     EXPECT_TRUE(kuvio.endsWith(QStringLiteral("101")));
     // Digits 2 to 7 ("006381") in the sets A, B, A, A, B, B; digits 8 to 13 in set C.
-    EXPECT_EQ(kuvio.mid(3, 42), fe_Ean13KoodiA("0") + fe_Ean13KoodiB("0") + fe_Ean13KoodiA("6") + fe_Ean13KoodiA("3") +
-                                    fe_Ean13KoodiB("8") + fe_Ean13KoodiB("1"));
+    EXPECT_EQ(kuvio.mid(3, 42),
+              fe_Ean13KoodiA("0") + fe_Ean13KoodiB("0") + fe_Ean13KoodiA("6") + fe_Ean13KoodiA("3")
+                  + fe_Ean13KoodiB("8") + fe_Ean13KoodiB("1"));
     EXPECT_EQ(kuvio.mid(50, 7), fe_Ean13KoodiC("3"));
     EXPECT_EQ(fe_Ean13Viivat(QStringLiteral("40063813339")), QString());
 }
@@ -58,8 +59,9 @@ TEST(Ean13, PatternOfNinetyFiveModulesWithTheFirstDigitsParity)
 TEST(Ean13, PatternsDecodeWithAStandardReader)
 {
     if (barcodeReader().isEmpty()) GTEST_SKIP() << "zbarimg (zbar-tools) missing";
-    for (const QString& koodi : {QStringLiteral("4006381333931"), QStringLiteral("6412345678907"), QStringLiteral("9780201379624"),
-                                 QStringLiteral("5901234123457"), QStringLiteral("0036000291452")}) {
+    for (const QString& koodi :
+         {QStringLiteral("4006381333931"), QStringLiteral("6412345678907"), QStringLiteral("9780201379624"),
+          QStringLiteral("5901234123457"), QStringLiteral("0036000291452")}) {
         ASSERT_TRUE(fe_TarkistaEan13(koodi).isEmpty()) << koodi.toStdString();
         EXPECT_EQ(decodeBarcode(fe_Ean13Viivat(koodi), QStringLiteral("ean13")), koodi);
     }

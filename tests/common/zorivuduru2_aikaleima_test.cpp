@@ -1,10 +1,10 @@
 #include "common/zorivuduru2.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
-#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -45,8 +45,8 @@ TEST_F(Tyontekijakansio, UserLocalFolderFollowsThePerUserSettings)
     } tapaukset[] = {
         {"default", "", root.path()},
         {"drive letter", "optMuu = True\r\nlstLevyasema = E\r\n", root.path()},
-        {"folder with a trailing separator", "optHakemistopolku = True\r\ncboHakemistopolku = " + rootPath("oma/").toUtf8() + "\r\n",
-         rootPath("oma")},
+        {"folder with a trailing separator",
+         "optHakemistopolku = True\r\ncboHakemistopolku = " + rootPath("oma/").toUtf8() + "\r\n", rootPath("oma")},
         {"environment reference", "optHakemistopolku = True\r\ncboHakemistopolku = %KOEKANSIO%\\oma\\\r\n",
          rootPath("oma")},
     };

@@ -1,8 +1,8 @@
 #include "common/zorivuduru2.h"
 
-#include "platform/print/recording.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "platform/print/recording.h"
 #include "support/testenv.h"
 
 namespace {
@@ -85,7 +85,8 @@ TEST_F(AloitaTulostus, UnusablePrinterIsToldAndStopsThePrint)
     aseta(QStringLiteral("chkKysyTulostin"), QStringLiteral("0"));
     EXPECT_FALSE(fe_AloitaTulostus());
     EXPECT_EQ(prompts.messageTexts(),
-              QStringList{QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia.")});
+              QStringList{QStringLiteral(
+                  "Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia.")});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -1,11 +1,11 @@
 #include "support/testenv.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +21,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <functional>
 #include <sys/stat.h>
+#include <functional>
 
 namespace {
 
@@ -34,7 +34,10 @@ QByteArray ansi(const QString& text)
 class Asetukset : public TestEnv {
 protected:
     QString file(const QString& name = QStringLiteral("testi.oma")) const { return rootPath(name); }
-    void write(const QString& text, const QString& name = QStringLiteral("testi.oma")) { writeBytes(file(name), ansi(text)); }
+    void write(const QString& text, const QString& name = QStringLiteral("testi.oma"))
+    {
+        writeBytes(file(name), ansi(text));
+    }
     QString contents(const QString& name = QStringLiteral("testi.oma")) const
     {
         return os::decode(readBytes(file(name)), os::CodePage::Windows1252);
@@ -119,7 +122,8 @@ TEST_F(Asetukset, WriteReplacesTheLineReadersFind)
     const WriteCase cases[] = {
         {"missing file", std::nullopt, "k", "k = uusi\r\n"},
         {"empty file", "", "k", "k = uusi\r\n"},
-        {"first of two lines replaced", "a = 1\r\nk = 2\r\nb = 3\r\nk = 4\r\n", "k", "a = 1\r\nk = uusi\r\nb = 3\r\nk = 4\r\n"},
+        {"first of two lines replaced", "a = 1\r\nk = 2\r\nb = 3\r\nk = 4\r\n", "k",
+         "a = 1\r\nk = uusi\r\nb = 3\r\nk = 4\r\n"},
         {"absent key appended", "a = 1\r\nvapaa rivi\r\n", "k", "a = 1\r\nvapaa rivi\r\nk = uusi\r\n"},
         {"key in other case", "K = vanha\r\n", "k", "k = uusi\r\n"},
         {"key given with blanks", "k = vanha\r\n", " k ", "k = uusi\r\n"},
@@ -147,9 +151,10 @@ TEST_F(Asetukset, FailedWriteIsReportedWithItsStep)
     const QString target = rootPath(QStringLiteral("puuttuu/testi.oma"));
     se_IniKirjoita(target, QStringLiteral("L"), QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_EQ(prompts.problems[0].step, QStringLiteral("Vaihe: tiedosto:") + target
-                                            + QStringLiteral(", lohko:L, avain:k = , arvo:v, aputiedosto:")
-                                            + rootPath(QStringLiteral("puuttuu/")));
+    EXPECT_EQ(prompts.problems[0].step,
+              QStringLiteral("Vaihe: tiedosto:") + target
+                  + QStringLiteral(", lohko:L, avain:k = , arvo:v, aputiedosto:")
+                  + rootPath(QStringLiteral("puuttuu/")));
     EXPECT_EQ(vb::Err().Number, 76);
 }
 
@@ -348,13 +353,17 @@ TEST_F(Asetukset, RestoreAppliesValuesByKind)
         {"check box true", "chkRasti = true", [](const Dialog& d) { return !d.rasti->isChecked(); }},
         {"option Tosi", "optA = Tosi", [](const Dialog& d) { return d.optA->isChecked(); }},
         {"option true clears", "optB = true", [](const Dialog& d) { return !d.optB->isChecked(); }},
-        {"drop-down list keeps selection", "cboLista = kolme", [](const Dialog& d) { return d.lista->currentIndex() == 0; }},
-        {"editable combo takes text", "cboMuokattava = kolme", [](const Dialog& d) { return d.muokattava->currentText() == "kolme"; }},
-        {"combo item matched exactly", "cboMuokattava = KAKSI", [](const Dialog& d) { return d.muokattava->currentIndex() == 0; }},
+        {"drop-down list keeps selection", "cboLista = kolme",
+         [](const Dialog& d) { return d.lista->currentIndex() == 0; }},
+        {"editable combo takes text", "cboMuokattava = kolme",
+         [](const Dialog& d) { return d.muokattava->currentText() == "kolme"; }},
+        {"combo item matched exactly", "cboMuokattava = KAKSI",
+         [](const Dialog& d) { return d.muokattava->currentIndex() == 0; }},
         {"value not trimmed", "txtNimi =  a ", [](const Dialog& d) { return d.nimi->text() == " a "; }},
         {"unknown control ignored", "txtPoistettu = x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
         {"line without = skipped", "txtNimi x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
-        {"array member by index", "txtIBAN(2) = FI99", [](const Dialog& d) { return d.iban2->text() == "FI99" && d.iban1->text().isEmpty(); }},
+        {"array member by index", "txtIBAN(2) = FI99",
+         [](const Dialog& d) { return d.iban2->text() == "FI99" && d.iban1->text().isEmpty(); }},
         {"name is case sensitive", "TXTNIMI = x", [](const Dialog& d) { return d.nimi->text() == "ennallaan"; }},
     };
     for (const RestoreCase& c : cases) {
@@ -382,8 +391,9 @@ TEST_F(Asetukset, FailedDialogSaveShowsTheBox)
     const QString target = rootPath(QStringLiteral("puuttuu/lomake.oma"));
     se_TallennaLomakkeenOletukset(target, &d.window);
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].title.startsWith(QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '")
-                                                      + target + QStringLiteral("'\nNumero = ")));
+    EXPECT_TRUE(prompts.messages[0].title.startsWith(
+        QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + target
+        + QStringLiteral("'\nNumero = ")));
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
 }
 
@@ -457,7 +467,8 @@ TEST_F(GridFile, SavedLinesRoundTrip)
 
     se_TallennaGridLeveydet(&window, file(QStringLiteral("ikkuna.oma")));
     se_TallennaGridLeveydetControlTrueDBgrid(view, file(QStringLiteral("grid.oma")));
-    const QString expected = fourColumns + QStringLiteral("LEVEYS4 = 1500\r\nNÄKYY4 = 0\r\nLEVEYS5 = 0\r\nNÄKYY5 = 0\r\n");
+    const QString expected =
+        fourColumns + QStringLiteral("LEVEYS4 = 1500\r\nNÄKYY4 = 0\r\nLEVEYS5 = 0\r\nNÄKYY5 = 0\r\n");
     EXPECT_EQ(readBytes(file(QStringLiteral("ikkuna.oma"))), ansi(expected));
     EXPECT_EQ(readBytes(file(QStringLiteral("grid.oma"))), ansi(expected));
 }
@@ -491,9 +502,10 @@ TEST_F(Asetukset, WindowPlacementLines)
     window.setObjectName(QStringLiteral("frmKelvioMuistio"));
     window.setGeometry(10, 20, 200, 100);
     se_TallennaIkkunanPaikka(&window, file());
-    EXPECT_EQ(contents(), QStringLiteral("frmKelvioMuistio.WindowState = 0\r\nfrmKelvioMuistio.Height = 1500\r\n"
-                                         "frmKelvioMuistio.Left = 150\r\nfrmKelvioMuistio.Top = 300\r\n"
-                                         "frmKelvioMuistio.Width = 3000\r\n"));
+    EXPECT_EQ(contents(),
+              QStringLiteral("frmKelvioMuistio.WindowState = 0\r\nfrmKelvioMuistio.Height = 1500\r\n"
+                             "frmKelvioMuistio.Left = 150\r\nfrmKelvioMuistio.Top = 300\r\n"
+                             "frmKelvioMuistio.Width = 3000\r\n"));
 }
 
 }  // namespace

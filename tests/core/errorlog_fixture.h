@@ -1,8 +1,8 @@
 #pragma once
 // Error logs made by the reporter itself: report n has place number n, so a test can tell the
 // reports apart in listings.
-#include "platform/vb/error.h"
 #include "core/virheraportti.h"
+#include "platform/vb/error.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
+#include "core/frmpulma.h"
+#include "core/globals.h"
+#include "core/virheraportti.h"
 #include "errorlog_fixture.h"
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
-#include "core/frmpulma.h"
-#include "core/globals.h"
-#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +52,8 @@ protected:
     }
 
     const ui::ProblemReport report{
-        QStringLiteral("File not found\r\n(virhe 53)\r\n\r\nKutsurivi      1084\r\nModuulista   Aloitus\r\nRutiinista     gPT"),
+        QStringLiteral(
+            "File not found\r\n(virhe 53)\r\n\r\nKutsurivi      1084\r\nModuulista   Aloitus\r\nRutiinista     gPT"),
         QStringLiteral("terms=File;not;found+virhe;53+1084+Aloitus+gPT"), QStringLiteral("Vaihe: avaus 2")};
 };
 
@@ -103,9 +104,10 @@ TEST_F(Pulma, CopiesReportAndStepToClipboard)
         step = ui::clipboard().text();
     });
     const QString rule(27, u'-');
-    EXPECT_EQ(withoutMoment(copied), withoutMoment(fe_VirheraportinOtsikko()) + QStringLiteral("\r\n") + report.message
-                                         + QStringLiteral("\r\n\r\n") + rule + QStringLiteral("\r\n") + report.step
-                                         + QStringLiteral("\r\n") + rule);
+    EXPECT_EQ(withoutMoment(copied),
+              withoutMoment(fe_VirheraportinOtsikko()) + QStringLiteral("\r\n") + report.message
+                  + QStringLiteral("\r\n\r\n") + rule + QStringLiteral("\r\n") + report.step + QStringLiteral("\r\n")
+                  + rule);
     EXPECT_EQ(step, report.step);
     EXPECT_EQ(prompts.messageTexts(), QStringList{"kopioitu leikepöydälle vaihe -teksti"});
 }
@@ -141,9 +143,10 @@ TEST_F(Pulma, EndingTheProgramAsksFirst)
     ASSERT_EQ(prompts.messages.size(), 1);
     const ui::Message& question = prompts.messages[0];
     EXPECT_EQ(question.title, QStringLiteral("Ohjelman lopettaminen"));
-    EXPECT_EQ(question.text, QStringLiteral("Tämä valinta lopettaa ohjelman ajon\nValinta on tarkoitettu sellaisia "
-                                            "tilanteita varten, \njossa ohjelma on virhetilanteen takia jäänyt "
-                                            "jumiin\n\nLopetatko ohjelman"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("Tämä valinta lopettaa ohjelman ajon\nValinta on tarkoitettu sellaisia "
+                             "tilanteita varten, \njossa ohjelma on virhetilanteen takia jäänyt "
+                             "jumiin\n\nLopetatko ohjelman"));
     EXPECT_EQ(question.flags, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");

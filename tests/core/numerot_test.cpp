@@ -1,15 +1,18 @@
 #include "core/numerot.h"
 
-#include "platform/vb/error.h"
 #include "core/globals.h"
+#include "platform/vb/error.h"
 #include "support/testenv.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace {
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 class Numerot : public TestEnv {};
 
@@ -21,10 +24,22 @@ TEST_F(Numerot, YleisvalTakesTheLastSeparatorAsTheDecimalPoint)
         const char* text;
         double expected;
     } cases[] = {
-        {"1.234", 1.234},        {"1.234,5", 1234.5},     {"1 234", 1234},   {"1.234.567,89", 1234567.89},
-        {"1,234,567.89", 1234567.89}, {"1,5", 1.5},       {"1 000", 1000},   {"12,50", 12.5},
-        {"1 234,5", 1234.5},     {"-7,25", -7.25},        {"abc", 0},        {"", 0},
-        {"100+", 100},           {"10 EUR", 10},          {",5", 0.5},       {"1e3", 1000},
+        {"1.234", 1.234},
+        {"1.234,5", 1234.5},
+        {"1 234", 1234},
+        {"1.234.567,89", 1234567.89},
+        {"1,234,567.89", 1234567.89},
+        {"1,5", 1.5},
+        {"1 000", 1000},
+        {"12,50", 12.5},
+        {"1 234,5", 1234.5},
+        {"-7,25", -7.25},
+        {"abc", 0},
+        {"", 0},
+        {"100+", 100},
+        {"10 EUR", 10},
+        {",5", 0.5},
+        {"1e3", 1000},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(fe_yleisval(qs(c.text)), c.expected) << c.text;  // no company currency: no conversion
@@ -38,11 +53,21 @@ TEST_F(Numerot, YleisvalConvertsAnAmountTypedInTheOtherCurrency)
         const char* text;
         double expected;
     } cases[] = {
-        {"EURO", "59,4573 mk", 10},     {"EURO", "59.4573+", 10},     {"EURO", "100 mk", marksInEuros},
-        {"EURO", "100MK", marksInEuros}, {"EURO", "100m", marksInEuros}, {"EURO", "100+", marksInEuros},
-        {"EURO", "100 e", 100},         {"EURO", "12,50", 12.5},      {"mk", "10 EUR", 59.4573},
-        {"mk", "10e", 59.4573},         {"mk", "10 euro", 59.4573},   {"mk", "10+", 59.4573},
-        {"mk", "10 mk", 10},            {"euro", "100+", 100},        {"MK", "10e", 10},
+        {"EURO", "59,4573 mk", 10},
+        {"EURO", "59.4573+", 10},
+        {"EURO", "100 mk", marksInEuros},
+        {"EURO", "100MK", marksInEuros},
+        {"EURO", "100m", marksInEuros},
+        {"EURO", "100+", marksInEuros},
+        {"EURO", "100 e", 100},
+        {"EURO", "12,50", 12.5},
+        {"mk", "10 EUR", 59.4573},
+        {"mk", "10e", 59.4573},
+        {"mk", "10 euro", 59.4573},
+        {"mk", "10+", 59.4573},
+        {"mk", "10 mk", 10},
+        {"euro", "100+", 100},
+        {"MK", "10e", 10},
     };
     for (const auto& c : cases) {
         gRahayksikko = qs(c.currency);
@@ -75,8 +100,9 @@ TEST_F(Numerot, KaksDesRoundsHalfAwayFromZeroOnTheDecimalForm)
         double value;
         double expected;
     } cases[] = {
-        {1.005, 1.01}, {2.675, 2.68}, {-2.675, -2.68}, {0.125, 0.13}, {1e20, 1e20},
-        {-0.001, 0},   {1234.5678, 1234.57}, {0.1 + 0.2, 0.3}, {-1234567.125, -1234567.13},
+        {1.005, 1.01},        {2.675, 2.68},    {-2.675, -2.68},
+        {0.125, 0.13},        {1e20, 1e20},     {-0.001, 0},
+        {1234.5678, 1234.57}, {0.1 + 0.2, 0.3}, {-1234567.125, -1234567.13},
     };
     for (const char* currency : {"", "EURO", "mk"}) {
         gRahayksikko = qs(currency);
@@ -126,11 +152,11 @@ TEST_F(Numerot, FixedWidthTexts)
         qint16 width;
         const char* expected;
     } cases[] = {
-        {va, "va", "abc", 5, "abc  "},     {va, "va", "abcdef", 3, "abc"},   {va, "va", "abc", 0, ""},
-        {pi, "pi", "Nimi", 8, "Nimi...."}, {pi, "pi", "Nimi", -1, ""},
-        {no, "no", "12345", 3, "345"},     {no, "no", "7", 4, "0007"},       {no, "no", "7", 0, ""},
-        {oi, "oi", "123456", 4, ">456"},   {oi, "oi", "abcdef", 4, "cdef"},  {oi, "oi", "0000000", 3, "000"},
-        {oi, "oi", "12", 5, "   12"},      {oi, "oi", "1234,5", 1, ">"},     {oi, "oi", "12", 0, ""},
+        {va, "va", "abc", 5, "abc  "},     {va, "va", "abcdef", 3, "abc"},  {va, "va", "abc", 0, ""},
+        {pi, "pi", "Nimi", 8, "Nimi...."}, {pi, "pi", "Nimi", -1, ""},      {no, "no", "12345", 3, "345"},
+        {no, "no", "7", 4, "0007"},        {no, "no", "7", 0, ""},          {oi, "oi", "123456", 4, ">456"},
+        {oi, "oi", "abcdef", 4, "cdef"},   {oi, "oi", "0000000", 3, "000"}, {oi, "oi", "12", 5, "   12"},
+        {oi, "oi", "1234,5", 1, ">"},      {oi, "oi", "12", 0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.routine(qs(c.text), c.width), qs(c.expected)) << c.name << " " << c.text << " " << c.width;

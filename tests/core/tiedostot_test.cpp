@@ -97,7 +97,8 @@ TEST_F(Tiedostot, FolderTestsAcceptEitherFinalSeparator)
 {
     makeFolder("kansio");
     const QString tiedosto = make("tiedosto.txt");
-    for (const QString& kansio : QStringList{rootPath("kansio"), rootPath("kansio") + "/", "c:\\kansio\\", "c:\\kansio"}) {
+    for (const QString& kansio :
+         QStringList{rootPath("kansio"), rootPath("kansio") + "/", "c:\\kansio\\", "c:\\kansio"}) {
         EXPECT_TRUE(fe_OnkoHakemisto(kansio)) << kansio.toStdString();
         EXPECT_TRUE(fe_VoikoSiirtyaHakemistoon(kansio)) << kansio.toStdString();
     }
@@ -138,8 +139,9 @@ TEST_F(Tiedostot, APathThatReachesNoFolderShowsTheOverflowBox)
 {
     se_LuoKokoPolku("x/y/z");
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, "Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
-                                        "Sen sijaan kauttaviiva / ei toimi\neikä ilman kenoviivaa syötetty polku.");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
+              "Sen sijaan kauttaviiva / ei toimi\neikä ilman kenoviivaa syötetty polku.");
     EXPECT_EQ(prompts.messages[0].flags, ui::vbOKOnly);
     EXPECT_TRUE(prompts.problems.isEmpty());
 }

@@ -1,12 +1,12 @@
 #include "core/tietokanta.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
-#include "core/asetukset.h"
-#include "core/globals.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -35,7 +35,11 @@ protected:
         kansio = openCompany(QStringLiteral("firma"));
         gOstoreskontraKanta = kansio + QStringLiteral("firma.kvo");
     }
-    void TearDown() override { vb::setClock({}); TestEnv::TearDown(); }
+    void TearDown() override
+    {
+        vb::setClock({});
+        TestEnv::TearDown();
+    }
 
     void uusiKirjanpito() { LuoTietokanta(gOstoreskontraKanta); }
 
@@ -95,8 +99,9 @@ TEST_F(Tietokanta, NewLedgerHasTheFourTablesWithTheirFieldsInOrder)
     kanta.close();
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Maksuerät"),
               (QStringList{"Numero", "Päivämäärä", "Laskuja kpl", "Laskujen summa"}));
-    EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"),
-              (QStringList{"Laskuntunniste", "Ostor kp", "Kirjanp kp", "Selite", "Selite2", "Debet", "Kredit", "Summa"}));
+    EXPECT_EQ(
+        kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"),
+        (QStringList{"Laskuntunniste", "Ostor kp", "Kirjanp kp", "Selite", "Selite2", "Debet", "Kredit", "Summa"}));
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintipohjat").first(), "Tunniste");
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -114,9 +119,9 @@ TEST_F(Tietokanta, LedgerChoiceFollowsTheFilesOfTheFolder)
 {
     const struct {
         const char* nimi;
-        QStringList tiedostot;       // ledgers present before the choice
+        QStringList tiedostot;  // ledgers present before the choice
         std::optional<QString> valinta;  // the dialog's answer; none: no dialog expected
-        QString tulos;               // file name of gOstoreskontraKanta afterwards
+        QString tulos;  // file name of gOstoreskontraKanta afterwards
     } tapaukset[] = {
         {"named after the folder", {"firma.kvo", "muu.kvo"}, std::nullopt, "firma.kvo"},
         {"another one chosen", {"muu.kvo"}, "muu.kvo", "muu.kvo"},
@@ -157,7 +162,8 @@ TEST_F(Tietokanta, SevenFieldPostingTablesGetSelite2AndKeepEveryRow)
     LisaaSelite2kenttaTiliointiin();
 
     EXPECT_EQ(varakopiot(), QStringList{"firma_kvo_20240305080706.var"});
-    const QStringList kahdeksan{"Laskuntunniste", "Ostor kp", "Kirjanp kp", "Selite", "Selite2", "Debet", "Kredit", "Summa"};
+    const QStringList kahdeksan{"Laskuntunniste", "Ostor kp", "Kirjanp kp", "Selite",
+                                "Selite2",        "Debet",    "Kredit",     "Summa"};
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"), kahdeksan);
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintipohjat").size(), 8);
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"),
@@ -191,7 +197,8 @@ TEST_F(Tietokanta, UpgradeNeverDropsWhatItDoesNotKnow)
 
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintirivit"),
               (QStringList{"Laskuntunniste", "Selite", "Summa", "Oma", "Selite2"}));
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"), QStringList{"5|x|12.5|talteen|<null>"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT * FROM [Tiliöintirivit]"),
+              QStringList{"5|x|12.5|talteen|<null>"});
     EXPECT_EQ(kenttienNimet(gOstoreskontraKanta, "Tiliöintipohjat").size(), 8);
     EXPECT_EQ(varakopiot().size(), 1);
 }
@@ -283,7 +290,8 @@ TEST_F(Tietokanta, RefillPutsTheRowsInTheChosenOrderAndDropsTheSource)
                             "INSERT INTO Kortit (Nimi) VALUES ('vanha')"};
         for (const QString& rivi : t.arvot) {
             const QStringList osat = rivi.split(QLatin1Char('|'));
-            lauseet << QStringLiteral("INSERT INTO zzAakkostus VALUES ('%1', '%2', '%3')").arg(osat[0], osat[1], osat[2]);
+            lauseet
+                << QStringLiteral("INSERT INTO zzAakkostus VALUES ('%1', '%2', '%3')").arg(osat[0], osat[1], osat[2]);
         }
         suorita(gOstoreskontraKanta, lauseet);
         prompts.messages.clear();
@@ -307,8 +315,9 @@ TEST_F(Tietokanta, FailedRefillKeepsTheTargetRowsAndTheSource)
 {
     expectProblemReports();
     uusiKirjanpito();
-    suorita(gOstoreskontraKanta, {"CREATE TABLE Kortit (Nimi TEXT (50))", "CREATE TABLE zzAakkostus (Nimi TEXT (50))",
-                                  "INSERT INTO Kortit VALUES ('vanha')", "INSERT INTO zzAakkostus VALUES ('uusi')"});
+    suorita(gOstoreskontraKanta,
+            {"CREATE TABLE Kortit (Nimi TEXT (50))", "CREATE TABLE zzAakkostus (Nimi TEXT (50))",
+             "INSERT INTO Kortit VALUES ('vanha')", "INSERT INTO zzAakkostus VALUES ('uusi')"});
 
     se_PalautaTauluAakkostettuna(gOstoreskontraKanta, "Kortit", "zzAakkostus", "Puuttuva", "", "ASC");
 
@@ -344,11 +353,12 @@ TEST_F(Tietokanta, FreeIdentifiersAreTheLargestPlusOne)
 TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
 {
     uusiKirjanpito();
-    suorita(gOstoreskontraKanta, {"INSERT INTO Ostolaskut (Tositenumero, [Suorituksen tositenumero]) VALUES ('30', '50')"});
+    suorita(gOstoreskontraKanta,
+            {"INSERT INTO Ostolaskut (Tositenumero, [Suorituksen tositenumero]) VALUES ('30', '50')"});
     const struct {
         const char* nimi;
         std::optional<QString> suurinPlus1;  // perus.oma's option
-        std::optional<QString> tosno;        // tosno.oma's line; none: no file
+        std::optional<QString> tosno;  // tosno.oma's line; none: no file
         std::optional<QString> suortosn;
         const char* tositenumero;
         const char* suorTosno;
@@ -418,7 +428,8 @@ TEST_F(Tietokanta, RepairNumbersEmptyIdentifiersAndMatchesPostingsByAmount)
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Laskuntunniste FROM [Tiliöintirivit]"),
               (QStringList{"12", "", "<null>", "14", "<null>"}));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith("Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita 3:lle tapahtumalle.\n"));
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(
+        "Tiliöintirivit-taulukkoon ei löytynyt\nsopivia laskuntunnisteita 3:lle tapahtumalle.\n"));
     EXPECT_TRUE(prompts.messages[0].text.endsWith("poistaa ko. tiliöintirivit kokonaan."));
     EXPECT_FALSE(prompts.busy());
     EXPECT_TRUE(prompts.problems.isEmpty());

@@ -1,11 +1,11 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
+#include "core/virheraportti.h"
 #include "errorlog_fixture.h"
 #include "platform/os/codepage.h"
 #include "platform/print/recording.h"
-#include "core/globals.h"
 #include "shell/ohje.h"
-#include "core/virheraportti.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +90,7 @@ TEST_F(VirheRaportti, AppendsByteExactReportInWindowsCodePage)
 TEST_F(VirheRaportti, HeaderWithoutOpenCompanyHasEmptyFolderLine)
 {
     const QStringList lines = fe_VirheraportinOtsikko().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 10);   // nine lines, each ended by CR LF
+    ASSERT_EQ(lines.size(), 10);  // nine lines, each ended by CR LF
     EXPECT_EQ(lines[5], QStringLiteral("Työhakemisto: "));
     EXPECT_EQ(lines[3], QStringLiteral("fe_apppath(): ") + rootWithoutSeparator());
 }
@@ -99,17 +99,19 @@ TEST_F(VirheRaportti, WindowShowsMessageHintStepAndSearchTerms)
 {
     expectProblemReports();
     const QString step = QStringLiteral("Vaihe: ");
-    const QString message3050 = QStringLiteral("Lukko\r\n(virhe 3050)\r\n\r\nKutsurivi      7\r\nModuulista   Aloitus\r\n")
+    const QString message3050 =
+        QStringLiteral("Lukko\r\n(virhe 3050)\r\n\r\nKutsurivi      7\r\nModuulista   Aloitus\r\n")
         + QStringLiteral("Rutiinista     gPT");
     report(3050, QStringLiteral("Lukko"), 7, QStringLiteral("avaus 2"));
     ASSERT_EQ(prompts.problems.size(), 1);
     const ui::ProblemReport& shown = prompts.problems[0];
-    EXPECT_EQ(shown.message, message3050
-                                 + QStringLiteral("\r\nVirheilmoituksen voi aiheuttaa\r\n"
-                                                  "* varmuuskopiointiohjelma varmuuskopioi samalla\r\n"
-                                                  "* virustorjuhtaohjelma pitää tiedostoa varattuna\r\n"
-                                                  "* kovalevy täynnä\r\n"
-                                                  "* käyttöoikeudet (poista *.tmp tiedostot)\r\n"));
+    EXPECT_EQ(shown.message,
+              message3050
+                  + QStringLiteral("\r\nVirheilmoituksen voi aiheuttaa\r\n"
+                                   "* varmuuskopiointiohjelma varmuuskopioi samalla\r\n"
+                                   "* virustorjuhtaohjelma pitää tiedostoa varattuna\r\n"
+                                   "* kovalevy täynnä\r\n"
+                                   "* käyttöoikeudet (poista *.tmp tiedostot)\r\n"));
     EXPECT_EQ(shown.step, step + QStringLiteral("avaus 2"));
     EXPECT_EQ(shown.searchTerms, QStringLiteral("terms=Lukko+virhe;3050+7+Aloitus+gPT"));
     // The hint and the step stay out of the log.
@@ -130,9 +132,10 @@ TEST_F(VirheRaportti, PrinterErrorPutsPrinterHintBeforeStep)
     ASSERT_EQ(prompts.problems.size(), 1);
     const QString shown = prompts.problems[0].step;
     EXPECT_TRUE(shown.startsWith(QStringLiteral("HUOM1:\nJos käytössäsi on Windows 11, ")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Document Writer  -tulostimelle, ja painat PERUUTA (Cancel) siinä "
-                                              "kohdassa, missä syötetään tallennettavan tiedoston nimi, tulee tämä "
-                                              "virheilmoitus.\n\nRATKAISU: ")));
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Document Writer  -tulostimelle, ja painat PERUUTA (Cancel) siinä "
+                                      "kohdassa, missä syötetään tallennettavan tiedoston nimi, tulee tämä "
+                                      "virheilmoitus.\n\nRATKAISU: ")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("[Tallenna] (Save)\n\nVaihe: sivu 2")));
     EXPECT_FALSE(logText().contains(QStringLiteral("HUOM1")));
 }
@@ -180,8 +183,9 @@ TEST_F(VirheRaportti, NullAndLockErrorsAddTheirBoxesAroundTheWindow)
               QStringLiteral("Pulma 94. Invalid use of null.\nJossain taulukossa tai kentässä on tyhjää, vaikkei "
                              "saisi olla.\nPoistele turhat tyhjät rivit, täydennä puuttuvat tiedot ja yritä sitten "
                              "uudelleen."));
-    EXPECT_EQ(seen.messages[1].text, QStringLiteral("Pulma 3014. Sammuta ohjelma ja käynnistä se uudelleen, niin "
-                                                    "pääset jatkamaan työskentelyä."));
+    EXPECT_EQ(seen.messages[1].text,
+              QStringLiteral("Pulma 3014. Sammuta ohjelma ja käynnistä se uudelleen, niin "
+                             "pääset jatkamaan työskentelyä."));
     EXPECT_EQ(errorlog::reports(errorlog::readLines(errorLogPath())).size(), 2);
 }
 
@@ -197,7 +201,7 @@ TEST_F(VirheRaportti, ReportIsLoggedEvenWhenTheWindowCannotBeShown)
 TEST_F(VirheRaportti, UnwritableLogIsIgnored)
 {
     expectProblemReports();
-    QDir(root.path()).mkdir(QStringLiteral("virhelog.txt"));   // a folder where the file should be
+    QDir(root.path()).mkdir(QStringLiteral("virhelog.txt"));  // a folder where the file should be
     report(53, QStringLiteral("File not found"));
     EXPECT_EQ(prompts.problems.size(), 1);
 }
@@ -219,8 +223,9 @@ TEST_F(VirheRaportti, DigestReadsDateMessageNumberPlaceModuleAndRoutine)
     const QList<QStringList> reports = errorlog::reports(errorlog::readLines(errorLogPath()));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].size(), 17);
-    EXPECT_EQ(withoutMoment(errorlog::digest(reports[0])),
-              QStringLiteral("<pvm> File not found (virhe 53) Kutsurivi      1 Moduulista   Aloitus Rutiinista     gPT"));
+    EXPECT_EQ(
+        withoutMoment(errorlog::digest(reports[0])),
+        QStringLiteral("<pvm> File not found (virhe 53) Kutsurivi      1 Moduulista   Aloitus Rutiinista     gPT"));
 }
 
 TEST_F(VirheRaportti, ViewerListsAllUpTo250ReportsElseTheNewest251)
@@ -242,7 +247,8 @@ TEST_F(VirheRaportti, ViewerListsAllUpTo250ReportsElseTheNewest251)
         EXPECT_EQ(errorlog::firstListed(c.reports), c.oldestListed);
         const QStringList listed = errorlog::listing(reports);
         ASSERT_EQ(listed.size(), c.listed);
-        EXPECT_TRUE(listed.first().endsWith(QStringLiteral(" %1 Moduulista   Aloitus Rutiinista     gPT").arg(c.reports)));
+        EXPECT_TRUE(
+            listed.first().endsWith(QStringLiteral(" %1 Moduulista   Aloitus Rutiinista     gPT").arg(c.reports)));
         EXPECT_TRUE(listed.last().contains(QStringLiteral("Kutsurivi      %1 ").arg(c.oldestListed)));
     }
 }
@@ -267,9 +273,8 @@ TEST(ErrorLogReading, AcceptsAnyLineEndAndSkipsLinesBeforeTheFirstReport)
 TEST(UrlKoodattu, KeepsLettersDigitsAndThreeMarksAndEncodesTheRestInWindowsCodePage)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"AZaz09;.-", "AZaz09;.-"}, {"a b", "a;b"},        {"a:b", "a%3Ab"}, {"ä", "%E4"},
-        {"Ä", "%C4"},               {"100%", "100%25"},    {"€", "%80"},     {"_+/", "%5F%2B%2F"},
-        {"Ω", "%3F"},               {"", ""},
+        {"AZaz09;.-", "AZaz09;.-"}, {"a b", "a;b"}, {"a:b", "a%3Ab"},     {"ä", "%E4"}, {"Ä", "%C4"},
+        {"100%", "100%25"},         {"€", "%80"},   {"_+/", "%5F%2B%2F"}, {"Ω", "%3F"}, {"", ""},
     };
     for (const auto& [text, encoded] : cases)
         EXPECT_EQ(fe_UrlKoodattu(QString::fromUtf8(text)), QString::fromUtf8(encoded)) << text;

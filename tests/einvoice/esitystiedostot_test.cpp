@@ -66,12 +66,16 @@ TEST_F(Esitystiedostot, NewFolderGetsAllThreeInWindows1252WithCrLf)
             ASSERT_FALSE(uchar(tavu) >= 0x80 && uchar(tavu) < 0xA0) << nimi.toStdString() << ": not ISO-8859-1";
     }
     const QByteArray xsl = readBytes(kansio + QStringLiteral("/Finvoice.xsl"));
-    EXPECT_TRUE(xsl.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- Modified 6.11.2012 10:46 -->\r\n"
-                               "<!-- Kelvion ohjelmakoodista tallentama versio 3.4.2019 -->\r\n"));
+    EXPECT_TRUE(
+        xsl.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- Modified 6.11.2012 10:46 -->\r\n"
+                       "<!-- Kelvion ohjelmakoodista tallentama versio 3.4.2019 -->\r\n"));
     EXPECT_TRUE(xsl.contains("<xsl:variable name=\"txtSeller\">Myyj\xe4</xsl:variable>"));
-    EXPECT_TRUE(readBytes(kansio + QStringLiteral("/Finvoice.css"))
-                    .startsWith("/* Modified 3.11.2012 15:45 */\r\n/* Kelvion ohjelmakoodista tallentama versio 3.4.2019  */\r\n"));
-    EXPECT_TRUE(readBytes(kansio + QStringLiteral("/Finvoice.dtd")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE(
+        readBytes(kansio + QStringLiteral("/Finvoice.css"))
+            .startsWith(
+                "/* Modified 3.11.2012 15:45 */\r\n/* Kelvion ohjelmakoodista tallentama versio 3.4.2019  */\r\n"));
+    EXPECT_TRUE(readBytes(kansio + QStringLiteral("/Finvoice.dtd"))
+                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     EXPECT_EQ(QDir(kansio).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file left behind";
 }
 
@@ -84,7 +88,8 @@ TEST_F(Esitystiedostot, ModeZeroKeepsExistingFilesInAnyLetterCaseAndModeTwoRewri
 
     luoKaikki(QStringLiteral("  ") + kansio + QStringLiteral("/  "), 0);
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/finvoice.css")), "body { color: red; }\r\n");
-    EXPECT_FALSE(QFileInfo::exists(kansio + QStringLiteral("/Finvoice.css"))) << "the lower-case file counts as present";
+    EXPECT_FALSE(QFileInfo::exists(kansio + QStringLiteral("/Finvoice.css")))
+        << "the lower-case file counts as present";
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/Finvoice.xsl")), "oma tyylisivu\r\n");
     EXPECT_TRUE(QFileInfo::exists(kansio + QStringLiteral("/Finvoice.dtd")));
 
@@ -96,9 +101,11 @@ TEST_F(Esitystiedostot, ModeZeroKeepsExistingFilesInAnyLetterCaseAndModeTwoRewri
 TEST_F(Esitystiedostot, FolderThatCannotBeCreatedIsToldAndTheWriteFailsWithoutAFile)
 {
     const QString kansio = rootPath(QStringLiteral("ei/ole"));
-    expectVbError(76, [&] { LuoCSS(kansio, 0); }, "missing parent folder");
+    expectVbError(
+        76, [&] { LuoCSS(kansio, 0); }, "missing parent folder");
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Hakemiston ") + kansio + QStringLiteral(" luonti ei onnistunut"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Hakemiston ") + kansio + QStringLiteral(" luonti ei onnistunut"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Hakemiston luonti ei onnistunut"));
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("ei"))));
 }
@@ -131,8 +138,8 @@ TEST_F(Esitystiedostot, CorpusSamplesBecomeReadablePages)
          {"LASKU Myyjä Stockmann Oyj Abp", "Viitenumero 101 07445 00010 09462", "IBAN FI38 4322 4649 0005 56",
           "2,50 / D", "Tavara X", "Laskun päivä 1.2.2023", "Myyjän tiliöintiteksti: 1452"}},
         {"finvoice2csv__lasku-1.3-short.xml",
-         {"Ostaja ProCountor International Oy", "Laskun päivä 28.5.2012", "Eräpäivä 5.9.2012", "Jura X9000 kahvikone", "2000,00 / kpl",
-          "Asennuskulut veloitetaan erillisellä laskulla", "Toimitusosoite"}},
+         {"Ostaja ProCountor International Oy", "Laskun päivä 28.5.2012", "Eräpäivä 5.9.2012", "Jura X9000 kahvikone",
+          "2000,00 / kpl", "Asennuskulut veloitetaan erillisellä laskulla", "Toimitusosoite"}},
     };
     for (const Tapaus& tapaus : tapaukset) {
         const QString kopio = naytteenKopio(QString::fromUtf8(tapaus.nayte));
@@ -146,16 +153,20 @@ TEST_F(Esitystiedostot, CorpusSamplesBecomeReadablePages)
     }
     // Every sample but the transport envelope: a page with its invoice data and totals,
     // or, for the one that is not well-formed XML, the parser's complaint and no page.
-    for (const QString& nimi : QDir(corpusPath(QStringLiteral("finvoice-samples"))).entryList({QStringLiteral("*.xml")})) {
+    for (const QString& nimi :
+         QDir(corpusPath(QStringLiteral("finvoice-samples"))).entryList({QStringLiteral("*.xml")})) {
         if (nimi.contains(QStringLiteral("soap"))) continue;
         const QString kopio = naytteenKopio(nimi);
         if (nimi == QStringLiteral("finvoice-parser__finvoice3-2.01.xml")) {
-            expectVbError(5, [&] { teeLaskusivu(kopio); }, "mismatched end tag");
+            expectVbError(
+                5, [&] { teeLaskusivu(kopio); }, "mismatched end tag");
             continue;
         }
         const QString teksti = sivunTeksti(teeLaskusivu(kopio));
-        EXPECT_TRUE(teksti.contains(QStringLiteral("Laskun päivä ")) && teksti.contains(QStringLiteral("LASKU YHTEENSÄ ")))
-            << nimi.toStdString() << "\n" << teksti.toStdString();
+        EXPECT_TRUE(teksti.contains(QStringLiteral("Laskun päivä "))
+                    && teksti.contains(QStringLiteral("LASKU YHTEENSÄ ")))
+            << nimi.toStdString() << "\n"
+            << teksti.toStdString();
     }
     const QString html = QString::fromUtf8(readBytes(rootPath(QStringLiteral("pupenext__example_finvoice-2.01.html"))));
     EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"Finvoice.css\">")));
@@ -210,18 +221,23 @@ TEST_F(Esitystiedostot, FormattingRules)
     };
     const Tapaus tapaukset[] = {
         {"DATE", "<InvoiceDate Format=\"CCYYMMDD\">20060904</InvoiceDate>", "Laskun päivä 4.9.2006"},
-        {"DATE", "<InvoiceDate Format=\"CCYYMMDDHHMMSS\">20060904083005</InvoiceDate>", "Laskun päivä 4.9.2006 08:30:05"},
+        {"DATE", "<InvoiceDate Format=\"CCYYMMDDHHMMSS\">20060904083005</InvoiceDate>",
+         "Laskun päivä 4.9.2006 08:30:05"},
         {"DATE", "<InvoiceDate Format=\"CCYYMMDD\">20061231</InvoiceDate>", "Laskun päivä 31.12.2006"},
         {"ACCOUNT", "<EpiAccountID IdentificationSchemeName=\"IBAN\">FI48 1950 3000 0000 10</EpiAccountID>",
          "IBAN FI48 1950 3000 0000 10"},
         {"ACCOUNT", "<EpiAccountID IdentificationSchemeName=\"BBAN\">123456-785</EpiAccountID>", "IBAN 123456-785 "},
-        {"REFERENCE", "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">00 0123 4561</EpiRemittanceInfoIdentifier>",
+        {"REFERENCE",
+         "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">00 0123 4561</EpiRemittanceInfoIdentifier>",
          "Viitenumero 12 34561"},
-        {"REFERENCE", "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">1232</EpiRemittanceInfoIdentifier>",
+        {"REFERENCE",
+         "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">1232</EpiRemittanceInfoIdentifier>",
          "Viitenumero 1232"},
-        {"REFERENCE", "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">12345</EpiRemittanceInfoIdentifier>",
+        {"REFERENCE",
+         "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">12345</EpiRemittanceInfoIdentifier>",
          "Viitenumero 12345 "},
-        {"REFERENCE", "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"ISO\">RF18539007547034</EpiRemittanceInfoIdentifier>",
+        {"REFERENCE",
+         "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"ISO\">RF18539007547034</EpiRemittanceInfoIdentifier>",
          "Viitenumero RF18 5390 0754 7034"},
         {"AMOUNT", "<EpiInstructedAmount AmountCurrencyIdentifier=\"EUR\">1831,48</EpiInstructedAmount>",
          "Maksettava 1831,48 euroa"},
@@ -229,24 +245,33 @@ TEST_F(Esitystiedostot, FormattingRules)
          "Maksettava 12.00 SEK"},
         {"ROW", "<UnitPriceAmount AmountCurrencyIdentifier=\"EUR\" UnitPriceUnitCode=\"kpl\">2,50</UnitPriceAmount>",
          "2,50 / kpl"},
-        {"ROW", "<UnitPriceAmount AmountCurrencyIdentifier=\"EUR\">2,50</UnitPriceAmount><RowVatRatePercent>24</RowVatRatePercent>",
+        {"ROW",
+         "<UnitPriceAmount "
+         "AmountCurrencyIdentifier=\"EUR\">2,50</UnitPriceAmount><RowVatRatePercent>24</RowVatRatePercent>",
          "2,50 24 %"},
         {"TYPE", "<InvoiceTypeText>Invoice</InvoiceTypeText><OriginCode>Original</OriginCode>", "LASKU Myyjä"},
         {"TYPE", "<InvoiceTypeText>faktura</InvoiceTypeText><OriginCode>Original</OriginCode>", "LASKU Myyjä"},
-        {"TYPE", "<InvoiceTypeText>Credit Note</InvoiceTypeText><OriginCode>Original</OriginCode>", "HYVITYSLASKU Myyjä"},
-        {"TYPE", "<InvoiceTypeText>KREDITERING</InvoiceTypeText><OriginCode>Original</OriginCode>", "HYVITYSLASKU Myyjä"},
+        {"TYPE", "<InvoiceTypeText>Credit Note</InvoiceTypeText><OriginCode>Original</OriginCode>",
+         "HYVITYSLASKU Myyjä"},
+        {"TYPE", "<InvoiceTypeText>KREDITERING</InvoiceTypeText><OriginCode>Original</OriginCode>",
+         "HYVITYSLASKU Myyjä"},
         {"TYPE", "<InvoiceTypeText>Suoramaksu</InvoiceTypeText><OriginCode>Original</OriginCode>", "SUORAMAKSU Myyjä"},
         {"TYPE", "<InvoiceTypeText>lAsKu</InvoiceTypeText><OriginCode>Original</OriginCode>", "lAsKu Myyjä"},
         {"TYPE", "<InvoiceTypeText>Muistutus</InvoiceTypeText><OriginCode>Original</OriginCode>", "Muistutus Myyjä"},
         {"TYPE", "<InvoiceTypeText>Lasku</InvoiceTypeText><OriginCode>Copy</OriginCode><OriginText>kopia</OriginText>",
          "LASKU (KOPIO) Myyjä"},
-        {"TYPE", "<InvoiceTypeText>INVOICE</InvoiceTypeText><OriginCode>Cancel</OriginCode><OriginText>Annullering</OriginText>",
+        {"TYPE",
+         "<InvoiceTypeText>INVOICE</InvoiceTypeText><OriginCode>Cancel</OriginCode><OriginText>Annullering</"
+         "OriginText>",
          "LASKU (PERUUTUS) Myyjä"},
-        {"TYPE", "<InvoiceTypeText>LASKU</InvoiceTypeText><OriginCode>Copy</OriginCode><OriginText>Jäljennös</OriginText>",
+        {"TYPE",
+         "<InvoiceTypeText>LASKU</InvoiceTypeText><OriginCode>Copy</OriginCode><OriginText>Jäljennös</OriginText>",
          "LASKU (Jäljennös) Myyjä"},
-        {"TYPE", "<InvoiceTypeText>LASKU</InvoiceTypeText><OriginCode>Original</OriginCode><OriginText>Kopio</OriginText>",
+        {"TYPE",
+         "<InvoiceTypeText>LASKU</InvoiceTypeText><OriginCode>Original</OriginCode><OriginText>Kopio</OriginText>",
          "LASKU Myyjä"},
-        {"SELLERINFO", "<SellerCommonEmailaddressIdentifier>mailto:laskut@myyja.fi</SellerCommonEmailaddressIdentifier>",
+        {"SELLERINFO",
+         "<SellerCommonEmailaddressIdentifier>mailto:laskut@myyja.fi</SellerCommonEmailaddressIdentifier>",
          "<a href=\"mailto:laskut@myyja.fi\">laskut@myyja.fi</a>"},
         {"SELLERINFO", "<SellerCommonEmailaddressIdentifier>laskut@myyja.fi</SellerCommonEmailaddressIdentifier>",
          "<a href=\"mailto:laskut@myyja.fi\">laskut@myyja.fi</a>"},
@@ -260,27 +285,35 @@ TEST_F(Esitystiedostot, FormattingRules)
         const QString nimi = QStringLiteral("tapaus%1.xml").arg(++numero);
         const QString sivu = teeLaskusivu(viesti(nimi, pieniViesti({{tapaus.kohta, QString::fromUtf8(tapaus.arvo)}})));
         const QString odotettu = QString::fromUtf8(tapaus.odotettu);
-        const QString tulos = odotettu.startsWith(QLatin1Char('<')) ? QString::fromUtf8(readBytes(sivu)) : sivunTeksti(sivu);
-        EXPECT_TRUE(tulos.contains(odotettu)) << tapaus.arvo << "\n expected: " << tapaus.odotettu << "\n page: "
-                                              << tulos.toStdString();
+        const QString tulos =
+            odotettu.startsWith(QLatin1Char('<')) ? QString::fromUtf8(readBytes(sivu)) : sivunTeksti(sivu);
+        EXPECT_TRUE(tulos.contains(odotettu))
+            << tapaus.arvo << "\n expected: " << tapaus.odotettu << "\n page: " << tulos.toStdString();
     }
 }
 
 TEST_F(Esitystiedostot, NineVatCategoriesHaveTheirTexts)
 {
-    const QList<QPair<QString, QString>> luokat = {
-        {"AB", "Marginaaliverotus"}, {"AE", "Käännetty verovelvollisuus"}, {"E", "Veroton"},
-        {"G", "Veroton vienti EU:n ulkopuolelle"}, {"O", "Arvonlisäveron soveltamisalan ulkopuolella"},
-        {"S", "Yleinen verokanta"}, {"Z", "Nollaverokanta"}, {"ZEG", "Tavaroiden yhteisömyynti"},
-        {"ZES", "Palvelujen yhteisömyynti"}};
+    const QList<QPair<QString, QString>> luokat = {{"AB", "Marginaaliverotus"},
+                                                   {"AE", "Käännetty verovelvollisuus"},
+                                                   {"E", "Veroton"},
+                                                   {"G", "Veroton vienti EU:n ulkopuolelle"},
+                                                   {"O", "Arvonlisäveron soveltamisalan ulkopuolella"},
+                                                   {"S", "Yleinen verokanta"},
+                                                   {"Z", "Nollaverokanta"},
+                                                   {"ZEG", "Tavaroiden yhteisömyynti"},
+                                                   {"ZES", "Palvelujen yhteisömyynti"}};
     QString erittely;
     for (const auto& luokka : luokat)
-        erittely += QStringLiteral("<VatSpecificationDetails><VatBaseAmount>1</VatBaseAmount><VatRatePercent>0</VatRatePercent>"
-                                   "<VatCode>%1</VatCode><VatRateAmount>0</VatRateAmount></VatSpecificationDetails>")
+        erittely += QStringLiteral(
+                        "<VatSpecificationDetails><VatBaseAmount>1</VatBaseAmount><VatRatePercent>0</VatRatePercent>"
+                        "<VatCode>%1</VatCode><VatRateAmount>0</VatRateAmount></VatSpecificationDetails>")
                         .arg(luokka.first);
-    const QString html = QString::fromUtf8(readBytes(teeLaskusivu(viesti(QStringLiteral("alv.xml"), pieniViesti({{"VAT", erittely}})))));
+    const QString html =
+        QString::fromUtf8(readBytes(teeLaskusivu(viesti(QStringLiteral("alv.xml"), pieniViesti({{"VAT", erittely}})))));
     for (const auto& luokka : luokat)
-        EXPECT_TRUE(html.contains(QStringLiteral("<div class=\"VatCodeText\">") + luokka.second)) << luokka.first.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<div class=\"VatCodeText\">") + luokka.second))
+            << luokka.first.toStdString();
 }
 
 TEST_F(Esitystiedostot, MessageNamingOtherStylesheetOrOutsideEntitiesIsShownWithOurs)
@@ -291,8 +324,9 @@ TEST_F(Esitystiedostot, MessageNamingOtherStylesheetOrOutsideEntitiesIsShownWith
     writeBytes(rootPath(QStringLiteral("ulko.dtd")), "<!ENTITY merkki \"DTD LUETTU\">");
     writeBytes(rootPath(QStringLiteral("salainen.txt")), "SALAINEN SISALTO");
     QByteArray tavut = pieniViesti({{"ROW", "<ArticleName>Tuote &merkki; &ulko;</ArticleName>"}});
-    tavut.replace("<Finvoice ", "<?xml-stylesheet type=\"text/xsl\" href=\"paha.xsl\"?>"
-                                "<!DOCTYPE Finvoice SYSTEM \"ulko.dtd\" [<!ENTITY ulko SYSTEM \"salainen.txt\">]><Finvoice ");
+    tavut.replace("<Finvoice ",
+                  "<?xml-stylesheet type=\"text/xsl\" href=\"paha.xsl\"?>"
+                  "<!DOCTYPE Finvoice SYSTEM \"ulko.dtd\" [<!ENTITY ulko SYSTEM \"salainen.txt\">]><Finvoice ");
 
     const QString teksti = sivunTeksti(teeLaskusivu(viesti(QStringLiteral("paha.xml"), tavut)));
     EXPECT_TRUE(teksti.startsWith(QStringLiteral("LASKU - Myyjä Oy"))) << teksti.toStdString();
@@ -310,10 +344,12 @@ TEST_F(Esitystiedostot, MessageThatIsNotXmlGivesAnErrorAndNoPage)
         ADD_FAILURE() << "no error";
     } catch (const vb::Error& virhe) {
         EXPECT_EQ(virhe.number(), 5);
-        EXPECT_TRUE(virhe.description().startsWith(QStringLiteral("XML-tiedosto ei kelpaa: "))) << virhe.description().toStdString();
+        EXPECT_TRUE(virhe.description().startsWith(QStringLiteral("XML-tiedosto ei kelpaa: ")))
+            << virhe.description().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("rikki.html"))));
-    expectVbError(53, [&] { teeLaskusivu(rootPath(QStringLiteral("puuttuu.xml"))); }, "missing message");
+    expectVbError(
+        53, [&] { teeLaskusivu(rootPath(QStringLiteral("puuttuu.xml"))); }, "missing message");
 }
 
 // ---- the document type ----
@@ -339,9 +375,12 @@ void lisaaElementti(void* data, void* rakenne, const xmlChar*)
     kohde->elementit.insert(xmlTeksti(elementti->name), QStringLiteral("%1 %2").arg(elementti->etype).arg(malli));
     for (const xmlAttribute* attribuutti = elementti->attributes; attribuutti; attribuutti = attribuutti->nexth) {
         QString arvot;
-        for (const xmlEnumeration* arvo = attribuutti->tree; arvo; arvo = arvo->next) arvot += xmlTeksti(arvo->name) + u'|';
+        for (const xmlEnumeration* arvo = attribuutti->tree; arvo; arvo = arvo->next)
+            arvot += xmlTeksti(arvo->name) + u'|';
         kohde->attribuutit.insert(xmlTeksti(elementti->name) + u'@' + xmlTeksti(attribuutti->name),
-                                  QStringLiteral("%1 %2 %3 %4").arg(attribuutti->atype).arg(attribuutti->def)
+                                  QStringLiteral("%1 %2 %3 %4")
+                                      .arg(attribuutti->atype)
+                                      .arg(attribuutti->def)
                                       .arg(xmlTeksti(attribuutti->defaultValue), arvot));
     }
 }
@@ -364,7 +403,8 @@ void keraaViesti(void* viestit, xmlError* virhe)
 // The verdict of validating the message against the DTD, with the validator's messages.
 QString validointi(const QString& viesti, const QString& dtdPolku)
 {
-    xmlDoc* doc = xmlReadFile(QFile::encodeName(viesti).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDoc* doc = xmlReadFile(QFile::encodeName(viesti).constData(), nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlDtd* dtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(QFile::encodeName(dtdPolku).constData()));
     if (!doc || !dtd) {
         xmlFreeDtd(dtd);
@@ -405,13 +445,16 @@ TEST_F(Esitystiedostot, DocumentTypeDeclaresTheStandardMessageStructure)
     // Validation gives the same verdict and the same complaints with either text; the corpus
     // messages of this structure are all short of some required part, so a small valid one is ours.
     QStringList viestit = {QStringLiteral(FIXTURE_DIR "/einvoice/finvoice13_kelvollinen.xml")};
-    for (const QString& nimi : QDir(corpusPath(QStringLiteral("finvoice-samples"))).entryList({QStringLiteral("*.xml")}))
+    for (const QString& nimi :
+         QDir(corpusPath(QStringLiteral("finvoice-samples"))).entryList({QStringLiteral("*.xml")}))
         viestit << corpusPath(QStringLiteral("finvoice-samples/") + nimi);
     for (const QString& viesti : viestit)
         EXPECT_EQ(validointi(viesti, oma), validointi(viesti, julkaistu)) << viesti.toStdString();
     EXPECT_EQ(validointi(viestit.first(), oma), QStringLiteral("1 "));
-    const QString lyhyt = validointi(corpusPath(QStringLiteral("finvoice-samples/finvoice2csv__lasku-1.3-short.xml")), oma);
-    EXPECT_TRUE(lyhyt.startsWith(QStringLiteral("0 Element Finvoice content does not follow the DTD"))) << lyhyt.toStdString();
+    const QString lyhyt =
+        validointi(corpusPath(QStringLiteral("finvoice-samples/finvoice2csv__lasku-1.3-short.xml")), oma);
+    EXPECT_TRUE(lyhyt.startsWith(QStringLiteral("0 Element Finvoice content does not follow the DTD")))
+        << lyhyt.toStdString();
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QRegularExpression>
 
 class FinvoiceTesti : public KirjanpitoTesti {
 protected:
@@ -36,9 +35,11 @@ protected:
     // perus.oma with the chart, the payables account 2430 and the name, plus the given lines.
     void asetukset(const QStringList& lisat)
     {
-        QStringList rivit{QStringLiteral("txtNimi = Testi Oy"), QStringLiteral("txtTilikartta = ") + rootPath(QStringLiteral("oy13.qnp")),
+        QStringList rivit{QStringLiteral("txtNimi = Testi Oy"),
+                          QStringLiteral("txtTilikartta = ") + rootPath(QStringLiteral("oy13.qnp")),
                           QStringLiteral("txtOstovelatTili = 2430")};
-        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), ((rivit + lisat).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"),
+                   ((rivit + lisat).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
 
     // A file in the data root with the text in Windows-1252 (the samples' own bytes when given so).
@@ -54,10 +55,7 @@ protected:
     }
 
     // Runs the import with the options, every unknown seller added unless told otherwise.
-    void tuo(const QString& polku, FinvoiceAsetukset& valinnat)
-    {
-        FinvoicenSisaanlukuTiedostosta(polku, valinnat);
-    }
+    void tuo(const QString& polku, FinvoiceAsetukset& valinnat) { FinvoicenSisaanlukuTiedostosta(polku, valinnat); }
     void tuo(const QString& polku)
     {
         FinvoiceAsetukset valinnat;
@@ -67,20 +65,25 @@ protected:
 
     QStringList laskut(const QString& kentat) const
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT ") + kentat + QStringLiteral(" FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT ") + kentat + QStringLiteral(" FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
     }
     QStringList viennit() const
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, "
-                                                                "Debet, Kredit, Summa FROM Tiliöintirivit"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, "
+                                           "Debet, Kredit, Summa FROM Tiliöintirivit"));
     }
     QStringList myyjat(const QString& kentat) const
     {
         return databaseRows(gYrityksenHakemisto + QStringLiteral("myyja.qmk"),
                             QStringLiteral("SELECT ") + kentat + QStringLiteral(" FROM Myyjät ORDER BY Numero"));
     }
-    QString tosno() const { return QString::fromLatin1(readBytes(gYrityksenHakemisto + QStringLiteral("tosno.oma"))).trimmed(); }
+    QString tosno() const
+    {
+        return QString::fromLatin1(readBytes(gYrityksenHakemisto + QStringLiteral("tosno.oma"))).trimmed();
+    }
 };
 
 // One message of the import's input, one element a line.
@@ -92,23 +95,25 @@ struct Viesti {
     QString erapaiva = QStringLiteral("20240310");
     QString numero = QStringLiteral("1");
     QStringList otsikko;  // further lines before the rows
-    QStringList rivit;    // whole InvoiceRow elements, each a list of lines joined
-    QStringList loppu;    // lines after the rows
+    QStringList rivit;  // whole InvoiceRow elements, each a list of lines joined
+    QStringList loppu;  // lines after the rows
 
     QByteArray xml() const
     {
         QStringList l{QStringLiteral("<Finvoice Version=\"2.01\">"), QStringLiteral("<SellerPartyDetails>")};
-        if (!tunnus.isEmpty()) l << QStringLiteral("<SellerPartyIdentifier>") + tunnus + QStringLiteral("</SellerPartyIdentifier>");
+        if (!tunnus.isEmpty())
+            l << QStringLiteral("<SellerPartyIdentifier>") + tunnus + QStringLiteral("</SellerPartyIdentifier>");
         l << QStringLiteral("<SellerOrganisationName>") + myyja + QStringLiteral("</SellerOrganisationName>")
           << QStringLiteral("</SellerPartyDetails>") << QStringLiteral("<InvoiceDetails>")
           << QStringLiteral("<InvoiceNumber>") + numero + QStringLiteral("</InvoiceNumber>")
           << QStringLiteral("<InvoiceDate Format=\"CCYYMMDD\">") + pvm + QStringLiteral("</InvoiceDate>");
         if (!summa.isEmpty())
             l << QStringLiteral("<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">") + summa
-                     + QStringLiteral("</InvoiceTotalVatIncludedAmount>");
-        l << QStringLiteral("<InvoiceDueDate Format=\"CCYYMMDD\">") + erapaiva + QStringLiteral("</InvoiceDueDate>") << otsikko
-          << QStringLiteral("</InvoiceDetails>");
-        for (const QString& rivi : rivit) l << QStringLiteral("<InvoiceRow>") << rivi << QStringLiteral("</InvoiceRow>");
+                    + QStringLiteral("</InvoiceTotalVatIncludedAmount>");
+        l << QStringLiteral("<InvoiceDueDate Format=\"CCYYMMDD\">") + erapaiva + QStringLiteral("</InvoiceDueDate>")
+          << otsikko << QStringLiteral("</InvoiceDetails>");
+        for (const QString& rivi : rivit)
+            l << QStringLiteral("<InvoiceRow>") << rivi << QStringLiteral("</InvoiceRow>");
         l << loppu << QStringLiteral("</Finvoice>");
         return l.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
     }
@@ -119,10 +124,16 @@ inline QString rivi(const QString& nimi, const QString& tili, const QString& sum
                     const QString& alv = {})
 {
     QStringList l{QStringLiteral("<ArticleName>") + nimi + QStringLiteral("</ArticleName>")};
-    if (!tili.isEmpty()) l << QStringLiteral("<RowNormalProposedAccountIdentifier>") + tili + QStringLiteral("</RowNormalProposedAccountIdentifier>");
-    if (!alv.isEmpty()) l << QStringLiteral("<RowVatAmount AmountCurrencyIdentifier=\"EUR\">") + alv + QStringLiteral("</RowVatAmount>");
+    if (!tili.isEmpty())
+        l << QStringLiteral("<RowNormalProposedAccountIdentifier>") + tili
+                + QStringLiteral("</RowNormalProposedAccountIdentifier>");
+    if (!alv.isEmpty())
+        l << QStringLiteral("<RowVatAmount AmountCurrencyIdentifier=\"EUR\">") + alv
+                + QStringLiteral("</RowVatAmount>");
     if (!alvton.isEmpty())
-        l << QStringLiteral("<RowVatExcludedAmount AmountCurrencyIdentifier=\"EUR\">") + alvton + QStringLiteral("</RowVatExcludedAmount>");
-    if (!summa.isEmpty()) l << QStringLiteral("<RowAmount AmountCurrencyIdentifier=\"EUR\">") + summa + QStringLiteral("</RowAmount>");
+        l << QStringLiteral("<RowVatExcludedAmount AmountCurrencyIdentifier=\"EUR\">") + alvton
+                + QStringLiteral("</RowVatExcludedAmount>");
+    if (!summa.isEmpty())
+        l << QStringLiteral("<RowAmount AmountCurrencyIdentifier=\"EUR\">") + summa + QStringLiteral("</RowAmount>");
     return l.join(QStringLiteral("\r\n"));
 }

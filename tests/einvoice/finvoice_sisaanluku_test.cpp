@@ -9,7 +9,7 @@ namespace {
 
 using Sisaanluku = FinvoiceTesti;
 
-#define VAATII_NAYTTEEN(nimi)                                                          \
+#define VAATII_NAYTTEEN(nimi) \
     if (sample(nimi).isEmpty()) GTEST_SKIP() << "no corpus sample " << (nimi)
 
 const QString laskunKentat = QStringLiteral(
@@ -25,14 +25,18 @@ TEST_F(Sisaanluku, ASampleBecomesAnInvoiceWithANewSellerAndItsPostings)
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     // The first seller name; the EpiAccountID read last decides the account.
-    EXPECT_EQ(laskut(laskunKentat),
-              QStringList{QStringLiteral("1|1|42|1|Pullin Musiikki oy|1001|195030-10|FI4819503000000010|") + fe_BIC("FI4819503000000010", 0)
-                          + QStringLiteral("|2013000018|RF471234567890|10.10.2015|1831.48|1831.48|28.8.2013|Nuottivihko")});
-    EXPECT_EQ(myyjat("Numero, Nimi, Osoite, Paikka, Tili, IBAN, SellerPartyIdentifier"),
-              QStringList{"1001|Pullin Musiikki oy|StreetName 99|00100  Helsinki|195030-10|FI4819503000000010|9876543-0"});
+    EXPECT_EQ(
+        laskut(laskunKentat),
+        QStringList{QStringLiteral("1|1|42|1|Pullin Musiikki oy|1001|195030-10|FI4819503000000010|")
+                    + fe_BIC("FI4819503000000010", 0)
+                    + QStringLiteral("|2013000018|RF471234567890|10.10.2015|1831.48|1831.48|28.8.2013|Nuottivihko")});
+    EXPECT_EQ(
+        myyjat("Numero, Nimi, Osoite, Paikka, Tili, IBAN, SellerPartyIdentifier"),
+        QStringList{"1001|Pullin Musiikki oy|StreetName 99|00100  Helsinki|195030-10|FI4819503000000010|9876543-0"});
     // No proposal on any row: the payables row and the counter side.
-    EXPECT_EQ(viennit(), (QStringList{"1|<null>|<null>|Pullin Musiikki oy|<null>|****|2430|1831.48",
-                                      "1|<null>|<null>|Pullin Musiikki oy|<null>|<null>|****|1831.48"}));
+    EXPECT_EQ(viennit(),
+              (QStringList{"1|<null>|<null>|Pullin Musiikki oy|<null>|****|2430|1831.48",
+                           "1|<null>|<null>|Pullin Musiikki oy|<null>|<null>|****|1831.48"}));
     EXPECT_EQ(tosno(), QStringLiteral("42"));
 
     QString naytetty;
@@ -42,8 +46,9 @@ TEST_F(Sisaanluku, ASampleBecomesAnInvoiceWithANewSellerAndItsPostings)
     const QStringList lista = QString::fromLatin1(readBytes(naytetty)).split(QStringLiteral("\r\n"));
     ASSERT_GE(lista.size(), 5);
     EXPECT_EQ(lista[0], QStringLiteral("Sis\u00e4\u00e4nluetut Finvoice-verkkolaskut"));
-    EXPECT_EQ(lista[4], va("Pullin Musiikki oy", 25) + u'\t' + va("Purjehdusseura Bitti ja Baatti ry", 25) + u'\t'
-                            + va("2013000018", 15) + u'\t' + va("10.10.2015", 15) + u'\t' + oi("1 831,48", 15) + u'\t');
+    EXPECT_EQ(lista[4],
+              va("Pullin Musiikki oy", 25) + u'\t' + va("Purjehdusseura Bitti ja Baatti ry", 25) + u'\t'
+                  + va("2013000018", 15) + u'\t' + va("10.10.2015", 15) + u'\t' + oi("1 831,48", 15) + u'\t');
 }
 
 TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVoucher)
@@ -59,8 +64,9 @@ TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVouch
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].flags, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_EQ(prompts.messages[0].text,
-              QStringLiteral("Tietokannassa on jo ostolasku: Myyjä 1001 / Pullin Musiikki oy / Summa 1831,48 / Eräpäivä 28.8.2013 "
-                             "/ Lsno 2013000018 / Viite RF471234567890\nTuodaanko ko. lasku silti?"));
+              QStringLiteral(
+                  "Tietokannassa on jo ostolasku: Myyjä 1001 / Pullin Musiikki oy / Summa 1831,48 / Eräpäivä 28.8.2013 "
+                  "/ Lsno 2013000018 / Viite RF471234567890\nTuodaanko ko. lasku silti?"));
     EXPECT_TRUE(gFinvoiceEiTuotu);
     EXPECT_EQ(laskut("Laskuntunniste, Tositenumero, [Myyjän nimi]"),
               (QStringList{"1|1|Pullin Musiikki oy", "3|2|Myyjä Oy"}));
@@ -69,16 +75,18 @@ TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVouch
     EXPECT_EQ(tosno(), QStringLiteral("2"));
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
-              (QStringList{QStringLiteral("|") + oi("124,00", 15),
-                           va("EI TUOTU:Testi Oy", 25) + QStringLiteral("|") + oi("1831,48", 15) + " (oli ennestään)"}));
+    EXPECT_EQ(
+        databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
+        (QStringList{QStringLiteral("|") + oi("124,00", 15),
+                     va("EI TUOTU:Testi Oy", 25) + QStringLiteral("|") + oi("1831,48", 15) + " (oli ennestään)"}));
 }
 
 TEST_F(Sisaanluku, SellersAreFoundByIdentifierNameAndIban)
 {
     jet::Database rekisteri = jet::Database::open(gYrityksenHakemisto + "myyja.qmk");
-    for (const QStringList& kortti : {QStringList{"1001", "Tunnus Oy", "1234567-8", ""}, QStringList{"1002", "nimi oy", "", ""},
-                                      QStringList{"1003", "Tili Oy", "", "FI48 1950 3000 0000 10"}})
+    for (const QStringList& kortti :
+         {QStringList{"1001", "Tunnus Oy", "1234567-8", ""}, QStringList{"1002", "nimi oy", "", ""},
+          QStringList{"1003", "Tili Oy", "", "FI48 1950 3000 0000 10"}})
         rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi, SellerPartyIdentifier, IBAN) VALUES (?, ?, ?, ?)",
                           {kortti[0], kortti[1], kortti[2], kortti[3]});
     rekisteri.close();
@@ -111,9 +119,10 @@ TEST_F(Sisaanluku, OneNewSellerOfManyMessagesIsAskedOnceAddedOnceAndFoundAfter)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Myyjää ei löydy kortistosta"));
     EXPECT_EQ(prompts.messages[0].text,
-              QStringLiteral("Myyjäkortistosta ei löydy myyjää, jonka Nimi on Toinen Oy\nLisätäänkö myyjä Toinen Oy kortistoon?"
-                             "\r\n\r\n[Kyllä] = Lisätään\r\n[Ei] = Valitse myyjä, jolle lasku kohdistetaan \r\n"
-                             "[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö"));
+              QStringLiteral(
+                  "Myyjäkortistosta ei löydy myyjää, jonka Nimi on Toinen Oy\nLisätäänkö myyjä Toinen Oy kortistoon?"
+                  "\r\n\r\n[Kyllä] = Lisätään\r\n[Ei] = Valitse myyjä, jolle lasku kohdistetaan \r\n"
+                  "[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö"));
     EXPECT_TRUE(kysyen.lisaaMyyjaAutomaattisesti);
     EXPECT_EQ(myyjat("Numero, Nimi"), (QStringList{"1001|Toinen Oy", "1002|Stockmann Oyj Abp", "1003|Fortum Oyj"}));
     // A due date in month 14 carries into the next year.
@@ -130,10 +139,11 @@ TEST_F(Sisaanluku, ACompactFileAndAnEnvelopeBeforeTheMessageReadAsThePrettyPrint
     // Proposals on account 4000; the sub-row, the row without amount and the rows without an
     // account post nothing, so the negative row leaves a difference the counter side takes.
     const QString myyja = QStringLiteral("Pullin Musiikki Oy (Laajat tiedot)");
-    EXPECT_EQ(viennit(), (QStringList{"1|<null>|<null>|" + myyja + "|<null>|****|2430|3352.98",
-                                      "1|400|<null>|TUURA|<null>|4000|****|350.02", "1|400|<null>|Tussi|<null>|4000|****|240.1",
-                                      "1|400|<null>|Mehu|<null>|4000|****|79.3", "1|400|4500|Mikseri|<null>|4000|****|2763.56",
-                                      "1|<null>|<null>|" + myyja + "|<null>|****|<null>|80"}))
+    EXPECT_EQ(viennit(),
+              (QStringList{"1|<null>|<null>|" + myyja + "|<null>|****|2430|3352.98",
+                           "1|400|<null>|TUURA|<null>|4000|****|350.02", "1|400|<null>|Tussi|<null>|4000|****|240.1",
+                           "1|400|<null>|Mehu|<null>|4000|****|79.3", "1|400|4500|Mikseri|<null>|4000|****|2763.56",
+                           "1|<null>|<null>|" + myyja + "|<null>|****|<null>|80"}))
         << viennit().join(u'\n').toStdString();
     const QStringList odotetut = laskut(laskunKentat).replaceInStrings(QRegularExpression("^1\\|1\\|1\\|"), {});
     const QStringList odotetutViennit = viennit().replaceInStrings(QRegularExpression("^1\\|"), {});
@@ -171,11 +181,9 @@ TEST_F(Sisaanluku, TheDateOptionsGiveTheInvoiceDate)
         QString odotettu;
     };
     const QList<Tapaus> tapaukset{
-        {P::Sellaisenaan, "20240210", "10.2.2024"},
-        {P::KuukaudenEnsimmainen, "20240210", "1.5.2023"},
+        {P::Sellaisenaan, "20240210", "10.2.2024"},   {P::KuukaudenEnsimmainen, "20240210", "1.5.2023"},
         {P::KuukaudenPaiva, "20240131", "1.5.2023"},  // day 31 of April carries into May
-        {P::TarkkaPaiva, "20240210", "5.9.2013"},
-        {P::Paivanumero, "20240210", "15.2.2024"},
+        {P::TarkkaPaiva, "20240210", "5.9.2013"},     {P::Paivanumero, "20240210", "15.2.2024"},
         {P::ViimeinenPaiva, "20240210", "29.2.2024"},
     };
     QByteArray tiedot;
@@ -184,8 +192,12 @@ TEST_F(Sisaanluku, TheDateOptionsGiveTheInvoiceDate)
     const QString polku = tiedosto(tiedot);
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.odotettu.toStdString());
-        FinvoiceAsetukset valinnat{.paivays = t.paivays, .vuosi = "2023", .kuukausi = "4", .tarkkaPaiva = "5.9.2013",
-                                   .paivanumero = "15", .lisaaMyyjaAutomaattisesti = true};
+        FinvoiceAsetukset valinnat{.paivays = t.paivays,
+                                   .vuosi = "2023",
+                                   .kuukausi = "4",
+                                   .tarkkaPaiva = "5.9.2013",
+                                   .paivanumero = "15",
+                                   .lisaaMyyjaAutomaattisesti = true};
         if (t.paivays == P::KuukaudenEnsimmainen) valinnat.kuukausi = "5";
         jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
         tuo(polku, valinnat);
@@ -200,7 +212,8 @@ TEST_F(Sisaanluku, APaidMessageIsStoredPaidWithItsOwnPaymentVoucher)
     ensimmainen.otsikko << "<PaymentStatusCode>PAID</PaymentStatusCode>";
     Viesti toinen = ensimmainen;
     toinen.numero = "2";
-    FinvoiceAsetukset valinnat{.paivays = FinvoiceAsetukset::Paivays::ViimeinenPaiva, .lisaaMyyjaAutomaattisesti = true};
+    FinvoiceAsetukset valinnat{.paivays = FinvoiceAsetukset::Paivays::ViimeinenPaiva,
+                               .lisaaMyyjaAutomaattisesti = true};
     tuo(tiedosto(ensimmainen.xml() + toinen.xml()), valinnat);
 
     EXPECT_EQ(laskut("Tila, Avoinna, Suoritus, [Monesko suoritus], Alennus, Ylikorko, [Suorituspäivä], [Laskun pvm], "
@@ -257,36 +270,36 @@ TEST_F(Sisaanluku, AChosenSellerGetsTheInvoiceAndItsIdentifier)
     EXPECT_LT(toisenKirjoitus, 1000);
     EXPECT_EQ(tallennetut, QStringList{"Yksi"});
     EXPECT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"), (QStringList{"1001|Yksi", "1002|O\u00b4Brien & Co", "1002|Toinen nimi"}));
+    EXPECT_EQ(laskut("[Myyjän nro], [Myyjän nimi]"),
+              (QStringList{"1001|Yksi", "1002|O\u00b4Brien & Co", "1002|Toinen nimi"}));
     EXPECT_EQ(myyjat("Numero, SellerPartyIdentifier"), (QStringList{"1001|<null>", "1002|7654321-0"}));
 }
 
 TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
 {
-    const QStringList rivit{
-        "<finvoice>",  // tags in any case
-        "<SellerPartyIdentifierUrlText>http://tunnus</SellerPartyIdentifierUrlText>",
-        "<SellerOrganisationName>Ensi &amp; Toka</SellerOrganisationName>",
-        "<SellerOrganisationName>Toinen nimi</SellerOrganisationName>",
-        "<BuyerOrganisationName>Ostaja 1</BuyerOrganisationName>",
-        "<BuyerOrganisationName>Ostaja 2</BuyerOrganisationName>",
-        "<SellerAccountID IdentificationSchemeName=\"BBAN\">12345600000785</SellerAccountID>",
-        "<InvoiceDate>20240101</InvoiceDate>",  // without its format no date
-        "<DefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</DefinitionHeaderText>",
-        "",
-        "<DefinitionValue>Kohde 7</DefinitionValue>",
-        "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
-        "<DefinitionValue>Y</DefinitionValue>",
-        "<InvoiceRow>",
-        "<ArticleName>Tavara</ArticleName>",
-        "</InvoiceRow>",
-        "</finvoice>",
-        "<Finvoice>",
-        "<SellerOrganisationName>Kolmas</SellerOrganisationName>",
-        "<SellerAccountID IdentificationSchemeName=\"BBAN\">123456-785</SellerAccountID>",
-        "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
-        "<DefinitionValue>Y</DefinitionValue>",
-        "</Finvoice>"};
+    const QStringList rivit{"<finvoice>",  // tags in any case
+                            "<SellerPartyIdentifierUrlText>http://tunnus</SellerPartyIdentifierUrlText>",
+                            "<SellerOrganisationName>Ensi &amp; Toka</SellerOrganisationName>",
+                            "<SellerOrganisationName>Toinen nimi</SellerOrganisationName>",
+                            "<BuyerOrganisationName>Ostaja 1</BuyerOrganisationName>",
+                            "<BuyerOrganisationName>Ostaja 2</BuyerOrganisationName>",
+                            "<SellerAccountID IdentificationSchemeName=\"BBAN\">12345600000785</SellerAccountID>",
+                            "<InvoiceDate>20240101</InvoiceDate>",  // without its format no date
+                            "<DefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</DefinitionHeaderText>",
+                            "",
+                            "<DefinitionValue>Kohde 7</DefinitionValue>",
+                            "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
+                            "<DefinitionValue>Y</DefinitionValue>",
+                            "<InvoiceRow>",
+                            "<ArticleName>Tavara</ArticleName>",
+                            "</InvoiceRow>",
+                            "</finvoice>",
+                            "<Finvoice>",
+                            "<SellerOrganisationName>Kolmas</SellerOrganisationName>",
+                            "<SellerAccountID IdentificationSchemeName=\"BBAN\">123456-785</SellerAccountID>",
+                            "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
+                            "<DefinitionValue>Y</DefinitionValue>",
+                            "</Finvoice>"};
     DbTuodutAlusta();
     tuo(tiedosto(rivit.join("\r\n").toLatin1()));
 
@@ -299,7 +312,8 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
     EXPECT_EQ(myyjat("Nimi, SellerPartyIdentifier"), (QStringList{"Ensi & Toka|<null>", "Kolmas|<null>"}));
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0), va("Ostaja 1", 25));
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0),
+              va("Ostaja 1", 25));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "einvoice/finvoice.h"
 
-#include "register/kortisto_fixture.h"
 #include "core/asetukset.h"
+#include "register/kortisto_fixture.h"
 
 #include <QFile>
 

@@ -21,9 +21,10 @@ protected:
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
         for (const QString& r : rivit) {
             const QStringList k = r.split(u'|');
-            kanta.execute("INSERT INTO Tiliöintipohjat (Tunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                          {tunniste, k[0], k[1], k[2], k[3], k[4], k[5]});
+            kanta.execute(
+                "INSERT INTO Tiliöintipohjat (Tunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {tunniste, k[0], k[1], k[2], k[3], k[4], k[5]});
         }
     }
 };
@@ -34,44 +35,43 @@ TEST_F(Tiliointi, RowsWithProposalsArePostedAndTheDifferenceCompleted)
 {
     Viesti aon;
     aon.rivit << rivi("Tavara", "4010", "124,00", "100,00", "24,00") << rivi("Ilmainen", "4000", "0");
-    EXPECT_EQ(viennitViestista(aon), (QStringList{velka, "<null>|<null>|Tavara|<null>|4010|****|100",
-                                                  "<null>|<null>|Tavara|<null>|2940|****|24"}));
+    EXPECT_EQ(
+        viennitViestista(aon),
+        (QStringList{velka, "<null>|<null>|Tavara|<null>|4010|****|100", "<null>|<null>|Tavara|<null>|2940|****|24"}));
 
     // Without RowAmount the row posts nothing, so the template postings apply.
     Viesti ilmanSummaa;
     ilmanSummaa.rivit << rivi("Tavara", "4010", {}, "100,00", "24,00");
-    EXPECT_EQ(viennitViestista(ilmanSummaa),
-              (QStringList{velka, "<null>|<null>|Myyjä Oy|<null>|<null>|****|124"}));
+    EXPECT_EQ(viennitViestista(ilmanSummaa), (QStringList{velka, "<null>|<null>|Myyjä Oy|<null>|<null>|****|124"}));
 
     Viesti vajaa;
     vajaa.otsikko << "<NormalProposedAccountIdentifier>4030</NormalProposedAccountIdentifier>"
                   << "<ShortProposedAccountIdentifier>K1</ShortProposedAccountIdentifier>";
     vajaa.rivit << rivi("Osa", "4000", "100,00");
-    EXPECT_EQ(viennitViestista(vajaa), (QStringList{velka, "<null>|<null>|Osa|<null>|4000|****|100",
-                                                    "K1|<null>|Myyjä Oy|<null>|4030|****|24"}));
+    EXPECT_EQ(viennitViestista(vajaa),
+              (QStringList{velka, "<null>|<null>|Osa|<null>|4000|****|100", "K1|<null>|Myyjä Oy|<null>|4030|****|24"}));
 
     // An "AON" invoice-level account splits the completion at its rate.
     vajaa.otsikko[0] = "<NormalProposedAccountIdentifier>4010</NormalProposedAccountIdentifier>";
     vajaa.summa = "224,00";
-    EXPECT_EQ(viennitViestista(vajaa), (QStringList{"<null>|<null>|Myyjä Oy|<null>|****|2430|224",
-                                                    "<null>|<null>|Osa|<null>|4000|****|100",
-                                                    "K1|<null>|Myyjä Oy|<null>|4010|****|100",
-                                                    "<null>|<null>|Myyjä Oy|<null>|2940|****|24"}));
+    EXPECT_EQ(viennitViestista(vajaa),
+              (QStringList{"<null>|<null>|Myyjä Oy|<null>|****|2430|224", "<null>|<null>|Osa|<null>|4000|****|100",
+                           "K1|<null>|Myyjä Oy|<null>|4010|****|100", "<null>|<null>|Myyjä Oy|<null>|2940|****|24"}));
 
     // Without the account option the invoice-level account is not read: the counter side only.
     FinvoiceAsetukset ilmanTilia{.orKpShortProp = false};
-    EXPECT_EQ(viennitViestista(vajaa, ilmanTilia), (QStringList{"<null>|<null>|Myyjä Oy|<null>|****|2430|224",
-                                                                "<null>|<null>|Osa|<null>|4000|****|100",
-                                                                "<null>|<null>|Myyjä Oy|<null>|<null>|****|124"}));
+    EXPECT_EQ(viennitViestista(vajaa, ilmanTilia),
+              (QStringList{"<null>|<null>|Myyjä Oy|<null>|****|2430|224", "<null>|<null>|Osa|<null>|4000|****|100",
+                           "<null>|<null>|Myyjä Oy|<null>|<null>|****|124"}));
 }
 
 TEST_F(Tiliointi, ACreditNoteSwapsEverySide)
 {
     Viesti hyvitys{.summa = "-124,00"};
     hyvitys.rivit << rivi("Palautus", "4010", "-124,00", "-100,00", "-24,00");
-    EXPECT_EQ(viennitViestista(hyvitys), (QStringList{"<null>|<null>|Myyjä Oy|<null>|2430|****|124",
-                                                      "<null>|<null>|Palautus|<null>|****|4010|100",
-                                                      "<null>|<null>|Palautus|<null>|****|2940|24"}));
+    EXPECT_EQ(viennitViestista(hyvitys),
+              (QStringList{"<null>|<null>|Myyjä Oy|<null>|2430|****|124", "<null>|<null>|Palautus|<null>|****|4010|100",
+                           "<null>|<null>|Palautus|<null>|****|2940|24"}));
 }
 
 TEST_F(Tiliointi, RowsWithoutProposalsTakeTheSellersTemplateAccountWhenAsked)
@@ -82,8 +82,7 @@ TEST_F(Tiliointi, RowsWithoutProposalsTakeTheSellersTemplateAccountWhenAsked)
     Viesti viesti;
     viesti.rivit << rivi("Ruuvi", {}, "124,00");
     const FinvoiceAsetukset jokaRivi{.tiliointiJokaRivi = true, .selite2onNimike = true};
-    EXPECT_EQ(viennitViestista(viesti, jokaRivi),
-              (QStringList{velka, "<null>|<null>|Myyjä Oy|Ruuvi|4040|****|124"}));
+    EXPECT_EQ(viennitViestista(viesti, jokaRivi), (QStringList{velka, "<null>|<null>|Myyjä Oy|Ruuvi|4040|****|124"}));
 }
 
 TEST_F(Tiliointi, WithoutPostedRowsTheTemplateOrTheCounterSideIsWritten)
@@ -98,7 +97,8 @@ TEST_F(Tiliointi, WithoutPostedRowsTheTemplateOrTheCounterSideIsWritten)
                             "<null>|<null>|Myyjä Oy|<null>|2940|****|<null>"};
     EXPECT_EQ(viennitViestista(viesti), kolme);
     FinvoiceAsetukset pohjanSelite{.tiliointipohjanSelite = true};
-    EXPECT_EQ(viennitViestista(viesti, pohjanSelite).value(0), QStringLiteral("A|B|Pohjan selite|Toinen|4000|****|124"));
+    EXPECT_EQ(viennitViestista(viesti, pohjanSelite).value(0),
+              QStringLiteral("A|B|Pohjan selite|Toinen|4000|****|124"));
 
     // A template the table does not hold is no template.
     asetukset({"txtOletustiliointipohja = Puuttuva"});
@@ -119,7 +119,8 @@ TEST_F(Tiliointi, RowValuesOfSiteKeysReverseChargeAndTheInstructedAmount)
     // The amount follows the rows; the payables row still comes first, with it.
     const FinvoiceAsetukset epi{.epiInstructedAmount = true};
     const QStringList viennit = viennitViestista(viesti, epi);
-    EXPECT_EQ(viennit, (QStringList{velka, "K9|<null>|Asennus|<null>|4020|****|124"})) << viennit.join(u'\n').toStdString();
+    EXPECT_EQ(viennit, (QStringList{velka, "K9|<null>|Asennus|<null>|4020|****|124"}))
+        << viennit.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 
 namespace {
 
-const QStringList naytteet{QStringLiteral("pupenext__example_finvoice-2.01.xml"), QStringLiteral("py-finvoice__finvoice-1.2-sample.xml"),
-                           QStringLiteral("finvoice-parser__finvoice1-2.01.xml"), QStringLiteral("finvoice-parser__finvoice2-2.01.xml")};
+const QStringList naytteet{
+    QStringLiteral("pupenext__example_finvoice-2.01.xml"), QStringLiteral("py-finvoice__finvoice-1.2-sample.xml"),
+    QStringLiteral("finvoice-parser__finvoice1-2.01.xml"), QStringLiteral("finvoice-parser__finvoice2-2.01.xml")};
 
-const QString pupenextRivi = QStringLiteral("Pullin Musiikki oy, Pullis Musik Ab > Purjehdusseura Bitti ja Baatti ry > 2013000018 > 20151010 > 1831,48");
+const QString pupenextRivi = QStringLiteral(
+    "Pullin Musiikki oy, Pullis Musik Ab > Purjehdusseura Bitti ja Baatti ry > 2013000018 > 20151010 > 1831,48");
 
 QByteArray nayte(const QString& nimi)
 {
@@ -32,7 +34,8 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        if (corpusPath(QStringLiteral("finvoice-samples")).isEmpty()) GTEST_SKIP() << "the Finvoice samples of the shared corpus are not here";
+        if (corpusPath(QStringLiteral("finvoice-samples")).isEmpty())
+            GTEST_SKIP() << "the Finvoice samples of the shared corpus are not here";
     }
 
     // The samples one after another, as a bank delivers them (their own line ends kept).
@@ -53,7 +56,9 @@ TEST_F(FinvoiceKatselu, ListsOneLinePerMessageWhateverTheLineBreaks)
     const QStringList lista = HaeFinvoicetListalle(sellaisenaan, false);
     ASSERT_EQ(lista.size(), naytteet.size()) << lista.join(u'\n').toStdString();
     EXPECT_EQ(lista[0], pupenextRivi);
-    EXPECT_EQ(lista[1], QStringLiteral("Pullin Musiikki Oy (Laajat tiedot), Pullis Musiken > Sensorit Oy > 159 > 20041215 > 3352,98"));
+    EXPECT_EQ(
+        lista[1],
+        QStringLiteral("Pullin Musiikki Oy (Laajat tiedot), Pullis Musiken > Sensorit Oy > 159 > 20041215 > 3352,98"));
     EXPECT_EQ(lista[2], QStringLiteral("Stockmann Oyj Abp > Mallikas Oy > 100946 > 20230201 > 451,98"));
 
     // Bare line feeds: the delivery is replaced by its repaired copy, which stays beside it.
@@ -78,8 +83,9 @@ TEST_F(FinvoiceKatselu, CutOutCopiesOrReplacesTheHeaderLinesByMode)
     const QString aineisto = toimitus();
     const QByteArray pupenext = crlf(nayte(naytteet[0]));
     const QByteArray viesti = pupenext.mid(pupenext.indexOf("<Finvoice"));
-    const QByteArray omat = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- Kelvio Finvoice-katselijan irroittama  -->\r\n"
-                            "<!DOCTYPE Finvoice SYSTEM \"Finvoice.dtd\">\r\n<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\r\n";
+    const QByteArray omat =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- Kelvio Finvoice-katselijan irroittama  -->\r\n"
+        "<!DOCTYPE Finvoice SYSTEM \"Finvoice.dtd\">\r\n<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\r\n";
     const QString tulos = kansio() + QStringLiteral("/a.xml");
 
     ErotaFinvoice(1, QStringLiteral("a.xml"), kansio(), aineisto, otsaketapa::omaJosPuuttuu);
@@ -96,7 +102,8 @@ TEST_F(FinvoiceKatselu, CutOutCopiesOrReplacesTheHeaderLinesByMode)
     // A message without header lines gets the viewer's own in mode 0 and none in mode 3.
     const QByteArray paljas = "<Finvoice>\r\n<InvoiceNumber>1</InvoiceNumber>\r\n</Finvoice>\r\n";
     writeBytes(rootPath(QStringLiteral("paljas.xml")), paljas + paljas);
-    ErotaFinvoice(2, QStringLiteral("a.xml"), kansio(), rootPath(QStringLiteral("paljas.xml")), otsaketapa::omaJosPuuttuu);
+    ErotaFinvoice(2, QStringLiteral("a.xml"), kansio(), rootPath(QStringLiteral("paljas.xml")),
+                  otsaketapa::omaJosPuuttuu);
     EXPECT_EQ(readBytes(tulos), omat + paljas);
     ErotaFinvoice(2, QStringLiteral("a.xml"), kansio(), rootPath(QStringLiteral("paljas.xml")), otsaketapa::viestin);
     EXPECT_EQ(readBytes(tulos), paljas);
@@ -115,8 +122,10 @@ TEST(FinvoiceKatselunNimet, FileNamesAreMappedMadeSafeAndUnique)
     };
     for (const auto& t : tapaukset) EXPECT_EQ(fvtdnimi(QString::fromUtf8(t.rivi)), QString::fromUtf8(t.nimi)) << t.rivi;
     EXPECT_EQ(laillinentiedostonimi(QString(150, u'x')).size(), 100);
-    EXPECT_EQ(yksilollisetNimet({QStringLiteral("a.xml"), QStringLiteral("A.xml"), QStringLiteral("b.xml"), QStringLiteral("a.xml")}),
-              (QStringList{QStringLiteral("a.xml"), QStringLiteral("A-2.xml"), QStringLiteral("b.xml"), QStringLiteral("a-3.xml")}));
+    EXPECT_EQ(yksilollisetNimet(
+                  {QStringLiteral("a.xml"), QStringLiteral("A.xml"), QStringLiteral("b.xml"), QStringLiteral("a.xml")}),
+              (QStringList{QStringLiteral("a.xml"), QStringLiteral("A-2.xml"), QStringLiteral("b.xml"),
+                           QStringLiteral("a-3.xml")}));
 }
 
 TEST_F(FinvoiceKatselu, CuttingAllWritesEveryMessageInOneReading)
@@ -127,22 +136,26 @@ TEST_F(FinvoiceKatselu, CuttingAllWritesEveryMessageInOneReading)
     for (const QString& rivi : lista) nimet << fvtdnimi(rivi);
     nimet = yksilollisetNimet(nimet + nimet);
     writeBytes(rootPath(QStringLiteral("kahdesti.xml")), readBytes(aineisto) + readBytes(aineisto));
-    ErotaFinvoicet(rootPath(QStringLiteral("kahdesti.xml")), kansio(), otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); },
-                   int(nimet.size()));
+    ErotaFinvoicet(
+        rootPath(QStringLiteral("kahdesti.xml")), kansio(), otsaketapa::erotus,
+        [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
     const QStringList tiedostot = QDir(kansio()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     EXPECT_EQ(tiedostot.size(), 2 * lista.size()) << tiedostot.join(u' ').toStdString();
-    EXPECT_EQ(readBytes(kansio() + QStringLiteral("/2013000018-Purjehdusseura_Bitti_ja_Baatti_ry-Pullin_Musiikki_oy__Pullis_Musik_Ab-2.xml")),
+    EXPECT_EQ(readBytes(kansio()
+                        + QStringLiteral(
+                            "/2013000018-Purjehdusseura_Bitti_ja_Baatti_ry-Pullin_Musiikki_oy__Pullis_Musik_Ab-2.xml")),
               crlf(nayte(naytteet[0])));
 }
 
 TEST_F(FinvoiceKatselu, PaperListShowsEveryField)
 {
-    TulostaFinvoiceluettelo({pupenextRivi, QStringLiteral("Toinen Oy > Ostaja > 7 > 20240229 > 12,346")}, QStringLiteral("/polku/toimitus.xml"));
+    TulostaFinvoiceluettelo({pupenextRivi, QStringLiteral("Toinen Oy > Ostaja > 7 > 20240229 > 12,346")},
+                            QStringLiteral("/polku/toimitus.xml"));
     ASSERT_FALSE(printers.jobs.isEmpty());
     const QString tekstit = printers.jobs.last().texts().join(u'|');
-    for (const char* osa : {"Finvoice-verkkolaskut", "Kelvio Ostoreskontra", "/polku/toimitus.xml",
-                            "Pullin Musiikki oy, Pullis Musik", "Purjehdusseura Bitti ja Baatti r", "2013000018",
-                            "10.10.2015", "1831,48", "29.2.2024", "12,35"})
+    for (const char* osa :
+         {"Finvoice-verkkolaskut", "Kelvio Ostoreskontra", "/polku/toimitus.xml", "Pullin Musiikki oy, Pullis Musik",
+          "Purjehdusseura Bitti ja Baatti r", "2013000018", "10.10.2015", "1831,48", "29.2.2024", "12,35"})
         EXPECT_TRUE(tekstit.contains(QString::fromUtf8(osa))) << osa << "\n" << tekstit.toStdString();
 }
 

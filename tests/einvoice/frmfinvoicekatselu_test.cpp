@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         FinvoiceTesti::SetUp();
-        if (corpusPath(QStringLiteral("finvoice-samples")).isEmpty()) GTEST_SKIP() << "the Finvoice samples of the shared corpus are not here";
+        if (corpusPath(QStringLiteral("finvoice-samples")).isEmpty())
+            GTEST_SKIP() << "the Finvoice samples of the shared corpus are not here";
         vanhaTemp_ = qgetenv("TEMP");
         QDir().mkpath(rootPath(QStringLiteral("temp")));
         qputenv("TEMP", rootPath(QStringLiteral("temp")).toUtf8());
@@ -75,7 +76,8 @@ TEST_F(Katseluikkuna, FromTheCompanyListWorksInAPrivateFolderAndListsTheDelivery
     avaa(QStringLiteral("1"));
     EXPECT_EQ(osa<QLabel>("lblTapa")->text(), QStringLiteral("1"));
     EXPECT_TRUE(ikkuna->tyohakemisto().startsWith(rootPath(QStringLiteral("temp"))));
-    EXPECT_EQ(QFileInfo(ikkuna->tyohakemisto()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(QFileInfo(ikkuna->tyohakemisto()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
     EXPECT_TRUE(osa<QPushButton>("cmdTuoKaikki")->isVisibleTo(ikkuna));
     EXPECT_FALSE(osa<QPushButton>("cmdTallennaYksittaisiksiFinvoiceTiedostoiksi")->isVisibleTo(ikkuna));
     EXPECT_FALSE(osa<QPushButton>("cmdAsennaFinanssialanFinvoiceXML")->isVisibleTo(ikkuna));
@@ -97,7 +99,8 @@ TEST_F(Katseluikkuna, FromTheCompanyListWorksInAPrivateFolderAndListsTheDelivery
 
     // Closing keeps the window's settings in the data root.
     napsauta("cmdPoistu");
-    EXPECT_TRUE(fe_LueAsetus(rootPath(QStringLiteral("fvtark.oma")), {}, QStringLiteral("OptEpiInstructedAmount")) == QStringLiteral("True"));
+    EXPECT_TRUE(fe_LueAsetus(rootPath(QStringLiteral("fvtark.oma")), {}, QStringLiteral("OptEpiInstructedAmount"))
+                == QStringLiteral("True"));
 }
 
 TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
@@ -110,10 +113,13 @@ TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
 
     osa<QRadioButton>("optEdge")->setChecked(true);
     napsauta("cmdNayta");
-    EXPECT_TRUE(readBytes(erotettu).startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<?xml-stylesheet href"));
+    EXPECT_TRUE(
+        readBytes(erotettu).startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<?xml-stylesheet href"));
     ASSERT_EQ(kaynnistin.opened.size(), 1);
-    EXPECT_EQ(kaynnistin.opened[0].toLocalFile(), QDir::cleanPath(os::nativePath(ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.html"))));
-    EXPECT_TRUE(QString::fromUtf8(readBytes(kaynnistin.opened[0].toLocalFile())).contains(QStringLiteral("2013000018")));
+    EXPECT_EQ(kaynnistin.opened[0].toLocalFile(),
+              QDir::cleanPath(os::nativePath(ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.html"))));
+    EXPECT_TRUE(
+        QString::fromUtf8(readBytes(kaynnistin.opened[0].toLocalFile())).contains(QStringLiteral("2013000018")));
 
     napsauta("cmdSelaimeenKvfHeaderein");
     EXPECT_TRUE(readBytes(erotettu).startsWith(oma));
@@ -147,9 +153,11 @@ TEST_F(Katseluikkuna, CutsEveryInvoiceOutAndRewritesThePresentationFiles)
     avaa(QStringLiteral("2"));
     napsauta("cmdTallennaYksittaisiksiFinvoiceTiedostoiksi");
     const QString kansio = ikkuna->tyohakemisto();
-    EXPECT_EQ(QDir(kansio).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("159-Sensorit_Oy-Pullin_Musiikki_Oy__Laajat_tiedot___Pullis_Musiken.xml"),
-                           QStringLiteral("2013000018-Purjehdusseura_Bitti_ja_Baatti_ry-Pullin_Musiikki_oy__Pullis_Musik_Ab.xml")}));
+    EXPECT_EQ(
+        QDir(kansio).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name),
+        (QStringList{
+            QStringLiteral("159-Sensorit_Oy-Pullin_Musiikki_Oy__Laajat_tiedot___Pullis_Musiken.xml"),
+            QStringLiteral("2013000018-Purjehdusseura_Bitti_ja_Baatti_ry-Pullin_Musiikki_oy__Pullis_Musik_Ab.xml")}));
     writeBytes(kansio + QStringLiteral("Finvoice.css"), "muokattu");
     napsauta("cmdTallennaDTDjaXSL");
     EXPECT_NE(readBytes(kansio + QStringLiteral("Finvoice.css")), QByteArray("muokattu"));

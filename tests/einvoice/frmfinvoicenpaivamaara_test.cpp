@@ -2,11 +2,11 @@
 #include "einvoice/finvoice_fixture.h"
 #include "support/modal.h"
 
+#include "core/hooks.h"
+#include "core/tiedostot.h"
 #include "einvoice/frmfinvoicenpaivamaara.h"
 #include "einvoice/frmfinvoicevalitsemyyja.h"
 #include "einvoice/frmmaaritafinvoicetiliointiselite.h"
-#include "core/hooks.h"
-#include "core/tiedostot.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 
@@ -32,7 +32,10 @@ protected:
         return w;
     }
 
-    static void napsauta(QWidget& ikkuna, const char* nimi) { QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton); }
+    static void napsauta(QWidget& ikkuna, const char* nimi)
+    {
+        QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton);
+    }
 
     // Imports the file from the open-items entry with the dialog's "Jatka"; the result list's text.
     QString tuoValikosta(const QString& polku, std::function<void(QDialog&)> valinnat = {})
@@ -57,11 +60,15 @@ TEST_F(Tuontivalinnat, JatkaRefusesABadFixedDateAndDayNumber)
         QString teksti;
         bool hyvaksytaan;
     };
-    const QString paivaviesti = QStringLiteral("Anna päivämäärä muodossa ") + vb::Format(vb::Date(), QStringLiteral("Short Date"));
+    const QString paivaviesti =
+        QStringLiteral("Anna päivämäärä muodossa ") + vb::Format(vb::Date(), QStringLiteral("Short Date"));
     const QList<Tapaus> tapaukset{
-        {"optTarkkaPaiva", "txtTarkkaPaiva", "", false},     {"optTarkkaPaiva", "txtTarkkaPaiva", "31.2.2024", false},
-        {"optTarkkaPaiva", "txtTarkkaPaiva", "5.9.2013", true}, {"optPaivanumero", "txtPaivanumero", "0", false},
-        {"optPaivanumero", "txtPaivanumero", "32", false},    {"optPaivanumero", "txtPaivanumero", "31", true},
+        {"optTarkkaPaiva", "txtTarkkaPaiva", "", false},
+        {"optTarkkaPaiva", "txtTarkkaPaiva", "31.2.2024", false},
+        {"optTarkkaPaiva", "txtTarkkaPaiva", "5.9.2013", true},
+        {"optPaivanumero", "txtPaivanumero", "0", false},
+        {"optPaivanumero", "txtPaivanumero", "32", false},
+        {"optPaivanumero", "txtPaivanumero", "31", true},
         {"optKuukaudenPaiva", "txtVuosi", "ei vuosi", true},
     };
     for (const Tapaus& t : tapaukset) {
@@ -79,7 +86,8 @@ TEST_F(Tuontivalinnat, JatkaRefusesABadFixedDateAndDayNumber)
         EXPECT_EQ(dialogi.kysy(), t.hyvaksytaan);
         EXPECT_EQ(auki, !t.hyvaksytaan);
         EXPECT_EQ(gPeruttu, !t.hyvaksytaan);
-        const QString viesti = QString::fromUtf8(t.valinta) == u"optTarkkaPaiva" ? paivaviesti : QStringLiteral("Anna päivänumero 1..31");
+        const QString viesti =
+            QString::fromUtf8(t.valinta) == u"optTarkkaPaiva" ? paivaviesti : QStringLiteral("Anna päivänumero 1..31");
         EXPECT_EQ(prompts.messageTexts(), t.hyvaksytaan ? QStringList() : QStringList{viesti});
     }
 }
@@ -134,11 +142,13 @@ TEST_F(Tuontivalinnat, TheOpenItemsImportShowsOnlyItsOwnInvoicesAndKeepsTheSelle
     prompts.answer(ui::vbCancel);
     const QString eka = tuoValikosta(polku);
     EXPECT_TRUE(eka.contains(QStringLiteral("Ensimm")));
-    EXPECT_EQ(QString::fromLatin1(readBytes(gYrityksenHakemisto + "finvpolk.oma")).trimmed(), fe_PaljasHakemisto(polku));
+    EXPECT_EQ(QString::fromLatin1(readBytes(gYrityksenHakemisto + "finvpolk.oma")).trimmed(),
+              fe_PaljasHakemisto(polku));
     EXPECT_TRUE(QFile::exists(rootPath("eka_rivitetty.xml")));
     EXPECT_TRUE(frmFinvoicenPaivamaara().asetukset().lisaaMyyjaAutomaattisesti);
 
-    const QString toka = tuoValikosta(tiedosto(Viesti{.myyja = "Toinen Oy", .numero = "2"}.xml(), QStringLiteral("toka.xml")));
+    const QString toka =
+        tuoValikosta(tiedosto(Viesti{.myyja = "Toinen Oy", .numero = "2"}.xml(), QStringLiteral("toka.xml")));
     EXPECT_TRUE(toka.contains(QStringLiteral("Toinen Oy")));
     EXPECT_FALSE(toka.contains(QStringLiteral("Ensimm")));
     EXPECT_EQ(prompts.messages.size(), 1);

@@ -20,8 +20,8 @@
 
 namespace {
 
-const QStringList subsystemFolders{QStringLiteral("register"), QStringLiteral("ledger"), QStringLiteral("payments"),
-                                   QStringLiteral("einvoice"),  QStringLiteral("reports"), QStringLiteral("backup"),
+const QStringList subsystemFolders{QStringLiteral("register"), QStringLiteral("ledger"),  QStringLiteral("payments"),
+                                   QStringLiteral("einvoice"), QStringLiteral("reports"), QStringLiteral("backup"),
                                    QStringLiteral("dormant")};
 
 // -1 for a folder that is no floor.
@@ -46,7 +46,8 @@ const QList<QPair<QString, QString>> platformOnlyHeaders{
 bool isWindowFile(const QString& path)
 {
     const QFileInfo file(path);
-    return file.fileName().startsWith(QStringLiteral("frm")) || file.completeBaseName().endsWith(QStringLiteral("_ikkunat"))
+    return file.fileName().startsWith(QStringLiteral("frm"))
+        || file.completeBaseName().endsWith(QStringLiteral("_ikkunat"))
         || path.startsWith(QStringLiteral("platform/ui/")) || path == u"main.cpp";
 }
 
@@ -73,7 +74,8 @@ QList<Include> readIncludes(const QString& srcRoot)
 {
     static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
     QList<Include> includes;
-    QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = QDir(srcRoot).relativeFilePath(it.next());
         QFile file(it.filePath());
@@ -148,8 +150,7 @@ QStringList checkFloors(const QString& srcRoot, const std::function<bool(const Q
             continue;
         }
         const QString to = folderOf(inc.target);
-        if (floorOf(to) > floorOf(from))
-            findings << inc.where() + QStringLiteral("  (a higher floor)");
+        if (floorOf(to) > floorOf(from)) findings << inc.where() + QStringLiteral("  (a higher floor)");
         if (to != from) {
             edges[from].insert(to);
             edgeExample.insert({from, to}, inc.where());
@@ -170,7 +171,8 @@ QStringList checkFloors(const QString& srcRoot, const std::function<bool(const Q
 bool isQtWidgetsHeader(const QString& header)
 {
     static const QString folder = QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets/");
-    return header.startsWith(QStringLiteral("QtWidgets/")) || (header.startsWith(u'Q') && QFileInfo::exists(folder + header));
+    return header.startsWith(QStringLiteral("QtWidgets/"))
+        || (header.startsWith(u'Q') && QFileInfo::exists(folder + header));
 }
 
 }  // namespace

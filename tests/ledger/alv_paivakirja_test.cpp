@@ -20,11 +20,14 @@ protected:
         writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), QByteArrayLiteral("txtOstovelatTili = 2430\r\n"));
     }
 
-    void vienti(const QString& tunniste, const QString& selite, const QString& debet, const QString& kredit, double summa)
+    void vienti(const QString& tunniste, const QString& selite, const QString& debet, const QString& kredit,
+                double summa)
     {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?)"),
-                      {tunniste, selite, debet, kredit, summa});
+        kanta.execute(
+            QStringLiteral(
+                "INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?)"),
+            {tunniste, selite, debet, kredit, summa});
     }
 
     // An invoice of 124.00 posted to purchases, VAT and payables, paid from the account; a credit
@@ -48,10 +51,12 @@ protected:
     }
 
     // A screen report of the invoices: identifier, amount and the open or paid part.
-    void naytaRaportti(const QString& otsikko, const char* osa, const QList<std::tuple<QString, QVariant, double>>& rivit)
+    void naytaRaportti(const QString& otsikko, const char* osa,
+                       const QList<std::tuple<QString, QVariant, double>>& rivit)
     {
         jet::Database kanta = jet::Database::create(rootPath(QStringLiteral("raportti%1.tmp").arg(++raportteja)));
-        kanta.execute(QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE)").arg(QLatin1String(osa)));
+        kanta.execute(QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE)")
+                          .arg(QLatin1String(osa)));
         for (const auto& [tunniste, summa, maara] : rivit)
             kanta.execute(QStringLiteral("INSERT INTO Raportti VALUES (?, ?, ?)"), {tunniste, summa, maara});
         se_RsRuudulle(kanta.openRecordset(QStringLiteral("Raportti"), jet::RecordsetType::Snapshot), otsikko);
@@ -99,8 +104,9 @@ TEST_F(AlvPaivakirjaTesti, PutsThePayingAccountInPlaceOfThePayablesOnlyAndBalanc
                            QStringLiteral("ALV 24 %||****|2939|24"), QStringLiteral("Ostovelat||1920|****|124")}));
     // The totals leave the "****" sides out: one row per account, debits and credits alike.
     EXPECT_EQ(leikeRivit(QStringLiteral("yhteissummina")),
-              (QStringList{QStringLiteral("||****|1910|62"), QStringLiteral("||****|2939|24"), QStringLiteral("||****|4000|100"),
-                           QStringLiteral("||1920|****|124"), QStringLiteral("||2939|****|12"), QStringLiteral("||4000|****|50")}));
+              (QStringList{QStringLiteral("||****|1910|62"), QStringLiteral("||****|2939|24"),
+                           QStringLiteral("||****|4000|100"), QStringLiteral("||1920|****|124"),
+                           QStringLiteral("||2939|****|12"), QStringLiteral("||4000|****|50")}));
 }
 
 TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
@@ -111,9 +117,11 @@ TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
     alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("paperi"));
     ASSERT_EQ(printers.jobs.size(), 1);
     const QStringList tekstit = printers.lastJob().texts();
-    EXPECT_TRUE(tekstit.contains(QStringLiteral("ALV-päiväkirja / ") + maksetut)) << tekstit.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tekstit.contains(QStringLiteral("ALV-päiväkirja / ") + maksetut))
+        << tekstit.join(QLatin1Char('\n')).toStdString();
     const QString kaikki = tekstit.join(QLatin1Char('|'));
-    EXPECT_TRUE(kaikki.contains(QStringLiteral("Ostovelat|****|1910|124,00|Kärryt ja öl|4000|****|0,00"))) << kaikki.toStdString();
+    EXPECT_TRUE(kaikki.contains(QStringLiteral("Ostovelat|****|1910|124,00|Kärryt ja öl|4000|****|0,00")))
+        << kaikki.toStdString();
     EXPECT_TRUE(kaikki.contains(QStringLiteral("Debet yht.|  124,00|Kredit yht.|-  124,00")));
 
     alv_AlvPaivakirja(QStringLiteral("yhteissummina"), QStringLiteral("paperi"));

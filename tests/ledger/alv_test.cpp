@@ -1,8 +1,8 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
 #include "ledger/alv.h"
 #include "platform/jet/database.h"
-#include "core/globals.h"
 
 #include <QFile>
 
@@ -31,8 +31,9 @@ TEST_F(AlvTilit, SeedsElevenRatesWithTheAccountsOfTheSettings)
 
     alv_AlustaPerusAlv();
 
-    EXPECT_EQ(rivit(), (QStringList{"22|K0|Y0", "17|K1|Y1", "8|K2|Y2", "0|K3|Y3", "12|K5|Y5", "23|K6|Y6", "13|K7|Y7",
-                                    "9|K8|Y8", "24||", "14||", "10||"}));
+    EXPECT_EQ(rivit(),
+              (QStringList{"22|K0|Y0", "17|K1|Y1", "8|K2|Y2", "0|K3|Y3", "12|K5|Y5", "23|K6|Y6", "13|K7|Y7", "9|K8|Y8",
+                           "24||", "14||", "10||"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -20,9 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -54,7 +54,10 @@ protected:
         return frmAvoimet::ladattu();
     }
 
-    static QString teksti(QWidget* ikkuna, const QString& nimi) { return ikkuna->findChild<QLabel*>(nimi)->text().trimmed(); }
+    static QString teksti(QWidget* ikkuna, const QString& nimi)
+    {
+        return ikkuna->findChild<QLabel*>(nimi)->text().trimmed();
+    }
 
     static QAction* kohta(QWidget* ikkuna, const QString& nimi)
     {
@@ -66,11 +69,15 @@ protected:
     static QStringList rivit(QTableView* grid, int sarake)
     {
         QStringList arvot;
-        for (int rivi = 0; rivi < grid->model()->rowCount(); ++rivi) arvot << grid->model()->index(rivi, sarake).data().toString();
+        for (int rivi = 0; rivi < grid->model()->rowCount(); ++rivi)
+            arvot << grid->model()->index(rivi, sarake).data().toString();
         return arvot;
     }
 
-    QStringList merkinnat() { return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")); }
+    QStringList merkinnat()
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut"));
+    }
 };
 
 }  // namespace
@@ -88,11 +95,12 @@ TEST_F(Ikkuna, ListsTheOpenItemsWithTheOpenAndMarkedTotals)
     EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Avoimet ostolaskut"));
     EXPECT_EQ(rivit(grid, 1), (QStringList{"Iso", "Pieni", "Sanat"}));
     QStringList otsikot;
-    for (int i = 0; i < grid->model()->columnCount(); ++i) otsikot << grid->model()->headerData(i, Qt::Horizontal).toString();
-    EXPECT_EQ(otsikot, (QStringList{"Tosno", "Myyjä", "Tavara", "Lsno", "Laskun pvm", "Kassa-päivä", "Kassa-summa", "Summa",
-                                    "Eräpäivä", "Avoinna", "muistiinpanot", "Maksuun"}));
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(bool(grid->model()->index(0, i).flags() & Qt::ItemIsEditable), i >= 10) << i;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        otsikot << grid->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(otsikot,
+              (QStringList{"Tosno", "Myyjä", "Tavara", "Lsno", "Laskun pvm", "Kassa-päivä", "Kassa-summa", "Summa",
+                           "Eräpäivä", "Avoinna", "muistiinpanot", "Maksuun"}));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(bool(grid->model()->index(0, i).flags() & Qt::ItemIsEditable), i >= 10) << i;
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("1 107,00"));
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("350,50"));
 }
@@ -103,7 +111,8 @@ TEST_F(Ikkuna, ATypedNoteAndMarkAreStoredAndTheMarkedTotalFollows)
     frmAvoimet* ikkuna = avaa();
     QTableView* grid = ikkuna->grd();
     grid->model()->setData(grid->model()->index(0, 10), QStringLiteral("soitettu"));
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT muistio FROM Ostolaskut")), QStringList{"soitettu"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT muistio FROM Ostolaskut")),
+              QStringList{"soitettu"});
 
     // A mark still being typed is written when a menu that acts on the ledger opens.
     ikkuna->show();
@@ -147,15 +156,17 @@ TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)
     EXPECT_TRUE(prompts.messages.isEmpty());
     grid->setCurrentIndex(grid->model()->index(1, 0));
     korjaa->trigger();
-    EXPECT_EQ(prompts.messageTexts(),
-              QStringList{"Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa valitsemalla "
-                          "Ikkuna|Kaikki reskontratapahtumat."});
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        QStringList{"Ostolasku ei ole enää täysin avoin. En voi korjata tätä kautta. Korjaa tarvittaessa valitsemalla "
+                    "Ikkuna|Kaikki reskontratapahtumat."});
 }
 
 TEST_F(Ikkuna, FindNextOfAMarkedRowWrapsToTheTop)
 {
     for (int i = 1; i <= 4; ++i)
-        avoin(QString::number(i), 1, QDate(2024, 1, i), {{QStringLiteral("Maksuehdotus"), i == 2 ? QVariant(QStringLiteral("x")) : QVariant()}});
+        avoin(QString::number(i), 1, QDate(2024, 1, i),
+              {{QStringLiteral("Maksuehdotus"), i == 2 ? QVariant(QStringLiteral("x")) : QVariant()}});
     frmAvoimet* ikkuna = avaa();
     QTableView* grid = ikkuna->grd();
     grid->setCurrentIndex(grid->model()->index(3, 0));
@@ -172,15 +183,17 @@ TEST_F(Ikkuna, StoredQueriesNameTheirItemsAndTheOthersWaitUndefined)
     writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely41.oma"), "txtOtsikko = Liikaa\r\n");
     frmAvoimet* ikkuna = avaa();
     EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_1"))->text(), QStringLiteral(" 1 - Ostot myyjiltä"));
-    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_2"))->text(), QStringLiteral("Kysely  2 (määrittämättä)"));
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_2"))->text(),
+              QStringLiteral("Kysely  2 (määrittämättä)"));
     EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_40"))->text(), QStringLiteral(" 40 - Viimeinen"));
     EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuValmiitKyselyt_41")), nullptr);
 }
 
 TEST_F(Ikkuna, ColumnWidthsAreReadBackAndANarrowMarkColumnWidens)
 {
-    writeBytes(gYrityksenHakemisto + QStringLiteral("saralavo.oma"),
-               "LEVEYS1 = 3000\r\nN\xc4KYY1 = 0\r\nLEVEYS2 = 900\r\nN\xc4KYY2 = -1\r\nLEVEYS11 = 30\r\nN\xc4KYY11 = 0\r\n");
+    writeBytes(
+        gYrityksenHakemisto + QStringLiteral("saralavo.oma"),
+        "LEVEYS1 = 3000\r\nN\xc4KYY1 = 0\r\nLEVEYS2 = 900\r\nN\xc4KYY2 = -1\r\nLEVEYS11 = 30\r\nN\xc4KYY11 = 0\r\n");
     frmAvoimet* ikkuna = avaa();
     ui::Grid grid(ikkuna->grd());
     EXPECT_NEAR(grid.columnWidth(1), 3000, 15);
@@ -190,7 +203,9 @@ TEST_F(Ikkuna, ColumnWidthsAreReadBackAndANarrowMarkColumnWidens)
     grid.setColumnWidth(3, 2500);
     frmAvoimet::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_NEAR(fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("saralavo.oma"), {}, QStringLiteral("LEVEYS3")).toDouble(), 2500, 15);
+    EXPECT_NEAR(
+        fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("saralavo.oma"), {}, QStringLiteral("LEVEYS3")).toDouble(),
+        2500, 15);
     EXPECT_EQ(gAvoimetRs, nullptr) << "the ledger is let go with its window";
 }
 
@@ -205,7 +220,8 @@ TEST_F(Ikkuna, TheOrderDialogOffersTheTableFieldsAndWritesTheChoice)
     EXPECT_EQ(kentat->currentText(), QStringLiteral("Eräpäivä"));
     kentat->setCurrentIndex(kentat->findText(QStringLiteral("Myyjän nimi")));
     jarjestys.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("avnayjar.oma")), QStringLiteral("Myyjän nimi"));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("avnayjar.oma")),
+              QStringLiteral("Myyjän nimi"));
     EXPECT_EQ(rivit(frmAvoimet::ladattu()->grd(), 1), (QStringList{"A", "B"}));
 }
 
@@ -286,8 +302,9 @@ TEST_F(Ikkuna, TheSearchDialogShowsWhatItFindsAndCancelChangesNothing)
 
 TEST_F(Ikkuna, TheResultWindowTogglesMarksAndGoesToTheSameInvoiceInAnotherOrder)
 {
-    avoin(QStringLiteral("C"), 150, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("150,00")},
-                                                         {QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
+    avoin(QStringLiteral("C"), 150, QDate(2024, 1, 1),
+          {{QStringLiteral("Maksuehdotus"), QStringLiteral("150,00")},
+           {QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
     avoin(QStringLiteral("A"), 10, QDate(2024, 1, 2), {{QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
     avoin(QStringLiteral("B"), 20, QDate(2024, 1, 3));
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("avnayjar.oma"), QStringLiteral("Myyjän nimi"));
@@ -301,10 +318,12 @@ TEST_F(Ikkuna, TheResultWindowTogglesMarksAndGoesToTheSameInvoiceInAnotherOrder)
 
     grid->setCurrentIndex(grid->model()->index(1, 0));
     Q_EMIT grid->doubleClicked(grid->currentIndex());
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                           QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
               QStringList{""});
     Q_EMIT grid->doubleClicked(grid->currentIndex());
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                           QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'C'")),
               QStringList{"x"});
 
     haetut->findChild<QPushButton*>(QStringLiteral("cmdSiirry"))->click();
@@ -332,8 +351,9 @@ TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
     EXPECT_TRUE(ikkuna->parentWidget()->isMaximized());
     QStringList valikot;
     for (QAction* valikko : kehys->menuBar()->actions()) valikot << valikko->text();
-    EXPECT_EQ(valikot, (QStringList{"&Tiedosto", "&Muokkaa", "Mää&ritä", "Mak&su", "T&ulosta", "Suosikit (&f)", "Työ&vaihe",
-                                    "&Yritys", "&Ikkuna", "&Ohje"}));
+    EXPECT_EQ(valikot,
+              (QStringList{"&Tiedosto", "&Muokkaa", "Mää&ritä", "Mak&su", "T&ulosta", "Suosikit (&f)", "Työ&vaihe",
+                           "&Yritys", "&Ikkuna", "&Ohje"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 
     frmMDI::pura();

@@ -45,21 +45,35 @@ protected:
     void kolmeLaskua()
     {
         const QDateTime paiva(QDate(2024, 1, 1), QTime());
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("10")}, {QStringLiteral("Tila"), QStringLiteral("1")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("Avoin")}, {QStringLiteral("Summa"), 100.0},
-               {QStringLiteral("Avoinna"), 100.0}, {QStringLiteral("Laskun pvm"), paiva}, {QStringLiteral("Eräpäivä"), paiva}});
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")}, {QStringLiteral("Tila"), QStringLiteral("4")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("Maksettu")}, {QStringLiteral("Summa"), 50.0},
-               {QStringLiteral("Laskun pvm"), paiva}, {QStringLiteral("Eräpäivä"), paiva}});
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")}, {QStringLiteral("Tila"), QStringLiteral("3")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("Maksettu")}, {QStringLiteral("Summa"), 50.0},
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("10")},
+               {QStringLiteral("Tila"), QStringLiteral("1")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("Avoin")},
+               {QStringLiteral("Summa"), 100.0},
+               {QStringLiteral("Avoinna"), 100.0},
+               {QStringLiteral("Laskun pvm"), paiva},
+               {QStringLiteral("Eräpäivä"), paiva}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")},
+               {QStringLiteral("Tila"), QStringLiteral("4")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("Maksettu")},
+               {QStringLiteral("Summa"), 50.0},
+               {QStringLiteral("Laskun pvm"), paiva},
+               {QStringLiteral("Eräpäivä"), paiva}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")},
+               {QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("Maksettu")},
+               {QStringLiteral("Summa"), 50.0},
                {QStringLiteral("Laskun pvm"), paiva}});
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")}, {QStringLiteral("Tila"), QStringLiteral("1")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("Vanha")}, {QStringLiteral("Summa"), 7.0},
-               {QStringLiteral("Avoinna"), 7.0}, {QStringLiteral("Myyjän tili"), tili}, {QStringLiteral("Eräpäivä"), paiva}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+               {QStringLiteral("Tila"), QStringLiteral("1")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("Vanha")},
+               {QStringLiteral("Summa"), 7.0},
+               {QStringLiteral("Avoinna"), 7.0},
+               {QStringLiteral("Myyjän tili"), tili},
+               {QStringLiteral("Eräpäivä"), paiva}});
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         for (const char* tunniste : {"1", "1", "2"})
-            kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, 1)"), {QString::fromLatin1(tunniste)});
+            kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, 1)"),
+                          {QString::fromLatin1(tunniste)});
     }
 
     frmKaikki* avaa()
@@ -72,8 +86,14 @@ protected:
     }
 
     QAbstractItemModel* malli() const { return ikkuna->grd()->model(); }
-    int sarakeNimella(const char* kentta) const { return int(ostolaskut::kenttienNimet().indexOf(QString::fromUtf8(kentta))); }
-    QString solu(int rivi, const char* kentta) const { return malli()->index(rivi, sarakeNimella(kentta)).data().toString(); }
+    int sarakeNimella(const char* kentta) const
+    {
+        return int(ostolaskut::kenttienNimet().indexOf(QString::fromUtf8(kentta)));
+    }
+    QString solu(int rivi, const char* kentta) const
+    {
+        return malli()->index(rivi, sarakeNimella(kentta)).data().toString();
+    }
     QStringList sarakkeessa(const char* kentta) const
     {
         QStringList arvot;
@@ -94,8 +114,9 @@ protected:
     }
     QStringList kirjanpito(const char* kentat)
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
     }
     QStringList viennit()
     {
@@ -122,8 +143,9 @@ TEST_F(Kaikki, ListsEveryRowNewestInvoiceFirstInEveryFieldAndStoresEdits)
     EXPECT_TRUE(kirjoita(1, "muistio", QStringLiteral("historia")));
     EXPECT_TRUE(kirjoita(4, "Myyjän nimi", QStringLiteral("Uusi")));
     // The new row has no ledger-entry id: nothing is filled in for it.
-    EXPECT_EQ(kirjanpito("[Myyjän nimi], muistio, Tila"), (QStringList{"Uusi|<null>|<null>", "Avoin|<null>|1", "Maksettu|historia|4",
-                                                                      "Maksettu|<null>|3", "Vanha|<null>|1"}));
+    EXPECT_EQ(kirjanpito("[Myyjän nimi], muistio, Tila"),
+              (QStringList{"Uusi|<null>|<null>", "Avoin|<null>|1", "Maksettu|historia|4", "Maksettu|<null>|3",
+                           "Vanha|<null>|1"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -134,7 +156,8 @@ TEST_F(Kaikki, GridRulesAskAboutAnInvalidIbanStoreAnEmptiedDateAsNullAndRepeatTh
     const QString huono = QStringLiteral("FI00 1234");
     EXPECT_FALSE(kirjoita(0, "IBAN", huono));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("IBAN-tilinumerossa FI00 1234 voi olla näppäilyvirhe. Jatketaanko silti?"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("IBAN-tilinumerossa FI00 1234 voi olla näppäilyvirhe. Jatketaanko silti?"));
     EXPECT_EQ(prompts.messages[0].flags, ui::vbYesNo | ui::vbDefaultButton2);
     prompts.answer(ui::vbYes);
     EXPECT_TRUE(kirjoita(1, "IBAN", huono));
@@ -166,7 +189,8 @@ TEST_F(Kaikki, EnterAndRightWrapAndTheDeleteKeyAsksBeforeDeletingTheSelectedRows
     EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(2, 0));
 
     ikkuna->grd()->selectRow(1);
-    ikkuna->grd()->selectionModel()->select(malli()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Haluatko poistaa rivin?"));
@@ -239,7 +263,8 @@ TEST_F(Kaikki, SortsThroughTheOrderDialog)
 TEST_F(Kaikki, FindsMissingDatesFillsIbansAndComparesAccountsFromTheMenu)
 {
     kolmeLaskua();
-    lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("0")}, {QStringLiteral("Myyjän tili"), tili},
+    lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("0")},
+           {QStringLiteral("Myyjän tili"), tili},
            {QStringLiteral("IBAN"), QStringLiteral("FI49 5000 0120 2533 29")}});
     avaa();
     seiso(3, 4);
@@ -267,7 +292,8 @@ TEST_F(Kaikki, FindsMissingDatesFillsIbansAndComparesAccountsFromTheMenu)
     asetaTiedostonNayttaja([&](const QString& tiedosto) { naytetyt << tiedosto; });
     valitse("mnuVertaaSuomitiliIBAN");
     EXPECT_EQ(naytetyt, QStringList{gYrityksenHakemisto + QStringLiteral("~veriba2.tmp")});
-    EXPECT_EQ(databaseRows(gYrityksenHakemisto + QStringLiteral("~veriban.tmp"), QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut")),
+    EXPECT_EQ(databaseRows(gYrityksenHakemisto + QStringLiteral("~veriban.tmp"),
+                           QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut")),
               QStringList{"0"});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -320,7 +346,8 @@ TEST_F(Kaikki, AReloadOfTheOpenItemsClosesItAndItComesBackAtTheRowOrTheLastRow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmKaikki::ladattu(), nullptr);
 
-    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = '1' OR Tila = '4'"));
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = '1' OR Tila = '4'"));
     NaytaFrmKaikki({3, 6});
     ikkuna = frmKaikki::ladattu();
     ASSERT_NE(ikkuna, nullptr);

@@ -5,9 +5,9 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/ostolaskuntallennus.h"
-#include "support/modal.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/vb/datetime.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,12 +59,14 @@ protected:
 
     QStringList tallennetut() const
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, [Myyjän nimi], Summa, Eräpäivä, Tositenumero "
-                                                                "FROM Ostolaskut ORDER BY Reskontratunniste"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Laskuntunniste, [Myyjän nimi], Summa, Eräpäivä, Tositenumero "
+                                           "FROM Ostolaskut ORDER BY Reskontratunniste"));
     }
     QStringList tallennetutRivit() const
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Laskuntunniste, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
     }
 };
 
@@ -79,8 +81,9 @@ TEST_F(Tallennusnapit, AnInvoiceWithTemplatePostingsIsSavedAndTheWindowClearedFo
     uusiLasku();
     paina("cmdTallennaJatka_0");
     EXPECT_EQ(tallennetut(), QStringList{QStringLiteral("2|Myyjä Oy|124|31.1.2025|1")});
-    EXPECT_EQ(tallennetutRivit(), (QStringList{QStringLiteral("2|****|2871|124"), QStringLiteral("2|4000|****|100"),
-                                               QStringLiteral("2|2939|<null>|24")}));
+    EXPECT_EQ(tallennetutRivit(),
+              (QStringList{QStringLiteral("2|****|2871|124"), QStringLiteral("2|4000|****|100"),
+                           QStringLiteral("2|2939|<null>|24")}));
     EXPECT_TRUE(ruutu("txtMyyjanNimi")->text().isEmpty());
     EXPECT_EQ(ruutu("txtTositenumero")->text(), QStringLiteral("2"));
     EXPECT_EQ(ikkuna()->seuraavaLaskuntunniste(), QStringLiteral("2"));
@@ -106,7 +109,8 @@ TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
         QString viesti;
     };
     const Tapaus tapaukset[] = {
-        {[] { kirjoita("txtLaskunPvm", QStringLiteral("x")); }, QStringLiteral("Anna laskun päivämäärä tunnistettavassa muodossa!")},
+        {[] { kirjoita("txtLaskunPvm", QStringLiteral("x")); },
+         QStringLiteral("Anna laskun päivämäärä tunnistettavassa muodossa!")},
         {[] { kirjoita("txtSumma", QStringLiteral(" ")); }, QStringLiteral("Laskun summaa ei ole syötetty.")},
         {[] { kirjoita("txtViitenumero", {}); },
          QStringLiteral("Viitenumeroa ei ole syötetty, vaikka viestin tyypiksi on valittu 1 = viite")},
@@ -124,10 +128,12 @@ TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
     perus({QStringLiteral("chkVaadiTiliointi = 1")});
     uusiLasku();
     paina("cmdTallennaJatka_0");
-    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallentaa.\n\n(")));
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(
+        QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallentaa.\n\n(")));
     EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 1);
     paina("cmdTallennaPoistu");
-    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallettaa.")));
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(
+        QStringLiteral("Tiliöinnissä debet- tai kredit-eroa. En voi tallettaa.")));
     EXPECT_TRUE(tallennetut().isEmpty());
 }
 
@@ -205,5 +211,6 @@ TEST_F(Tallennusnapit, AShownMessageSkipsTheNextCheckOfTheReferenceOnce)
         ruutu("txtKassaErapaiva")->setFocus();
     };
     for (int kerta = 0; kerta < 3; ++kerta) poistu();
-    EXPECT_EQ(prompts.messageTexts(), (QStringList(2, QStringLiteral("Suomalaisen viitenumeron 124 tarkistemerkki ei täsmää."))));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList(2, QStringLiteral("Suomalaisen viitenumeron 124 tarkistemerkki ei täsmää."))));
 }

@@ -4,9 +4,9 @@
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmlisaaostolasku.h"
-#include "ledger/tiliointi_ikkunat.h"
 #include "ledger/frmmaaritavaluutanpaikka.h"
 #include "ledger/frmmaaritaviestintyyppi.h"
+#include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/window_helpers.h"
 #include "register/koastuote.h"
 
@@ -51,7 +51,8 @@ protected:
     {
         NaytaAvoimetLaskut();
         frmAvoimet* ikkuna = frmAvoimet::ladattu();
-        if (ikkuna->grd()->model()->rowCount() > rivi) ikkuna->grd()->setCurrentIndex(ikkuna->grd()->model()->index(rivi, 1));
+        if (ikkuna->grd()->model()->rowCount() > rivi)
+            ikkuna->grd()->setCurrentIndex(ikkuna->grd()->model()->index(rivi, 1));
         return ikkuna;
     }
 
@@ -114,14 +115,18 @@ protected:
                {QStringLiteral("IBAN"), QStringLiteral("FI37 1234 5600 0000 85")},
                {QStringLiteral("Maakoodi"), QStringLiteral("FI")}});
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        const QString lisays = QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, "
-                                              "Selite2, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        kanta.execute(lisays, {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Tarvikkeet"),
-                               QVariant(), QStringLiteral("4000"), QStringLiteral("****"), 995.56});
-        kanta.execute(lisays, {QStringLiteral("1"), QVariant(), QVariant(), QStringLiteral("Tarvikkeet"), QVariant(),
-                               QStringLiteral("****"), QStringLiteral("2870"), 1234.5});
-        kanta.execute(lisays, {QStringLiteral("2"), QVariant(), QVariant(), QStringLiteral("Muu"), QVariant(),
-                               QStringLiteral("4000"), QStringLiteral("****"), 1.0});
+        const QString lisays = QStringLiteral(
+            "INSERT INTO Tiliöintirivit (Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, "
+            "Selite2, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        kanta.execute(lisays,
+                      {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Tarvikkeet"),
+                       QVariant(), QStringLiteral("4000"), QStringLiteral("****"), 995.56});
+        kanta.execute(lisays,
+                      {QStringLiteral("1"), QVariant(), QVariant(), QStringLiteral("Tarvikkeet"), QVariant(),
+                       QStringLiteral("****"), QStringLiteral("2870"), 1234.5});
+        kanta.execute(lisays,
+                      {QStringLiteral("2"), QVariant(), QVariant(), QStringLiteral("Muu"), QVariant(),
+                       QStringLiteral("4000"), QStringLiteral("****"), 1.0});
     }
 };
 
@@ -131,7 +136,8 @@ TEST_F(Syotto, ANewInvoiceOpensBesideTheNarrowedFrameWithFreeIdsAndTheNextVouche
 {
     avoin(QStringLiteral("A"), 10, QDate(2025, 1, 1), {{QStringLiteral("Tositenumero"), QStringLiteral("17")}});
     writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "optLaskTosnoSuurinPlus1 = True\r\n");
-    writeBytes(gYrityksenHakemisto + QStringLiteral("viestyyp.oma"), "lstViestinTyyppi = 3 = 60 merkin pituinen vapaa viesti\r\n");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("viestyyp.oma"),
+               "lstViestinTyyppi = 3 = 60 merkin pituinen vapaa viesti\r\n");
     frmAvoimet* lista = avoimet();
     QWidget* kehys = lista->window();
     kehys->showMaximized();
@@ -148,7 +154,8 @@ TEST_F(Syotto, ANewInvoiceOpensBesideTheNarrowedFrameWithFreeIdsAndTheNextVouche
     EXPECT_FALSE(ohjain(QStringLiteral("txtTositenumero"))->isEnabled());
     EXPECT_EQ(teksti(QStringLiteral("lstViestinTyyppi")), QStringLiteral("3 = 60 merkin pituinen vapaa viesti"));
     EXPECT_TRUE(ohjain(QStringLiteral("txtViesti"))->isVisibleTo(ikkuna));
-    for (const QString& nappi : {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
+    for (const QString& nappi :
+         {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
         EXPECT_TRUE(ohjain(nappi)->isVisible()) << nappi.toStdString();
     EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 0);
 
@@ -184,17 +191,26 @@ TEST_F(Syotto, AnEditLoadsEveryFieldAndThePostingsWithTheFrameHidden)
     EXPECT_TRUE(gKorjaustila);
     EXPECT_FALSE(gVainTiliointi);
     EXPECT_FALSE(lista->window()->isVisible());
-    for (const QString& nappi : {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
+    for (const QString& nappi :
+         {QStringLiteral("cmdTallennaJatka_0"), QStringLiteral("cmdTallennaJatka_1"), QStringLiteral("cmdTyhjenna")})
         EXPECT_FALSE(ohjain(nappi)->isVisible()) << nappi.toStdString();
     const QList<QPair<QString, QString>> odotetut{
-        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Myyjä Oy")}, {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1002")},
-        {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},     {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
-        {QStringLiteral("txtLaskunPvm"), QStringLiteral("31.1.2025")}, {QStringLiteral("txtErapaiva"), QStringLiteral("15.2.2025")},
-        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")}, {QStringLiteral("txtSumma"), QStringLiteral("1 234,50")},
-        {QStringLiteral("txtKassaSumma"), QStringLiteral("1 209,81")}, {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},
-        {QStringLiteral("txtKalePros"), QStringLiteral("2,00")},      {QStringLiteral("txtSummaValuutassa"), QStringLiteral("1 234,50")},
-        {QStringLiteral("txtTositenumero"), QStringLiteral("41")},    {QStringLiteral("txtViesti"), QStringLiteral("Vapaa viesti")},
-        {QStringLiteral("txtBIC"), QString()},                         {QStringLiteral("txtMaakoodi"), QStringLiteral("FI")},
+        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Myyjä Oy")},
+        {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1002")},
+        {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},
+        {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
+        {QStringLiteral("txtLaskunPvm"), QStringLiteral("31.1.2025")},
+        {QStringLiteral("txtErapaiva"), QStringLiteral("15.2.2025")},
+        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")},
+        {QStringLiteral("txtSumma"), QStringLiteral("1 234,50")},
+        {QStringLiteral("txtKassaSumma"), QStringLiteral("1 209,81")},
+        {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},
+        {QStringLiteral("txtKalePros"), QStringLiteral("2,00")},
+        {QStringLiteral("txtSummaValuutassa"), QStringLiteral("1 234,50")},
+        {QStringLiteral("txtTositenumero"), QStringLiteral("41")},
+        {QStringLiteral("txtViesti"), QStringLiteral("Vapaa viesti")},
+        {QStringLiteral("txtBIC"), QString()},
+        {QStringLiteral("txtMaakoodi"), QStringLiteral("FI")},
         {QStringLiteral("lstViestinTyyppi"), QStringLiteral("5 = 70 merkin pituinen vapaa viesti")},
     };
     for (const auto& [nimi, arvo] : odotetut) EXPECT_EQ(teksti(nimi), arvo) << nimi.toStdString();
@@ -240,9 +256,11 @@ TEST_F(Syotto, PostingsOnlyLocksTheInvoiceAndOpensOnThePostings)
     EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 1);
     EXPECT_FALSE(lista->window()->isVisible());
     QWidget* sivu = ikkuna->valilehdet()->widget(0);
-    for (QLineEdit* laatikko : sivu->findChildren<QLineEdit*>()) EXPECT_FALSE(laatikko->isEnabled()) << laatikko->objectName().toStdString();
-    for (const QString& nimi : {QStringLiteral("txtViesti"), QStringLiteral("lstViestinTyyppi"), QStringLiteral("cmdHaeNimella"),
-                                QStringLiteral("cmdHaeNumerolla"), QStringLiteral("cmdLueViivakoodi"), QStringLiteral("cmdTallennaMyyja")})
+    for (QLineEdit* laatikko : sivu->findChildren<QLineEdit*>())
+        EXPECT_FALSE(laatikko->isEnabled()) << laatikko->objectName().toStdString();
+    for (const QString& nimi :
+         {QStringLiteral("txtViesti"), QStringLiteral("lstViestinTyyppi"), QStringLiteral("cmdHaeNimella"),
+          QStringLiteral("cmdHaeNumerolla"), QStringLiteral("cmdLueViivakoodi"), QStringLiteral("cmdTallennaMyyja")})
         EXPECT_FALSE(ohjain(nimi)->isEnabled()) << nimi.toStdString();
     EXPECT_TRUE(ohjain(QStringLiteral("cmdPaivitaMyyja"))->isEnabled());
     EXPECT_EQ(tyorivit().size(), 2);
@@ -267,7 +285,8 @@ TEST_F(Syotto, TheCurrencyOptionMovesTheCurrencyRowsUnderTheDueDate)
     avoimet();
     for (const bool ennenSummaa : {false, true}) {
         frmMaaritaValuutanPaikka dialogi;
-        EXPECT_TRUE(dialogi.findChild<QRadioButton*>(QStringLiteral("optAlimpina"))->isChecked()) << "the default, then as stored";
+        EXPECT_TRUE(dialogi.findChild<QRadioButton*>(QStringLiteral("optAlimpina"))->isChecked())
+            << "the default, then as stored";
         dialogi.findChild<QRadioButton*>(QStringLiteral("optEnnenSummaa"))->setChecked(ennenSummaa);
         dialogi.findChild<QRadioButton*>(QStringLiteral("optAlimpina"))->setChecked(!ennenSummaa);
         QTest::mouseClick(dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
@@ -277,8 +296,9 @@ TEST_F(Syotto, TheCurrencyOptionMovesTheCurrencyRowsUnderTheDueDate)
         QWidget* laatikko = ohjain(QStringLiteral("txtMyyjanNimi"));
         QStringList jarjestys;
         for (int i = 0; i < 12; ++i, laatikko = laatikko->nextInFocusChain()) jarjestys << laatikko->objectName();
-        const QStringList odotettu = ennenSummaa ? QStringList{QStringLiteral("txtValuutta"), QStringLiteral("txtSummaValuutassa")}
-                                                 : QStringList{QStringLiteral("txtSumma"), QStringLiteral("txtKalePros")};
+        const QStringList odotettu = ennenSummaa
+            ? QStringList{QStringLiteral("txtValuutta"), QStringLiteral("txtSummaValuutassa")}
+            : QStringList{QStringLiteral("txtSumma"), QStringLiteral("txtKalePros")};
         EXPECT_EQ(jarjestys.mid(10), odotettu);
         const int erapaiva = ohjain(QStringLiteral("txtErapaiva"))->y();
         const int valuutta = ohjain(QStringLiteral("txtValuutta"))->y();
@@ -333,7 +353,8 @@ TEST_F(Syotto, ClearingEmptiesTheBoxesAndPostingsButKeepsTheIdCounters)
     avoimet();
     frmLisaaOstolasku::avaa(Tila::Uusi);
     frmLisaaOstolasku* ikkuna = syotto();
-    for (QLineEdit* laatikko : ikkuna->valilehdet()->widget(0)->findChildren<QLineEdit*>()) laatikko->setText(QStringLiteral("x"));
+    for (QLineEdit* laatikko : ikkuna->valilehdet()->widget(0)->findChildren<QLineEdit*>())
+        laatikko->setText(QStringLiteral("x"));
     ohjain<QPlainTextEdit>(QStringLiteral("txtViesti"))->setPlainText(QStringLiteral("y"));
     ohjain<QComboBox>(QStringLiteral("lstViestinTyyppi"))->setCurrentIndex(3);
     ikkuna->tiliointi().lisaaRivit({{QVariant(), QVariant(), QStringLiteral("s"), QVariant(), QStringLiteral("4000"),
@@ -395,7 +416,8 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
     ikkuna->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
     auto fokuksessa = [](const char* nimi) {
-        (void)QTest::qWaitFor([nimi] { return QApplication::focusWidget()->objectName() == QLatin1String(nimi); }, 2000);
+        (void)QTest::qWaitFor([nimi] { return QApplication::focusWidget()->objectName() == QLatin1String(nimi); },
+                              2000);
         return QApplication::focusWidget()->objectName().toStdString();
     };
     QWidget* nimi = ohjain(QStringLiteral("txtMyyjanNimi"));
@@ -426,9 +448,12 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
 TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
 {
     writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "cboVakioviiteKentassa = Vapaa2\r\n");
-    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("Numero"), QStringLiteral("1001")},
-             {QStringLiteral("Tili"), QStringLiteral("123456-785")}, {QStringLiteral("Oletusselostus"), QStringLiteral("Tarvikkeet")},
-             {QStringLiteral("Vapaa1"), QStringLiteral("7 pv 2 %, 30 pv netto")}, {QStringLiteral("Vapaa2"), QString()}},
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")},
+             {QStringLiteral("Numero"), QStringLiteral("1001")},
+             {QStringLiteral("Tili"), QStringLiteral("123456-785")},
+             {QStringLiteral("Oletusselostus"), QStringLiteral("Tarvikkeet")},
+             {QStringLiteral("Vapaa1"), QStringLiteral("7 pv 2 %, 30 pv netto")},
+             {QStringLiteral("Vapaa2"), QString()}},
             {{QStringLiteral("Nimi"), QStringLiteral("A*B Oy")}, {QStringLiteral("Numero"), QStringLiteral("1002")}}});
     avoimet();
     frmLisaaOstolasku::avaa(Tila::Uusi);
@@ -443,11 +468,16 @@ TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
     QTest::keyClick(nimi, Qt::Key_Return);
 
     const QList<QPair<QString, QString>> odotetut{
-        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1001")},
-        {QStringLiteral("txtTili"), QStringLiteral("123456-785")},    {QStringLiteral("txtSelostus"), QStringLiteral("Tarvikkeet")},
-        {QStringLiteral("txtErapaiva"), QStringLiteral("2.3.2025")},  {QStringLiteral("txtKalePros"), QStringLiteral("2")},
-        {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},     {QStringLiteral("txtKassaSumma"), QStringLiteral("1209,81")},
-        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")}, {QStringLiteral("txtViitenumero"), QString()},
+        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Tukku Oy")},
+        {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1001")},
+        {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
+        {QStringLiteral("txtSelostus"), QStringLiteral("Tarvikkeet")},
+        {QStringLiteral("txtErapaiva"), QStringLiteral("2.3.2025")},
+        {QStringLiteral("txtKalePros"), QStringLiteral("2")},
+        {QStringLiteral("txtKassaAle"), QStringLiteral("24,69")},
+        {QStringLiteral("txtKassaSumma"), QStringLiteral("1209,81")},
+        {QStringLiteral("txtKassaErapaiva"), QStringLiteral("7.2.2025")},
+        {QStringLiteral("txtViitenumero"), QString()},
     };
     for (const auto& [laatikko, arvo] : odotetut) EXPECT_EQ(teksti(laatikko), arvo) << laatikko.toStdString();
     EXPECT_FALSE(ohjain(QStringLiteral("pnlHakutulos"))->isVisible());
@@ -494,7 +524,8 @@ TEST_F(Syotto, ManyHitsAreChosenWithCtrlLetters)
 
 TEST_F(Syotto, TheNumberSearchKeepsATypedDueDateAndTheDiscountBoxesComputeEachOther)
 {
-    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")}, {QStringLiteral("Numero"), QStringLiteral("1001")},
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku Oy")},
+             {QStringLiteral("Numero"), QStringLiteral("1001")},
              {QStringLiteral("Vapaa1"), QStringLiteral("30 pv netto")}}});
     avoimet();
     frmLisaaOstolasku::avaa(Tila::Uusi);
@@ -519,19 +550,26 @@ TEST_F(Syotto, TheNumberSearchKeepsATypedDueDateAndTheDiscountBoxesComputeEachOt
 
 TEST_F(Syotto, TheBarcodeFillsTheInvoiceAndFindsTheSellerByIban)
 {
-    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Pankkimyyjä")}, {QStringLiteral("Numero"), QStringLiteral("1005")},
-             {QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("Pankki"), QStringLiteral("Nordea")}}});
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Pankkimyyjä")},
+             {QStringLiteral("Numero"), QStringLiteral("1005")},
+             {QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+             {QStringLiteral("Pankki"), QStringLiteral("Nordea")}}});
     avoimet();
     frmLisaaOstolasku::avaa(Tila::Uusi);
     syotto()->valilehdet()->setCurrentIndex(1);
-    prompts.answerInput(QStringLiteral("105") + QStringLiteral("4") + QStringLiteral("2112345600000785") + QStringLiteral("00123450")
-                        + QStringLiteral("000") + QStringLiteral("00000000000000000013") + QStringLiteral("250315"));
+    prompts.answerInput(QStringLiteral("105") + QStringLiteral("4") + QStringLiteral("2112345600000785")
+                        + QStringLiteral("00123450") + QStringLiteral("000") + QStringLiteral("00000000000000000013")
+                        + QStringLiteral("250315"));
     QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdLueViivakoodi")), Qt::LeftButton);
     const QList<QPair<QString, QString>> odotetut{
-        {QStringLiteral("txtSumma"), QStringLiteral("1234,50")},     {QStringLiteral("txtViitenumero"), QStringLiteral("13")},
-        {QStringLiteral("txtIBAN"), QStringLiteral("FI21 1234 5600 0007 85")}, {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
-        {QStringLiteral("txtErapaiva"), QStringLiteral("15.3.2025")}, {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Pankkimyyjä")},
-        {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1005")},  {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},
+        {QStringLiteral("txtSumma"), QStringLiteral("1234,50")},
+        {QStringLiteral("txtViitenumero"), QStringLiteral("13")},
+        {QStringLiteral("txtIBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+        {QStringLiteral("txtTili"), QStringLiteral("123456-785")},
+        {QStringLiteral("txtErapaiva"), QStringLiteral("15.3.2025")},
+        {QStringLiteral("txtMyyjanNimi"), QStringLiteral("Pankkimyyjä")},
+        {QStringLiteral("txtMyyjanNumero"), QStringLiteral("1005")},
+        {QStringLiteral("txtPankki"), QStringLiteral("Nordea")},
     };
     for (const auto& [laatikko, arvo] : odotetut) EXPECT_EQ(teksti(laatikko), arvo) << laatikko.toStdString();
     EXPECT_FALSE(teksti(QStringLiteral("txtBIC")).isEmpty());
@@ -548,9 +586,11 @@ TEST_F(Syotto, TheSellerButtonsRefuseWhatCannotBeStored)
     ohjain<QLineEdit>(QStringLiteral("txtMyyjanNumero"))->clear();
     QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdPaivitaMyyja")), Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 3);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tekstikentässä on jo myyjänumero. Tämä ei liene uusi myyjä. En tallenna."));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tekstikentässä on jo myyjänumero. Tämä ei liene uusi myyjä. En tallenna."));
     EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("Myyjänumeroa ei löydy kortistosta.")));
-    EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Tekstikentässä ei ole myyjänumeroa. En voi etsiä kortistosta."));
+    EXPECT_EQ(prompts.messages[2].text,
+              QStringLiteral("Tekstikentässä ei ole myyjänumeroa. En voi etsiä kortistosta."));
 }
 
 TEST_F(Syotto, AccountIbanAndBankAreDerivedAfterTheirQuestions)

@@ -16,24 +16,40 @@ protected:
     void kaksiEraa()
     {
         const auto paiva = [](int d) { return QDateTime(QDate(2024, 1, d), QTime()); };
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")}, {QStringLiteral("Tila"), QStringLiteral("4")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("A")}, {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
-               {QStringLiteral("Maksueränumero"), QStringLiteral("1")}, {QStringLiteral("Suorituspäivä"), paiva(5)},
-               {QStringLiteral("Summa"), 100.0}, {QStringLiteral("Avoinna"), 60.0}, {QStringLiteral("Suoritus"), 40.0}});
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")}, {QStringLiteral("Tila"), QStringLiteral("3")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("A")}, {QStringLiteral("Monesko suoritus"), QStringLiteral("2")},
-               {QStringLiteral("Maksueränumero"), QStringLiteral("2")}, {QStringLiteral("Suorituspäivä"), paiva(6)},
-               {QStringLiteral("Summa"), 100.0}, {QStringLiteral("Avoinna"), 0.0}, {QStringLiteral("Suoritus"), 60.0}});
-        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")}, {QStringLiteral("Tila"), QStringLiteral("3")},
-               {QStringLiteral("Myyjän nimi"), QStringLiteral("B")}, {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
-               {QStringLiteral("Maksueränumero"), QStringLiteral("2")}, {QStringLiteral("Suorituspäivä"), paiva(6)},
-               {QStringLiteral("Summa"), 20.0}, {QStringLiteral("Avoinna"), 0.0}, {QStringLiteral("Suoritus"), 20.0}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+               {QStringLiteral("Tila"), QStringLiteral("4")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("A")},
+               {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+               {QStringLiteral("Maksueränumero"), QStringLiteral("1")},
+               {QStringLiteral("Suorituspäivä"), paiva(5)},
+               {QStringLiteral("Summa"), 100.0},
+               {QStringLiteral("Avoinna"), 60.0},
+               {QStringLiteral("Suoritus"), 40.0}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+               {QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("A")},
+               {QStringLiteral("Monesko suoritus"), QStringLiteral("2")},
+               {QStringLiteral("Maksueränumero"), QStringLiteral("2")},
+               {QStringLiteral("Suorituspäivä"), paiva(6)},
+               {QStringLiteral("Summa"), 100.0},
+               {QStringLiteral("Avoinna"), 0.0},
+               {QStringLiteral("Suoritus"), 60.0}});
+        lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("2")},
+               {QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("B")},
+               {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+               {QStringLiteral("Maksueränumero"), QStringLiteral("2")},
+               {QStringLiteral("Suorituspäivä"), paiva(6)},
+               {QStringLiteral("Summa"), 20.0},
+               {QStringLiteral("Avoinna"), 0.0},
+               {QStringLiteral("Suoritus"), 20.0}});
     }
 
     QStringList kirjanpito()
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste, Tila, Avoinna FROM Ostolaskut "
-                                                                "ORDER BY Val(Reskontratunniste)"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Reskontratunniste, Tila, Avoinna FROM Ostolaskut "
+                                           "ORDER BY Val(Reskontratunniste)"));
     }
 };
 
@@ -44,8 +60,9 @@ TEST_F(PeruutusIkkunat, TheSinglePaymentDialogListsTheLatestPaymentsAndTakesTheC
     kaksiEraa();
     frmPeruutaMaksu dialogi;
     EXPECT_EQ(dialogi.windowTitle(), QStringLiteral("Maksun palauttaminen avoimeksi"));
-    EXPECT_TRUE(dialogi.findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith(
-        QStringLiteral("Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksun.")));
+    EXPECT_TRUE(dialogi.findChild<QLabel*>(QStringLiteral("Label1"))
+                    ->text()
+                    .startsWith(QStringLiteral("Tällä toiminnolla voit palauttaa avoimeksi haluamasi maksun.")));
     const QAbstractItemModel* malli = dialogi.grd()->model();
     ASSERT_EQ(malli->rowCount(), 2) << "no history rows";
     EXPECT_EQ(malli->columnCount(), 7);
@@ -68,8 +85,9 @@ TEST_F(PeruutusIkkunat, TheBatchDialogOffersOnlyBatchesNotPaidAgainAndTakesOneBa
     kaksiEraa();
     frmPeruutaMaksuera dialogi;
     EXPECT_EQ(dialogi.windowTitle(), QStringLiteral("Maksuerän palauttaminen avoimeksi"));
-    EXPECT_TRUE(dialogi.findChild<QLabel*>(QStringLiteral("Label1"))->text().endsWith(
-        QStringLiteral("joka sisältää osittainmaksetun laskun keskimmäisiä osasuorituksia.")));
+    EXPECT_TRUE(dialogi.findChild<QLabel*>(QStringLiteral("Label1"))
+                    ->text()
+                    .endsWith(QStringLiteral("joka sisältää osittainmaksetun laskun keskimmäisiä osasuorituksia.")));
     auto* erat = dialogi.findChild<QComboBox*>(QStringLiteral("lstMaksuerat"));
     ASSERT_EQ(erat->count(), 1);
     EXPECT_EQ(erat->currentText(), QStringLiteral("2 / 6.1.2024"));
@@ -79,7 +97,8 @@ TEST_F(PeruutusIkkunat, TheBatchDialogOffersOnlyBatchesNotPaidAgainAndTakesOneBa
     EXPECT_EQ(kirjanpito(), (QStringList{"1|2|60", "3|1|20"}));
 
     frmPeruutaMaksuera uusi;
-    EXPECT_EQ(uusi.findChild<QComboBox*>(QStringLiteral("lstMaksuerat"))->currentText(), QStringLiteral("1 / 5.1.2024"));
+    EXPECT_EQ(uusi.findChild<QComboBox*>(QStringLiteral("lstMaksuerat"))->currentText(),
+              QStringLiteral("1 / 5.1.2024"));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -14,11 +14,16 @@ protected:
     {
         KirjanpitoTesti::SetUp();
         vb::setClock([] { return QDateTime(QDate(2024, 3, 15), QTime(12, 0)); });
-        lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2023, 12, 31), QTime())}});
-        lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 1), QTime())}});
+        lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2023, 12, 31), QTime())}});
+        lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 1), QTime())}});
     }
 
-    QStringList laskut() { return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut")); }
+    QStringList laskut()
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut"));
+    }
 
     void poista(frmPoistaMaksettuja& dialogi, const QString& paiva)
     {
@@ -43,8 +48,9 @@ TEST_F(PoistaMaksettuja, AsksForADateThenConfirmsWithNoPreselected)
     poista(dialogi, QStringLiteral(" 31.12.2023 "));
     const ui::Message vahvistus = prompts.messages.last();
     EXPECT_EQ(vahvistus.title, QStringLiteral("Vahvista poistaminen"));
-    EXPECT_EQ(vahvistus.text, QStringLiteral("HUOM! Jos poistat ostolaskuja, et saa niiltä osin enää tilastoja.\n\nPoistetaanko "
-                                             "kaikki laskut, jotka ovat tulleet maksetuiksi 31.12.2023 tai aiemmin?"));
+    EXPECT_EQ(vahvistus.text,
+              QStringLiteral("HUOM! Jos poistat ostolaskuja, et saa niiltä osin enää tilastoja.\n\nPoistetaanko "
+                             "kaikki laskut, jotka ovat tulleet maksetuiksi 31.12.2023 tai aiemmin?"));
     EXPECT_EQ(vahvistus.flags, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_EQ(laskut(), (QStringList{"1", "2"})) << "No deletes nothing";
     EXPECT_EQ(dialogi.result(), QDialog::Accepted);

@@ -5,8 +5,8 @@
 #include "core/asetukset.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmmaksulistapapasetukset.h"
-#include "platform/ui/form_state.h"
 #include "payments/lmp.h"
+#include "platform/ui/form_state.h"
 #include "platform/vb/datetime.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
@@ -56,14 +56,18 @@ protected:
     {
         const QDateTime kassa(QDate(2024, 2, 10), QTime());
         avoin(QStringLiteral("Äyräpää Oy"), 100, QDate(2024, 2, 20),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}, {QStringLiteral("Kassasumma"), 98.0},
-               {QStringLiteral("Kassapäivä"), kassa}, {QStringLiteral("Laskunnumero"), QStringLiteral("2024-117")},
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("Kassasumma"), 98.0},
+               {QStringLiteral("Kassapäivä"), kassa},
+               {QStringLiteral("Laskunnumero"), QStringLiteral("2024-117")},
                {QStringLiteral("Viitenumero"), QStringLiteral("RF18539007547034")},
                {QStringLiteral("IBAN"), QStringLiteral("FI2112345600000785")}});
         avoin(QStringLiteral("Ei merkitty"), 50, QDate(2024, 2, 21));
-        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22), {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
+        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22),
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
         avoin(QStringLiteral("Pikku Oy"), 0.40, QDate(2024, 2, 23),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}, {QStringLiteral("Kassasumma"), 0.39},
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("Kassasumma"), 0.39},
                {QStringLiteral("Kassapäivä"), kassa}});
         NaytaAvoimetLaskut();
     }
@@ -82,7 +86,10 @@ protected:
         return ikkuna->findChild<QPushButton*>(QString::fromUtf8(nimi));
     }
 
-    static int px(double twips) { return qRound(twips * QApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0); }
+    static int px(double twips)
+    {
+        return qRound(twips * QApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0);
+    }
 
     // Where column i of the grid begins, in the window's pixels.
     static int sarakkeenAlku(frmRuudulleMaksulista* ikkuna, int i)
@@ -137,8 +144,10 @@ TEST_F(RuutulistaTesti, TheCopyHasTheFieldNamesAsTitles)
     laskut();
     nappi(lista(), "cmdLeikepoydalle")->click();
     const QStringList rivit = clipboard.text().split(QStringLiteral("\r\n"));
-    EXPECT_EQ(rivit.first(), QStringLiteral("Reskontratunniste\tTositenumero\tMyyjä\tTavara\tLasku nro\tViitenumero\tIBAN\tBIC\t"
-                                           "Kassapäivä\tKassasumma\tSumma\tEräpäivä\tAvoinna\tMaksetaan\tAlennus\tYlikorko\tAvoimeksi"));
+    EXPECT_EQ(
+        rivit.first(),
+        QStringLiteral("Reskontratunniste\tTositenumero\tMyyjä\tTavara\tLasku nro\tViitenumero\tIBAN\tBIC\t"
+                       "Kassapäivä\tKassasumma\tSumma\tEräpäivä\tAvoinna\tMaksetaan\tAlennus\tYlikorko\tAvoimeksi"));
     EXPECT_TRUE(rivit.value(1).startsWith(QStringLiteral("1\t\tÄyräpää Oy\t")));
 }
 
@@ -157,8 +166,8 @@ TEST_F(RuutulistaTesti, AcceptingAsksThenRecordsAfterThePayingAccountReloadsAndC
     EXPECT_EQ(prompts.messageTexts(), QStringList(2, QStringLiteral("Tallennetaanko maksut?")));
     EXPECT_EQ(tilikysymykset, QStringList{QStringLiteral("tallennus/")}) << "every account is offered";
     EXPECT_EQ(ledger("Tila, Suoritus, Alennus, Avoinna"),
-              QStringList({QStringLiteral("3|98|2|0"), QStringLiteral("1|<null>|<null>|50"), QStringLiteral("2|40|0|60"),
-                           QStringLiteral("3|0.4|0|0")}));
+              QStringList({QStringLiteral("3|98|2|0"), QStringLiteral("1|<null>|<null>|50"),
+                           QStringLiteral("2|40|0|60"), QStringLiteral("3|0.4|0|0")}));
     EXPECT_EQ(frmRuudulleMaksulista::ladattu(), nullptr);
     EXPECT_EQ(gAvoimetRs->recordCount(), 2) << "the open items are reloaded";
 }
@@ -193,8 +202,9 @@ TEST_F(RuutulistaTesti, AListMadeAgainReplacesTheOpenOneAndThePaymentFilesSkipTh
     maksulistaIkkunat().avaaLmp = [&] { avatut << QStringLiteral("LMP"); };
     nappi(toinen, "cmdSepa")->click();
     nappi(toinen, "cmdLmp")->click();
-    EXPECT_EQ(avatut, QStringList({QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti"), QStringLiteral("SEPA"),
-                                   QStringLiteral("LMP-tiedoston luonti"), QStringLiteral("LMP")}));
+    EXPECT_EQ(avatut,
+              QStringList({QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti"), QStringLiteral("SEPA"),
+                           QStringLiteral("LMP-tiedoston luonti"), QStringLiteral("LMP")}));
     EXPECT_EQ(prompts.messages.size(), 0);
 
     SuljeRuudulleMaksulista();

@@ -65,14 +65,15 @@ TEST_F(Tilikarttaikkuna, ShowsTheChartSortedAsTextAndStoresEdits)
     EXPECT_TRUE(ikkuna->isVisible());
     const QStringList rivit = ruudukko(ikkuna);
     ASSERT_EQ(rivit.size(), perustili.size()) << "no line for a new account";
-    EXPECT_EQ(rivit.mid(0, 4), (QStringList{"100||Perustamismenot", "1000||Kassa", "101||Tutkimusmenot",
-                                            "2939|MA24|Alv-velka"}));
+    EXPECT_EQ(rivit.mid(0, 4),
+              (QStringList{"100||Perustamismenot", "1000||Kassa", "101||Tutkimusmenot", "2939|MA24|Alv-velka"}));
 
     QAbstractItemModel* malli = ikkuna->grd()->model();
     ASSERT_TRUE(malli->setData(malli->index(1, 2), QStringLiteral("Kassa ja pankki")));
     ASSERT_TRUE(malli->setData(malli->index(1, 1), QStringLiteral("RHV24")));
-    EXPECT_EQ(databaseRows(kartta, QStringLiteral("SELECT Tilinnimi, ALVtunnus FROM Tilikartta WHERE Tilinumero = '1000'")),
-              QStringList{"Kassa ja pankki|RHV24"});
+    EXPECT_EQ(
+        databaseRows(kartta, QStringLiteral("SELECT Tilinnimi, ALVtunnus FROM Tilikartta WHERE Tilinumero = '1000'")),
+        QStringList{"Kassa ja pankki|RHV24"});
 
     frmTilikartta::nayta();
     EXPECT_EQ(frmMDI::ladattu()->mdiAlue()->subWindowList().size(), 1) << "one editor at a time";
@@ -93,8 +94,8 @@ TEST_F(Tilikarttaikkuna, InsertBeforeShiftsTheRowsAndZeroesTheNewBalances)
 
     EXPECT_EQ(ruudukko(ikkuna), (QStringList{"100||Perustamismenot", "||", "1000||Kassa", "101||Tutkimusmenot"}));
     EXPECT_EQ(ikkuna->grd()->currentIndex().row(), 1) << "the grid stands on the inserted row";
-    EXPECT_EQ(kartanRivit(), (QStringList{"<null>|<null>|0|0", "100|<null>|<null>|<null>", "1000|<null>|0|12.5",
-                                          "101|<null>|0|0"}));
+    EXPECT_EQ(kartanRivit(),
+              (QStringList{"<null>|<null>|0|0", "100|<null>|<null>|<null>", "1000|<null>|0|12.5", "101|<null>|0|0"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -152,9 +153,10 @@ TEST_F(Tilikarttaikkuna, AChartThatCannotBeFoundIsToldAndNoEditorStays)
     EXPECT_EQ(avaa(), nullptr);
 
     EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{"Tilikarttaa ei löydy. Tarkista, mitä olet määritellyt valinnalla Määritä|Perustiedot, "
-                           "Tiliöinti-välilehden kohdassa Tilikartta.",
-                           "Tilikarttaa ei löydy. Korjaa valinnan Määritä|Perustiedot Tiliöinti-välilehden Tilikartta-tieto."}));
+              (QStringList{
+                  "Tilikarttaa ei löydy. Tarkista, mitä olet määritellyt valinnalla Määritä|Perustiedot, "
+                  "Tiliöinti-välilehden kohdassa Tilikartta.",
+                  "Tilikarttaa ei löydy. Korjaa valinnan Määritä|Perustiedot Tiliöinti-välilehden Tilikartta-tieto."}));
     EXPECT_TRUE(frmMDI::ladattu()->mdiAlue()->subWindowList().isEmpty());
     EXPECT_TRUE(prompts.problems.isEmpty());
 }

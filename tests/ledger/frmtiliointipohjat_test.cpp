@@ -1,12 +1,12 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/database.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,14 +101,16 @@ TEST_F(Tiliointipohjat, DittoRepeatsTheRowAboveAndSummaIsANumberOrZero)
     const struct {
         const char* teksti;
         const char* tallennettu;
-    } summat[] = {{"12,5", "12.5"}, {" 7.25 ", "7.25"}, {"-3", "-3"}, {"abc", "0"}, {"", "0"}, {"1.2.3", "0"}, {".", "0"}};
+    } summat[] = {{"12,5", "12.5"}, {" 7.25 ", "7.25"}, {"-3", "-3"}, {"abc", "0"},
+                  {"", "0"},        {"1.2.3", "0"},     {".", "0"}};
     for (const auto& s : summat) {
         EXPECT_TRUE(kirjoita(2, 7, QString::fromUtf8(s.teksti)));
         EXPECT_EQ(taulu()[2].section(u'|', 7), QString::fromLatin1(s.tallennettu)) << s.teksti;
     }
-    EXPECT_EQ(taulu(), (QStringList{"Vuokra|1|10|Vuokra|<null>|4000|****|100", "Vuokra|1|10|Alv|tammi|4000|****|24",
-                                    "Sähkö|2|20|Alv|<null>|4010|****|0",
-                                    "<null>|<null>|<null>|<null>|<null>|<null>|****|<null>"}));
+    EXPECT_EQ(
+        taulu(),
+        (QStringList{"Vuokra|1|10|Vuokra|<null>|4000|****|100", "Vuokra|1|10|Alv|tammi|4000|****|24",
+                     "Sähkö|2|20|Alv|<null>|4010|****|0", "<null>|<null>|<null>|<null>|<null>|<null>|****|<null>"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -118,9 +120,10 @@ TEST_F(Tiliointipohjat, InsertBeforeTheFirstRowMovesEveryRowDown)
     avaa();
     solu(0, 2);
     valitse("mnuMuokkaaLisaa");
-    EXPECT_EQ(taulu(), (QStringList{"<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>",
-                                    "Vuokra|1|10|Vuokra|tammi|4000|****|100", "Vuokra|1|10|Alv|tammi|2939|****|24",
-                                    "Sähkö|2|20|Sähkö|<null>|4010|****|50"}));
+    EXPECT_EQ(taulu(),
+              (QStringList{"<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>",
+                           "Vuokra|1|10|Vuokra|tammi|4000|****|100", "Vuokra|1|10|Alv|tammi|2939|****|24",
+                           "Sähkö|2|20|Sähkö|<null>|4010|****|50"}));
     EXPECT_EQ(ikkuna->grd()->currentIndex().row(), 0);
     EXPECT_EQ(ikkuna->grd()->model()->rowCount(), 5);
     EXPECT_TRUE(prompts.problems.isEmpty());
@@ -164,7 +167,8 @@ TEST_F(Tiliointipohjat, CopyAndPasteUseTabSeparatedRows)
     ui::clipboard().setText(QStringLiteral("Puhelin\t3\t30\tPuhelu\t\t4020\t****\t19,90\r\n"));
     prompts.answer(ui::vbYes);
     valitse("mnuMuokkaaLiita");
-    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"));
+    EXPECT_EQ(prompts.messages.last().text,
+              QStringLiteral("Haluatko tuoda leikepöydältä aineistoa kortiston jatkeeksi?"));
     EXPECT_EQ(taulu().last(), QStringLiteral("Puhelin|3|30|Puhelu||4020|****|19.9"));
     EXPECT_EQ(ikkuna->grd()->model()->rowCount(), 3);
     EXPECT_TRUE(prompts.problems.isEmpty());

@@ -1,5 +1,5 @@
-#include "tilikartta_fixture.h"
 #include "support/modal.h"
+#include "tilikartta_fixture.h"
 
 #include "ledger/frmtiliointitilikartta.h"
 
@@ -28,7 +28,10 @@ protected:
         frmTiliointiTilikartta::nayta(nullptr, kohde);
     }
 
-    static QListWidget* lista(QDialog& ikkuna) { return ikkuna.findChild<QListWidget*>(QStringLiteral("lstTilikartta")); }
+    static QListWidget* lista(QDialog& ikkuna)
+    {
+        return ikkuna.findChild<QListWidget*>(QStringLiteral("lstTilikartta"));
+    }
     static QString valittu(QDialog& ikkuna) { return lista(ikkuna)->currentItem()->text(); }
     static QPushButton* nappi(QDialog& ikkuna, const char* nimi)
     {
@@ -78,8 +81,9 @@ TEST_F(Tilinvalinta, ListsTheChartAndSearchesFromWhereTheLastSearchEnded)
         hae(ikkuna, "ostot", "cmdEdellinen");
         loydot << valittu(ikkuna);
     });
-    EXPECT_EQ(loydot, (QStringList{"2939   MA24   Alv-velka", "2940   OA24   Alv ostoista", "2939   MA24   Alv-velka",
-                                   "4040   AMN10  Ostot 10"}));
+    EXPECT_EQ(loydot,
+              (QStringList{"2939   MA24   Alv-velka", "2940   OA24   Alv ostoista", "2939   MA24   Alv-velka",
+                           "4040   AMN10  Ostot 10"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -62,8 +62,9 @@ protected:
     // The fields of the ledger's rows in the order they were put in, "|" between fields.
     static QStringList ledger(const char* kentat)
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT %1 FROM Ostolaskut ORDER BY Val(Reskontratunniste)").arg(QString::fromUtf8(kentat)));
     }
 
     // A table of the ledger's first n fields, as older versions of the program left it.

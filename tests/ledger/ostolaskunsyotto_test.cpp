@@ -6,13 +6,17 @@
 TEST(Viestityyppi, TheCodeChoosesTheItemAndAnUnknownCodeGivesTheReference)
 {
     const QList<QPair<QString, int>> tapaukset{
-        {QStringLiteral("1 = viite"), 0}, {QStringLiteral("2 = laskun tiedot (asno, lsno, pvm)"), 1},
-        {QStringLiteral("3"), 2},         {QStringLiteral("5 = jotain"), 3},
+        {QStringLiteral("1 = viite"), 0},
+        {QStringLiteral("2 = laskun tiedot (asno, lsno, pvm)"), 1},
+        {QStringLiteral("3"), 2},
+        {QStringLiteral("5 = jotain"), 3},
         {QStringLiteral("6 = pitkä viesti, max 420 merkkiä"), 4},
-        {QStringLiteral("7"), 0},         {QStringLiteral("4 = ei listassa"), 0},
+        {QStringLiteral("7"), 0},
+        {QStringLiteral("4 = ei listassa"), 0},
         {QString(), 0},
     };
-    for (const auto& [tyyppi, indeksi] : tapaukset) EXPECT_EQ(ostolaskunsyotto::viestityypinIndeksi(tyyppi), indeksi) << tyyppi.toStdString();
+    for (const auto& [tyyppi, indeksi] : tapaukset)
+        EXPECT_EQ(ostolaskunsyotto::viestityypinIndeksi(tyyppi), indeksi) << tyyppi.toStdString();
     EXPECT_EQ(ostolaskunsyotto::viestityypit().size(), 5);
 }
 
@@ -37,13 +41,16 @@ TEST_F(Korjattava, TheIdsAreBoundValuesAndAMissingRowIsNoCurrentRecord)
     lasku({{QStringLiteral("Laskuntunniste"), hankala}, {QStringLiteral("Reskontratunniste"), hankala}});
     lasku({});
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Summa) VALUES ('2', 'toisen', 1)"));
-    kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Summa) VALUES (?, 'oma', 2)"), {hankala});
+    kanta.execute(
+        QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Summa) VALUES ('2', 'toisen', 1)"));
+    kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Summa) VALUES (?, 'oma', 2)"),
+                  {hankala});
     const ostolaskunsyotto::Korjattava korjattava = ostolaskunsyotto::lueKorjattava(kanta, hankala);
     EXPECT_EQ(korjattava.laskuntunniste, hankala);
     ASSERT_EQ(korjattava.tiliointirivit.size(), 1);
     EXPECT_EQ(korjattava.tiliointirivit[0].value(2).toString(), QStringLiteral("oma"));
-    expectVbError(3021, [&] { ostolaskunsyotto::lueKorjattava(kanta, QStringLiteral("3")); }, "no such row");
+    expectVbError(
+        3021, [&] { ostolaskunsyotto::lueKorjattava(kanta, QStringLiteral("3")); }, "no such row");
 }
 
 TEST(Maksuehto, TheLeftwardDigitScanGivesTheDaysAndThePercentage)
@@ -96,13 +103,13 @@ TEST(Viivakoodi, VersionsFourAndFiveAndTheDomesticOnes)
     ASSERT_EQ(iban, QStringLiteral("FI2112345600000785"));
     const QString tilinumerot = iban.mid(2);
     const QString versio4 = QStringLiteral("4") + tilinumerot + QStringLiteral("00123450") + QStringLiteral("000")
-                            + QStringLiteral("00000000000000000013") + QStringLiteral("991224");
+        + QStringLiteral("00000000000000000013") + QStringLiteral("991224");
     ASSERT_EQ(versio4.size(), 54);
     const QString versio5 = QStringLiteral("5") + tilinumerot + QStringLiteral("00000999") + QStringLiteral("09")
-                            + QStringLiteral("000000000000000012345") + QStringLiteral("000000");
+        + QStringLiteral("000000000000000012345") + QStringLiteral("000000");
     ASSERT_EQ(versio5.size(), 54);
     const QString versio2 = QStringLiteral("2") + QStringLiteral("12345600000785") + QStringLiteral("00010000")
-                            + QStringLiteral("00000000000000000013") + QStringLiteral("850301");
+        + QStringLiteral("00000000000000000013") + QStringLiteral("850301");
 
     struct Tapaus {
         QString koodi;
@@ -114,10 +121,12 @@ TEST(Viivakoodi, VersionsFourAndFiveAndTheDomesticOnes)
         std::optional<QDate> erapaiva;
     };
     const Tapaus tapaukset[] = {
-        {versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"), QString(), QDate(2099, 12, 24)},
-        {QStringLiteral("105") + versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"), QString(),
+        {versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"), QString(),
          QDate(2099, 12, 24)},
-        {versio5, 5, 9.99, QStringLiteral("RF09 1234 5"), QStringLiteral("FI21 1234 5600 0007 85"), QString(), std::nullopt},
+        {QStringLiteral("105") + versio4, 4, 1234.50, QStringLiteral("13"), QStringLiteral("FI21 1234 5600 0007 85"),
+         QString(), QDate(2099, 12, 24)},
+        {versio5, 5, 9.99, QStringLiteral("RF09 1234 5"), QStringLiteral("FI21 1234 5600 0007 85"), QString(),
+         std::nullopt},
         {versio2, 2, 100, QStringLiteral("13"), QString(), QStringLiteral("123456-785"), QDate(1985, 3, 1)},
         {QStringLiteral("3") + versio4.mid(1), 0, 0, QString(), QString(), QString(), std::nullopt},
     };

@@ -18,12 +18,14 @@ protected:
     Lasku lasku(const QString& tositenumero = QStringLiteral("100")) const
     {
         Lasku l;
-        l.tekstit = {{QStringLiteral("txtMyyjanNimi"), myyja},          {QStringLiteral("txtMyyjanNumero"), QStringLiteral("7")},
+        l.tekstit = {{QStringLiteral("txtMyyjanNimi"), myyja},
+                     {QStringLiteral("txtMyyjanNumero"), QStringLiteral("7")},
                      {QStringLiteral("txtIBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
                      {QStringLiteral("txtLaskunPvm"), QStringLiteral("20.1.2025")},
                      {QStringLiteral("txtErapaiva"), QStringLiteral("3.2.2025")},
                      {QStringLiteral("txtKassaErapaiva"), QStringLiteral("ei")},
-                     {QStringLiteral("txtSumma"), summa},               {QStringLiteral("txtKassaSumma"), QStringLiteral("0")},
+                     {QStringLiteral("txtSumma"), summa},
+                     {QStringLiteral("txtKassaSumma"), QStringLiteral("0")},
                      {QStringLiteral("txtViitenumero"), QStringLiteral("13")},
                      {QStringLiteral("txtTositenumero"), tositenumero}};
         l.viestinTyyppi = QStringLiteral("1 = viite");
@@ -32,15 +34,17 @@ protected:
 
     QStringList laskut() const
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT Laskuntunniste, Reskontratunniste, Tila, [Myyjän nimi], [Myyjän tili], Summa, "
-                                           "Avoinna, Eräpäivä, Kassapäivä, Kassasumma, Tositenumero, muistio FROM Ostolaskut "
-                                           "ORDER BY Reskontratunniste"));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT Laskuntunniste, Reskontratunniste, Tila, [Myyjän nimi], [Myyjän tili], Summa, "
+                           "Avoinna, Eräpäivä, Kassapäivä, Kassasumma, Tositenumero, muistio FROM Ostolaskut "
+                           "ORDER BY Reskontratunniste"));
     }
     QStringList tilioinnit() const
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
     }
 };
 
@@ -56,14 +60,24 @@ TEST(Paivamaarat, ShorthandsBecomeDates)
         QDate odotettu;
     };
     const Tapaus tapaukset[] = {
-        {"15", true, QDate(2025, 2, 15)},       {"5", true, QDate(2025, 3, 5)},       {"15.", true, QDate(2025, 2, 15)},
-        {"010125", true, QDate(2025, 1, 1)},    {"01011999", true, QDate(1999, 1, 1)}, {"311299", true, QDate(1999, 12, 31)},
-        {"+14", false, QDate(2025, 2, 3)},      {"10", false, QDate(2025, 2, 10)},     {"25", false, QDate(2025, 1, 25)},
-        {"20", false, QDate(2025, 1, 20)},      {"1.2.2025", false, QDate(2025, 2, 1)}, {"150230", false, QDate(1930, 2, 15)},
-        {"x", false, QDate()},                  {"32", true, QDate()},
+        {"15", true, QDate(2025, 2, 15)},
+        {"5", true, QDate(2025, 3, 5)},
+        {"15.", true, QDate(2025, 2, 15)},
+        {"010125", true, QDate(2025, 1, 1)},
+        {"01011999", true, QDate(1999, 1, 1)},
+        {"311299", true, QDate(1999, 12, 31)},
+        {"+14", false, QDate(2025, 2, 3)},
+        {"10", false, QDate(2025, 2, 10)},
+        {"25", false, QDate(2025, 1, 25)},
+        {"20", false, QDate(2025, 1, 20)},
+        {"1.2.2025", false, QDate(2025, 2, 1)},
+        {"150230", false, QDate(1930, 2, 15)},
+        {"x", false, QDate()},
+        {"32", true, QDate()},
     };
     for (const Tapaus& t : tapaukset) {
-        const auto tulos = pvmLyhenteesta(QString::fromLatin1(t.teksti), t.laskunPvm, QStringLiteral("20.1.2025"), kymmenes);
+        const auto tulos =
+            pvmLyhenteesta(QString::fromLatin1(t.teksti), t.laskunPvm, QStringLiteral("20.1.2025"), kymmenes);
         EXPECT_EQ(tulos.value_or(QDate()), t.odotettu) << t.teksti;
     }
 }
@@ -94,7 +108,8 @@ TEST_F(TallennusTesti, ReferencesAreCheckedAsTyped)
     QString viite = QStringLiteral("000 12345 6");
     EXPECT_FALSE(ViiteTarkistus(viite, false));
     EXPECT_EQ(viite, QStringLiteral("123456"));
-    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Suomalaisen viitenumeron 123456 tarkistemerkki ei täsmää."));
+    EXPECT_EQ(prompts.messageTexts().last(),
+              QStringLiteral("Suomalaisen viitenumeron 123456 tarkistemerkki ei täsmää."));
     viite = QStringLiteral("13");
     EXPECT_TRUE(ViiteTarkistus(viite, false));
     viite = QStringLiteral("124");
@@ -115,7 +130,8 @@ TEST_F(TallennusTesti, ReferencesAreCheckedAsTyped)
         QString vaara = oikea;
         vaara[3] = QChar(u'0' + (vaara[3].digitValue() + 1) % 10);
         EXPECT_FALSE(ViiteTarkistus(vaara, false)) << vaara.toStdString();
-        EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("RF-viitteen ") + vaara + QStringLiteral(" tarkistenumerot eivät täsmää."));
+        EXPECT_EQ(prompts.messageTexts().last(),
+                  QStringLiteral("RF-viitteen ") + vaara + QStringLiteral(" tarkistenumerot eivät täsmää."));
     }
     EXPECT_GT(maara, 20);
 }
@@ -158,7 +174,8 @@ TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)
 {
     jet::Database::open(gOstoreskontraKanta)
-        .execute(QStringLiteral("INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, Tila) VALUES ('41', '41', '3')"));
+        .execute(QStringLiteral(
+            "INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, Tila) VALUES ('41', '41', '3')"));
     rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 124.0);
     rivi({}, QStringLiteral("4000"), {}, -100.0);
     rivi({}, {}, QStringLiteral("****"), 0.0);
@@ -169,8 +186,9 @@ TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)
     // The payables account comes from the Finnish IBAN; a text that is no date and a zero cash sum
     // stay Null.
     EXPECT_EQ(laskut().last(), QStringLiteral("43|43|1|Myyjä Oy|123456-785|124|124|3.2.2025|<null>|<null>|100|<null>"));
-    EXPECT_EQ(tilioinnit(), (QStringList{QStringLiteral("43|Myyjä Oy|****|2871|124"), QStringLiteral("43||<null>|4000|100"),
-                                         QStringLiteral("43||<null>|****|0")}));
+    EXPECT_EQ(tilioinnit(),
+              (QStringList{QStringLiteral("43|Myyjä Oy|****|2871|124"), QStringLiteral("43||<null>|4000|100"),
+                           QStringLiteral("43||<null>|****|0")}));
     EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma")), QStringLiteral("100"));
     EXPECT_TRUE(keskenMerkit().isEmpty());
 }
@@ -187,8 +205,10 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
     tyo->aseta(0, tiliointi::Summa, 200.0);
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
     // The mark goes; the user's own note stays.
-    EXPECT_EQ(laskut(), QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|oma huomio")});
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{QStringLiteral("<null>")});
+    EXPECT_EQ(laskut(),
+              QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|oma huomio")});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")),
+              QStringList{QStringLiteral("<null>")});
 
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));

@@ -22,10 +22,11 @@ protected:
 
     QStringList rivit()
     {
-        return databaseRows(gOstoreskontraKanta,
-                            QStringLiteral("SELECT Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi], IBAN, "
-                                           "Viitenumero, Summa, Avoinna, [Tavaran selostus], Laskunnumero, [Laskun pvm], "
-                                           "Eräpäivä FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
+        return databaseRows(
+            gOstoreskontraKanta,
+            QStringLiteral("SELECT Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi], IBAN, "
+                           "Viitenumero, Summa, Avoinna, [Tavaran selostus], Laskunnumero, [Laskun pvm], "
+                           "Eräpäivä FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
     }
 
     QString tosno() { return fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma")); }
@@ -45,16 +46,18 @@ TEST_F(Kertamaksut, EveryLineBecomesAnOpenInvoiceWithTheNextVoucher)
                           + rivinloppu);
         kyllaKaikkiin();
         TuoKertamaksutLeikepoydalta();
-        EXPECT_EQ(rivit(), (QStringList{
-                               "1|1|1|1|Maija Mallikas|FI21 1234 5600 0007 85|123|12.5|12.5|Palautus||15.3.2024|15.3.2024",
-                               "2|2|2|1|Pekka Puu|FI21||1000.25|1000.25|Palautus||15.3.2024|15.3.2024",
-                               "3|3|3|1|Vain Nimi|||0|0|Palautus||15.3.2024|15.3.2024",
-                           }));
+        EXPECT_EQ(rivit(),
+                  (QStringList{
+                      "1|1|1|1|Maija Mallikas|FI21 1234 5600 0007 85|123|12.5|12.5|Palautus||15.3.2024|15.3.2024",
+                      "2|2|2|1|Pekka Puu|FI21||1000.25|1000.25|Palautus||15.3.2024|15.3.2024",
+                      "3|3|3|1|Vain Nimi|||0|0|Palautus||15.3.2024|15.3.2024",
+                  }));
         EXPECT_EQ(tosno(), QStringLiteral("3"));
         ASSERT_TRUE(gAvoimetRs);
         EXPECT_EQ(gAvoimetRs->recordCount(), 2) << "an amount of 0 is not open";
     }
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TYÖKALU KERTALUONTEISIEN MAKSUJEN TUONTIIN. LIITETÄÄN LEIKEPÖYDÄLTÄ"));
+    EXPECT_EQ(prompts.messages[0].title,
+              QStringLiteral("TYÖKALU KERTALUONTEISIEN MAKSUJEN TUONTIIN. LIITETÄÄN LEIKEPÖYDÄLTÄ"));
     EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Aloitetaan, paina Kyllä"));
 }
 

@@ -43,9 +43,10 @@ TEST_F(MaksuaineistoTesti, AccountFirstThenTheFileWindowUnlessCancelled)
     MaksuaineistoTiedostoksi(QStringLiteral("SEPA"), false);
     tiliValitaan = false;
     MaksuaineistoTiedostoksi(QStringLiteral("LMP"), false);
-    EXPECT_EQ(otsikot, QStringList({QStringLiteral("LMP-tiedoston luonti/LMP"),
-                                    QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti/SEPA"),
-                                    QStringLiteral("LMP-tiedoston luonti/LMP")}));
+    EXPECT_EQ(otsikot,
+              QStringList({QStringLiteral("LMP-tiedoston luonti/LMP"),
+                           QStringLiteral("SEPA-tilisiirron XML-tiedoston luonti/SEPA"),
+                           QStringLiteral("LMP-tiedoston luonti/LMP")}));
     EXPECT_EQ(avatut, QStringList({QStringLiteral("LMP"), QStringLiteral("SEPA")}));
 }
 
@@ -65,8 +66,8 @@ namespace {
 
 const QDate tanaan(2024, 2, 1);
 
-Maksettava listarivi(const QVariant& merkki, double avoinna = 100, double summa = 100, const QVariant& kassasumma = 98.0,
-                     const QDate& kassa = QDate(2024, 2, 10))
+Maksettava listarivi(const QVariant& merkki, double avoinna = 100, double summa = 100,
+                     const QVariant& kassasumma = 98.0, const QDate& kassa = QDate(2024, 2, 10))
 {
     return {merkki, avoinna, summa, kassasumma, kassa, QDate(2024, 2, 20)};
 }
@@ -147,7 +148,8 @@ TEST_F(MaksupaivaTesti, TheScreenListAsksTheYearUnlessItWasTypedInFull)
 TEST_F(MaksupaivaTesti, NoToTheYearOrToTheDistanceAsksTheDateAgain)
 {
     // No to the year: the box again, where an empty answer gives up.
-    EXPECT_EQ(kysyttiin(Listatapa::Ruudulle, {QStringLiteral("010224"), QString()}), QStringList{QStringLiteral("Onko vuosiluku 2024 oikein?")});
+    EXPECT_EQ(kysyttiin(Listatapa::Ruudulle, {QStringLiteral("010224"), QString()}),
+              QStringList{QStringLiteral("Onko vuosiluku 2024 oikein?")});
     EXPECT_EQ(prompts.inputPrompts.size(), 2);
     prompts.messages.clear();
     // A date far from today is confirmed or typed again.
@@ -161,11 +163,13 @@ TEST_F(MaksupaivaTesti, ThePaperListAsksTheYearOutsideItsRangeAndAnythingButADat
     vb::setClock([] { return QDateTime(QDate(2030, 1, 1), QTime(12, 0)); });
     EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("1.1.2030")}, true), QStringList());
     vb::setClock([] { return QDateTime(QDate(2025, 1, 1), QTime(12, 0)); });
-    EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("020125")}, true), QStringList()) << "a short year in range passes";
+    EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("020125")}, true), QStringList())
+        << "a short year in range passes";
     EXPECT_EQ(gMaksupaiva, QDate(2025, 1, 2));
     vb::setClock([] { return QDateTime(QDate(2045, 1, 1), QTime(12, 0)); });
     prompts.answer(ui::vbYes);
-    EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("1.1.2045")}, true), QStringList{QStringLiteral("Onko vuosiluku 2045 oikein?")});
+    EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("1.1.2045")}, true),
+              QStringList{QStringLiteral("Onko vuosiluku 2045 oikein?")});
     prompts.messages.clear();
     EXPECT_EQ(kysyttiin(Listatapa::Paperille, {QStringLiteral("huomenna")}), QStringList());
     EXPECT_EQ(kysyttiin(Listatapa::Paperille, {}), QStringList()) << "cancelled";
@@ -202,13 +206,18 @@ protected:
     {
         const QDateTime kassa(QDate(2024, 2, 10), QTime());
         avoin(QStringLiteral("Äyräpää Oy"), 100, QDate(2024, 2, 20),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}, {QStringLiteral("Kassasumma"), 98.0},
-               {QStringLiteral("Kassapäivä"), kassa}, {QStringLiteral("Laskunnumero"), QStringLiteral("L-1")},
-               {QStringLiteral("BIC"), QStringLiteral("OKOYFIHH")}, {QStringLiteral("Tositenumero"), QStringLiteral("7")}});
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("Kassasumma"), 98.0},
+               {QStringLiteral("Kassapäivä"), kassa},
+               {QStringLiteral("Laskunnumero"), QStringLiteral("L-1")},
+               {QStringLiteral("BIC"), QStringLiteral("OKOYFIHH")},
+               {QStringLiteral("Tositenumero"), QStringLiteral("7")}});
         avoin(QStringLiteral("Ei merkitty"), 50, QDate(2024, 2, 21));
-        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22), {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
+        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22),
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
         avoin(QStringLiteral("Pikku"), 0.40, QDate(2024, 2, 23),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}, {QStringLiteral("Kassasumma"), 0.39},
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("Kassasumma"), 0.39},
                {QStringLiteral("Kassapäivä"), kassa}});
         NaytaAvoimetLaskut();
     }
@@ -231,11 +240,13 @@ TEST_F(ListaTesti, TheScreenTableHoldsTheMarkedRowsWithTheirAmountsInOrder)
     ASSERT_TRUE(rs);
     QStringList nimet;
     for (const jet::FieldDef& kentta : rs->fields()) nimet << kentta.name;
-    EXPECT_EQ(nimet.join(u','), QStringLiteral("Reskontratunniste,Tositenumero,Myyjä,Tavara,Lasku nro,Viitenumero,IBAN,BIC,"
-                                               "Kassapäivä,Kassasumma,Summa,Eräpäivä,Avoinna,Maksetaan,Alennus,Ylikorko,Avoimeksi"));
-    EXPECT_EQ(rivit("maksuli2.tmp", "SELECT Myyjä, [Lasku nro], Maksetaan, Alennus, Ylikorko, Avoimeksi FROM Maksulista"),
-              QStringList({QStringLiteral("Äyräpää Oy|L-1|98|2|0|0"), QStringLiteral("Öljy Ab|<null>|40|0|0|60"),
-                           QStringLiteral("Pikku|<null>|0.39|0.01|0|0")}));
+    EXPECT_EQ(nimet.join(u','),
+              QStringLiteral("Reskontratunniste,Tositenumero,Myyjä,Tavara,Lasku nro,Viitenumero,IBAN,BIC,"
+                             "Kassapäivä,Kassasumma,Summa,Eräpäivä,Avoinna,Maksetaan,Alennus,Ylikorko,Avoimeksi"));
+    EXPECT_EQ(
+        rivit("maksuli2.tmp", "SELECT Myyjä, [Lasku nro], Maksetaan, Alennus, Ylikorko, Avoimeksi FROM Maksulista"),
+        QStringList({QStringLiteral("Äyräpää Oy|L-1|98|2|0|0"), QStringLiteral("Öljy Ab|<null>|40|0|0|60"),
+                     QStringLiteral("Pikku|<null>|0.39|0.01|0|0")}));
     EXPECT_EQ(gAvoimetRs->absolutePosition(), 0) << "the open items keep their place";
 }
 
@@ -245,7 +256,8 @@ TEST_F(ListaTesti, ThePaperTableSwapsTheInvoiceNumberAndBicByTheSettingAndWrites
     ASSERT_TRUE(RsMaksPaperille());
     EXPECT_EQ(rivit("makspap2.tmp", "SELECT * FROM [Maksut paperille]").first(),
               QStringLiteral("7|Äyräpää Oy|<null>|L-1||<null>|10.2.2024|20.2.2024|98"));
-    se_IniKirjoita(gYrityksenHakemisto + paperilista::asetustiedosto, {}, QStringLiteral("chkLsno"), QStringLiteral("0"));
+    se_IniKirjoita(gYrityksenHakemisto + paperilista::asetustiedosto, {}, QStringLiteral("chkLsno"),
+                   QStringLiteral("0"));
     ASSERT_TRUE(RsMaksPaperille());
     EXPECT_EQ(rivit("makspap2.tmp", "SELECT [lasku nro], BIC, Kassapäivä, Maksetaan FROM [Maksut paperille]"),
               QStringList({QStringLiteral("|OKOYFIHH|10.2.2024|98"), QStringLiteral("|<null>|<null>|40"),
@@ -296,9 +308,9 @@ TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndTypeWithTheAmountLa
         const char* vaaka;
         const char* lsno;
         int suunta;
-        const char* neljas;   // the invoice number or the BIC, whichever is printed
-        double neljasX;       // the left margin and the widths of the columns before it, 0.1 cm apart
-        double maksetaanX;    // where the amount column starts; its title stands right-aligned in it
+        const char* neljas;  // the invoice number or the BIC, whichever is printed
+        double neljasX;  // the left margin and the widths of the columns before it, 0.1 cm apart
+        double maksetaanX;  // where the amount column starts; its title stands right-aligned in it
         double koko;
     };
     const Tapaus tapaukset[] = {
@@ -339,8 +351,10 @@ TEST_F(ListaTesti, APdfOfFortyPaymentsShowsTheTitleTheAccountAndTheColumns)
     if (pdfToText.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
     for (int i = 1; i <= 40; ++i) {
         avoin(QStringLiteral("Myyjä Ääkkönen %1").arg(i), 10 * i, QDate(2024, 2, 20),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}, {QStringLiteral("IBAN"), QStringLiteral("FI2112345600000785")},
-               {QStringLiteral("Laskunnumero"), QStringLiteral("Å-%1").arg(i)}, {QStringLiteral("Tositenumero"), QString::number(i)}});
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("IBAN"), QStringLiteral("FI2112345600000785")},
+               {QStringLiteral("Laskunnumero"), QStringLiteral("Å-%1").arg(i)},
+               {QStringLiteral("Tositenumero"), QString::number(i)}});
     }
     NaytaAvoimetLaskut();
     print::setSystem(nullptr);
@@ -354,12 +368,14 @@ TEST_F(ListaTesti, APdfOfFortyPaymentsShowsTheTitleTheAccountAndTheColumns)
     teksti.start(pdfToText, {QStringLiteral("-layout"), polku + QStringLiteral(".pdf"), QStringLiteral("-")});
     ASSERT_TRUE(teksti.waitForFinished());
     const QString sisalto = QString::fromUtf8(teksti.readAllStandardOutput()).simplified();
-    for (const QString& odotettu : {QStringLiteral("Maksulista 1.2.2024"), QStringLiteral("IBAN FI2112345600000785 BIC NDEAFIHH"),
-                                    QStringLiteral("Tositenumero"), QStringLiteral("Viitenumero"), QStringLiteral("Kassapäivä"),
-                                    QStringLiteral("40 Myyjä Ääkkönen 40 FI2112345600000785 Å-40")})
+    for (const QString& odotettu :
+         {QStringLiteral("Maksulista 1.2.2024"), QStringLiteral("IBAN FI2112345600000785 BIC NDEAFIHH"),
+          QStringLiteral("Tositenumero"), QStringLiteral("Viitenumero"), QStringLiteral("Kassapäivä"),
+          QStringLiteral("40 Myyjä Ääkkönen 40 FI2112345600000785 Å-40")})
         EXPECT_TRUE(sisalto.contains(odotettu)) << odotettu.toStdString() << "\n" << sisalto.toStdString();
     const QString kuva = qEnvironmentVariable("MAKSULISTA_PDF_KUVA");
     if (!kuva.isEmpty())
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                                       polku + QStringLiteral(".pdf"), kuva});
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), polku + QStringLiteral(".pdf"), kuva});
 }

@@ -4,7 +4,6 @@
 #include "core/asetukset.h"
 #include "platform/ui/clipboard.h"
 
-
 namespace {
 
 class Merkinta : public KirjanpitoTesti {
@@ -23,7 +22,8 @@ protected:
     {
         avoin(QString::fromUtf8(nimi), 100, erapaiva,
               {{QStringLiteral("Tila"), QString::number(tila)},
-               {QStringLiteral("Kassapäivä"), kassapaiva.isValid() ? QVariant(QDateTime(kassapaiva, QTime())) : QVariant()},
+               {QStringLiteral("Kassapäivä"),
+                kassapaiva.isValid() ? QVariant(QDateTime(kassapaiva, QTime())) : QVariant()},
                {QStringLiteral("Maksuehdotus"), merkki}});
     }
 
@@ -56,12 +56,16 @@ TEST_F(Merkinta, EachCommandChangesTheRowsOfItsCondition)
         {"MerkitseKassaAleTanaan", MerkitseKassaAleTanaan, "15.1.2024", {"<null>", "x", "v", "<null>"}},
         {"MerkitseKassaAleTanaan a day early", MerkitseKassaAleTanaan, "14.1.2024", {"<null>", "25", "v", "<null>"}},
         {"MerkitseSailyttaenKassaAleTanaan", MerkitseSailyttaenKassaAleTanaan, "5.1.2024", {"x", "25", "v", "<null>"}},
-        {"MerkintaPoistaKassaAleTanaan", MerkintaPoistaKassaAleTanaan, "15.1.2024", {"<null>", "<null>", "v", "<null>"}},
+        {"MerkintaPoistaKassaAleTanaan",
+         MerkintaPoistaKassaAleTanaan,
+         "15.1.2024",
+         {"<null>", "<null>", "v", "<null>"}},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
         ostolaskut::avaaKirjanpito().execute(
-            QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = IIf([Myyjän nimi] = 'B', '25', IIf([Myyjän nimi] = 'C', 'v', NULL))"));
+            QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = IIf([Myyjän nimi] = 'B', '25', IIf([Myyjän nimi] = "
+                           "'C', 'v', NULL))"));
         if (t.paiva) prompts.answerInput(QString::fromUtf8(t.paiva));
         t.komento();
         EXPECT_EQ(merkit(), t.merkit);
@@ -90,7 +94,8 @@ TEST_F(Merkinta, TheDateIsAskedWithTodayAndCancelOrABadAnswerChangesNothing)
 TEST_F(Merkinta, TheIbanCheckMarksBadIbansAndListsThemOnTheClipboard)
 {
     ostolaskut::avaaKirjanpito().execute(
-        QStringLiteral("UPDATE Ostolaskut SET IBAN = IIf([Myyjän nimi] = 'A', 'FI21 1234 5600 0007 85', IIf([Myyjän nimi] = 'B', 'FI21 1234 5600 0007 86', NULL))"));
+        QStringLiteral("UPDATE Ostolaskut SET IBAN = IIf([Myyjän nimi] = 'A', 'FI21 1234 5600 0007 85', IIf([Myyjän "
+                       "nimi] = 'B', 'FI21 1234 5600 0007 86', NULL))"));
     NaytaAvoimetLaskut();
     prompts.answer(ui::vbNo);
     TarkastaIBANit();
@@ -105,7 +110,8 @@ TEST_F(Merkinta, TheIbanCheckMarksBadIbansAndListsThemOnTheClipboard)
     EXPECT_TRUE(leike.contains(QStringLiteral("\r\nC/ \r\n")));
     EXPECT_TRUE(leike.endsWith(QStringLiteral("\r\nVirheellisiä IBAN tilinumeroista 2\r\n")));
     EXPECT_EQ(prompts.messages.last().text,
-              QStringLiteral("Löytyi 2 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja kopioitu leikepöydälle"));
+              QStringLiteral("Löytyi 2 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja "
+                             "kopioitu leikepöydälle"));
 }
 
 TEST_F(Merkinta, TheIbanCheckOfNoOpenItemsShowsNothing)
@@ -125,8 +131,9 @@ TEST_F(Merkinta, AnOverpaymentIsAskedAndNoStops)
     prompts.answer(ui::vbNo);
     EXPECT_FALSE(SaaMaksaaYlikorkoineen());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Myyjän A laskua on avoinna 100,00 euroa,\nmutta merkitty maksettavaksi "
-                                                       "150,00 euroa.\n\nHaluatko siis maksaa ylikorkoa 50,00 euroa?"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Myyjän A laskua on avoinna 100,00 euroa,\nmutta merkitty maksettavaksi "
+                             "150,00 euroa.\n\nHaluatko siis maksaa ylikorkoa 50,00 euroa?"));
     prompts.answer(ui::vbYes);
     EXPECT_TRUE(SaaMaksaaYlikorkoineen());
     EXPECT_EQ(prompts.messages.size(), 2) << "a negative mark asks nothing";

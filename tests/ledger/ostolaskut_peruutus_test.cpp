@@ -30,8 +30,10 @@ protected:
     {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         for (const auto& [laskuntunniste, merkinta] : merkinnat)
-            kanta.execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = ? WHERE Laskuntunniste = ? AND (Tila = '1' OR Tila = '2')"),
-                          {merkinta, QString::number(laskuntunniste)});
+            kanta.execute(
+                QStringLiteral(
+                    "UPDATE Ostolaskut SET Maksuehdotus = ? WHERE Laskuntunniste = ? AND (Tila = '1' OR Tila = '2')"),
+                {merkinta, QString::number(laskuntunniste)});
         gMaksupaiva = paiva;
         TallennaMaksut();
     }
@@ -49,16 +51,18 @@ protected:
 
     void vienti(const QString& laskuntunniste, double summa)
     {
-        ostolaskut::avaaKirjanpito().execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, ?)"),
-                                            {laskuntunniste, summa});
+        ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, ?)"),
+            {laskuntunniste, summa});
     }
 
     // The ledger-entry id of the invoice's current row.
     QString nykyinen(int laskuntunniste)
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste FROM Ostolaskut WHERE Laskuntunniste "
-                                                                "= '%1' AND Tila <> '4'")
-                                                     .arg(laskuntunniste))
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Reskontratunniste FROM Ostolaskut WHERE Laskuntunniste "
+                                           "= '%1' AND Tila <> '4'")
+                                .arg(laskuntunniste))
             .value(0);
     }
 };
@@ -85,7 +89,8 @@ TEST_F(Peruutus, TakingBackASecondPaymentMakesThePaymentBeforeCurrentAgain)
     maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}});
     const QStringList ensimmaisenJalkeen = kirjanpito();
     maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
-    ASSERT_EQ(kirjanpito(QStringLiteral("Reskontratunniste, Tila, [Monesko suoritus]")), (QStringList{"1|4|1", "2|3|2"}));
+    ASSERT_EQ(kirjanpito(QStringLiteral("Reskontratunniste, Tila, [Monesko suoritus]")),
+              (QStringList{"1|4|1", "2|3|2"}));
 
     PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
 
@@ -113,7 +118,7 @@ TEST_F(Peruutus, ABatchOfFirstAndLaterPaymentsGoesBackWholeAndABatchPaidAgainIsN
     for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromUtf8(myyja), 100, QDate(2024, 1, 20));
     maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}, {3, QStringLiteral("10")}});  // batch 1
     const QStringList ennen = kirjanpito();
-    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}, {2, QStringLiteral("x")}});      // batch 2
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}, {2, QStringLiteral("x")}});  // batch 2
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     EXPECT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"2 / 6.1.2024"});
 
@@ -128,11 +133,14 @@ TEST_F(Peruutus, ABatchOfFirstAndLaterPaymentsGoesBackWholeAndABatchPaidAgainIsN
 // later payment under any of them keeps every date of that batch off the list.
 TEST_F(Peruutus, ABatchWithALaterPaymentUnderAnotherDateIsNotOffered)
 {
-    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+           {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
            {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 5), QTime())}});
-    lasku({{QStringLiteral("Tila"), QStringLiteral("4")}, {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
+    lasku({{QStringLiteral("Tila"), QStringLiteral("4")},
+           {QStringLiteral("Maksueränumero"), QStringLiteral("5")},
            {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 9), QTime())}});
-    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Maksueränumero"), QStringLiteral("6")},
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+           {QStringLiteral("Maksueränumero"), QStringLiteral("6")},
            {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2024, 1, 9), QTime())}});
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     EXPECT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"6 / 9.1.2024"});
@@ -145,9 +153,11 @@ TEST_F(Peruutus, AFailureInsideAReversalLeavesTheInvoiceAsItWas)
     maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
     // A stray row of the invoice in state "2": making the history row current again collides with
     // it in this ledger, after the latest payment's row is already deleted.
-    lasku({{QStringLiteral("Reskontratunniste"), QStringLiteral("9")}, {QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+    lasku({{QStringLiteral("Reskontratunniste"), QStringLiteral("9")},
+           {QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
            {QStringLiteral("Tila"), QStringLiteral("2")}});
-    ostolaskut::avaaKirjanpito().execute(QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QStringLiteral("2"));
     const QStringList ennen = kirjanpito();
     expectProblemReports();
@@ -208,20 +218,24 @@ TEST_F(Peruutus, AnInvoiceIdIsAValueNeverPartOfTheStatement)
 TEST_F(Peruutus, AFailureInsideAnInvoiceDeleteLeavesTheLedgerAsItWas)
 {
     avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
-    lasku({{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2023, 5, 1), QTime())}});
+    lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+           {QStringLiteral("Suorituspäivä"), QDateTime(QDate(2023, 5, 1), QTime())}});
     // The postings' table is gone, so each delete fails after its invoice rows went.
     ostolaskut::avaaKirjanpito().execute(QStringLiteral("DROP TABLE Tiliöintirivit"));
     const QStringList ennen = kirjanpito();
     jet::Database kanta = ostolaskut::avaaKirjanpito();
-    expectVbError(3078, [&] { ostolaskut::poistaLasku(kanta, QStringLiteral("1")); }, "one invoice");
-    expectVbError(3078, [&] { ostolaskut::poistaMaksetut(kanta, QDate(2023, 12, 31)); }, "paid invoices");
+    expectVbError(
+        3078, [&] { ostolaskut::poistaLasku(kanta, QStringLiteral("1")); }, "one invoice");
+    expectVbError(
+        3078, [&] { ostolaskut::poistaMaksetut(kanta, QDate(2023, 12, 31)); }, "paid invoices");
     EXPECT_EQ(kirjanpito(), ennen);
 }
 
 TEST_F(Peruutus, DeletingPaidInvoicesKeepsLaterPaymentsAndPartPaidInvoices)
 {
     const QDate vuodenLoppu(2023, 12, 31);
-    for (const char* myyja : {"Joulukuu", "Tammikuu", "Osittain", "Avoin"}) avoin(QString::fromUtf8(myyja), 100, QDate(2023, 12, 1));
+    for (const char* myyja : {"Joulukuu", "Tammikuu", "Osittain", "Avoin"})
+        avoin(QString::fromUtf8(myyja), 100, QDate(2023, 12, 1));
     for (int lasku = 1; lasku <= 4; ++lasku) vienti(QString::number(lasku), 100);
     maksa(QDate(2023, 11, 30), {{1, QStringLiteral("30")}});
     maksa(vuodenLoppu, {{1, QStringLiteral("x")}, {3, QStringLiteral("10")}});
@@ -240,7 +254,8 @@ TEST_F(Peruutus, TheAllRowsOrderFollowsTheFieldType)
         lasku({{QStringLiteral("Laskuntunniste"), QString::fromUtf8(tunniste)}, {QStringLiteral("Summa"), summa}});
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     auto jarjestyksessa = [&](const char* kentta, ostolaskut::Jarjestys jarjestys) {
-        const auto rs = kanta.openRecordset(ostolaskut::kaikkiJarjestyksessa(kanta, QString::fromUtf8(kentta), jarjestys));
+        const auto rs =
+            kanta.openRecordset(ostolaskut::kaikkiJarjestyksessa(kanta, QString::fromUtf8(kentta), jarjestys));
         return sarake(*rs, QStringLiteral("Laskuntunniste"));
     };
     using J = ostolaskut::Jarjestys;
@@ -251,8 +266,9 @@ TEST_F(Peruutus, TheAllRowsOrderFollowsTheFieldType)
     EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::LaskevaNumeerisesti), (QStringList{"10", "2", "1"}));
     EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::Nouseva), (QStringList{"1", "10", "2"}));
     EXPECT_EQ(jarjestyksessa("Laskuntunniste", J::Laskeva), (QStringList{"2", "10", "1"}));
-    expectVbError(3265, [&] { ostolaskut::kaikkiJarjestyksessa(kanta, QStringLiteral("Summa] DESC, [Tila"), J::Nouseva); },
-                  "a name that is no field");
+    expectVbError(
+        3265, [&] { ostolaskut::kaikkiJarjestyksessa(kanta, QStringLiteral("Summa] DESC, [Tila"), J::Nouseva); },
+        "a name that is no field");
 }
 
 TEST_F(Peruutus, TheNextMissingDateWrapsToTheFirstRowFromTheEnd)
@@ -279,7 +295,8 @@ TEST_F(Peruutus, TheAccountComparisonListsOnlyMismatchingRowsThatHaveAnAccount)
     const QString tili = QStringLiteral("123456-785");
     const QString iban = fe_IBAN(tili, 1);
     auto rivi = [&](const char* nimi, const QString& rivinTili, const QString& rivinIban) {
-        lasku({{QStringLiteral("Myyjän nimi"), QString::fromUtf8(nimi)}, {QStringLiteral("Myyjän tili"), rivinTili},
+        lasku({{QStringLiteral("Myyjän nimi"), QString::fromUtf8(nimi)},
+               {QStringLiteral("Myyjän tili"), rivinTili},
                {QStringLiteral("IBAN"), rivinIban}});
     };
     rivi("Sama", tili, iban);
@@ -290,17 +307,22 @@ TEST_F(Peruutus, TheAccountComparisonListsOnlyMismatchingRowsThatHaveAnAccount)
     const QString kanta = gYrityksenHakemisto + QStringLiteral("~veriban.tmp");
     const QString teksti = gYrityksenHakemisto + QStringLiteral("~veriba2.tmp");
 
-    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta, teksti);
+    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta,
+                        teksti);
 
-    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), (QStringList{"Eri", "Tyhjä IBAN"}));
-    EXPECT_EQ(prompts.messageTexts(),
-              QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
+    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")),
+              (QStringList{"Eri", "Tyhjä IBAN"}));
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
     EXPECT_EQ(naytetyt, QStringList{teksti});
     EXPECT_EQ(QString::fromLatin1(readBytes(teksti)).count(QStringLiteral("\r\n")), 2);
 
     // A ledger without such rows shows nothing, and the temporary database is made anew.
-    ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE [Myyjän nimi] IN ('Eri', 'Tyhjä IBAN')"));
-    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta, teksti);
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("DELETE * FROM Ostolaskut WHERE [Myyjän nimi] IN ('Eri', 'Tyhjä IBAN')"));
+    vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta,
+                        teksti);
     EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), QStringList{});
     EXPECT_EQ(naytetyt.size(), 1);
     EXPECT_EQ(prompts.messages.size(), 1);

@@ -58,7 +58,10 @@ TEST(Suoritus, TheAmountRulesGiveThePaymentDiscountOverpaymentAndWhatStaysOpen)
         {"97 below the cash sum", rivi("97"), maksupaiva, {97, 0, 0, 3, maksupaiva, "2"}},
         {"150 pays overdue interest", rivi("150"), maksupaiva, {100, 0, 50, 0, maksupaiva, "3"}},
         {"40 part payment", rivi("40"), maksupaiva, {40, 0, 0, 60, maksupaiva, "2"}},
-        {"credit note -50", rivi("-50", -100, -100, QVariant(), QDate()), maksupaiva, {-50, 0, 0, -50, maksupaiva, "2"}},
+        {"credit note -50",
+         rivi("-50", -100, -100, QVariant(), QDate()),
+         maksupaiva,
+         {-50, 0, 0, -50, maksupaiva, "2"}},
         {"credit note x", rivi("x", -100, -100, QVariant(), QDate()), maksupaiva, {-100, 0, 0, 0, maksupaiva, "3"}},
         {"x after the cash date", rivi("x"), myohassa, {100, 0, 0, 0, myohassa, "3"}},
         {"99 after the cash date", rivi("99"), myohassa, {99, 0, 0, 1, myohassa, "2"}},
@@ -96,11 +99,16 @@ TEST(Suoritus, AfterAPaymentFileTheDateRuleDecidesTheDateAndTheDiscount)
         {"99 by the cash date", rivi("99"), kassa, {99, 1, 0, 0, kassapaiva, "3"}},
         {"97 by the cash date rule is due later", rivi("97"), kassa, {97, 0, 0, 3, erapaiva, "2"}},
         {"x by the due date takes no discount", rivi("x"), era, {100, 0, 0, 0, erapaiva, "3"}},
-        {"x overdue is paid on the reference date", rivi("x", 100, 100, 98.0, QDate(2024, 1, 1), QDate(2024, 1, 2)), era,
+        {"x overdue is paid on the reference date",
+         rivi("x", 100, 100, 98.0, QDate(2024, 1, 1), QDate(2024, 1, 2)),
+         era,
          {100, 0, 0, 0, vertailu, "3"}},
         {"x on the reference date takes the discount", rivi("x"), vertailuTapa, {98, 2, 0, 0, vertailu, "3"}},
         {"99 on the reference date takes none", rivi("99"), vertailuTapa, {99, 0, 0, 1, vertailu, "2"}},
-        {"x with a passed cash date", rivi("x", 100, 100, 98.0, QDate(2024, 1, 4)), kassa, {100, 0, 0, 0, erapaiva, "3"}},
+        {"x with a passed cash date",
+         rivi("x", 100, 100, 98.0, QDate(2024, 1, 4)),
+         kassa,
+         {100, 0, 0, 0, erapaiva, "3"}},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -118,8 +126,10 @@ TEST_F(Tallennus, TwoRowsShareTheBatchAndTakeVouchersByTheSettings)
     };
     const Tapaus tapaukset[] = {
         {"juoksevasti", "optSuorTosnoJuoksevasti = True\r\n", QStringLiteral("1910"), {"1", "2"}},
-        {"maksunipuittain", "optSuorTosnoJuoksevasti = False\r\noptSuorTosnoMaksunipuittain = True\r\n",
-         QStringLiteral("1910"), {"1", "1"}},
+        {"maksunipuittain",
+         "optSuorTosnoJuoksevasti = False\r\noptSuorTosnoMaksunipuittain = True\r\n",
+         QStringLiteral("1910"),
+         {"1", "1"}},
         {"ei", "optSuorTosnoEi = True\r\n", QStringLiteral("1910"), {"", ""}},
         {"no keys", "txtNimi = Testi\r\n", QStringLiteral("1910"), {"1", "1"}},
         {"juoksevasti without an account", "optSuorTosnoJuoksevasti = True\r\n", QStringLiteral("****"), {"1", "1"}},
@@ -141,11 +151,12 @@ TEST_F(Tallennus, TwoRowsShareTheBatchAndTakeVouchersByTheSettings)
 
         TallennaMaksut();
 
-        EXPECT_EQ(ledger("[Suorituksen tositenumero], Maksueränumero, Maksutili, Tila, Maksuehdotus, Suoritus, Avoinna, "
-                         "[Monesko suoritus], [Suorituspäivä]"),
-                  (QStringList{QStringLiteral("%1|1|%2|3|<null>|100|0|1|5.1.2024").arg(t.tositteet[0], tili),
-                               QStringLiteral("%1|1|%2|2|<null>|40|60|1|5.1.2024").arg(t.tositteet[1], tili),
-                               QStringLiteral("<null>|<null>|<null>|1|<null>|<null>|10|<null>|<null>")}));
+        EXPECT_EQ(
+            ledger("[Suorituksen tositenumero], Maksueränumero, Maksutili, Tila, Maksuehdotus, Suoritus, Avoinna, "
+                   "[Monesko suoritus], [Suorituspäivä]"),
+            (QStringList{QStringLiteral("%1|1|%2|3|<null>|100|0|1|5.1.2024").arg(t.tositteet[0], tili),
+                         QStringLiteral("%1|1|%2|2|<null>|40|60|1|5.1.2024").arg(t.tositteet[1], tili),
+                         QStringLiteral("<null>|<null>|<null>|1|<null>|<null>|10|<null>|<null>")}));
         EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), t.tositteet[1]);
         ASSERT_TRUE(gAvoimetRs);
         EXPECT_EQ(gAvoimetRs->recordCount(), 2) << "the open items are reloaded";
@@ -200,9 +211,10 @@ TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefor
     expectProblemReports();
     asetukset("optSuorTosnoMaksunipuittain = True\r\n");
     merkitty("A", QStringLiteral("x"));
-    merkitty("B", QStringLiteral("20"), {{QStringLiteral("Tila"), QStringLiteral("2")},
-                                         {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
-                                         {QStringLiteral("Avoinna"), 60.0}});
+    merkitty("B", QStringLiteral("20"),
+             {{QStringLiteral("Tila"), QStringLiteral("2")},
+              {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+              {QStringLiteral("Avoinna"), 60.0}});
     // The second payment of the run would repeat the run's voucher number, which this ledger refuses.
     ostolaskut::avaaKirjanpito().execute(
         QStringLiteral("CREATE UNIQUE INDEX Tositeyksi ON Ostolaskut ([Suorituksen tositenumero])"));

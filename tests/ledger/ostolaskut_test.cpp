@@ -11,7 +11,8 @@ namespace {
 QStringList kenttienNimet(const QString& polku)
 {
     QStringList nimet;
-    for (const jet::FieldDef& kentta : jet::Database::open(polku, jet::OpenMode::ReadOnly).fields(QStringLiteral("Ostolaskut")))
+    for (const jet::FieldDef& kentta :
+         jet::Database::open(polku, jet::OpenMode::ReadOnly).fields(QStringLiteral("Ostolaskut")))
         nimet << kentta.name;
     return nimet;
 }
@@ -70,7 +71,7 @@ TEST_F(Paivitys, EveryOlderLayoutEndsWithTheFieldsInOrderRowsKeptAndOneCopyPerSt
 {
     struct Tapaus {
         int kenttia;
-        QList<int> kopioidenKentat;   // the field count each numbered copy holds
+        QList<int> kopioidenKentat;  // the field count each numbered copy holds
     };
     const Tapaus tapaukset[] = {{29, {30, 38}}, {30, {30, 38}}, {32, {32, 38}}, {38, {38}}, {39, {}}};
     for (const Tapaus& t : tapaukset) {
@@ -81,7 +82,8 @@ TEST_F(Paivitys, EveryOlderLayoutEndsWithTheFieldsInOrderRowsKeptAndOneCopyPerSt
         paivita();
 
         EXPECT_EQ(kenttienNimet(gOstoreskontraKanta), ostolaskut::kenttienNimet());
-        const QList<jet::FieldDef> kentat = jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut"));
+        const QList<jet::FieldDef> kentat =
+            jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut"));
         for (int i = 0; i < kentat.size(); ++i) EXPECT_EQ(kentat[i].type, ostolaskut::kentat()[i].type) << i;
         const auto rs = jet::Database::open(gOstoreskontraKanta).openRecordset(QStringLiteral("Ostolaskut"));
         ASSERT_EQ(rs->recordCount(), 2);
@@ -138,7 +140,10 @@ TEST_F(Paivitys, ALedgerThatIsNoDatabaseIsReportedOnce)
 
 class Avoimet : public KirjanpitoTesti {
 protected:
-    void jarjestys(const QString& kentta) { se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("avnayjar.oma"), kentta); }
+    void jarjestys(const QString& kentta)
+    {
+        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("avnayjar.oma"), kentta);
+    }
 
     QStringList avoimet(const QString& kentta = QStringLiteral("Myyjän nimi"))
     {
@@ -180,7 +185,8 @@ TEST_F(Avoimet, TheOrderFileNamesAFieldOrMeansTheDueDate)
     EXPECT_EQ(avoimet(), (QStringList{"A", "B", "C"}));
     jarjestys(QStringLiteral("Summa"));
     EXPECT_EQ(avoimet(), (QStringList{"C", "A", "B"}));
-    for (const QString& vieras : {QStringLiteral("Summa]; DROP TABLE Ostolaskut"), QStringLiteral("Eiole"), QString()}) {
+    for (const QString& vieras :
+         {QStringLiteral("Summa]; DROP TABLE Ostolaskut"), QStringLiteral("Eiole"), QString()}) {
         jarjestys(vieras);
         EXPECT_EQ(avoimet(), (QStringList{"B", "A", "C"})) << vieras.toStdString();
     }
@@ -216,9 +222,15 @@ TEST_F(Avoimet, AFailedReloadKeepsTheRowsShown)
 TEST_F(Avoimet, TheMarkedTotalCountsXAtTheOpenAmountAndWordsAsZero)
 {
     const QList<QPair<QVariant, double>> merkit = {
-        {QStringLiteral("x"), 100}, {QStringLiteral("X"), 50},   {QStringLiteral("25,50"), 999},
-        {QStringLiteral("1 000.25"), 1}, {QStringLiteral("sanoja"), 70}, {QVariant(), 80},
-        {QString(), 90},           {QStringLiteral("v"), 60},   {QStringLiteral("-5"), 10},
+        {QStringLiteral("x"), 100},
+        {QStringLiteral("X"), 50},
+        {QStringLiteral("25,50"), 999},
+        {QStringLiteral("1 000.25"), 1},
+        {QStringLiteral("sanoja"), 70},
+        {QVariant(), 80},
+        {QString(), 90},
+        {QStringLiteral("v"), 60},
+        {QStringLiteral("-5"), 10},
     };
     int paiva = 1;
     for (const auto& [merkki, avoinna] : merkit)
@@ -269,9 +281,11 @@ TEST_F(Avoimet, TheToggleGoesFromAnAmountToEmptyToX)
     NaytaAvoimetLaskut();
     gAvoimetRs->moveFirst();
     ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{""});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")),
+              QStringList{""});
     ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")), QStringList{"x"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut")),
+              QStringList{"x"});
 }
 
 TEST_F(Avoimet, GoingToARowFindsItsLedgerEntryId)

@@ -28,10 +28,7 @@ protected:
         vb::setClock([] { return QDateTime(tanaan, QTime(12, 0)); });
     }
 
-    void aseta(const QString& avain, const QString& arvo)
-    {
-        se_IniKirjoita(pvmero::polku(), QString(), avain, arvo);
-    }
+    void aseta(const QString& avain, const QString& arvo) { se_IniKirjoita(pvmero::polku(), QString(), avain, arvo); }
 
     // Whether the check asked; the question is left to its default answer, No.
     bool kysyi(const QString& pvm, const QString& laji)
@@ -54,7 +51,8 @@ TEST_F(PvmEroTesti, ThirtyDaysPassAndThirtyOneAskInBothDirections)
         EXPECT_TRUE(kysyi(paivanPaasta(-31), QLatin1String(laji)));
     }
     const ui::Message& kysymys = prompts.messages.last();
-    EXPECT_EQ(kysymys.text, QStringLiteral("Päivämäärä ei ole 30 päivän sisällä kuluvasta päivästä. Hyväksytäänkö silti?"));
+    EXPECT_EQ(kysymys.text,
+              QStringLiteral("Päivämäärä ei ole 30 päivän sisällä kuluvasta päivästä. Hyväksytäänkö silti?"));
     EXPECT_EQ(kysymys.title, QStringLiteral("Tarkista päivämäärä"));
     EXPECT_EQ(kysymys.defaultButton(), 2);
     prompts.answer(ui::vbYes);

@@ -3,10 +3,10 @@
 // this program reads, with two balance columns named as that program names them.
 #include "support/testenv.h"
 
+#include "core/globals.h"
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "core/globals.h"
 
 #include <QVariant>
 
@@ -35,8 +35,9 @@ inline const QList<Tili> perustili = {
 inline void luoTilikartta(const QString& path, const QList<Tili>& tilit = perustili)
 {
     jet::Database kanta = jet::Database::create(path);
-    kanta.execute(QStringLiteral("CREATE TABLE Tilikartta (Tilinumero TEXT(20), Tilinnimi TEXT(50), ALVtunnus TEXT(10), "
-                                 "Saldodebet DOUBLE, Saldokredit DOUBLE)"));
+    kanta.execute(
+        QStringLiteral("CREATE TABLE Tilikartta (Tilinumero TEXT(20), Tilinnimi TEXT(50), ALVtunnus TEXT(10), "
+                       "Saldodebet DOUBLE, Saldokredit DOUBLE)"));
     kanta.execute(QStringLiteral("CREATE TABLE ALVkannat (Koodi TEXT(10), prosentti DOUBLE)"));
     for (const Tili& tili : tilit)
         kanta.execute(QStringLiteral("INSERT INTO Tilikartta VALUES (?, ?, ?, ?, ?)"),
@@ -71,8 +72,9 @@ protected:
     // The chart's rows: number, VAT code and the two balances.
     QStringList kartanRivit() const
     {
-        return databaseRows(kartta, QStringLiteral("SELECT Tilinumero, ALVtunnus, Saldodebet, Saldokredit FROM Tilikartta "
-                                                   "ORDER BY '' & [Tilinumero]"));
+        return databaseRows(kartta,
+                            QStringLiteral("SELECT Tilinumero, ALVtunnus, Saldodebet, Saldokredit FROM Tilikartta "
+                                           "ORDER BY '' & [Tilinumero]"));
     }
 
     QString kartta;

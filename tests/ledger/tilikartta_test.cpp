@@ -21,14 +21,13 @@ TEST_F(Tilikartta, VatCodeOfAnAccountGivesItsRateAndVatAccount)
 {
     tilikartta();
     const AlvTapaus tapaukset[] = {
-        {"4000", "AMN", "24", 24.0, "2939", true},
-        {"4010", "AON", "24", 24.0, "2940", true},
-        {"4030", "AMN", "14", 14.0, "", true},         // a rate without a VAT account in the chart
+        {"4000", "AMN", "24", 24.0, "2939", true},      {"4010", "AON", "24", 24.0, "2940", true},
+        {"4030", "AMN", "14", 14.0, "", true},  // a rate without a VAT account in the chart
         {"4040", "AMN", "10", std::nullopt, "", false},  // no rate for the code
         {"4020", "RHV", "24", std::nullopt, "", false},  // reverse charge
-        {"1000", "", "", std::nullopt, "", false},       // no VAT code
-        {"2939", "MA2", "4", std::nullopt, "", false},   // a VAT account itself
-        {"9999", "", "", std::nullopt, "", false},       // not in the chart
+        {"1000", "", "", std::nullopt, "", false},  // no VAT code
+        {"2939", "MA2", "4", std::nullopt, "", false},  // a VAT account itself
+        {"9999", "", "", std::nullopt, "", false},  // not in the chart
     };
     jet::Database kanta = jet::Database::open(kartta, jet::OpenMode::ReadOnly);
     for (const AlvTapaus& t : tapaukset) {
@@ -66,13 +65,13 @@ TEST(TilikartanHaku, SearchesFromTheSharedPositionAndWrapsOnce)
         int kohtaJalkeen;
     };
     const Askel askeleet[] = {
-        {true, "alv", 1, 2},      // from the start
-        {true, "alv", 3, 4},      // the next match after the first
-        {true, "alv", 1, 2},      // past the last match: round to the first
-        {false, "alv", 1, 0},     // backwards from the position
-        {false, "alv", 3, 2},     // before the first: round from the end
-        {true, "puuttuu", -1, 0}, // no match: back to the start
-        {false, "OSTOT", 4, 3},   // letter case aside; from 0 back, then round from the end
+        {true, "alv", 1, 2},  // from the start
+        {true, "alv", 3, 4},  // the next match after the first
+        {true, "alv", 1, 2},  // past the last match: round to the first
+        {false, "alv", 1, 0},  // backwards from the position
+        {false, "alv", 3, 2},  // before the first: round from the end
+        {true, "puuttuu", -1, 0},  // no match: back to the start
+        {false, "OSTOT", 4, 3},  // letter case aside; from 0 back, then round from the end
     };
     gTilikartanHakukohta = 0;
     for (const Askel& a : askeleet) {
@@ -91,7 +90,10 @@ TEST_F(Tilikartta, PickerLinesCutAndPadNumberAndCode)
     tilikartta({{QStringLiteral("12345678"), QStringLiteral("Pitkä numero"), QStringLiteral("AMN24XYZ")},
                 {QStringLiteral("1"), QStringLiteral("Lyhyt"), {}}});
     const auto rs = jet::Database::open(kartta).openRecordset(tilikarttakysely, jet::RecordsetType::Snapshot);
-    EXPECT_EQ(tilikartanRivi(*rs), QStringLiteral("1      " "       " "Lyhyt"));
+    EXPECT_EQ(tilikartanRivi(*rs),
+              QStringLiteral("1      "
+                             "       "
+                             "Lyhyt"));
     rs->moveNext();
     const QString rivi = tilikartanRivi(*rs);
     EXPECT_EQ(rivi, QStringLiteral("123456 AMN24X Pitkä numero"));

@@ -36,7 +36,8 @@ protected:
     void perus(const QStringList& muut = {})
     {
         QStringList rivit{QStringLiteral("txtTilikartta = ") + kartta, QStringLiteral("txtOstovelatTili = 2871")};
-        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), ((rivit + muut).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"),
+                   ((rivit + muut).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
 
     void nettokirjaus()
@@ -49,16 +50,19 @@ protected:
                const QVariant& summa = {})
     {
         jet::Database::open(gOstoreskontraKanta)
-            .execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] (Tunniste, Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?)"),
-                     {tunniste, selite, debet, kredit, summa});
+            .execute(
+                QStringLiteral(
+                    "INSERT INTO [Tiliöintipohjat] (Tunniste, Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?, ?)"),
+                {tunniste, selite, debet, kredit, summa});
     }
 
     void myyjakortti(const QString& numero, const QString& oletuspohja)
     {
         const QString rekisteri = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
         if (!QFileInfo::exists(rekisteri)) luoKortistotiedosto(rekisteri);
-        jet::Database::open(rekisteri).execute(QStringLiteral("INSERT INTO [Myyjät] (Numero, Nimi, [Oletustiliöinti]) VALUES (?, ?, ?)"),
-                                               {numero, myyja, oletuspohja});
+        jet::Database::open(rekisteri).execute(
+            QStringLiteral("INSERT INTO [Myyjät] (Numero, Nimi, [Oletustiliöinti]) VALUES (?, ?, ?)"),
+            {numero, myyja, oletuspohja});
     }
 
     // The work rows as "Selite|Debet|Kredit|Summa", Null as empty and the sum with two decimals.

@@ -106,8 +106,9 @@ TEST_F(TiliointiIkkunaTesti, TypingAnAccountOnTheNewLineSplitsAndShowsTheBalance
     EXPECT_EQ(nakyma->malli()->rowCount(), 2);
 
     kirjoita(1, tiliointi::Debet, QStringLiteral("4000"));
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("Myyjä Oy||2871|124.00"), QStringLiteral("Myyjä Oy|4000||100.00"),
-                                    QStringLiteral("Myyjä Oy|2939||24.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("Myyjä Oy||2871|124.00"), QStringLiteral("Myyjä Oy|4000||100.00"),
+                           QStringLiteral("Myyjä Oy|2939||24.00")}));
     EXPECT_EQ(nakyma->malli()->rowCount(), 4);
     EXPECT_EQ(paneeli("pnlDero"), eronTeksti(0));
     EXPECT_EQ(tausta("pnlDero"), QColor(0xC0, 0xC0, 0xC0));
@@ -157,7 +158,8 @@ TEST_F(TiliointiIkkunaTesti, TheChartButtonTellsWhyThereIsNoPicker)
     nakyma->avaaTilikartta(false);
     EXPECT_EQ(prompts.messageTexts(),
               (QStringList{QStringLiteral("Tilikarttaa ei ole määritetty. Tarkista perustiedoista"),
-                           QStringLiteral("Tilikartta '") + kartta + QStringLiteral("' ei ole levyllä. Tarkista perustiedoista")}));
+                           QStringLiteral("Tilikartta '") + kartta
+                               + QStringLiteral("' ei ole levyllä. Tarkista perustiedoista")}));
 }
 
 TEST_F(TiliointiIkkunaTesti, ThePickerOpensWithAChartAndWritesIntoTheGrid)
@@ -175,8 +177,9 @@ TEST_F(TiliointiIkkunaTesti, ThePickerOpensWithAChartAndWritesIntoTheGrid)
     tyo->aseta(0, tiliointi::Summa, 124.0);
     kirjaaTiliKohteeseen(*nakyma, debetiksi, QStringLiteral("4000"));
     nakyma->HoidaNettokirjaus(debetiksi.sarake);
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("||2871|124.00"), QStringLiteral("|4000||100.00"),
-                                    QStringLiteral("|2939||24.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("||2871|124.00"), QStringLiteral("|4000||100.00"),
+                           QStringLiteral("|2939||24.00")}));
     // On a row the account replaces its side.
     grd->setCurrentIndex(nakyma->malli()->index(0, tiliointi::Debet));
     EXPECT_FALSE(nakyma->ollaanLisaysrivilla());
@@ -188,7 +191,8 @@ TEST_F(TiliointiIkkunaTesti, RowsGoToAndComeFromTheClipboard)
 {
     nakyma->AlustaTiliointi();
     ikkuna->ohjain<QPushButton>("cmdLeikepoydalle")->click();
-    EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("Ostor kp\tKirjanpidon kp\tSelite\tSelite2\tDebet\tKredit\tSumma\r\n")));
+    EXPECT_TRUE(clipboard.text().startsWith(
+        QStringLiteral("Ostor kp\tKirjanpidon kp\tSelite\tSelite2\tDebet\tKredit\tSumma\r\n")));
 
     clipboard.setText(QStringLiteral("\t\tliitetty\t\t4000\t\t10\r\n"));
     prompts.answer(ui::vbYes);

@@ -30,8 +30,9 @@ TEST_F(TiliointiTesti, TemplateComesFromTheSellerCardBeforeTheCompanyDefault)
     EXPECT_EQ(tiliointi->pohja(), QStringLiteral("Tavara"));
     // Blank descriptions take the seller's name, the open sides the invoice total, and the last row
     // on the "AON24" account 4010 splits, its VAT on 2940 ("OA24") with its own description.
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("Myyjä Oy|****|2871|124.00"), QStringLiteral("Oma selite|4010||100.00"),
-                                    QStringLiteral("Oma selite|2940||24.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("Myyjä Oy|****|2871|124.00"), QStringLiteral("Oma selite|4010||100.00"),
+                           QStringLiteral("Oma selite|2940||24.00")}));
 
     // A seller without a card keeps the name found last: the list already shows it, nothing changes.
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("käsin"));
@@ -62,7 +63,8 @@ TEST_F(TiliointiTesti, AMissingSellerTemplateLeavesTheGridEmptyWithoutTryingTheD
 TEST_F(TiliointiTesti, WithoutTemplatesTheDefaultRowsFollowThePostingMode)
 {
     tiliointi->AsetaTiliointipohja(QStringLiteral("1"));
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("Myyjä Oy|****|2871|124.00"), QStringLiteral("Myyjä Oy||****|124.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("Myyjä Oy|****|2871|124.00"), QStringLiteral("Myyjä Oy||****|124.00")}));
     EXPECT_EQ(tiliointi->otaSiirto(), (std::pair<int, int>{1, tiliointi::Selite}));
     EXPECT_EQ(tiliointi->erot(), (Erot{-124, 0}));
 
@@ -94,8 +96,10 @@ TEST_F(TiliointiTesti, TemplateListHoldsTheEmptyItemAndEachIdentifierOnceInOrder
     pohja(QStringLiteral("b"), {}, {}, {});
     pohja(QStringLiteral("a"), {}, {}, {});
     pohja(QStringLiteral("b"), {}, {}, {});
-    jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] (Selite) VALUES ('ei tunnistetta')"));
-    EXPECT_EQ(tiliointi->AlustaLstTiliointipohjat(), (QStringList{QString(), QStringLiteral("a"), QStringLiteral("b")}));
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] (Selite) VALUES ('ei tunnistetta')"));
+    EXPECT_EQ(tiliointi->AlustaLstTiliointipohjat(),
+              (QStringList{QString(), QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 // ---- VAT splits --------------------------------------------------------------------------------
@@ -153,8 +157,9 @@ TEST_F(TiliointiTesti, ANewTotalRedoesTheSplitOfTheTemplatesLastRow)
     pohja(QStringLiteral("Ostot"), QStringLiteral("velka"), QStringLiteral("****"), QStringLiteral("2871"));
     pohja(QStringLiteral("Ostot"), QStringLiteral("tavara"), QStringLiteral("4000"), QStringLiteral("****"));
     tiliointi->valitsePohja(QStringLiteral("Ostot"));
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("velka|****|2871|124.00"), QStringLiteral("tavara|4000|****|100.00"),
-                                    QStringLiteral("tavara|2939||24.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("velka|****|2871|124.00"), QStringLiteral("tavara|4000|****|100.00"),
+                           QStringLiteral("tavara|2939||24.00")}));
     EXPECT_EQ(tiliointi->erot(), (Erot{0, 0}));
 
     // Every change of the sum box sets the sums; leaving it splits again.
@@ -165,8 +170,9 @@ TEST_F(TiliointiTesti, ANewTotalRedoesTheSplitOfTheTemplatesLastRow)
     EXPECT_EQ(rivit()[2], QStringLiteral("tavara|2939||24.00"));
     tiliointi->summassaFokus = [] { return false; };
     tiliointi->HoidaNettokirjausTilPohjassa();
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("velka|****|2871|248.00"), QStringLiteral("tavara|4000|****|200.00"),
-                                    QStringLiteral("tavara|2939||48.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("velka|****|2871|248.00"), QStringLiteral("tavara|4000|****|200.00"),
+                           QStringLiteral("tavara|2939||48.00")}));
 }
 
 TEST_F(TiliointiTesti, TheLastRowSplitStopsWithoutAChartFileOrAVatAccount)
@@ -198,9 +204,10 @@ TEST_F(TiliointiTesti, TheTotalGoesOnTheFirstRowOfEachOpenSideAndOnTheFirstTwoSi
     rivi({}, QStringLiteral("4000"), QStringLiteral("****"), 4.0);
     rivi({}, QStringLiteral("1000"), QStringLiteral("2871"), 5.0);
     tiliointi->AsetaTilioinninSummat();
-    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("Myyjä Oy|4000|2871|124.00"), QStringLiteral("oma|****|2871|124.00"),
-                                    QStringLiteral("Myyjä Oy|4000||124.00"), QStringLiteral("|4000|****|4.00"),
-                                    QStringLiteral("|1000|2871|5.00")}));
+    EXPECT_EQ(rivit(),
+              (QStringList{QStringLiteral("Myyjä Oy|4000|2871|124.00"), QStringLiteral("oma|****|2871|124.00"),
+                           QStringLiteral("Myyjä Oy|4000||124.00"), QStringLiteral("|4000|****|4.00"),
+                           QStringLiteral("|1000|2871|5.00")}));
     // D = 124 + 124 + 4 + 5 = 257, K = 124 + 124 + 5 = 253, K - S = 253 - 124.
     EXPECT_EQ(tiliointi->erot(), (Erot{4, 129}));
 }

@@ -48,9 +48,10 @@ protected:
     void vienti(const QString& tunniste, const QVariant& paikka, double summa)
     {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, [Ostor kp], Selite, Debet, Kredit, Summa) "
-                                     "VALUES (?, ?, 'rivi', '4000', '****', ?)"),
-                      {tunniste, paikka, summa});
+        kanta.execute(
+            QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, [Ostor kp], Selite, Debet, Kredit, Summa) "
+                           "VALUES (?, ?, 'rivi', '4000', '****', ?)"),
+            {tunniste, paikka, summa});
     }
 
     static QStringList summat(jet::Recordset& rs) { return sarake(rs, QStringLiteral("Summa")); }
@@ -58,14 +59,18 @@ protected:
 
 TEST_F(YhdenKustpTesti, ListsTheCentresPostingsOfThePeriodOnceEachAndTheBlankOnesWithoutACentre)
 {
-    EXPECT_EQ(fe_Kustannuspaikat(QStringLiteral("Ostor kp")), (QStringList{QString(), QString(), QStringLiteral("  "), QStringLiteral("A")}));
-    YksKustpValinnat valinnat{QStringLiteral("1.3.2026"), QStringLiteral("31.3.2026"), QStringLiteral("A"), false, true};
+    EXPECT_EQ(fe_Kustannuspaikat(QStringLiteral("Ostor kp")),
+              (QStringList{QString(), QString(), QStringLiteral("  "), QStringLiteral("A")}));
+    YksKustpValinnat valinnat{QStringLiteral("1.3.2026"), QStringLiteral("31.3.2026"), QStringLiteral("A"), false,
+                              true};
     auto rs = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), valinnat);
     EXPECT_EQ(summat(*rs), (QStringList{QStringLiteral("100"), QStringLiteral("200")}));
     QStringList nimet;
     for (const auto& kentta : rs->fields()) nimet << kentta.name;
-    EXPECT_EQ(nimet, (QStringList{QStringLiteral("Ostor kp"), QStringLiteral("Laskun pvm"), QStringLiteral("Tositenumero"),
-                                  QStringLiteral("Selite"), QStringLiteral("Debet"), QStringLiteral("Kredit"), QStringLiteral("Summa")}));
+    EXPECT_EQ(nimet,
+              (QStringList{QStringLiteral("Ostor kp"), QStringLiteral("Laskun pvm"), QStringLiteral("Tositenumero"),
+                           QStringLiteral("Selite"), QStringLiteral("Debet"), QStringLiteral("Kredit"),
+                           QStringLiteral("Summa")}));
 
     valinnat.kustannuspaikka.clear();
     valinnat.myyjanNimi = true;
@@ -94,7 +99,8 @@ TEST_F(YhdenKustpTesti, AsksShowsAndPrintsTheReportAndKeepsTheChoices)
     });
     YksKustp(QStringLiteral("Ostor kp"));
     ASSERT_NE(frmRuudulle::ladattu(), nullptr);
-    EXPECT_EQ(summat(*frmRuudulle::ladattu()->datRuudulle()->recordset()), (QStringList{QStringLiteral("100"), QStringLiteral("200")}));
+    EXPECT_EQ(summat(*frmRuudulle::ladattu()->datRuudulle()->recordset()),
+              (QStringList{QStringLiteral("100"), QStringLiteral("200")}));
 
     modal::answer<frmYhdenKustp>([](frmYhdenKustp& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtAlkaen"))->text(), QStringLiteral("1.3.2026"));
@@ -107,10 +113,12 @@ TEST_F(YhdenKustpTesti, AsksShowsAndPrintsTheReportAndKeepsTheChoices)
     YksKustp(QStringLiteral("Ostor kp"));
     ASSERT_EQ(printers.jobs.size(), 1);
     const QStringList tekstit = printers.lastJob().texts();
-    EXPECT_TRUE(tekstit.contains(QStringLiteral("Kustannuspaikka Ostor kp = A"))) << tekstit.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tekstit.contains(QStringLiteral("Kustannuspaikka Ostor kp = A")))
+        << tekstit.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(tekstit.contains(QStringLiteral("Ajalta 1.3.2026 - 31.3.2026")));
 
-    modal::answer<frmYhdenKustp>([](frmYhdenKustp& d) { d.findChild<QPushButton*>(QStringLiteral("cmdPeruuta"))->click(); });
+    modal::answer<frmYhdenKustp>(
+        [](frmYhdenKustp& d) { d.findChild<QPushButton*>(QStringLiteral("cmdPeruuta"))->click(); });
     YksKustp(QStringLiteral("Ostor kp"));
     EXPECT_TRUE(gPeruttu);
     EXPECT_EQ(printers.jobs.size(), 1);
@@ -126,7 +134,8 @@ TEST_F(YhdenKustpTesti, ReportsADateThatCannotBeRead)
     });
     YksKustp(QStringLiteral("Kirjanp kp"));
     ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_TRUE(prompts.problems.first().message.contains(QStringLiteral("YksKustp"))) << prompts.problems.first().message.toStdString();
+    EXPECT_TRUE(prompts.problems.first().message.contains(QStringLiteral("YksKustp")))
+        << prompts.problems.first().message.toStdString();
     EXPECT_EQ(frmRuudulle::ladattu(), nullptr);
 }
 
@@ -139,8 +148,9 @@ TEST_F(YhdenKustpTesti, SummaryPeriodDialogExpandsDdmmyyAndRefusesAMissingDate)
     d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(d.txtLoppu()->text(), QStringLiteral("31.3.2026"));
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Anna alkaen- ja päättyen-kohtiin kelvollinen päivämäärä, esim. ")
-                                                  + vb::dateText(QDateTime(vb::Date(), QTime()))});
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Anna alkaen- ja päättyen-kohtiin kelvollinen päivämäärä, esim. ")
+                          + vb::dateText(QDateTime(vb::Date(), QTime()))});
     d.txtAlku()->setText(QStringLiteral("010326"));
     gPeruttu = true;
     d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();

@@ -53,7 +53,8 @@ protected:
                {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
         lasku(QStringLiteral("2"), QStringLiteral("Ausland GmbH"), QStringLiteral("DE89370400440532013000"),
               QDate(2024, 7, 1),
-              {{QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX")}, {QStringLiteral("Avoinna"), 200.0},
+              {{QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX")},
+               {QStringLiteral("Avoinna"), 200.0},
                {QStringLiteral("Viesti"), QStringLiteral("Rechnung 7")}});
     }
     void TearDown() override
@@ -66,14 +67,14 @@ protected:
 
     void asetukset(const QString& iban, const QString& lisaa = {})
     {
-        writeBytes(yrityksenTiedosto(QStringLiteral("perus.oma")),
-                   os::encode(QStringLiteral("txtLYtunnus = 1234567-8\r\ntxtNimi = Maksaja Oy\r\nlstRahayksikko = EURO\r\n"
-                                             "txtKpTili(0) = 1900\r\ntxtIBAN(0) = FI2112345600000785\r\n"
-                                             "txtBIC(0) = VAARA\r\ntxtSEPAnimi(0) = vaara.xml\r\n"
-                                             "txtKpTili(1) = 1910\r\ntxtBIC(1) = OKOYFIHH\r\ntxtSEPAnimi(1) = ")
-                                  + tilinNimi() + QStringLiteral("\r\ntxtIBAN(1) = ") + iban + QStringLiteral("\r\n")
-                                  + lisaa,
-                              os::CodePage::Windows1252));
+        writeBytes(
+            yrityksenTiedosto(QStringLiteral("perus.oma")),
+            os::encode(QStringLiteral("txtLYtunnus = 1234567-8\r\ntxtNimi = Maksaja Oy\r\nlstRahayksikko = EURO\r\n"
+                                      "txtKpTili(0) = 1900\r\ntxtIBAN(0) = FI2112345600000785\r\n"
+                                      "txtBIC(0) = VAARA\r\ntxtSEPAnimi(0) = vaara.xml\r\n"
+                                      "txtKpTili(1) = 1910\r\ntxtBIC(1) = OKOYFIHH\r\ntxtSEPAnimi(1) = ")
+                           + tilinNimi() + QStringLiteral("\r\ntxtIBAN(1) = ") + iban + QStringLiteral("\r\n") + lisaa,
+                       os::CodePage::Windows1252));
     }
 
     // The file name stored for the paying account.
@@ -128,17 +129,22 @@ protected:
         const QString ohjelma = rootPath(QStringLiteral("Kelvio/monipankki"));
         QDir().mkpath(QFileInfo(ohjelma).absolutePath());
         writeBytes(ohjelma, "");
-        writeBytes(monipankki::kayttajanTiedosto(monipankki::sijaintitiedosto), "txtPolkuNimi = " + ohjelma.toUtf8() + "\r\n");
+        writeBytes(monipankki::kayttajanTiedosto(monipankki::sijaintitiedosto),
+                   "txtPolkuNimi = " + ohjelma.toUtf8() + "\r\n");
     }
 
     QString sepaOma() const { return yrityksenTiedosto(QStringLiteral("sepa.oma")); }
-    QString kohde(const QString& nimi = QStringLiteral("maksut.xml")) const { return rootPath(QStringLiteral("lahtevat/") + nimi); }
+    QString kohde(const QString& nimi = QStringLiteral("maksut.xml")) const
+    {
+        return rootPath(QStringLiteral("lahtevat/") + nimi);
+    }
 
     // The ledger rows by their id: id, state, mark and payment date.
     QStringList kirjanpito() const
     {
-        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Reskontratunniste, Tila, Maksuehdotus, Suorituspäivä "
-                                                                "FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
+        return databaseRows(gOstoreskontraKanta,
+                            QStringLiteral("SELECT Reskontratunniste, Tila, Maksuehdotus, Suorituspäivä "
+                                           "FROM Ostolaskut ORDER BY Val(Reskontratunniste)"));
     }
 
     static QStringList kansionTiedostot(const QString& kansio)
@@ -169,7 +175,8 @@ const QString yhteissummaViesti =
 TEST_F(SepaIkkuna, TheLoadFillsThePayerAndThePayingAccountAndKeepsTheSavedValues)
 {
     ikkuna();
-    EXPECT_EQ(kontrolli<QLabel>("lblTili")->text(), QStringLiteral("Tililtä ") + maksajanIban + QStringLiteral(" / OKOYFIHH"));
+    EXPECT_EQ(kontrolli<QLabel>("lblTili")->text(),
+              QStringLiteral("Tililtä ") + maksajanIban + QStringLiteral(" / OKOYFIHH"));
     EXPECT_EQ(kontrolli<QLineEdit>("txtMaksajanYtunnus")->text(), QStringLiteral("12345678"));
     EXPECT_EQ(kontrolli<QLineEdit>("txtMaksajanNimi")->text(), QStringLiteral("Maksaja Oy"));
     EXPECT_EQ(kontrolli<QLineEdit>("txtMaksajanIBAN")->text(), maksajanIban);
@@ -179,17 +186,20 @@ TEST_F(SepaIkkuna, TheLoadFillsThePayerAndThePayingAccountAndKeepsTheSavedValues
     const QString yrityksen = gYrityksenHakemisto + QStringLiteral("maksut-*.xml");
     const QString monipankin = QDir::toNativeSeparators(rootPath(QStringLiteral("kelviomp/lahetettavat/maksut-*.xml")));
     EXPECT_EQ(nimi()->text(), yrityksen);
-    EXPECT_EQ(kontrolli<QPushButton>("cmdTdNimeksiMpPolku")->text(), QStringLiteral("Aseta tiedostonimeksi ") + monipankin);
-    EXPECT_EQ(kontrolli<QPushButton>("cmdTdNimeksiFirmanPolku")->text(), QStringLiteral("Aseta tiedostonimeksi ") + yrityksen);
+    EXPECT_EQ(kontrolli<QPushButton>("cmdTdNimeksiMpPolku")->text(),
+              QStringLiteral("Aseta tiedostonimeksi ") + monipankin);
+    EXPECT_EQ(kontrolli<QPushButton>("cmdTdNimeksiFirmanPolku")->text(),
+              QStringLiteral("Aseta tiedostonimeksi ") + yrityksen);
     kontrolli<QRadioButton>("optTdNimiPerustiedoista")->setChecked(true);
     kontrolli<QPushButton>("cmdTdNimeksiMpPolku")->click();
     EXPECT_EQ(nimi()->text(), monipankin);
     EXPECT_TRUE(kontrolli<QRadioButton>("optTdNimiEdKerrasta")->isChecked());
 
     // Saved values come back; the account's file name when asked for, its service id when it has one.
-    writeBytes(sepaOma(), "txtTiedostonNimi = vanha-*.xml\r\ntxtErapaiva = 1.1.2020\r\noptTdNimiEdKerrasta = False\r\n"
-                          "optTdNimiPerustiedoista = True\r\ntxtMaksajanYtunnus = \r\ntxtMaksajanNimi = Osasto Oy\r\n"
-                          "txtSEPAmaksupalvelutunnus = 777\r\noptBatchTrue = True\r\noptBatchFalse = False\r\n");
+    writeBytes(sepaOma(),
+               "txtTiedostonNimi = vanha-*.xml\r\ntxtErapaiva = 1.1.2020\r\noptTdNimiEdKerrasta = False\r\n"
+               "optTdNimiPerustiedoista = True\r\ntxtMaksajanYtunnus = \r\ntxtMaksajanNimi = Osasto Oy\r\n"
+               "txtSEPAmaksupalvelutunnus = 777\r\noptBatchTrue = True\r\noptBatchFalse = False\r\n");
     asetukset(maksajanIban, QStringLiteral("txtSEPAmaksupalvelutunnus(1) = 0999\r\n"));
     frmSEPAtilisiirto::pura();
     ikkuna();
@@ -222,8 +232,9 @@ TEST_F(SepaIkkuna, OkWritesRecordsPrintsValidatesShowsAndHandsOverTheFile)
     ok();
 
     const QString tiedosto = kohde(QStringLiteral("maksut-2024-05-31.xml"));
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{yhteissummaViesti, QStringLiteral("Tallennetaanko maksut?"),
-                                                   QStringLiteral("Tulostanko selväkielisen listan paperille?")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{yhteissummaViesti, QStringLiteral("Tallennetaanko maksut?"),
+                           QStringLiteral("Tulostanko selväkielisen listan paperille?")}));
     EXPECT_EQ(prompts.messages.value(2).defaultButton(), 2);
     validi(tiedosto);
     const QByteArray sisalto = readBytes(tiedosto);
@@ -231,7 +242,8 @@ TEST_F(SepaIkkuna, OkWritesRecordsPrintsValidatesShowsAndHandsOverTheFile)
     EXPECT_TRUE(sisalto.contains("<ReqdExctnDt>2024-06-10</ReqdExctnDt>"));
     EXPECT_TRUE(sisalto.contains("<IBAN>FI4950009420028730</IBAN>"));
     EXPECT_TRUE(sisalto.contains("<BtchBookg>false</BtchBookg>"));
-    EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|3|<null>|1.7.2024")}));
+    EXPECT_EQ(kirjanpito(),
+              (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|3|<null>|1.7.2024")}));
     EXPECT_EQ(listojaSuljettu, 1);
     EXPECT_EQ(nimi()->text(), rootPath(QStringLiteral("lahtevat/maksut-**.xml")));
     EXPECT_TRUE(QString::fromUtf8(readBytes(sepaOma())).contains(QStringLiteral("lahtevat/maksut-**.xml")));
@@ -273,7 +285,8 @@ TEST_F(SepaIkkuna, TheOptionsAtTheEndChooseWhatFollowsTheFile)
     ok();
     EXPECT_EQ(prompts.messageTexts(), (QStringList{yhteissummaViesti, QStringLiteral("Tallennetaanko maksut?")}));
     EXPECT_EQ(editorissa, QStringList{kohde()});
-    EXPECT_TRUE(validoidut.isEmpty() && lahetetyt.isEmpty() && oletusohjelma.opened.isEmpty() && printers.jobs.isEmpty());
+    EXPECT_TRUE(validoidut.isEmpty() && lahetetyt.isEmpty() && oletusohjelma.opened.isEmpty()
+                && printers.jobs.isEmpty());
     EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
     const QByteArray sisalto = readBytes(kohde());
     EXPECT_TRUE(sisalto.contains("<BtchBookg>true</BtchBookg>"));
@@ -299,7 +312,8 @@ TEST_F(SepaIkkuna, StarsBecomeTheDateOrTheTimeWhileTheBoxKeepsThePattern)
         aja(t.kirjoitettu, {ui::vbOK, ui::vbNo});
         EXPECT_EQ(nimi()->text(), t.laatikossa);
         EXPECT_TRUE(QFile::exists(t.tiedosto)) << t.tiedosto.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(readBytes(sepaOma())).contains(QStringLiteral("txtTiedostonNimi = ") + t.laatikossa));
+        EXPECT_TRUE(
+            QString::fromUtf8(readBytes(sepaOma())).contains(QStringLiteral("txtTiedostonNimi = ") + t.laatikossa));
         prompts.messages.clear();
     }
 }
@@ -319,7 +333,8 @@ TEST_F(SepaIkkuna, AnExistingFileIsOverwrittenAppendedOrLeftAlone)
     prompts.messages.clear();
     aja(kohde(), {ui::vbNo, ui::vbNo});
     EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{QStringLiteral("Tiedosto ") + kohde() + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
+              (QStringList{QStringLiteral("Tiedosto ") + kohde()
+                               + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
                            QStringLiteral("Tallennetaanko tiedoston ") + kohde() + QStringLiteral(" jatkeeksi?")}));
     EXPECT_EQ(prompts.messages.value(0).title, QStringLiteral("SEPA-tilisiirron tiedoston tallentaminen"));
     EXPECT_EQ(prompts.messages.value(0).icon(), ui::vbInformation);
@@ -363,7 +378,8 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
         {"invalid paying IBAN", [&] { asetukset(QStringLiteral("FI4950009420028731")); }, {}, false},
         {"No to the IBAN question",
          kolmasLasku(QStringLiteral("Väärä tili Oy"), {{QStringLiteral("Myyjän tili"), QStringLiteral("423456-781")}}),
-         {ui::vbNo}, true},
+         {ui::vbNo},
+         true},
         {"a credit note", kolmasLasku(QStringLiteral("Hyvitys Oy"), {{QStringLiteral("Avoinna"), -50.0}}), {}, false},
     };
     // Without a target, overwriting it, appending to it.
@@ -405,7 +421,8 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
 
 TEST_F(SepaIkkuna, OpenedModallyTheWindowIsLoadedAfreshAndACreditNoteUnloadsIt)
 {
-    lasku(QStringLiteral("3"), QStringLiteral("Hyvitys Oy"), saajanIban, QDate(2024, 7, 1), {{QStringLiteral("Avoinna"), -50.0}});
+    lasku(QStringLiteral("3"), QStringLiteral("Hyvitys Oy"), saajanIban, QDate(2024, 7, 1),
+          {{QStringLiteral("Avoinna"), -50.0}});
     gAvoimetRs = avoimet();
     frmSEPAtilisiirto* vanha = frmSEPAtilisiirto::lataa();
     vanha->findChild<QLineEdit*>(QStringLiteral("txtMaksajanNimi"))->setText(QStringLiteral("muutettu"));

@@ -5,8 +5,8 @@
 #include "common/zorivuduru2.h"
 #include "core/globals.h"
 #include "platform/vb/datetime.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -77,8 +77,9 @@ TEST_F(Monipankki, PayerIbanOfTheFirstAccountBlockPreselectsTheBank)
               QStringLiteral("OP"));
     EXPECT_EQ(pankki("<DbtrAcct>\r\n<IBAN>FI4947100000000000</IBAN>\r\n</DbtrAcct>\r\n"), QStringLiteral("Aktia"));
     // A payer account without an IBAN leaves the payee's bank out of it.
-    EXPECT_EQ(pankki("<DbtrAcct>\r\n<Othr>1</Othr>\r\n</DbtrAcct>\r\n<CdtrAcct>\r\n<IBAN>FI4950009420028730</IBAN>\r\n"),
-              QStringLiteral("Nordea"));
+    EXPECT_EQ(
+        pankki("<DbtrAcct>\r\n<Othr>1</Othr>\r\n</DbtrAcct>\r\n<CdtrAcct>\r\n<IBAN>FI4950009420028730</IBAN>\r\n"),
+        QStringLiteral("Nordea"));
     EXPECT_EQ(pankki("<IBAN>FI4950009420028730</IBAN>\r\n"), QStringLiteral("Nordea"));
 }
 
@@ -110,7 +111,8 @@ TEST_F(Monipankki, ExchangeFolderAndCustomerFileFollowTheLocation)
     const QString juuri = os::driveRoot();
     EXPECT_EQ(vaihtokansio(), juuri + QStringLiteral("/kelviomp/"));
     EXPECT_EQ(asiakastiedot(), juuri + QStringLiteral("/kelviomp/asiakastiedot.xml"));
-    writeBytes(kayttajanTiedosto(sijaintitiedosto), "txtPolkuNimi = " + rootPath(QStringLiteral("mp/ohjelma")).toUtf8() + "\r\n");
+    writeBytes(kayttajanTiedosto(sijaintitiedosto),
+               "txtPolkuNimi = " + rootPath(QStringLiteral("mp/ohjelma")).toUtf8() + "\r\n");
     EXPECT_EQ(asiakastiedot(), rootPath(QStringLiteral("mp/asiakastiedot.xml")));
     writeBytes(kayttajanTiedosto(sijaintitiedosto), "txtPolkuNimi = x:\\mp\\ohjelma.exe\r\n");
     EXPECT_EQ(vaihtokansio(), juuri + QStringLiteral("/kelviomp/"));
@@ -135,8 +137,8 @@ TEST_F(Monipankki, WaitLooksFromTheFifthSecondUpToTheLongestWait)
         int ilmestyy;
         bool loytyy;
     } tapaukset[] = {
-        {"120", 5, true}, {"120", 120, true}, {"120", 121, false}, {"0", 5, true}, {"0", 6, false},
-        {"ei numero", 5, true}, {"ei numero", 6, false}, {"7,5", 7, true}, {"7", 8, false},
+        {"120", 5, true},       {"120", 120, true},      {"120", 121, false}, {"0", 5, true},  {"0", 6, false},
+        {"ei numero", 5, true}, {"ei numero", 6, false}, {"7,5", 7, true},    {"7", 8, false},
     };
     const QString odotettava = rootPath(QStringLiteral("merkki.txt"));
     for (const auto& t : tapaukset) {
@@ -155,7 +157,6 @@ TEST_F(Monipankki, WaitLooksFromTheFifthSecondUpToTheLongestWait)
         }
     }
 }
-
 
 // The fake multi-bank program at the saved location; a SEPA file whose payer banks with OP.
 class Kaytossa : public MonipankkiTesti {
@@ -186,7 +187,10 @@ protected:
         return annetut.value(0).split(u';');
     }
 
-    static void napsauta(QWidget& ikkuna, const char* nimi) { QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton); }
+    static void napsauta(QWidget& ikkuna, const char* nimi)
+    {
+        QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton);
+    }
 
     std::optional<NopeaKello> kello;
     QString ohjelma;
@@ -232,12 +236,14 @@ TEST_F(Lahetys, FileIsHandedOverWithTheBankOfThePayerIban)
                     .hasMatch())
         << merkki.toStdString();
     EXPECT_TRUE(QFile::exists(merkki));
-    const QStringList odotetut{QStringLiteral("OP"), QStringLiteral("SEPA_xml_maksu"), maksut, QStringLiteral("1234567-8"),
-                               QStringLiteral("lähetys"), merkki, QStringLiteral("QD")};
+    const QStringList odotetut{QStringLiteral("OP"),        QStringLiteral("SEPA_xml_maksu"), maksut,
+                               QStringLiteral("1234567-8"), QStringLiteral("lähetys"),        merkki,
+                               QStringLiteral("QD")};
     EXPECT_EQ(kentat(), odotetut);
     EXPECT_EQ(odotus.parametrit, odotetut.join(u';'));
     EXPECT_EQ(odotus.sijainti, ohjelma);
-    EXPECT_TRUE(odotus.otsikko.startsWith(QStringLiteral("Odota: Siirretään tietoa Kelvio Monipankilla / "))) << odotus.otsikko.toStdString();
+    EXPECT_TRUE(odotus.otsikko.startsWith(QStringLiteral("Odota: Siirretään tietoa Kelvio Monipankilla / ")))
+        << odotus.otsikko.toStdString();
     EXPECT_TRUE(odotus.otsikko.endsWith(QStringLiteral(" Versio: ") + gVersio));
     EXPECT_TRUE(odotus.modaalinen);
     EXPECT_EQ(frmMonipankinOdotusviesti::ladattu(), nullptr);
@@ -247,7 +253,8 @@ TEST_F(Lahetys, FileIsHandedOverWithTheBankOfThePayerIban)
 TEST_F(Lahetys, PayerIbanOrCustomerFilePreselectsTheBank)
 {
     vb::setClock([] { return QDateTime(QDate(2015, 3, 1), QTime(12, 0)); });
-    writeBytes(QFileInfo(ohjelma).absolutePath() + QStringLiteral("/asiakastiedot.xml"), "<Pankki>Handelsbanken</Pankki>\r\n");
+    writeBytes(QFileInfo(ohjelma).absolutePath() + QStringLiteral("/asiakastiedot.xml"),
+               "<Pankki>Handelsbanken</Pankki>\r\n");
     const struct {
         QByteArray iban;
         QString pankki;
@@ -259,7 +266,9 @@ TEST_F(Lahetys, PayerIbanOrCustomerFilePreselectsTheBank)
     };
     for (const auto& t : tapaukset) {
         kirjoitaMaksut(t.iban);
-        modal::answer([&](QDialog& d) { EXPECT_EQ(osa<QComboBox>(d, "lstPankki")->currentText(), t.pankki) << t.iban.constData(); });
+        modal::answer([&](QDialog& d) {
+            EXPECT_EQ(osa<QComboBox>(d, "lstPankki")->currentText(), t.pankki) << t.iban.constData();
+        });
         EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), maksut), QString());
         EXPECT_TRUE(gPeruttu);
     }
@@ -295,8 +304,9 @@ TEST_F(Lahetys, MasterCertificateIdMustBeABusinessIdAndIsKept)
 
 TEST_F(Lahetys, SendStopsWithoutStartingTheProgram)
 {
-    const QString eiLoydy = QStringLiteral("Pulma:\nKelvio Monipankkia ei löydy.\nTarkista Yritysluettelo-ikkunan Määritä|Kelvio "
-                                           "Monipankin sijainti.");
+    const QString eiLoydy = QStringLiteral(
+        "Pulma:\nKelvio Monipankkia ei löydy.\nTarkista Yritysluettelo-ikkunan Määritä|Kelvio "
+        "Monipankin sijainti.");
     const struct {
         const char* tapaus;
         QByteArray perus;
@@ -305,7 +315,11 @@ TEST_F(Lahetys, SendStopsWithoutStartingTheProgram)
         QString viesti;
     } tapaukset[] = {
         {"no business id", "txtLYtunnus = FI-\r\n", {}, false, QStringLiteral("Määritä perustietoihin Y-tunnus")},
-        {"business id with a separator", "txtLYtunnus = 1234567-8;9\r\n", {}, false, QStringLiteral("Määritä perustietoihin Y-tunnus")},
+        {"business id with a separator",
+         "txtLYtunnus = 1234567-8;9\r\n",
+         {},
+         false,
+         QStringLiteral("Määritä perustietoihin Y-tunnus")},
         {"file path with a separator", "txtLYtunnus = 1234567-8\r\n", rootPath(QStringLiteral("a;b.xml")), false,
          QStringLiteral("Tiedostopolussa ei saa olla merkkiä ;")},
         {"cancelled", "txtLYtunnus = 1234567-8\r\n", {}, true, {}},
@@ -316,8 +330,12 @@ TEST_F(Lahetys, SendStopsWithoutStartingTheProgram)
         writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), t.perus);
         const bool puuttuu = t.viesti == eiLoydy;
         if (puuttuu) QFile::rename(ohjelma, ohjelma + QStringLiteral(".pois"));
-        if (t.dialogi) modal::answer([&](QDialog& d) { if (!t.viesti.isEmpty()) napsauta(d, "cmdOK"); });
-        EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), t.tiedosto.isEmpty() ? maksut : t.tiedosto), QString()) << t.tapaus;
+        if (t.dialogi)
+            modal::answer([&](QDialog& d) {
+                if (!t.viesti.isEmpty()) napsauta(d, "cmdOK");
+            });
+        EXPECT_EQ(fe_MonipankkiLahetys(QStringLiteral("pain"), t.tiedosto.isEmpty() ? maksut : t.tiedosto), QString())
+            << t.tapaus;
         EXPECT_EQ(prompts.messageTexts(), t.viesti.isEmpty() ? QStringList() : QStringList{t.viesti}) << t.tapaus;
         if (puuttuu) QFile::rename(ohjelma + QStringLiteral(".pois"), ohjelma);
     }
@@ -334,8 +352,10 @@ TEST_F(Lahetys, WaitRunsOutWhenTheProgramCreatesNothing)
     EXPECT_EQ(kentat().value(4), QStringLiteral("lähetys"));
     ASSERT_EQ(prompts.messages.size(), 1);
     const QString viesti = prompts.messages[0].text;
-    EXPECT_TRUE(viesti.startsWith(QStringLiteral("Pulma:\nKelvio Monipankin taustakäynnistys ei onnistu.\r\nKutsuja: ")));
-    EXPECT_TRUE(viesti.endsWith(QStringLiteral("\r\nVersio: ") + gVersio + QStringLiteral(" \r\nMp sijainti :") + ohjelma));
+    EXPECT_TRUE(
+        viesti.startsWith(QStringLiteral("Pulma:\nKelvio Monipankin taustakäynnistys ei onnistu.\r\nKutsuja: ")));
+    EXPECT_TRUE(
+        viesti.endsWith(QStringLiteral("\r\nVersio: ") + gVersio + QStringLiteral(" \r\nMp sijainti :") + ohjelma));
     EXPECT_EQ(frmMonipankinOdotusviesti::ladattu(), nullptr);
 }
 
@@ -346,8 +366,8 @@ TEST_F(Lahetys, UnreadableCertificateChoiceNamesTheFileToDelete)
     modal::answer([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmMonipankkiLahetaYksiYritys")); });
     fe_MonipankkiLahetys(QStringLiteral("pain"), maksut);
     ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_TRUE(prompts.problems[0].step.endsWith(QStringLiteral("Idea: Poista ") + kayttajanTiedosto(ytunnusvalintatiedosto)
-                                                  + QStringLiteral(" tiedosto")))
+    EXPECT_TRUE(prompts.problems[0].step.endsWith(
+        QStringLiteral("Idea: Poista ") + kayttajanTiedosto(ytunnusvalintatiedosto) + QStringLiteral(" tiedosto")))
         << prompts.problems[0].step.toStdString();
 }
 
@@ -368,7 +388,8 @@ TEST_F(Lahetys, NoOtherCommandRunsDuringTheWait)
     bool kokeiltu = false;
     QTimer kokeilija;
     QObject::connect(&kokeilija, &QTimer::timeout, [&] {
-        if (kokeiltu || !frmMonipankinOdotusviesti::ladattu() || !frmMonipankinOdotusviesti::ladattu()->isVisible()) return;
+        if (kokeiltu || !frmMonipankinOdotusviesti::ladattu() || !frmMonipankinOdotusviesti::ladattu()->isVisible())
+            return;
         kokeiltu = true;
         klikkaa();
         QTest::keyClick(muu.windowHandle(), Qt::Key_K, Qt::ControlModifier);
@@ -411,9 +432,10 @@ TEST_F(Nouto, FetchPassesTheDialogsChoicesAndReturnsTheResult)
     gPeruttu = true;
     gEiTuotavaa = true;
     EXPECT_EQ(fe_MonipankkiNouto(QStringLiteral("Finvoice")), oma);
-    EXPECT_EQ(kentat(), (QStringList{QStringLiteral("Aktia+Nordea+OP"), QStringLiteral("saapuneet_verkkolaskut_Finvoice"),
-                                     QStringLiteral("jo aiemmin haetut"), QStringLiteral("1234567-8"), QStringLiteral("nouto"), oma,
-                                     QStringLiteral("QD"), QStringLiteral("1.1.2024"), QString()}));
+    EXPECT_EQ(kentat(),
+              (QStringList{QStringLiteral("Aktia+Nordea+OP"), QStringLiteral("saapuneet_verkkolaskut_Finvoice"),
+                           QStringLiteral("jo aiemmin haetut"), QStringLiteral("1234567-8"), QStringLiteral("nouto"),
+                           oma, QStringLiteral("QD"), QStringLiteral("1.1.2024"), QString()}));
     EXPECT_TRUE(readBytes(oma).contains("<Finvoice"));
     EXPECT_FALSE(gPeruttu);
     EXPECT_FALSE(gEiTuotavaa);
@@ -428,9 +450,9 @@ TEST_F(Nouto, FlagsTellTheCallerHowTheFetchEnded)
         bool eiTuotavaa;
         bool tulos;
     } tapaukset[] = {
-        {"valmis", "cmdOK", false, false, true},        {"ei-loytynyt", "cmdOK", false, true, true},
+        {"valmis", "cmdOK", false, false, true},         {"ei-loytynyt", "cmdOK", false, true, true},
         {"ilman-tulosta", "cmdOK", false, false, false}, {"ei-mitaan", "cmdOK", false, false, false},
-        {"valmis", "cmdOhita", true, false, false},     {"valmis", "cmdKeskeyta", true, true, false},
+        {"valmis", "cmdOhita", true, false, false},      {"valmis", "cmdKeskeyta", true, true, false},
         {"valmis", nullptr, true, true, false},  // the close box
     };
     for (const auto& t : tapaukset) {
@@ -458,7 +480,9 @@ TEST_F(Nouto, FromTheCompanyListTheMasterIdIsRequired)
 {
     gNoutoYritysluettelosta = true;
     modal::answer([&](QDialog& d) {
-        EXPECT_TRUE(QFileInfo(osa<QLineEdit>(d, "txtTiedostonimi")->text()).fileName().startsWith(QStringLiteral("~_finv_2024")));
+        EXPECT_TRUE(QFileInfo(osa<QLineEdit>(d, "txtTiedostonimi")->text())
+                        .fileName()
+                        .startsWith(QStringLiteral("~_finv_2024")));
         osa<QLineEdit>(d, "txtYtunnus")->setText(QStringLiteral("  "));
         napsauta(d, "cmdOK");
         EXPECT_TRUE(d.isVisible());
@@ -488,7 +512,8 @@ TEST_F(Nouto, FetchDialogKeepsWrongChoicesOpen)
              osa<QLineEdit>(d, "txtPaattyen")->setText(QStringLiteral("1.1.2024"));
          },
          QStringLiteral("Jakson alkamispäivä ei voi olla myöhempi kuin päättymispäivä.")},
-        {[](QDialog& d) { osa<QListWidget>(d, "lstPankki")->clearSelection(); }, QStringLiteral("Valitse ainakin yksi pankki.")},
+        {[](QDialog& d) { osa<QListWidget>(d, "lstPankki")->clearSelection(); },
+         QStringLiteral("Valitse ainakin yksi pankki.")},
         {[](QDialog& d) { osa<QLineEdit>(d, "txtTiedostonimi")->setText(QStringLiteral("/tmp/a;b.txt")); },
          QStringLiteral("Tiedostopolussa ei saa olla merkkiä ;")},
     };
@@ -511,7 +536,8 @@ TEST_F(Nouto, MissingBusinessIdStopsBeforeTheDialog)
     gPeruttu = true;
     EXPECT_EQ(fe_MonipankkiNouto(QStringLiteral("Finvoice")), QString());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Nouto monipankilla peruutettu\nY-tunnus puuttuu\nMääritä perustietoihin Y-tunnus"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Nouto monipankilla peruutettu\nY-tunnus puuttuu\nMääritä perustietoihin Y-tunnus"));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Monipankkinouto peruutettu"));
     EXPECT_TRUE(gPeruttu);
     EXPECT_EQ(frmMonipankkiNoutoYksiYritys::ladattu(), nullptr);

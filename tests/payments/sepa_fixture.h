@@ -1,17 +1,17 @@
 #pragma once
 // What the payment-file tests share: a company with its business id, a ledger of open items
 // built from a few fields per invoice, and the schema check of a written file.
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 #include "support/testenv.h"
 
+#include <libxml/xmlschemas.h>
 #include <QDir>
 #include <QFile>
 #include <QVariantMap>
-#include <libxml/xmlschemas.h>
 
 #include <ctime>
 #include <memory>
@@ -21,7 +21,8 @@ inline const QString tiukkaPain001Xsd = QStringLiteral("xsd/pupesoft__pain.001.0
 
 inline void keraaXsdVirhe(void* kohde, xmlErrorPtr virhe)
 {
-    *static_cast<QString*>(kohde) += QStringLiteral("line %1: %2").arg(virhe->line).arg(QString::fromUtf8(virhe->message));
+    *static_cast<QString*>(kohde) +=
+        QStringLiteral("line %1: %2").arg(virhe->line).arg(QString::fromUtf8(virhe->message));
 }
 
 // The schema's complaints about the file, empty when it validates.

@@ -40,27 +40,35 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
         // "x" with the cash date on the reference date
         {"x", 100, vertailu, QDate(2024, 6, 14), "98|2|0|0|31.5.2024", "100|0|0|0|14.6.2024", "98|2|0|0|31.5.2024"},
         // "x" with both dates passed, and with no dates at all
-        {"X", 100, QDate(2024, 5, 1), QDate(2024, 5, 15), "100|0|0|0|31.5.2024", "100|0|0|0|31.5.2024", "100|0|0|0|31.5.2024"},
+        {"X", 100, QDate(2024, 5, 1), QDate(2024, 5, 15), "100|0|0|0|31.5.2024", "100|0|0|0|31.5.2024",
+         "100|0|0|0|31.5.2024"},
         {"x", 100, ei, ei, "100|0|0|0|31.5.2024", "100|0|0|0|31.5.2024", "100|0|0|0|31.5.2024"},
         // part-paid: the discount still reaches the open amount
-        {"x", 60, QDate(2024, 6, 3), QDate(2024, 6, 14), "58|2|0|0|3.6.2024", "60|0|0|0|14.6.2024", "58|2|0|0|31.5.2024"},
+        {"x", 60, QDate(2024, 6, 3), QDate(2024, 6, 14), "58|2|0|0|3.6.2024", "60|0|0|0|14.6.2024",
+         "58|2|0|0|31.5.2024"},
         // typed amounts above the open amount
         {"120,00", 100, ei, QDate(2024, 6, 14), "120|0|20|0|14.6.2024", "120|0|20|0|14.6.2024", "120|0|20|0|31.5.2024"},
         {"-5", -10, ei, ei, "-5|0|0|-5|31.5.2024", "-5|0|0|-5|31.5.2024", "-5|0|0|-5|31.5.2024"},
         // typed amounts below it: the discount covers the rest only in "kassapäivä" and only
         // when the rest is not larger than the discount
-        {"60.00", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "60|0|0|40|3.6.2024", "60|0|0|40|14.6.2024", "60|0|0|40|31.5.2024"},
-        {"98", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "98|2|0|0|3.6.2024", "98|0|0|2|14.6.2024", "98|0|0|2|31.5.2024"},
-        {"1 000", 1000.5, QDate(2024, 6, 3), ei, "1000|0.5|0|0|3.6.2024", "1000|0|0|0.5|31.5.2024", "1000|0|0|0.5|31.5.2024"},
+        {"60.00", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "60|0|0|40|3.6.2024", "60|0|0|40|14.6.2024",
+         "60|0|0|40|31.5.2024"},
+        {"98", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "98|2|0|0|3.6.2024", "98|0|0|2|14.6.2024",
+         "98|0|0|2|31.5.2024"},
+        {"1 000", 1000.5, QDate(2024, 6, 3), ei, "1000|0.5|0|0|3.6.2024", "1000|0|0|0.5|31.5.2024",
+         "1000|0|0|0.5|31.5.2024"},
     };
     // The open items in the order of the cases.
     writeBytes(yrityksenTiedosto(ostolaskut::jarjestysTiedosto), "Laskunnumero\r\n");
     int numero = 10;
     for (const Tapaus& t : tapaukset) {
         lisaaLasku({{QStringLiteral("Laskunnumero"), QString::number(numero++)},
-                    {QStringLiteral("Maksuehdotus"), QString::fromUtf8(t.merkki)}, {QStringLiteral("Avoinna"), t.avoinna},
-                    {QStringLiteral("Kassasumma"), 98.0}, {QStringLiteral("Kassapäivä"), t.kassapaiva},
-                    {QStringLiteral("Eräpäivä"), t.erapaiva}, {QStringLiteral("IBAN"), iban}});
+                    {QStringLiteral("Maksuehdotus"), QString::fromUtf8(t.merkki)},
+                    {QStringLiteral("Avoinna"), t.avoinna},
+                    {QStringLiteral("Kassasumma"), 98.0},
+                    {QStringLiteral("Kassapäivä"), t.kassapaiva},
+                    {QStringLiteral("Eräpäivä"), t.erapaiva},
+                    {QStringLiteral("IBAN"), iban}});
     }
     lisaaLasku({{QStringLiteral("Maksuehdotus"), QStringLiteral("  ")}, {QStringLiteral("IBAN"), iban}});
     for (const char* tapa : {"kassapäivä", "eräpäivä", "vertailupäivä"}) {
@@ -68,12 +76,13 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
         ASSERT_TRUE(TeeSEPAmaksulistaTaulu(*avoimet(), QStringLiteral("31.5.2024"))) << tapa;
         QStringList odotetut;
         for (const Tapaus& t : tapaukset) {
-            odotetut += QString::fromUtf8(gMaksupaivaTapa == QStringLiteral("kassapäivä") ? t.kassa
-                                          : gMaksupaivaTapa == QStringLiteral("eräpäivä") ? t.era
-                                                                                           : t.vertailu);
+            odotetut += QString::fromUtf8(gMaksupaivaTapa == QStringLiteral("kassapäivä")     ? t.kassa
+                                              : gMaksupaivaTapa == QStringLiteral("eräpäivä") ? t.era
+                                                                                              : t.vertailu);
         }
-        EXPECT_EQ(sepaRivit(QStringLiteral("Maksetaan, Alennus, Ylikorko, Avoimeksi, Maksupäivä")).join(u'\n').toStdString(),
-                  odotetut.join(u'\n').toStdString())
+        EXPECT_EQ(
+            sepaRivit(QStringLiteral("Maksetaan, Alennus, Ylikorko, Avoimeksi, Maksupäivä")).join(u'\n').toStdString(),
+            odotetut.join(u'\n').toStdString())
             << tapa;
     }
 }
@@ -82,21 +91,29 @@ TEST_F(Maksulista, TheTableCopiesTheInvoiceAndLeavesTheCallersRowWhereItWas)
 {
     gMaksupaivaTapa = QStringLiteral("eräpäivä");
     lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Eka")}, {QStringLiteral("Maksuehdotus"), QVariant()}});
-    lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Toka")}, {QStringLiteral("Osoite1"), QStringLiteral("Katu 1")},
-                {QStringLiteral("Osoite2"), QStringLiteral("Kylä")}, {QStringLiteral("Maakoodi"), QStringLiteral("FI")},
-                {QStringLiteral("Myyjän nro"), QStringLiteral("7")}, {QStringLiteral("Laskunnumero"), QStringLiteral("L1")},
-                {QStringLiteral("Laskun pvm"), QDate(2024, 5, 2)}, {QStringLiteral("Tavaran selostus"), QStringLiteral("Tavara")},
-                {QStringLiteral("Viitenumero"), QStringLiteral("13")}, {QStringLiteral("Myyjän tili"), QStringLiteral("123456-785")},
-                {QStringLiteral("IBAN"), QStringLiteral("fi21 1234 5600 0007 85")}, {QStringLiteral("BIC"), QStringLiteral("ndeafihh")},
-                {QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")}, {QStringLiteral("Viesti"), QStringLiteral("V")},
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Toka")},
+                {QStringLiteral("Osoite1"), QStringLiteral("Katu 1")},
+                {QStringLiteral("Osoite2"), QStringLiteral("Kylä")},
+                {QStringLiteral("Maakoodi"), QStringLiteral("FI")},
+                {QStringLiteral("Myyjän nro"), QStringLiteral("7")},
+                {QStringLiteral("Laskunnumero"), QStringLiteral("L1")},
+                {QStringLiteral("Laskun pvm"), QDate(2024, 5, 2)},
+                {QStringLiteral("Tavaran selostus"), QStringLiteral("Tavara")},
+                {QStringLiteral("Viitenumero"), QStringLiteral("13")},
+                {QStringLiteral("Myyjän tili"), QStringLiteral("123456-785")},
+                {QStringLiteral("IBAN"), QStringLiteral("fi21 1234 5600 0007 85")},
+                {QStringLiteral("BIC"), QStringLiteral("ndeafihh")},
+                {QStringLiteral("Viestin tyyppi"), QStringLiteral("1 = viite")},
+                {QStringLiteral("Viesti"), QStringLiteral("V")},
                 {QStringLiteral("endToEndViesti"), QStringLiteral("E")}});
     gAvoimetRs = avoimet();
     gAvoimetRs->moveLast();
     ASSERT_TRUE(TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024")));
     EXPECT_EQ(gAvoimetRs->value(QStringLiteral("Myyjän nimi")).toString(), QStringLiteral("Toka"));
     EXPECT_EQ(sepaRivit(QStringLiteral("*")),
-              QStringList{QStringLiteral("Toka|Katu 1|Kylä|FI|7|L1|2.5.2024|Tavara|13|123456-785|FI21 1234 5600 0007 85|NDEAFIHH|"
-                                         "<null>|<null>|100|<null>|100|100|0|0|0|31.5.2024|1 = viite|V|E")});
+              QStringList{QStringLiteral(
+                  "Toka|Katu 1|Kylä|FI|7|L1|2.5.2024|Tavara|13|123456-785|FI21 1234 5600 0007 85|NDEAFIHH|"
+                  "<null>|<null>|100|<null>|100|100|0|0|0|31.5.2024|1 = viite|V|E")});
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     // Rows that are all unmarked give an empty table and no word to the user.
@@ -109,7 +126,8 @@ TEST_F(Maksulista, TheTableCopiesTheInvoiceAndLeavesTheCallersRowWhereItWas)
     EXPECT_FALSE(TeeSEPAmaksulistaTaulu(*avoimet(), QStringLiteral("31.5.2024")));
     gAvoimetRs.reset();
     EXPECT_FALSE(TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024")));
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{QStringLiteral("Ei maksettavia."), QStringLiteral("Ei maksettavia.")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("Ei maksettavia."), QStringLiteral("Ei maksettavia.")}));
 }
 
 TEST_F(Maksulista, AnInvalidOrMissingIbanStopsTheSepaTableButNotTheLm02One)
@@ -127,21 +145,26 @@ TEST_F(Maksulista, AnInvalidOrMissingIbanStopsTheSepaTableButNotTheLm02One)
         lisaaLasku({{QStringLiteral("IBAN"), kelvollinen}});
     }
     for (const QString& virheellinen : virheelliset) {
-        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskunnumero = 'X1'"));
-        lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Väärä Oy")}, {QStringLiteral("Laskunnumero"), QStringLiteral("X1")},
+        jet::Database::open(gOstoreskontraKanta)
+            .execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskunnumero = 'X1'"));
+        lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Väärä Oy")},
+                    {QStringLiteral("Laskunnumero"), QStringLiteral("X1")},
                     {QStringLiteral("IBAN"), virheellinen}});
         prompts.messages.clear();
         EXPECT_FALSE(TeeSEPAmaksulistaTaulu(*avoimet(), QStringLiteral("31.5.2024"))) << virheellinen.toStdString();
-        EXPECT_EQ(prompts.messageTexts(),
-                  QStringList{QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. \nMyyjän Väärä Oy\nlaskussa nro X1\n"
-                                             "oleva IBAN ")
-                              + virheellinen
-                              + QStringLiteral("\nei ole kelvollinen.\n\n"
-                                               "Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot\n"
-                                               "Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN\n")})
+        EXPECT_EQ(
+            prompts.messageTexts(),
+            QStringList{
+                QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. \nMyyjän Väärä Oy\nlaskussa nro X1\n"
+                               "oleva IBAN ")
+                + virheellinen
+                + QStringLiteral("\nei ole kelvollinen.\n\n"
+                                 "Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot\n"
+                                 "Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN\n")})
             << virheellinen.toStdString();
         Lmp(*avoimet(), QStringLiteral("31.5.2024"));
-        EXPECT_EQ(databaseRows(yrityksenTiedosto(QStringLiteral("lmpapudb.tmp")), QStringLiteral("SELECT Count(*) FROM Maksulista")),
+        EXPECT_EQ(databaseRows(yrityksenTiedosto(QStringLiteral("lmpapudb.tmp")),
+                               QStringLiteral("SELECT Count(*) FROM Maksulista")),
                   QStringList{QString::number(avoimet()->recordCount())});
     }
     EXPECT_TRUE(prompts.problems.isEmpty());

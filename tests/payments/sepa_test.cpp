@@ -4,8 +4,8 @@
 #include "payments/sepa_fixture.h"
 #include "platform/vb/datetime.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -56,8 +56,9 @@ protected:
             if (rs->value(QStringLiteral("Maksupäivä")) != paiva) {
                 if (paiva.isValid()) SEPA_Tilisiirto_LopetaEra(tiedosto);
                 paiva = rs->value(QStringLiteral("Maksupäivä"));
-                SEPA_Tilisiirto_KotimaanMaksuAloitaEra(tiedosto, vb::dateText(paiva.toDateTime()), QStringLiteral("Maksaja Oy"),
-                                                       QStringLiteral("012345678"), maksajanIban, QStringLiteral("NDEAFIHH"));
+                SEPA_Tilisiirto_KotimaanMaksuAloitaEra(tiedosto, vb::dateText(paiva.toDateTime()),
+                                                       QStringLiteral("Maksaja Oy"), QStringLiteral("012345678"),
+                                                       maksajanIban, QStringLiteral("NDEAFIHH"));
             }
             SEPA_Tilisiirto_Maksu(tiedosto, *rs, rekisteri());
         }
@@ -102,13 +103,16 @@ protected:
         };
         lasku(QStringLiteral("Åström & Co"), QStringLiteral("101"), QStringLiteral("1 = viite"), kesa,
               {{QStringLiteral("Viitenumero"), QStringLiteral("13")}, {QStringLiteral("Avoinna"), 0.5}});
-        lasku(QStringLiteral("Asnoton Oy"), QStringLiteral("4711"), QStringLiteral("2 = laskun tiedot (asno, lsno, pvm)"), kesa,
-              {{QStringLiteral("Myyjän nro"), QStringLiteral("13")}, {QStringLiteral("Laskun pvm"), QDate(2024, 1, 31)},
+        lasku(QStringLiteral("Asnoton Oy"), QStringLiteral("4711"),
+              QStringLiteral("2 = laskun tiedot (asno, lsno, pvm)"), kesa,
+              {{QStringLiteral("Myyjän nro"), QStringLiteral("13")},
+               {QStringLiteral("Laskun pvm"), QDate(2024, 1, 31)},
                {QStringLiteral("Avoinna"), 1000.0}});
-        lasku(QStringLiteral("Asnollinen Oy"), QStringLiteral("4712"), QStringLiteral("2"), heina,
-              {{QStringLiteral("Myyjän nro"), QStringLiteral("12")}, {QStringLiteral("Laskun pvm"), QDate(2024, 2, 1)}});
-        lasku(QStringLiteral("Viesti Oy"), QStringLiteral("102"), QStringLiteral("3 = 60 merkin pituinen vapaa viesti"), kesa,
-              {{QStringLiteral("Viesti"), QStringLiteral("Rivi yksi\r\nrivi <kaksi>  ")}});
+        lasku(
+            QStringLiteral("Asnollinen Oy"), QStringLiteral("4712"), QStringLiteral("2"), heina,
+            {{QStringLiteral("Myyjän nro"), QStringLiteral("12")}, {QStringLiteral("Laskun pvm"), QDate(2024, 2, 1)}});
+        lasku(QStringLiteral("Viesti Oy"), QStringLiteral("102"), QStringLiteral("3 = 60 merkin pituinen vapaa viesti"),
+              kesa, {{QStringLiteral("Viesti"), QStringLiteral("Rivi yksi\r\nrivi <kaksi>  ")}});
         lasku(QStringLiteral("Viisi Oy"), QStringLiteral("103"), QStringLiteral("5"), heina,
               {{QStringLiteral("Viesti"), QStringLiteral("Ääkköset é ñ ´")}});
         lasku(QStringLiteral("Kuusi Oy"), QStringLiteral("104"), QStringLiteral("6"), heina,
@@ -120,15 +124,19 @@ protected:
         lasku(QStringLiteral("Tyhjä Oy"), QStringLiteral("107"), QString(), heina,
               {{QStringLiteral("Viitenumero"), QStringLiteral("RF03SW3EZRUFBK")}});
         lasku(QStringLiteral("Müller GmbH"), QStringLiteral("201"), QStringLiteral("1"), kesa,
-              {{QStringLiteral("IBAN"), QStringLiteral("de89 3704 0044 0532 0130 00")}, {QStringLiteral("BIC"), QStringLiteral("cobadeffxxx")},
-               {QStringLiteral("Osoite1"), QStringLiteral("Hauptstraße 1")}, {QStringLiteral("Osoite2"), QStringLiteral("Köln")},
-               {QStringLiteral("Maakoodi"), QStringLiteral("DE")}, {QStringLiteral("Viitenumero"), QStringLiteral("RF97XX5ZIC")}});
+              {{QStringLiteral("IBAN"), QStringLiteral("de89 3704 0044 0532 0130 00")},
+               {QStringLiteral("BIC"), QStringLiteral("cobadeffxxx")},
+               {QStringLiteral("Osoite1"), QStringLiteral("Hauptstraße 1")},
+               {QStringLiteral("Osoite2"), QStringLiteral("Köln")},
+               {QStringLiteral("Maakoodi"), QStringLiteral("DE")},
+               {QStringLiteral("Viitenumero"), QStringLiteral("RF97XX5ZIC")}});
         lasku(QStringLiteral("Svensson AB"), QStringLiteral("202"), QStringLiteral("3"), heina,
               {{QStringLiteral("IBAN"), QStringLiteral("SE4550000000058398257466")},
                {QStringLiteral("Viesti"), QStringLiteral("ei tämä")},
                {QStringLiteral("endToEndViesti"), QStringLiteral("Invoice 202")}});
         lasku(QStringLiteral("Street Ltd"), QStringLiteral("203"), QStringLiteral("3"), heina,
-              {{QStringLiteral("IBAN"), QStringLiteral("GB82WEST12345698765432")}, {QStringLiteral("Osoite1"), QStringLiteral("1 High St")},
+              {{QStringLiteral("IBAN"), QStringLiteral("GB82WEST12345698765432")},
+               {QStringLiteral("Osoite1"), QStringLiteral("1 High St")},
                {QStringLiteral("Viesti"), QStringLiteral("Payment")}});
         lasku(QStringLiteral("Ei ole"), QStringLiteral("300"), QStringLiteral("1"), heina,
               {{QStringLiteral("Maksuehdotus"), ei}});
@@ -154,13 +162,15 @@ TEST_F(Sepa, TwoPaymentDatesGiveTheExactFileInBothTextModes)
         kirjoitaMerkityt(polku);
         EXPECT_EQ(readBytes(polku), fixture(QString::fromUtf8(nimi)));
         odotaKelpaavan(polku);
-        EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Laskussa 106 on tuntematon viestin tyyppi 9 = outo")});
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{QStringLiteral("Laskussa 106 on tuntematon viestin tyyppi 9 = outo")});
     }
 }
 
 TEST_F(Sepa, FinnishPayeesGetTheirBanksBicOnlyWhenAsked)
 {
-    lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Saaja")}, {QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")},
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Saaja")},
+                {QStringLiteral("IBAN"), QStringLiteral("FI5542345670000081")},
                 {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
     for (const bool mukaan : {false, true}) {
         gFIBICmukaan = mukaan;
@@ -174,13 +184,19 @@ TEST_F(Sepa, FinnishPayeesGetTheirBanksBicOnlyWhenAsked)
 TEST_F(Sepa, LongNamesAndMessagesAreCutToTheSchemaWithoutSplittingAnEntity)
 {
     const QString pitka = QString(69, u'a') + QStringLiteral("&") + QString(130, u'b');
-    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka}, {QStringLiteral("IBAN"), maksajanIban},
-                {QStringLiteral("Viestin tyyppi"), QStringLiteral("6")}, {QStringLiteral("Viesti"), pitka}});
-    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka}, {QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")},
-                {QStringLiteral("Osoite1"), pitka}, {QStringLiteral("Osoite2"), pitka},
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka},
+                {QStringLiteral("IBAN"), maksajanIban},
+                {QStringLiteral("Viestin tyyppi"), QStringLiteral("6")},
+                {QStringLiteral("Viesti"), pitka}});
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka},
+                {QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")},
+                {QStringLiteral("Osoite1"), pitka},
+                {QStringLiteral("Osoite2"), pitka},
                 {QStringLiteral("Viitenumero"), QStringLiteral("RF") + pitka}});
-    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka}, {QStringLiteral("IBAN"), maksajanIban},
-                {QStringLiteral("Viestin tyyppi"), QStringLiteral("7")}, {QStringLiteral("Viitenumero"), pitka},
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), pitka},
+                {QStringLiteral("IBAN"), maksajanIban},
+                {QStringLiteral("Viestin tyyppi"), QStringLiteral("7")},
+                {QStringLiteral("Viitenumero"), pitka},
                 {QStringLiteral("Viesti"), pitka}});
     for (const char* tila : {"ok", "ei"}) {
         gSepaUTF8 = QString::fromUtf8(tila);
@@ -188,8 +204,10 @@ TEST_F(Sepa, LongNamesAndMessagesAreCutToTheSchemaWithoutSplittingAnEntity)
         kirjoitaMerkityt(polku);
         odotaKelpaavan(polku);
         const QString sisalto = teksti(polku);
-        EXPECT_TRUE(sisalto.contains(QStringLiteral("<Nm>") + QString(69, u'a') + QStringLiteral("&amp;</Nm>"))) << tila;
-        EXPECT_TRUE(sisalto.contains(QStringLiteral("<TwnNm>") + QString(35, u'a') + QStringLiteral("</TwnNm>"))) << tila;
+        EXPECT_TRUE(sisalto.contains(QStringLiteral("<Nm>") + QString(69, u'a') + QStringLiteral("&amp;</Nm>")))
+            << tila;
+        EXPECT_TRUE(sisalto.contains(QStringLiteral("<TwnNm>") + QString(35, u'a') + QStringLiteral("</TwnNm>")))
+            << tila;
     }
 }
 
@@ -216,8 +234,10 @@ TEST_F(Sepa, AppendingARunCountsBothAndKeepsTheOldHeaderAndBatchesFirst)
 {
     const auto laskut = [&](int kpl, const QDate& era) {
         for (int i = 0; i < kpl; ++i) {
-            lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Saaja %1").arg(i)}, {QStringLiteral("IBAN"), maksajanIban},
-                        {QStringLiteral("Eräpäivä"), era}, {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
+            lisaaLasku({{QStringLiteral("Myyjän nimi"), QStringLiteral("Saaja %1").arg(i)},
+                        {QStringLiteral("IBAN"), maksajanIban},
+                        {QStringLiteral("Eräpäivä"), era},
+                        {QStringLiteral("Viitenumero"), QStringLiteral("13")}});
         }
     };
     laskut(2, QDate(2024, 6, 10));
@@ -247,14 +267,16 @@ TEST_F(Sepa, AppendingARunCountsBothAndKeepsTheOldHeaderAndBatchesFirst)
             tunnisteet += fe_taginArvo(rivi, rivi.mid(1, rivi.indexOf(u'>') - 1));
         }
     }
-    EXPECT_EQ(tunnisteet, (QStringList{QStringLiteral("1-12345678-20240531-1"), QStringLiteral("1-12345678-20240531-2"),
-                                       QStringLiteral("1-12345678-20240531-3"), QStringLiteral("1-12345678-20240601-4"),
-                                       QStringLiteral("1-12345678-20240601-5"), QStringLiteral("1-12345678-20240601-6"),
-                                       QStringLiteral("1-12345678-20240601-7"), QStringLiteral("1-12345678-20240601-8")}));
+    EXPECT_EQ(tunnisteet,
+              (QStringList{QStringLiteral("1-12345678-20240531-1"), QStringLiteral("1-12345678-20240531-2"),
+                           QStringLiteral("1-12345678-20240531-3"), QStringLiteral("1-12345678-20240601-4"),
+                           QStringLiteral("1-12345678-20240601-5"), QStringLiteral("1-12345678-20240601-6"),
+                           QStringLiteral("1-12345678-20240601-7"), QStringLiteral("1-12345678-20240601-8")}));
     EXPECT_EQ(SEPA_Tilisiirto_VapaaPmtInfId(), QStringLiteral("1-12345678-20240601-9"));
     EXPECT_EQ(SEPA_Tilisiirto_VapaaMsgId(), QStringLiteral("1-12345678-20240601080000-3"));
-    EXPECT_EQ(databaseRows(yrityksenTiedosto(QStringLiteral("sepapmt.oma")), QStringLiteral("SELECT Count(*) FROM PmtInfId")),
-              QStringList{QStringLiteral("9")});
+    EXPECT_EQ(
+        databaseRows(yrityksenTiedosto(QStringLiteral("sepapmt.oma")), QStringLiteral("SELECT Count(*) FROM PmtInfId")),
+        QStringList{QStringLiteral("9")});
 }
 
 TEST_F(Sepa, ARunLetsOthersDrawWhileItWaitsForTheUser)
@@ -274,13 +296,15 @@ TEST_F(Sepa, ARunLetsOthersDrawWhileItWaitsForTheUser)
 TEST_F(Sepa, AMergeWithABrokenExistingFileWritesNothing)
 {
     const QString uusi = rootPath(QStringLiteral("uusi.xml"));
-    writeBytes(uusi, "<GrpHdr>\r\n<NbOfTxs>1</NbOfTxs>\r\n</GrpHdr>\r\n<PmtInf>\r\n</PmtInf>\r\n</pain.001.001.02>\r\n");
+    writeBytes(uusi,
+               "<GrpHdr>\r\n<NbOfTxs>1</NbOfTxs>\r\n</GrpHdr>\r\n<PmtInf>\r\n</PmtInf>\r\n</pain.001.001.02>\r\n");
     for (const QByteArray& vanhaSisalto : {QByteArray("<NbOfTxs>2</NbOfTxs>\r\n</pain.001.001.02>\r\n"),
                                            QByteArray("<NbOfTxs>2</NbOfTxs>\r\n<PmtInf>\r\n</PmtInf>\r\n")}) {
         const QString vanha = rootPath(QStringLiteral("vanha.xml"));
         writeBytes(vanha, vanhaSisalto);
         const QString tulos = rootPath(QStringLiteral("tulos.xml"));
-        expectVbError(62, [&] { SEPA_YhdisteleMaksutiedostot(vanha, uusi, tulos); }, "broken existing file");
+        expectVbError(
+            62, [&] { SEPA_YhdisteleMaksutiedostot(vanha, uusi, tulos); }, "broken existing file");
         EXPECT_FALSE(QFile::exists(tulos));
         EXPECT_EQ(readBytes(vanha), vanhaSisalto);
     }
@@ -298,7 +322,8 @@ TEST_F(Sepa, TheCreationTimeCarriesTheOffsetOfTheLocalTime)
 TEST_F(Sepa, ValuesAreWrittenInTheFilesForms)
 {
     expectProblemReports();
-    const std::pair<double, const char*> summat[] = {{0.5, "0.50"}, {1000, "1000.00"}, {1234.5, "1234.50"}, {1234567.891, "1234567.89"}};
+    const std::pair<double, const char*> summat[] = {
+        {0.5, "0.50"}, {1000, "1000.00"}, {1234.5, "1234.50"}, {1234567.891, "1234567.89"}};
     for (const auto& [summa, teksti] : summat) EXPECT_EQ(SEPA_Tilisiirto_Raha(summa), QString::fromUtf8(teksti));
     EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("5.6.2024")), QStringLiteral("2024-06-05"));
     EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("ei päivä")), QString());
@@ -339,7 +364,7 @@ TEST_F(Sepa, ElementValuesAreCutFromOneLine)
         EXPECT_EQ(finv_TiedonArvo(luettu), QString::fromUtf8(arvo)) << rivi;
     }
     QString tavuina = QStringLiteral("<SellerName>") + QString::fromLatin1(QStringLiteral("Kärkkäinen").toUtf8())
-                      + QStringLiteral("</SellerName>");
+        + QStringLiteral("</SellerName>");
     EXPECT_EQ(finv_TiedonArvo(tavuina, QStringLiteral("SellerName")), QStringLiteral("Kärkkäinen"));
     EXPECT_EQ(tavuina, QStringLiteral("<SellerName>Kärkkäinen</SellerName>"));
 }
@@ -347,20 +372,36 @@ TEST_F(Sepa, ElementValuesAreCutFromOneLine)
 TEST_F(Sepa, BankDaysAreWeekdaysOutsideTheHolidays)
 {
     const std::pair<const char*, const char*> paivat[] = {
-        {"2.4.2021", "pitkäperjantai"},   {"5.4.2021", "toinen pääsiäispäivä"}, {"6.4.2021", ""},
-        {"25.6.2021", "juhannusaatto"},   {"26.6.2021", "lauantai"},           {"6.12.2020", "sunnuntai"},
-        {"1.5.2026", "vappu"},            {"29.3.2024", "pitkäperjantai"},     {"1.4.2024", "toinen pääsiäispäivä"},
-        {"9.5.2024", "helatorstai"},      {"21.6.2024", "juhannusaatto"},      {"1.1.2024", "uudenvuodenpäivä"},
-        {"6.1.2025", "loppiainen"},       {"6.12.2024", "itsenäisyyspäivä"},   {"24.12.2024", "jouluaatto"},
-        {"25.12.2024", "joulupäivä"},     {"26.12.2024", "tapaninpäivä"},      {"14.4.2028", "pitkäperjantai"},
-        {"25.5.2028", "helatorstai"},     {"23.6.2028", "juhannusaatto"},      {"2.6.2028", ""},
-        {"31.2.2024", "ei kelvollinen päivämäärä"}, {"", "ei kelvollinen päivämäärä"}, {"20.6.2024", ""},
+        {"2.4.2021", "pitkäperjantai"},
+        {"5.4.2021", "toinen pääsiäispäivä"},
+        {"6.4.2021", ""},
+        {"25.6.2021", "juhannusaatto"},
+        {"26.6.2021", "lauantai"},
+        {"6.12.2020", "sunnuntai"},
+        {"1.5.2026", "vappu"},
+        {"29.3.2024", "pitkäperjantai"},
+        {"1.4.2024", "toinen pääsiäispäivä"},
+        {"9.5.2024", "helatorstai"},
+        {"21.6.2024", "juhannusaatto"},
+        {"1.1.2024", "uudenvuodenpäivä"},
+        {"6.1.2025", "loppiainen"},
+        {"6.12.2024", "itsenäisyyspäivä"},
+        {"24.12.2024", "jouluaatto"},
+        {"25.12.2024", "joulupäivä"},
+        {"26.12.2024", "tapaninpäivä"},
+        {"14.4.2028", "pitkäperjantai"},
+        {"25.5.2028", "helatorstai"},
+        {"23.6.2028", "juhannusaatto"},
+        {"2.6.2028", ""},
+        {"31.2.2024", "ei kelvollinen päivämäärä"},
+        {"", "ei kelvollinen päivämäärä"},
+        {"20.6.2024", ""},
     };
     for (const auto& [pvm, syy] : paivat) {
         EXPECT_EQ(SEPA_PankkipaivattomyydenSyy(QString::fromUtf8(pvm)), QString::fromUtf8(syy)) << pvm;
     }
     // Easter Sundays of 2027 to 2035 as the church calendar gives them.
-    const QDate paasiaiset[] = {{2027, 3, 28}, {2028, 4, 16}, {2029, 4, 1},  {2030, 4, 21}, {2031, 4, 13},
+    const QDate paasiaiset[] = {{2027, 3, 28}, {2028, 4, 16}, {2029, 4, 1}, {2030, 4, 21}, {2031, 4, 13},
                                 {2032, 3, 28}, {2033, 4, 17}, {2034, 4, 9}, {2035, 3, 25}};
     for (const QDate& paasiainen : paasiaiset) {
         EXPECT_EQ(SEPA_PankkipaivattomyydenSyy(vb::dateText(QDateTime(paasiainen.addDays(-2), QTime()))),

@@ -43,7 +43,10 @@ protected:
         return ohjelmat;
     }
 
-    static void napsauta(QWidget& ikkuna, const char* nimi) { QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton); }
+    static void napsauta(QWidget& ikkuna, const char* nimi)
+    {
+        QTest::mouseClick(osa<QPushButton>(ikkuna, nimi), Qt::LeftButton);
+    }
 
     os::RecordingLauncher kaynnistys;
     QString tiedosto;
@@ -76,7 +79,8 @@ TEST_F(Validointi, FirstValidatorThatCountsGetsTheFileAsItsOneArgument)
         if (t.oma) asennaVertainen(oma);
         if (t.p) asennaVertainen(paikkaP());
         if (t.d) asennaVertainen(paikkaD());
-        asetukset("chkAlaValidoi = 0\r\ntxtXmlValidaattorinSijainti = " + (t.oma ? oma : QStringLiteral("/ei/ole")).toUtf8() + "\r\n");
+        asetukset("chkAlaValidoi = 0\r\ntxtXmlValidaattorinSijainti = "
+                  + (t.oma ? oma : QStringLiteral("/ei/ole")).toUtf8() + "\r\n");
         ValidoiXml(tiedosto);
         ASSERT_EQ(kaynnistys.started.size(), 1) << t.tapaus;
         EXPECT_EQ(kaynnistys.started[0].program, t.kaynnistetty) << t.tapaus;
@@ -92,7 +96,8 @@ TEST_F(Validointi, FakeValidatorReceivesThePathWithBlanksUnquoted)
     os::setLauncher(nullptr);
     const QString validaattori = asennaVertainen(paikkaD());
     ValidoiXml(tiedosto);
-    for (int odotettu = 0; odotettu < 5000 && !QFile::exists(validaattori + QStringLiteral(".args")); odotettu += 20) QTest::qWait(20);
+    for (int odotettu = 0; odotettu < 5000 && !QFile::exists(validaattori + QStringLiteral(".args")); odotettu += 20)
+        QTest::qWait(20);
     EXPECT_EQ(argumentit(validaattori), QStringList{tiedosto});
 }
 
@@ -110,8 +115,10 @@ TEST_F(Validointi, ValidatorThatOthersCouldChangeIsNotStarted)
     EXPECT_FALSE(kelpaa(p));
     QFile::setPermissions(p, QFile::permissions(p) & ~QFileDevice::Permissions(QFileDevice::WriteOther));
     EXPECT_TRUE(kelpaa(p));
-    QFile::setPermissions(p, QFile::permissions(p) & ~QFileDevice::Permissions(QFileDevice::ExeOwner | QFileDevice::ExeUser
-                                                                                | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    QFile::setPermissions(p,
+                          QFile::permissions(p)
+                              & ~QFileDevice::Permissions(QFileDevice::ExeOwner | QFileDevice::ExeUser
+                                                          | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     EXPECT_FALSE(kelpaa(p));
     QFile::remove(p);
 
@@ -148,8 +155,9 @@ TEST_F(Validointi, OfferAnswersDecideTheNextFiles)
         });
         ValidoiXml(tiedosto);
         EXPECT_EQ(alaValidoi(), t.alaValidoi) << (t.nappi ? t.nappi : "close");
-        EXPECT_EQ(readBytes(eiTarjotaTiedosto()), t.eiTarjota ? QByteArray("Ei tarjota Kelvio Xml-validaattorin asennusta uudelleen\r\n")
-                                                               : QByteArray());
+        EXPECT_EQ(
+            readBytes(eiTarjotaTiedosto()),
+            t.eiTarjota ? QByteArray("Ei tarjota Kelvio Xml-validaattorin asennusta uudelleen\r\n") : QByteArray());
     }
     EXPECT_TRUE(kaynnistys.started.isEmpty());
 
@@ -163,20 +171,24 @@ TEST_F(Validointi, OfferAnswersDecideTheNextFiles)
 
 TEST_F(Validointi, YesOpensTheInstallerAndStartsWhatItInstalled)
 {
-    writeBytes(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), "xmlvalidaattorilataus = https://example.invalid/asennakelvioxmlvalidaattori.exe\r\n");
+    writeBytes(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"),
+               "xmlvalidaattorilataus = https://example.invalid/asennakelvioxmlvalidaattori.exe\r\n");
     modal::answer([&](QDialog& d) {
         asennaVertainen(paikkaP());
         napsauta(d, "cmdKylla");
     });
     ValidoiXml(tiedosto);
     ASSERT_EQ(kaynnistys.opened.size(), 1);
-    EXPECT_EQ(kaynnistys.opened[0].toString(), QStringLiteral("https://example.invalid/asennakelvioxmlvalidaattori.exe"));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Kun olet loppuunsaattanut Kelvio Xml-validaattorin asennuksen, paina OK.")});
+    EXPECT_EQ(kaynnistys.opened[0].toString(),
+              QStringLiteral("https://example.invalid/asennakelvioxmlvalidaattori.exe"));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Kun olet loppuunsaattanut Kelvio Xml-validaattorin asennuksen, paina OK.")});
     EXPECT_FALSE(QFile::exists(asetustiedosto()));
     ASSERT_EQ(kaynnistetyt(), QStringList{paikkaP()});
 
     // An address that is not https is never opened.
-    writeBytes(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"), "xmlvalidaattorilataus = http://example.invalid/a.exe\r\n");
+    writeBytes(gJuurenPolku + QStringLiteral("nettiosoitteet.oma"),
+               "xmlvalidaattorilataus = http://example.invalid/a.exe\r\n");
     avaaAsennussivu();
     EXPECT_EQ(kaynnistys.opened.size(), 1);
 }
@@ -215,7 +227,8 @@ TEST_F(Validointi, SettingsModeSavesOnlyOnTallenna)
     });
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Valitse KelvioXMLValidaattorin sijainti"));
-    EXPECT_EQ(QDir::cleanPath(prompts.fileDialogs[0].folder), QDir::cleanPath(root.path() + QStringLiteral("/../zenvira")));
+    EXPECT_EQ(QDir::cleanPath(prompts.fileDialogs[0].folder),
+              QDir::cleanPath(root.path() + QStringLiteral("/../zenvira")));
     EXPECT_TRUE(alaValidoi());
     EXPECT_EQ(omaSijainti(), oma);
     avaa([&](QDialog& d) {

@@ -24,8 +24,7 @@ const PageCase pages[] = {
 std::optional<QByteArray> viaIconv(const char* to, const char* from, QByteArray input)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        return std::nullopt;
+    if (cd == iconv_t(-1)) return std::nullopt;
     char out[16];
     char* in = input.data();
     size_t inLeft = input.size();
@@ -33,16 +32,18 @@ std::optional<QByteArray> viaIconv(const char* to, const char* from, QByteArray 
     size_t outLeft = sizeof out;
     const size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
-    if (done == size_t(-1))
-        return std::nullopt;
+    if (done == size_t(-1)) return std::nullopt;
     return QByteArray(out, outPtr - out);
 }
 
-void PrintTo(const PageCase& c, std::ostream* out) { *out << c.iconvName; }
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << c.iconvName;
+}
 
 class CodePageTables : public ::testing::TestWithParam<PageCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(CodePageTables, EveryByteDecodesAsIconvReadsItAndEncodesBack)
 {
@@ -71,8 +72,7 @@ TEST_P(CodePageTables, EveryBmpCharacterEncodesAsIconvWritesItOrAsQuestionMark)
 {
     const PageCase c = GetParam();
     for (char32_t u = 1; u < 0x10000; ++u) {
-        if (u >= 0xD800 && u < 0xE000)
-            continue;
+        if (u >= 0xD800 && u < 0xE000) continue;
         const QString character{QChar(char16_t(u))};
         const QByteArray ours = os::encode(character, c.page);
         // iconv swallows a byte-order mark instead of rejecting it.
@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(AllPages, CodePageTables, ::testing::ValuesIn(pages));
 
 TEST(CodePage, CharacterOutsideBmpBecomesOneQuestionMark)
 {
-    EXPECT_EQ(os::encode(QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), CodePage::Windows1252), "a?b");
+    EXPECT_EQ(os::encode(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                           "b"),
+                         CodePage::Windows1252),
+              "a?b");
 }
 
 TEST(CodePage, OemAndAnsiConvertFinnishLettersAndMarkTheRest)
@@ -100,5 +103,5 @@ TEST(CodePage, OemAndAnsiConvertFinnishLettersAndMarkTheRest)
     const QByteArray oem = os::ansiToOem(ansi);
     EXPECT_EQ(oem, QByteArray("\x8E\x94 \x86 ?"));
     EXPECT_EQ(os::oemToAnsi(oem), os::encode(QString::fromUtf8("Äö å ?"), CodePage::Windows1252));
-    EXPECT_EQ(os::oemToAnsi("\xB3"), "?"); // a box-drawing line has no ANSI character
+    EXPECT_EQ(os::oemToAnsi("\xB3"), "?");  // a box-drawing line has no ANSI character
 }

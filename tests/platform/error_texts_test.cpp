@@ -18,7 +18,8 @@ TEST_F(ErrorTexts, RunTimeAndEngineFailuresReadInFinnish)
         {99999, QStringLiteral("Sovelluksen tai objektin määrittämä virhe")},
     };
     for (const auto& c : runTime) {
-        expectVbError(c.number, [&] { vb::raise(c.number); }, "raise");
+        expectVbError(
+            c.number, [&] { vb::raise(c.number); }, "raise");
         EXPECT_EQ(vb::errorText(c.number), c.text) << c.number;
     }
 
@@ -29,7 +30,8 @@ TEST_F(ErrorTexts, RunTimeAndEngineFailuresReadInFinnish)
         ADD_FAILURE() << "a file that is no database opened";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), 3343);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Tunnistamaton tietokantamuoto '"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Tunnistamaton tietokantamuoto '")))
+            << e.description().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/window_helpers.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -18,7 +19,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/transaction.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <sqlite3.h>
 
 using namespace jet;
 
@@ -55,8 +55,7 @@ TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
         {"open a text file", [&] { Database::open(path("roskaa.kvo")); }, errUnrecognizedFormat},
         {"open an empty file", [&] { Database::open(path("tyhja.kvo")); }, errUnrecognizedFormat},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
 }
 
 TEST_F(JetDatabase, ExclusiveOpeningShutsOthersOut)
@@ -87,11 +86,16 @@ TEST_F(JetDatabase, FieldTypesRoundTrip)
 {
     Database db = Database::create(path("a.kvo"));
     const QList<FieldDef> created = {
-        {"Id", DaoType::Long, 4, true, true},     {"Nimi", DaoType::Text, 30},
-        {"Muistio", DaoType::Memo, 0},            {"Summa", DaoType::Double, 8},
-        {"Pieni", DaoType::Single, 4},            {"Raha", DaoType::Currency, 8},
-        {"Pvm", DaoType::Date, 8},                {"Lkm", DaoType::Integer, 2},
-        {"Tavu", DaoType::Byte, 1},               {"Iso", DaoType::Long, 4},
+        {"Id", DaoType::Long, 4, true, true},
+        {"Nimi", DaoType::Text, 30},
+        {"Muistio", DaoType::Memo, 0},
+        {"Summa", DaoType::Double, 8},
+        {"Pieni", DaoType::Single, 4},
+        {"Raha", DaoType::Currency, 8},
+        {"Pvm", DaoType::Date, 8},
+        {"Lkm", DaoType::Integer, 2},
+        {"Tavu", DaoType::Byte, 1},
+        {"Iso", DaoType::Long, 4},
         {"Kyllä", DaoType::Boolean, 1},
     };
     db.createTable("Kaikki", created);
@@ -107,8 +111,9 @@ TEST_F(JetDatabase, FieldTypesRoundTrip)
 
     db.execute("INSERT INTO Kaikki (Pvm, Kyllä, Raha) VALUES (#1/2/2024#, True, 10)");
     db.close();
-    EXPECT_EQ(rawQuery(path("a.kvo"), "SELECT typeof(Pvm) || ' ' || Kyllä || ' ' || typeof(Raha) || ' ' || Id FROM Kaikki"),
-              "real -1 real 1");
+    EXPECT_EQ(
+        rawQuery(path("a.kvo"), "SELECT typeof(Pvm) || ' ' || Kyllä || ' ' || typeof(Raha) || ' ' || Id FROM Kaikki"),
+        "real -1 real 1");
 }
 
 TEST_F(JetDatabase, TextLongerThanItsFieldIsRefused)
@@ -270,7 +275,9 @@ TEST_F(JetDatabase, RowsComeBackFromAnotherFileByFieldName)
     EXPECT_EQ(rs->value("Tunniste").toString(), "1");
     EXPECT_EQ(rs->value("Selite").toString(), "eka");
     EXPECT_FALSE(rs->value("Selite2").isValid());
-    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("INSERT INTO Rivit SELECT * FROM Rivit IN '%1'").arg(path("ei.var"))); }),
+    EXPECT_EQ(errorOf([&] {
+                  db.execute(QStringLiteral("INSERT INTO Rivit SELECT * FROM Rivit IN '%1'").arg(path("ei.var")));
+              }),
               errFileNotFound);
     EXPECT_FALSE(QFileInfo::exists(path("ei.var")));
 }
@@ -308,7 +315,8 @@ TEST_F(JetDatabase, PercentSignsInNamesTextsAndPathsStayAsWritten)
     rs->edit();
     rs->setValue("Osuus%1", "b");
     rs->update();
-    auto top = db.openRecordset("SELECT TOP 1 [Osuus%1] FROM [Ale%1] WHERE Nimi = 'x%5' ORDER BY Nimi", RecordsetType::Dynaset);
+    auto top = db.openRecordset("SELECT TOP 1 [Osuus%1] FROM [Ale%1] WHERE Nimi = 'x%5' ORDER BY Nimi",
+                                RecordsetType::Dynaset);
     ASSERT_EQ(top->recordCount(), 1);
     EXPECT_EQ(top->value(0).toString(), "b");
     EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO [Ale%1] VALUES ('liian pitkä teksti', 'c')"); }), errFieldTooSmall);
@@ -326,11 +334,11 @@ TEST(JetTypes, JetDdlNamesAndOtherProgramsDeclaredTypes)
         std::optional<DaoType> type;
         int size;
     } ddl[] = {
-        {"TEXT (50)", DaoType::Text, 50},  {"VARCHAR", DaoType::Text, 255},  {"TEXT (256)", std::nullopt, 0},
-        {"TEXT (0)", std::nullopt, 0},     {"MEMO", DaoType::Memo, 0},       {"LONGTEXT", DaoType::Memo, 0},
-        {"SHORT", DaoType::Integer, 2},    {"INTEGER", DaoType::Long, 4},    {"BYTE", DaoType::Byte, 1},
-        {"REAL", DaoType::Single, 4},      {"FLOAT", DaoType::Double, 8},    {"CURRENCY", DaoType::Currency, 8},
-        {"BIT", DaoType::Boolean, 1},      {"DATETIME", DaoType::Date, 8},   {"DOUBLE (5)", std::nullopt, 0},
+        {"TEXT (50)", DaoType::Text, 50}, {"VARCHAR", DaoType::Text, 255}, {"TEXT (256)", std::nullopt, 0},
+        {"TEXT (0)", std::nullopt, 0},    {"MEMO", DaoType::Memo, 0},      {"LONGTEXT", DaoType::Memo, 0},
+        {"SHORT", DaoType::Integer, 2},   {"INTEGER", DaoType::Long, 4},   {"BYTE", DaoType::Byte, 1},
+        {"REAL", DaoType::Single, 4},     {"FLOAT", DaoType::Double, 8},   {"CURRENCY", DaoType::Currency, 8},
+        {"BIT", DaoType::Boolean, 1},     {"DATETIME", DaoType::Date, 8},  {"DOUBLE (5)", std::nullopt, 0},
         {"BLOB", std::nullopt, 0},
     };
     for (const auto& c : ddl) {
@@ -349,9 +357,14 @@ TEST(JetTypes, JetDdlNamesAndOtherProgramsDeclaredTypes)
         std::optional<DaoType> type;
         int size;
     } foreign[] = {
-        {"VARCHAR(30)", DaoType::Text, 30}, {"TEXT", DaoType::Memo, 0},       {"INT", DaoType::Long, 4},
-        {"NVARCHAR2", DaoType::Memo, 0},    {"REAL", DaoType::Double, 8},     {"TIMESTAMP", DaoType::Date, 8},
-        {"", std::nullopt, 0},               {"GEOMETRY", std::nullopt, 0},
+        {"VARCHAR(30)", DaoType::Text, 30},
+        {"TEXT", DaoType::Memo, 0},
+        {"INT", DaoType::Long, 4},
+        {"NVARCHAR2", DaoType::Memo, 0},
+        {"REAL", DaoType::Double, 8},
+        {"TIMESTAMP", DaoType::Date, 8},
+        {"", std::nullopt, 0},
+        {"GEOMETRY", std::nullopt, 0},
     };
     for (const auto& c : foreign) {
         const std::optional<FieldDef> field = fieldFromDeclaredType("x", c.declared);
@@ -371,13 +384,14 @@ TEST_F(JetDatabase, FailingFunctionsKeepTheirRunTimeNumbers)
         const char* expression;
         int number;
     } cases[] = {
-        {"1 / Nro * 0 / 0", 11}, {"CStr(Null)", 94},        {"Mid(Nimi, 0)", 5},
-        {"CLng(3000000000)", 6}, {"Nimi Like '[a'", 93},    {"CDate('xyz')", 3464},
+        {"1 / Nro * 0 / 0", 11}, {"CStr(Null)", 94},     {"Mid(Nimi, 0)", 5},
+        {"CLng(3000000000)", 6}, {"Nimi Like '[a'", 93}, {"CDate('xyz')", 3464},
     };
     for (const auto& c : cases) {
         const QString expression = QString::fromUtf8(c.expression);
         EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT " + expression + " FROM Laskut", RecordsetType::Snapshot); }),
-                  c.number) << c.expression;
+                  c.number)
+            << c.expression;
         auto rs = db.openRecordset("Laskut");
         EXPECT_EQ(errorOf([&] { rs->findFirst(expression + " = 1"); }), c.number) << c.expression;
     }
@@ -406,8 +420,9 @@ TEST_F(JetDatabase, NamesAreQuotedAsTheSchemaSpellsThem)
 // Values reach statements as bound parameters: quotes and SQL in them are only text.
 TEST_F(JetDatabase, ParametersAreBoundNeverSpliced)
 {
-    Database db = invoices("p.db", {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False",
-                                    "3, 'c', 5, #2024-02-01#, False"});
+    Database db = invoices(
+        "p.db",
+        {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False", "3, 'c', 5, #2024-02-01#, False"});
     const QString hostile = QStringLiteral("O'B'); DELETE --");
     EXPECT_EQ(db.execute("UPDATE Laskut SET Nimi = ? WHERE Nro = ? OR Pvm = ?", {hostile, 1, QDate(2024, 2, 1)}), 2);
     EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Laskut")->value(0).toInt(), 3);
@@ -431,9 +446,11 @@ TEST_F(JetDatabase, ParametersAreBoundNeverSpliced)
 // A dynaset with TOP keeps the rows tied with the last one; expression dates stay dates.
 TEST_F(JetDatabase, TopKeepsTiesAndExpressionDatesStayDates)
 {
-    Database db = invoices("t.db", {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False",
-                                    "3, 'c', 5, #2024-02-01#, False"});
-    EXPECT_EQ(db.openRecordset("SELECT TOP 1 * FROM Laskut ORDER BY Summa DESC", RecordsetType::Dynaset)->recordCount(), 2);
+    Database db = invoices(
+        "t.db",
+        {"1, 'a', 10, #2024-01-02#, True", "2, 'b', 10, #2024-03-01#, False", "3, 'c', 5, #2024-02-01#, False"});
+    EXPECT_EQ(db.openRecordset("SELECT TOP 1 * FROM Laskut ORDER BY Summa DESC", RecordsetType::Dynaset)->recordCount(),
+              2);
     // No row to guess from: the types come from the statement.
     auto dates = db.openRecordset("SELECT Max(Pvm) AS Viimeisin, CDate('1.2.2024') AS Pvm2 FROM Laskut WHERE Nro = 9");
     EXPECT_EQ(dates->field(0).type, DaoType::Date);
@@ -446,8 +463,7 @@ QStringList traced;
 
 void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
-    if (QLatin1String(context.category) == QLatin1String("jet.sql"))
-        traced.append(message);
+    if (QLatin1String(context.category) == QLatin1String("jet.sql")) traced.append(message);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "platform/jet/recordset.h"
 #include "platform/vb/error.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 class JetFixture : public ::testing::Test {
 protected:
@@ -18,8 +18,9 @@ protected:
     jet::Database invoices(const QString& name, const QStringList& valueRows)
     {
         jet::Database db = jet::Database::create(path(name));
-        db.execute(QStringLiteral("CREATE TABLE Laskut (Nro LONG, Nimi TEXT (20), Summa DOUBLE, "
-                                  "Pvm DATETIME, Maksettu YESNO)"));
+        db.execute(
+            QStringLiteral("CREATE TABLE Laskut (Nro LONG, Nimi TEXT (20), Summa DOUBLE, "
+                           "Pvm DATETIME, Maksettu YESNO)"));
         for (const QString& values : valueRows)
             db.execute(QStringLiteral("INSERT INTO Laskut VALUES (%1)").arg(values));
         return db;

@@ -2,10 +2,10 @@
 #include "platform/jet/functions.h"
 #include "platform/vb/error.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
 using namespace jet;
 
@@ -25,9 +25,9 @@ TEST(FinnishCollation, IgnoresCaseAndPutsÅÄÖAfterZ)
         const char* b;
         int order;
     } cases[] = {
-        {"abc", "ABC", 0}, {"Äijä", "äIJÄ", 0}, {"z", "å", -1}, {"å", "ä", -1}, {"ä", "ö", -1},
-        {"Zeta", "Äijä", -1}, {"ö", "ø", -1}, {"e", "é", -1}, {"v", "w", -1}, {"a", "ab", -1},
-        {"a b", "ab", -1}, {"10", "9", -1}, {"", "a", -1}, {"Örn", "orn", 1},
+        {"abc", "ABC", 0},    {"Äijä", "äIJÄ", 0}, {"z", "å", -1}, {"å", "ä", -1},    {"ä", "ö", -1},
+        {"Zeta", "Äijä", -1}, {"ö", "ø", -1},      {"e", "é", -1}, {"v", "w", -1},    {"a", "ab", -1},
+        {"a b", "ab", -1},    {"10", "9", -1},     {"", "a", -1},  {"Örn", "orn", 1},
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf8(c.a);
@@ -45,8 +45,7 @@ TEST(FinnishCollation, ShortcutForPlainTextsAgreesWithTheCollator)
     QRandomGenerator random(7);
     auto text = [&] {
         QString s;
-        for (int n = int(random.bounded(5)); n > 0; --n)
-            s += alphabet[int(random.bounded(alphabet.size()))];
+        for (int n = int(random.bounded(5)); n > 0; --n) s += alphabet[int(random.bounded(alphabet.size()))];
         return s;
     };
     for (int i = 0; i < 3000; ++i) {
@@ -65,14 +64,12 @@ TEST(JetLike, MatchesJetPatterns)
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"Äijälä Oy", "ä*", true},     {"äijälä oy", "*OY", true},   {"abc", "a?c", true},
-        {"ac", "a?c", false},          {"a1c", "a#c", true},         {"abc", "a#c", false},
-        {"b", "[a-c]", true},          {"ä", "[a-z]", false},        {"ä", "[a-ö]", true},
-        {"Ä", "[!a-z]", true},         {"B", "[abc]", true},         {"d", "[!abc]", true},
-        {"*", "[*]", true},            {"x", "[*]", false},          {"a-", "a[-]", true},
-        {"ab", "a[]b", true},          {"abc", "*b*", true},         {"abc", "*d*", false},
-        {"", "*", true},               {"", "?", false},             {"aXbXc", "a*b*c", true},
-        {"abc", "ABC", true},          {"abcd", "abc", false},
+        {"Äijälä Oy", "ä*", true}, {"äijälä oy", "*OY", true}, {"abc", "a?c", true},   {"ac", "a?c", false},
+        {"a1c", "a#c", true},      {"abc", "a#c", false},      {"b", "[a-c]", true},   {"ä", "[a-z]", false},
+        {"ä", "[a-ö]", true},      {"Ä", "[!a-z]", true},      {"B", "[abc]", true},   {"d", "[!abc]", true},
+        {"*", "[*]", true},        {"x", "[*]", false},        {"a-", "a[-]", true},   {"ab", "a[]b", true},
+        {"abc", "*b*", true},      {"abc", "*d*", false},      {"", "*", true},        {"", "?", false},
+        {"aXbXc", "a*b*c", true},  {"abc", "ABC", true},       {"abcd", "abc", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)), c.matches)
@@ -98,9 +95,11 @@ TEST(JetFunctions, ConnectionSortsWithTheFinnishCollation)
     sqlite3_exec(db, "CREATE TABLE t (x TEXT COLLATE FINNISH); INSERT INTO t VALUES ('ö'), ('A'), ('z'), ('å'), ('a')",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT group_concat(x, '') FROM (SELECT x FROM t ORDER BY x, rowid)", -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT group_concat(x, '') FROM (SELECT x FROM t ORDER BY x, rowid)", -1, &statement,
+                       nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))), QStringLiteral("Aazåö"));
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+              QStringLiteral("Aazåö"));
     sqlite3_finalize(statement);
     sqlite3_close(db);
 }

@@ -3,11 +3,11 @@
 #include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace jet;
 
@@ -24,8 +24,8 @@ QList<Page> leafPages(const QString& file, const QString& table)
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path", -1,
+                       &statement, nullptr);
     sqlite3_bind_text(statement, 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     QList<Page> pages;
     while (sqlite3_step(statement) == SQLITE_ROW)
@@ -47,16 +47,13 @@ void execRaw(const QString& file, const char* sql)
 // as the user "nobody" when the tests run as root, who may read and write anything.
 int errorAsOrdinaryUser(const std::function<void()>& call)
 {
-    if (geteuid() != 0)
-        return errorOf(call);
+    if (geteuid() != 0) return errorOf(call);
     int channel[2];
-    if (pipe(channel) != 0)
-        return -1;
+    if (pipe(channel) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
         int number = -1;
-        if (setgid(65534) == 0 && setuid(65534) == 0)
-            number = errorOf(call);
+        if (setgid(65534) == 0 && setuid(65534) == 0) number = errorOf(call);
         (void)!write(channel[1], &number, sizeof number);
         _exit(0);
     }
@@ -185,8 +182,9 @@ TEST_F(JetMaintenance, RebuildMakesTablesFromTheirFieldsNotFromStoredText)
 {
     invoices("muu.kvo", {"1, 'a', 1, Null, 0", "2, 'b', 2, Null, 0"}).close();
     invoices("c.kvo", {"1, 'c', 3, Null, 0"}).close();
-    const QString attack = QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
-                                          "'; ATTACH DATABASE ''%1'' AS m; DELETE FROM m.Laskut' WHERE name = 'Laskut'")
+    const QString attack = QStringLiteral(
+                               "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
+                               "'; ATTACH DATABASE ''%1'' AS m; DELETE FROM m.Laskut' WHERE name = 'Laskut'")
                                .arg(path("muu.kvo"));
     execRaw(path("c.kvo"), attack.toUtf8().constData());
 
@@ -274,11 +272,12 @@ TEST_F(JetMaintenance, AWriteCutShortIsRolledBackBeforeReadOnlyUse)
 TEST_F(JetMaintenance, ErrorsSayWhatStopsTheUser)
 {
     makeLedger();
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     ASSERT_TRUE(QFile::copy(path("a.kvo"), path("salainen.kvo")));
     QFile::setPermissions(path("salainen.kvo"), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(errorAsOrdinaryUser([&] { Database::open(path("salainen.kvo"), OpenMode::ReadOnly); }), errOpenedExclusively);
+    EXPECT_EQ(errorAsOrdinaryUser([&] { Database::open(path("salainen.kvo"), OpenMode::ReadOnly); }),
+              errOpenedExclusively);
     EXPECT_EQ(errorAsOrdinaryUser([&] { checkIntegrity(path("salainen.kvo")); }), errOpenedExclusively);
     EXPECT_EQ(errorAsOrdinaryUser([&] { Database::open(path("puuttuu.kvo")); }), errFileNotFound);
 

@@ -11,10 +11,8 @@ namespace {
 QStringList column(Recordset& rs, const QString& field)
 {
     QStringList values;
-    if (rs.recordCount() == 0)
-        return values;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        values.append(rs.value(field).toString());
+    if (rs.recordCount() == 0) return values;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) values.append(rs.value(field).toString());
     return values;
 }
 
@@ -24,8 +22,9 @@ class JetRecordset : public JetFixture {
 protected:
     void SetUp() override
     {
-        db = invoices("a.kvo", {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
-                                "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
+        db = invoices("a.kvo",
+                      {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
+                       "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
     }
     Database db;
 };
@@ -81,7 +80,7 @@ TEST_F(JetRecordset, AssignmentsAreConvertedByTheFieldsType)
     const struct {
         const char* field;
         QVariant assigned;
-        QVariant read;        // invalid: the assignment fails with error
+        QVariant read;  // invalid: the assignment fails with error
         int error;
     } cases[] = {
         {"Summa", QString("12,5"), 12.5, 0},
@@ -102,8 +101,7 @@ TEST_F(JetRecordset, AssignmentsAreConvertedByTheFieldsType)
         rs->moveFirst();
         rs->edit();
         EXPECT_EQ(errorOf([&] { rs->setValue(c.field, c.assigned); }), c.error) << c.field;
-        if (c.error)
-            continue;
+        if (c.error) continue;
         rs->update();
         EXPECT_EQ(rs->value(c.field), c.read) << c.field;
     }
@@ -248,8 +246,9 @@ TEST_F(JetRecordset, GroupedAndJoinedStatementsAreSnapshots)
 {
     db.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (10))");
     db.execute("INSERT INTO Rivit VALUES (1, 'rivi')");
-    auto grouped = db.openRecordset("SELECT Maksettu, Count(*) AS Lkm, Max(Pvm) AS Viimeisin FROM Laskut "
-                                    "GROUP BY Maksettu ORDER BY Maksettu");
+    auto grouped = db.openRecordset(
+        "SELECT Maksettu, Count(*) AS Lkm, Max(Pvm) AS Viimeisin FROM Laskut "
+        "GROUP BY Maksettu ORDER BY Maksettu");
     EXPECT_FALSE(grouped->updatable());
     EXPECT_EQ(errorOf([&] { grouped->edit(); }), errReadOnly);
     EXPECT_EQ(grouped->recordCount(), 2);
@@ -371,8 +370,7 @@ TEST_F(JetRecordset, PositionsSkipADeletedRowThroughReadsAndAdditions)
     rs->remove();
     const auto numbers = [&] {
         QStringList values;
-        for (int row = 0; row < rs->recordCount(); ++row)
-            values.append(rs->valueAt(row, 0).toString());
+        for (int row = 0; row < rs->recordCount(); ++row) values.append(rs->valueAt(row, 0).toString());
         return values;
     };
     EXPECT_EQ(numbers(), QStringList({"3", "2", "4"}));

@@ -5,13 +5,13 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace jet;
 
@@ -69,14 +69,14 @@ protected:
 
     std::optional<Table> findTable(const QString& table, const QString& file) const override
     {
-        if (!file.isEmpty())
-            return SchemaInfo::findTable(table, file);
-        for (const QVariantList& row : raw(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        if (!file.isEmpty()) return SchemaInfo::findTable(table, file);
+        for (const QVariantList& row :
+             raw(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             const QString name = row[0].toString();
-            if (name.compare(table, Qt::CaseInsensitive) != 0)
-                continue;
+            if (name.compare(table, Qt::CaseInsensitive) != 0) continue;
             Table found{name, {}};
-            for (const QVariantList& column : raw(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteSqliteName(name))))
+            for (const QVariantList& column :
+                 raw(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteSqliteName(name))))
                 found.fields.append(*fieldFromDeclaredType(column[1].toString(), column[2].toString()));
             return found;
         }
@@ -93,15 +93,13 @@ protected:
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             QVariantList row;
-            for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                row.append(columnValue(statement, c));
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) row.append(columnValue(statement, c));
             rows.append(row);
         }
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-            if (const std::optional<vb::Error> error = functionError(message))
-                throw *error;
+            if (const std::optional<vb::Error> error = functionError(message)) throw *error;
             throw vb::Error(-1, message + QStringLiteral(" in ") + sql);
         }
         return rows;
@@ -124,8 +122,7 @@ protected:
             raw(db_, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoteText(a.path), quoteSqliteName(a.alias)));
         QList<QVariantList> rows;
         try {
-            for (const QString& sql : t.statements)
-                rows = raw(db_, sql);
+            for (const QString& sql : t.statements) rows = raw(db_, sql);
         } catch (...) {
             detach(t);
             throw;
@@ -159,12 +156,9 @@ protected:
 
     static QString cellText(const QVariant& value, bool isDate)
     {
-        if (value.isNull())
-            return QStringLiteral("Null");
-        if (isDate)
-            return vb::dateText(vb::fromDateSerial(value.toDouble()));
-        if (value.typeId() == QMetaType::Double)
-            return QString::number(value.toDouble(), 'g', 15);
+        if (value.isNull()) return QStringLiteral("Null");
+        if (isDate) return vb::dateText(vb::fromDateSerial(value.toDouble()));
+        if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
         return value.toString();
     }
 
@@ -227,7 +221,8 @@ TEST_F(JetSql, QueriesGiveWhatJetGives)
         {"SELECT Tunniste FROM Laskut WHERE Tila Not In ('1', '3')", "2 | 4"},
         {"SELECT Tunniste FROM Laskut WHERE Tunniste In (SELECT Tunniste FROM Rivit)", "1 | 2"},
         {"SELECT Tunniste FROM Laskut WHERE Exists (SELECT * FROM Rivit WHERE Rivit.Tunniste = Laskut.Tunniste "
-         "AND Rivit.Summa > 55)", "1"},
+         "AND Rivit.Summa > 55)",
+         "1"},
         {"SELECT (SELECT Max(Pvm) FROM Laskut), Tunniste FROM Laskut WHERE Summa = (SELECT Max(Summa) FROM Laskut)",
          "1.2.2024, 1"},
         // Like: * ? # [..] [!..], case ignored for ä and ö too
@@ -242,42 +237,52 @@ TEST_F(JetSql, QueriesGiveWhatJetGives)
         {"SELECT Count(*) FROM (SELECT TOP 2 Tunniste FROM Laskut WHERE Pvm Is Not Null ORDER BY Pvm)", "3"},
         {"SELECT TOP 2 Tunniste FROM Laskut", "1 | 2"},
         {"SELECT DISTINCTROW Laskut.Tunniste FROM Laskut INNER JOIN Rivit ON Laskut.Tunniste = Rivit.Tunniste "
-         "ORDER BY Laskut.Tunniste", "1 | 2"},
+         "ORDER BY Laskut.Tunniste",
+         "1 | 2"},
         {"SELECT Laskut.Tunniste FROM Laskut INNER JOIN Rivit ON Laskut.Tunniste = Rivit.Tunniste "
-         "ORDER BY Laskut.Tunniste", "1 | 1 | 2"},
+         "ORDER BY Laskut.Tunniste",
+         "1 | 1 | 2"},
         // joins, nested in parentheses; a name two tables give is qualified
         {"SELECT Laskut.Tunniste, Rivit.Debet, Tilit.Nimi FROM (Laskut INNER JOIN Rivit ON Laskut.Tunniste = "
          "Rivit.Tunniste) LEFT JOIN Tilit ON Rivit.Debet = Tilit.Numero ORDER BY Rivit.Summa",
          "1, 4010, Null | 2, 4000, Ostot | 1, 4000, Ostot"},
         {"SELECT Rivit.Tunniste FROM Laskut RIGHT JOIN Rivit ON Laskut.Tunniste = Rivit.Tunniste "
-         "WHERE Laskut.Nimi Is Null", "9"},
+         "WHERE Laskut.Nimi Is Null",
+         "9"},
         {"SELECT Laskut.Nimi, Tilit.Nimi FROM Laskut, Tilit WHERE Laskut.Tunniste = '10'", "Aalto, Ostot"},
         {"SELECT L.Tunniste FROM Laskut AS L INNER JOIN (Rivit R INNER JOIN Tilit ON R.Debet = Tilit.Numero) "
-         "ON L.Tunniste = R.Tunniste WHERE R.Summa > 55", "1"},
+         "ON L.Tunniste = R.Tunniste WHERE R.Summa > 55",
+         "1"},
         // derived tables with and without a name; UNION removes duplicates the way = compares
         {"SELECT * FROM (SELECT Tila, Count(*) AS Lkm FROM Laskut GROUP BY Tila) WHERE Lkm > 1", "1, 2 | 2, 2"},
         {"SELECT D.N FROM (SELECT Count(*) AS N FROM Rivit) AS D", "4"},
         {"SELECT Count(*) FROM (SELECT Nimi FROM Laskut WHERE Tunniste = '1' UNION SELECT Nimi FROM Laskut "
-         "WHERE Tunniste = '2')", "1"},
-        {"SELECT Tila FROM Laskut WHERE Tunniste = '1' UNION ALL SELECT Tila FROM Laskut WHERE Tunniste = '10'", "1 | 1"},
+         "WHERE Tunniste = '2')",
+         "1"},
+        {"SELECT Tila FROM Laskut WHERE Tunniste = '1' UNION ALL SELECT Tila FROM Laskut WHERE Tunniste = '10'",
+         "1 | 1"},
         {"SELECT Tunniste AS T FROM Laskut WHERE Tila = '1' UNION SELECT Debet FROM Rivit ORDER BY T DESC",
          "4010 | 4000 | 10 | 1"},
         // grouping and the aggregates; the order of the rows read decides First and Last
         {"SELECT Tila, Sum(Summa) AS S, Count(*), Count(Summa), Avg(Maara), Min(Nimi), Max(Pvm) FROM Laskut "
-         "GROUP BY Tila ORDER BY Tila", "1, 120.75, 2, 2, 4.5, Aalto, 15.1.2024 | 2, 50, 2, 2, 1, zeta, 1.2.2024 | "
+         "GROUP BY Tila ORDER BY Tila",
+         "1, 120.75, 2, 2, 4.5, Aalto, 15.1.2024 | 2, 50, 2, 2, 1, zeta, 1.2.2024 | "
          "3, Null, 1, 0, 5, Örn Ab, Null"},
         {"SELECT First(Tunniste), Last(Tunniste), First(Pvm) FROM Laskut", "1, 4, 15.1.2024"},
         {"SELECT Tila FROM Laskut GROUP BY Tila HAVING Sum(Summa) > 100", "1"},
-        {"SELECT Tila, Max(Val(Tunniste)) FROM Laskut GROUP BY Tila ORDER BY Max(Val(Tunniste)) DESC", "1, 10 | 2, 4 | 3, 3"},
-        {"SELECT Val('' & Tunniste) AS N, N * 2 AS M FROM Laskut WHERE M > 2 ORDER BY N", "2, 4 | 3, 6 | 4, 8 | 10, 20"},
+        {"SELECT Tila, Max(Val(Tunniste)) FROM Laskut GROUP BY Tila ORDER BY Max(Val(Tunniste)) DESC",
+         "1, 10 | 2, 4 | 3, 3"},
+        {"SELECT Val('' & Tunniste) AS N, N * 2 AS M FROM Laskut WHERE M > 2 ORDER BY N",
+         "2, 4 | 3, 6 | 4, 8 | 10, 20"},
         // the statements of the routines
         {"SELECT MIN(CDATE([Pvm])) FROM Laskut WHERE (Summa > 0) AND (Tila = '1' OR Tila = '2') "
-         "AND IIF(ISDATE([Pvm]), TRUE, FALSE)", "31.12.2023 13:45:00"},
+         "AND IIF(ISDATE([Pvm]), TRUE, FALSE)",
+         "31.12.2023 13:45:00"},
         {"SELECT Tunniste FROM Laskut WHERE [Pvm] BETWEEN DateValue('1.1.2024') AND DateValue('31.1.2024')", "1 | 4"},
-        {"SELECT Tunniste FROM Laskut WHERE Trim('' & [Tila]) <> '' AND Val('' & [Maara]) <> 0 AND Maara <> NULL", "1 | 3 | 10 | 4"},
+        {"SELECT Tunniste FROM Laskut WHERE Trim('' & [Tila]) <> '' AND Val('' & [Maara]) <> 0 AND Maara <> NULL",
+         "1 | 3 | 10 | 4"},
     };
-    for (const QueryCase& c : cases)
-        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    for (const QueryCase& c : cases) EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
 }
 
 // The routines write "x <> NULL" for "x has a value" and "x = NULL" for "x has none"; this layer
@@ -299,7 +304,8 @@ TEST_F(JetSql, FunctionsFollowTheRunTime)
         {"CDate('15.1.2024'), DateValue('15.1.2024 13:00'), TimeValue('13:30') & ''", "15.1.2024, 15.1.2024, 13:30:00"},
         {"IsDate('31.2.2024'), IsDate('1.2.2024'), IsDate(Null), IsDate(#1/1/2024#), IsDate(5)", "0, -1, 0, -1, 0"},
         {"IIf(Null, 'a', 'b'), IIf(1 > 0, 'a', 1 / 0), Nz(Null, 5), Nz(Null) & '|', IsNull(Null)", "b, a, 5, |, -1"},
-        {"Mid('abcdef', 2, 3), Mid$('abc', 5), Left('abc', 2), Right('abc', 2), Len('äö'), Len(Null)", "bcd, , ab, bc, 2, Null"},
+        {"Mid('abcdef', 2, 3), Mid$('abc', 5), Left('abc', 2), Right('abc', 2), Len('äö'), Len(Null)",
+         "bcd, , ab, bc, 2, Null"},
         {"InStr('abcABC', 'C'), InStr(4, 'abcabc', 'b'), InStr(1, 'abc', 'B', 0), InStr(Null, 'a')", "3, 5, 0, Null"},
         {"'[' & Trim('  a b  ') & '|' & LTrim('  a ') & '|' & RTrim(' a  ') & ']', UCase('äö'), LCase('ÅÖ')",
          "[a b|a | a], ÄÖ, åö"},
@@ -324,12 +330,12 @@ TEST_F(JetSql, FunctionsFollowTheRunTime)
 
 TEST_F(JetSql, ResultColumnsAreNamedAndTypedAsJetDoes)
 {
-    const Translation t = translate("SELECT Laskut.Nimi, Tilit.Nimi, Sum(Summa) AS S, CDate(Pvm), Count(*), "
-                                    "Laskut.Nimi & '' FROM Laskut, Tilit GROUP BY Laskut.Nimi, Tilit.Nimi, Pvm",
-                                    *this);
+    const Translation t = translate(
+        "SELECT Laskut.Nimi, Tilit.Nimi, Sum(Summa) AS S, CDate(Pvm), Count(*), "
+        "Laskut.Nimi & '' FROM Laskut, Tilit GROUP BY Laskut.Nimi, Tilit.Nimi, Pvm",
+        *this);
     QStringList names;
-    for (const FieldDef& field : t.fields)
-        names.append(field.name);
+    for (const FieldDef& field : t.fields) names.append(field.name);
     EXPECT_EQ(names.join(',').toStdString(), "Laskut.Nimi,Tilit.Nimi,S,Expr1003,Expr1004,Expr1005");
     EXPECT_EQ(t.fields[0].type, DaoType::Text);
     EXPECT_EQ(t.fields[2].type, DaoType::Double);
@@ -342,7 +348,8 @@ TEST_F(JetSql, ActionStatementsConvertValuesToTheFieldsTypes)
     run("CREATE TABLE Kohde (Teksti TEXT(20), Luku DOUBLE, Pvm DATETIME, Kpl LONG, Kylla YESNO)");
     run("INSERT INTO Kohde (Teksti, Luku, Pvm, Kpl, Kylla) VALUES (#1/15/2024#, '2,5', '15.1.2024', 2.5, 5)");
     run("INSERT INTO Kohde VALUES (1.5, 'abc', CDate(''), '3,5', 0)");
-    EXPECT_EQ(rows("SELECT Teksti, Luku, Pvm, Kpl, Kylla FROM Kohde").toStdString(), "15.1.2024, 2.5, 15.1.2024, 2, -1 | 1,5, Null, Null, 4, 0");
+    EXPECT_EQ(rows("SELECT Teksti, Luku, Pvm, Kpl, Kylla FROM Kohde").toStdString(),
+              "15.1.2024, 2.5, 15.1.2024, 2, -1 | 1,5, Null, Null, 4, 0");
 
     // An update writes the same conversions; a value that does not convert is stored as Null.
     run("UPDATE Kohde SET Teksti = Pvm + 1 WHERE Kylla = True");
@@ -362,20 +369,25 @@ TEST_F(JetSql, ActionStatementsConvertValuesToTheFieldsTypes)
 TEST_F(JetSql, InsertSelectMatchesFieldsByName)
 {
     sqlite3* backup = openFile(path(QStringLiteral("vanha.kvo")));
-    raw(backup, QStringLiteral("CREATE TABLE \"Tiliöintirivit\" (Laskuntunniste TEXT(255), \"Ostor kp\" TEXT(255), "
-                               "Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE, "
-                               "\"Kirjanp kp\" TEXT(255))"));
-    raw(backup, QStringLiteral("INSERT INTO \"Tiliöintirivit\" VALUES ('1', 'A', 'eka', '4000', '2871', 10.5, 'K'), "
-                               "('2', 'B', 'toka', '4010', '2871', 3, NULL)"));
+    raw(backup,
+        QStringLiteral("CREATE TABLE \"Tiliöintirivit\" (Laskuntunniste TEXT(255), \"Ostor kp\" TEXT(255), "
+                       "Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE, "
+                       "\"Kirjanp kp\" TEXT(255))"));
+    raw(backup,
+        QStringLiteral("INSERT INTO \"Tiliöintirivit\" VALUES ('1', 'A', 'eka', '4000', '2871', 10.5, 'K'), "
+                       "('2', 'B', 'toka', '4010', '2871', 3, NULL)"));
     sqlite3_close(backup);
     run("CREATE TABLE [TILIÖINTIRIVIT] (Laskuntunniste TEXT (255), [Ostor kp] TEXT (255), [Kirjanp kp] TEXT (255), "
         "Selite TEXT (255), Selite2 TEXT (255), Debet TEXT (255), Kredit TEXT (255), Summa DOUBLE)");
 
     run(QStringLiteral("INSERT INTO [Tiliöintirivit] SELECT * FROM [tiliöintirivit] IN '%1'").arg(path("vanha.kvo")));
-    EXPECT_EQ(rows("SELECT * FROM Tiliöintirivit").toStdString(), "1, A, K, eka, Null, 4000, 2871, 10.5 | 2, B, Null, toka, Null, 4010, 2871, 3");
+    EXPECT_EQ(rows("SELECT * FROM Tiliöintirivit").toStdString(),
+              "1, A, K, eka, Null, 4000, 2871, 10.5 | 2, B, Null, toka, Null, 4010, 2871, 3");
 
-    run("INSERT INTO Tiliöintirivit SELECT Debet AS Selite2, Sum(Summa) AS Summa FROM Tiliöintirivit GROUP BY Debet ORDER BY Debet DESC");
-    EXPECT_EQ(rows("SELECT Selite2, Summa FROM Tiliöintirivit WHERE Laskuntunniste Is Null").toStdString(), "4010, 3 | 4000, 10.5");
+    run("INSERT INTO Tiliöintirivit SELECT Debet AS Selite2, Sum(Summa) AS Summa FROM Tiliöintirivit GROUP BY Debet "
+        "ORDER BY Debet DESC");
+    EXPECT_EQ(rows("SELECT Selite2, Summa FROM Tiliöintirivit WHERE Laskuntunniste Is Null").toStdString(),
+              "4010, 3 | 4000, 10.5");
 
     const vb::Error unknown = errorOf([&] { run("INSERT INTO Tiliöintirivit SELECT Debet AS Tili FROM Rivit"); });
     EXPECT_EQ(unknown.number(), 3127);
@@ -386,7 +398,8 @@ TEST_F(JetSql, SelectIntoMakesTheTableFromTheResult)
 {
     ASSERT_TRUE(QFile::copy(path("main.db"), path("toinen.db")));
     run(QStringLiteral("SELECT Laskut.* INTO Kopio FROM Laskut IN '%1' WHERE Tila <> '3'").arg(path("toinen.db")));
-    EXPECT_EQ(rows("SELECT Tunniste, Pvm FROM Kopio").toStdString(), "1, 15.1.2024 | 2, 1.2.2024 | 10, 31.12.2023 13:45:00 | 4, 15.1.2024");
+    EXPECT_EQ(rows("SELECT Tunniste, Pvm FROM Kopio").toStdString(),
+              "1, 15.1.2024 | 2, 1.2.2024 | 10, 31.12.2023 13:45:00 | 4, 15.1.2024");
     EXPECT_EQ(tableFields("Kopio", {})->size(), 6);
 
     run("SELECT Tila, Sum(Summa) AS Yht, Max(Pvm) AS Viimeisin, Tila & '' AS T INTO Summat FROM Laskut GROUP BY Tila");
@@ -397,7 +410,8 @@ TEST_F(JetSql, SelectIntoMakesTheTableFromTheResult)
     EXPECT_EQ(fields[1].type, DaoType::Double);
     EXPECT_EQ(fields[2].type, DaoType::Date);
     EXPECT_EQ(fields[3].type, DaoType::Text);
-    EXPECT_EQ(rows("SELECT * FROM Summat").toStdString(), "1, 120.75, 15.1.2024, 1 | 2, 50, 1.2.2024, 2 | 3, Null, Null, 3");
+    EXPECT_EQ(rows("SELECT * FROM Summat").toStdString(),
+              "1, 120.75, 15.1.2024, 1 | 2, 50, 1.2.2024, 2 | 3, Null, Null, 3");
 
     EXPECT_EQ(errorOf([&] { run("SELECT * INTO Summat FROM Laskut"); }).number(), 3010);
 }
@@ -408,12 +422,11 @@ TEST_F(JetSql, DefinitionStatementsKeepTheJetTypes)
         "i CURRENCY, j YESNO, k COUNTER, l TEXT, m VARCHAR(5) NOT NULL)");
     run("ALTER TABLE Tyypit ADD COLUMN Selite2 TEXT(255)");
     const QList<FieldDef> fields = *tableFields("Tyypit", {});
-    const DaoType expected[] = {DaoType::Text, DaoType::Memo, DaoType::Double, DaoType::Single, DaoType::Date,
-                                DaoType::Integer, DaoType::Long, DaoType::Byte, DaoType::Currency, DaoType::Boolean,
-                                DaoType::Long, DaoType::Text, DaoType::Text, DaoType::Text};
+    const DaoType expected[] = {DaoType::Text,    DaoType::Memo, DaoType::Double, DaoType::Single,   DaoType::Date,
+                                DaoType::Integer, DaoType::Long, DaoType::Byte,   DaoType::Currency, DaoType::Boolean,
+                                DaoType::Long,    DaoType::Text, DaoType::Text,   DaoType::Text};
     ASSERT_EQ(fields.size(), int(std::size(expected)));
-    for (int i = 0; i < fields.size(); ++i)
-        EXPECT_EQ(fields[i].type, expected[i]) << fields[i].name.toStdString();
+    for (int i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].type, expected[i]) << fields[i].name.toStdString();
     EXPECT_EQ(fields[0].size, 20);
     EXPECT_EQ(fields[11].size, 255);
 
@@ -462,7 +475,8 @@ TEST_F(JetSql, UnsupportedOrWrongStatementsNameWhatIsWrong)
     for (const auto& c : cases) {
         const vb::Error e = errorOf([&] { run(QString::fromUtf8(c.sql)); });
         EXPECT_EQ(e.number(), c.number) << c.sql << ": " << e.description().toStdString();
-        EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.named))) << c.sql << ": " << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.named)))
+            << c.sql << ": " << e.description().toStdString();
     }
 }
 
@@ -483,8 +497,7 @@ TEST_F(JetSql, FailingFunctionsRaiseTheRunTimeErrors)
         {"SELECT Tunniste FROM Laskut ORDER BY CDate(Tila & '.')", 3464},
         {"SELECT Tunniste FROM Laskut WHERE Nimi Like '[a'", 93},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(errorOf([&] { rows(QString::fromUtf8(c.sql)); }).number(), c.number) << c.sql;
+    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { rows(QString::fromUtf8(c.sql)); }).number(), c.number) << c.sql;
 }
 
 TEST_F(JetSql, CriteriaAndSortOfARecordsetUseItsFields)
@@ -492,7 +505,8 @@ TEST_F(JetSql, CriteriaAndSortOfARecordsetUseItsFields)
     const QList<FieldDef> fields = *tableFields("Laskut", {});
     const QString where = translateExpression("Laskut.Nimi Like 'ä*' And Pvm < #2/1/2024# Or Maara = 7", fields);
     const QString order = translateOrderBy("Nimi DESC, [Tunniste]", fields);
-    const QList<QVariantList> found = raw(db_, QStringLiteral("SELECT Tunniste FROM Laskut WHERE %1 ORDER BY %2").arg(where, order));
+    const QList<QVariantList> found =
+        raw(db_, QStringLiteral("SELECT Tunniste FROM Laskut WHERE %1 ORDER BY %2").arg(where, order));
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0][0], "1");
     EXPECT_EQ(found[1][0], "10");
@@ -515,7 +529,7 @@ TEST_F(JetSql, GeneratedStatementsStayOneStatementWithTheirTextsQuoted)
 {
     const QStringList operands = {
         "-#1/1/1800#", "- -#1/1/1800#", "--1", "-(-1)", "- - -Summa", "#2/1/2024#", "-0.5", "1e10",
-        "'a\n-- x'", "\"b;/*c*/\"", "'#'", "'['", "[Nimi]", "Maara", "?", "'; DROP TABLE Laskut'",
+        "'a\n-- x'",   "\"b;/*c*/\"",   "'#'", "'['",   "[Nimi]",     "Maara",      "?",    "'; DROP TABLE Laskut'",
     };
     const QStringList operators = {"+", "-", "*", "/", "&", "=", "Mod", "Like"};
     int checked = 0;
@@ -523,9 +537,9 @@ TEST_F(JetSql, GeneratedStatementsStayOneStatementWithTheirTextsQuoted)
         for (const QString& op : operators) {
             for (const QString& b : operands) {
                 const QString expression = a + QLatin1Char(' ') + op + QLatin1Char(' ') + b;
-                for (const QString& jet : {QStringLiteral("SELECT %1 FROM Laskut").arg(expression),
-                                           QStringLiteral("UPDATE Laskut SET Nimi = %1 WHERE Tunniste = '\n1 --'")
-                                               .arg(expression)}) {
+                for (const QString& jet :
+                     {QStringLiteral("SELECT %1 FROM Laskut").arg(expression),
+                      QStringLiteral("UPDATE Laskut SET Nimi = %1 WHERE Tunniste = '\n1 --'").arg(expression)}) {
                     Translation t;
                     try {
                         t = translate(jet, *this);
@@ -533,7 +547,8 @@ TEST_F(JetSql, GeneratedStatementsStayOneStatementWithTheirTextsQuoted)
                         continue;  // a statement the dialect refuses writes nothing
                     }
                     for (const QString& sql : t.statements) {
-                        ASSERT_EQ(jetfuzz::sqlShapeProblem(sql), QString()) << jet.toStdString() << "\n" << sql.toStdString();
+                        ASSERT_EQ(jetfuzz::sqlShapeProblem(sql), QString()) << jet.toStdString() << "\n"
+                                                                            << sql.toStdString();
                         sqlite3_stmt* statement = nullptr;
                         const char* tail = nullptr;
                         const QByteArray text = sql.toUtf8();
@@ -566,12 +581,12 @@ TEST_F(JetSql, NestingPastTheLimitIsTooComplexAndFlatChainsAreNot)
         {"signs", "SELECT " + QString(levels, '-') + "1 FROM Yksi"},
         {"alternating", "SELECT 1" + QStringLiteral("+1-1").repeated(levels / 2) + " FROM Yksi"},
         {"functions", "SELECT " + QStringLiteral("Abs(").repeated(levels) + "1" + QString(levels, ')') + " FROM Yksi"},
-        {"subqueries", "SELECT * FROM Yksi WHERE N IN " + QStringLiteral("(SELECT N FROM Yksi WHERE N IN ").repeated(levels)
-                           + "(1)" + QString(levels, ')')},
+        {"subqueries",
+         "SELECT * FROM Yksi WHERE N IN " + QStringLiteral("(SELECT N FROM Yksi WHERE N IN ").repeated(levels) + "(1)"
+             + QString(levels, ')')},
         {"sources", "SELECT * FROM " + QString(levels, '(') + "Yksi" + QString(levels, ')')},
     };
-    for (const auto& c : deep)
-        EXPECT_EQ(errorOf([&] { translate(c.sql, *this); }).number(), 3360) << c.name;
+    for (const auto& c : deep) EXPECT_EQ(errorOf([&] { translate(c.sql, *this); }).number(), 3360) << c.name;
 
     EXPECT_EQ(rows("SELECT " + QString(150, '(') + "-(-2)" + QString(150, ')') + " FROM Yksi"), "2");
     EXPECT_EQ(rows("SELECT 1" + QStringLiteral(" + 1").repeated(499) + " FROM Yksi"), "500");

@@ -1,8 +1,8 @@
 #include "support/modal.h"
 #include "support/testenv.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest-spi.h>
+#include <QElapsedTimer>
 
 namespace {
 

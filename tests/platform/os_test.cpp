@@ -88,9 +88,15 @@ TEST(OsPaths, NativePathMapsSeparatorsAndDriveLetters)
         const char* text;
         const char* native;
     } cases[] = {
-        {"c:\\a\\b.txt", "/r/a/b.txt"}, {"Z:", "/r/"},      {"c:x\\y", "/r/x/y"},
-        {"/tmp/a\\b", "/tmp/a/b"},     {"\\a\\b", "/a/b"},  {"suhteellinen\\x", ""},
-        {"", ""},                       {"1:\\x", ""},       {"/t/klo 12:30.txt", "/t/klo 12:30.txt"},
+        {"c:\\a\\b.txt", "/r/a/b.txt"},
+        {"Z:", "/r/"},
+        {"c:x\\y", "/r/x/y"},
+        {"/tmp/a\\b", "/tmp/a/b"},
+        {"\\a\\b", "/a/b"},
+        {"suhteellinen\\x", ""},
+        {"", ""},
+        {"1:\\x", ""},
+        {"/t/klo 12:30.txt", "/t/klo 12:30.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(os::nativePath(c.text), c.native) << c.text;
     os::setDriveRoot("/");
@@ -105,10 +111,10 @@ TEST(OsPaths, MasksMatchAsTheDesktopSearchDoes)
         const char* mask;
         bool matches;
     } cases[] = {
-        {"abc.txt", "*.txt", true},    {"ABC.TXT", "*.txt", true},     {"abc", "*.*", true},
-        {"abc", "abc.*", true},        {"abc.txt", "abc.*", true},     {"abcd.txt", "abc?.txt", true},
-        {"abc.txt", "abc?.txt", false}, {"a.txt", "*.tx", false},      {"a+b(1).txt", "a+b(1).*", true},
-        {"yrityk.kvo", "*.kv?", true}, {"ääkkö.oma", "ÄÄKKÖ.OMA", true}, {"a.txt.bak", "*.txt", false},
+        {"abc.txt", "*.txt", true},     {"ABC.TXT", "*.txt", true},       {"abc", "*.*", true},
+        {"abc", "abc.*", true},         {"abc.txt", "abc.*", true},       {"abcd.txt", "abc?.txt", true},
+        {"abc.txt", "abc?.txt", false}, {"a.txt", "*.tx", false},         {"a+b(1).txt", "a+b(1).*", true},
+        {"yrityk.kvo", "*.kv?", true},  {"ääkkö.oma", "ÄÄKKÖ.OMA", true}, {"a.txt.bak", "*.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(os::matchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
 }
@@ -210,8 +216,9 @@ TEST_F(OsFiles, DocumentsAndAddressesOpenWithTheDesktopsProgram)
     EXPECT_EQ(os::openDocument("www.esimerkki.fi"), os::LaunchResult::Started);
     EXPECT_EQ(os::openDocument("c:\\raportti.txt"), os::LaunchResult::Started);
     EXPECT_EQ(os::openDocument("c:\\puuttuu.txt"), os::LaunchResult::NotFound);
-    EXPECT_EQ(launcher.opened, QList<QUrl>({QUrl("https://esimerkki.fi/haku?a=1&b=2"), QUrl("http://www.esimerkki.fi"),
-                                            QUrl::fromLocalFile(document)}));
+    EXPECT_EQ(launcher.opened,
+              QList<QUrl>({QUrl("https://esimerkki.fi/haku?a=1&b=2"), QUrl("http://www.esimerkki.fi"),
+                           QUrl::fromLocalFile(document)}));
     launcher.succeeds = false;
     EXPECT_EQ(os::openDocument(document), os::LaunchResult::Failed);
 }

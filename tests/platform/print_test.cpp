@@ -29,8 +29,8 @@ TEST_F(PrintCanvas, PositionsReadInEveryScale)
     const struct {
         int mode;
         double x;
-    } cases[] = {{print::vbInches, 1}, {print::vbMillimeters, 25.4}, {print::vbPoints, 72},
-                 {print::vbTwips, 1440}, {print::vbPixels, 600}, {print::vbCentimeters, 2.54}};
+    } cases[] = {{print::vbInches, 1},   {print::vbMillimeters, 25.4}, {print::vbPoints, 72},
+                 {print::vbTwips, 1440}, {print::vbPixels, 600},       {print::vbCentimeters, 2.54}};
     for (const auto& c : cases) {
         p().setScaleMode(c.mode);
         EXPECT_NEAR(p().currentX(), c.x, 1e-9) << c.mode;
@@ -45,12 +45,12 @@ TEST_F(PrintCanvas, TextMovesThePositionAndLinesEndAtTheLeftEdge)
     p().setScaleMode(print::vbPoints);
     p().setCurrentX(10);
     p().setCurrentY(20);
-    p().printText(QStringLiteral("abcd"));   // 4 x 5 pt at 10 pt
+    p().printText(QStringLiteral("abcd"));  // 4 x 5 pt at 10 pt
     EXPECT_DOUBLE_EQ(p().currentX(), 30);
     EXPECT_DOUBLE_EQ(p().currentY(), 20);
     p().printLine(QStringLiteral("ef"));
     EXPECT_DOUBLE_EQ(p().currentX(), 0);
-    EXPECT_DOUBLE_EQ(p().currentY(), 32);   // one text height: 1.2 x 10 pt
+    EXPECT_DOUBLE_EQ(p().currentY(), 32);  // one text height: 1.2 x 10 pt
     p().setFontTransparent(false);
     p().setFontBold(true);
     p().printText(QStringLiteral("g"));
@@ -125,7 +125,7 @@ TEST_F(PrintCanvas, RefusedCopiesAndUnusablePrinters)
     }
     EXPECT_EQ(p().copies(), 1);
     p().setOrientation(print::vbPRORLandscape);
-    EXPECT_NEAR(p().scaleWidth() , 5 * 1440 / 2.54, 1e-6);   // twips
+    EXPECT_NEAR(p().scaleWidth(), 5 * 1440 / 2.54, 1e-6);  // twips
 
     ASSERT_TRUE(print::makeCurrent(QStringLiteral("Rikki")));
     try {
@@ -173,7 +173,7 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        print::setSystem(nullptr);   // the operating system's printers instead of the recording ones
+        print::setSystem(nullptr);  // the operating system's printers instead of the recording ones
     }
 };
 
@@ -209,7 +209,7 @@ TEST_F(PrintToPdf, WritesTheTextsIntoTheChosenFile)
 TEST_F(PrintToPdf, CancellingTheFileNameEndsTheJobWithoutAFile)
 {
     auto pdf = print::system().open(print::pdfPrinterName());
-    pdf->printLine(QStringLiteral("x"));   // no file answered: the dialog is cancelled
+    pdf->printLine(QStringLiteral("x"));  // no file answered: the dialog is cancelled
     EXPECT_TRUE(pdf->cancelled());
     pdf->endDoc();
     EXPECT_EQ(prompts.fileDialogs.size(), 1);

@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
-#include "platform/ui/qt_prompts.h"
 #include "core/errortrap.h"
+#include "platform/ui/qt_prompts.h"
 
 using namespace ui;
 

@@ -51,8 +51,7 @@ TEST_F(RecordsetModelTest, RowsArriveAsTheViewAsksForThem)
 {
     {
         Transaction many(db);
-        for (int i = 3; i <= 600; ++i)
-            db.execute(QStringLiteral("INSERT INTO Laskut (Nro) VALUES (%1)").arg(i));
+        for (int i = 3; i <= 600; ++i) db.execute(QStringLiteral("INSERT INTO Laskut (Nro) VALUES (%1)").arg(i));
         many.commit();
     }
     model.setRecordset(db.openRecordset("SELECT Nro FROM Laskut ORDER BY Nro DESC"));
@@ -77,8 +76,7 @@ TEST_F(RecordsetModelTest, EditsGoThroughTheHooksToTheTable)
     model.setNewRowLine(true);
     QList<int> stored;
     model.setBeforeStore([](int, int column, QVariant& value) {
-        if (column == 0)
-            value = value.toString().toUpper();
+        if (column == 0) value = value.toString().toUpper();
         return value.toString() != "KIELLETTY";
     });
     model.setAfterStore([&](int row, int) { stored.append(row); });

@@ -40,7 +40,10 @@ private:
 // Reading "D.M." needs the current year; the clock stands still on 15.6.2024 here.
 class VbDates : public ::testing::Test {
 protected:
-    void SetUp() override { vb::setClock([] { return at("2024-06-15 10:20:30"); }); }
+    void SetUp() override
+    {
+        vb::setClock([] { return at("2024-06-15 10:20:30"); });
+    }
     void TearDown() override { vb::setClock({}); }
 };
 
@@ -52,9 +55,9 @@ TEST_F(VbDates, SerialsCountDaysFromTheEpochWithTheTimeAsFraction)
         const char* moment;
         double serial;
     } cases[] = {
-        {"1899-12-30 00:00:00", 0},       {"1899-12-31 00:00:00", 1},     {"1900-01-01 00:00:00", 2},
-        {"2024-02-01 00:00:00", 45323},   {"2024-02-01 12:00:00", 45323.5}, {"1899-12-30 06:00:00", 0.25},
-        {"1899-12-29 06:00:00", -1.25},   {"1800-01-01 18:00:00", -36522.75},
+        {"1899-12-30 00:00:00", 0},     {"1899-12-31 00:00:00", 1},         {"1900-01-01 00:00:00", 2},
+        {"2024-02-01 00:00:00", 45323}, {"2024-02-01 12:00:00", 45323.5},   {"1899-12-30 06:00:00", 0.25},
+        {"1899-12-29 06:00:00", -1.25}, {"1800-01-01 18:00:00", -36522.75},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(vb::toDateSerial(at(c.moment)), c.serial) << c.moment;
@@ -70,9 +73,12 @@ TEST_F(VbDates, SerialsRoundToWholeSecondsAndStayInRange)
     EXPECT_EQ(shown(vb::fromDateSerial(45323.5 + 0.4 / 86400)), QStringLiteral("2024-02-01 12:00:00"));
     EXPECT_EQ(shown(vb::fromDateSerial(2958465)), QStringLiteral("9999-12-31 00:00:00"));
     EXPECT_EQ(shown(vb::fromDateSerial(-657434)), QStringLiteral("0100-01-01 00:00:00"));
-    expectVbError(6, [] { vb::fromDateSerial(2958466); }, "after 9999");
-    expectVbError(6, [] { vb::fromDateSerial(-657435); }, "before 100");
-    expectVbError(13, [] { vb::toDateSerial(QDateTime()); }, "invalid date");
+    expectVbError(
+        6, [] { vb::fromDateSerial(2958466); }, "after 9999");
+    expectVbError(
+        6, [] { vb::fromDateSerial(-657435); }, "before 100");
+    expectVbError(
+        13, [] { vb::toDateSerial(QDateTime()); }, "invalid date");
 }
 
 TEST_F(VbDates, TheHourSkippedBySummerTimeKeepsItsDigits)
@@ -135,7 +141,8 @@ TEST_F(VbDates, ParseDateReadsTheFinnishForms)
         EXPECT_EQ((value ? shown(*value) : QString()).toStdString(), c.expected) << c.text;
         EXPECT_EQ(vb::IsDate(QString::fromUtf8(c.text)), value.has_value()) << c.text;
     }
-    expectVbError(13, [] { vb::CDate(QStringLiteral("29.2.2023")); }, "CDate");
+    expectVbError(
+        13, [] { vb::CDate(QStringLiteral("29.2.2023")); }, "CDate");
 }
 
 TEST_F(VbDates, DateSerialCarriesMonthsAndDays)
@@ -144,15 +151,17 @@ TEST_F(VbDates, DateSerialCarriesMonthsAndDays)
         int year, month, day;
         QDate expected;
     } cases[] = {
-        {2024, 2, 1, {2024, 2, 1}},   {2024, 13, 31, {2025, 1, 31}}, {2024, 1, 32, {2024, 2, 1}},
-        {2024, 3, 0, {2024, 2, 29}},  {2024, 0, 1, {2023, 12, 1}},   {2024, -1, 1, {2023, 11, 1}},
-        {24, 1, 1, {2024, 1, 1}},     {30, 1, 1, {1930, 1, 1}},      {99, 13, 1, {2000, 1, 1}},
-        {0, 0, 0, {1999, 11, 30}},    {2024, 1, 367, {2025, 1, 1}},
+        {2024, 2, 1, {2024, 2, 1}},  {2024, 13, 31, {2025, 1, 31}}, {2024, 1, 32, {2024, 2, 1}},
+        {2024, 3, 0, {2024, 2, 29}}, {2024, 0, 1, {2023, 12, 1}},   {2024, -1, 1, {2023, 11, 1}},
+        {24, 1, 1, {2024, 1, 1}},    {30, 1, 1, {1930, 1, 1}},      {99, 13, 1, {2000, 1, 1}},
+        {0, 0, 0, {1999, 11, 30}},   {2024, 1, 367, {2025, 1, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::DateSerial(c.year, c.month, c.day), c.expected) << c.year << "-" << c.month << "-" << c.day;
-    expectVbError(5, [] { vb::DateSerial(10000, 1, 1); }, "year 10000");
-    expectVbError(5, [] { vb::DateSerial(100, 1, 0); }, "before 1.1.100");
+    expectVbError(
+        5, [] { vb::DateSerial(10000, 1, 1); }, "year 10000");
+    expectVbError(
+        5, [] { vb::DateSerial(100, 1, 0); }, "before 1.1.100");
 }
 
 TEST_F(VbDates, DateAddKeepsTheTimeAndCutsMonthEnds)
@@ -177,10 +186,13 @@ TEST_F(VbDates, DateAddKeepsTheTimeAndCutsMonthEnds)
         {"d", 2.5, "2024-01-01 00:00:00", "2024-01-03 00:00:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shown(vb::DateAdd(QString::fromLatin1(c.interval), c.number, at(c.from))), QString::fromLatin1(c.expected))
+        EXPECT_EQ(shown(vb::DateAdd(QString::fromLatin1(c.interval), c.number, at(c.from))),
+                  QString::fromLatin1(c.expected))
             << c.interval << " " << c.number << " " << c.from;
-    expectVbError(5, [] { vb::DateAdd(QStringLiteral("x"), 1, at("2024-01-01 00:00:00")); }, "unknown interval");
-    expectVbError(5, [] { vb::DateAdd(QStringLiteral("yyyy"), 8000, at("2024-01-01 00:00:00")); }, "past 9999");
+    expectVbError(
+        5, [] { vb::DateAdd(QStringLiteral("x"), 1, at("2024-01-01 00:00:00")); }, "unknown interval");
+    expectVbError(
+        5, [] { vb::DateAdd(QStringLiteral("yyyy"), 8000, at("2024-01-01 00:00:00")); }, "past 9999");
 }
 
 TEST_F(VbDates, DateDiffCountsBoundariesCrossed)
@@ -220,7 +232,8 @@ TEST_F(VbDates, WeekdayCountsFromTheFirstDayOfTheWeek)
     EXPECT_EQ(vb::Weekday(sunday, 2), 7);
     EXPECT_EQ(vb::Weekday(monday, 0), 1);
     EXPECT_EQ(vb::Weekday(saturday, 7), 1);
-    expectVbError(5, [&] { vb::Weekday(monday, 8); }, "first day 8");
+    expectVbError(
+        5, [&] { vb::Weekday(monday, 8); }, "first day 8");
 }
 
 TEST_F(VbDates, DateTextIsTheGeneralConversion)

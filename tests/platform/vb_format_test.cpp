@@ -1,9 +1,9 @@
 #include "platform/vb/format.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -17,10 +17,13 @@ TEST_F(Xslt, StylesheetMayNotWriteFiles)
                "<p>sivu</p></xsl:template></xsl:stylesheet>");
     writeBytes(rootPath(QStringLiteral("viesti.xml")), "<a/>");
 
-    expectVbError(5, [&] {
-        xml::transformToFile(rootPath(QStringLiteral("viesti.xml")), rootPath(QStringLiteral("kirjoittava.xsl")),
-                             rootPath(QStringLiteral("sivu.html")));
-    }, "writing stylesheet");
+    expectVbError(
+        5,
+        [&] {
+            xml::transformToFile(rootPath(QStringLiteral("viesti.xml")), rootPath(QStringLiteral("kirjoittava.xsl")),
+                                 rootPath(QStringLiteral("sivu.html")));
+        },
+        "writing stylesheet");
     EXPECT_FALSE(QFileInfo::exists(kohde));
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("sivu.html"))));
 }

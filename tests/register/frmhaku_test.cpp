@@ -24,8 +24,9 @@ protected:
 
 TEST_F(Haku, FromTheRowViewTheFirstSearchListsEveryFilledFieldAndIsRemembered)
 {
-    registerFile(companyFile("myyja.qmk"), 37,
-                 {{{"Nimi", "Aalto"}, {"Numero", "1001"}}, {{"Numero", "1002"}}, {{"Nimi", "Öljy Oy"}, {"Numero", "1003"}}});
+    registerFile(
+        companyFile("myyja.qmk"), 37,
+        {{{"Nimi", "Aalto"}, {"Numero", "1001"}}, {{"Numero", "1002"}}, {{"Nimi", "Öljy Oy"}, {"Numero", "1003"}}});
     jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
     gKortistoKanta = companyFile("myyja.qmk");
     gKortistoTaulu = "Myyjät";
@@ -66,17 +67,14 @@ TEST_F(Haku, FieldsCompareAsTheirTypesSay)
         const char* arvo;
         QStringList tunnisteet;
     } cases[] = {
-        {"Summa", ">=", "100", {"1", "3"}},
-        {"Summa", "LIKE", "1*", {"1", "3"}},
-        {"Summa", "=", "99,5", {"2"}},
-        {"Pvm", "=", "1.2.2026", {"1"}},
-        {"Pvm", "LIKE", "*.2.2026", {"1", "2"}},
-        {"Selite", "=", "o'brien ÖLJY", {"1"}},
-        {"Selite", "LIKE", "ääni*", {"2", "4"}},
-        {"Reskontratunniste", ">", "3", {"4"}},
+        {"Summa", ">=", "100", {"1", "3"}},      {"Summa", "LIKE", "1*", {"1", "3"}},
+        {"Summa", "=", "99,5", {"2"}},           {"Pvm", "=", "1.2.2026", {"1"}},
+        {"Pvm", "LIKE", "*.2.2026", {"1", "2"}}, {"Selite", "=", "o'brien ÖLJY", {"1"}},
+        {"Selite", "LIKE", "ääni*", {"2", "4"}}, {"Reskontratunniste", ">", "3", {"4"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(search(QString::fromUtf8(c.kentta), c.op, QString::fromUtf8(c.arvo), "Reskontratunniste"), c.tunnisteet)
+        EXPECT_EQ(search(QString::fromUtf8(c.kentta), c.op, QString::fromUtf8(c.arvo), "Reskontratunniste"),
+                  c.tunnisteet)
             << c.kentta << " " << c.op << " " << c.arvo;
         frmHaku::pura();
     }
@@ -108,7 +106,8 @@ TEST_F(Haku, FindButtonsStepThroughMatchesAndAskBeforeWrapping)
     prompts.answer(ui::vbNo);
     click(haku, "cmdEtsi_2");
     EXPECT_EQ(rs->value("Reskontratunniste").toInt(), 2);
-    EXPECT_EQ(prompts.messageTexts(), QStringList({"Ei löytynyt. Haetaanko alusta?", "Ei löytynyt. Haetaanko lopusta?"}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList({"Ei löytynyt. Haetaanko alusta?", "Ei löytynyt. Haetaanko lopusta?"}));
 
     dialog("Summa", "<", "0");
     click(haku, "cmdEtsi_0");

@@ -17,7 +17,8 @@ protected:
     {
         QList<Tapahtuma> rows;
         for (int i = 1; i <= 7; ++i)
-            rows << Tapahtuma{i, i * 10.5, QDate(2026, 1, i), i == 3 ? QVariant() : QVariant(QStringLiteral("rivi %1").arg(i))};
+            rows << Tapahtuma{i, i * 10.5, QDate(2026, 1, i),
+                              i == 3 ? QVariant() : QVariant(QStringLiteral("rivi %1").arg(i))};
         return rows;
     }
     void menu(const char* name)
@@ -128,7 +129,8 @@ TEST_F(Hakutulos, ListOneRowAndEveryRowPrint)
     menu("mnuPaperille");
     ASSERT_EQ(printers.jobs.size(), 1);
     const QStringList list = printers.lastJob().texts();
-    EXPECT_TRUE(list.contains("Hakutulos") && list.contains("Selite") && list.contains("rivi 2")) << list.join('|').toStdString();
+    EXPECT_TRUE(list.contains("Hakutulos") && list.contains("Selite") && list.contains("rivi 2"))
+        << list.join('|').toStdString();
     printers.jobs.clear();
 
     frmKoHakutulos::ladattu()->grdHakutulos()->setCurrentIndex(
@@ -158,7 +160,8 @@ namespace {
 
 TEST_F(Hakutulos, HiddenSortEntryReordersTheResultByTheChosenField)
 {
-    ledger({{1, 1.0, QVariant(), QStringLiteral("Öljy")}, {2, 2.0, QVariant(), QStringLiteral("aalto")},
+    ledger({{1, 1.0, QVariant(), QStringLiteral("Öljy")},
+            {2, 2.0, QVariant(), QStringLiteral("aalto")},
             {3, 3.0, QVariant(), QStringLiteral("Zeta")}});
     search("Summa", ">", "0", "Reskontratunniste");
     QStringList shown;

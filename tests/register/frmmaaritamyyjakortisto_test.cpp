@@ -14,9 +14,7 @@ protected:
     // Shows the dialog modally and does the user's part in it.
     void show(const std::function<void(QDialog*)>& user)
     {
-        modal::answer<QDialog>([&](QDialog& dialog) {
-            user(&dialog);
-        });
+        modal::answer<QDialog>([&](QDialog& dialog) { user(&dialog); });
         frmMaaritaMyyjakortisto::nayta(nullptr);
     }
     static QLineEdit* path(QDialog* dialog) { return dialog->findChild<QLineEdit*>("txtPolku"); }

@@ -3,8 +3,8 @@
 #include "core/asetukset.h"
 #include "register/frmrajattu.h"
 #include "register/frmrivitila.h"
-#include "register/kortisto_fixture.h"
 #include "register/korstulosta.h"
+#include "register/kortisto_fixture.h"
 #include "support/modal.h"
 
 #include <QAction>
@@ -36,8 +36,10 @@ protected:
 
     static void set(QWidget* dialog, const QString& name, const QString& text)
     {
-        if (auto* box = dialog->findChild<QLineEdit*>(name)) box->setText(text);
-        else dialog->findChild<QComboBox*>(name)->setCurrentText(text);
+        if (auto* box = dialog->findChild<QLineEdit*>(name))
+            box->setText(text);
+        else
+            dialog->findChild<QComboBox*>(name)->setCurrentText(text);
     }
 
     QString caption(const QWidget* window, int n) const

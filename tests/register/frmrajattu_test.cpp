@@ -3,23 +3,23 @@
 
 #include "platform/ui/clipboard.h"
 #include "platform/vb/error.h"
-#include "register/frmselaustila.h"
-#include "register/komuokkaa.h"
 #include "register/frmrajaus.h"
 #include "register/frmrajaussql.h"
 #include "register/frmrivitila.h"
-#include "register/osakortisto.h"
+#include "register/frmselaustila.h"
+#include "register/komuokkaa.h"
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
+#include "register/osakortisto.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
-#include <QMouseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -35,7 +35,8 @@ protected:
     void open(const QList<QPair<QString, QString>>& sellers)
     {
         Rows rows;
-        for (const auto& [name, town] : sellers) rows << QList<QPair<QString, QString>>{{"Nimi", name}, {"Paikka", town}};
+        for (const auto& [name, town] : sellers)
+            rows << QList<QPair<QString, QString>>{{"Nimi", name}, {"Paikka", town}};
         registerFile(companyFile("myyja.qmk"), 37, rows);
         jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
         gKortistoKanta = companyFile("myyja.qmk");
@@ -52,7 +53,8 @@ protected:
     {
         QStringList names;
         const int column = gKortistoRs->fieldIndex("Nimi");
-        for (int row = 0; row < grid->model()->rowCount(); ++row) names << grid->model()->index(row, column).data().toString();
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            names << grid->model()->index(row, column).data().toString();
         return names;
     }
     void menu(const char* name)
@@ -75,20 +77,26 @@ protected:
     // "Valitse joukko..." answered as the user fills it in.
     void select(const QString& field, const QString& op, const QString& value, bool append = true)
     {
-        answerDialog("Valitse osajoukko", [=](QDialog* dialog) {
-            dialog->findChild<QComboBox*>("lstKentta")->setCurrentText(field);
-            dialog->findChild<QComboBox*>("lstOperaattori")->setCurrentText(op);
-            dialog->findChild<QLineEdit*>("txtEhto")->setText(value);
-            dialog->findChild<QRadioButton*>(append ? "optLiita" : "optAinoa")->setChecked(true);
-        }, frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko"));
+        answerDialog(
+            "Valitse osajoukko",
+            [=](QDialog* dialog) {
+                dialog->findChild<QComboBox*>("lstKentta")->setCurrentText(field);
+                dialog->findChild<QComboBox*>("lstOperaattori")->setCurrentText(op);
+                dialog->findChild<QLineEdit*>("txtEhto")->setText(value);
+                dialog->findChild<QRadioButton*>(append ? "optLiita" : "optAinoa")->setChecked(true);
+            },
+            frmRivitila::ladattu()->findChild<QAction*>("mnuValitseJoukko"));
     }
     // A sort dialog answered with the field and the order option.
     void sortWith(const QString& field, const char* option, QAction* action)
     {
-        answerDialog(action->objectName() == "mnuJarjesta" ? "Aakkosta pysyvästi" : "Järjestä", [=](QDialog* dialog) {
-            dialog->findChild<QComboBox*>("lstKentat")->setCurrentText(field);
-            dialog->findChild<QRadioButton*>(option)->setChecked(true);
-        }, action);
+        answerDialog(
+            action->objectName() == "mnuJarjesta" ? "Aakkosta pysyvästi" : "Järjestä",
+            [=](QDialog* dialog) {
+                dialog->findChild<QComboBox*>("lstKentat")->setCurrentText(field);
+                dialog->findChild<QRadioButton*>(option)->setChecked(true);
+            },
+            action);
     }
     void sortRegister(const QString& field, const char* option)
     {
@@ -103,7 +111,8 @@ TEST_F(Rajattu, ConditionsSelectByTextQuotingAndCaseAndKeepDuplicates)
 {
     open({{"Alfa", "999"}, {"Beeta", "1001"}, {"O'Hara Oy", "20000"}, {"Äänekosken Öljy", "30100"}, {"ääni", "10000"}});
     select("Paikka", ">=", "20000");
-    EXPECT_EQ(shownNames(), (QStringList{"Alfa", "O'Hara Oy", "Äänekosken Öljy"}));  // "999" sorts after "20000" as text
+    EXPECT_EQ(shownNames(),
+              (QStringList{"Alfa", "O'Hara Oy", "Äänekosken Öljy"}));  // "999" sorts after "20000" as text
     select("Nimi", "=", "O'Hara Oy");
     EXPECT_EQ(subsetNames(), (QStringList{"Alfa", "O'Hara Oy", "Äänekosken Öljy", "O'Hara Oy"}));
 
@@ -119,7 +128,8 @@ TEST_F(Rajattu, ARejectedConditionIsReportedAndLeavesTheSubsetAsItWas)
     expectProblemReports();
     open({{"Alfa", "1"}, {"Beeta", "2"}});
     ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", true));
-    for (const QString& condition : {QString("[Ei ole] = 1"), QString(), QString("[Nimi] = 'x'; DELETE * FROM [Myyjät]")}) {
+    for (const QString& condition :
+         {QString("[Ei ole] = 1"), QString(), QString("[Nimi] = 'x'; DELETE * FROM [Myyjät]")}) {
         prompts.answerProblem(true);
         EXPECT_FALSE(RajausSQL(condition, false)) << condition.toStdString();
         EXPECT_EQ(subsetNames(), QStringList{"Alfa"}) << condition.toStdString();
@@ -165,7 +175,8 @@ TEST_F(Rajattu, RowsArriveByDoubleClickDropAndPasteAndTheSubsetEmptiesOnOk)
     EXPECT_EQ(subsetNames().size(), 4);
     prompts.answer(ui::vbOK);
     menu("mnuTyhjenna");
-    EXPECT_EQ(prompts.messageTexts().mid(1), (QStringList{"Tyhjennän koko osakortiston.", "Tyhjennän koko osakortiston."}));
+    EXPECT_EQ(prompts.messageTexts().mid(1),
+              (QStringList{"Tyhjennän koko osakortiston.", "Tyhjennän koko osakortiston."}));
     EXPECT_TRUE(subsetNames().isEmpty());
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(prompts.problems.isEmpty());
@@ -221,8 +232,9 @@ TEST_F(Rajattu, EmailAddressesAreJoinedByOneCommaAndCounted)
     frmRivitila::ladattu()->findChild<QAction*>("mnuKopioiSahkopostit")->trigger();
     EXPECT_EQ(clipboard.text(), "a@x.fi,g@y.fi");
     menu("mnuKopioiSahkopostit");  // the subset is empty
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Sähköpostiosoitteet 2 kpl kopioitu leikepöydälle",
-                                                   "Tarkista, että Sähköposti -kentässä on sähköpostiosoitteita"}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{"Sähköpostiosoitteet 2 kpl kopioitu leikepöydälle",
+                           "Tarkista, että Sähköposti -kentässä on sähköpostiosoitteita"}));
     EXPECT_EQ(clipboard.text(), "");
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -230,7 +242,8 @@ TEST_F(Rajattu, EmailAddressesAreJoinedByOneCommaAndCounted)
 TEST_F(Rajattu, ReplaceMatchesWholeValuesAndAnEmptyOldValueFillsEmptyAndNull)
 {
     open({{"Oy", "1"}, {"Alfa Oy", ""}, {"Beeta", "3"}});
-    jet::Database(jet::Database::open(gKortistoKanta)).execute("UPDATE [Myyjät] SET [Paikka] = Null WHERE [Nimi] = 'Beeta'");
+    jet::Database(jet::Database::open(gKortistoKanta))
+        .execute("UPDATE [Myyjät] SET [Paikka] = Null WHERE [Nimi] = 'Beeta'");
     korvaaKentassa(gKortistoRs->field(gKortistoRs->fieldIndex("Nimi")), "Oy", "Uusi");
     korvaaKentassa(gKortistoRs->field(gKortistoRs->fieldIndex("Paikka")), "", "TYHJÄ");
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Paikka FROM Myyjät"),
@@ -301,15 +314,20 @@ TEST_F(Rajattu, ReplaceAsksForAFieldAndThenConfirmsTheWholeChange)
     open({{"Oy", "1"}, {"Alfa Oy", "2"}});
     QAction* replace = frmRivitila::ladattu()->findChild<QAction*>("mnuKorvaa");
     prompts.answer(ui::vbOK);
-    answerDialog("Korvaa", [](QDialog* dialog) { dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy"); }, replace);
+    answerDialog(
+        "Korvaa", [](QDialog* dialog) { dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy"); }, replace);
     prompts.answer(ui::vbYes);
-    answerDialog("Korvaa", [](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy");
-        dialog->findChild<QLineEdit*>("txtUusi")->setText("O'Hara");
-        dialog->findChild<QComboBox*>("lstKentta")->setCurrentText("Nimi");
-    }, replace);
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Valitse kenttä, jossa korvataan.",
-                                                   "Korvaan tekstin 'Oy'\ntekstillä 'O'Hara'\nkentässä 'Nimi'.\nKorvataanko?"}));
+    answerDialog(
+        "Korvaa",
+        [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("txtVanha")->setText("Oy");
+            dialog->findChild<QLineEdit*>("txtUusi")->setText("O'Hara");
+            dialog->findChild<QComboBox*>("lstKentta")->setCurrentText("Nimi");
+        },
+        replace);
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{"Valitse kenttä, jossa korvataan.",
+                           "Korvaan tekstin 'Oy'\ntekstillä 'O'Hara'\nkentässä 'Nimi'.\nKorvataanko?"}));
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"O'Hara", "Alfa Oy"}));
     EXPECT_EQ(frmRivitila::ladattu()->grdRivitila()->model()->index(0, 0).data().toString(), "O'Hara");
     EXPECT_TRUE(prompts.problems.isEmpty());
@@ -349,7 +367,9 @@ TEST_F(Rajattu, AFailedRewriteIsReportedAndLeavesTheRegisterAsItWas)
     open({{"Beeta", "1"}, {"Alfa", "2"}});
     {
         jet::Database kanta = jet::Database::open(gKortistoKanta);
-        kanta.createTable("zzAakkostus", QList<jet::FieldDef>(myyjienKentat()) << jet::FieldDef{"Ylimääräinen", jet::DaoType::Text, 10});
+        kanta.createTable("zzAakkostus",
+                          QList<jet::FieldDef>(myyjienKentat())
+                              << jet::FieldDef{"Ylimääräinen", jet::DaoType::Text, 10});
         addRows(kanta, "zzAakkostus", {{{"Nimi", "Alfa"}}});
     }
     prompts.answerProblem(true);

@@ -53,10 +53,7 @@ protected:
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    QStringList storedNames() const
-    {
-        return databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät");
-    }
+    QStringList storedNames() const { return databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"); }
     void click(int row, Qt::KeyboardModifiers modifiers = {})
     {
         const QRect cell = grid->visualRect(model()->index(row, 0));
@@ -82,9 +79,10 @@ TEST_F(Rivitila, ShowsEveryFieldWithTheTitlesOfTheRegister)
     EXPECT_EQ(model()->headerData(17, Qt::Horizontal).toString(), "Oletusmaksuehto");
     EXPECT_EQ(model()->headerData(12, Qt::Horizontal).toString(), "Tili");
     EXPECT_EQ(model()->rowCount(), 2);  // the row and the new-row line
-    for (const char* name : {"mnuTiedostoUusi", "mnuTiedostoAvaa", "mnuYhdista", "mnuLopeta", "mnuLisaaEteen", "mnuEtsi",
-                             "mnuTilistaIbanJaBic", "mnuVertaaTiliJaIban", "mnuPoista", "mnuValitseJoukko", "mnuKorvaa", "mnuJarjesta",
-                             "mnuYhdistaDos", "mnuYhdistaCsv", "mnuTarratArkille", "mnuOmatulosteAk1_0"})
+    for (const char* name :
+         {"mnuTiedostoUusi", "mnuTiedostoAvaa", "mnuYhdista", "mnuLopeta", "mnuLisaaEteen", "mnuEtsi",
+          "mnuTilistaIbanJaBic", "mnuVertaaTiliJaIban", "mnuPoista", "mnuValitseJoukko", "mnuKorvaa", "mnuJarjesta",
+          "mnuYhdistaDos", "mnuYhdistaCsv", "mnuTarratArkille", "mnuOmatulosteAk1_0"})
         EXPECT_TRUE(view->findChild<QAction*>(name)->isEnabled()) << name;
     EXPECT_EQ(view->findChild<QAction*>("mnuOmatulosteAk1_9")->text(), "Tuloste 1&0");
 
@@ -135,8 +133,9 @@ TEST_F(Rivitila, AccountAndIbanFillEachOtherAndCheckDigitsAreQuestioned)
     EXPECT_FALSE(type(3, "IBAN", "FI2112345600000786"));
     prompts.answer(ui::vbYes);
     EXPECT_TRUE(type(3, "Tili", "123456-786"));
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{"IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?",
-                                                   "Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{"IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?",
+                           "Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"}));
     EXPECT_EQ(prompts.messages[0].flags, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_TRUE(cell(3, "IBAN").isEmpty());
     EXPECT_EQ(cell(3, "Tili"), "123456-786");
@@ -178,7 +177,8 @@ TEST_F(Rivitila, InsertBeforeLeavesANumberedEmptyRowInPlace)
 {
     Rows rows;
     for (int n = 1; n <= 5; ++n)
-        rows << QList<QPair<QString, QString>>{{"Nimi", QString("Rivi %1").arg(n)}, {"Numero", QString::number(1000 + n)}};
+        rows << QList<QPair<QString, QString>>{{"Nimi", QString("Rivi %1").arg(n)},
+                                               {"Numero", QString::number(1000 + n)}};
     open(rows);
     grid->setCurrentIndex(model()->index(2, 0));
     menu("mnuLisaaEteen");
@@ -218,7 +218,9 @@ TEST_F(Rivitila, ShiftSelectsARangeEitherWayAndDeleteAsksForTheCount)
 
 TEST_F(Rivitila, NextSellerWithoutAnIbanWrapsAround)
 {
-    open({{{"Nimi", "A"}, {"IBAN", "FI2112345600000785"}}, {{"Nimi", "B"}}, {{"Nimi", "C"}, {"IBAN", "x"}},
+    open({{{"Nimi", "A"}, {"IBAN", "FI2112345600000785"}},
+          {{"Nimi", "B"}},
+          {{"Nimi", "C"}, {"IBAN", "x"}},
           {{"Nimi", "D"}, {"IBAN", ""}}});
     grid->setCurrentIndex(model()->index(1, 0));
     menu("mnuEtsiIlmanIbania");
@@ -230,7 +232,8 @@ TEST_F(Rivitila, NextSellerWithoutAnIbanWrapsAround)
 
 TEST_F(Rivitila, LineBreaksAndTabsBecomeBlanksInTextFieldsOnly)
 {
-    open({{{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Paikka", "a\tb\rc\nd"}, {"Muistio1", "rivi\r\nrivi"}}});
+    open(
+        {{{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Paikka", "a\tb\rc\nd"}, {"Muistio1", "rivi\r\nrivi"}}});
     prompts.answer(ui::vbYes);
     menu("mnuKorvaaRivinvaihdot");
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Osoite, Paikka, Muistio1 FROM Myyjät"),
@@ -250,8 +253,9 @@ TEST_F(Rivitila, AccountComparisonListsSellersWhoseIbanDisagrees)
     menu("mnuVertaaTiliJaIban");
     os::setTextEditor({});
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
-    EXPECT_EQ(prompts.messageTexts(),
-              QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
     const QString file = kansio + "~veriba4.tmp";
     ASSERT_EQ(launcher.started.size(), 1);
     EXPECT_EQ(launcher.started[0].arguments, QStringList{QDir::toNativeSeparators(file)});

@@ -49,7 +49,7 @@ protected:
     QString state() const
     {
         return QString(button("cmdLisaa")->isHidden() ? "-" : "L") + (button("cmdPeruuta")->isHidden() ? "-" : "P")
-               + (button("cmdPaivita")->isEnabled() ? "V" : "-");
+            + (button("cmdPaivita")->isEnabled() ? "V" : "-");
     }
 
     frmSelaustila* card = nullptr;
@@ -80,7 +80,8 @@ TEST_F(Selaustila, CardHasALabelAndABoxPerFieldLaidOutInColumns)
 
     // 3990 twips of card: the second column opens at field 5, at the first field's height.
     auto* scroll = card->findChild<QScrollArea*>("scrKortti");
-    card->parentWidget()->resize(card->parentWidget()->width(), card->parentWidget()->height() + 266 - scroll->viewport()->height());
+    card->parentWidget()->resize(card->parentWidget()->width(),
+                                 card->parentWidget()->height() + 266 - scroll->viewport()->height());
     card->asettele();
     ASSERT_EQ(scroll->viewport()->height(), 266);
     EXPECT_EQ(widget("Label1_5")->y(), widget("Label1_0")->y());

@@ -62,13 +62,13 @@ protected:
 
 TEST_F(YhdistaCsv, RowsRunDownThreeColumnsFromTheDesignRow)
 {
-    const CsvRivinPaikat design{{100, 1000, 50, 20}, {200, 960, 50, 20}, {300, 1000, 50, 20},
+    const CsvRivinPaikat design{{100, 1000, 50, 20}, {200, 960, 50, 20},  {300, 1000, 50, 20},
                                 {400, 960, 50, 20},  {500, 1000, 50, 20}, {600, 1000, 50, 20}};
     const struct {
         int row;
         QPoint offset;
-    } cases[] = {{1, {0, 350}},       {2, {0, 700}},       {23, {0, 8050}},      {24, {4000, 350}},
-                 {46, {4000, 8050}},  {47, {8000, 350}},   {60, {8000, 4900}}};
+    } cases[] = {{1, {0, 350}},      {2, {0, 700}},     {23, {0, 8050}},   {24, {4000, 350}},
+                 {46, {4000, 8050}}, {47, {8000, 350}}, {60, {8000, 4900}}};
     for (const auto& c : cases) {
         const CsvRivinPaikat row = csvRivinPaikat(design, c.row);
         EXPECT_EQ(row.kentta, design.kentta.translated(c.offset)) << c.row;
@@ -81,7 +81,9 @@ TEST_F(YhdistaCsv, RowsRunDownThreeColumnsFromTheDesignRow)
     // field list and the samples right of every mapping row, the design row hidden.
     prepare(37);
     EXPECT_EQ(text("lblFields"), "37");
-    const auto geometry = [&](const char* name, int i) { return child(QStringLiteral("%1_%2").arg(name).arg(i))->geometry(); };
+    const auto geometry = [&](const char* name, int i) {
+        return child(QStringLiteral("%1_%2").arg(name).arg(i))->geometry();
+    };
     EXPECT_EQ(geometry("lblKentta", 24).top(), geometry("lblKentta", 1).top());
     EXPECT_NEAR(geometry("lblKentta", 24).left() - geometry("lblKentta", 1).left(), ui::twipsToPixels(4000), 1);
     EXPECT_EQ(geometry("txtLiita", 37).top(), geometry("txtLiita", 14).top());
@@ -128,8 +130,11 @@ TEST_F(YhdistaCsv, TheTestReadShowsTheFirstLinesFieldsAndSamples)
         int row;
         QString first;
         QString second;
-    } samples[] = {{1, "Nimi ", "Äijä Oy "}, {2, "Katu \"A\" ", "Tie 2 "}, {3, "00100 ", "00200 "},
-                   {4, "00100 HELSINKI", "00200 "}, {5, " ", " "}};
+    } samples[] = {{1, "Nimi ", "Äijä Oy "},
+                   {2, "Katu \"A\" ", "Tie 2 "},
+                   {3, "00100 ", "00200 "},
+                   {4, "00100 HELSINKI", "00200 "},
+                   {5, " ", " "}};
     for (const auto& s : samples) {
         EXPECT_EQ(text(QStringLiteral("lblMalli_%1").arg(s.row)), s.first) << s.row;
         EXPECT_EQ(text(QStringLiteral("lblMalli2_%1").arg(s.row)), s.second) << s.row;

@@ -31,7 +31,8 @@ protected:
     }
 
     // The ledger-like table with the rows, open as gKortistoRs under the key.
-    std::shared_ptr<jet::Recordset> ledger(const QList<Tapahtuma>& rivit, const QString& avain = QStringLiteral("avostol"))
+    std::shared_ptr<jet::Recordset> ledger(const QList<Tapahtuma>& rivit,
+                                           const QString& avain = QStringLiteral("avostol"))
     {
         jet::Database kanta = jet::Database::create(companyFile("kirja.mdb"));
         kanta.createTable(QStringLiteral("Tapahtumat"),
@@ -63,7 +64,10 @@ protected:
         if (!arvo.isNull()) haku->findChild<QLineEdit*>("txtEhto")->setText(arvo);
         return haku;
     }
-    static QComboBox* combo(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
+    static QComboBox* combo(QWidget* w, const char* name)
+    {
+        return w->findChild<QComboBox*>(QString::fromLatin1(name));
+    }
     static void click(QWidget* w, const QString& name)
     {
         auto* button = w->findChild<QPushButton*>(name);

@@ -48,8 +48,10 @@ protected:
     }
     static void type(QWidget* window, const QString& name, const QString& text)
     {
-        if (auto* box = window->findChild<QLineEdit*>(name)) box->setText(text);
-        else child<QComboBox>(window, name)->setEditText(text);
+        if (auto* box = window->findChild<QLineEdit*>(name))
+            box->setText(text);
+        else
+            child<QComboBox>(window, name)->setEditText(text);
     }
     static void choose(QWidget* window, const QString& name, const QString& item)
     {
@@ -73,7 +75,8 @@ TEST_F(Hintalaputikkuna, RowViewPrintsTheCurrentSellersLabelsAndSavesTheMode)
         EXPECT_EQ(child<QLineEdit>(w, "txtTarranKorkeus")->text(), QStringLiteral("42,3"));
         EXPECT_EQ(child<QLineEdit>(w, "txtViivakoodinKorkeus")->text(), QStringLiteral("1.8"));
         EXPECT_EQ(child<QComboBox>(w, "cboViivaKoodi")->currentText(), QStringLiteral("Code3/9"));
-        EXPECT_EQ(child<QComboBox>(w, "cboViivakoodiinTieto")->itemText(gKortistoRs->fieldIndex("Numero") + 1), QStringLiteral("Numero"));
+        EXPECT_EQ(child<QComboBox>(w, "cboViivakoodiinTieto")->itemText(gKortistoRs->fieldIndex("Numero") + 1),
+                  QStringLiteral("Numero"));
         EXPECT_EQ(child<QComboBox>(w, "cboFontName_3")->currentText(), QStringLiteral("Arial"));
         EXPECT_EQ(child<QComboBox>(w, "cboMuoto_1")->count(), 6);
         EXPECT_EQ(child<QComboBox>(w, "cboMuoto_1")->itemText(3), QStringLiteral("0.00 EURO"));

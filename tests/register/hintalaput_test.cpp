@@ -49,7 +49,8 @@ protected:
                                              const QString& koodi = QStringLiteral("4006381333931"))
     {
         for (int i = 1; i <= maara; ++i)
-            kanta.execute(QStringLiteral("INSERT INTO Tuotteet VALUES ('Tuote %1', '%2', '%3')").arg(i).arg(hinta, koodi));
+            kanta.execute(
+                QStringLiteral("INSERT INTO Tuotteet VALUES ('Tuote %1', '%2', '%3')").arg(i).arg(hinta, koodi));
         auto rs = kanta.openRecordset(QStringLiteral("Tuotteet"));
         if (rs->recordCount() > 0) rs->moveFirst();
         return rs;
@@ -58,7 +59,7 @@ protected:
     // The labels of the job, page by page: where each "TARJOUS" stood and the name under it.
     struct Tarra {
         int sivu;
-        double x, y;   // mm
+        double x, y;  // mm
         QString nimi;
     };
     QList<Tarra> tarrat() const
@@ -119,7 +120,7 @@ TEST_F(Hintalaput, EachRecordGetsItsLabelsAndATestPrintStopsAtOneSheet)
     EXPECT_EQ(nimet, (QStringList{"Tuote 1", "Tuote 1", "Tuote 2", "Tuote 2", "Tuote 3", "Tuote 3"}));
     EXPECT_EQ(printers.lastJob().pages.size(), 1);
 
-    rs = tuotteet(17);   // 20 in all
+    rs = tuotteet(17);  // 20 in all
     arkki.tarraa = 1;
     tulostaTarrat(*rs, arkki, true);
     EXPECT_EQ(tarrat().size(), 18);
@@ -139,8 +140,10 @@ TEST_F(Hintalaput, FormatsOfALine)
     const struct {
         int muoto;
         const char* teksti;
-    } tapaukset[] = {{-1, "12,5"}, {0, "12,5"}, {1, "12,5"}, {2, "12,50"}, {3, "12,50 EURO"}, {4, "12,50 euroa"}, {5, "12,50 €"}};
-    for (const auto& t : tapaukset) EXPECT_EQ(tarranTeksti(QStringLiteral("12,5"), t.muoto), QString::fromUtf8(t.teksti)) << t.muoto;
+    } tapaukset[] = {{-1, "12,5"},      {0, "12,5"},        {1, "12,5"},   {2, "12,50"},
+                     {3, "12,50 EURO"}, {4, "12,50 euroa"}, {5, "12,50 €"}};
+    for (const auto& t : tapaukset)
+        EXPECT_EQ(tarranTeksti(QStringLiteral("12,5"), t.muoto), QString::fromUtf8(t.teksti)) << t.muoto;
 }
 
 // Each line in its own font, one line of that font below the last; a right-aligned line ends at
@@ -149,18 +152,18 @@ TEST_F(Hintalaput, FormatsOfALine)
 TEST_F(Hintalaput, LinesInTheirFontsCutToThePrintArea)
 {
     const auto rs = tuotteet(1, QStringLiteral("12,5"));
-    arkki.alueenLeveys = 20;   // 11 characters of 10 points (1.764 mm each)
+    arkki.alueenLeveys = 20;  // 11 characters of 10 points (1.764 mm each)
     arkki.rivit[0] = rivi(QStringLiteral("Hinta"), 1, 5, 14);
     arkki.rivit[0].fontti.bold = true;
     arkki.rivit[1] = rivi(QStringLiteral("Nimi"), 0, 1);
     arkki.rivit[2] = rivi(QStringLiteral("Pitkä kiinteä teksti"));
-    arkki.rivit[3].fontti.size = 0;   // no source: never read
+    arkki.rivit[3].fontti.size = 0;  // no source: never read
     arkki.rivit[4] = rivi(QStringLiteral("Koodi"), 2, 1, 8);
     arkki.rivit[4].fontti.italic = true;
     tulostaTarrat(*rs, arkki, true);
     const QList<RecordedOp> ops = printers.lastJob().pages.value(0).ops;
     ASSERT_GE(ops.size(), 4);
-    const double pt = 25.4 / 72;   // mm
+    const double pt = 25.4 / 72;  // mm
     EXPECT_EQ(ops[0].text, QStringLiteral("12,50 €"));
     EXPECT_TRUE(ops[0].font.bold);
     EXPECT_EQ(ops[0].font.size, 14);
@@ -195,7 +198,8 @@ TEST_F(Hintalaput, BarCodeUnderTheLines)
     arkki.ean13 = false;
     tulostaTarrat(*rs, arkki, true);
     const auto& koodi39 = printers.lastJob().pages.value(0).ops;
-    const auto palkki = std::find_if(koodi39.begin(), koodi39.end(), [](auto& op) { return op.kind == RecordedOp::Rect; });
+    const auto palkki =
+        std::find_if(koodi39.begin(), koodi39.end(), [](auto& op) { return op.kind == RecordedOp::Rect; });
     ASSERT_NE(palkki, koodi39.end());
     EXPECT_NEAR(mm(palkki->x), 5, tarkkuus);
     EXPECT_NEAR(mm(palkki->y), alaraja, tarkkuus);

@@ -1,8 +1,8 @@
 #include "register/koastuote.h"
 
+#include "core/asetukset.h"
 #include "register/kortisto_fixture.h"
 #include "reports/myyjatilastot.h"
-#include "core/asetukset.h"
 
 #include <QFile>
 
@@ -65,19 +65,16 @@ TEST_F(Koastuote, NextFreeNumberIsTheLargestLeadingNumberPlusOne)
         QStringList numbers;
         const char* next;
     } cases[] = {
-        {{}, "1001"},
-        {{"", ""}, "1001"},
-        {{"5", "12", "1003"}, "1004"},
-        {{"12", "A7"}, "13"},
-        {{"abc"}, "1"},
-        {{"1001.5", "999"}, "1002.5"},
+        {{}, "1001"},           {{"", ""}, "1001"}, {{"5", "12", "1003"}, "1004"},
+        {{"12", "A7"}, "13"},   {{"abc"}, "1"},     {{"1001.5", "999"}, "1002.5"},
         {{" 1 2", "7x"}, "13"},
     };
     int n = 0;
     for (const auto& c : cases) {
         const QString path = companyFile(QStringLiteral("n%1.qmk").arg(n++));
         QList<QList<QPair<QString, QString>>> rows;
-        for (const QString& number : c.numbers) rows << QList<QPair<QString, QString>>{{QStringLiteral("Numero"), number}};
+        for (const QString& number : c.numbers)
+            rows << QList<QPair<QString, QString>>{{QStringLiteral("Numero"), number}};
         rows << QList<QPair<QString, QString>>{{QStringLiteral("Nimi"), QStringLiteral("ilman numeroa")}};
         registerFile(path, 37, rows);
         EXPECT_EQ(VapaaMyyjanumero(path, QStringLiteral("Myyjät"), QStringLiteral("Numero")), QString::fromUtf8(c.next))
@@ -103,12 +100,13 @@ TEST_F(Koastuote, StoredNumberIsTakenAndWrittenInOneTransaction)
     const auto rs = kanta.openRecordset(QStringLiteral("Myyjät"), jet::RecordsetType::Dynaset);
     rs->addNew();
     rs->setValue(QStringLiteral("Nimi"), QStringLiteral("Uusi Oy"));
-    EXPECT_EQ(tallennaVapaaMyyjanumero(*rs, QStringLiteral("Myyjät"), QStringLiteral("Numero")), QStringLiteral("1006"));
+    EXPECT_EQ(tallennaVapaaMyyjanumero(*rs, QStringLiteral("Myyjät"), QStringLiteral("Numero")),
+              QStringLiteral("1006"));
     rs->moveFirst();
-    EXPECT_EQ(tallennaVapaaMyyjanumero(*rs, QStringLiteral("Myyjät"), QStringLiteral("Numero")), QStringLiteral("1007"));
+    EXPECT_EQ(tallennaVapaaMyyjanumero(*rs, QStringLiteral("Myyjät"), QStringLiteral("Numero")),
+              QStringLiteral("1007"));
 
-    EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"),
-              (QStringList{"<null>|1007", "Uusi Oy|1006"}));
+    EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"<null>|1007", "Uusi Oy|1006"}));
 }
 
 TEST_F(Koastuote, RegisterPathComesFromThePathSettingOrIsTheDefault)
@@ -136,7 +134,8 @@ TEST_F(Koastuote, ModeWordsFollowTheWorkMode)
     }
     gTyovaihe = QStringLiteral("pk");
     AsetaSanat();
-    EXPECT_EQ(QStringList({gKortistoSana, gKortistoOletustaulu, gKortistoPaate}), (QStringList{"", "Ostolaskut", "k*"}));
+    EXPECT_EQ(QStringList({gKortistoSana, gKortistoOletustaulu, gKortistoPaate}),
+              (QStringList{"", "Ostolaskut", "k*"}));
 }
 
 }  // namespace

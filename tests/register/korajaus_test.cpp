@@ -33,7 +33,8 @@ TEST(Korajaus, CriterionFormFollowsTypeOperatorAndUse)
         {pvm, "<", "#2/1/2026#", Etsinta, "[Erä päivä] < #2/1/2026#"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hakuehto(c.kentta, QString::fromUtf8(c.op), QString::fromUtf8(c.arvo), c.kaytto), QString::fromUtf8(c.ehto))
+        EXPECT_EQ(hakuehto(c.kentta, QString::fromUtf8(c.op), QString::fromUtf8(c.arvo), c.kaytto),
+                  QString::fromUtf8(c.ehto))
             << c.ehto;
 }
 
@@ -42,9 +43,11 @@ TEST(Korajaus, ValuesThatAreNoNumberOrDateAreRefused)
     const jet::FieldDef summa = field("Summa", jet::DaoType::Double);
     const jet::FieldDef pvm = field("Pvm", jet::DaoType::Date);
     for (const char* arvo : {"1 OR 1=1", "", "abc", "5) OR (1=1"})
-        expectVbError(3075, [&] { hakuehto(summa, "=", QString::fromUtf8(arvo), Hakukaytto::Etsinta); }, arvo);
+        expectVbError(
+            3075, [&] { hakuehto(summa, "=", QString::fromUtf8(arvo), Hakukaytto::Etsinta); }, arvo);
     for (const char* arvo : {"1.2.2026 OR 1=1", "31.2.2026", "#1/1/2026# OR 1=1#"})
-        expectVbError(3075, [&] { hakuehto(pvm, ">", QString::fromUtf8(arvo), Hakukaytto::Etsinta); }, arvo);
+        expectVbError(
+            3075, [&] { hakuehto(pvm, ">", QString::fromUtf8(arvo), Hakukaytto::Etsinta); }, arvo);
 }
 
 TEST(Korajaus, OwnFilterSplitsAtItsOrderAndRefusesSecondStatements)

@@ -19,8 +19,9 @@ protected:
         TestEnv::SetUp();
         openCompany();
         kanta = jet::Database::create(rootPath(QStringLiteral("osoitteet.mdb")));
-        kanta.execute(QStringLiteral("CREATE TABLE Osoitteet (Nimi TEXT(50), Katu TEXT(50), Paikka TEXT(50), Maa TEXT(20), "
-                                     "Puhelin TEXT(20))"));
+        kanta.execute(
+            QStringLiteral("CREATE TABLE Osoitteet (Nimi TEXT(50), Katu TEXT(50), Paikka TEXT(50), Maa TEXT(20), "
+                           "Puhelin TEXT(20))"));
     }
     jet::Database kanta;
 };
@@ -31,7 +32,7 @@ TEST_F(KoRsTulosta, RightAlignedValueEndsAtTheColumnEdge)
 {
     print::Printer& p = print::current();
     p.setScaleMode(print::vbCentimeters);
-    p.setFontSize(10);   // 5 points a character
+    p.setFontSize(10);  // 5 points a character
     const double merkki = 5 * cmPisteessa;
     p.setCurrentX(2);
     QVariant arvo = QStringLiteral("12,50");
@@ -59,8 +60,10 @@ TEST_F(KoRsTulosta, RightAlignedValueEndsAtTheColumnEdge)
 TEST_F(KoRsTulosta, AddressLabelsFillA4SheetsRowByRow)
 {
     for (int i = 1; i <= 22; ++i)
-        kanta.execute(QStringLiteral("INSERT INTO Osoitteet VALUES ('Yritys %1 Osakeyhtiö Ab', 'Katu %1', '00100 Helsinki', "
-                                     "'Suomi', '09 123')").arg(i));
+        kanta.execute(
+            QStringLiteral("INSERT INTO Osoitteet VALUES ('Yritys %1 Osakeyhtiö Ab', 'Katu %1', '00100 Helsinki', "
+                           "'Suomi', '09 123')")
+                .arg(i));
     const auto rs = kanta.openRecordset(QStringLiteral("Osoitteet"));
     TarratPaperille(*rs, 3, 7);
     const print::RecordedJob& tyo = printers.lastJob();

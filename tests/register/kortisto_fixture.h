@@ -1,13 +1,13 @@
 #pragma once
 // A company with a seller register in a temporary data root, and register files of other
 // layouts and contents.
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
-#include "core/globals.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,8 +37,10 @@ public:
     {
         modal::answer([this, table, doubleClick](QDialog& dialog) {
             auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstTaulut"));
-            Shown seen{dialog.objectName(), dialog.windowTitle(),
-                       dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), {},
+            Shown seen{dialog.objectName(),
+                       dialog.windowTitle(),
+                       dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                       {},
                        list->currentItem() ? list->currentItem()->text() : QString()};
             for (int i = 0; i < list->count(); ++i) seen.tables << list->item(i)->text();
             shown << seen;
@@ -47,8 +49,10 @@ public:
             } else {
                 const auto items = list->findItems(table, Qt::MatchExactly);
                 if (!items.isEmpty()) list->setCurrentItem(items.first());
-                if (doubleClick) Q_EMIT list->itemDoubleClicked(list->currentItem());
-                else QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                if (doubleClick)
+                    Q_EMIT list->itemDoubleClicked(list->currentItem());
+                else
+                    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
             }
         });
     }
@@ -160,7 +164,8 @@ protected:
     {
         QList<QList<QPair<QString, QString>>> rows;
         for (int i = 1; i <= count; ++i)
-            rows << QList<QPair<QString, QString>>{{"Numero", QString::number(i)}, {"Nimi", QStringLiteral("Myyjä %1").arg(i)}};
+            rows << QList<QPair<QString, QString>>{{"Numero", QString::number(i)},
+                                                   {"Nimi", QStringLiteral("Myyjä %1").arg(i)}};
         registerFile(companyFile("myyja.qmk"), 37, rows);
         gKortistoKanta = companyFile("myyja.qmk");
         gKortistoTaulu = "Myyjät";

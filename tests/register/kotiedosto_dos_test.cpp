@@ -25,8 +25,8 @@ QByteArray card(const QStringList& lines, const QByteArray& lineEnd = "\r\n")
 
 QStringList cardLines(const QString& name, const QString& number)
 {
-    return {name,        "Lisä " + name, "Katu 1",  "00100 Helsinki", "09 123", "09 456",
-            number,      "Pankki",       "123-45",  "Asno " + number, "RIVI11", "RIVI12"};
+    return {name,   "Lisä " + name, "Katu 1", "00100 Helsinki", "09 123", "09 456",
+            number, "Pankki",       "123-45", "Asno " + number, "RIVI11", "RIVI12"};
 }
 
 class DosKortisto : public KortistoIkkunaTesti {
@@ -117,7 +117,8 @@ TEST_F(DosKortisto, EveryTwelveLinesBecomeANewSellerWhateverTheLineEnds)
     // Lines 11 and 12 reach no field.
     EXPECT_TRUE(databaseRows(gKortistoKanta, "SELECT * FROM [Myyjät]").filter("RIVI1").isEmpty());
     ASSERT_EQ(prompts.fileDialogs.size(), 3);
-    expectDialog({"Yhdistä DOS-myyjäkortisto", gJuurenPolku, "myyjä.kt2", "myyjä12-kortisto (*.kt2)|*.kt2||", 1, "kt2", false});
+    expectDialog(
+        {"Yhdistä DOS-myyjäkortisto", gJuurenPolku, "myyjä.kt2", "myyjä12-kortisto (*.kt2)|*.kt2||", 1, "kt2", false});
 }
 
 TEST_F(DosKortisto, ACardCutShortIsReportedAndTheCardsBeforeItStay)
@@ -142,7 +143,11 @@ TEST_F(DosKortisto, ACardCutShortIsReportedAndTheCardsBeforeItStay)
 
 TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheSame)
 {
-    open({{{"Nimi", "Öljy-Äijä"}, {"Osoite", QString(255, 'o')}, {"Puhelin", "09 123"}, {"Fax", "09 456"}, {"Numero", "7"}},
+    open({{{"Nimi", "Öljy-Äijä"},
+           {"Osoite", QString(255, 'o')},
+           {"Puhelin", "09 123"},
+           {"Fax", "09 456"},
+           {"Numero", "7"}},
           {{"Nimi", "Beeta"}, {"Lisänimi", "€ ja ½"}, {"Numero", "8"}}});
     const QString kto = rootPath("ulos.kto");
     prompts.answerFile(kto);
@@ -150,15 +155,16 @@ TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheS
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
-    expectDialog({"Tallenna DOS-kortistoksi (Kelvio 6-tietoinen)", gJuurenPolku, "", "DOS-myyjäkortisto (*.kto)|*.kto||",
-                  1, "kto", true});
+    expectDialog({"Tallenna DOS-kortistoksi (Kelvio 6-tietoinen)", gJuurenPolku, "",
+                  "DOS-myyjäkortisto (*.kto)|*.kto||", 1, "kto", true});
 
     const QList<QByteArray> lines = ktoLines(kto);
     ASSERT_EQ(lines.size(), 12);
     for (const QByteArray& line : lines) EXPECT_EQ(line.size(), 255);
     const auto text = [&](int i) { return os::decode(lines[i], os::CodePage::Dos850).trimmed(); };
     EXPECT_EQ(lines[0].left(9), QByteArray("\x99ljy-\x8eij\x84"));
-    EXPECT_EQ(QStringList({text(0), text(1), text(3), text(4), text(5)}), (QStringList{"Öljy-Äijä", "", "", "09 123", "7"}));
+    EXPECT_EQ(QStringList({text(0), text(1), text(3), text(4), text(5)}),
+              (QStringList{"Öljy-Äijä", "", "", "09 123", "7"}));
     EXPECT_EQ(lines[2], QByteArray(255, 'o'));
     // The euro sign has no OEM form; the half has one.
     EXPECT_EQ(QStringList({text(6), text(7), text(10), text(11)}), (QStringList{"Beeta", "? ja ½", "", "8"}));
@@ -178,7 +184,9 @@ TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheS
 TEST_F(DosKortisto, TheSubsetAndTheSearchResultWriteTheirOwnRows)
 {
     expectProblemReports();
-    open({{{"Nimi", "Alfa"}, {"Numero", "1"}}, {{"Nimi", "Beeta"}, {"Numero", "2"}}, {{"Nimi", "Gamma"}, {"Numero", "3"}}});
+    open({{{"Nimi", "Alfa"}, {"Numero", "1"}},
+          {{"Nimi", "Beeta"}, {"Numero", "2"}},
+          {{"Nimi", "Gamma"}, {"Numero", "3"}}});
     const QString kto = rootPath("osa.kto");
 
     // An empty subset: the error report and an empty file.

@@ -1,7 +1,7 @@
 #include "register/kotiedosto.h"
 
-#include "register/kortisto_fixture.h"
 #include "core/tietokanta.h"
+#include "register/kortisto_fixture.h"
 
 #include <QFile>
 
@@ -21,8 +21,8 @@ protected:
     // The company's register open in seller-register mode, with two sellers.
     void openRegister()
     {
-        registerFile(companyFile("myyja.qmk"), 37, {{{"Nimi", "Alfa Oy"}, {"Numero", "1001"}},
-                                                    {{"Nimi", "Beeta Ky"}, {"Numero", "1002"}}});
+        registerFile(companyFile("myyja.qmk"), 37,
+                     {{{"Nimi", "Alfa Oy"}, {"Numero", "1001"}}, {{"Nimi", "Beeta Ky"}, {"Numero", "1002"}}});
         jet::Database kanta = jet::Database::open(companyFile("myyja.qmk"));
         kanta.createTable("zzRajattu", myyjienKentat());
         gKortistoKanta = companyFile("myyja.qmk");

@@ -1,9 +1,9 @@
 #include "register/frmlisaamyyja.h"
 #include "register/frmpaivitamyyja.h"
 
+#include "platform/ui/window_helpers.h"
 #include "register/kortisto_fixture.h"
 #include "reports/myyjatilastot.h"
-#include "platform/ui/window_helpers.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +18,8 @@ class Laskulomake : public QWidget {
 public:
     Laskulomake()
     {
-        for (const char* nimi : {"txtMyyjanNimi", "txtMyyjanNumero", "txtPankki", "txtTili", "txtIBAN", "txtBIC",
-                                 "txtSelostus"})
+        for (const char* nimi :
+             {"txtMyyjanNimi", "txtMyyjanNumero", "txtPankki", "txtTili", "txtIBAN", "txtBIC", "txtSelostus"})
             ui::control<QLineEdit>(this, QString::fromUtf8(nimi));
         auto* pohjat = ui::control<QListWidget>(this, QStringLiteral("lstTilpohja"));
         pohjat->addItems({"OSTOT", "VUOKRA", "SÄHKÖ"});
@@ -85,8 +85,10 @@ protected:
     {
         QMap<QString, QString> rivi;
         jet::Database kanta = jet::Database::open(Myyjakortisto());
-        const auto rs = kanta.openRecordset("SELECT * FROM Myyjät WHERE Numero = ?", jet::RecordsetType::Snapshot, {numero});
-        for (int i = 0; rs->hasCurrentRecord() && i < rs->fieldCount(); ++i) rivi[rs->field(i).name] = rs->value(i).toString();
+        const auto rs =
+            kanta.openRecordset("SELECT * FROM Myyjät WHERE Numero = ?", jet::RecordsetType::Snapshot, {numero});
+        for (int i = 0; rs->hasCurrentRecord() && i < rs->fieldCount(); ++i)
+            rivi[rs->field(i).name] = rs->value(i).toString();
         return rivi;
     }
 
@@ -207,10 +209,17 @@ TEST_F(MyyjaDialogit, TheTemplateIsSelectedOnlyWhenAnEntryMatches)
 
 TEST_F(MyyjaDialogit, UpdatingWritesBackTheMainValuesAndShowsTheStoredOthers)
 {
-    addSellers({{{"Numero", "1005"}, {"Nimi", "Vanha Nimi"}, {"Vapaa1", "14 pv netto"}, {"Osoite", "Katu 1"},
+    addSellers({{{"Numero", "1005"},
+                 {"Nimi", "Vanha Nimi"},
+                 {"Vapaa1", "14 pv netto"},
+                 {"Osoite", "Katu 1"},
                  {"IBAN", "FI00 VANHA"}}});
-    lasku.aseta({{"txtMyyjanNimi", "Uusi Nimi"}, {"txtMyyjanNumero", "1005"}, {"txtPankki", "Pankki"},
-                 {"txtTili", "123456-785"}, {"txtSelostus", "Kalusto"}, {"txtIBAN", "FI21 1234 5600 0007 85"},
+    lasku.aseta({{"txtMyyjanNimi", "Uusi Nimi"},
+                 {"txtMyyjanNumero", "1005"},
+                 {"txtPankki", "Pankki"},
+                 {"txtTili", "123456-785"},
+                 {"txtSelostus", "Kalusto"},
+                 {"txtIBAN", "FI21 1234 5600 0007 85"},
                  {"txtBIC", "NDEAFIHH"}});
     ASSERT_TRUE(show<frmPaivitaMyyja>([&](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Myyjän tietojen päivittäminen");

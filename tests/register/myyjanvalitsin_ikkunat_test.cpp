@@ -2,8 +2,8 @@
 #include "register/frmostotmyyjalta.h"
 #include "register/hakutulos.h"
 
-#include "register/kortisto_fixture.h"
 #include "platform/ui/recordset_model.h"
+#include "register/kortisto_fixture.h"
 #include "reports/myyjatilastot.h"
 
 #include <QLineEdit>
@@ -19,8 +19,9 @@ protected:
         luoKortistotiedosto(Myyjakortisto());
         QList<QList<QPair<QString, QString>>> rivit{{{"Nimi", "Yksi Äijä Oy"}, {"Numero", "1001"}}};
         for (int i = 1; i <= 30; ++i)
-            rivit << QList<QPair<QString, QString>>{{"Nimi", QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0'))},
-                                                    {"Numero", QString::number(2000 + i)}};
+            rivit << QList<QPair<QString, QString>>{
+                {"Nimi", QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0'))},
+                {"Numero", QString::number(2000 + i)}};
         jet::Database kanta = jet::Database::open(Myyjakortisto());
         addRows(kanta, "Myyjät", rivit);
     }
@@ -87,7 +88,8 @@ TEST_F(MyyjanValitsimet, QuickKeysPickTheFirstTwentySixRows)
     const QAbstractItemModel* tulos = dialog->findChild<QTableView*>("grdHakutulos")->model();
     ASSERT_EQ(tulos->rowCount(), 30);
     for (int rivi = 0; rivi < 30; ++rivi)
-        EXPECT_EQ(tulos->index(rivi, 0).data().toString(), rivi < 26 ? QStringLiteral("Ctrl ") + QChar(u'A' + rivi) : "")
+        EXPECT_EQ(tulos->index(rivi, 0).data().toString(),
+                  rivi < 26 ? QStringLiteral("Ctrl ") + QChar(u'A' + rivi) : "")
             << rivi;
 
     QTest::keyClick(box(dialog, "txtMyyjanNumero"), Qt::Key_B, Qt::ControlModifier);

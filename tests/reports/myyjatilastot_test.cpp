@@ -13,7 +13,7 @@ protected:
 TEST_F(SaraanMahtuen, CutsTheTextToTheWidthAndStaysOnTheLine)
 {
     print::Printer& p = print::current();
-    p.setScaleMode(print::vbPoints);   // 10 points: 5 points a character
+    p.setScaleMode(print::vbPoints);  // 10 points: 5 points a character
     TulostaSaraanMahtuen(QStringLiteral("abcdefgh"), 26.f);
     TulostaSaraanMahtuen(QVariant(), 10.f);
     TulostaSaraanMahtuen(12.5, 100.f);

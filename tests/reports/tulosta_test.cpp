@@ -1,7 +1,7 @@
 #include "reports/tulosta.h"
 
-#include "platform/print/recording.h"
 #include "core/asetukset.h"
+#include "platform/print/recording.h"
 #include "support/testenv.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "shell/aikaleima.h"
 
 #include "common/zorivuduru2.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
-#include "core/asetukset.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "core/globals.h"
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -47,7 +47,7 @@ protected:
         jet::Database kanta = jet::Database::open(kansio + "aikleima.oma", jet::OpenMode::ReadOnly);
         const auto rs = kanta.openRecordset(QStringLiteral("Aikaleima"));
         for (; !rs->eof(); rs->moveNext())
-            tulos << Leima{rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString(),
+            tulos << Leima{rs->value(0).toString(), rs->value(1).toString(),   rs->value(2).toString(),
                            rs->value(3).toString(), rs->value(4).toDateTime(), rs->value(5).toDateTime()};
         return tulos;
     }
@@ -128,7 +128,7 @@ TEST_F(Aikaleima, EscKeepsTheBreakAndOnlyLopetaTaukoAsksBeforeItEnds)
 {
     se_KirjaaAikaleima(gYrityksenNimi, kansio, "alkoi");
     prompts.answer(ui::vbYes);  // start the break
-    prompts.answer(ui::vbNo);   // not yet
+    prompts.answer(ui::vbNo);  // not yet
     modal::answer<QWidget>([&](QWidget& tauko) {
         auto* lopeta = tauko.findChild<QPushButton*>("cmdLopetaTauko");
         QTest::keyClick(lopeta, Qt::Key_Escape);

@@ -30,8 +30,7 @@ void prepareDataRoot(const QString& programDir, const QString& home)
     environment.remove(QStringLiteral("USERPROFILE"));
     QProcess script;
     script.setProcessEnvironment(environment);
-    script.start(QStringLiteral("bash"),
-                 {QStringLiteral(SOURCE_DIR "/../scripts/prepare-data-root"), programDir});
+    script.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "/../scripts/prepare-data-root"), programDir});
     ASSERT_TRUE(script.waitForFinished(30000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 }
@@ -124,8 +123,9 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     const auto lines = [](const QStringList& list) { return list.join(u'\n').toStdString(); };
 
     EXPECT_EQ(exitCode, 0) << lines(log);
-    EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
-              lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "luettelo uudelleen", "avoimet uudelleen"}))
+    EXPECT_EQ(
+        lines(logged(log, QStringLiteral("vaihe"))),
+        lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "luettelo uudelleen", "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
     EXPECT_EQ(lines(logged(log, QStringLiteral("kohdistus"))), lines({"txtYrityksenNimi", "txtHakemisto"}));
@@ -133,7 +133,8 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     const QString frame = QStringLiteral("KELVIO OSTORESKONTRA - Oy Testi Ab");
     const QString openItems = frame + QStringLiteral(" - [Avoimet ostolaskut]");
     EXPECT_EQ(lines(logged(log, QStringLiteral("otsikko"))),
-              lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems, "KELVIO OSTORESKONTRA - Yritysluettelo", openItems}));
+              lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems, "KELVIO OSTORESKONTRA - Yritysluettelo",
+                     openItems}));
     for (const QString& line : logged(log, QStringLiteral("viesti")) + logged(log, QStringLiteral("ikkuna"))) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("frmPulma"))) << line.toStdString();
         EXPECT_EQ(englishWords(line), QStringList()) << line.toStdString();

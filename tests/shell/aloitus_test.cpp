@@ -1,13 +1,13 @@
-#include "support/testenv.h"
 #include "support/modal.h"
+#include "support/testenv.h"
 
+#include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/os/instance.h"
 #include "shell/aloitus.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmsalasana.h"
-#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QApplication>
@@ -30,13 +30,17 @@ public:
     Ymparisto(const char* nimi, const std::optional<QString>& arvo) : nimi_(nimi), vanha_(qgetenv(nimi))
     {
         onAsetettu_ = qEnvironmentVariableIsSet(nimi);
-        if (arvo) qputenv(nimi, arvo->toLocal8Bit());
-        else qunsetenv(nimi);
+        if (arvo)
+            qputenv(nimi, arvo->toLocal8Bit());
+        else
+            qunsetenv(nimi);
     }
     ~Ymparisto()
     {
-        if (onAsetettu_) qputenv(nimi_, vanha_);
-        else qunsetenv(nimi_);
+        if (onAsetettu_)
+            qputenv(nimi_, vanha_);
+        else
+            qunsetenv(nimi_);
     }
     Ymparisto(const Ymparisto&) = delete;
     Ymparisto& operator=(const Ymparisto&) = delete;
@@ -91,8 +95,8 @@ TEST_F(Aloitus, DataRootFollowsEveryFormOfAinehake)
 {
     struct Tapaus {
         std::optional<QByteArray> rivi;  // none: no file
-        QString luotava;                 // folder made before the start
-        QString juuri;                   // expected root under the temporary folder
+        QString luotava;  // folder made before the start
+        QString juuri;  // expected root under the temporary folder
     };
     const Tapaus tapaukset[] = {
         {std::nullopt, {}, QStringLiteral("ohjelma")},
@@ -108,8 +112,10 @@ TEST_F(Aloitus, DataRootFollowsEveryFormOfAinehake)
     };
     for (const Tapaus& t : tapaukset) {
         const QString kuvaus = QString::fromLocal8Bit(t.rivi.value_or("(ei tiedostoa)"));
-        if (t.rivi) ainehake(*t.rivi);
-        else QFile::remove(rootPath(QStringLiteral("ohjelma/ainehake.oma")));
+        if (t.rivi)
+            ainehake(*t.rivi);
+        else
+            QFile::remove(rootPath(QStringLiteral("ohjelma/ainehake.oma")));
         if (!t.luotava.isEmpty()) kansio(t.luotava);
         gApppath.clear();
         const QString odotettu = QDir(rootPath(t.juuri)).canonicalPath();
@@ -135,7 +141,8 @@ TEST_F(Aloitus, EnvironmentReferencesExpandFieldByField)
 {
     const Ymparisto tilit("OSTORESKONTRA_TILIT", QStringLiteral("/srv/tilit"));
     const Ymparisto puuttuva("OSTORESKONTRA_EIOLE", std::nullopt);
-    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_TILIT%\\Tilit")), QStringLiteral("/srv/tilit/Tilit"));
+    EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_TILIT%\\Tilit")),
+              QStringLiteral("/srv/tilit/Tilit"));
     EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("%OSTORESKONTRA_EIOLE%\\Tilit")), QStringLiteral("/Tilit"));
     EXPECT_EQ(fe_MuodostaHakemistopolkuEnv(QStringLiteral("a%OSTORESKONTRA_TILIT%b%OSTORESKONTRA_TILIT%c")),
               QStringLiteral("a/srv/tilitb/srv/tilitc"));
@@ -209,7 +216,8 @@ TEST_F(Aloitus, DebugModeIsTheMarkerInThePerUserFolder)
     se_VaihdaDebugTila();
     EXPECT_FALSE(gDebug);
     EXPECT_FALSE(QFile::exists(merkki));
-    EXPECT_EQ(prompts.messageTexts(), QStringList({QStringLiteral("Debug mode = True"), QStringLiteral("Debug mode = False")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList({QStringLiteral("Debug mode = True"), QStringLiteral("Debug mode = False")}));
     se_DebugOtsikko(&lomake);
     EXPECT_EQ(lomake.windowTitle(), QStringLiteral("Testi - frmTesti (ver:23.10.2024)"));
 }
@@ -266,7 +274,10 @@ protected:
     }
 
     QString tiedosto() const { return rootPath(QStringLiteral("kvtalma.oma")); }
-    void kvtalma(const QString& rivi) { writeBytes(tiedosto(), os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252)); }
+    void kvtalma(const QString& rivi)
+    {
+        writeBytes(tiedosto(), os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252));
+    }
     QString vanhaRivi(QString salasana)
     {
         QString salattu;
@@ -355,7 +366,8 @@ TEST_F(Kaynnistys, MissingOrUnreadableFileEndsTheStart)
 {
     expectProblemReports();
     EXPECT_FALSE(SaaKaynnistaa());
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa.")});
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("En löydä tiedostoa 'kvtalma.oma'. En voi käynnistää ohjelmaa.")});
 
     // An empty file is no password line, not an empty password.
     writeBytes(tiedosto(), QByteArray());

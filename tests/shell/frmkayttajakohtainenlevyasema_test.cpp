@@ -1,9 +1,9 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
-#include "core/globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +12,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -64,10 +64,12 @@ TEST_F(Kayttajakohtainen, FirstLoadShowsTheDefaults)
     EXPECT_EQ(kontrolli<QComboBox>("lstLevyasema")->count(), 26);
     EXPECT_EQ(kontrolli<QComboBox>("cboHakemistopolku")->currentText(), QStringLiteral("%USERPROFILE%\\Documents"));
     EXPECT_EQ(kontrolli<QComboBox>("cboHakemistopolku")->count(), 7);
-    EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(), os::environmentVariable(QStringLiteral("USERPROFILE")) + QStringLiteral("/Documents"));
+    EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(),
+              os::environmentVariable(QStringLiteral("USERPROFILE")) + QStringLiteral("/Documents"));
     EXPECT_FALSE(kontrolli<QCheckBox>("chkTutkiVarattu")->isChecked());
     EXPECT_FALSE(kontrolli<QCheckBox>("chkKaytaChromea")->isChecked());
-    EXPECT_EQ(kontrolli<QLineEdit>("txtMuistionSijaanOhjelma")->text(), QStringLiteral("C:\\Program Files\\Notepad++\\notepad++.exe"));
+    EXPECT_EQ(kontrolli<QLineEdit>("txtMuistionSijaanOhjelma")->text(),
+              QStringLiteral("C:\\Program Files\\Notepad++\\notepad++.exe"));
     EXPECT_EQ(lomake().windowTitle(), QStringLiteral("Määritä käyttäjäkohtainen levyasema"));
     EXPECT_FALSE(lomake().isVisible());
     EXPECT_FALSE(QFile::exists(asetukset()));
@@ -121,7 +123,10 @@ TEST_F(Kayttajakohtainen, TestButtonTellsWhetherTheFolderExists)
         kontrolli<QComboBox>("cboHakemistopolku")->setCurrentText(t.polku);
         paina("cmdTestaaHakemistoPolku");
         EXPECT_EQ(kontrolli<QLabel>("lblHakemistopolku")->text(),
-                  QString(t.polku).replace(QStringLiteral("%OSTORESKONTRA_TESTI%"), rootPath(QStringLiteral("temp"))).replace(u'\\', u'/') + t.loppu);
+                  QString(t.polku)
+                          .replace(QStringLiteral("%OSTORESKONTRA_TESTI%"), rootPath(QStringLiteral("temp")))
+                          .replace(u'\\', u'/')
+                      + t.loppu);
     }
     qunsetenv("OSTORESKONTRA_TESTI");
     EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Määrittämääsi hakemistoa ei löytynyt. Tarkista!")});
@@ -156,7 +161,8 @@ TEST_F(Kayttajakohtainen, CloudSetUpWritesTheMarkerAndTheSettings)
     paina("cmdAsetaZVPilvi");
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("asema/ravarade/pilvi.oma"))), QByteArray("zv\r\n"));
     EXPECT_EQ(prompts.messageTexts(),
-              QStringList{QStringLiteral("Onnnistui.\nPilveksi on asetettu nyt ZV Pilvi\nAsetustiedosto z:\\ravarade\\pilvi.oma")});
+              QStringList{QStringLiteral(
+                  "Onnnistui.\nPilveksi on asetettu nyt ZV Pilvi\nAsetustiedosto z:\\ravarade\\pilvi.oma")});
     EXPECT_TRUE(readBytes(asetukset()).contains("lstLevyasema = Z\r\n"));
     EXPECT_TRUE(readBytes(asetukset()).contains("chkKaytaChromea = 1\r\n"));
     EXPECT_EQ(fe_pilvi(1), QStringLiteral("zv"));
@@ -178,14 +184,16 @@ TEST_F(Kayttajakohtainen, CloudModeOpensWithDriveZChromeAndBackupOfferOff)
     auto* asetus = kontrolli<QPushButton>("cmdAsetaZVPilvi");
     EXPECT_FALSE(asetus->isHidden());
     EXPECT_FALSE(asetus->isEnabled());
-    EXPECT_EQ(asetus->text(), QStringLiteral("Pilveksi asetettu ZV Pilvi\nmääritys on tiedostossa z:\\ravarade\\pilvi.oma"));
+    EXPECT_EQ(asetus->text(),
+              QStringLiteral("Pilveksi asetettu ZV Pilvi\nmääritys on tiedostossa z:\\ravarade\\pilvi.oma"));
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("varmuus.oma"))), QByteArray("ei\r\n"));
 }
 
 TEST_F(Kayttajakohtainen, TheNotesHelpButtonOpensTheConfiguredPage)
 {
     os::RecordingLauncher launcher;
-    writeBytes(rootPath(QStringLiteral("nettiosoitteet.oma")), "kelviomuistioohje = https://example.fi/muistio-ohje\r\n");
+    writeBytes(rootPath(QStringLiteral("nettiosoitteet.oma")),
+               "kelviomuistioohje = https://example.fi/muistio-ohje\r\n");
     auto* ohje = kontrolli<QPushButton>("Command1");
     EXPECT_TRUE(ohje->isEnabled());
     QTest::mouseClick(ohje, Qt::LeftButton);
@@ -195,16 +203,19 @@ TEST_F(Kayttajakohtainen, TheNotesHelpButtonOpensTheConfiguredPage)
 TEST_F(Kayttajakohtainen, TheSeparateNotesProgramIsStartedOrOfferedForDownload)
 {
     os::RecordingLauncher launcher;
-    writeBytes(rootPath(QStringLiteral("nettiosoitteet.oma")),
-               "kelviomuistiosivu = https://example.fi/muistio\r\nkelviomuistiolataus = https://example.fi/muistio.exe\r\n");
+    writeBytes(
+        rootPath(QStringLiteral("nettiosoitteet.oma")),
+        "kelviomuistiosivu = https://example.fi/muistio\r\nkelviomuistiolataus = https://example.fi/muistio.exe\r\n");
     prompts.answer(ui::vbYes);
     QTest::mouseClick(kontrolli<QRadioButton>("optKelvioMuistio2"), Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("LADATAANKO KELVIO MUISTIO"));
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kelvio Muistiota ei löytynyt\nLataa Kelvio Muistio ja tallenna se "
-                                                        "c:\\ravarade kansioon\n\nLadataanko?\n"));
-    EXPECT_EQ(launcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.fi/muistio")),
-                                            QUrl(QStringLiteral("https://example.fi/muistio.exe"))}));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Kelvio Muistiota ei löytynyt\nLataa Kelvio Muistio ja tallenna se "
+                             "c:\\ravarade kansioon\n\nLadataanko?\n"));
+    EXPECT_EQ(launcher.opened,
+              (QList<QUrl>{QUrl(QStringLiteral("https://example.fi/muistio")),
+                           QUrl(QStringLiteral("https://example.fi/muistio.exe"))}));
 
     const QString ohjelma = rootPath(QStringLiteral("asema/ravarade/kelvio-muistio.exe"));
     QDir().mkpath(QFileInfo(ohjelma).path());

@@ -124,7 +124,9 @@ TEST_F(Kehys, SellerRegisterModeOpensTheCompanyRegister)
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
     QStringList shown;
     for (QMdiSubWindow* child : frame->mdiAlue()->subWindowList()) shown << child->widget()->objectName();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmRajattu"), QStringLiteral("frmSelaustila"), QStringLiteral("frmRivitila")}));
+    EXPECT_EQ(
+        shown,
+        (QStringList{QStringLiteral("frmRajattu"), QStringLiteral("frmSelaustila"), QStringLiteral("frmRivitila")}));
     EXPECT_EQ(frame->mdiAlue()->activeSubWindow()->widget(), frmRivitila::ladattu());
 
     trigger(frame, QStringLiteral("mnuMyyjakortisto"));

@@ -1,15 +1,15 @@
-#include "yritys_fixture.h"
 #include "support/focus.h"
 #include "support/modal.h"
+#include "yritys_fixture.h"
 
 #include "common/iban.h"
+#include "core/asetukset.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/tilikartta_fixture.h"
 #include "platform/os/codepage.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "core/asetukset.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
 
@@ -32,7 +32,8 @@ protected:
         YritysTesti::SetUp();
         openCompany(QStringLiteral("alfa"));
         jet::Database alv = jet::Database::create(rootPath(QStringLiteral("alfa/perusalv.oma")));
-        alv.execute(QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), YlikorkoTili TEXT(255))"));
+        alv.execute(QStringLiteral(
+            "CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), YlikorkoTili TEXT(255))"));
     }
 
     void TearDown() override
@@ -76,12 +77,16 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    static void click(QWidget& window, const char* button) { field<QPushButton>(window, QString::fromLatin1(button))->click(); }
+    static void click(QWidget& window, const char* button)
+    {
+        field<QPushButton>(window, QString::fromLatin1(button))->click();
+    }
 
     static QMap<QString, QString> settingsOf(const QByteArray& bytes)
     {
         QMap<QString, QString> values;
-        for (const QString& line : os::decode(bytes, os::CodePage::Windows1252).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        for (const QString& line :
+             os::decode(bytes, os::CodePage::Windows1252).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const qsizetype at = line.indexOf(QStringLiteral(" = "));
             values.insert(line.left(at), line.mid(at + 3));
         }
@@ -110,9 +115,10 @@ TEST_F(Perustiedot, EveryKeyOfTheSettingsFileComesBackAsItWas)
         saved.insert(QString::fromLatin1(key), QString::fromLatin1(key).mid(3) + QStringLiteral(" äö"));
     for (int row = 0; row < 10; ++row) {
         const QString index = QStringLiteral("(%1)").arg(row);
-        for (const char* key : {"txtKpTili", "txtPankki", "txtBIC", "txtSEPAnimi", "txtSEPAmaksupalvelutunnus", "txtLmpNimi",
-                                "txtPalvelutunnus"})
-            saved.insert(QString::fromLatin1(key) + index, QStringLiteral("r%1").arg(row) + QString::fromLatin1(key).mid(3));
+        for (const char* key : {"txtKpTili", "txtPankki", "txtBIC", "txtSEPAnimi", "txtSEPAmaksupalvelutunnus",
+                                "txtLmpNimi", "txtPalvelutunnus"})
+            saved.insert(QString::fromLatin1(key) + index,
+                         QStringLiteral("r%1").arg(row) + QString::fromLatin1(key).mid(3));
         saved.insert(QStringLiteral("txtTilinumero") + index, QStringLiteral("123456-785"));
         saved.insert(QStringLiteral("txtIBAN") + index, QStringLiteral("FI59 4001 0010 0000 25"));
         saved.insert(QStringLiteral("txtMaksajanTunnus") + index, QStringLiteral("01234567%1").arg(row));
@@ -120,12 +126,14 @@ TEST_F(Perustiedot, EveryKeyOfTheSettingsFileComesBackAsItWas)
     saved.insert(QStringLiteral("lstRahayksikko"), QStringLiteral("mk"));
     saved.insert(QStringLiteral("chkVaadiTiliointi"), QStringLiteral("1"));
     saved.insert(QStringLiteral("cboVakioviiteKentassa"), QStringLiteral("Vapaa3"));
-    for (const char* option : {"optLaskTosnoPlus1", "Option3", "optSuorTosnoMaksunipuittain", "optSuorTosnoJuoksevasti"})
+    for (const char* option :
+         {"optLaskTosnoPlus1", "Option3", "optSuorTosnoMaksunipuittain", "optSuorTosnoJuoksevasti"})
         saved.insert(QString::fromLatin1(option), QStringLiteral("False"));
     saved.insert(QStringLiteral("optLaskTosnoSuurinPlus1"), QStringLiteral("True"));
     saved.insert(QStringLiteral("optSuorTosnoEi"), QStringLiteral("True"));
     QString file;
-    for (auto it = saved.cbegin(); it != saved.cend(); ++it) file += it.key() + QStringLiteral(" = ") + it.value() + QStringLiteral("\r\n");
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        file += it.key() + QStringLiteral(" = ") + it.value() + QStringLiteral("\r\n");
     writeBytes(perusOma(), os::encode(file, os::CodePage::Windows1252));
 
     frmPerustiedot& window = open();
@@ -139,7 +147,8 @@ TEST_F(Perustiedot, EveryKeyOfTheSettingsFileComesBackAsItWas)
     EXPECT_FALSE(loaded());
     const QMap<QString, QString> written = settingsOf(readBytes(perusOma()));
     EXPECT_EQ(written.keys(), saved.keys());
-    for (auto it = saved.cbegin(); it != saved.cend(); ++it) EXPECT_EQ(written.value(it.key()), it.value()) << it.key().toStdString();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        EXPECT_EQ(written.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(gRahayksikko, QStringLiteral("mk"));
     EXPECT_EQ(gPT(QStringLiteral("txtMaksajanTunnus(0)")), QStringLiteral("012345670 ")) << "a payer code padded to 10";
 }
@@ -154,15 +163,16 @@ TEST_F(Perustiedot, ANewCompanyGetsTheDefaultPayablesAccountChartAndNumbering)
     EXPECT_EQ(field(window, QStringLiteral("txtTilikartta"))->text(), gJuurenPolku + QStringLiteral("oy13.qnp"));
     EXPECT_TRUE(field<QRadioButton>(window, QStringLiteral("optLaskTosnoPlus1"))->isChecked());
     EXPECT_TRUE(field<QRadioButton>(window, QStringLiteral("optSuorTosnoJuoksevasti"))->isChecked());
-    EXPECT_TRUE(field<QLabel>(window, QStringLiteral("lblVinkki1"))->text().startsWith(QStringLiteral("Palvelutunnus on")));
+    EXPECT_TRUE(
+        field<QLabel>(window, QStringLiteral("lblVinkki1"))->text().startsWith(QStringLiteral("Palvelutunnus on")));
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 0);
 }
 
 TEST_F(Perustiedot, OpensInTheNameAndTabsThroughTheShownTabToTheButtons)
 {
     EXPECT_EQ(focus::tabWalk(&open(), 9),
-              (QStringList{"txtNimi", "txtOsoite", "txtPaikka", "txtPuhelin", "txtFax", "txtSahkoposti", "lstRahayksikko",
-                           "txtLYtunnus", "cmdOK", "cmdPeruuta"}));
+              (QStringList{"txtNimi", "txtOsoite", "txtPaikka", "txtPuhelin", "txtFax", "txtSahkoposti",
+                           "lstRahayksikko", "txtLYtunnus", "cmdOK", "cmdPeruuta"}));
 }
 
 TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)
@@ -188,7 +198,8 @@ TEST_F(Perustiedot, AWrongAccountNumberIsQuestionedAndNoKeepsEverythingUnsaved)
     click(window, "cmdOK");
 
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Tilinumerossa 123456-786 voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Tilinumerossa 123456-786 voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
     EXPECT_EQ(prompts.messages[0].buttons(), ui::vbYesNo);
     EXPECT_EQ(prompts.messages[0].defaultButton(), 2);
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 1);
@@ -224,7 +235,8 @@ TEST_F(Perustiedot, AWrongIbanIsQuestionedAndARightOneIsSavedAsTyped)
     field(window, QStringLiteral("txtIBAN_4"))->clear();
     click(window, "cmdOK");
     settle();
-    EXPECT_EQ(settingsOf(readBytes(perusOma())).value(QStringLiteral("txtIBAN(0)")), QStringLiteral("FI59 4001 0010 0000 25"));
+    EXPECT_EQ(settingsOf(readBytes(perusOma())).value(QStringLiteral("txtIBAN(0)")),
+              QStringLiteral("FI59 4001 0010 0000 25"));
 }
 
 TEST_F(Perustiedot, ARateOnTwoRowsKeepsTheWindowOpenOnTheVatTab)
@@ -240,7 +252,8 @@ TEST_F(Perustiedot, ARateOnTwoRowsKeepsTheWindowOpenOnTheVatTab)
     click(window, "cmdPeruuta");
     settle();
 
-    EXPECT_EQ(prompts.messageTexts(), QStringList(2, QStringLiteral("Ainakin verokanta 24 esiintyy kahdesti.\nKorjaa alv-tili-tiedot.")));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList(2, QStringLiteral("Ainakin verokanta 24 esiintyy kahdesti.\nKorjaa alv-tili-tiedot.")));
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 2);
     EXPECT_TRUE(loaded());
     EXPECT_FALSE(gPeruttu);
@@ -251,8 +264,9 @@ TEST_F(Perustiedot, ARateOnTwoRowsKeepsTheWindowOpenOnTheVatTab)
     click(window, "cmpPoistaALV");
     ASSERT_EQ(prompts.messages.size(), 3);
     EXPECT_EQ(prompts.messages[2].title, QStringLiteral("POISTETAAN RIVI '24'"));
-    EXPECT_EQ(prompts.messages[2].text,
-              QStringLiteral("Poistetaanko aktiivinen rivi\r\nprosentti:24\r\nKassa-aletili:3457\r\nYlikorkotili:2941"));
+    EXPECT_EQ(
+        prompts.messages[2].text,
+        QStringLiteral("Poistetaanko aktiivinen rivi\r\nprosentti:24\r\nKassa-aletili:3457\r\nYlikorkotili:2941"));
     click(window, "cmdPeruuta");
     settle();
 
@@ -316,9 +330,10 @@ TEST_F(Perustiedot, TheNewRateTakesTheAccountsOf24AndOffersToDeleteOldRates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cashDiscount24);
-        jet::Database::open(rootPath(QStringLiteral("alfa/perusalv.oma"))).execute(QStringLiteral("DELETE * FROM AlvTilit"));
-        vatRows({QStringLiteral("24|%1 |2940").arg(QString::fromLatin1(c.cashDiscount24)), QStringLiteral("23|3454|2938"),
-                 QStringLiteral("13|3455|2939"), QStringLiteral("9|3453|2937")});
+        jet::Database::open(rootPath(QStringLiteral("alfa/perusalv.oma")))
+            .execute(QStringLiteral("DELETE * FROM AlvTilit"));
+        vatRows({QStringLiteral("24|%1 |2940").arg(QString::fromLatin1(c.cashDiscount24)),
+                 QStringLiteral("23|3454|2938"), QStringLiteral("13|3455|2939"), QStringLiteral("9|3453|2937")});
         prompts.messages.clear();
         frmPerustiedot& window = open();
 
@@ -327,8 +342,9 @@ TEST_F(Perustiedot, TheNewRateTakesTheAccountsOf24AndOffersToDeleteOldRates)
 
         EXPECT_EQ(vat(), c.after.join(u' ').toStdString());
         ASSERT_EQ(prompts.messages.size(), 4);
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("lisätty ALV-kanta 25,5%\r\n"
-                                                           "Tarkista, että KassaAleTili ja Ylikorkotili 25,5% ja 24% kannoille ok"));
+        EXPECT_EQ(prompts.messages[0].text,
+                  QStringLiteral("lisätty ALV-kanta 25,5%\r\n"
+                                 "Tarkista, että KassaAleTili ja Ylikorkotili 25,5% ja 24% kannoille ok"));
         EXPECT_EQ(prompts.messages[1].title, QStringLiteral("POISTETAANKO 23% ALV-KANTA"));
         EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Poistetaanko vanha ALV-kanta 23%"));
         EXPECT_EQ(prompts.messages[1].flags, ui::vbYesNo | ui::vbQuestion);
@@ -352,7 +368,8 @@ TEST_F(Perustiedot, PrintDateDefaultsToTodayAndIsSavedOnlyOnOK)
 {
     {
         frmTulostuspaiva window;
-        EXPECT_EQ(field(window, QStringLiteral("txtTulostuspaiva"))->text(), vb::Format(vb::Date(), QStringLiteral("Short Date")));
+        EXPECT_EQ(field(window, QStringLiteral("txtTulostuspaiva"))->text(),
+                  vb::Format(vb::Date(), QStringLiteral("Short Date")));
         EXPECT_TRUE(field<QCheckBox>(window, QStringLiteral("chkTulostetaan"))->isChecked());
         field(window, QStringLiteral("txtTulostuspaiva"))->setText(QStringLiteral("kesäkuu"));
         click(window, "cmdPeruuta");
@@ -363,7 +380,8 @@ TEST_F(Perustiedot, PrintDateDefaultsToTodayAndIsSavedOnlyOnOK)
     field<QCheckBox>(window, QStringLiteral("chkTulostetaan"))->setChecked(false);
     field(window, QStringLiteral("txtTulostuspaiva"))->setText(QStringLiteral("1.2.2024"));
     click(window, "cmdOK");
-    EXPECT_EQ(readBytes(rootPath(QStringLiteral("alfa/tulpvm.oma"))), QByteArray("chkTulostetaan = 0\r\ntxtTulostuspaiva = 1.2.2024\r\n"));
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("alfa/tulpvm.oma"))),
+              QByteArray("chkTulostetaan = 0\r\ntxtTulostuspaiva = 1.2.2024\r\n"));
     frmTulostuspaiva reopened;
     EXPECT_EQ(field(reopened, QStringLiteral("txtTulostuspaiva"))->text(), QStringLiteral("1.2.2024"));
 }
@@ -384,7 +402,7 @@ TEST_F(Perustiedot, ViewingTheChartHidesThePostingButtonsAndAChangedChartClosesT
     modal::answer<QWidget>([&](QWidget& picker) {
         caption = picker.windowTitle();
         buttonsHidden = field<QPushButton>(picker, QStringLiteral("cmdDebetiksi"))->isHidden()
-                        && field<QPushButton>(picker, QStringLiteral("cmdKreditiksi"))->isHidden();
+            && field<QPushButton>(picker, QStringLiteral("cmdKreditiksi"))->isHidden();
     });
     click(window, "cmdTarkasteleTilikarttaa");
     EXPECT_EQ(caption, QStringLiteral("Tilikartta (") + kartta + u')') << "the saved chart, not the one typed";

@@ -1,9 +1,9 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "shell/aloitus.h"
 #include "shell/frmsalaasetus.h"
-#include "core/globals.h"
 #include "shell/zavaloitus.h"
 
 #include <QLineEdit>
@@ -66,8 +66,9 @@ TEST_F(SalaAsetus, WrongOldOrDifferingNewPasswordsLeaveTheFile)
     kaynnistetty(rivi);
     EXPECT_FALSE(aseta(QStringLiteral("salainen"), QStringLiteral("a"), QStringLiteral("a")));
     EXPECT_FALSE(aseta(QStringLiteral("Salainen"), QStringLiteral("a"), QStringLiteral("b")));
-    EXPECT_EQ(prompts.messageTexts(), QStringList({QStringLiteral("Syötä vanha salasana oikein!"),
-                                                    QStringLiteral("Syötä uusi salasana kahdesti samalla tavalla!")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList({QStringLiteral("Syötä vanha salasana oikein!"),
+                           QStringLiteral("Syötä uusi salasana kahdesti samalla tavalla!")}));
     EXPECT_EQ(tallennettu(), rivi);
     EXPECT_EQ(gSalasana, rivi);
 }

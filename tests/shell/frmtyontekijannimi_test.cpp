@@ -2,8 +2,8 @@
 
 #include "common/zorivuduru2.h"
 #include "core/asetukset.h"
-#include "shell/frmkayttajakohtainenlevyasema.h"
 #include "core/globals.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
 #include "support/testenv.h"
 
 #include <QLineEdit>

@@ -20,8 +20,14 @@ protected:
         dialog = new frmUusiYritys(frmYritykset::lataa());
         return dialog;
     }
-    void type(const char* name, const QString& text) { dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text); }
-    void click(QWidget* window, const char* name) { window->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+    void type(const char* name, const QString& text)
+    {
+        dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+    }
+    void click(QWidget* window, const char* name)
+    {
+        window->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
 
     static bool menuShown(frmMDI* frame, const char* name)
     {
@@ -65,7 +71,9 @@ TEST_F(UusiYritys, RefusedFolderNamesKeepTheDialogAndCreateNothing)
         {QString(), length},
         {QStringLiteral("ab c"), characters},
         {QStringLiteral("abä"), characters},
-        {QStringLiteral("vanha"), QStringLiteral("Hakemisto '") + gJuurenPolku + QStringLiteral("vanha' on jo olemassa. Syötä jokin muu hakemistonimi.")},
+        {QStringLiteral("vanha"),
+         QStringLiteral("Hakemisto '") + gJuurenPolku
+             + QStringLiteral("vanha' on jo olemassa. Syötä jokin muu hakemistonimi.")},
     };
     open();
     type("txtYrityksenNimi", QStringLiteral("Testi Oy"));
@@ -111,14 +119,17 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     settle();
 
     const QString folder = QStringLiteral("Esim2024");
-    EXPECT_EQ(readBytes(rootPath(folder + QStringLiteral("/perus.oma"))),
-              QByteArray("txtNimi = Oy Esimerkki Ab\r\ntxtHakemisto = Esim2024\r\ntxtYrityksenNimi = Oy Esimerkki Ab\r\n"));
-    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(QFile::exists(rootPath(folder + QStringLiteral("/sqlkysely%1.oma").arg(n))));
+    EXPECT_EQ(
+        readBytes(rootPath(folder + QStringLiteral("/perus.oma"))),
+        QByteArray("txtNimi = Oy Esimerkki Ab\r\ntxtHakemisto = Esim2024\r\ntxtYrityksenNimi = Oy Esimerkki Ab\r\n"));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(QFile::exists(rootPath(folder + QStringLiteral("/sqlkysely%1.oma").arg(n))));
     ASSERT_EQ(stamps(folder).size(), 1);
     EXPECT_EQ(stamps(folder)[0].yritys, QStringLiteral("Oy Esimerkki Ab"));
     EXPECT_EQ(gOstoreskontraKanta, companyPath(folder) + QStringLiteral("Esim2024.kvo"));
     EXPECT_FALSE(QFile::exists(gOstoreskontraKanta));
-    EXPECT_EQ(databaseRows(rootPath(folder + QStringLiteral("/perusalv.oma")), QStringLiteral("SELECT * FROM AlvTilit")).size(),
+    EXPECT_EQ(databaseRows(rootPath(folder + QStringLiteral("/perusalv.oma")), QStringLiteral("SELECT * FROM AlvTilit"))
+                  .size(),
               11);
 
     EXPECT_EQ(frmYritykset::ladattu(), nullptr);

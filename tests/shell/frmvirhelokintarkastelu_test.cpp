@@ -2,10 +2,10 @@
 #include "support/testenv.h"
 
 #include "core/errorlog_fixture.h"
+#include "core/virheraportti.h"
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmvirhelokintarkastelu.h"
-#include "core/virheraportti.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,9 +97,9 @@ TEST_F(Virheloki, NewestReportsGiveTitleLineAndTwentyOneDigests)
         click("Command2");
         const QStringList lines = text1().split(u'\n');
         ASSERT_EQ(lines.size(), 1 + c.digests);
-        EXPECT_EQ(withoutMoment(lines[0]), QCoreApplication::applicationName() + QStringLiteral(", versio: 6.0 (")
-                                               + dataRootPath() + programName()
-                                               + QStringLiteral(")  Tulostettu: <pvm>, kello: <klo>"));
+        EXPECT_EQ(withoutMoment(lines[0]),
+                  QCoreApplication::applicationName() + QStringLiteral(", versio: 6.0 (") + dataRootPath()
+                      + programName() + QStringLiteral(")  Tulostettu: <pvm>, kello: <klo>"));
         EXPECT_TRUE(lines[1].contains(QStringLiteral("Kutsurivi      %1 ").arg(c.reports)));
         EXPECT_TRUE(lines.last().contains(QStringLiteral("Kutsurivi      %1 ").arg(c.reports - c.digests + 1)));
     }

@@ -1,13 +1,13 @@
-#include "yritys_fixture.h"
 #include "support/focus.h"
 #include "support/modal.h"
+#include "yritys_fixture.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "core/asetukset.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "core/asetukset.h"
 #include "shell/frmuusiyritys.h"
 
 #include <QAction>
@@ -41,10 +41,11 @@ protected:
 TEST_F(Yritysluettelo, ListsEveryFolderWithNameCurrencyAndOldestOpenDueDate)
 {
     company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
-    ledger(QStringLiteral("beta"), {{QStringLiteral("1"), 100, QDate(2025, 3, 15)},
-                                    {QStringLiteral("2"), 50, QDate(2025, 2, 1)},
-                                    {QStringLiteral("3"), 10, QDate(2025, 1, 1)},
-                                    {QStringLiteral("1"), 0, QDate(2024, 1, 1)}});
+    ledger(QStringLiteral("beta"),
+           {{QStringLiteral("1"), 100, QDate(2025, 3, 15)},
+            {QStringLiteral("2"), 50, QDate(2025, 2, 1)},
+            {QStringLiteral("3"), 10, QDate(2025, 1, 1)},
+            {QStringLiteral("1"), 0, QDate(2024, 1, 1)}});
     company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"), QStringLiteral("mk"));
     ledger(QStringLiteral("alfa"), {{QStringLiteral("3"), 20, QDate(2024, 5, 5)}});
     company(QStringLiteral("vanha"), QStringLiteral("Aaa Vanha"));
@@ -130,7 +131,8 @@ TEST_F(Yritysluettelo, MarkerFilesOfTheDataRootHideSettingsItems)
         writeBytes(rootPath(QString::fromLatin1(c.marker)), "x\r\n");
         frmYritykset* list = frmYritykset::lataa();
         for (const QString& item : all)
-            EXPECT_EQ(!list->findChild<QAction*>(item)->isVisible(), c.hidden.contains(item)) << c.marker << " " << item.toStdString();
+            EXPECT_EQ(!list->findChild<QAction*>(item)->isVisible(), c.hidden.contains(item))
+                << c.marker << " " << item.toStdString();
         frmYritykset::pura();
         settle();
         QFile::remove(rootPath(QString::fromLatin1(c.marker)));
@@ -146,8 +148,9 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
         // A ledger of an older version: postings without Selite2.
         jet::Database kanta = jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo")));
         kanta.execute(QStringLiteral("DROP TABLE [Tiliöintirivit]"));
-        kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), [Ostor kp] TEXT(255), "
-                                     "[Kirjanp kp] TEXT(255), Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE)"));
+        kanta.execute(QStringLiteral(
+            "CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), [Ostor kp] TEXT(255), "
+            "[Kirjanp kp] TEXT(255), Selite TEXT(255), Debet TEXT(255), Kredit TEXT(255), Summa DOUBLE)"));
         // A seller register ending at "Kieli".
         jet::Database kortisto = jet::Database::open(rootPath(QStringLiteral("beta/myyja.qmk")));
         kortisto.execute(QStringLiteral("DROP TABLE [Myyjät]"));
@@ -165,8 +168,11 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     EXPECT_EQ(fe_LueAsetus(rootPath(QStringLiteral("beta/tulpvm.oma")), {}, QStringLiteral("txtTulostuspaiva")),
               vb::Format(vb::Date(), QStringLiteral("Short Date")));
     for (int n = 1; n <= 6; ++n) EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("beta/sqlkysely%1.oma").arg(n))));
-    EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo"))).fields(QStringLiteral("Tiliöintirivit")).size(), 8);
-    EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/myyja.qmk"))).fields(QStringLiteral("Myyjät")).size(), 37);
+    EXPECT_EQ(
+        jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo"))).fields(QStringLiteral("Tiliöintirivit")).size(),
+        8);
+    EXPECT_EQ(jet::Database::open(rootPath(QStringLiteral("beta/myyja.qmk"))).fields(QStringLiteral("Myyjät")).size(),
+              37);
 
     EXPECT_EQ(gYrityksenHakemisto, companyPath(QStringLiteral("beta")));
     EXPECT_EQ(gOstoreskontraKanta, companyPath(QStringLiteral("beta")) + QStringLiteral("beta.kvo"));
@@ -177,7 +183,8 @@ TEST_F(Yritysluettelo, EnteringWritesMarkerStartsStampRunsUpgradesAndOpensTheFra
     ASSERT_NE(frmMDI::ladattu(), nullptr);
     EXPECT_TRUE(frmMDI::ladattu()->isVisible());
     // The maximised open-items window adds its caption in brackets.
-    EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy - [Avoimet ostolaskut]"));
+    EXPECT_EQ(frmMDI::ladattu()->windowTitle(),
+              QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy - [Avoimet ostolaskut]"));
     ASSERT_NE(frmMDI::ladattu()->datALV(), nullptr) << "the VAT accounts are there before the frame binds them";
     EXPECT_EQ(frmMDI::ladattu()->datALV()->recordCount(), 11);
     ASSERT_NE(frmTiliointipohjat::ladattu(), nullptr) << "the posting templates open on every entry";
@@ -199,8 +206,9 @@ TEST_F(Yritysluettelo, CompanyInUseAsksFirstAndNoLeavesEverythingAsItWas)
     ASSERT_EQ(prompts.messages.size(), 1);
     const ui::Message& kysymys = prompts.messages[0];
     EXPECT_EQ(kysymys.title, QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
-    EXPECT_EQ(kysymys.text, QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (Pekka).\nVoit jatkaa, kunhan varmistat "
-                                           "ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"));
+    EXPECT_EQ(kysymys.text,
+              QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (Pekka).\nVoit jatkaa, kunhan varmistat "
+                             "ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"));
     EXPECT_EQ(kysymys.buttons(), ui::vbYesNo);
     EXPECT_EQ(kysymys.defaultButton(), 2);
     EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/~varattu.txt"))), QByteArray("Pekka\r\n"));
@@ -342,9 +350,8 @@ TEST_F(Yritysluettelo, SettingsMenuOpensTheMultiBankLocationAndTheValidatorSetti
     frmYritykset* list = frmYritykset::lataa();
     QStringList shown;
     const auto note = [&shown] {
-        modal::answer<QWidget>([&shown](QWidget& dialog) {
-            shown << dialog.objectName() + u':' + dialog.windowTitle();
-        });
+        modal::answer<QWidget>(
+            [&shown](QWidget& dialog) { shown << dialog.objectName() + u':' + dialog.windowTitle(); });
     };
     for (const char* item : {"mnuMonipankinSijainti", "mnuXmlValidaattori"}) {
         QAction* action = list->findChild<QAction*>(QString::fromLatin1(item));
@@ -353,6 +360,7 @@ TEST_F(Yritysluettelo, SettingsMenuOpensTheMultiBankLocationAndTheValidatorSetti
         note();
         action->trigger();
     }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmKelvioMonipankinSijainti:Kelvio Monipankin sijainti"),
-                                  QStringLiteral("frmXmlValidointi:XML-validaattorin sijainti ja käyttäminen")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("frmKelvioMonipankinSijainti:Kelvio Monipankin sijainti"),
+                           QStringLiteral("frmXmlValidointi:XML-validaattorin sijainti ja käyttäminen")}));
 }

@@ -1,9 +1,9 @@
-#include "yritys_fixture.h"
 #include "support/modal.h"
+#include "yritys_fixture.h"
 
+#include "core/frmpulma.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
-#include "core/frmpulma.h"
 #include "platform/ui/clipboard.h"
 #include "shell/ohje.h"
 
@@ -76,13 +76,14 @@ TEST_F(Ohje, HelpActionsOpenTheirAddressesInTheDefaultBrowser)
     se_OhjeToiminto(2, QStringLiteral("terms=File;not;found+virhe;53"));
 
     // The address goes out as QUrl has it, which writes unreserved characters such as "_" plainly.
-    EXPECT_EQ(openedUrls(), (QStringList{QStringLiteral("https://example.test/ostoreskontra"),
-                                         QStringLiteral("https://example.test/ohjeet/ostoreskontra.pdf"),
-                                         QStringLiteral("https://tuki.example.test/haku?terms=File;not;found+virhe;53&kutsuja=")
-                                             + QUrl(fe_UrlKoodattu(os::programName())).toString()
-                                             + QStringLiteral("&versio=6.0;%281.2.2024%29")})
-                                .join(u'\n')
-                                .toStdString());
+    EXPECT_EQ(openedUrls(),
+              (QStringList{QStringLiteral("https://example.test/ostoreskontra"),
+                           QStringLiteral("https://example.test/ohjeet/ostoreskontra.pdf"),
+                           QStringLiteral("https://tuki.example.test/haku?terms=File;not;found+virhe;53&kutsuja=")
+                               + QUrl(fe_UrlKoodattu(os::programName())).toString()
+                               + QStringLiteral("&versio=6.0;%281.2.2024%29")})
+                  .join(u'\n')
+                  .toStdString());
     EXPECT_TRUE(launcher.started.isEmpty());
 }
 
@@ -124,7 +125,8 @@ TEST_F(Ohje, WithChromeTickedEveryAddressGoesToTheConfiguredBrowserAsOneArgument
     ASSERT_EQ(launcher.started.size(), 2);
     EXPECT_EQ(launcher.started[0].program, browser);
     EXPECT_EQ(launcher.started[0].arguments, QStringList{QStringLiteral("https://example.test/ostoreskontra")});
-    EXPECT_TRUE(launcher.started[1].arguments.value(0).startsWith(QStringLiteral("https://tuki.example.test/haku?terms=a;b&kutsuja=")));
+    EXPECT_TRUE(launcher.started[1].arguments.value(0).startsWith(
+        QStringLiteral("https://tuki.example.test/haku?terms=a;b&kutsuja=")));
     EXPECT_TRUE(launcher.opened.isEmpty());
 }
 
@@ -240,11 +242,13 @@ TEST_F(Ohje, LocaleReportShowsFormatsAndFoldersAndCopiesOnlyOnYes)
     const QString report = ui::clipboard().text();
     EXPECT_EQ(report + QStringLiteral("\n\nKopioidaanko leikepöydälle?"), box.text);
     const QStringList lines = report.split(QStringLiteral("\r\n"));
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Pvm ja klo: ") + QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Pvm ja klo: ")
+                                    + QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))));
     // Grouped by blanks, with the decimal comma; where the sign stands is the format routine's.
     ASSERT_GE(lines.size(), 8);
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" 12 345,67")) && lines[3].endsWith(QStringLiteral(" 12 345,67")));
-    EXPECT_TRUE(lines[5].endsWith(QStringLiteral("123 456 789,12")) && lines[6].endsWith(QStringLiteral("123 456 789,12")));
+    EXPECT_TRUE(lines[5].endsWith(QStringLiteral("123 456 789,12"))
+                && lines[6].endsWith(QStringLiteral("123 456 789,12")));
     QStringList withoutBlanks;
     for (const QString& line : lines.mid(1, 7)) withoutBlanks << QString(line).remove(u' ');
     EXPECT_EQ(withoutBlanks.join(u'|').toStdString(),
@@ -253,6 +257,7 @@ TEST_F(Ohje, LocaleReportShowsFormatsAndFoldersAndCopiesOnlyOnYes)
     EXPECT_TRUE(lines.contains(QStringLiteral("gQYProjekti = QD")));
     // The drive Z: stands for the drive root, which is there: cloud mode could be set up.
     EXPECT_TRUE(lines.contains(QStringLiteral("Pilvi = ehkäzv")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("%USERPROFILE%: ") + os::environmentVariable(QStringLiteral("USERPROFILE"))));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("%USERPROFILE%: ") + os::environmentVariable(QStringLiteral("USERPROFILE"))));
     EXPECT_TRUE(report.endsWith(QStringLiteral("\nVersio:6.0 (1.2.2024)")));
 }

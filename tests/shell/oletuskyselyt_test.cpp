@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
-#include "platform/vb/datetime.h"
 #include "core/asetukset.h"
+#include "platform/vb/datetime.h"
 #include "shell/oletuskyselyt.h"
 
 #include <QDir>
@@ -29,7 +29,8 @@ protected:
 const QString currentQuery5 = QStringLiteral(
     "SELECT Ostolaskut.Tositenumero, Ostolaskut.[Laskun pvm], Tiliöintirivit.[kirjanp kp], Tiliöintirivit.Selite, "
     "Tiliöintirivit.Debet, Tiliöintirivit.Kredit, Tiliöintirivit.Summa FROM Ostolaskut INNER JOIN Tiliöintirivit ON "
-    "Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE (Ostolaskut.Tila = '1' OR Ostolaskut.Tila = '2' OR "
+    "Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE (Ostolaskut.Tila = '1' OR Ostolaskut.Tila = '2' "
+    "OR "
     "Ostolaskut.Tila = '3') AND (Tiliöintirivit.Debet = '%3' OR Tiliöintirivit.Kredit = '%3') AND "
     "CDate(Ostolaskut.[Laskun pvm]) BETWEEN DateValue('%1') AND DateValue('%2')");
 
@@ -39,21 +40,24 @@ TEST_F(OletusKyselyt, NewCompanyGetsSixFilesWithTheirTwelveLines)
 {
     se_OletusKyselyt();
 
-    const QByteArray expected1 = QStringLiteral(
-        "optTallenna = False\r\n"
-        "optSijoita = False\r\n"
-        "optSailyta = True\r\n"
-        "txtOtsikko = Ostot myyjiltä\r\n"
-        "txtVastaus(2) =\r\n"
-        "txtVastaus(1) = 31.12.2025\r\n"
-        "txtKysymys(2) =\r\n"
-        "txtKysymys(1) = Loppupäivä\r\n"
-        "txtKysely = SELECT [Myyjän nro], Max([Myyjän nimi]) AS Nimi, Sum([Summa]) AS Ostot FROM Ostolaskut WHERE "
-        "(Tila = '1' OR Tila = '2' OR Tila = '3') AND CDate([Laskun pvm]) BETWEEN DateValue('%1') AND DateValue('%2') "
-        "GROUP BY [Myyjän nro] ORDER BY Max([Myyjän nimi])\r\n"
-        "cboKysely =  1 - Ostot myyjiltä\r\n"
-        "txtVastaus(0) = 1.1.2025\r\n"
-        "txtKysymys(0) = Alkupäivä\r\n").toLatin1();
+    const QByteArray expected1 =
+        QStringLiteral(
+            "optTallenna = False\r\n"
+            "optSijoita = False\r\n"
+            "optSailyta = True\r\n"
+            "txtOtsikko = Ostot myyjiltä\r\n"
+            "txtVastaus(2) =\r\n"
+            "txtVastaus(1) = 31.12.2025\r\n"
+            "txtKysymys(2) =\r\n"
+            "txtKysymys(1) = Loppupäivä\r\n"
+            "txtKysely = SELECT [Myyjän nro], Max([Myyjän nimi]) AS Nimi, Sum([Summa]) AS Ostot FROM Ostolaskut WHERE "
+            "(Tila = '1' OR Tila = '2' OR Tila = '3') AND CDate([Laskun pvm]) BETWEEN DateValue('%1') AND "
+            "DateValue('%2') "
+            "GROUP BY [Myyjän nro] ORDER BY Max([Myyjän nimi])\r\n"
+            "cboKysely =  1 - Ostot myyjiltä\r\n"
+            "txtVastaus(0) = 1.1.2025\r\n"
+            "txtKysymys(0) = Alkupäivä\r\n")
+            .toLatin1();
     EXPECT_EQ(readBytes(file(1)), expected1);
 
     const QByteArray file5 = readBytes(file(5));
@@ -66,12 +70,14 @@ TEST_F(OletusKyselyt, NewCompanyGetsSixFilesWithTheirTwelveLines)
     for (const char* line : {"txtVastaus(1) = 20\r\n", "txtKysymys(1) = Tositenumeroon\r\n", "txtVastaus(0) = 1\r\n",
                              "txtKysymys(0) = Tositenumerosta\r\n", "txtOtsikko = Ostolaskut tositenumeroväliltä\r\n"})
         EXPECT_TRUE(file6.contains(QString::fromUtf8(line).toLatin1())) << line;
-    EXPECT_EQ(query(6), QStringLiteral("SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], "
-                                       "Summa, Eräpäivä FROM Ostolaskut WHERE (Ostolaskut.Tila = '1' OR Ostolaskut.Tila = '2' "
-                                       "OR Ostolaskut.Tila = '3') AND Val('' & [Tositenumero]) BETWEEN %1 AND %2 "
-                                       "ORDER BY Val('' & [Tositenumero])"));
+    EXPECT_EQ(query(6),
+              QStringLiteral("SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], "
+                             "Summa, Eräpäivä FROM Ostolaskut WHERE (Ostolaskut.Tila = '1' OR Ostolaskut.Tila = '2' "
+                             "OR Ostolaskut.Tila = '3') AND Val('' & [Tositenumero]) BETWEEN %1 AND %2 "
+                             "ORDER BY Val('' & [Tositenumero])"));
     EXPECT_TRUE(readBytes(file(2)).contains(QStringLiteral("txtVastaus(2) = 1001\r\ntxtVastaus(1) = 31.12.2025\r\n"
-                                                           "txtKysymys(2) = Myyjänumero\r\n").toLatin1()));
+                                                           "txtKysymys(2) = Myyjänumero\r\n")
+                                                .toLatin1()));
 }
 
 TEST_F(OletusKyselyt, SecondRunChangesNothingAndAMissingFileIsWrittenAnew)
@@ -90,7 +96,8 @@ TEST_F(OletusKyselyt, SecondRunChangesNothingAndAMissingFileIsWrittenAnew)
 TEST_F(OletusKyselyt, EarlierQueryTextsAreBroughtUpToDateAndEditedOnesKept)
 {
     const QString join = QStringLiteral(
-        "FROM Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste WHERE ");
+        "FROM Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = Tiliöintirivit.Laskuntunniste "
+        "WHERE ");
     const QString dates = QStringLiteral("CDate(Ostolaskut.[Laskun pvm]) BETWEEN DateValue('%1') AND DateValue('%2')");
     struct Case {
         int n;
@@ -122,8 +129,9 @@ TEST_F(OletusKyselyt, EarlierQueryTextsAreBroughtUpToDateAndEditedOnesKept)
              + join + QStringLiteral("Tiliöintirivit.Debet = '%3' AND ") + dates,
          currentQuery5},
         {6,
-         QStringLiteral("SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], Summa, "
-                        "Eräpäivä FROM Ostolaskut WHERE Val([Tositenumero]) BETWEEN %1 AND %2 ORDER BY Val([Tositenumero])"),
+         QStringLiteral(
+             "SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], Summa, "
+             "Eräpäivä FROM Ostolaskut WHERE Val([Tositenumero]) BETWEEN %1 AND %2 ORDER BY Val([Tositenumero])"),
          QStringLiteral("SELECT Tositenumero, [Myyjän nimi], [Tavaran selostus], Laskunnumero, [Laskun pvm], Summa, "
                         "Eräpäivä FROM Ostolaskut WHERE (Ostolaskut.Tila = '1' OR Ostolaskut.Tila = '2' OR "
                         "Ostolaskut.Tila = '3') AND Val('' & [Tositenumero]) BETWEEN %1 AND %2 ORDER BY "
@@ -131,16 +139,20 @@ TEST_F(OletusKyselyt, EarlierQueryTextsAreBroughtUpToDateAndEditedOnesKept)
         {2, QStringLiteral("SELECT * FROM Ostolaskut WHERE [Myyjän nro] = '%3'"), {}},
     };
     for (const Case& c : cases) {
-        writeBytes(file(c.n), (QStringLiteral("txtOtsikko = oma\r\ntxtKysely = ") + c.earlier
-                               + QStringLiteral("\r\ncboKysely =  oma\r\n")).toLatin1());
+        writeBytes(file(c.n),
+                   (QStringLiteral("txtOtsikko = oma\r\ntxtKysely = ") + c.earlier
+                    + QStringLiteral("\r\ncboKysely =  oma\r\n"))
+                       .toLatin1());
     }
 
     se_OletusKyselyt();
 
     for (const Case& c : cases) {
         const QString expected = c.current.isEmpty() ? c.earlier : c.current;
-        EXPECT_EQ(readBytes(file(c.n)), (QStringLiteral("txtOtsikko = oma\r\ntxtKysely = ") + expected
-                                         + QStringLiteral("\r\ncboKysely =  oma\r\n")).toLatin1())
+        EXPECT_EQ(
+            readBytes(file(c.n)),
+            (QStringLiteral("txtOtsikko = oma\r\ntxtKysely = ") + expected + QStringLiteral("\r\ncboKysely =  oma\r\n"))
+                .toLatin1())
             << "query " << c.n;
     }
 }

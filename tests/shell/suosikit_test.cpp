@@ -1,9 +1,9 @@
 #include "support/testenv.h"
 
+#include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/vb/error.h"
-#include "core/globals.h"
 #include "shell/suosikit.h"
 
 #include <QAction>
@@ -36,7 +36,8 @@ public:
         suosikit->setObjectName(QStringLiteral("mnuSuosikit"));
         suosikit->menuAction()->setVisible(false);
         suosikit->addAction(QStringLiteral("Suosikki 1"))->setObjectName(QStringLiteral("mnuSuosikki_0"));
-        suosikit->addAction(QStringLiteral("Muokkaa suosikkeja"))->setObjectName(QStringLiteral("mnuMuokkaaSuosikkeja"));
+        suosikit->addAction(QStringLiteral("Muokkaa suosikkeja"))
+            ->setObjectName(QStringLiteral("mnuMuokkaaSuosikkeja"));
 
         text = new QLineEdit(this);
         setCentralWidget(text);
@@ -115,20 +116,24 @@ TEST_F(Suosikit, WithoutAFileTheDefaultIsWrittenAndGivesTwoEntriesAndASeparator)
     EXPECT_EQ(lines[0], QStringLiteral("; rakenna oma suosikkivalikkosi"));
     EXPECT_EQ(lines[3], QStringLiteral("; - pelkästään tekee valikkoon jakoviivan komentojen ryhmittelemiseksi"));
     EXPECT_TRUE(bytes.contains("pelk\xe4st\xe4\xe4n")) << "Windows-1252";
-    EXPECT_EQ(lines[14], QStringLiteral("; Kopioimalla suosikit.oma ohjelmakansiosta (esim ") + gJuurenPolku
-                             + QStringLiteral("suosikit.oma) yrityksen kansioon (esim ") + gYrityksenHakemisto
-                             + QStringLiteral("suosikit.oma) saat yrityskohtaisen suosikit valikon"));
-    EXPECT_EQ(lines.mid(16), (QStringList{QStringLiteral("Merkitse kaikki maksettaviksi=%S{RIGHT}{ENTER}{ESC}"),
-                                          QStringLiteral("Poista merkinnät=%Spk"), QStringLiteral("-"), QString()}));
+    EXPECT_EQ(lines[14],
+              QStringLiteral("; Kopioimalla suosikit.oma ohjelmakansiosta (esim ") + gJuurenPolku
+                  + QStringLiteral("suosikit.oma) yrityksen kansioon (esim ") + gYrityksenHakemisto
+                  + QStringLiteral("suosikit.oma) saat yrityskohtaisen suosikit valikon"));
+    EXPECT_EQ(lines.mid(16),
+              (QStringList{QStringLiteral("Merkitse kaikki maksettaviksi=%S{RIGHT}{ENTER}{ESC}"),
+                           QStringLiteral("Poista merkinnät=%Spk"), QStringLiteral("-"), QString()}));
 
     EXPECT_TRUE(window->suosikit->menuAction()->isVisible());
     EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("mnuSuosikki_0"))->isVisible());
     EXPECT_EQ(window->entries(),
-              (QList<Entry>{{QStringLiteral("Merkitse kaikki maksettaviksi"), QStringLiteral("%S{RIGHT}{ENTER}{ESC}"), true, false},
+              (QList<Entry>{{QStringLiteral("Merkitse kaikki maksettaviksi"), QStringLiteral("%S{RIGHT}{ENTER}{ESC}"),
+                             true, false},
                             {QStringLiteral("Poista merkinnät"), QStringLiteral("%Spk"), true, false},
                             {QStringLiteral("-"), QString(), true, true}}));
     const QList<QAction*> actions = window->suosikit->actions();
-    EXPECT_EQ(actions.last()->objectName(), QStringLiteral("mnuMuokkaaSuosikkeja")) << "entries stand before the edit entry";
+    EXPECT_EQ(actions.last()->objectName(), QStringLiteral("mnuMuokkaaSuosikkeja"))
+        << "entries stand before the edit entry";
 }
 
 TEST_F(Suosikit, TheCompanysOwnFileIsUsedAndNoDefaultIsWritten)
@@ -150,28 +155,30 @@ TEST_F(Suosikit, TheCompanysOwnFileIsUsedAndNoDefaultIsWritten)
 
 TEST_F(Suosikit, LinesBecomeEntriesHeadingsSeparatorsAndContinuations)
 {
-    writeBytes(rootFile(), "  &Tulosta = %U  \r\n"
-                           "Otsikko\n"
-                           "\r\n"
-                           "-\r\n"
-                           "Pitk\xe4=%S{RIGHT};\r\n"
-                           "; a comment between a line and its continuation\r\n"
-                           "   {ENTER}  \r\n"
-                           "Alaviiva=%S_\r\n"
-                           "{DOWN 2}\r\n"
-                           "A=B=C\r\n"
-                           ";Piilotettu=%X\r\n");
+    writeBytes(rootFile(),
+               "  &Tulosta = %U  \r\n"
+               "Otsikko\n"
+               "\r\n"
+               "-\r\n"
+               "Pitk\xe4=%S{RIGHT};\r\n"
+               "; a comment between a line and its continuation\r\n"
+               "   {ENTER}  \r\n"
+               "Alaviiva=%S_\r\n"
+               "{DOWN 2}\r\n"
+               "A=B=C\r\n"
+               ";Piilotettu=%X\r\n");
 
     load();
 
-    EXPECT_EQ(window->entries(), (QList<Entry>{
-                                     {QStringLiteral("&Tulosta"), QStringLiteral("%U"), true, false},
-                                     {QStringLiteral("Otsikko"), QString(), false, false},
-                                     {QStringLiteral("-"), QString(), true, true},
-                                     {QStringLiteral("Pitkä"), QStringLiteral("%S{RIGHT}{ENTER}"), true, false},
-                                     {QStringLiteral("Alaviiva"), QStringLiteral("%S{DOWN 2}"), true, false},
-                                     {QStringLiteral("A"), QStringLiteral("B"), true, false},
-                                 }));
+    EXPECT_EQ(window->entries(),
+              (QList<Entry>{
+                  {QStringLiteral("&Tulosta"), QStringLiteral("%U"), true, false},
+                  {QStringLiteral("Otsikko"), QString(), false, false},
+                  {QStringLiteral("-"), QString(), true, true},
+                  {QStringLiteral("Pitkä"), QStringLiteral("%S{RIGHT}{ENTER}"), true, false},
+                  {QStringLiteral("Alaviiva"), QStringLiteral("%S{DOWN 2}"), true, false},
+                  {QStringLiteral("A"), QStringLiteral("B"), true, false},
+              }));
 }
 
 TEST_F(Suosikit, NotationGivesKeyStrokes)
@@ -184,14 +191,22 @@ TEST_F(Suosikit, NotationGivesKeyStrokes)
     };
     const Case cases[] = {
         {"%S{RIGHT}{ENTER}{ESC}",
-         {{Qt::Key_S, Qt::AltModifier, {}}, {Qt::Key_Right, none, {}}, {Qt::Key_Return, none, "\r"}, {Qt::Key_Escape, none, "\x1b"}}},
+         {{Qt::Key_S, Qt::AltModifier, {}},
+          {Qt::Key_Right, none, {}},
+          {Qt::Key_Return, none, "\r"},
+          {Qt::Key_Escape, none, "\x1b"}}},
         {"a~B", {{Qt::Key_A, none, "a"}, {Qt::Key_Return, none, "\r"}, {Qt::Key_B, none, "B"}}},
         {"{down 3}", {{Qt::Key_Down, none, {}}, {Qt::Key_Down, none, {}}, {Qt::Key_Down, none, {}}}},
         {"+(ab)c", {{Qt::Key_A, Qt::ShiftModifier, "A"}, {Qt::Key_B, Qt::ShiftModifier, "B"}, {Qt::Key_C, none, "c"}}},
         {"^+c", {{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, {}}}},
         {"+{TAB}{BS}", {{Qt::Key_Backtab, Qt::ShiftModifier, "\t"}, {Qt::Key_Backspace, none, "\b"}}},
-        {"{+}{%}{{}{}}{~ 2}", {{Qt::Key_Plus, none, "+"}, {Qt::Key_Percent, none, "%"}, {Qt::Key_BraceLeft, none, "{"},
-                               {Qt::Key_BraceRight, none, "}"}, {Qt::Key_AsciiTilde, none, "~"}, {Qt::Key_AsciiTilde, none, "~"}}},
+        {"{+}{%}{{}{}}{~ 2}",
+         {{Qt::Key_Plus, none, "+"},
+          {Qt::Key_Percent, none, "%"},
+          {Qt::Key_BraceLeft, none, "{"},
+          {Qt::Key_BraceRight, none, "}"},
+          {Qt::Key_AsciiTilde, none, "~"},
+          {Qt::Key_AsciiTilde, none, "~"}}},
         {"\xc3\xa4{F12}", {{Qt::Key_Adiaeresis, none, "\xc3\xa4"}, {Qt::Key_F12, none, {}}}},
     };
     for (const Case& c : cases) {

@@ -13,12 +13,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
@@ -217,7 +217,8 @@ private:
     void tikki()
     {
         if (kello_.elapsed() > kKokoAjoMs) {
-            kirjaa(QStringLiteral("aikakatkaisu\t") + (seuraava_ < vaiheet_.size() ? vaiheet_[seuraava_].nimi : QString()));
+            kirjaa(QStringLiteral("aikakatkaisu\t")
+                   + (seuraava_ < vaiheet_.size() ? vaiheet_[seuraava_].nimi : QString()));
             kuvaa(QStringLiteral("aikakatkaisu"));
             std::_Exit(3);
         }

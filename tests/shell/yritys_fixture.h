@@ -2,14 +2,14 @@
 // Companies in a temporary data root, and the windows of entering and leaving them.
 #include "support/testenv.h"
 
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "register/koastuote.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
-#include "core/globals.h"
-#include "core/tietokanta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,8 @@ protected:
         QDir(root.path()).mkpath(folder);
         writeBytes(rootPath(folder + QStringLiteral("/perus.oma")),
                    (QStringLiteral("txtNimi = ") + name + QStringLiteral("\r\nlstRahayksikko = ") + currency
-                    + QStringLiteral("\r\n")).toLatin1());
+                    + QStringLiteral("\r\n"))
+                       .toLatin1());
         luoKortistotiedosto(rootPath(folder + QStringLiteral("/myyja.qmk")));
         return companyPath(folder);
     }
@@ -58,7 +59,8 @@ protected:
     {
         const QString path = rootPath(folder + u'/' + folder + QStringLiteral(".kvo"));
         LuoTietokanta(path);
-        const auto rs = jet::Database::open(path).openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+        const auto rs =
+            jet::Database::open(path).openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
         for (const Lasku& lasku : laskut) {
             rs->addNew();
             rs->setValue(QStringLiteral("Tila"), lasku.tila);
@@ -78,14 +80,19 @@ protected:
         QList<Leima> rivit;
         const QString path = rootPath(folder + QStringLiteral("/aikleima.oma"));
         if (!QFile::exists(path)) return rivit;
-        const auto rs = jet::Database::open(path).openRecordset(QStringLiteral("Aikaleima"), jet::RecordsetType::Snapshot);
+        const auto rs =
+            jet::Database::open(path).openRecordset(QStringLiteral("Aikaleima"), jet::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
-            rivit << Leima{rs->value(QStringLiteral("Yritys")).toString(), rs->value(QStringLiteral("Tekijä")).toString(),
+            rivit << Leima{rs->value(QStringLiteral("Yritys")).toString(),
+                           rs->value(QStringLiteral("Tekijä")).toString(),
                            !rs->value(QStringLiteral("Päättyi")).isNull()};
         return rivit;
     }
 
-    bool marker(const QString& folder) const { return QFile::exists(rootPath(folder + QStringLiteral("/~varattu.txt"))); }
+    bool marker(const QString& folder) const
+    {
+        return QFile::exists(rootPath(folder + QStringLiteral("/~varattu.txt")));
+    }
 
     // The list's rows, column by column.
     static QList<QStringList> listRows(frmYritykset* list)

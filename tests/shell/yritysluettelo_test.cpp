@@ -35,7 +35,7 @@ protected:
         const auto rs = luettelo.kanta.openRecordset("SELECT * FROM Yritysluettelo", jet::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
             tulos << rs->value(0).toString() + "|" + QDir(rs->value(1).toString()).dirName() + "|"
-                         + rs->value(2).toString() + "|" + rs->value(3).toString();
+                    + rs->value(2).toString() + "|" + rs->value(3).toString();
         return tulos;
     }
 };
@@ -55,8 +55,8 @@ TEST_F(RakennaYritysluettelo, ListsEveryFolderWithItsOldestOpenDueDateAndConvert
     Yritysluettelo luettelo = rakennaYritysluettelo();
 
     EXPECT_EQ(luettelo.yrityksia, 4);
-    EXPECT_EQ(rivit(luettelo), (QStringList{"Ankka Oy|bb|EURO|2.1.2024", "|tyhja||", "Öljy Oy|aa|EURO|",
-                                            "Aaro Oy|cc|mk|"}));
+    EXPECT_EQ(rivit(luettelo),
+              (QStringList{"Ankka Oy|bb|EURO|2.1.2024", "|tyhja||", "Öljy Oy|aa|EURO|", "Aaro Oy|cc|mk|"}));
     EXPECT_TRUE(QFileInfo::exists(rootPath("yrlu0000.tmp")));
 }
 

@@ -1,7 +1,7 @@
 #include "support/testenv.h"
 
-#include "platform/os/codepage.h"
 #include "core/globals.h"
+#include "platform/os/codepage.h"
 #include "shell/zavaloitus.h"
 
 namespace {
@@ -38,7 +38,8 @@ TEST_F(ZavAloitus, ScramblingRoundTripsWithTheSameKeyOnly)
     // Worked by hand from the rule: code XOR key XOR previous plain code (173 at first) XOR
     // half the position, halves rounded to even.
     EXPECT_EQ(os::encode(salaa(QStringLiteral("pumpulikaramellit"), avain), os::CodePage::Windows1252),
-              QByteArray("\xac" "3hhw(ob;~w{9|\x7f}'"));
+              QByteArray("\xac"
+                         "3hhw(ob;~w{9|\x7f}'"));
     // The first character hangs on the first input character and the first key character only.
     EXPECT_EQ(salaa(QStringLiteral("abc"), avain).at(0), salaa(QStringLiteral("axy"), QStringLiteral("qzzzz")).at(0));
     EXPECT_NE(salaa(QStringLiteral("abc"), avain).mid(1), salaa(QStringLiteral("axy"), avain).mid(1));

@@ -24,8 +24,9 @@ QString decodeBarcode(const QString& pattern, const QString& symbology)
     const QString path = folder.filePath(QStringLiteral("barcode.png"));
     if (!image.save(path)) return {};
     QProcess reader;
-    reader.start(barcodeReader(), {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                                   QStringLiteral("-S%1.enable").arg(symbology), path});
+    reader.start(barcodeReader(),
+                 {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                  QStringLiteral("-S%1.enable").arg(symbology), path});
     if (!reader.waitForFinished()) return {};
     return QString::fromLatin1(reader.readAllStandardOutput()).trimmed();
 }

@@ -22,19 +22,15 @@ inline QString sqlShapeProblem(const QString& sql)
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             const qsizetype close = sql.indexOf(c, i + 1);
-            if (close < 0)
-                return QStringLiteral("unclosed quote");
+            if (close < 0) return QStringLiteral("unclosed quote");
             i = close;  // a doubled quote reopens at once
             continue;
         }
         const QStringView two = QStringView(sql).mid(i, 2);
-        if (two == QLatin1String("--") || two == QLatin1String("/*"))
-            return QStringLiteral("comment at %1").arg(i);
-        if (c == QLatin1Char(';'))
-            return QStringLiteral("second statement at %1").arg(i);
+        if (two == QLatin1String("--") || two == QLatin1String("/*")) return QStringLiteral("comment at %1").arg(i);
+        if (c == QLatin1Char(';')) return QStringLiteral("second statement at %1").arg(i);
         depth += c == QLatin1Char('(') ? 1 : (c == QLatin1Char(')') ? -1 : 0);
-        if (depth < 0)
-            return QStringLiteral("unbalanced ')' at %1").arg(i);
+        if (depth < 0) return QStringLiteral("unbalanced ')' at %1").arg(i);
     }
     return depth == 0 ? QString() : QStringLiteral("unbalanced '('");
 }
@@ -58,8 +54,7 @@ public:
 
     std::optional<Table> findTable(const QString& table, const QString& file) const override
     {
-        if (!file.isEmpty())
-            return std::nullopt;
+        if (!file.isEmpty()) return std::nullopt;
         for (const char* name : {"Laskut", "Rivit"}) {
             if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 return Table{QString::fromLatin1(name), fuzzFields()};
@@ -72,8 +67,7 @@ inline QString translatedProblem(const QStringList& statements)
 {
     for (const QString& sql : statements) {
         const QString problem = sqlShapeProblem(sql);
-        if (!problem.isEmpty())
-            return problem + QStringLiteral(" in: ") + sql.left(400);
+        if (!problem.isEmpty()) return problem + QStringLiteral(" in: ") + sql.left(400);
     }
     return {};
 }
@@ -85,21 +79,16 @@ inline QString runInput(const QByteArray& input)
     QString problem;
     try {
         problem = translatedProblem(jet::translate(text, FuzzSchema()).statements);
-    } catch (const vb::Error&) {
-    }
-    if (!problem.isEmpty())
-        return problem;
+    } catch (const vb::Error&) {}
+    if (!problem.isEmpty()) return problem;
     try {
         problem = translatedProblem({jet::translateExpression(text, fuzzFields())});
-    } catch (const vb::Error&) {
-    }
-    if (!problem.isEmpty())
-        return problem;
+    } catch (const vb::Error&) {}
+    if (!problem.isEmpty()) return problem;
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     try {
         jet::LikePattern(text.left(lineEnd)).matches(lineEnd < 0 ? QString() : text.mid(lineEnd + 1));
-    } catch (const vb::Error&) {
-    }
+    } catch (const vb::Error&) {}
     return {};
 }
 

@@ -34,8 +34,8 @@ void armWatchdog(QWidget* window, int milliseconds)
 {
     QTimer::singleShot(milliseconds, watchdogs().get(), [window = QPointer<QWidget>(window), milliseconds] {
         if (!window || !window->isVisible()) return;
-        ADD_FAILURE() << "modal window " << window->metaObject()->className() << " still open after "
-                      << milliseconds << " ms; closed by the watchdog";
+        ADD_FAILURE() << "modal window " << window->metaObject()->className() << " still open after " << milliseconds
+                      << " ms; closed by the watchdog";
         for (QWidget* open : openModalWindows()) close(open);
     });
 }

@@ -3,11 +3,11 @@
 // open, as a user's would. A window the steps leave open is closed after them. A watchdog closes
 // every modal window still open after the limit (a step that started a real modal loop of its own,
 // say) and fails the test, so a test never hangs until the CTest timeout.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <type_traits>

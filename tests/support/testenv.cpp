@@ -2,12 +2,12 @@
 
 #include "support/modal.h"
 
+#include "core/globals.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "platform/os/environment.h"
 #include "shell/kytkennat.h"
 #include "shell/zavaloitus.h"
-#include "platform/jet/database.h"
-#include "platform/jet/recordset.h"
-#include "core/globals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,9 +104,9 @@ QStringList databaseRows(const QString& databasePath, const QString& jetSql)
         QStringList values;
         for (int i = 0; i < rs->fieldCount(); ++i) {
             const QVariant value = rs->value(i);
-            values << (value.isNull() ? QStringLiteral("<null>")
-                       : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("d.M.yyyy")
-                                                                : value.toString());
+            values << (value.isNull()                               ? QStringLiteral("<null>")
+                           : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("d.M.yyyy")
+                                                                    : value.toString());
         }
         rows << values.join(QLatin1Char('|'));
     }

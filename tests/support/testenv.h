@@ -8,11 +8,11 @@
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/error.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 class TestEnv : public ::testing::Test {
 protected:

@@ -3,8 +3,8 @@
 #include "platform/jet/errors.h"
 #include "platform/vb/error.h"
 
-#include <memory>
 #include <unicode/ucol.h>
+#include <memory>
 
 namespace jet {
 
@@ -21,8 +21,9 @@ CollatorHandle openFinnishCollator()
     UErrorCode status = U_ZERO_ERROR;
     CollatorHandle collator(ucol_open("fi", &status));
     if (U_FAILURE(status))
-        throw vb::Error(3001, QStringLiteral("Suomenkielinen lajittelu ei ole käytettävissä: %1")
-                                  .arg(QString::fromLatin1(u_errorName(status))));
+        throw vb::Error(3001,
+                        QStringLiteral("Suomenkielinen lajittelu ei ole käytettävissä: %1")
+                            .arg(QString::fromLatin1(u_errorName(status))));
     ucol_setStrength(collator.get(), UCOL_SECONDARY);
     return collator;
 }
@@ -55,21 +56,16 @@ std::optional<int> comparePlain(const char* a, int aLength, const char* b, int b
     for (int i = 0; i < common; ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
-        if (!isPlainByte(ca) || !isPlainByte(cb))
-            return std::nullopt;
-        if (!result && lowerByte(ca) != lowerByte(cb))
-            result = lowerByte(ca) < lowerByte(cb) ? -1 : 1;
+        if (!isPlainByte(ca) || !isPlainByte(cb)) return std::nullopt;
+        if (!result && lowerByte(ca) != lowerByte(cb)) result = lowerByte(ca) < lowerByte(cb) ? -1 : 1;
     }
     for (int i = common; i < aLength; ++i) {
-        if (!isPlainByte(static_cast<unsigned char>(a[i])))
-            return std::nullopt;
+        if (!isPlainByte(static_cast<unsigned char>(a[i]))) return std::nullopt;
     }
     for (int i = common; i < bLength; ++i) {
-        if (!isPlainByte(static_cast<unsigned char>(b[i])))
-            return std::nullopt;
+        if (!isPlainByte(static_cast<unsigned char>(b[i]))) return std::nullopt;
     }
-    if (result)
-        return result;
+    if (result) return result;
     return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
@@ -77,8 +73,7 @@ std::optional<int> comparePlain(const char* a, int aLength, const char* b, int b
 
 int compareFinnishUtf8(const char* a, int aLength, const char* b, int bLength)
 {
-    if (const std::optional<int> plain = comparePlain(a, aLength, b, bLength))
-        return *plain;
+    if (const std::optional<int> plain = comparePlain(a, aLength, b, bLength)) return *plain;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result = ucol_strcollUTF8(finnishCollator(), a, aLength, b, bLength, &status);
     return U_FAILURE(status) ? 0 : int(result);
@@ -114,8 +109,7 @@ LikePattern::LikePattern(const QString& pattern)
 LikePattern::Element LikePattern::readSet(const QString& pattern, int& i)
 {
     const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
-    if (close < 0)
-        throw vb::Error(93, errorMessage(93, pattern));
+    if (close < 0) throw vb::Error(93, errorMessage(93, pattern));
     QString body = pattern.mid(i + 1, close - i - 1);
     i = close;
     Element element;
@@ -166,8 +160,7 @@ bool LikePattern::matches(const QString& value) const
 {
     const auto isAny = [this](qsizetype e) { return elements_[e].kind == Element::Kind::Any; };
     const auto skipNothing = [this](qsizetype e) {
-        while (e < elements_.size() && elements_[e].kind == Element::Kind::Nothing)
-            ++e;
+        while (e < elements_.size() && elements_[e].kind == Element::Kind::Nothing) ++e;
         return e;
     };
     qsizetype e = 0;
@@ -189,8 +182,7 @@ bool LikePattern::matches(const QString& value) const
             return false;
         }
     }
-    while (e < elements_.size() && (isAny(e) || elements_[e].kind == Element::Kind::Nothing))
-        ++e;
+    while (e < elements_.size() && (isAny(e) || elements_[e].kind == Element::Kind::Nothing)) ++e;
     return e == elements_.size();
 }
 

@@ -22,7 +22,7 @@ private:
     struct Element {
         enum class Kind { Any, One, Digit, Set, Character, Nothing };
         Kind kind = Kind::Character;
-        QString characters;              // Character: one folded character; Set: its members
+        QString characters;  // Character: one folded character; Set: its members
         QList<QPair<QString, QString>> ranges;
         bool negated = false;
     };

@@ -34,10 +34,8 @@ int waitForLock(void* started, int attempt)
 {
     auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0)
-        since = now;
-    if (now - since >= std::chrono::milliseconds(busyTimeoutMs))
-        return 0;
+    if (attempt == 0) since = now;
+    if (now - since >= std::chrono::milliseconds(busyTimeoutMs)) return 0;
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 900));
     return 1;
@@ -81,10 +79,8 @@ void claimFile(const QString& key, const QString& path, AccessMode mode)
 {
     const QMutexLocker lock(&registryMutex);
     Holding& holding = registry()[key];
-    if (holding.exclusive)
-        raise(errOpenedExclusively, QDir::toNativeSeparators(path));
-    if (mode == AccessMode::Exclusive && holding.connections > 0)
-        raise(errFileInUse, QDir::toNativeSeparators(path));
+    if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
+    if (mode == AccessMode::Exclusive && holding.connections > 0) raise(errFileInUse, QDir::toNativeSeparators(path));
     ++holding.connections;
     holding.exclusive = mode == AccessMode::Exclusive;
 }
@@ -93,8 +89,7 @@ void releaseFile(const QString& key)
 {
     const QMutexLocker lock(&registryMutex);
     auto it = registry().find(key);
-    if (it == registry().end())
-        return;
+    if (it == registry().end()) return;
     if (--it->connections <= 0)
         registry().erase(it);
     else
@@ -110,8 +105,7 @@ QString nativePath(const QString& path)
 void requireFolder(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        raise(errInvalidPath, nativePath(info.absolutePath()));
+    if (!info.absoluteDir().exists()) raise(errInvalidPath, nativePath(info.absolutePath()));
 }
 
 // SQLite takes an empty or short file for an empty database, and a file of another kind fails
@@ -120,14 +114,11 @@ void requireFolder(const QString& path)
 void requireDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        raise(errFileNotFound, nativePath(path));
+    if (!info.exists() || info.isDir()) raise(errFileNotFound, nativePath(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        raise(errOpenedExclusively, nativePath(path));
+    if (!file.open(QIODevice::ReadOnly)) raise(errOpenedExclusively, nativePath(path));
     static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
-    if (file.read(header.size()) != header)
-        raise(errUnrecognizedFormat, nativePath(path));
+    if (file.read(header.size()) != header) raise(errUnrecognizedFormat, nativePath(path));
 }
 
 // A write ended by a crash leaves its journal beside the file, and a read-only connection
@@ -136,10 +127,9 @@ void requireDatabaseFile(const QString& path)
 // Where the file cannot be written, the read-only open reports what stops it.
 void recoverInterruptedWrite(const QString& path)
 {
-    const bool journalLeft = QFileInfo(path + QLatin1String("-journal")).size() > 0
-        || QFileInfo(path + QLatin1String("-wal")).size() > 0;
-    if (!journalLeft || isFileHeld(path))
-        return;
+    const bool journalLeft =
+        QFileInfo(path + QLatin1String("-journal")).size() > 0 || QFileInfo(path + QLatin1String("-wal")).size() > 0;
+    if (!journalLeft || isFileHeld(path)) return;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, connectionFlags | SQLITE_OPEN_READWRITE, nullptr)
         == SQLITE_OK) {
@@ -153,8 +143,7 @@ QString afterPrefix(const QString& message, const QString& prefix)
 {
     QString rest = message.mid(prefix.size()).trimmed();
     const qsizetype dot = rest.indexOf(QLatin1Char('.'));
-    if (dot > 0 && rest.left(dot).compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
-        rest = rest.mid(dot + 1);
+    if (dot > 0 && rest.left(dot).compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) rest = rest.mid(dot + 1);
     return rest;
 }
 
@@ -177,8 +166,7 @@ QString afterPrefix(const QString& message, const QString& prefix)
     }
     static const QRegularExpression tableExists(QStringLiteral("^table (.*) already exists$"));
     const QRegularExpressionMatch match = tableExists.match(message);
-    if (match.hasMatch())
-        raise(errTableExists, match.captured(1).remove(QLatin1Char('"')));
+    if (match.hasMatch()) raise(errTableExists, match.captured(1).remove(QLatin1Char('"')));
     throw vb::Error(errReserved, message);
 }
 
@@ -189,8 +177,7 @@ void throwSqliteError(sqlite3* db, int rc, const QString& path)
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // A run-time error of one of our functions keeps its own number, whatever code SQLite
     // ended the statement with.
-    if (const std::optional<vb::Error> fromFunction = functionError(message))
-        throw *fromFunction;
+    if (const std::optional<vb::Error> fromFunction = functionError(message)) throw *fromFunction;
     switch (rc) {
     case SQLITE_CONSTRAINT_CHECK: raise(errFieldTooSmall);
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -252,9 +239,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& 
     case QMetaType::Double:
     case QMetaType::Float: rc = sqlite3_bind_double(statement, index, value.toDouble()); break;
     case QMetaType::QDate: rc = sqlite3_bind_double(statement, index, vb::toDateSerial(value.toDate())); break;
-    case QMetaType::QDateTime:
-        rc = sqlite3_bind_double(statement, index, vb::toDateSerial(value.toDateTime()));
-        break;
+    case QMetaType::QDateTime: rc = sqlite3_bind_double(statement, index, vb::toDateSerial(value.toDateTime())); break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(statement, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
@@ -267,8 +252,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& 
         break;
     }
     }
-    if (rc != SQLITE_OK)
-        throwSqliteError(db, rc);
+    if (rc != SQLITE_OK) throwSqliteError(db, rc);
 }
 
 // ---- Statement -------------------------------------------------------------------------------
@@ -313,25 +297,21 @@ void Statement::bind(int index, const QVariant& value)
 void Statement::bindAll(const QVariantList& values)
 {
     const int count = qMin(int(values.size()), sqlite3_bind_parameter_count(statement_));
-    for (int i = 0; i < count; ++i)
-        bind(i + 1, values.at(i));
+    for (int i = 0; i < count; ++i) bind(i + 1, values.at(i));
 }
 
 bool Statement::step()
 {
     const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     sqlite3_reset(statement_);
     throwSqliteError(db_, rc, QString::fromUtf8(sqlite3_db_filename(db_, "main")));
 }
 
 void Statement::reset()
 {
-    if (!statement_)
-        return;
+    if (!statement_) return;
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
 }
@@ -350,8 +330,7 @@ QString Statement::columnName(int column) const
 
 Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode)
     : db_(db), path_(path), registryKey_(registryKey), mode_(mode)
-{
-}
+{}
 
 Connection::~Connection()
 {
@@ -362,17 +341,16 @@ std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
 {
     requireFolder(request.path);
     requireDatabaseFile(request.path);
-    if (request.mode == AccessMode::ReadOnly)
-        recoverInterruptedWrite(request.path);
+    if (request.mode == AccessMode::ReadOnly) recoverInterruptedWrite(request.path);
 
     const QString key = registryKeyOf(request.path);
     claimFile(key, request.path, request.mode);
     sqlite3* db = nullptr;
-    const int flags = connectionFlags | (request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    const int flags =
+        connectionFlags | (request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, flags, nullptr);
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode));
-    if (rc != SQLITE_OK)
-        throwSqliteError(db, rc, request.path);
+    if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
     connection->prepareForUse(request.writeAheadLog);
     return connection;
 }
@@ -381,12 +359,10 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
 {
     requireFolder(request.path);
     QFile file(request.path);
-    if (file.exists())
-        raise(errDatabaseExists);
+    if (file.exists()) raise(errDatabaseExists);
     // Creating the empty file first claims the name atomically against another creator.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (file.exists())
-            raise(errDatabaseExists);
+        if (file.exists()) raise(errDatabaseExists);
         raiseNotWritable(request.path);
     }
     file.close();
@@ -394,11 +370,11 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     const QString key = registryKeyOf(request.path);
     claimFile(key, request.path, AccessMode::Shared);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, connectionFlags | SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
+                                   connectionFlags | SQLITE_OPEN_READWRITE, nullptr);
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
     try {
-        if (rc != SQLITE_OK)
-            throwSqliteError(db, rc, request.path);
+        if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
         // Writing the application id gives the file its header now, as the engine creates a
         // complete file at once.
         connection->run(QStringLiteral("PRAGMA application_id = %1").arg(finnishCollation ? finnishCollationMark : 0));
@@ -418,8 +394,7 @@ void Connection::prepareForUse(bool writeAheadLog)
     sqlite3_busy_handler(db_, waitForLock, &waitStarted_);
     registerJetFunctions(db_);
     run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
-    if (mode_ == AccessMode::Exclusive)
-        run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    if (mode_ == AccessMode::Exclusive) run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
 
     // Reading the header and the schema tells a foreign or damaged file, or another
     // program's exclusive lock, at once rather than at the first statement.
@@ -430,28 +405,23 @@ void Connection::prepareForUse(bool writeAheadLog)
         mark.reset();
         run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // In exclusive locking mode the lock taken here is kept until the connection closes.
-        if (mode_ == AccessMode::Exclusive)
-            run(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+        if (mode_ == AccessMode::Exclusive) run(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
     } catch (const vb::Error& e) {
-        if (e.number() == errCouldNotLock)
-            raise(errOpenedExclusively, nativePath(path_));
+        if (e.number() == errCouldNotLock) raise(errOpenedExclusively, nativePath(path_));
         throw;
     }
-    if (writeAheadLog && mode_ != AccessMode::ReadOnly)
-        run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (writeAheadLog && mode_ != AccessMode::ReadOnly) run(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 sqlite3* Connection::db() const
 {
-    if (!db_)
-        raise(errObjectClosed);
+    if (!db_) raise(errObjectClosed);
     return db_;
 }
 
 void Connection::close()
 {
-    if (!db_)
-        return;
+    if (!db_) return;
     // Statements of recordsets still open keep the handle alive until they are finalized;
     // those recordsets find the connection closed and refuse further use.
     sqlite3_close_v2(db_);
@@ -466,16 +436,13 @@ void Connection::run(const QString& sql) const
     while (tail && *tail) {
         sqlite3_stmt* statement = nullptr;
         int rc = sqlite3_prepare_v2(db(), tail, -1, &statement, &tail);
-        if (rc != SQLITE_OK)
-            throwSqliteError(db_, rc, path_);
-        if (!statement)
-            continue;
+        if (rc != SQLITE_OK) throwSqliteError(db_, rc, path_);
+        if (!statement) continue;
         do {
             rc = sqlite3_step(statement);
         } while (rc == SQLITE_ROW);
         sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            throwSqliteError(db_, rc, path_);
+        if (rc != SQLITE_DONE) throwSqliteError(db_, rc, path_);
     }
 }
 
@@ -495,16 +462,14 @@ void Connection::detachWhenPossible(const QString& alias)
         run(QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(alias)));
         pendingDetach_.removeAll(alias);
     } catch (const vb::Error&) {
-        if (!pendingDetach_.contains(alias))
-            pendingDetach_.append(alias);
+        if (!pendingDetach_.contains(alias)) pendingDetach_.append(alias);
     }
 }
 
 void Connection::detachPending()
 {
     const QStringList aliases = pendingDetach_;
-    for (const QString& alias : aliases)
-        detachWhenPossible(alias);
+    for (const QString& alias : aliases) detachWhenPossible(alias);
 }
 
 void raiseNotWritable(const QString& path)
@@ -515,8 +480,7 @@ void raiseNotWritable(const QString& path)
 
 void requireWritableFolder(const QString& path)
 {
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-        raiseNotWritable(path);
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable()) raiseNotWritable(path);
 }
 
 bool isFileHeld(const QString& path)

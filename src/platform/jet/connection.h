@@ -2,12 +2,12 @@
 // Inside of the database layer: one SQLite connection shared by a Database and the recordsets
 // opened from it, prepared statements that never keep a read lock between calls, the mapping of
 // SQLite's failures to the engine's error numbers, and the registry of files this process holds.
+#include <sqlite3.h>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
 #include <memory>
-#include <sqlite3.h>
 
 namespace jet::detail {
 

@@ -5,8 +5,8 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
-#include "platform/jet/transaction.h"
 #include "platform/jet/trace.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 
@@ -36,22 +36,19 @@ const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
 void removeFileIfPresent(const QString& path)
 {
     QFile file(path);
-    if (file.exists() && !file.remove())
-        vb::raise(70);
+    if (file.exists() && !file.remove()) vb::raise(70);
 }
 
 void removeCompanions(const QString& path)
 {
-    for (const char* suffix : companionSuffixes)
-        removeFileIfPresent(path + QLatin1String(suffix));
+    for (const char* suffix : companionSuffixes) removeFileIfPresent(path + QLatin1String(suffix));
 }
 
 QString freeBackupName(const QString& path)
 {
     for (int n = 1;; ++n) {
         const QString candidate = QStringLiteral("%1.%2.bak").arg(path, QString::number(n));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+        if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
 
@@ -60,19 +57,16 @@ QString freeBackupName(const QString& path)
 void keepAs(const QString& path, const QString& backup)
 {
     std::error_code error;
-    std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(), QFile::encodeName(backup).toStdString(), error);
-    if (error && !QFile::copy(path, backup))
-        vb::raise(70);
+    std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(), QFile::encodeName(backup).toStdString(),
+                                      error);
+    if (error && !QFile::copy(path, backup)) vb::raise(70);
     const QString wal = path + QLatin1String("-wal");
-    if (QFileInfo::exists(wal) && !QFile::copy(wal, backup + QLatin1String("-wal")))
-        vb::raise(70);
+    if (QFileInfo::exists(wal) && !QFile::copy(wal, backup + QLatin1String("-wal"))) vb::raise(70);
 }
 
 }  // namespace
 
-Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection))
-{
-}
+Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
 
 Database::~Database() = default;
 Database::Database(Database&&) noexcept = default;
@@ -84,8 +78,7 @@ Database Database::create(const QString& path, const CreateOptions& options)
     request.path = path;
     request.writeAheadLog = options.writeAheadLog;
     std::shared_ptr<detail::Connection> connection = detail::Connection::create(request, options.finnishCollation);
-    if (options.scratch)
-        connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (options.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
     return Database(std::move(connection));
 }
 
@@ -105,15 +98,13 @@ bool Database::isOpen() const
 
 void Database::close()
 {
-    if (connection_)
-        connection_->close();
+    if (connection_) connection_->close();
     connection_.reset();
 }
 
 const std::shared_ptr<detail::Connection>& Database::connection() const
 {
-    if (!isOpen())
-        raise(errObjectClosed);
+    if (!isOpen()) raise(errObjectClosed);
     return connection_;
 }
 
@@ -131,10 +122,10 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();
     detail::StatementTrace trace(jetSql);
-    const Translation translation = translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
+    const Translation translation =
+        translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
     trace.translatedTo(translation.statements);
-    if (translation.kind == Translation::Kind::Query)
-        raise(errCannotExecuteSelect);
+    if (translation.kind == Translation::Kind::Query) raise(errCannotExecuteSelect);
     requireParameters(translation, parameters);
     const detail::AttachedFiles attached(connection, translation.attachments);
     const qint64 before = connection.changeCount();
@@ -144,8 +135,7 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
         detail::Statement statement = connection.prepare(sql);
         const detail::StatementRun run(statement);
         statement.bindAll(parameters);
-        while (statement.step()) {
-        }
+        while (statement.step()) {}
     }
     whole.commit();
     return connection.changeCount() - before;
@@ -170,8 +160,7 @@ std::optional<SchemaInfo::Table> Database::findTable(const QString& table, const
 QString Database::storedTableName(const QString& table) const
 {
     const std::optional<QString> stored = detail::findTableIn(*connection(), table);
-    if (!stored)
-        raise(errNoSuchTable, table);
+    if (!stored) raise(errNoSuchTable, table);
     return *stored;
 }
 
@@ -182,11 +171,11 @@ QString Database::quotedTable(const QString& table) const
 
 bool Database::hasIndex(const QString& name) const
 {
-    detail::Statement indexes = connection()->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    detail::Statement indexes =
+        connection()->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
     const detail::StatementRun run(indexes);
     while (indexes.step()) {
-        if (indexes.value(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+        if (indexes.value(0).toString().compare(name, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }
@@ -194,25 +183,21 @@ bool Database::hasIndex(const QString& name) const
 QString Database::quotedField(const QString& table, const QString& field) const
 {
     const std::optional<FieldDef> definition = fieldNamed(fields(table), field);
-    if (!definition)
-        raise(errItemNotFound, field);
+    if (!definition) raise(errItemNotFound, field);
     return quoteIdentifier(definition->name);
 }
 
 QList<FieldDef> Database::fields(const QString& table) const
 {
     const std::optional<QList<FieldDef>> found = detail::fieldsOf(*connection(), table);
-    if (!found)
-        raise(errNoSuchTable, table);
+    if (!found) raise(errNoSuchTable, table);
     return *found;
 }
 
 void Database::createTable(const QString& table, const QList<FieldDef>& fields)
 {
-    if (fields.isEmpty())
-        raise(errNoFieldDefined);
-    if (hasTable(table))
-        raise(errTableExists, table);
+    if (fields.isEmpty()) raise(errNoFieldDefined);
+    if (hasTable(table)) raise(errTableExists, table);
     connection()->run(createTableSql(table, fields, finnishCollation()));
 }
 
@@ -236,8 +221,7 @@ void removeDatabaseFile(const QString& path)
 
 void refuseHeldFile(const QString& path)
 {
-    if (detail::isFileHeld(path))
-        vb::raise(70);
+    if (detail::isFileHeld(path)) vb::raise(70);
 }
 
 bool removeFolderWithDatabases(const QString& parent, const QString& name)
@@ -258,8 +242,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
 {
     refuseHeldFile(path);
     refuseHeldFile(replacement);
-    if (!QFileInfo::exists(replacement))
-        vb::raise(53);
+    if (!QFileInfo::exists(replacement)) vb::raise(53);
     QString backup;
     if (keepBackup && QFileInfo::exists(path)) {
         backup = freeBackupName(path);
@@ -269,8 +252,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
     removeCompanions(path);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(replacement).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error)
-        vb::raise(70);
+    if (error) vb::raise(70);
     return backup;
 }
 

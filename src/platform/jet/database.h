@@ -60,8 +60,7 @@ public:
     // by a user never becomes SQL text; error 3061 when there are fewer values than placeholders.
     qint64 execute(const QString& jetSql, const QVariantList& parameters = {});
     // A table name or a SELECT statement, with values for its "?" placeholders.
-    std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql,
-                                             RecordsetType type = RecordsetType::Default,
+    std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql, RecordsetType type = RecordsetType::Default,
                                              const QVariantList& parameters = {});
 
     // User tables by name; SQLite's own tables too on request.
@@ -82,8 +81,7 @@ public:
     void createTable(const QString& table, const QList<FieldDef>& fields);
     void appendField(const QString& table, const FieldDef& field);
 
-    std::optional<QList<FieldDef>> tableFields(const QString& table,
-                                               const QString& attachedAlias = {}) const override;
+    std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias = {}) const override;
 
     // The shared connection, for the layer's own objects.
     const std::shared_ptr<detail::Connection>& connection() const;

@@ -6,7 +6,7 @@
 namespace jet {
 
 enum ErrorNumber : int {
-    errReserved = 3000,              // a failure the engine has no number for; the text says what
+    errReserved = 3000,  // a failure the engine has no number for; the text says what
     errInvalidArgument = 3001,
     errUpdateWithoutEdit = 3020,
     errNoCurrentRecord = 3021,

@@ -7,12 +7,12 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <limits>
-#include <sqlite3.h>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -84,8 +84,7 @@ public:
     {
         switch (type(i)) {
         case SQLITE_NULL: return QVariant();
-        case SQLITE_INTEGER:
-            return isDate ? QVariant(date(i)) : QVariant(qlonglong(sqlite3_value_int64(values_[i])));
+        case SQLITE_INTEGER: return isDate ? QVariant(date(i)) : QVariant(qlonglong(sqlite3_value_int64(values_[i])));
         case SQLITE_FLOAT: return isDate ? QVariant(date(i)) : QVariant(sqlite3_value_double(values_[i]));
         default: return text(i);
         }
@@ -104,8 +103,7 @@ using Implementation = Result (*)(const Arguments&);
 Result nullOr(const Arguments& a, Result (*body)(const Arguments&))
 {
     for (int i = 0; i < a.count(); ++i) {
-        if (a.isNull(i))
-            return {};
+        if (a.isNull(i)) return {};
     }
     return body(a);
 }
@@ -123,8 +121,7 @@ double timeOnly(const QDateTime& value)
 qint32 atLeast(const Arguments& a, int i, int lowest)
 {
     const qint32 value = a.whole(i);
-    if (value < lowest)
-        vb::raise(5);
+    if (value < lowest) vb::raise(5);
     return value;
 }
 
@@ -139,16 +136,14 @@ bool dateFlag(const Arguments& a)
 // whole table for its largest identifier does not convert every row through a QString.
 std::optional<double> plainDigits(sqlite3_value* value)
 {
-    if (sqlite3_value_type(value) != SQLITE_TEXT)
-        return std::nullopt;
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
     const auto* text = sqlite3_value_text(value);
     const int length = sqlite3_value_bytes(value);
     if (length == 0 || length > 15)  // more digits than a double holds exactly
         return std::nullopt;
     qint64 number = 0;
     for (int i = 0; i < length; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
         number = number * 10 + (text[i] - '0');
     }
     return double(number);
@@ -156,31 +151,35 @@ std::optional<double> plainDigits(sqlite3_value* value)
 
 Result fnVal(const Arguments& a)
 {
-    if (a.isNull(0))
-        return 0.0;
-    if (const std::optional<double> digits = plainDigits(a.raw(0)))
-        return *digits;
+    if (a.isNull(0)) return 0.0;
+    if (const std::optional<double> digits = plainDigits(a.raw(0))) return *digits;
     return vb::Val(a.text(0));
 }
 
-Result fnCDate(const Arguments& a) { return a.serial(0); }
-Result fnDateValue(const Arguments& a) { return dateOnly(a.date(0)); }
-Result fnTimeValue(const Arguments& a) { return timeOnly(a.date(0)); }
+Result fnCDate(const Arguments& a)
+{
+    return a.serial(0);
+}
+Result fnDateValue(const Arguments& a)
+{
+    return dateOnly(a.date(0));
+}
+Result fnTimeValue(const Arguments& a)
+{
+    return timeOnly(a.date(0));
+}
 
 Result fnIsDate(const Arguments& a)
 {
-    if (a.isNull(0))
-        return qint64(0);
-    if (dateFlag(a))
-        return qint64(-1);
+    if (a.isNull(0)) return qint64(0);
+    if (dateFlag(a)) return qint64(-1);
     const bool isText = a.type(0) == SQLITE_TEXT;
     return qint64(isText && vb::IsDate(a.text(0)) ? -1 : 0);
 }
 
 Result fnMid(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
+    if (a.isNull(0)) return {};
     const QString s = a.text(0);
     const qint32 start = atLeast(a, 1, 1);
     const qint32 length = a.count() > 2 ? atLeast(a, 2, 0) : qint32(s.size());
@@ -207,15 +206,12 @@ Result fnInStr(const Arguments& a)
 {
     const int first = a.count() >= 3 ? 1 : 0;
     const qint32 start = first ? atLeast(a, 0, 1) : 1;
-    if (a.isNull(first) || a.isNull(first + 1))
-        return {};
+    if (a.isNull(first) || a.isNull(first + 1)) return {};
     const QString text = a.text(first);
     const QString sought = a.text(first + 1);
     const bool binary = a.count() == 4 && a.whole(3) == 0;
-    if (start > text.size())
-        return qint64(0);
-    if (sought.isEmpty())
-        return qint64(start);
+    if (start > text.size()) return qint64(0);
+    if (sought.isEmpty()) return qint64(start);
     const auto found = text.indexOf(sought, start - 1, binary ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return qint64(found + 1);
 }
@@ -276,42 +272,41 @@ Result fnFix(const Arguments& a)
 Result fnAbs(const Arguments& a)
 {
     return nullOr(a, [](const Arguments& x) -> Result {
-        if (!x.isWhole(0))
-            return std::fabs(x.number(0));
-        if (x.wholeValue(0) == std::numeric_limits<qint64>::min())
-            overflow();
+        if (!x.isWhole(0)) return std::fabs(x.number(0));
+        if (x.wholeValue(0) == std::numeric_limits<qint64>::min()) overflow();
         return qint64(std::llabs(x.wholeValue(0)));
     });
 }
 
 Result fnRound(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
+    if (a.isNull(0)) return {};
     return vb::Round(a.number(0), a.count() > 1 ? a.whole(1) : 0);
 }
 
 // Str(value, dateFlag): a date gives its text, a number the invariant form.
 Result fnStr(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
-    if (dateFlag(a))
-        return vb::dateText(a.date(0));
+    if (a.isNull(0)) return {};
+    if (dateFlag(a)) return vb::dateText(a.date(0));
     return vb::Str(a.number(0));
 }
 
 Result fnCStr(const Arguments& a)
 {
-    if (a.isNull(0))
-        invalidUseOfNull();
-    if (dateFlag(a))
-        return vb::dateText(a.date(0));
+    if (a.isNull(0)) invalidUseOfNull();
+    if (dateFlag(a)) return vb::dateText(a.date(0));
     return a.text(0);
 }
 
-Result fnCDbl(const Arguments& a) { return a.number(0); }
-Result fnCLng(const Arguments& a) { return qint64(a.whole(0)); }
+Result fnCDbl(const Arguments& a)
+{
+    return a.number(0);
+}
+Result fnCLng(const Arguments& a)
+{
+    return qint64(a.whole(0));
+}
 
 Result fnYear(const Arguments& a)
 {
@@ -330,8 +325,7 @@ Result fnDay(const Arguments& a)
 
 Result fnWeekday(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
+    if (a.isNull(0)) return {};
     return qint64(vb::Weekday(a.date(0).date(), a.count() > 1 ? a.whole(1) : 1));
 }
 
@@ -357,29 +351,31 @@ Result fnDateSerial(const Arguments& a)
 
 Result fnDateAdd(const Arguments& a)
 {
-    if (a.isNull(2))
-        return {};
+    if (a.isNull(2)) return {};
     return vb::toDateSerial(vb::DateAdd(a.text(0), a.number(1), a.date(2)));
 }
 
 Result fnDateDiff(const Arguments& a)
 {
-    if (a.isNull(1) || a.isNull(2))
-        return {};
+    if (a.isNull(1) || a.isNull(2)) return {};
     return qint64(vb::DateDiff(a.text(0), a.date(1), a.date(2)));
 }
 
-Result fnNow(const Arguments&) { return vb::toDateSerial(vb::Now()); }
-Result fnDate(const Arguments&) { return vb::toDateSerial(vb::Date()); }
+Result fnNow(const Arguments&)
+{
+    return vb::toDateSerial(vb::Now());
+}
+Result fnDate(const Arguments&)
+{
+    return vb::toDateSerial(vb::Date());
+}
 
 // ---- helpers of the translated SQL ----
 
 Result fnNumber(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
-    if (a.type(0) == SQLITE_INTEGER)
-        return qint64(sqlite3_value_int64(a.raw(0)));
+    if (a.isNull(0)) return {};
+    if (a.type(0) == SQLITE_INTEGER) return qint64(sqlite3_value_int64(a.raw(0)));
     return a.number(0);
 }
 
@@ -390,10 +386,8 @@ Result fnText(const Arguments& a)
 
 Result fnDateText(const Arguments& a)
 {
-    if (a.isNull(0))
-        return {};
-    if (a.type(0) == SQLITE_TEXT)
-        return a.text(0);
+    if (a.isNull(0)) return {};
+    if (a.type(0) == SQLITE_TEXT) return a.text(0);
     return vb::dateText(a.date(0));
 }
 
@@ -403,13 +397,11 @@ Result fnConcat(const Arguments& a)
     QString joined;
     bool allNull = true;
     for (int i = 0; i < a.count(); ++i) {
-        if (a.isNull(i))
-            continue;
+        if (a.isNull(i)) continue;
         allNull = false;
         joined += a.text(i);
     }
-    if (allNull)
-        return {};
+    if (allNull) return {};
     return joined;
 }
 
@@ -418,12 +410,10 @@ Result fnConcat(const Arguments& a)
 Result fnAdd(const Arguments& a)
 {
     return nullOr(a, [](const Arguments& x) -> Result {
-        if (x.type(0) == SQLITE_TEXT && x.type(1) == SQLITE_TEXT)
-            return x.text(0) + x.text(1);
+        if (x.type(0) == SQLITE_TEXT && x.type(1) == SQLITE_TEXT) return x.text(0) + x.text(1);
         if (x.isWhole(0) && x.isWhole(1)) {
             qint64 sum = 0;
-            if (__builtin_add_overflow(x.wholeValue(0), x.wholeValue(1), &sum))
-                overflow();
+            if (__builtin_add_overflow(x.wholeValue(0), x.wholeValue(1), &sum)) overflow();
             return sum;
         }
         return x.number(0) + x.number(1);
@@ -434,8 +424,7 @@ Result fnDivide(const Arguments& a)
 {
     return nullOr(a, [](const Arguments& x) -> Result {
         const double divisor = x.number(1);
-        if (divisor == 0)
-            vb::raise(11);
+        if (divisor == 0) vb::raise(11);
         return x.number(0) / divisor;
     });
 }
@@ -444,8 +433,7 @@ Result fnDivide(const Arguments& a)
 qint32 wholeDivisor(const Arguments& a)
 {
     const qint32 divisor = a.whole(1);
-    if (divisor == 0)
-        vb::raise(11);
+    if (divisor == 0) vb::raise(11);
     return divisor;
 }
 
@@ -469,10 +457,8 @@ Result fnPower(const Arguments& a)
 {
     return nullOr(a, [](const Arguments& x) -> Result {
         const double result = std::pow(x.number(0), x.number(1));
-        if (std::isnan(result))
-            vb::raise(5);
-        if (std::isinf(result))
-            overflow();
+        if (std::isnan(result)) vb::raise(5);
+        if (std::isinf(result)) overflow();
         return result;
     });
 }
@@ -646,8 +632,7 @@ void stepKeep(sqlite3_context* context, int, sqlite3_value** values)
         sqlite3_result_error_nomem(context);
         return;
     }
-    if (kept->seen && !keepLatest)
-        return;
+    if (kept->seen && !keepLatest) return;
     sqlite3_value_free(kept->value);
     kept->value = sqlite3_value_dup(values[0]);
     kept->seen = true;
@@ -733,25 +718,22 @@ void registerJetFunctions(sqlite3* db)
         auto* lenient = const_cast<Binding*>(&all[2 * i + 1]);
         sqlite3_create_function_v2(db, QByteArray("jet_" + name).constData(), helper.arguments, flags, strict,
                                    callScalar, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(db, QByteArray("jetnull_" + name).constData(), helper.arguments, flags,
-                                   lenient, callScalar, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, QByteArray("jetnull_" + name).constData(), helper.arguments, flags, lenient,
+                                   callScalar, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "jet_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callLike,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, stepKeep<false>, finalKeep,
-                               nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, stepKeep<true>, finalKeep,
-                               nullptr);
+    sqlite3_create_function_v2(db, "jet_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callLike, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, stepKeep<false>, finalKeep, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, stepKeep<true>, finalKeep, nullptr);
 }
 
 std::optional<vb::Error> functionError(const QString& sqliteMessage)
 {
-    static const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(errorPrefix)
-                                            + QStringLiteral("(\\d+): (.*)$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("^") + QRegularExpression::escape(errorPrefix) + QStringLiteral("(\\d+): (.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = pattern.match(sqliteMessage);
-    if (!match.hasMatch())
-        return std::nullopt;
+    if (!match.hasMatch()) return std::nullopt;
     return vb::Error(match.captured(1).toInt(), match.captured(2));
 }
 
@@ -759,8 +741,7 @@ const SqlFunction* findFunction(const QString& jetName)
 {
     const QString name = jetName.endsWith(QLatin1Char('$')) ? jetName.chopped(1) : jetName;
     for (const SqlFunction& function : sqlFunctions) {
-        if (name.compare(QLatin1String(function.jetName), Qt::CaseInsensitive) == 0)
-            return &function;
+        if (name.compare(QLatin1String(function.jetName), Qt::CaseInsensitive) == 0) return &function;
     }
     return nullptr;
 }

@@ -26,12 +26,12 @@ std::optional<vb::Error> functionError(const QString& sqliteMessage);
 // How the translator calls a function of the dialect.
 struct SqlFunction {
     enum class Result {
-        Fixed,          // type
+        Fixed,  // type
         FirstArgument,  // the first argument's type (Min, Max, First, Last, Nz)
-        Numeric,        // the first argument's type, a text counting as Double (Int, Abs, Sum)
+        Numeric,  // the first argument's type, a text counting as Double (Int, Abs, Sum)
     };
     const char* jetName;
-    const char* helper;      // the registered name after "jet_" (or SQLite's own aggregate)
+    const char* helper;  // the registered name after "jet_" (or SQLite's own aggregate)
     int minArguments;
     int maxArguments;
     Result result;
@@ -40,8 +40,8 @@ struct SqlFunction {
     // 'a' any value. Missing letters count as 'a'.
     const char* arguments;
     bool aggregate;
-    bool nativeAggregate;    // SQLite's own sum/avg/count/min/max
-    bool dateFlag;           // gets a last argument: 1 when the first argument is a date
+    bool nativeAggregate;  // SQLite's own sum/avg/count/min/max
+    bool dateFlag;  // gets a last argument: 1 when the first argument is a date
 };
 
 // By name, the case of letters ignored; "Mid$" is Mid.

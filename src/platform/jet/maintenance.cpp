@@ -7,12 +7,12 @@
 #include "platform/jet/types.h"
 #include "platform/vb/error.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace jet {
 
@@ -30,15 +30,13 @@ constexpr qint64 maxProbedTail = 10000;
 
 std::shared_ptr<Connection> openForReading(const QString& path)
 {
-    if (detail::isFileHeld(path))
-        raise(errFileInUse, QDir::toNativeSeparators(path));
+    if (detail::isFileHeld(path)) raise(errFileInUse, QDir::toNativeSeparators(path));
     return Connection::open({path, detail::AccessMode::ReadOnly, false});
 }
 
 void refuseExisting(const QString& target)
 {
-    if (QFileInfo::exists(target))
-        raise(errDatabaseExists);
+    if (QFileInfo::exists(target)) raise(errDatabaseExists);
     detail::requireWritableFolder(target);
 }
 
@@ -46,10 +44,8 @@ QStringList integrityFindings(const Connection& connection)
 {
     Statement check = connection.prepare(QStringLiteral("PRAGMA integrity_check"));
     QStringList findings;
-    while (check.step())
-        findings.append(check.value(0).toString());
-    if (findings == QStringList{QStringLiteral("ok")})
-        findings.clear();
+    while (check.step()) findings.append(check.value(0).toString());
+    if (findings == QStringList{QStringLiteral("ok")}) findings.clear();
     return findings;
 }
 
@@ -64,7 +60,8 @@ QMap<QString, qint64> rowCounts(const Connection& connection)
 {
     QMap<QString, qint64> counts;
     for (const QString& table : detail::tablesOf(connection, QStringLiteral("main"), false))
-        counts.insert(table, scalar(connection, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteSqliteName(table))));
+        counts.insert(table,
+                      scalar(connection, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteSqliteName(table))));
     return counts;
 }
 
@@ -72,8 +69,7 @@ QMap<QString, qint64> rowCounts(const Connection& connection)
 void flushToDisk(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-        raise(errDiskOrNetwork);
+    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0) raise(errDiskOrNetwork);
 }
 
 // Leaves target in place only when it passes SQLite's check and holds the expected rows.
@@ -143,13 +139,11 @@ private:
                 copyFrom(*next, lastRead);
                 return;
             } catch (const vb::Error& e) {
-                if (!isDamage(e))
-                    throw;
+                if (!isDamage(e)) throw;
             }
             const qint64 failedFrom = *next;
             next = bridgeDamage(lastRead, skipped, uncounted);
-            if (!next)
-                return;
+            if (!next) return;
             // A row that a seek reads but a scan does not is passed over, so the copy moves on.
             if (*next <= failedFrom && (!lastRead || *lastRead < failedFrom)) {
                 ++skipped;
@@ -161,8 +155,8 @@ private:
 
     void copyFrom(qint64 first, std::optional<qint64>& lastRead)
     {
-        Statement scan = from_.prepare(QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid")
-                                           .arg(columnList_, table_));
+        Statement scan = from_.prepare(
+            QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid").arg(columnList_, table_));
         const StatementRun run(scan);
         sqlite3_bind_int64(scan.get(), 1, first);
         while (scan.step()) {
@@ -176,14 +170,12 @@ private:
     void copyRow(Statement& row)
     {
         const StatementRun run(insert_);
-        for (int i = 0; i < row.columnCount(); ++i)
-            insert_.bind(i + 1, row.value(i));
+        for (int i = 0; i < row.columnCount(); ++i) insert_.bind(i + 1, row.value(i));
         try {
             insert_.step();
             ++copied_;
         } catch (const vb::Error& e) {
-            if (isDamage(e) || e.number() == errDiskFull || e.number() == errDiskOrNetwork)
-                throw;
+            if (isDamage(e) || e.number() == errDiskFull || e.number() == errDiskOrNetwork) throw;
             ++refused_;
         }
     }
@@ -197,16 +189,12 @@ private:
         try {
             const StatementRun run(statement);
             sqlite3_bind_int64(statement.get(), 1, rowid);
-            if (!statement.step())
-                return Probe::NoRow;
-            if (found)
-                *found = sqlite3_column_int64(statement.get(), 0);
-            if (!seek)
-                copyRow(statement);
+            if (!statement.step()) return Probe::NoRow;
+            if (found) *found = sqlite3_column_int64(statement.get(), 0);
+            if (!seek) copyRow(statement);
             return Probe::Row;
         } catch (const vb::Error& e) {
-            if (!isDamage(e))
-                throw;
+            if (!isDamage(e)) throw;
             return Probe::Damaged;
         }
     }
@@ -224,8 +212,7 @@ private:
         bool bounded = false;
         for (qint64 step = 1, at = gapStart; at < std::numeric_limits<qint64>::max() - step; at += step, step *= 2) {
             const Probe result = probe(at, true, &resume);
-            if (result == Probe::Damaged)
-                continue;
+            if (result == Probe::Damaged) continue;
             found = result == Probe::Row;
             gapEnd = found ? resume : at;
             bounded = true;
@@ -235,11 +222,9 @@ private:
         const qint64 probed = bounded ? qMin(gapEnd - gapStart, maxProbedGap) : maxProbedTail;
         uncounted = uncounted || !countable;
         for (qint64 rowid = gapStart; rowid < gapStart + probed; ++rowid) {
-            if (probe(rowid, false) == Probe::Damaged)
-                skipped += countable ? 1 : 0;
+            if (probe(rowid, false) == Probe::Damaged) skipped += countable ? 1 : 0;
         }
-        if (!found)
-            return std::nullopt;
+        if (!found) return std::nullopt;
         return resume;
     }
 
@@ -273,10 +258,8 @@ std::optional<IndexDefinition> indexDefinition(const Connection& from, const QSt
     Statement columns = from.prepare(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(quoteSqliteName(name)));
     IndexDefinition index{name, unique, {}};
     while (columns.step()) {
-        if (columns.value(5).toInt() == 0)
-            continue;  // the row id an index keeps beside its key
-        if (columns.value(1).toInt() < 0)
-            return std::nullopt;
+        if (columns.value(5).toInt() == 0) continue;  // the row id an index keeps beside its key
+        if (columns.value(1).toInt() < 0) return std::nullopt;
         index.columns.append(quoteSqliteName(columns.value(2).toString())
                              + (columns.value(3).toInt() ? QLatin1String(" DESC") : QLatin1String()));
     }
@@ -292,8 +275,7 @@ QList<IndexDefinition> indexesOf(const Connection& from, const QString& table)
     try {
         return readIndexes(from, table);
     } catch (const vb::Error& e) {
-        if (!isDamage(e))
-            throw;
+        if (!isDamage(e)) throw;
         return {};
     }
 }
@@ -308,8 +290,7 @@ QList<IndexDefinition> readIndexes(const Connection& from, const QString& table)
     }
     QList<IndexDefinition> indexes;
     for (const auto& [name, unique] : made) {
-        if (const std::optional<IndexDefinition> index = indexDefinition(from, name, unique))
-            indexes.append(*index);
+        if (const std::optional<IndexDefinition> index = indexDefinition(from, name, unique)) indexes.append(*index);
     }
     return indexes;
 }
@@ -325,8 +306,7 @@ void createIndexes(const Connection& to, const QString& table, const QList<Index
                        .arg(index.unique ? QLatin1String("UNIQUE ") : QLatin1String(), quoteSqliteName(index.name),
                             quoteSqliteName(table), index.columns.join(QLatin1String(", "))));
         } catch (const vb::Error& e) {
-            if (e.number() != errDuplicateValue)
-                throw;
+            if (e.number() != errDuplicateValue) throw;
             report.skippedIndexes.append(index.name);
         }
     }
@@ -340,11 +320,11 @@ void copyHeaderValues(const Connection& from, const Connection& to)
 // Counters go on from where the original stood, also past rows deleted at the end.
 void copyCounters(const Connection& from, const Connection& to)
 {
-    if (!detail::findTableIn(from, QStringLiteral("sqlite_sequence")))
-        return;
+    if (!detail::findTableIn(from, QStringLiteral("sqlite_sequence"))) return;
     try {
         Statement read = from.prepare(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
-        Statement raise = to.prepare(QStringLiteral("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"));
+        Statement raise =
+            to.prepare(QStringLiteral("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"));
         while (read.step()) {
             const StatementRun run(raise);
             raise.bind(1, read.value(0));
@@ -352,8 +332,7 @@ void copyCounters(const Connection& from, const Connection& to)
             raise.step();
         }
     } catch (const vb::Error& e) {
-        if (!isDamage(e))
-            throw;
+        if (!isDamage(e)) throw;
     }
 }
 
@@ -362,8 +341,7 @@ void copyCounters(const Connection& from, const Connection& to)
 qint64 RebuildReport::skipped() const
 {
     qint64 total = 0;
-    for (const qint64 n : skippedRows)
-        total += n;
+    for (const qint64 n : skippedRows) total += n;
     return total;
 }
 
@@ -374,8 +352,7 @@ IntegrityReport checkIntegrity(const QString& path)
     try {
         report.problems = integrityFindings(*connection);
     } catch (const vb::Error& e) {
-        if (!isDamage(e))
-            throw;
+        if (!isDamage(e)) throw;
         report.problems.append(e.description());
     }
     report.ok = report.problems.isEmpty();
@@ -408,8 +385,8 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
     RebuildReport report;
     {
         const std::shared_ptr<Connection> from = openForReading(source);
-        const std::shared_ptr<Connection> to = Connection::create({target, detail::AccessMode::Shared, false},
-                                                                  from->finnishCollation());
+        const std::shared_ptr<Connection> to =
+            Connection::create({target, detail::AccessMode::Shared, false}, from->finnishCollation());
         try {
             copyHeaderValues(*from, *to);
             const QStringList tables = detail::tablesOf(*from, QStringLiteral("main"), false);
@@ -425,12 +402,10 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
                 to->run(QStringLiteral("COMMIT"));
                 report.copiedRows.insert(table, copied);
                 report.skippedRows.insert(table, skipped);
-                if (uncounted)
-                    report.uncountedLosses.append(table);
+                if (uncounted) report.uncountedLosses.append(table);
             }
             copyCounters(*from, *to);
-            for (const QString& table : tables)
-                createIndexes(*to, table, indexes.value(table), report);
+            for (const QString& table : tables) createIndexes(*to, table, indexes.value(table), report);
         } catch (const vb::Error&) {
             to->close();
             removeDatabaseFile(target);

@@ -10,7 +10,7 @@ namespace jet {
 
 struct IntegrityReport {
     bool ok = false;
-    QStringList problems;   // SQLite's findings, empty when ok
+    QStringList problems;  // SQLite's findings, empty when ok
 };
 
 // SQLite's full check of structure and indexes. A file that cannot be opened at all throws.
@@ -22,7 +22,7 @@ IntegrityReport checkIntegrity(const QString& path);
 void compactDatabase(const QString& source, const QString& target);
 
 struct RebuildReport {
-    QMap<QString, qint64> copiedRows;    // per table
+    QMap<QString, qint64> copiedRows;  // per table
     // Row ids in damaged stretches that could not be read, per table. Ids are counted, so
     // in a table with gaps in its ids (rows deleted earlier) a gap in a damaged page counts too.
     QMap<QString, qint64> skippedRows;
@@ -41,8 +41,8 @@ struct RebuildReport {
 RebuildReport rebuildDatabase(const QString& source, const QString& target);
 
 struct InPlaceResult {
-    QString backupPath;     // the original, kept beside the new file
-    RebuildReport report;   // rebuild only
+    QString backupPath;  // the original, kept beside the new file
+    RebuildReport report;  // rebuild only
 };
 
 // The same, writing the new file beside the database and putting it in the database's place

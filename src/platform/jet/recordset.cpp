@@ -33,15 +33,13 @@ std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connect
 Recordset::Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe,
                      RecordsetType type)
     : rows_(std::move(rows)), recipe_(std::move(recipe)), type_(type)
-{
-}
+{}
 
 Recordset::~Recordset() = default;
 
 detail::RowSet& Recordset::rows() const
 {
-    if (!rows_)
-        raise(errObjectClosed);
+    if (!rows_) raise(errObjectClosed);
     return *rows_;
 }
 
@@ -54,8 +52,7 @@ int Recordset::fieldCount() const
 
 const FieldDef& Recordset::field(int index) const
 {
-    if (index < 0 || index >= fieldCount())
-        raise(errItemNotFound);
+    if (index < 0 || index >= fieldCount()) raise(errItemNotFound);
     return rows().fields()[index];
 }
 
@@ -68,8 +65,7 @@ int Recordset::fieldIndex(const QString& name) const
 {
     const QList<FieldDef>& fields = rows().fields();
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
@@ -77,8 +73,7 @@ int Recordset::fieldIndex(const QString& name) const
 int Recordset::checkedIndex(const QString& name) const
 {
     const int index = fieldIndex(name);
-    if (index < 0)
-        raise(errItemNotFound);
+    if (index < 0) raise(errItemNotFound);
     return index;
 }
 
@@ -90,8 +85,7 @@ int Recordset::fieldAttributes(int index) const
 QVariant Recordset::value(int index) const
 {
     const FieldDef& definition = field(index);
-    if (editMode_ != EditMode::None)
-        return detail::fromStored(definition, buffer_[index]);
+    if (editMode_ != EditMode::None) return detail::fromStored(definition, buffer_[index]);
     requireCurrent();
     return detail::fromStored(definition, rows().stored(position_, index));
 }
@@ -107,8 +101,7 @@ void Recordset::setValue(int index, const QVariant& value)
     requireEditing();
     // A new record may bring its own counter value (a copy keeps its numbers); a stored
     // record's counter never changes.
-    if (definition.counter && editMode_ != EditMode::Add)
-        raise(errFieldNotUpdatable);
+    if (definition.counter && editMode_ != EditMode::Add) raise(errFieldNotUpdatable);
     QVariant stored = detail::toStored(definition, value);
     // The engine refuses an over-long text when it is assigned, not only when it is saved.
     if (definition.type == DaoType::Text && definition.size > 0 && stored.toString().size() > definition.size)
@@ -141,16 +134,13 @@ bool Recordset::hasCurrentRecord() const
 
 void Recordset::requireCurrent() const
 {
-    if (!hasCurrentRecord())
-        raise(errNoCurrentRecord);
-    if (rows().isDeleted(position_))
-        raise(errRecordDeleted);
+    if (!hasCurrentRecord()) raise(errNoCurrentRecord);
+    if (rows().isDeleted(position_)) raise(errRecordDeleted);
 }
 
 void Recordset::requireEditing() const
 {
-    if (editMode_ == EditMode::None)
-        raise(errUpdateWithoutEdit);
+    if (editMode_ == EditMode::None) raise(errUpdateWithoutEdit);
 }
 
 int Recordset::recordCount() const
@@ -160,15 +150,13 @@ int Recordset::recordCount() const
 
 int Recordset::absolutePosition() const
 {
-    if (!hasCurrentRecord() || rows().isDeleted(position_))
-        return -1;
+    if (!hasCurrentRecord() || rows().isDeleted(position_)) return -1;
     return rows().rankOf(position_);
 }
 
 void Recordset::setAbsolutePosition(int position)
 {
-    if (position < 0 || position >= recordCount())
-        raise(errInvalidArgument);
+    if (position < 0 || position >= recordCount()) raise(errInvalidArgument);
     moveTo(rows().positionOfRank(position));
 }
 
@@ -199,29 +187,25 @@ void Recordset::leaveEdit()
 
 void Recordset::moveFirst()
 {
-    if (recordCount() == 0)
-        raise(errNoCurrentRecord);
+    if (recordCount() == 0) raise(errNoCurrentRecord);
     moveToFirstRecord();
 }
 
 void Recordset::moveLast()
 {
-    if (recordCount() == 0)
-        raise(errNoCurrentRecord);
+    if (recordCount() == 0) raise(errNoCurrentRecord);
     moveTo(rows().nextVisible(rows().size() - 1, -1));
 }
 
 void Recordset::moveNext()
 {
-    if (eof())
-        raise(errNoCurrentRecord);
+    if (eof()) raise(errNoCurrentRecord);
     moveTo(rows().nextVisible(position_ == beforeFirst ? 0 : position_ + 1, 1));
 }
 
 void Recordset::movePrevious()
 {
-    if (bof())
-        raise(errNoCurrentRecord);
+    if (bof()) raise(errNoCurrentRecord);
     const int start = position_ == afterLast ? rows().size() - 1 : position_ - 1;
     const int previous = rows().nextVisible(start, -1);
     moveTo(previous < 0 ? beforeFirst : previous);
@@ -229,31 +213,27 @@ void Recordset::movePrevious()
 
 Bookmark Recordset::bookmark() const
 {
-    if (!hasCurrentRecord())
-        raise(errNoCurrentRecord);
+    if (!hasCurrentRecord()) raise(errNoCurrentRecord);
     return Bookmark(rows().key(position_));
 }
 
 void Recordset::setBookmark(Bookmark bookmark)
 {
     const std::optional<int> position = rows().positionOf(qint64(bookmark));
-    if (!position)
-        raise(errNotValidBookmark);
+    if (!position) raise(errNotValidBookmark);
     moveTo(*position);
 }
 
 Bookmark Recordset::lastModified() const
 {
-    if (!lastModified_)
-        raise(errNoCurrentRecord);
+    if (!lastModified_) raise(errNoCurrentRecord);
     return Bookmark(*lastModified_);
 }
 
 QVariant Recordset::valueAt(int row, int index) const
 {
     const FieldDef& definition = field(index);
-    if (row < 0 || row >= recordCount())
-        raise(errNoCurrentRecord);
+    if (row < 0 || row >= recordCount()) raise(errNoCurrentRecord);
     return detail::fromStored(definition, rows().stored(rows().positionOfRank(row), index));
 }
 
@@ -300,15 +280,13 @@ void Recordset::find(const QString& criteria, bool forward, int start)
         found = it == matches.cbegin() ? -1 : *std::prev(it);
     }
     noMatch_ = found < 0;
-    if (!noMatch_)
-        moveTo(found);
+    if (!noMatch_) moveTo(found);
 }
 
 std::shared_ptr<Recordset> Recordset::openRecordset(RecordsetType type) const
 {
-    const RecordsetType derivedType = type == RecordsetType::Default
-        ? (type_ == RecordsetType::Table ? RecordsetType::Dynaset : type_)
-        : type;
+    const RecordsetType derivedType =
+        type == RecordsetType::Default ? (type_ == RecordsetType::Table ? RecordsetType::Dynaset : type_) : type;
     auto recipe = std::make_shared<detail::Recipe>();
     recipe->type = derivedType;
     recipe->filter = filter_;
@@ -334,8 +312,7 @@ bool Recordset::updatable() const
 
 void Recordset::addNew()
 {
-    if (!updatable())
-        raise(errReadOnly);
+    if (!updatable()) raise(errReadOnly);
     leaveEdit();
     buffer_ = QVariantList(fieldCount());
     changed_ = QList<bool>(fieldCount(), false);
@@ -344,8 +321,7 @@ void Recordset::addNew()
 
 void Recordset::edit()
 {
-    if (!updatable())
-        raise(errReadOnly);
+    if (!updatable()) raise(errReadOnly);
     requireCurrent();
     // The engine re-reads the record when an edit starts, so the edit begins from what is
     // stored now rather than from what the cursor saw.
@@ -370,8 +346,7 @@ void Recordset::update()
     if (editMode_ == EditMode::Add) {
         lastModified_ = rows().insertRow(fields, values);
     } else {
-        if (!fields.isEmpty())
-            rows().updateRow(position_, fields, values);
+        if (!fields.isEmpty()) rows().updateRow(position_, fields, values);
         lastModified_ = rows().key(position_);
     }
     leaveEdit();
@@ -385,8 +360,7 @@ void Recordset::cancelUpdate()
 
 void Recordset::remove()
 {
-    if (!updatable())
-        raise(errReadOnly);
+    if (!updatable()) raise(errReadOnly);
     leaveEdit();
     requireCurrent();
     rows().deleteRow(position_);
@@ -418,8 +392,7 @@ void Recordset::close()
 QString Recordset::name() const
 {
     const detail::Recipe* recipe = recipe_.get();
-    while (recipe->parent)
-        recipe = recipe->parent.get();
+    while (recipe->parent) recipe = recipe->parent.get();
     return recipe->source;
 }
 

@@ -20,7 +20,7 @@ namespace detail {
 class RowSet;
 struct Recipe;
 class Connection;
-}
+}  // namespace detail
 
 // A record's place, valid in the recordset that gave it and in its clones.
 enum class Bookmark : qint64 {};
@@ -107,10 +107,9 @@ public:
     const std::shared_ptr<detail::Connection>& connection() const;
 
 private:
-    friend std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>&,
-                                                      const QString&, RecordsetType, const QVariantList&);
-    Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe,
-              RecordsetType type);
+    friend std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>&, const QString&,
+                                                      RecordsetType, const QVariantList&);
+    Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const detail::Recipe> recipe, RecordsetType type);
 
     detail::RowSet& rows() const;
     void requireCurrent() const;
@@ -124,9 +123,9 @@ private:
     std::shared_ptr<detail::RowSet> rows_;
     std::shared_ptr<const detail::Recipe> recipe_;
     RecordsetType type_;
-    int position_ = -1;          // index into the row ids, or one of the two ends
+    int position_ = -1;  // index into the row ids, or one of the two ends
     EditMode editMode_ = EditMode::None;
-    QVariantList buffer_;        // stored values under edit
+    QVariantList buffer_;  // stored values under edit
     QList<bool> changed_;
     bool noMatch_ = false;
     QString filter_;

@@ -22,8 +22,7 @@ constexpr int maxCachedPages = 16;
 QString joinedColumns(const QStringList& columns)
 {
     QStringList quoted;
-    for (const QString& column : columns)
-        quoted.append(quoteSqliteName(column));
+    for (const QString& column : columns) quoted.append(quoteSqliteName(column));
     return quoted.join(QLatin1String(", "));
 }
 
@@ -33,8 +32,7 @@ std::vector<qint64> collectKeys(const Connection& connection, const QString& sql
     const StatementRun run(statement);
     statement.bindAll(parameters);
     std::vector<qint64> keys;
-    while (statement.step())
-        keys.push_back(sqlite3_column_int64(statement.get(), 0));
+    while (statement.step()) keys.push_back(sqlite3_column_int64(statement.get(), 0));
     return keys;
 }
 
@@ -48,8 +46,7 @@ std::vector<qint64> keysInRowIdOrder(const Connection& connection, const QString
 QString scratchColumnDeclaration(const FieldDef& field)
 {
     QString declaration = quoteSqliteName(field.name) + QLatin1Char(' ') + declaredType(field);
-    if (field.type == DaoType::Text || field.type == DaoType::Memo)
-        declaration += QLatin1String(" COLLATE FINNISH");
+    if (field.type == DaoType::Text || field.type == DaoType::Memo) declaration += QLatin1String(" COLLATE FINNISH");
     return declaration;
 }
 
@@ -58,9 +55,8 @@ QString scratchColumnDeclaration(const FieldDef& field)
 void makeNamesUnique(QList<FieldDef>& fields, const QStringList& tables)
 {
     auto countOf = [&](const QString& name) {
-        return std::count_if(fields.cbegin(), fields.cend(), [&](const FieldDef& f) {
-            return f.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        return std::count_if(fields.cbegin(), fields.cend(),
+                             [&](const FieldDef& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
     };
     const QList<FieldDef> original = fields;
     for (int i = 0; i < fields.size(); ++i) {
@@ -69,8 +65,7 @@ void makeNamesUnique(QList<FieldDef>& fields, const QStringList& tables)
     }
     for (int i = 0; i < fields.size(); ++i) {
         const QString base = fields[i].name;
-        for (int n = 1; countOf(fields[i].name) > 1; ++n)
-            fields[i].name = base + QString::number(n);
+        for (int n = 1; countOf(fields[i].name) > 1; ++n) fields[i].name = base + QString::number(n);
     }
 }
 
@@ -121,11 +116,11 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
     source->schema = QStringLiteral("main");
     source->table = table;
     source->fields = fieldsOf(*connection, table).value_or(QList<FieldDef>());
-    for (const FieldDef& field : source->fields)
-        source->columns.append(field.name);
+    for (const FieldDef& field : source->fields) source->columns.append(field.name);
     if (type == RecordsetType::Snapshot) {
-        return snapshotOf(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                          .arg(joinedColumns(source->columns), source->qualifiedTable()),
+        return snapshotOf(connection,
+                          QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                              .arg(joinedColumns(source->columns), source->qualifiedTable()),
                           {}, source->fields);
     }
     source->updatable = !connection->readOnly();
@@ -137,14 +132,11 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
 // them, a table of a subquery is the file's.
 class FieldsSchema final : public SchemaInfo {
 public:
-    FieldsSchema(const Connection& connection, const QList<FieldDef>& fields)
-        : connection_(connection), fields_(fields)
-    {
-    }
+    FieldsSchema(const Connection& connection, const QList<FieldDef>& fields) : connection_(connection), fields_(fields)
+    {}
     std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias) const override
     {
-        if (table.isEmpty() && attachedAlias.isEmpty())
-            return fields_;
+        if (table.isEmpty() && attachedAlias.isEmpty()) return fields_;
         return ConnectionSchema(connection_).tableFields(table, attachedAlias);
     }
     std::optional<Table> findTable(const QString& table, const QString& file) const override
@@ -167,15 +159,13 @@ bool sameName(const QString& a, const QString& b)
 // the table; any other statement becomes a read-only snapshot.
 std::optional<SchemaInfo::Table> keyedTable(const Connection& connection, const sql::Query& query)
 {
-    if (query.selects.size() != 1)
-        return std::nullopt;
+    if (query.selects.size() != 1) return std::nullopt;
     const sql::Select& select = query.selects.first();
     if (select.quantifier == sql::Select::Quantifier::Distinct || select.top || !select.groupBy.isEmpty()
         || select.having || !select.intoTable.isEmpty() || select.from.size() != 1)
         return std::nullopt;
     const sql::TableRef& from = *select.from.first();
-    if (from.kind != sql::TableRef::Kind::Table || !from.file.isEmpty())
-        return std::nullopt;
+    if (from.kind != sql::TableRef::Kind::Table || !from.file.isEmpty()) return std::nullopt;
     return ConnectionSchema(connection).findTable(from.name, {});
 }
 
@@ -196,18 +186,15 @@ std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connec
     for (const sql::SelectItem& item : select.items) {
         if (!item.expr && ownQualifier(item.starQualifier)) {
             source->fields.append(table.fields);
-            for (const FieldDef& field : table.fields)
-                source->columns.append(field.name);
+            for (const FieldDef& field : table.fields) source->columns.append(field.name);
             continue;
         }
         if (!item.expr || item.expr->kind != sql::Expr::Kind::Column || !ownQualifier(item.expr->qualifier))
             return nullptr;
         std::optional<FieldDef> field = fieldNamed(table.fields, item.expr->name);
-        if (!field)
-            return nullptr;
+        if (!field) return nullptr;
         source->columns.append(field->name);
-        if (!item.alias.isEmpty())
-            field->name = item.alias;
+        if (!item.alias.isEmpty()) field->name = item.alias;
         source->fields.append(*field);
     }
     return source;
@@ -224,13 +211,10 @@ std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, 
     QString sql = QStringLiteral("SELECT rowid FROM %1").arg(source.qualifiedTable());
     // A subquery of the condition may name the table by its alias.
     const QString alias = select.from.first()->alias;
-    if (!alias.isEmpty())
-        sql += QLatin1String(" AS ") + quoteSqliteName(alias);
-    if (select.where)
-        sql += QLatin1String(" WHERE ") + translateExpression(select.where, schema);
+    if (!alias.isEmpty()) sql += QLatin1String(" AS ") + quoteSqliteName(alias);
+    if (select.where) sql += QLatin1String(" WHERE ") + translateExpression(select.where, schema);
     sql += QLatin1String(" ORDER BY ");
-    if (!query.orderBy.isEmpty())
-        sql += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
+    if (!query.orderBy.isEmpty()) sql += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
     sql += QLatin1String("rowid");
     return collectKeys(*source.connection, sql, parameters);
 }
@@ -239,11 +223,9 @@ std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection,
                                   const QVariantList& parameters)
 {
     const std::optional<SchemaInfo::Table> table = keyedTable(*connection, query);
-    if (!table)
-        return nullptr;
+    if (!table) return nullptr;
     std::shared_ptr<RowSource> source = keyedSource(connection, query.selects.first(), *table);
-    if (!source)
-        return nullptr;
+    if (!source) return nullptr;
     std::vector<qint64> keys = keyedKeys(*source, query, table->fields, parameters);
     return std::make_shared<RowSet>(source, std::move(keys));
 }
@@ -255,13 +237,11 @@ std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connect
     const sql::ParsedStatement parsed = sql::parseStatement(jetSql);
     const Translation translation = translate(parsed, ConnectionSchema(*connection), connection->finnishCollation());
     trace.translatedTo(translation.statements);
-    if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1)
-        raise(errInvalidOperation);
+    if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
     requireParameters(translation, parameters);
     if (type == RecordsetType::Dynaset) {
         if (const sql::QueryPtr* query = std::get_if<sql::QueryPtr>(&parsed.statement)) {
-            if (std::shared_ptr<RowSet> rows = keyedRows(connection, **query, parameters))
-                return rows;
+            if (std::shared_ptr<RowSet> rows = keyedRows(connection, **query, parameters)) return rows;
         }
     }
     const AttachedFiles attached(*connection, translation.attachments);
@@ -273,8 +253,7 @@ bool looksLikeStatement(const QString& text)
     static const QStringList openings{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
                                       QStringLiteral("PARAMETERS")};
     QString start = text.trimmed();
-    while (start.startsWith(QLatin1Char('(')))
-        start = start.mid(1).trimmed();
+    while (start.startsWith(QLatin1Char('('))) start = start.mid(1).trimmed();
     for (const QString& opening : openings) {
         if (start.startsWith(opening, Qt::CaseInsensitive)
             && (start.size() == opening.size() || !start.at(opening.size()).isLetterOrNumber()))
@@ -289,8 +268,7 @@ bool looksLikeStatement(const QString& text)
 
 ScratchTable::~ScratchTable()
 {
-    if (!connection || !connection->isOpen())
-        return;
+    if (!connection || !connection->isOpen()) return;
     try {
         connection->run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteSqliteName(name)));
     } catch (const vb::Error&) {
@@ -306,20 +284,19 @@ QString RowSource::qualifiedTable() const
 bool RowSource::columnsCarryFieldNames() const
 {
     for (int i = 0; i < fields.size(); ++i) {
-        if (columns[i] != fields[i].name)
-            return false;
+        if (columns[i] != fields[i].name) return false;
     }
     return true;
 }
 
 QString RowSource::namedRows() const
 {
-    if (columnsCarryFieldNames())
-        return qualifiedTable();
+    if (columnsCarryFieldNames()) return qualifiedTable();
     QStringList named;
     for (int i = 0; i < fields.size(); ++i)
         named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
-    return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)").arg(named.join(QLatin1String(", ")), qualifiedTable());
+    return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)")
+        .arg(named.join(QLatin1String(", ")), qualifiedTable());
 }
 
 QString RowSource::keyColumn() const
@@ -338,11 +315,9 @@ std::optional<QList<FieldDef>> ConnectionSchema::tableFields(const QString& tabl
 
 std::optional<SchemaInfo::Table> ConnectionSchema::findTable(const QString& table, const QString& file) const
 {
-    if (!file.isEmpty())
-        return SchemaInfo::findTable(table, file);
+    if (!file.isEmpty()) return SchemaInfo::findTable(table, file);
     const std::optional<QString> stored = findTableIn(connection_, table);
-    if (!stored)
-        return std::nullopt;
+    if (!stored) return std::nullopt;
     return Table{*stored, fieldsOf(connection_, *stored).value_or(QList<FieldDef>())};
 }
 
@@ -353,8 +328,7 @@ QString attachedFile(const Connection& connection, const QString& alias)
 {
     Statement list = connection.prepare(QStringLiteral("PRAGMA database_list"));
     while (list.step()) {
-        if (list.value(1).toString() == alias)
-            return list.value(2).toString();
+        if (list.value(1).toString() == alias) return list.value(2).toString();
     }
     return {};
 }
@@ -366,23 +340,20 @@ bool sameFile(const QString& a, const QString& b)
 
 }  // namespace
 
-AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& attachments)
-    : connection_(connection)
+AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& attachments) : connection_(connection)
 {
     for (const Attachment& attachment : attachments) {
         const QFileInfo info(attachment.path);
-        if (!info.absoluteDir().exists())
-            raise(errInvalidPath, QDir::toNativeSeparators(info.absolutePath()));
+        if (!info.absoluteDir().exists()) raise(errInvalidPath, QDir::toNativeSeparators(info.absolutePath()));
         // ATTACH would create a missing file; the engine reports it instead.
-        if (!info.isFile())
-            raise(errFileNotFound, QDir::toNativeSeparators(attachment.path));
+        if (!info.isFile()) raise(errFileNotFound, QDir::toNativeSeparators(attachment.path));
         aliases_.append(attachment.alias);
         const QString attached = attachedFile(connection, attachment.alias);
-        if (!attached.isEmpty() && sameFile(attached, attachment.path))
-            continue;
+        if (!attached.isEmpty() && sameFile(attached, attachment.path)) continue;
         if (!attached.isEmpty())
             connection.run(QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(attachment.alias)));
-        Statement attach = connection.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteSqliteName(attachment.alias)));
+        Statement attach =
+            connection.prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteSqliteName(attachment.alias)));
         attach.bind(1, attachment.path);
         attach.step();
     }
@@ -390,22 +361,19 @@ AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& at
 
 AttachedFiles::~AttachedFiles()
 {
-    for (const QString& alias : aliases_)
-        connection_.detachWhenPossible(alias);
+    for (const QString& alias : aliases_) connection_.detachWhenPossible(alias);
 }
 
 // ---- RowSet ----------------------------------------------------------------------------------
 
 RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys)
     : source_(std::move(source)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
-{
-}
+{}
 
 int RowSet::nextVisible(int from, int direction) const
 {
     for (int position = from; position >= 0 && position < size(); position += direction) {
-        if (!isDeleted(position))
-            return position;
+        if (!isDeleted(position)) return position;
     }
     return direction > 0 ? size() : -1;
 }
@@ -420,8 +388,7 @@ int RowSet::positionOfRank(int rank) const
 {
     int position = rank;
     for (const int deleted : deletedPositions_) {
-        if (deleted > position)
-            break;
+        if (deleted > position) break;
         ++position;
     }
     return position;
@@ -431,12 +398,10 @@ std::optional<int> RowSet::positionOf(qint64 key) const
 {
     if (positions_.isEmpty() && !keys_.empty()) {
         positions_.reserve(qsizetype(keys_.size()));
-        for (int i = 0; i < size(); ++i)
-            positions_.insert(keys_[std::size_t(i)], i);
+        for (int i = 0; i < size(); ++i) positions_.insert(keys_[std::size_t(i)], i);
     }
     const auto it = positions_.constFind(key);
-    if (it == positions_.constEnd())
-        return std::nullopt;
+    if (it == positions_.constEnd()) return std::nullopt;
     return *it;
 }
 
@@ -445,8 +410,7 @@ std::vector<qint64> RowSet::visibleKeys() const
     std::vector<qint64> visible;
     visible.reserve(std::size_t(visibleCount()));
     for (int i = 0; i < size(); ++i) {
-        if (!isDeleted(i))
-            visible.push_back(key(i));
+        if (!isDeleted(i)) visible.push_back(key(i));
     }
     return visible;
 }
@@ -454,8 +418,7 @@ std::vector<qint64> RowSet::visibleKeys() const
 void RowSet::checkStamp()
 {
     const qint64 now = source_->connection->changeCount();
-    if (now == stamp_)
-        return;
+    if (now == stamp_) return;
     // Something else wrote through this connection: any cached row may be stale.
     forgetPages();
     rereadRows_.clear();
@@ -476,10 +439,8 @@ QString RowSet::columnList() const
 // does not copy the other columns of every row.
 void RowSet::want(int field)
 {
-    if (slotOf_.empty())
-        slotOf_.assign(std::size_t(source_->columns.size()), -1);
-    if (slotOf_[std::size_t(field)] >= 0)
-        return;
+    if (slotOf_.empty()) slotOf_.assign(std::size_t(source_->columns.size()), -1);
+    if (slotOf_[std::size_t(field)] >= 0) return;
     slotOf_[std::size_t(field)] = int(wanted_.size());
     wanted_.append(field);
     pageStatement_ = Statement();
@@ -490,14 +451,12 @@ Statement& RowSet::pageStatement()
 {
     if (!pageStatement_.isValid()) {
         QStringList placeholders;
-        for (int i = 1; i <= pageSize; ++i)
-            placeholders.append(QLatin1Char('?') + QString::number(i));
+        for (int i = 1; i <= pageSize; ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
         QStringList columns;
-        for (const int field : wanted_)
-            columns.append(source_->columns[field]);
-        pageStatement_ = source_->connection->prepare(QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (%3)")
-                                                          .arg(joinedColumns(columns), source_->qualifiedTable(),
-                                                               placeholders.join(QLatin1String(", "))));
+        for (const int field : wanted_) columns.append(source_->columns[field]);
+        pageStatement_ = source_->connection->prepare(
+            QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (%3)")
+                .arg(joinedColumns(columns), source_->qualifiedTable(), placeholders.join(QLatin1String(", "))));
     }
     return pageStatement_;
 }
@@ -513,8 +472,7 @@ RowSet::Page RowSet::readPage(int pageIndex)
     for (int i = 0; i < pageSize; ++i) {
         const qint64 key = keys_[std::size_t(first + (i < count ? i : 0))];
         sqlite3_bind_int64(statement.get(), i + 1, key);
-        if (i < count)
-            slots.emplace_back(key, i);
+        if (i < count) slots.emplace_back(key, i);
     }
     std::sort(slots.begin(), slots.end());
 
@@ -525,8 +483,7 @@ RowSet::Page RowSet::readPage(int pageIndex)
     while (statement.step()) {
         const qint64 key = sqlite3_column_int64(raw, width);
         const auto slot = std::lower_bound(slots.begin(), slots.end(), std::make_pair(key, 0));
-        if (slot == slots.end() || slot->first != key)
-            continue;
+        if (slot == slots.end() || slot->first != key) continue;
         const int row = slot->second;
         page.present[std::size_t(row)] = 1;
         for (int column = 0; column < width; ++column) {
@@ -559,8 +516,7 @@ void RowSet::forgetPages()
 
 const RowSet::Page& RowSet::page(int pageIndex)
 {
-    if (pageIndex == lastPageIndex_)
-        return *lastPage_;
+    if (pageIndex == lastPageIndex_) return *lastPage_;
     const auto cached = pages_.constFind(pageIndex);
     if (cached != pages_.constEnd()) {
         const auto it = std::find(pageOrder_.begin(), pageOrder_.end(), pageIndex);
@@ -600,15 +556,13 @@ QVariant RowSet::stored(int position, int field)
     checkStamp();
     const auto reread = rereadRows_.constFind(position);
     if (reread != rereadRows_.constEnd()) {
-        if (reread->isEmpty())
-            raise(errRecordDeleted);
+        if (reread->isEmpty()) raise(errRecordDeleted);
         return reread->at(field);
     }
     want(field);
     const Page& cached = page(position / pageSize);
     const int row = position % pageSize;
-    if (!cached.present[std::size_t(row)])
-        raise(errRecordDeleted);
+    if (!cached.present[std::size_t(row)]) raise(errRecordDeleted);
     return cellValue(cached, row, field);
 }
 
@@ -616,8 +570,7 @@ QVariantList RowSet::storedRow(int position)
 {
     reread(position);
     QVariantList row;
-    for (int field = 0; field < source_->columns.size(); ++field)
-        row.append(stored(position, field));
+    for (int field = 0; field < source_->columns.size(); ++field) row.append(stored(position, field));
     return row;
 }
 
@@ -630,8 +583,7 @@ void RowSet::reread(int position)
     sqlite3_bind_int64(statement.get(), 1, key(position));
     QVariantList row;
     if (statement.step()) {
-        for (int field = 0; field < statement.columnCount(); ++field)
-            row.append(statement.value(field));
+        for (int field = 0; field < statement.columnCount(); ++field) row.append(statement.value(field));
     }
     rereadRows_.insert(position, row);
 }
@@ -641,17 +593,16 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     checkStamp();
     QStringList assignments;
     for (int i = 0; i < fields.size(); ++i)
-        assignments.append(QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
-    Statement statement = source_->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                                           .arg(source_->qualifiedTable(),
-                                                                assignments.join(QLatin1String(", ")),
-                                                                QString::number(fields.size() + 1)));
+        assignments.append(
+            QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
+    Statement statement = source_->connection->prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+            .arg(source_->qualifiedTable(), assignments.join(QLatin1String(", ")), QString::number(fields.size() + 1)));
     const StatementRun run(statement);
     statement.bindAll(values);
     sqlite3_bind_int64(statement.get(), int(fields.size()) + 1, key(position));
     statement.step();
-    if (sqlite3_changes(source_->connection->db()) == 0)
-        raise(errRecordDeleted);
+    if (sqlite3_changes(source_->connection->db()) == 0) raise(errRecordDeleted);
     noteOwnWrite();
     reread(position);
 }
@@ -659,8 +610,7 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
 // A loop that adds rows sets the same fields each time: the statement is prepared once.
 Statement& RowSet::insertStatement(const QList<int>& fields)
 {
-    if (insertStatement_.isValid() && insertFields_ == fields)
-        return insertStatement_;
+    if (insertStatement_.isValid() && insertFields_ == fields) return insertStatement_;
     QStringList columns;
     QStringList placeholders;
     for (int i = 0; i < fields.size(); ++i) {
@@ -670,7 +620,8 @@ Statement& RowSet::insertStatement(const QList<int>& fields)
     const QString sql = fields.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(source_->qualifiedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
+              .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")),
+                   placeholders.join(QLatin1String(", ")));
     insertStatement_ = Statement();
     insertStatement_ = source_->connection->prepare(sql);
     insertFields_ = fields;
@@ -688,11 +639,9 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     const int position = size();
     keys_.push_back(newKey);
     deleted_.push_back(0);
-    if (!positions_.isEmpty())
-        positions_.insert(newKey, position);
+    if (!positions_.isEmpty()) positions_.insert(newKey, position);
     // The last page was read without the new row.
-    if (pages_.contains(position / pageSize))
-        forgetPages();
+    if (pages_.contains(position / pageSize)) forgetPages();
     noteOwnWrite();
     return newKey;
 }
@@ -700,12 +649,12 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
 void RowSet::deleteRow(int position)
 {
     checkStamp();
-    Statement statement = source_->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_->qualifiedTable()));
+    Statement statement =
+        source_->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_->qualifiedTable()));
     const StatementRun run(statement);
     sqlite3_bind_int64(statement.get(), 1, key(position));
     statement.step();
-    if (sqlite3_changes(source_->connection->db()) == 0)
-        raise(errRecordDeleted);
+    if (sqlite3_changes(source_->connection->db()) == 0) raise(errRecordDeleted);
     deleted_[std::size_t(position)] = 1;
     deletedPositions_.insert(std::lower_bound(deletedPositions_.begin(), deletedPositions_.end(), position), position);
     noteOwnWrite();
@@ -724,18 +673,15 @@ std::pair<qint64, qint64> RowSet::matchStamp() const
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
     const std::pair<qint64, qint64> stamp = matchStamp();
-    if (criteria == matchCriteria_ && stamp == matchStamp_)
-        return matchPositions_;
+    if (criteria == matchCriteria_ && stamp == matchStamp_) return matchPositions_;
     const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields));
-    const std::vector<qint64> keys = collectKeys(*source_->connection,
-                                                 QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
-                                                     .arg(source_->keyColumn(), source_->namedRows(), condition),
-                                                 {});
+    const std::vector<qint64> keys = collectKeys(
+        *source_->connection,
+        QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(source_->keyColumn(), source_->namedRows(), condition), {});
     matchPositions_.clear();
     for (const qint64 k : keys) {
         const std::optional<int> position = positionOf(k);
-        if (position && !isDeleted(*position))
-            matchPositions_.push_back(*position);
+        if (position && !isDeleted(*position)) matchPositions_.push_back(*position);
     }
     std::sort(matchPositions_.begin(), matchPositions_.end());
     matchCriteria_ = criteria;
@@ -747,21 +693,17 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
 {
     std::vector<qint64> selected;
     if (orderList.trimmed().isEmpty()) {
-        if (criteria.trimmed().isEmpty())
-            return visibleKeys();
-        for (const int position : matchingPositions(criteria))
-            selected.push_back(key(position));
+        if (criteria.trimmed().isEmpty()) return visibleKeys();
+        for (const int position : matchingPositions(criteria)) selected.push_back(key(position));
         return selected;
     }
     const FieldsSchema schema(*source_->connection, source_->fields);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_->keyColumn(), source_->namedRows());
-    if (!criteria.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE (%1)").arg(translateExpression(criteria, schema));
+    if (!criteria.trimmed().isEmpty()) sql += QStringLiteral(" WHERE (%1)").arg(translateExpression(criteria, schema));
     sql += QLatin1String(" ORDER BY ") + translateOrderBy(orderList, schema);
     for (const qint64 k : collectKeys(*source_->connection, sql, {})) {
         const std::optional<int> position = positionOf(k);
-        if (position && !isDeleted(*position))
-            selected.push_back(k);
+        if (position && !isDeleted(*position)) selected.push_back(k);
     }
     return selected;
 }
@@ -770,8 +712,7 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
 
 RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested)
 {
-    if (requested != RecordsetType::Default)
-        return requested;
+    if (requested != RecordsetType::Default) return requested;
     return findTableIn(connection, source) ? RecordsetType::Table : RecordsetType::Dynaset;
 }
 
@@ -783,10 +724,8 @@ std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection,
     }
     if (const std::optional<QString> table = findTableIn(*connection, recipe.source))
         return tableRows(connection, *table, recipe.type);
-    if (!looksLikeStatement(recipe.source))
-        raise(errNoSuchTable, recipe.source);
-    if (recipe.type == RecordsetType::Table)
-        raise(errInvalidOperation);
+    if (!looksLikeStatement(recipe.source)) raise(errNoSuchTable, recipe.source);
+    if (recipe.type == RecordsetType::Table) raise(errInvalidOperation);
     return statementRows(connection, recipe.source, recipe.type, recipe.parameters);
 }
 

@@ -22,8 +22,7 @@ namespace jet::detail {
 struct ScratchTable {
     ScratchTable(std::shared_ptr<Connection> connection, const QString& name)
         : connection(std::move(connection)), name(name)
-    {
-    }
+    {}
     ~ScratchTable();
     ScratchTable(const ScratchTable&) = delete;
     ScratchTable& operator=(const ScratchTable&) = delete;
@@ -34,10 +33,10 @@ struct ScratchTable {
 
 struct RowSource {
     std::shared_ptr<Connection> connection;
-    QString schema;            // "main", or "temp" for a scratch table
-    QString table;             // the table's stored name
-    QList<FieldDef> fields;    // as the recordset shows them
-    QStringList columns;       // the table's column behind each field
+    QString schema;  // "main", or "temp" for a scratch table
+    QString table;  // the table's stored name
+    QList<FieldDef> fields;  // as the recordset shows them
+    QStringList columns;  // the table's column behind each field
     bool updatable = false;
     std::shared_ptr<ScratchTable> scratch;
 
@@ -111,9 +110,9 @@ public:
 
 private:
     struct Cell {
-        int type = 0;           // SQLite's storage class
+        int type = 0;  // SQLite's storage class
         int length = 0;
-        qint64 integer = 0;     // the integer, or the offset of text and blob bytes
+        qint64 integer = 0;  // the integer, or the offset of text and blob bytes
         double real = 0;
     };
     struct Page {
@@ -138,20 +137,20 @@ private:
     std::shared_ptr<const RowSource> source_;
     std::vector<qint64> keys_;
     std::vector<char> deleted_;
-    std::vector<int> deletedPositions_;    // sorted
+    std::vector<int> deletedPositions_;  // sorted
     mutable QHash<qint64, int> positions_;  // built on first use
 
     qint64 stamp_ = -1;
     QHash<int, Page> pages_;
-    std::deque<int> pageOrder_;            // least recently read first
+    std::deque<int> pageOrder_;  // least recently read first
     QHash<int, QVariantList> rereadRows_;  // rows re-read after a write of ours
-    int lastPageIndex_ = -1;               // the page read last, used without a look-up
+    int lastPageIndex_ = -1;  // the page read last, used without a look-up
     const Page* lastPage_ = nullptr;
     Statement pageStatement_;
-    Statement insertStatement_;            // the last insert, kept for a loop adding rows
+    Statement insertStatement_;  // the last insert, kept for a loop adding rows
     QList<int> insertFields_;
-    QList<int> wanted_;                    // the fields pages carry, in their column order
-    std::vector<int> slotOf_;              // each field's column in a page, -1 when not carried
+    QList<int> wanted_;  // the fields pages carry, in their column order
+    std::vector<int> slotOf_;  // each field's column in a page, -1 when not carried
 
     QString matchCriteria_;
     std::pair<qint64, qint64> matchStamp_{-1, -1};
@@ -160,7 +159,7 @@ private:
 
 // How a recordset came about, so that requery can do it again.
 struct Recipe {
-    QString source;   // table name or statement
+    QString source;  // table name or statement
     QVariantList parameters;  // values of the statement's "?" placeholders
     RecordsetType type = RecordsetType::Dynaset;
     QString filter;

@@ -17,8 +17,7 @@ QStringList tablesOf(const Connection& connection, const QString& schema, bool i
     QStringList names;
     while (statement.step()) {
         const QString name = statement.value(0).toString();
-        if (includeSystemTables || !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            names.append(name);
+        if (includeSystemTables || !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) names.append(name);
     }
     return names;
 }
@@ -26,8 +25,7 @@ QStringList tablesOf(const Connection& connection, const QString& schema, bool i
 std::optional<QString> findTableIn(const Connection& connection, const QString& name, const QString& schema)
 {
     for (const QString& table : tablesOf(connection, schema, true)) {
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return table;
+        if (table.compare(name, Qt::CaseInsensitive) == 0) return table;
     }
     return std::nullopt;
 }
@@ -35,8 +33,7 @@ std::optional<QString> findTableIn(const Connection& connection, const QString& 
 std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QString& table, const QString& schema)
 {
     const std::optional<QString> stored = findTableIn(connection, table, schema);
-    if (!stored)
-        return std::nullopt;
+    if (!stored) return std::nullopt;
     Statement statement = connection.prepare(
         QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(schema), quoteSqliteName(*stored)));
     QList<FieldDef> fields;
@@ -54,8 +51,7 @@ std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QStr
         fields.append(field);
     }
     if (keyColumns > 1) {
-        for (FieldDef& field : fields)
-            field.counter = false;
+        for (FieldDef& field : fields) field.counter = false;
     }
     return fields;
 }

@@ -26,8 +26,7 @@ Emitted truth(const QString& sql)
 bool anyAggregate(std::initializer_list<const Emitted*> parts)
 {
     for (const Emitted* part : parts) {
-        if (part->aggregate)
-            return true;
+        if (part->aggregate) return true;
     }
     return false;
 }
@@ -40,10 +39,8 @@ bool isTextual(ValueType type)
 // The kind of a sum or difference of two numbers.
 ValueType arithmeticType(ValueType a, ValueType b)
 {
-    if (a == ValueType::Date || b == ValueType::Date)
-        return ValueType::Date;
-    if (a == ValueType::Integer && b == ValueType::Integer)
-        return ValueType::Integer;
+    if (a == ValueType::Date || b == ValueType::Date) return ValueType::Date;
+    if (a == ValueType::Integer && b == ValueType::Integer) return ValueType::Integer;
     if (a == ValueType::Boolean || b == ValueType::Boolean)
         return (a == ValueType::Double || b == ValueType::Double) ? ValueType::Double : ValueType::Integer;
     return ValueType::Double;
@@ -52,10 +49,8 @@ ValueType arithmeticType(ValueType a, ValueType b)
 // The kind both branches of IIf share; Null goes with anything.
 ValueType commonType(ValueType a, ValueType b)
 {
-    if (a == ValueType::Null)
-        return b;
-    if (b == ValueType::Null || a == b)
-        return a;
+    if (a == ValueType::Null) return b;
+    if (b == ValueType::Null || a == b) return a;
     if ((a == ValueType::Integer || a == ValueType::Double) && (b == ValueType::Integer || b == ValueType::Double))
         return ValueType::Double;
     return ValueType::Unknown;
@@ -93,8 +88,7 @@ ValueType valueType(DaoType type)
 
 QString collated(const Emitted& value)
 {
-    if (isNumeric(value.type))
-        return value.sql;
+    if (isNumeric(value.type)) return value.sql;
     return value.sql + QLatin1String(" COLLATE FINNISH");
 }
 
@@ -125,8 +119,7 @@ FieldDef resultField(const QString& name, const Emitted& value)
 
 ExpressionEmitter::ExpressionEmitter(const Scope& scope, SubqueryTranslator* subqueries, bool nullOnError)
     : scope_(scope), subqueries_(subqueries), nullOnError_(nullOnError)
-{
-}
+{}
 
 QString ExpressionEmitter::helper(const char* name) const
 {
@@ -158,8 +151,7 @@ Emitted ExpressionEmitter::condition(const ExprPtr& expression)
 // standing for an expression can add to it, so the emitter keeps its own count.
 Emitted ExpressionEmitter::emit(const ExprPtr& e)
 {
-    if (depth_ >= 2 * maxNesting)
-        throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
+    if (depth_ >= 2 * maxNesting) throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
     ++depth_;
     Emitted result = emitNode(e);
     --depth_;
@@ -185,8 +177,7 @@ Emitted ExpressionEmitter::emitNode(const ExprPtr& e)
         result.aggregate = operand.aggregate;
         return result;
     }
-    case Expr::Kind::Exists:
-        return truth(QStringLiteral("(EXISTS (%1))").arg(subquery(*e).sql));
+    case Expr::Kind::Exists: return truth(QStringLiteral("(EXISTS (%1))").arg(subquery(*e).sql));
     case Expr::Kind::Subquery: {
         const EmittedQuery query = subquery(*e);
         if (query.columns.size() != 1) {
@@ -204,10 +195,8 @@ Emitted ExpressionEmitter::emitNode(const ExprPtr& e)
 // join a sign written before it.
 Emitted ExpressionEmitter::literal(const Expr& e) const
 {
-    if (e.literalType == ValueType::Text)
-        return made(quoteText(e.text), ValueType::Text);
-    if (e.text.startsWith(QLatin1Char('-')))
-        return made(QLatin1Char('(') + e.text + QLatin1Char(')'), e.literalType);
+    if (e.literalType == ValueType::Text) return made(quoteText(e.text), ValueType::Text);
+    if (e.text.startsWith(QLatin1Char('-'))) return made(QLatin1Char('(') + e.text + QLatin1Char(')'), e.literalType);
     return made(e.text, e.literalType);
 }
 
@@ -220,11 +209,9 @@ Emitted ExpressionEmitter::column(const Expr& e)
         for (const Source& source : scope->sources) {
             const bool qualifierFits = e.qualifier.isEmpty() || source.rangeName.isEmpty()
                 || source.rangeName.compare(e.qualifier, Qt::CaseInsensitive) == 0;
-            if (!qualifierFits)
-                continue;
+            if (!qualifierFits) continue;
             for (const FieldDef& field : source.fields) {
-                if (field.name.compare(e.name, Qt::CaseInsensitive) != 0)
-                    continue;
+                if (field.name.compare(e.name, Qt::CaseInsensitive) != 0) continue;
                 if (found) {
                     expressionError(3079, errorMessage(3079, e.source()));
                 }
@@ -234,11 +221,9 @@ Emitted ExpressionEmitter::column(const Expr& e)
                 found->field = field;
             }
         }
-        if (found)
-            return *found;
+        if (found) return *found;
         for (const Source& source : scope->sources) {
-            if (source.anyName)
-                return made(quoteSqliteName(e.name), ValueType::Unknown);
+            if (source.anyName) return made(quoteSqliteName(e.name), ValueType::Unknown);
         }
     }
     return outputName(e);
@@ -248,8 +233,7 @@ Emitted ExpressionEmitter::outputName(const Expr& e)
 {
     if (e.qualifier.isEmpty()) {
         for (const auto& [name, expression] : scope_.outputNames) {
-            if (name.compare(e.name, Qt::CaseInsensitive) != 0)
-                continue;
+            if (name.compare(e.name, Qt::CaseInsensitive) != 0) continue;
             if (substituting_.contains(name.toLower())) {
                 expressionError(3103, errorMessage(3103, name));
             }
@@ -259,8 +243,8 @@ Emitted ExpressionEmitter::outputName(const Expr& e)
             return result;
         }
     }
-    expressionError(errTooFewParameters, errorMessage(errTooFewParameters)
-                                             + QStringLiteral(" Tuntematon nimi: '%1'.").arg(e.source()));
+    expressionError(errTooFewParameters,
+                    errorMessage(errTooFewParameters) + QStringLiteral(" Tuntematon nimi: '%1'.").arg(e.source()));
 }
 
 Emitted ExpressionEmitter::unary(const Expr& e)
@@ -277,14 +261,11 @@ Emitted ExpressionEmitter::unary(const Expr& e)
         return result;
     }
     Emitted operand = value(e.args[0]);
-    if (e.op == QLatin1String("+"))
-        return operand;
-    if (operand.type == ValueType::Null)
-        return operand;
+    if (e.op == QLatin1String("+")) return operand;
+    if (operand.type == ValueType::Null) return operand;
     operand = asNumber(operand);
     operand.sql = QStringLiteral("(- %1)").arg(operand.sql);
-    if (operand.type == ValueType::Boolean)
-        operand.type = ValueType::Integer;
+    if (operand.type == ValueType::Boolean) operand.type = ValueType::Integer;
     operand.field.reset();
     return operand;
 }
@@ -296,15 +277,17 @@ Emitted ExpressionEmitter::unary(const Expr& e)
 // growing its parser's stack.
 Emitted ExpressionEmitter::binary(const Expr& e)
 {
-    if (e.op == QLatin1String("&"))
-        return concatenation(e);
+    if (e.op == QLatin1String("&")) return concatenation(e);
     const bool logicalChain = e.op == QLatin1String("AND") || e.op == QLatin1String("OR");
     auto operand = [&](int i) { return logicalChain ? condition(e.args[i]) : value(e.args[i]); };
     auto asLeft = [&](Emitted left, const QString& sql) {
         left.sql = sql;
         return logicalChain ? left : valueOf(left);
     };
-    static const QString marker = QStringLiteral("\x01" "chain" "\x01");
+    static const QString marker = QStringLiteral(
+        "\x01"
+        "chain"
+        "\x01");
     Emitted sofar = operand(0);
     QString head = sofar.sql;
     QStringList before;  // innermost first
@@ -343,13 +326,11 @@ Emitted ExpressionEmitter::binary(const Expr& e)
 // from the left; empty otherwise.
 QString ExpressionEmitter::leftAssociativeJoin(const QString& prefix, const QString& suffix)
 {
-    static const QStringList joins = {QStringLiteral(" + "), QStringLiteral(" - "), QStringLiteral(" * "),
+    static const QStringList joins = {QStringLiteral(" + "),  QStringLiteral(" - "),   QStringLiteral(" * "),
                                       QStringLiteral(" || "), QStringLiteral(" AND "), QStringLiteral(" OR ")};
-    if (prefix != QLatin1String("(") || !suffix.endsWith(QLatin1Char(')')))
-        return {};
+    if (prefix != QLatin1String("(") || !suffix.endsWith(QLatin1Char(')'))) return {};
     for (const QString& join : joins) {
-        if (suffix.startsWith(join))
-            return join;
+        if (suffix.startsWith(join)) return join;
     }
     return {};
 }
@@ -357,23 +338,19 @@ QString ExpressionEmitter::leftAssociativeJoin(const QString& prefix, const QStr
 QString ExpressionEmitter::joinedChain(const QStringList& before, const QString& head, const QStringList& after)
 {
     QString sql;
-    for (auto it = before.crbegin(); it != before.crend(); ++it)
-        sql += *it;
+    for (auto it = before.crbegin(); it != before.crend(); ++it) sql += *it;
     sql += head;
-    for (const QString& piece : after)
-        sql += piece;
+    for (const QString& piece : after) sql += piece;
     return sql;
 }
 
 Emitted ExpressionEmitter::combine(const QString& op, Emitted a, Emitted b) const
 {
-    if (op == QLatin1String("AND") || op == QLatin1String("OR"))
-        return logical(op, a, b);
-    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<")
-        || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) return logical(op, a, b);
+    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String(">")
+        || op == QLatin1String("<=") || op == QLatin1String(">="))
         return comparison(op, a, b);
-    if (op == QLatin1String("+"))
-        return addition(a, b);
+    if (op == QLatin1String("+")) return addition(a, b);
     return arithmetic(op, asNumber(a), asNumber(b));
 }
 
@@ -390,7 +367,8 @@ Emitted ExpressionEmitter::comparison(const QString& op, Emitted a, Emitted b) c
     const bool equality = op == QLatin1String("=") || op == QLatin1String("<>");
     if (equality && (a.type == ValueType::Null || b.type == ValueType::Null)) {
         const Emitted& other = a.type == ValueType::Null ? b : a;
-        Emitted result = truth(QStringLiteral("(%1 IS %2NULL)").arg(other.sql, op == QLatin1String("<>") ? "NOT " : ""));
+        Emitted result =
+            truth(QStringLiteral("(%1 IS %2NULL)").arg(other.sql, op == QLatin1String("<>") ? "NOT " : ""));
         result.aggregate = other.aggregate;
         return result;
     }
@@ -427,8 +405,7 @@ Emitted ExpressionEmitter::convertedLike(const Emitted& value, ValueType like) c
 
 Emitted ExpressionEmitter::asText(const Emitted& value) const
 {
-    if (value.type != ValueType::Date)
-        return value;
+    if (value.type != ValueType::Date) return value;
     Emitted text = made(QStringLiteral("%1(%2)").arg(helper("datetext"), value.sql), ValueType::Text);
     text.aggregate = value.aggregate;
     return text;
@@ -436,8 +413,7 @@ Emitted ExpressionEmitter::asText(const Emitted& value) const
 
 Emitted ExpressionEmitter::asNumber(const Emitted& value) const
 {
-    if (isNumeric(value.type) || value.type == ValueType::Null)
-        return value;
+    if (isNumeric(value.type) || value.type == ValueType::Null) return value;
     Emitted number = made(QStringLiteral("%1(%2)").arg(helper("num"), value.sql), ValueType::Double);
     number.aggregate = value.aggregate;
     return number;
@@ -453,8 +429,8 @@ Emitted ExpressionEmitter::concatenation(const Expr& e)
         aggregate = aggregate || part.aggregate;
         parts.append(part.sql);
     }
-    Emitted result = made(QStringLiteral("%1(%2)").arg(helper("concat"), parts.join(QLatin1String(", "))),
-                          ValueType::Text);
+    Emitted result =
+        made(QStringLiteral("%1(%2)").arg(helper("concat"), parts.join(QLatin1String(", "))), ValueType::Text);
     result.aggregate = aggregate;
     return result;
 }
@@ -491,11 +467,13 @@ Emitted ExpressionEmitter::arithmetic(const QString& op, const Emitted& a, const
                       daysBetween ? ValueType::Double : arithmeticType(a.type, b.type));
     } else if (op == QLatin1String("*")) {
         const ValueType type = arithmeticType(a.type, b.type);
-        result = made(QStringLiteral("(%1 * %2)").arg(a.sql, b.sql), type == ValueType::Date ? ValueType::Double : type);
+        result =
+            made(QStringLiteral("(%1 * %2)").arg(a.sql, b.sql), type == ValueType::Date ? ValueType::Double : type);
     } else {
-        static const QList<QPair<QString, const char*>> helpers = {
-            {QStringLiteral("/"), "div"}, {QStringLiteral("\\"), "intdiv"},
-            {QStringLiteral("MOD"), "mod"}, {QStringLiteral("^"), "pow"}};
+        static const QList<QPair<QString, const char*>> helpers = {{QStringLiteral("/"), "div"},
+                                                                   {QStringLiteral("\\"), "intdiv"},
+                                                                   {QStringLiteral("MOD"), "mod"},
+                                                                   {QStringLiteral("^"), "pow"}};
         for (const auto& [symbol, name] : helpers) {
             if (symbol == op) {
                 const bool whole = op == QLatin1String("\\") || op == QLatin1String("MOD");
@@ -516,9 +494,9 @@ Emitted ExpressionEmitter::between(const Expr& e)
     reconcile(subject, low);
     reconcile(subject, high);
     const bool asTexts = isTextual(subject.type) && isTextual(low.type) && isTextual(high.type);
-    Emitted result = truth(QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
-                               .arg(asTexts ? collated(subject) : subject.sql, e.negated ? "NOT " : "", low.sql,
-                                    high.sql));
+    Emitted result =
+        truth(QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+                  .arg(asTexts ? collated(subject) : subject.sql, e.negated ? "NOT " : "", low.sql, high.sql));
     result.aggregate = anyAggregate({&subject, &low, &high});
     return result;
 }
@@ -572,32 +550,31 @@ Emitted ExpressionEmitter::like(const Expr& e)
 EmittedQuery ExpressionEmitter::subquery(const Expr& e)
 {
     if (!subqueries_)
-        expressionError(errSyntaxInExpression, QStringLiteral("Alikyselyä ei voi käyttää tässä: '%1'.").arg(e.source()));
+        expressionError(errSyntaxInExpression,
+                        QStringLiteral("Alikyselyä ei voi käyttää tässä: '%1'.").arg(e.source()));
     return subqueries_->subquery(*e.query, scope_);
 }
 
 Emitted ExpressionEmitter::function(const Expr& e)
 {
     const SqlFunction* known = findFunction(e.name);
-    if (!known)
-        expressionError(3085, errorMessage(3085, e.name));
+    if (!known) expressionError(3085, errorMessage(3085, e.name));
     const bool argumentsFit = e.star ? QLatin1String(known->jetName) == QLatin1String("Count")
                                      : (e.args.size() >= known->minArguments && e.args.size() <= known->maxArguments);
     if (!argumentsFit) {
-        expressionError(errSyntaxInExpression, QStringLiteral("Funktiolla on väärä määrä argumentteja kyselyn "
-                                                              "lausekkeessa '%1'.").arg(e.source()));
+        expressionError(errSyntaxInExpression,
+                        QStringLiteral("Funktiolla on väärä määrä argumentteja kyselyn "
+                                       "lausekkeessa '%1'.")
+                            .arg(e.source()));
     }
-    if (known->aggregate)
-        return aggregate(e, *known);
-    if (QLatin1String(known->helper).isEmpty())
-        return builtIn(e, QString::fromLatin1(known->jetName));
+    if (known->aggregate) return aggregate(e, *known);
+    if (QLatin1String(known->helper).isEmpty()) return builtIn(e, QString::fromLatin1(known->jetName));
     QStringList arguments;
     QList<Emitted> emitted;
     for (int i = 0; i < e.args.size(); ++i) {
         Emitted argument = value(e.args[i]);
         const bool wantsText = i < int(qstrlen(known->arguments)) && known->arguments[i] == 't';
-        if (wantsText)
-            argument = asText(argument);
+        if (wantsText) argument = asText(argument);
         arguments.append(argument.sql);
         emitted.append(argument);
     }
@@ -606,10 +583,9 @@ Emitted ExpressionEmitter::function(const Expr& e)
     ValueType type = known->type;
     if (known->result == SqlFunction::Result::Numeric)
         type = isNumeric(emitted[0].type) ? emitted[0].type : ValueType::Double;
-    Emitted result = made(QStringLiteral("%1(%2)").arg(helper(known->helper), arguments.join(QLatin1String(", "))),
-                          type);
-    for (const Emitted& argument : emitted)
-        result.aggregate = result.aggregate || argument.aggregate;
+    Emitted result =
+        made(QStringLiteral("%1(%2)").arg(helper(known->helper), arguments.join(QLatin1String(", "))), type);
+    for (const Emitted& argument : emitted) result.aggregate = result.aggregate || argument.aggregate;
     return result;
 }
 
@@ -642,8 +618,7 @@ Emitted ExpressionEmitter::builtIn(const Expr& e, const QString& name)
 
 Emitted ExpressionEmitter::aggregate(const Expr& e, const SqlFunction& info)
 {
-    if (insideAggregate_)
-        expressionError(3096, errorMessage(3096, e.source()));
+    if (insideAggregate_) expressionError(3096, errorMessage(3096, e.source()));
     const QString name = QString::fromLatin1(info.helper);
     Emitted result;
     if (e.star) {
@@ -664,8 +639,7 @@ Emitted ExpressionEmitter::aggregate(const Expr& e, const SqlFunction& info)
         else if (info.result == SqlFunction::Result::Numeric)
             type = isNumeric(argument.type) ? argument.type : ValueType::Double;
         result = made(QStringLiteral("%1(%2)").arg(call, sql), type);
-        if (info.result == SqlFunction::Result::FirstArgument)
-            result.field = argument.field;
+        if (info.result == SqlFunction::Result::FirstArgument) result.field = argument.field;
     }
     result.aggregate = true;
     return result;
@@ -685,24 +659,19 @@ Emitted ExpressionEmitter::storedAs(const Emitted& value, const FieldDef& target
             conversion = "text";
         break;
     case ValueType::Date:
-        if (from == ValueType::Text || from == ValueType::Unknown)
-            conversion = "todate";
+        if (from == ValueType::Text || from == ValueType::Unknown) conversion = "todate";
         break;
     case ValueType::Integer:
-        if (from != ValueType::Integer && from != ValueType::Boolean && from != ValueType::Null)
-            conversion = "towhole";
+        if (from != ValueType::Integer && from != ValueType::Boolean && from != ValueType::Null) conversion = "towhole";
         break;
     case ValueType::Boolean:
-        if (from != ValueType::Boolean && from != ValueType::Null)
-            conversion = "tobool";
+        if (from != ValueType::Boolean && from != ValueType::Null) conversion = "tobool";
         break;
     default:
-        if (from == ValueType::Text || from == ValueType::Unknown)
-            conversion = "num";
+        if (from == ValueType::Text || from == ValueType::Unknown) conversion = "num";
         break;
     }
-    if (!conversion)
-        return value;
+    if (!conversion) return value;
     Emitted converted = value;
     converted.sql = QStringLiteral("%1(%2)").arg(helper(conversion), value.sql);
     converted.type = valueType(target.type);

@@ -19,7 +19,7 @@ namespace jet::sql {
 // A table, derived table or recordset whose fields are in scope.
 struct Source {
     QString rangeName;  // the name fields are qualified with in Jet SQL; empty: any qualifier
-    QString sqlName;    // quoted, as the SQLite statement refers to it; empty: no qualifier
+    QString sqlName;  // quoted, as the SQLite statement refers to it; empty: no qualifier
     QList<FieldDef> fields;
     bool isTable = false;  // has row ids
     bool anyName = false;  // fields not known: any name is taken for a column of unknown kind
@@ -28,7 +28,7 @@ struct Source {
 struct Emitted {
     QString sql;
     ValueType type = ValueType::Unknown;
-    bool truth = false;      // an SQLite truth value (1/0), which Jet gives as -1/0
+    bool truth = false;  // an SQLite truth value (1/0), which Jet gives as -1/0
     bool aggregate = false;
     std::optional<FieldDef> field;  // a field's value as it is: a result column keeps its definition
 };

@@ -33,18 +33,17 @@ enum Clause {
 
 // Words that never name a field or table without brackets.
 const char* const reservedWords[] = {
-    "SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVING", "ORDER", "UNION", "ALL", "DISTINCT",
-    "DISTINCTROW", "TOP", "INTO", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "AND",
-    "OR", "NOT", "XOR", "EQV", "IMP", "MOD", "LIKE", "BETWEEN", "IN", "IS", "NULL", "INSERT",
-    "UPDATE", "DELETE", "SET", "VALUES", "CREATE", "ALTER", "DROP", "TABLE", "INDEX", "EXISTS",
-    "ASC", "DESC", "TRUE", "FALSE", "PERCENT",
+    "SELECT",      "FROM",  "WHERE",  "GROUP",  "BY",     "HAVING", "ORDER",  "UNION",   "ALL",     "DISTINCT",
+    "DISTINCTROW", "TOP",   "INTO",   "AS",     "ON",     "JOIN",   "INNER",  "LEFT",    "RIGHT",   "OUTER",
+    "AND",         "OR",    "NOT",    "XOR",    "EQV",    "IMP",    "MOD",    "LIKE",    "BETWEEN", "IN",
+    "IS",          "NULL",  "INSERT", "UPDATE", "DELETE", "SET",    "VALUES", "CREATE",  "ALTER",   "DROP",
+    "TABLE",       "INDEX", "EXISTS", "ASC",    "DESC",   "TRUE",   "FALSE",  "PERCENT",
 };
 
 bool isReserved(const Token& token)
 {
     for (const char* word : reservedWords) {
-        if (token.isKeyword(word))
-            return true;
+        if (token.isKeyword(word)) return true;
     }
     return false;
 }
@@ -93,58 +92,48 @@ public:
 private:
     // ---- token access ----
 
-    const Token& peek(int ahead = 0) const
-    {
-        return tokens_[qMin(index_ + ahead, int(tokens_.size()) - 1)];
-    }
+    const Token& peek(int ahead = 0) const { return tokens_[qMin(index_ + ahead, int(tokens_.size()) - 1)]; }
 
     const Token& take()
     {
         const Token& token = peek();
-        if (index_ < tokens_.size() - 1)
-            ++index_;
+        if (index_ < tokens_.size() - 1) ++index_;
         return token;
     }
 
     bool acceptKeyword(const char* keyword)
     {
-        if (!peek().isKeyword(keyword))
-            return false;
+        if (!peek().isKeyword(keyword)) return false;
         take();
         return true;
     }
 
     bool acceptSymbol(const char* symbol)
     {
-        if (!peek().isSymbol(symbol))
-            return false;
+        if (!peek().isSymbol(symbol)) return false;
         take();
         return true;
     }
 
     void expectKeyword(const char* keyword, Clause clause)
     {
-        if (!acceptKeyword(keyword))
-            fail(clause, QStringLiteral("odotettiin %1").arg(QLatin1String(keyword)));
+        if (!acceptKeyword(keyword)) fail(clause, QStringLiteral("odotettiin %1").arg(QLatin1String(keyword)));
     }
 
     void expectSymbol(const char* symbol, Clause clause)
     {
-        if (!acceptSymbol(symbol))
-            fail(clause, QStringLiteral("odotettiin '%1'").arg(QLatin1String(symbol)));
+        if (!acceptSymbol(symbol)) fail(clause, QStringLiteral("odotettiin '%1'").arg(QLatin1String(symbol)));
     }
 
     void expectEnd()
     {
-        if (peek().kind != Token::Kind::End)
-            fail(AfterEnd, QString());
+        if (peek().kind != Token::Kind::End) fail(AfterEnd, QString());
     }
 
     [[noreturn]] void fail(Clause clause, const QString& detail) const
     {
         QString message = vb::errorDescription(clause) + QStringLiteral(" kohdassa '%1'").arg(peek().display());
-        if (!detail.isEmpty())
-            message += QStringLiteral(" (%1)").arg(detail);
+        if (!detail.isEmpty()) message += QStringLiteral(" (%1)").arg(detail);
         throw vb::Error(clause, message + QLatin1Char('.'));
     }
 
@@ -166,8 +155,7 @@ private:
 
     QString expectName(Clause clause)
     {
-        if (auto name = acceptName())
-            return *name;
+        if (auto name = acceptName()) return *name;
         fail(clause, QStringLiteral("odotettiin nimeä"));
     }
 
@@ -184,8 +172,7 @@ private:
     // statement as too complex, before the recursion can exhaust the stack.
     void enter()
     {
-        if (++depth_ > maxNesting)
-            throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
+        if (++depth_ > maxNesting) throw vb::Error(errQueryTooComplex, errorMessage(errQueryTooComplex));
     }
     void leave(int levels = 1) { depth_ -= levels; }
 
@@ -193,20 +180,13 @@ private:
 
     Statement statementBody()
     {
-        if (peek().isKeyword("SELECT"))
-            return query();
-        if (acceptKeyword("INSERT"))
-            return insertStatement();
-        if (acceptKeyword("UPDATE"))
-            return updateStatement();
-        if (acceptKeyword("DELETE"))
-            return deleteStatement();
-        if (acceptKeyword("CREATE"))
-            return createStatement();
-        if (acceptKeyword("ALTER"))
-            return alterStatement();
-        if (acceptKeyword("DROP"))
-            return dropStatement();
+        if (peek().isKeyword("SELECT")) return query();
+        if (acceptKeyword("INSERT")) return insertStatement();
+        if (acceptKeyword("UPDATE")) return updateStatement();
+        if (acceptKeyword("DELETE")) return deleteStatement();
+        if (acceptKeyword("CREATE")) return createStatement();
+        if (acceptKeyword("ALTER")) return alterStatement();
+        if (acceptKeyword("DROP")) return dropStatement();
         fail(NoStatement, QString());
     }
 
@@ -216,8 +196,7 @@ private:
         expectKeyword("INTO", InInsert);
         insert.table = expectName(InInsert);
         if (acceptSymbol("(")) {
-            do
-                insert.columns.append(expectName(InInsert));
+            do insert.columns.append(expectName(InInsert));
             while (acceptSymbol(","));
             expectSymbol(")", InInsert);
         }
@@ -237,8 +216,7 @@ private:
     {
         UpdateStatement update;
         update.table = expectName(InUpdate);
-        if (!peek().isKeyword("SET"))
-            unsupported(InUpdate);
+        if (!peek().isKeyword("SET")) unsupported(InUpdate);
         take();
         do {
             QString field = expectName(InUpdate);
@@ -250,8 +228,7 @@ private:
             expectSymbol("=", InUpdate);
             update.assignments.append({field, expression()});
         } while (acceptSymbol(","));
-        if (acceptKeyword("WHERE"))
-            update.where = expression();
+        if (acceptKeyword("WHERE")) update.where = expression();
         return update;
     }
 
@@ -268,18 +245,15 @@ private:
         if (!del.table.isEmpty() && del.table.compare(table, Qt::CaseInsensitive) != 0)
             fail(InDelete, QStringLiteral("'%1' ei ole taulu, josta poistetaan").arg(del.table));
         del.table = table;
-        if (acceptKeyword("WHERE"))
-            del.where = expression();
+        if (acceptKeyword("WHERE")) del.where = expression();
         return del;
     }
 
     Statement createStatement()
     {
-        if (acceptKeyword("TABLE"))
-            return createTable();
+        if (acceptKeyword("TABLE")) return createTable();
         const bool unique = acceptKeyword("UNIQUE");
-        if (!acceptKeyword("INDEX"))
-            unsupported(InCreateTable);
+        if (!acceptKeyword("INDEX")) unsupported(InCreateTable);
         CreateIndexStatement index;
         index.unique = unique;
         index.name = expectName(InCreateIndex);
@@ -289,13 +263,11 @@ private:
         do {
             const QString column = expectName(InCreateIndex);
             const bool descending = acceptKeyword("DESC");
-            if (!descending)
-                acceptKeyword("ASC");
+            if (!descending) acceptKeyword("ASC");
             index.columns.append({column, descending});
         } while (acceptSymbol(","));
         expectSymbol(")", InCreateIndex);
-        if (peek().isKeyword("WITH"))
-            unsupported(InCreateIndex);
+        if (peek().isKeyword("WITH")) unsupported(InCreateIndex);
         return index;
     }
 
@@ -304,8 +276,7 @@ private:
         CreateTableStatement create;
         create.table = expectName(InCreateTable);
         expectSymbol("(", InCreateTable);
-        do
-            create.fields.append(fieldDefinition());
+        do create.fields.append(fieldDefinition());
         while (acceptSymbol(","));
         expectSymbol(")", InCreateTable);
         return create;
@@ -314,8 +285,7 @@ private:
     // name type [(size)] [NOT NULL]
     FieldDef fieldDefinition()
     {
-        if (peek().isKeyword("CONSTRAINT") || peek().isKeyword("PRIMARY"))
-            unsupported(InFieldDefinition);
+        if (peek().isKeyword("CONSTRAINT") || peek().isKeyword("PRIMARY")) unsupported(InFieldDefinition);
         const QString name = expectName(InFieldDefinition);
         if (peek().kind != Token::Kind::Word)
             fail(InFieldDefinition, QStringLiteral("odotettiin kentän '%1' tyyppiä").arg(name));
@@ -359,10 +329,8 @@ private:
 
     Statement dropStatement()
     {
-        if (acceptKeyword("TABLE"))
-            return DropTableStatement{expectName(InDrop)};
-        if (!acceptKeyword("INDEX"))
-            unsupported(InDrop);
+        if (acceptKeyword("TABLE")) return DropTableStatement{expectName(InDrop)};
+        if (!acceptKeyword("INDEX")) unsupported(InDrop);
         DropIndexStatement drop;
         drop.name = expectName(InDrop);
         expectKeyword("ON", InDrop);
@@ -403,48 +371,40 @@ private:
             if (peek().kind != Token::Kind::Number || peek().text.contains(QLatin1Char('.')))
                 fail(InSelect, QStringLiteral("TOP vaatii kokonaisluvun"));
             s.top = take().text.toLongLong();
-            if (peek().isKeyword("PERCENT"))
-                unsupported(InSelect);
+            if (peek().isKeyword("PERCENT")) unsupported(InSelect);
         }
-        do
-            s.items.append(selectItem());
+        do s.items.append(selectItem());
         while (acceptSymbol(","));
         if (acceptKeyword("INTO")) {
             s.intoTable = expectName(InSelect);
-            if (peek().isKeyword("IN"))
-                unsupported(InSelect);
+            if (peek().isKeyword("IN")) unsupported(InSelect);
         }
         if (acceptKeyword("FROM")) {
-            do
-                s.from.append(joinedSource());
+            do s.from.append(joinedSource());
             while (acceptSymbol(","));
         }
-        if (acceptKeyword("WHERE"))
-            s.where = expression();
+        if (acceptKeyword("WHERE")) s.where = expression();
         if (acceptKeyword("GROUP")) {
             expectKeyword("BY", InSelect);
             s.groupBy = expressionList();
         }
-        if (acceptKeyword("HAVING"))
-            s.having = expression();
+        if (acceptKeyword("HAVING")) s.having = expression();
         return s;
     }
 
     SelectItem selectItem()
     {
         SelectItem item;
-        if (acceptSymbol("*"))
-            return item;
-        if ((peek().kind == Token::Kind::Name || peek().kind == Token::Kind::Word)
-            && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
+        if (acceptSymbol("*")) return item;
+        if ((peek().kind == Token::Kind::Name || peek().kind == Token::Kind::Word) && peek(1).isSymbol(".")
+            && peek(2).isSymbol("*")) {
             item.starQualifier = take().text;
             take();
             take();
             return item;
         }
         item.expr = expression();
-        if (acceptKeyword("AS"))
-            item.alias = expectName(InSelect);
+        if (acceptKeyword("AS")) item.alias = expectName(InSelect);
         return item;
     }
 
@@ -528,8 +488,7 @@ private:
     QList<ExprPtr> expressionList()
     {
         QList<ExprPtr> list;
-        do
-            list.append(expression());
+        do list.append(expression());
         while (acceptSymbol(","));
         return list;
     }
@@ -538,8 +497,7 @@ private:
     {
         enter();
         ExprPtr e = orExpression();
-        if (peek().isKeyword("XOR") || peek().isKeyword("EQV") || peek().isKeyword("IMP"))
-            unsupported(InExpression);
+        if (peek().isKeyword("XOR") || peek().isKeyword("EQV") || peek().isKeyword("IMP")) unsupported(InExpression);
         leave();
         return e;
     }
@@ -593,8 +551,7 @@ private:
     {
         const char* matched = nullptr;
         for (const char* op : operators) {
-            if (peek().isKeyword(op) || peek().isSymbol(op))
-                matched = op;
+            if (peek().isKeyword(op) || peek().isSymbol(op)) matched = op;
         }
         return matched;
     }
@@ -606,8 +563,7 @@ private:
         Chain chain(*this, start, (this->*next)());
         while (true) {
             const char* matched = nextOperator(operators);
-            if (!matched)
-                return chain.result();
+            if (!matched) return chain.result();
             take();
             chain.add(QString::fromLatin1(matched), (this->*next)());
         }
@@ -625,8 +581,7 @@ private:
         QList<std::pair<int, QString>> prefixes;  // start token, operator
         while (true) {
             const char* matched = nextOperator(operators);
-            if (!matched)
-                break;
+            if (!matched) break;
             enter();
             prefixes.append({index_, take().text.toUpper()});
         }
@@ -655,11 +610,9 @@ private:
                     break;
                 }
             }
-            if (compared)
-                continue;
+            if (compared) continue;
             std::shared_ptr<Expr> predicate = predicateAfter(chain.result());
-            if (!predicate)
-                return chain.result();
+            if (!predicate) return chain.result();
             chain.wrap(predicate);
         }
     }
@@ -676,8 +629,7 @@ private:
         } else {
             const bool negated = peek().isKeyword("NOT")
                 && (peek(1).isKeyword("BETWEEN") || peek(1).isKeyword("IN") || peek(1).isKeyword("LIKE"));
-            if (negated)
-                take();
+            if (negated) take();
             e->negated = negated;
             if (acceptKeyword("BETWEEN")) {
                 e->kind = Expr::Kind::Between;
@@ -743,36 +695,28 @@ private:
             take();
             return spanned(number, start);
         }
-        case Token::Kind::String:
-            take();
-            return spanned(literal(ValueType::Text, token.text), start);
+        case Token::Kind::String: take(); return spanned(literal(ValueType::Text, token.text), start);
         case Token::Kind::Date: {
             const std::optional<double> serial = dateLiteralSerial(token.text);
-            if (!serial)
-                fail(InExpression, QStringLiteral("ei päivämäärä"));
+            if (!serial) fail(InExpression, QStringLiteral("ei päivämäärä"));
             take();
             return spanned(literal(ValueType::Date, QString::number(*serial, 'g', 17)), start);
         }
         case Token::Kind::Symbol:
-            if (acceptSymbol("("))
-                return parenthesized(start);
-            if (acceptSymbol("?"))
-                return spanned(parameter(), start);
+            if (acceptSymbol("(")) return parenthesized(start);
+            if (acceptSymbol("?")) return spanned(parameter(), start);
             break;
         case Token::Kind::Word:
             if (auto constant = wordConstant(token)) {
                 take();
                 return spanned(constant, start);
             }
-            if (acceptKeyword("EXISTS"))
-                return subquery(Expr::Kind::Exists, start);
+            if (acceptKeyword("EXISTS")) return subquery(Expr::Kind::Exists, start);
             if (peek(1).isSymbol("("))  // Left( and Right( are functions, not joins
                 return functionCall(start);
             return column(start);
-        case Token::Kind::Name:
-            return column(start);
-        case Token::Kind::End:
-            break;
+        case Token::Kind::Name: return column(start);
+        case Token::Kind::End: break;
         }
         fail(InExpression, QString());
     }
@@ -790,29 +734,23 @@ private:
     {
         bool isInteger = false;
         const qlonglong value = text.toLongLong(&isInteger);
-        if (isInteger && value >= INT32_MIN && value <= INT32_MAX)
-            return literal(ValueType::Integer, text);
+        if (isInteger && value >= INT32_MIN && value <= INT32_MAX) return literal(ValueType::Integer, text);
         const double number = std::strtod(text.toLatin1().constData(), nullptr);
-        if (!std::isfinite(number))
-            fail(InExpression, QStringLiteral("luku on sallitun alueen ulkopuolella"));
+        if (!std::isfinite(number)) fail(InExpression, QStringLiteral("luku on sallitun alueen ulkopuolella"));
         return literal(ValueType::Double, QString::number(number, 'g', 17));
     }
 
     static std::shared_ptr<Expr> wordConstant(const Token& token)
     {
-        if (token.isKeyword("NULL"))
-            return literal(ValueType::Null, QStringLiteral("NULL"));
-        if (token.isKeyword("TRUE"))
-            return literal(ValueType::Boolean, QStringLiteral("-1"));
-        if (token.isKeyword("FALSE"))
-            return literal(ValueType::Boolean, QStringLiteral("0"));
+        if (token.isKeyword("NULL")) return literal(ValueType::Null, QStringLiteral("NULL"));
+        if (token.isKeyword("TRUE")) return literal(ValueType::Boolean, QStringLiteral("-1"));
+        if (token.isKeyword("FALSE")) return literal(ValueType::Boolean, QStringLiteral("0"));
         return nullptr;
     }
 
     ExprPtr parenthesized(int start)
     {
-        if (peek().isKeyword("SELECT"))
-            return subquery(Expr::Kind::Subquery, start, false);
+        if (peek().isKeyword("SELECT")) return subquery(Expr::Kind::Subquery, start, false);
         ExprPtr inner = expression();
         expectSymbol(")", InExpression);
         return inner;
@@ -820,8 +758,7 @@ private:
 
     ExprPtr subquery(Expr::Kind kind, int start, bool openParenthesis = true)
     {
-        if (openParenthesis)
-            expectSymbol("(", InExpression);
+        if (openParenthesis) expectSymbol("(", InExpression);
         auto e = node(kind);
         e->query = query();
         expectSymbol(")", InExpression);
@@ -836,8 +773,7 @@ private:
         if (acceptSymbol("*")) {
             e->star = true;
         } else if (!peek().isSymbol(")")) {
-            if (peek().isKeyword("DISTINCT") || peek().isKeyword("ALL"))
-                unsupported(InExpression);
+            if (peek().isKeyword("DISTINCT") || peek().isKeyword("ALL")) unsupported(InExpression);
             e->args = expressionList();
         }
         expectSymbol(")", InExpression);
@@ -864,8 +800,7 @@ private:
 
 int expandedYear(int year, int digits)
 {
-    if (digits > 2)
-        return year;
+    if (digits > 2) return year;
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
@@ -895,8 +830,7 @@ std::optional<double> dateLiteralSerial(const QString& text)
     const QRegularExpressionMatch m = pattern.match(text);
     const bool hasDate = m.hasMatch() && (m.capturedLength(1) > 0 || m.capturedLength(4) > 0);
     const bool hasTime = m.hasMatch() && m.capturedLength(7) > 0;
-    if (!hasDate && !hasTime)
-        return std::nullopt;
+    if (!hasDate && !hasTime) return std::nullopt;
     QDate date(1899, 12, 30);
     if (m.capturedLength(1) > 0) {  // US order: month/day/year
         date = QDate(expandedYear(m.captured(3).toInt(), int(m.capturedLength(3))), m.captured(1).toInt(),
@@ -904,18 +838,15 @@ std::optional<double> dateLiteralSerial(const QString& text)
     } else if (hasDate) {
         date = QDate(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     }
-    if (!date.isValid())
-        return std::nullopt;
+    if (!date.isValid()) return std::nullopt;
     int hour = m.captured(7).toInt();
     const QString half = m.captured(10).toUpper();
     if (!half.isEmpty()) {
-        if (hour < 1 || hour > 12)
-            return std::nullopt;
+        if (hour < 1 || hour > 12) return std::nullopt;
         hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
     }
     const QTime time(hour, m.captured(8).toInt(), m.captured(9).toInt());
-    if (!time.isValid())
-        return std::nullopt;
+    if (!time.isValid()) return std::nullopt;
     return vb::toDateSerial(QDateTime(date, time));
 }
 

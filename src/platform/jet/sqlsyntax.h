@@ -23,20 +23,20 @@ using ExprPtr = std::shared_ptr<const Expr>;
 
 struct Expr {
     enum class Kind {
-        Literal,    // literalType, text (the value as SQLite reads it)
-        Column,     // qualifier, name
-        Unary,      // op: "-", "+", "NOT"; args[0]
+        Literal,  // literalType, text (the value as SQLite reads it)
+        Column,  // qualifier, name
+        Unary,  // op: "-", "+", "NOT"; args[0]
         // op (upper case): arithmetic, "&", comparison, "AND", "OR" between each two of args
         // (two or more), from the left: a chain of one operator is one node, not a deep tree
         Binary,
-        Function,   // name; args; star for Count(*)
-        Between,    // args: value, low, high; negated
-        InList,     // args: value, items...; negated
-        InQuery,    // args[0] value; query; negated
-        IsNull,     // args[0]; negated
-        Like,       // args: value, pattern; negated
-        Exists,     // query
-        Subquery,   // query: a single value
+        Function,  // name; args; star for Count(*)
+        Between,  // args: value, low, high; negated
+        InList,  // args: value, items...; negated
+        InQuery,  // args[0] value; query; negated
+        IsNull,  // args[0]; negated
+        Like,  // args: value, pattern; negated
+        Exists,  // query
+        Subquery,  // query: a single value
         Parameter,  // text: the placeholder's number, 1 for the statement's first "?"
     };
     Kind kind = Kind::Literal;
@@ -67,8 +67,8 @@ using TableRefPtr = std::shared_ptr<const TableRef>;
 struct TableRef {
     enum class Kind { Table, Derived, Join };
     Kind kind = Kind::Table;
-    QString name;      // Table
-    QString file;      // Table: "... IN 'file'"
+    QString name;  // Table
+    QString file;  // Table: "... IN 'file'"
     QString alias;
     QueryPtr derived;  // Derived
     QString joinType;  // Join: "INNER", "LEFT", "RIGHT"
@@ -78,9 +78,9 @@ struct TableRef {
 };
 
 struct SelectItem {
-    ExprPtr expr;            // null for a star
+    ExprPtr expr;  // null for a star
     QString alias;
-    QString starQualifier;   // "t" of "t.*"; empty for "*"
+    QString starQualifier;  // "t" of "t.*"; empty for "*"
 };
 
 struct OrderItem {
@@ -109,9 +109,9 @@ struct Query {
 
 struct InsertStatement {
     QString table;
-    QStringList columns;     // empty: matched by name (SELECT) or in field order (VALUES)
-    QList<ExprPtr> values;   // VALUES (...)
-    QueryPtr query;          // INSERT INTO ... SELECT
+    QStringList columns;  // empty: matched by name (SELECT) or in field order (VALUES)
+    QList<ExprPtr> values;  // VALUES (...)
+    QueryPtr query;  // INSERT INTO ... SELECT
 };
 
 struct UpdateStatement {
@@ -152,8 +152,7 @@ struct DropIndexStatement {
     QString table;
 };
 
-using Statement = std::variant<QueryPtr, InsertStatement, UpdateStatement, DeleteStatement,
-                               CreateTableStatement, AlterTableStatement, DropTableStatement,
-                               CreateIndexStatement, DropIndexStatement>;
+using Statement = std::variant<QueryPtr, InsertStatement, UpdateStatement, DeleteStatement, CreateTableStatement,
+                               AlterTableStatement, DropTableStatement, CreateIndexStatement, DropIndexStatement>;
 
 }  // namespace jet::sql

@@ -29,8 +29,7 @@ namespace {
 
 [[noreturn]] void badText(const QString& what, const QString& statement, int position)
 {
-    throw vb::Error(3075, QStringLiteral("%1 kyselyn lausekkeessa '%2'.")
-                              .arg(what, statement.mid(position, 40)));
+    throw vb::Error(3075, QStringLiteral("%1 kyselyn lausekkeessa '%2'.").arg(what, statement.mid(position, 40)));
 }
 
 bool startsWord(QChar c)
@@ -52,8 +51,7 @@ public:
         QList<Token> tokens;
         while (true) {
             skipBlanks();
-            if (i_ >= s_.size())
-                break;
+            if (i_ >= s_.size()) break;
             Token token = next(tokens.isEmpty() ? nullptr : &tokens.last());
             token.end = i_;
             tokens.append(token);
@@ -65,24 +63,20 @@ public:
 private:
     void skipBlanks()
     {
-        while (i_ < s_.size() && s_[i_].isSpace())
-            ++i_;
+        while (i_ < s_.size() && s_[i_].isSpace()) ++i_;
     }
 
     Token next(const Token* previous)
     {
         const int start = i_;
         const QChar c = s_[i_];
-        if (startsWord(c))
-            return word(start);
+        if (startsWord(c)) return word(start);
         if (c == QLatin1Char('['))
             return enclosed(start, QLatin1Char(']'), Token::Kind::Name, "Virheelliset hakasulkeet nimessä");
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            return quoted(start, c);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) return quoted(start, c);
         if (c == QLatin1Char('#'))
             return enclosed(start, QLatin1Char('#'), Token::Kind::Date, "Syntaksivirhe päivämäärässä");
-        if (c.isDigit() || (c == QLatin1Char('.') && nextIsDigit() && !endsOperand(previous)))
-            return number(start);
+        if (c.isDigit() || (c == QLatin1Char('.') && nextIsDigit() && !endsOperand(previous))) return number(start);
         return symbol(start);
     }
 
@@ -90,25 +84,22 @@ private:
 
     static bool endsOperand(const Token* previous)
     {
-        return previous && (previous->kind == Token::Kind::Word || previous->kind == Token::Kind::Name
-                            || previous->isSymbol(")"));
+        return previous
+            && (previous->kind == Token::Kind::Word || previous->kind == Token::Kind::Name || previous->isSymbol(")"));
     }
 
     // Left$, Mid$ and the other text functions keep their "$" form.
     Token word(int start)
     {
-        while (i_ < s_.size() && continuesWord(s_[i_]))
-            ++i_;
-        if (i_ < s_.size() && s_[i_] == QLatin1Char('$'))
-            ++i_;
+        while (i_ < s_.size() && continuesWord(s_[i_])) ++i_;
+        if (i_ < s_.size() && s_[i_] == QLatin1Char('$')) ++i_;
         return Token{Token::Kind::Word, s_.mid(start, i_ - start), start};
     }
 
     Token enclosed(int start, QChar close, Token::Kind kind, const char* what)
     {
         const int end = s_.indexOf(close, start + 1);
-        if (end < 0)
-            badText(QString::fromUtf8(what), s_, start);
+        if (end < 0) badText(QString::fromUtf8(what), s_, start);
         i_ = end + 1;
         return Token{kind, s_.mid(start + 1, end - start - 1), start};
     }
@@ -118,8 +109,7 @@ private:
         QString text;
         ++i_;
         while (true) {
-            if (i_ >= s_.size())
-                badText(QStringLiteral("Syntaksivirhe merkkijonossa"), s_, start);
+            if (i_ >= s_.size()) badText(QStringLiteral("Syntaksivirhe merkkijonossa"), s_, start);
             if (s_[i_] == quote) {
                 if (i_ + 1 < s_.size() && s_[i_ + 1] == quote) {
                     text += quote;
@@ -142,22 +132,19 @@ private:
         }
         if (i_ < s_.size() && (s_[i_] == QLatin1Char('e') || s_[i_] == QLatin1Char('E'))) {
             int j = i_ + 1;
-            if (j < s_.size() && (s_[j] == QLatin1Char('+') || s_[j] == QLatin1Char('-')))
-                ++j;
+            if (j < s_.size() && (s_[j] == QLatin1Char('+') || s_[j] == QLatin1Char('-'))) ++j;
             if (j < s_.size() && s_[j].isDigit()) {
                 i_ = j;
                 digits();
             }
         }
-        if (i_ < s_.size() && startsWord(s_[i_]))
-            badText(QStringLiteral("Syntaksivirhe luvussa"), s_, start);
+        if (i_ < s_.size() && startsWord(s_[i_])) badText(QStringLiteral("Syntaksivirhe luvussa"), s_, start);
         return Token{Token::Kind::Number, s_.mid(start, i_ - start), start};
     }
 
     void digits()
     {
-        while (i_ < s_.size() && s_[i_].isDigit())
-            ++i_;
+        while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
     }
 
     Token symbol(int start)
@@ -170,8 +157,7 @@ private:
             }
         }
         static const QString single = QStringLiteral("(),.*+-/\\^&=<>;?");
-        if (!single.contains(s_[i_]))
-            badText(QStringLiteral("Virheellinen merkki '%1'").arg(s_[i_]), s_, start);
+        if (!single.contains(s_[i_])) badText(QStringLiteral("Virheellinen merkki '%1'").arg(s_[i_]), s_, start);
         return Token{Token::Kind::Symbol, QString(s_[i_++]), start};
     }
 

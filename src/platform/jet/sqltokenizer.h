@@ -9,9 +9,9 @@ namespace jet::sql {
 struct Token {
     enum class Kind { End, Word, Name, String, Number, Date, Symbol };
     Kind kind = Kind::End;
-    QString text;      // without brackets, quotes or number signs; doubled quotes made single
+    QString text;  // without brackets, quotes or number signs; doubled quotes made single
     int position = 0;  // offset in the statement
-    int end = 0;       // offset just past the token
+    int end = 0;  // offset just past the token
 
     // A bare word equal to the keyword, the case of letters ignored.
     bool isKeyword(const char* keyword) const;

@@ -6,16 +6,14 @@ Q_LOGGING_CATEGORY(sqlTrace, "jet.sql", QtInfoMsg)
 
 StatementTrace::StatementTrace(const QString& jetSql) : on_(sqlTrace().isDebugEnabled())
 {
-    if (!on_)
-        return;
+    if (!on_) return;
     jetSql_ = jetSql;
     timer_.start();
 }
 
 StatementTrace::~StatementTrace()
 {
-    if (!on_)
-        return;
+    if (!on_) return;
     qCDebug(sqlTrace).noquote() << QStringLiteral("%1 ms | %2 | %3")
                                        .arg(double(timer_.nsecsElapsed()) / 1e6, 0, 'f', 3)
                                        .arg(jetSql_, statements_.join(QLatin1String("; ")));
@@ -23,8 +21,7 @@ StatementTrace::~StatementTrace()
 
 void StatementTrace::translatedTo(const QStringList& statements)
 {
-    if (on_)
-        statements_ = statements;
+    if (on_) statements_ = statements;
 }
 
 }  // namespace jet::detail

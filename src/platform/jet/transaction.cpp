@@ -7,19 +7,13 @@
 
 namespace jet {
 
-Transaction::Transaction(const Database& database, Mode mode) : Transaction(database.connection(), mode)
-{
-}
+Transaction::Transaction(const Database& database, Mode mode) : Transaction(database.connection(), mode) {}
 
-Transaction::Transaction(const Recordset& recordset, Mode mode) : Transaction(recordset.connection(), mode)
-{
-}
+Transaction::Transaction(const Recordset& recordset, Mode mode) : Transaction(recordset.connection(), mode) {}
 
-Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mode)
-    : connection_(std::move(connection))
+Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mode) : connection_(std::move(connection))
 {
-    if (!connection_)
-        vb::raise(91);
+    if (!connection_) vb::raise(91);
     static int savepoints = 0;
     if (sqlite3_get_autocommit(connection_->db())) {
         connection_->run(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -32,8 +26,7 @@ Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mo
 
 Transaction::~Transaction()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     try {
         rollback();
     } catch (const vb::Error&) {
@@ -43,24 +36,20 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     connection_->run(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
                                           : QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
     open_ = false;
-    if (savepoint_.isEmpty())
-        connection_->detachPending();
+    if (savepoint_.isEmpty()) connection_->detachPending();
 }
 
 void Transaction::rollback()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     open_ = false;
     if (savepoint_.isEmpty()) {
         // SQLite may have rolled back by itself after a failure such as a full disk.
-        if (!sqlite3_get_autocommit(connection_->db()))
-            connection_->run(QStringLiteral("ROLLBACK"));
+        if (!sqlite3_get_autocommit(connection_->db())) connection_->run(QStringLiteral("ROLLBACK"));
         connection_->detachPending();
         return;
     }

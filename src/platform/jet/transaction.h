@@ -16,7 +16,7 @@ class Recordset;
 class Transaction {
 public:
     enum class Mode {
-        Deferred,   // takes the write lock at the first write
+        Deferred,  // takes the write lock at the first write
         Immediate,  // takes the write lock at once: what is read inside stays true until commit
     };
     explicit Transaction(const Database& database, Mode mode = Mode::Deferred);

@@ -15,8 +15,7 @@ std::optional<SchemaInfo::Table> SchemaInfo::findTable(const QString& table, con
 {
     if (file.isEmpty()) {
         const std::optional<QList<FieldDef>> fields = tableFields(table);
-        if (!fields)
-            return std::nullopt;
+        if (!fields) return std::nullopt;
         return Table{table, *fields};
     }
     const Database other = Database::open(file, OpenMode::ReadOnly);
@@ -34,9 +33,11 @@ using namespace sql;
 
 [[noreturn]] void unknownField(const QString& table, const QString& field)
 {
-    fail(3127, QStringLiteral("The INSERT INTO statement contains the following unknown field name: '%1'. "
-                              "Make sure you have typed the name correctly, and try the operation again. "
-                              "(Table '%2'.)").arg(field, table));
+    fail(3127,
+         QStringLiteral("The INSERT INTO statement contains the following unknown field name: '%1'. "
+                        "Make sure you have typed the name correctly, and try the operation again. "
+                        "(Table '%2'.)")
+             .arg(field, table));
 }
 
 // What a statement that writes one table runs.
@@ -52,8 +53,7 @@ Translation writing(Translation::Kind kind, const QString& table, QStringList st
 QString quotedNames(const QList<FieldDef>& fields)
 {
     QStringList names;
-    for (const FieldDef& field : fields)
-        names.append(quoteSqliteName(field.name));
+    for (const FieldDef& field : fields) names.append(quoteSqliteName(field.name));
     return names.join(QLatin1String(", "));
 }
 
@@ -73,15 +73,15 @@ bool isConstant(const ExprPtr& e)
 struct Item {
     QString name;
     QString qualifiedName;  // "Table.Field" for a field, the name Jet gives it when names clash
-    ExprPtr expression;     // null for a field of a star
+    ExprPtr expression;  // null for a field of a star
     Emitted value;
 };
 
 struct SelectOptions {
     const Scope* outer = nullptr;
     const QList<FieldDef>* targets = nullptr;  // stored into these fields: values converted
-    bool collateResults = false;               // UNION removes duplicates case-insensitively
-    bool naturalOrder = false;                 // rows of one table in table order unless sorted
+    bool collateResults = false;  // UNION removes duplicates case-insensitively
+    bool naturalOrder = false;  // rows of one table in table order unless sorted
 };
 
 class Translator final : public SubqueryTranslator {
@@ -107,8 +107,7 @@ private:
 
     Translation translateStatement(const QueryPtr& query)
     {
-        if (query->selects.size() == 1 && !query->selects[0].intoTable.isEmpty())
-            return selectInto(*query);
+        if (query->selects.size() == 1 && !query->selects[0].intoTable.isEmpty()) return selectInto(*query);
         Translation t;
         t.kind = Translation::Kind::Query;
         SelectOptions options;
@@ -122,8 +121,7 @@ private:
     Translation selectInto(const Query& query)
     {
         const QString table = query.selects[0].intoTable;
-        if (schema_.findTable(table))
-            raise(errTableExists, table);
+        if (schema_.findTable(table)) raise(errTableExists, table);
         SelectOptions options;
         options.naturalOrder = true;
         const QList<FieldDef> fields = resultFields(emitQuery(query, options));
@@ -149,54 +147,44 @@ private:
         } else {
             source = valuesSql(insert.values, targets);
         }
-        return writing(Translation::Kind::Action, table.name,
-                       {QStringLiteral("INSERT INTO %1 (%2) %3")
-                            .arg(quoteSqliteName(table.name), quotedNames(targets), source)});
+        return writing(
+            Translation::Kind::Action, table.name,
+            {QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteSqliteName(table.name), quotedNames(targets), source)});
     }
 
     // INSERT INTO t SELECT ...: Jet puts each result column into the field of the same name.
     QList<FieldDef> selectTargets(const InsertStatement& insert, const SchemaInfo::Table& table)
     {
         const EmittedQuery probe = emitQuery(*insert.query, SelectOptions());
-        if (!insert.columns.isEmpty())
-            return listedTargets(insert.columns, int(probe.columns.size()), table);
+        if (!insert.columns.isEmpty()) return listedTargets(insert.columns, int(probe.columns.size()), table);
         QList<FieldDef> targets;
-        for (const OutputColumn& column : probe.columns)
-            targets.append(insertTarget(table, column.name));
+        for (const OutputColumn& column : probe.columns) targets.append(insertTarget(table, column.name));
         return targets;
     }
 
     QList<FieldDef> valueTargets(const InsertStatement& insert, const SchemaInfo::Table& table)
     {
-        if (!insert.columns.isEmpty())
-            return listedTargets(insert.columns, int(insert.values.size()), table);
-        if (insert.values.size() != table.fields.size())
-            valueCountMismatch();
+        if (!insert.columns.isEmpty()) return listedTargets(insert.columns, int(insert.values.size()), table);
+        if (insert.values.size() != table.fields.size()) valueCountMismatch();
         return table.fields;
     }
 
     static QList<FieldDef> listedTargets(const QStringList& columns, int valueCount, const SchemaInfo::Table& table)
     {
-        if (columns.size() != valueCount)
-            valueCountMismatch();
+        if (columns.size() != valueCount) valueCountMismatch();
         QList<FieldDef> targets;
-        for (const QString& column : columns)
-            targets.append(insertTarget(table, column));
+        for (const QString& column : columns) targets.append(insertTarget(table, column));
         return targets;
     }
 
     static FieldDef insertTarget(const SchemaInfo::Table& table, const QString& column)
     {
         const std::optional<FieldDef> field = fieldNamed(table.fields, column);
-        if (!field)
-            unknownField(table.name, column);
+        if (!field) unknownField(table.name, column);
         return *field;
     }
 
-    [[noreturn]] static void valueCountMismatch()
-    {
-        fail(3346, errorMessage(3346));
-    }
+    [[noreturn]] static void valueCountMismatch() { fail(3346, errorMessage(3346)); }
 
     QString valuesSql(const QList<ExprPtr>& values, const QList<FieldDef>& targets)
     {
@@ -218,11 +206,11 @@ private:
         for (const auto& [name, expression] : update.assignments) {
             const std::optional<FieldDef> field = fieldNamed(table.fields, name);
             if (!field) {
-                fail(errTooFewParameters, errorMessage(errTooFewParameters)
-                                              + QStringLiteral(" Tuntematon nimi: '%1'.").arg(name));
+                fail(errTooFewParameters,
+                     errorMessage(errTooFewParameters) + QStringLiteral(" Tuntematon nimi: '%1'.").arg(name));
             }
-            assignments.append(QStringLiteral("%1 = %2").arg(
-                quoteSqliteName(field->name), values.storedAs(values.value(expression), *field).sql));
+            assignments.append(QStringLiteral("%1 = %2").arg(quoteSqliteName(field->name),
+                                                             values.storedAs(values.value(expression), *field).sql));
         }
         return writing(Translation::Kind::Action, table.name,
                        {QStringLiteral("UPDATE %1 SET %2%3")
@@ -235,23 +223,21 @@ private:
         const SchemaInfo::Table table = existingTable(del.table);
         const Scope scope = tableScope(table, del.table);
         ExpressionEmitter conditions(scope, this);
-        return writing(Translation::Kind::Action, table.name,
-                       {QStringLiteral("DELETE FROM %1%2").arg(quoteSqliteName(table.name),
-                                                               whereClause(del.where, conditions))});
+        return writing(
+            Translation::Kind::Action, table.name,
+            {QStringLiteral("DELETE FROM %1%2").arg(quoteSqliteName(table.name), whereClause(del.where, conditions))});
     }
 
     Translation translateStatement(const CreateTableStatement& create)
     {
-        if (schema_.findTable(create.table))
-            raise(errTableExists, create.table);
+        if (schema_.findTable(create.table)) raise(errTableExists, create.table);
         QStringList seen;
         for (const FieldDef& field : create.fields) {
-            if (seen.contains(field.name, Qt::CaseInsensitive))
-                raise(errFieldDefinedTwice);
+            if (seen.contains(field.name, Qt::CaseInsensitive)) raise(errFieldDefinedTwice);
             seen.append(field.name);
         }
-        Translation t =
-            writing(Translation::Kind::CreateTable, create.table, {createTableSql(create.table, create.fields, finnish_)});
+        Translation t = writing(Translation::Kind::CreateTable, create.table,
+                                {createTableSql(create.table, create.fields, finnish_)});
         t.fields = create.fields;
         return t;
     }
@@ -260,13 +246,12 @@ private:
     {
         const SchemaInfo::Table table = existingTable(alter.table);
         if (!alter.addField) {
-            return writing(Translation::Kind::AlterTable, table.name,
-                           {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                                .arg(quoteSqliteName(table.name),
-                                     quoteSqliteName(existingField(table, alter.dropColumn).name))});
+            return writing(
+                Translation::Kind::AlterTable, table.name,
+                {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                     .arg(quoteSqliteName(table.name), quoteSqliteName(existingField(table, alter.dropColumn).name))});
         }
-        if (fieldNamed(table.fields, alter.addField->name))
-            raise(errFieldDefinedTwice);
+        if (fieldNamed(table.fields, alter.addField->name)) raise(errFieldDefinedTwice);
         Translation t = writing(Translation::Kind::AlterTable, table.name,
                                 {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                      .arg(quoteSqliteName(table.name), columnDeclaration(*alter.addField, finnish_))});
@@ -277,8 +262,7 @@ private:
     Translation translateStatement(const DropTableStatement& drop)
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(drop.table);
-        if (!table)
-            fail(3376, errorMessage(3376, drop.table));
+        if (!table) fail(3376, errorMessage(3376, drop.table));
         return writing(Translation::Kind::DropTable, table->name,
                        {QStringLiteral("DROP TABLE %1").arg(quoteSqliteName(table->name))});
     }
@@ -304,28 +288,24 @@ private:
                        {QStringLiteral("DROP INDEX %1").arg(quoteSqliteName(drop.name))});
     }
 
-
     SchemaInfo::Table existingTable(const QString& name) const
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(name);
-        if (!table)
-            raise(errNoSuchTable, name);
+        if (!table) raise(errNoSuchTable, name);
         return *table;
     }
 
     static FieldDef existingField(const SchemaInfo::Table& table, const QString& name)
     {
         const std::optional<FieldDef> field = fieldNamed(table.fields, name);
-        if (!field)
-            raise(errItemNotFound);
+        if (!field) raise(errItemNotFound);
         return *field;
     }
 
     SchemaInfo::Table outputTable(const QString& name) const
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(name);
-        if (!table)
-            fail(3192, errorMessage(3192, name));
+        if (!table) fail(3192, errorMessage(3192, name));
         return *table;
     }
 
@@ -344,8 +324,7 @@ private:
     static QList<FieldDef> resultFields(const EmittedQuery& query)
     {
         QList<FieldDef> fields;
-        for (const OutputColumn& column : query.columns)
-            fields.append(resultField(column.name, column.value));
+        for (const OutputColumn& column : query.columns) fields.append(resultField(column.name, column.value));
         return fields;
     }
 
@@ -353,8 +332,7 @@ private:
 
     EmittedQuery emitQuery(const Query& query, const SelectOptions& options)
     {
-        if (query.selects.size() == 1)
-            return emitSelect(query.selects[0], query.orderBy, options);
+        if (query.selects.size() == 1) return emitSelect(query.selects[0], query.orderBy, options);
         return emitUnion(query, options);
     }
 
@@ -400,12 +378,13 @@ private:
         for (const OrderItem& item : orderBy) {
             int position = -1;
             for (int c = 0; c < columns.size() && item.expr->kind == Expr::Kind::Column; ++c) {
-                if (columns[c].name.compare(item.expr->name, Qt::CaseInsensitive) == 0)
-                    position = c;
+                if (columns[c].name.compare(item.expr->name, Qt::CaseInsensitive) == 0) position = c;
             }
             if (position < 0) {
-                fail(3138, QStringLiteral("UNION-kyselyn ORDER BY -osan on nimettävä ensimmäisen SELECT-osan "
-                                          "kenttä: '%1'.").arg(item.expr->source()));
+                fail(3138,
+                     QStringLiteral("UNION-kyselyn ORDER BY -osan on nimettävä ensimmäisen SELECT-osan "
+                                    "kenttä: '%1'.")
+                         .arg(item.expr->source()));
             }
             Emitted key = columns[position].value;
             key.sql = QString::number(position + 1);
@@ -433,14 +412,12 @@ private:
         scope.outer = options.outer;
         const QString from = fromList(s.from, scope);
         for (const SelectItem& item : s.items) {
-            if (!item.alias.isEmpty())
-                scope.outputNames.append({item.alias, item.expr});
+            if (!item.alias.isEmpty()) scope.outputNames.append({item.alias, item.expr});
         }
         const QList<Item> items = selectItems(s, scope, options);
         ExpressionEmitter plain(scope, this);
         QString sql = from.isEmpty() ? QString() : QLatin1String(" FROM ") + from;
-        if (s.where)
-            sql += QLatin1String(" WHERE ") + plain.condition(s.where).sql;
+        if (s.where) sql += QLatin1String(" WHERE ") + plain.condition(s.where).sql;
         QStringList groupKeys;
         QStringList groupSql;
         for (const ExprPtr& key : s.groupBy) {
@@ -450,18 +427,15 @@ private:
         }
         const bool distinctRow = s.quantifier == Select::Quantifier::DistinctRow && s.groupBy.isEmpty()
             && !anyAggregate(items) && s.from.size() + joinCount(s.from) > 1;
-        if (distinctRow)
-            groupKeys = distinctRowKeys(scope, items);
-        if (!groupKeys.isEmpty())
-            sql += QLatin1String(" GROUP BY ") + groupKeys.join(QLatin1String(", "));
+        if (distinctRow) groupKeys = distinctRowKeys(scope, items);
+        if (!groupKeys.isEmpty()) sql += QLatin1String(" GROUP BY ") + groupKeys.join(QLatin1String(", "));
         std::optional<Emitted> having;
         if (s.having) {
             having = plain.condition(s.having);
             sql += QLatin1String(" HAVING ") + having->sql;
         }
         const bool grouped = !s.groupBy.isEmpty() || (having && having->aggregate) || anyAggregate(items);
-        if (grouped)
-            checkGrouping(s, items, orderBy, plain, groupSql);
+        if (grouped) checkGrouping(s, items, orderBy, plain, groupSql);
         QStringList orderKeys = orderList(orderBy, plain);
         if (orderKeys.isEmpty() && options.naturalOrder && !grouped && s.quantifier != Select::Quantifier::Distinct
             && scope.sources.size() == 1 && scope.sources[0].isTable)
@@ -472,8 +446,7 @@ private:
     static int joinCount(const QList<TableRefPtr>& from)
     {
         int joins = 0;
-        for (const TableRefPtr& ref : from)
-            joins += ref->kind == TableRef::Kind::Join ? 1 : 0;
+        for (const TableRefPtr& ref : from) joins += ref->kind == TableRef::Kind::Join ? 1 : 0;
         return joins;
     }
 
@@ -483,12 +456,9 @@ private:
         QStringList keys;
         for (const Source& source : scope.sources) {
             bool shown = false;
-            for (const Item& item : items)
-                shown = shown || item.value.sql.contains(source.sqlName + QLatin1Char('.'));
-            if (!shown)
-                continue;
-            if (!source.isTable)
-                fail(3141, QStringLiteral("DISTINCTROW ei käy johdetun taulun kanssa."));
+            for (const Item& item : items) shown = shown || item.value.sql.contains(source.sqlName + QLatin1Char('.'));
+            if (!shown) continue;
+            if (!source.isTable) fail(3141, QStringLiteral("DISTINCTROW ei käy johdetun taulun kanssa."));
             keys.append(source.sqlName + QLatin1String(".rowid"));
         }
         return keys;
@@ -497,8 +467,7 @@ private:
     static bool anyAggregate(const QList<Item>& items)
     {
         for (const Item& item : items) {
-            if (item.value.aggregate)
-                return true;
+            if (item.value.aggregate) return true;
         }
         return false;
     }
@@ -507,9 +476,9 @@ private:
     {
         QStringList keys;
         for (const OrderItem& item : orderBy) {
-            if (isConstant(item.expr))
-                continue;  // Jet sorts by the value, which is the same on every row
-            keys.append(collated(emitter.value(item.expr)) + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
+            if (isConstant(item.expr)) continue;  // Jet sorts by the value, which is the same on every row
+            keys.append(collated(emitter.value(item.expr))
+                        + (item.descending ? QLatin1String(" DESC") : QLatin1String()));
         }
         return keys;
     }
@@ -532,13 +501,11 @@ private:
                 if (!selectItem.expr->qualifier.isEmpty())
                     item.qualifiedName = selectItem.expr->qualifier + QLatin1Char('.') + item.name;
             }
-            if (item.name.isEmpty())
-                item.name = expressionName(int(items.size()));
+            if (item.name.isEmpty()) item.name = expressionName(int(items.size()));
             items.append(item);
         }
         nameClashes(items);
-        if (options.targets)
-            storeItems(items, scope, *options.targets);
+        if (options.targets) storeItems(items, scope, *options.targets);
         return items;
     }
 
@@ -546,11 +513,9 @@ private:
     static void nameClashes(QList<Item>& items)
     {
         QStringList names;
-        for (const Item& item : items)
-            names.append(item.name.toLower());
+        for (const Item& item : items) names.append(item.name.toLower());
         for (Item& item : items) {
-            if (names.count(item.name.toLower()) > 1 && !item.qualifiedName.isEmpty())
-                item.name = item.qualifiedName;
+            if (names.count(item.name.toLower()) > 1 && !item.qualifiedName.isEmpty()) item.name = item.qualifiedName;
         }
     }
 
@@ -558,8 +523,7 @@ private:
     {
         ExpressionEmitter storing(scope, this, true);
         for (int i = 0; i < items.size(); ++i) {
-            if (items[i].expression)
-                items[i].value = storing.value(items[i].expression);
+            if (items[i].expression) items[i].value = storing.value(items[i].expression);
             items[i].value = storing.storedAs(items[i].value, targets[i]);
         }
     }
@@ -569,8 +533,7 @@ private:
         QList<Item> items;
         bool sourceFound = false;
         for (const Source& source : scope.sources) {
-            if (!qualifier.isEmpty() && source.rangeName.compare(qualifier, Qt::CaseInsensitive) != 0)
-                continue;
+            if (!qualifier.isEmpty() && source.rangeName.compare(qualifier, Qt::CaseInsensitive) != 0) continue;
             sourceFound = true;
             for (const FieldDef& field : source.fields) {
                 Item item;
@@ -583,8 +546,8 @@ private:
             }
         }
         if (!sourceFound) {
-            fail(errTooFewParameters, errorMessage(errTooFewParameters)
-                                          + QStringLiteral(" Unknown name: '%1.*'.").arg(qualifier));
+            fail(errTooFewParameters,
+                 errorMessage(errTooFewParameters) + QStringLiteral(" Unknown name: '%1.*'.").arg(qualifier));
         }
         return items;
     }
@@ -600,10 +563,8 @@ private:
             else if (!groupSql.contains(item.value.sql))
                 notGrouped(item.name);
         }
-        if (s.having)
-            checkGrouped(s.having, emitter, groupSql);
-        for (const OrderItem& item : orderBy)
-            checkGrouped(item.expr, emitter, groupSql);
+        if (s.having) checkGrouped(s.having, emitter, groupSql);
+        for (const OrderItem& item : orderBy) checkGrouped(item.expr, emitter, groupSql);
     }
 
     void checkGrouped(const ExprPtr& e, ExpressionEmitter& emitter, const QStringList& groupSql)
@@ -612,32 +573,24 @@ private:
         case Expr::Kind::Literal:
         case Expr::Kind::Parameter:
         case Expr::Kind::Exists:
-        case Expr::Kind::Subquery:
-            return;
+        case Expr::Kind::Subquery: return;
         case Expr::Kind::Column: {
             const Emitted value = emitter.value(e);
-            if (!value.aggregate && !groupSql.contains(value.sql))
-                notGrouped(e->source());
+            if (!value.aggregate && !groupSql.contains(value.sql)) notGrouped(e->source());
             return;
         }
         case Expr::Kind::Function: {
             const SqlFunction* function = findFunction(e->name);
-            if (function && function->aggregate)
-                return;
+            if (function && function->aggregate) return;
             break;
         }
         default: break;
         }
-        if (groupSql.contains(emitter.value(e).sql))
-            return;
-        for (const ExprPtr& argument : e->args)
-            checkGrouped(argument, emitter, groupSql);
+        if (groupSql.contains(emitter.value(e).sql)) return;
+        for (const ExprPtr& argument : e->args) checkGrouped(argument, emitter, groupSql);
     }
 
-    [[noreturn]] static void notGrouped(const QString& expression)
-    {
-        fail(3122, errorMessage(3122, expression));
-    }
+    [[noreturn]] static void notGrouped(const QString& expression) { fail(3122, errorMessage(3122, expression)); }
 
     static EmittedQuery assemble(const Select& s, const QList<Item>& items, const QString& body,
                                  const QStringList& orderKeys, const SelectOptions& options)
@@ -648,23 +601,26 @@ private:
         QStringList columns;
         QStringList names;
         for (const Item& item : items) {
-            columns.append(QStringLiteral("%1 AS %2").arg(collateResults ? collated(item.value) : item.value.sql,
-                                                          quoteSqliteName(item.name)));
+            columns.append(
+                QStringLiteral("%1 AS %2")
+                    .arg(collateResults ? collated(item.value) : item.value.sql, quoteSqliteName(item.name)));
             names.append(quoteSqliteName(item.name));
             result.columns.append({item.name, item.value});
         }
-        const QString select = QLatin1String(distinct ? "SELECT DISTINCT " : "SELECT ") + columns.join(QLatin1String(", "));
-        const QString orderBy = orderKeys.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + orderKeys.join(QLatin1String(", "));
+        const QString select =
+            QLatin1String(distinct ? "SELECT DISTINCT " : "SELECT ") + columns.join(QLatin1String(", "));
+        const QString orderBy =
+            orderKeys.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + orderKeys.join(QLatin1String(", "));
         if (!s.top) {
             result.sql = select + body + orderBy;
         } else if (orderKeys.isEmpty()) {
             result.sql = select + body + QStringLiteral(" LIMIT %1").arg(*s.top);
         } else {
-            if (distinct)
-                fail(3141, QStringLiteral("TOP ei käy yhdessä DISTINCT- ja ORDER BY -osien kanssa."));
+            if (distinct) fail(3141, QStringLiteral("TOP ei käy yhdessä DISTINCT- ja ORDER BY -osien kanssa."));
             // Jet's TOP keeps the rows that tie with the last one.
-            result.sql = QStringLiteral("SELECT %1 FROM (%2, RANK() OVER (ORDER BY %3) AS jet_rank%4) "
-                                        "WHERE jet_rank <= %5 ORDER BY jet_rank")
+            result.sql = QStringLiteral(
+                             "SELECT %1 FROM (%2, RANK() OVER (ORDER BY %3) AS jet_rank%4) "
+                             "WHERE jet_rank <= %5 ORDER BY jet_rank")
                              .arg(names.join(QLatin1String(", ")), select, orderKeys.join(QLatin1String(", ")), body,
                                   QString::number(*s.top));
         }
@@ -676,8 +632,7 @@ private:
     QString fromList(const QList<TableRefPtr>& from, Scope& scope)
     {
         QStringList parts;
-        for (const TableRefPtr& ref : from)
-            parts.append(source(ref, scope));
+        for (const TableRefPtr& ref : from) parts.append(source(ref, scope));
         return parts.join(QLatin1String(", "));
     }
 
@@ -690,8 +645,7 @@ private:
         }
         const QString left = source(ref->left, scope);
         QString right = source(ref->right, scope);
-        if (ref->right->kind == TableRef::Kind::Join)
-            right = QLatin1Char('(') + right + QLatin1Char(')');
+        if (ref->right->kind == TableRef::Kind::Join) right = QLatin1Char('(') + right + QLatin1Char(')');
         ExpressionEmitter conditions(scope, this);
         return QStringLiteral("%1 %2 JOIN %3 ON %4").arg(left, ref->joinType, right, conditions.condition(ref->on).sql);
     }
@@ -699,15 +653,13 @@ private:
     QString tableSource(const TableRef& ref, Scope& scope)
     {
         const std::optional<SchemaInfo::Table> table = schema_.findTable(ref.name, ref.file);
-        if (!table)
-            raise(errNoSuchTable, ref.name);
+        if (!table) raise(errNoSuchTable, ref.name);
         const QString rangeName = ref.alias.isEmpty() ? table->name : ref.alias;
         const QString sqlName = quoteSqliteName(rangeName);
         scope.sources.append(Source{rangeName, sqlName, table->fields, true});
         if (!ref.file.isEmpty())
             return QStringLiteral("%1.%2 AS %3").arg(attach(ref.file), quoteSqliteName(table->name), sqlName);
-        if (ref.alias.isEmpty())
-            return sqlName;
+        if (ref.alias.isEmpty()) return sqlName;
         return QStringLiteral("%1 AS %2").arg(quoteSqliteName(table->name), sqlName);
     }
 
@@ -717,7 +669,8 @@ private:
         SelectOptions options;
         options.outer = scope.outer;
         const EmittedQuery query = emitQuery(*ref.derived, options);
-        const QString rangeName = ref.alias.isEmpty() ? QStringLiteral("jet_derived%1").arg(++derivedCount_) : ref.alias;
+        const QString rangeName =
+            ref.alias.isEmpty() ? QStringLiteral("jet_derived%1").arg(++derivedCount_) : ref.alias;
         scope.sources.append(Source{rangeName, quoteSqliteName(rangeName), resultFields(query), false});
         return QStringLiteral("(%1) AS %2").arg(query.sql, quoteSqliteName(rangeName));
     }
@@ -725,8 +678,7 @@ private:
     QString attach(const QString& file)
     {
         for (const Attachment& attachment : attachments_) {
-            if (attachment.path == file)
-                return quoteSqliteName(attachment.alias);
+            if (attachment.path == file) return quoteSqliteName(attachment.alias);
         }
         attachments_.append(Attachment{QStringLiteral("jet_in%1").arg(attachments_.size() + 1), file});
         return quoteSqliteName(attachments_.last().alias);
@@ -760,8 +712,7 @@ QString expressionOver(const ExprPtr& expression, const Source& source, const Sc
     Scope scope;
     scope.sources.append(source);
     std::optional<Translator> translator;
-    if (schema)
-        translator.emplace(*schema, true);
+    if (schema) translator.emplace(*schema, true);
     ExpressionEmitter emitter(scope, translator ? &*translator : nullptr);
     return emitter.condition(expression).sql;
 }
@@ -793,8 +744,7 @@ Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& sche
 
 void requireParameters(const Translation& translation, const QVariantList& values)
 {
-    if (values.size() < translation.parameterCount)
-        raise(errTooFewParameters);
+    if (values.size() < translation.parameterCount) raise(errTooFewParameters);
 }
 
 QString translateExpression(const QString& jetExpression, const SchemaInfo& schema)

@@ -43,18 +43,18 @@ struct Attachment {
 
 struct Translation {
     enum class Kind {
-        Query,            // SELECT (or UNION of SELECTs): gives rows
-        Action,           // INSERT, UPDATE, DELETE
-        SelectInto,       // SELECT ... INTO t: the table is created from the result, then filled
+        Query,  // SELECT (or UNION of SELECTs): gives rows
+        Action,  // INSERT, UPDATE, DELETE
+        SelectInto,  // SELECT ... INTO t: the table is created from the result, then filled
         CreateTable,
-        AlterTable,       // ADD COLUMN / DROP COLUMN
+        AlterTable,  // ADD COLUMN / DROP COLUMN
         DropTable,
         CreateIndex,
         DropIndex,
     };
     Kind kind = Kind::Query;
-    QStringList statements;       // SQLite statements, run in order
-    QString table;                // the table a DDL, SELECT INTO or action statement writes
+    QStringList statements;  // SQLite statements, run in order
+    QString table;  // the table a DDL, SELECT INTO or action statement writes
     // CREATE TABLE / ADD COLUMN: the declared fields. SelectInto: the new table's fields.
     // Query: the result columns as Jet types and names them (a date expression is a Date, an
     // unnamed expression "Expr1000" + its position).

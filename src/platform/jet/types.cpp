@@ -39,51 +39,63 @@ QString ownDeclaredType(DaoType type)
 
 // Declared type names met in SQLite files, ours and other programs', without a size.
 const TypeName declaredNames[] = {
-    {"BOOLEAN", DaoType::Boolean},      {"BOOL", DaoType::Boolean},
-    {"BIT", DaoType::Boolean},          {"YESNO", DaoType::Boolean},
-    {"TINYINT", DaoType::Byte},         {"BYTE", DaoType::Byte},
-    {"SMALLINT", DaoType::Integer},     {"SHORT", DaoType::Integer},
-    {"INT2", DaoType::Integer},         {"INTEGER", DaoType::Long},
-    {"INT", DaoType::Long},             {"LONG", DaoType::Long},
-    {"INT4", DaoType::Long},            {"BIGINT", DaoType::Long},
-    {"CURRENCY REAL", DaoType::Currency}, {"CURRENCY", DaoType::Currency},
-    {"MONEY", DaoType::Currency},       {"SINGLE REAL", DaoType::Single},
-    {"SINGLE", DaoType::Single},        {"FLOAT4", DaoType::Single},
-    {"DOUBLE", DaoType::Double},        {"DOUBLE PRECISION", DaoType::Double},
-    {"REAL", DaoType::Double},          {"FLOAT", DaoType::Double},
-    {"FLOAT8", DaoType::Double},        {"NUMERIC", DaoType::Double},
-    {"NUM", DaoType::Double},           {"DECIMAL", DaoType::Double},
-    {"DATETIME REAL", DaoType::Date},   {"DATETIME", DaoType::Date},
-    {"DATE", DaoType::Date},            {"TIMESTAMP", DaoType::Date},
-    {"TIME", DaoType::Date},            {"LONGTEXT", DaoType::Memo},
-    {"MEMO", DaoType::Memo},            {"TEXT", DaoType::Memo},
-    {"CLOB", DaoType::Memo},            {"VARCHAR", DaoType::Text},
+    {"BOOLEAN", DaoType::Boolean},
+    {"BOOL", DaoType::Boolean},
+    {"BIT", DaoType::Boolean},
+    {"YESNO", DaoType::Boolean},
+    {"TINYINT", DaoType::Byte},
+    {"BYTE", DaoType::Byte},
+    {"SMALLINT", DaoType::Integer},
+    {"SHORT", DaoType::Integer},
+    {"INT2", DaoType::Integer},
+    {"INTEGER", DaoType::Long},
+    {"INT", DaoType::Long},
+    {"LONG", DaoType::Long},
+    {"INT4", DaoType::Long},
+    {"BIGINT", DaoType::Long},
+    {"CURRENCY REAL", DaoType::Currency},
+    {"CURRENCY", DaoType::Currency},
+    {"MONEY", DaoType::Currency},
+    {"SINGLE REAL", DaoType::Single},
+    {"SINGLE", DaoType::Single},
+    {"FLOAT4", DaoType::Single},
+    {"DOUBLE", DaoType::Double},
+    {"DOUBLE PRECISION", DaoType::Double},
+    {"REAL", DaoType::Double},
+    {"FLOAT", DaoType::Double},
+    {"FLOAT8", DaoType::Double},
+    {"NUMERIC", DaoType::Double},
+    {"NUM", DaoType::Double},
+    {"DECIMAL", DaoType::Double},
+    {"DATETIME REAL", DaoType::Date},
+    {"DATETIME", DaoType::Date},
+    {"DATE", DaoType::Date},
+    {"TIMESTAMP", DaoType::Date},
+    {"TIME", DaoType::Date},
+    {"LONGTEXT", DaoType::Memo},
+    {"MEMO", DaoType::Memo},
+    {"TEXT", DaoType::Memo},
+    {"CLOB", DaoType::Memo},
+    {"VARCHAR", DaoType::Text},
     {"CHAR", DaoType::Text},
 };
 
 // Jet DDL type names and their synonyms.
 const TypeName jetNames[] = {
-    {"TEXT", DaoType::Text},           {"CHAR", DaoType::Text},
-    {"VARCHAR", DaoType::Text},        {"CHARACTER", DaoType::Text},
-    {"STRING", DaoType::Text},         {"ALPHANUMERIC", DaoType::Text},
-    {"NCHAR", DaoType::Text},          {"NVARCHAR", DaoType::Text},
-    {"MEMO", DaoType::Memo},           {"LONGTEXT", DaoType::Memo},
-    {"LONGCHAR", DaoType::Memo},       {"NOTE", DaoType::Memo},
-    {"NTEXT", DaoType::Memo},          {"DOUBLE", DaoType::Double},
-    {"FLOAT", DaoType::Double},        {"FLOAT8", DaoType::Double},
-    {"IEEEDOUBLE", DaoType::Double},   {"NUMBER", DaoType::Double},
-    {"SINGLE", DaoType::Single},       {"REAL", DaoType::Single},
-    {"FLOAT4", DaoType::Single},       {"IEEESINGLE", DaoType::Single},
-    {"DATETIME", DaoType::Date},       {"DATE", DaoType::Date},
-    {"TIME", DaoType::Date},           {"TIMESTAMP", DaoType::Date},
-    {"SHORT", DaoType::Integer},       {"SMALLINT", DaoType::Integer},
-    {"INTEGER2", DaoType::Integer},    {"LONG", DaoType::Long},
-    {"INT", DaoType::Long},            {"INTEGER", DaoType::Long},
-    {"INTEGER4", DaoType::Long},       {"BYTE", DaoType::Byte},
-    {"TINYINT", DaoType::Byte},        {"INTEGER1", DaoType::Byte},
-    {"CURRENCY", DaoType::Currency},   {"MONEY", DaoType::Currency},
-    {"YESNO", DaoType::Boolean},       {"BIT", DaoType::Boolean},
-    {"LOGICAL", DaoType::Boolean},     {"LOGICAL1", DaoType::Boolean},
+    {"TEXT", DaoType::Text},         {"CHAR", DaoType::Text},         {"VARCHAR", DaoType::Text},
+    {"CHARACTER", DaoType::Text},    {"STRING", DaoType::Text},       {"ALPHANUMERIC", DaoType::Text},
+    {"NCHAR", DaoType::Text},        {"NVARCHAR", DaoType::Text},     {"MEMO", DaoType::Memo},
+    {"LONGTEXT", DaoType::Memo},     {"LONGCHAR", DaoType::Memo},     {"NOTE", DaoType::Memo},
+    {"NTEXT", DaoType::Memo},        {"DOUBLE", DaoType::Double},     {"FLOAT", DaoType::Double},
+    {"FLOAT8", DaoType::Double},     {"IEEEDOUBLE", DaoType::Double}, {"NUMBER", DaoType::Double},
+    {"SINGLE", DaoType::Single},     {"REAL", DaoType::Single},       {"FLOAT4", DaoType::Single},
+    {"IEEESINGLE", DaoType::Single}, {"DATETIME", DaoType::Date},     {"DATE", DaoType::Date},
+    {"TIME", DaoType::Date},         {"TIMESTAMP", DaoType::Date},    {"SHORT", DaoType::Integer},
+    {"SMALLINT", DaoType::Integer},  {"INTEGER2", DaoType::Integer},  {"LONG", DaoType::Long},
+    {"INT", DaoType::Long},          {"INTEGER", DaoType::Long},      {"INTEGER4", DaoType::Long},
+    {"BYTE", DaoType::Byte},         {"TINYINT", DaoType::Byte},      {"INTEGER1", DaoType::Byte},
+    {"CURRENCY", DaoType::Currency}, {"MONEY", DaoType::Currency},    {"YESNO", DaoType::Boolean},
+    {"BIT", DaoType::Boolean},       {"LOGICAL", DaoType::Boolean},   {"LOGICAL1", DaoType::Boolean},
     {"BOOLEAN", DaoType::Boolean},
 };
 
@@ -93,8 +105,7 @@ template <std::size_t N>
 std::optional<DaoType> lookUp(const TypeName (&names)[N], const QString& name)
 {
     for (const TypeName& entry : names) {
-        if (name == QLatin1String(entry.name))
-            return entry.type;
+        if (name == QLatin1String(entry.name)) return entry.type;
     }
     return std::nullopt;
 }
@@ -112,14 +123,12 @@ SplitType splitType(const QString& text)
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9 ]*?)\\s*(?:\\(\\s*([^)]*?)\\s*\\))?\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return {QString(), -1, false};
+    if (!match.hasMatch()) return {QString(), -1, false};
     SplitType split{match.captured(1).simplified().toUpper(), -1, true};
     if (match.capturedLength(2) > 0) {
         bool ok = false;
         split.size = match.captured(2).toInt(&ok);
-        if (!ok)
-            split.size = -2;
+        if (!ok) split.size = -2;
     }
     return split;
 }
@@ -127,8 +136,7 @@ SplitType splitType(const QString& text)
 // SQLite's own affinity rules, for declared types of other programs that no table names.
 std::optional<DaoType> byAffinity(const QString& upper)
 {
-    if (upper.contains(QLatin1String("INT")))
-        return DaoType::Long;
+    if (upper.contains(QLatin1String("INT"))) return DaoType::Long;
     if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB"))
         || upper.contains(QLatin1String("TEXT")))
         return DaoType::Memo;
@@ -173,16 +181,14 @@ int defaultSize(DaoType type)
 
 int fieldAttributes(const FieldDef& field)
 {
-    if (isTextual(field.type))
-        return dbVariableField | dbUpdatableField;
+    if (isTextual(field.type)) return dbVariableField | dbUpdatableField;
     return dbFixedField | dbUpdatableField | (field.counter ? dbAutoIncrField : 0);
 }
 
 std::optional<FieldDef> fieldNamed(const QList<FieldDef>& fields, const QString& name)
 {
     for (const FieldDef& field : fields) {
-        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            return field;
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0) return field;
     }
     return std::nullopt;
 }
@@ -219,8 +225,7 @@ int textSize(const FieldDef& field)
 
 QString declaredType(const FieldDef& field)
 {
-    if (field.type == DaoType::Text)
-        return QStringLiteral("TEXT(%1)").arg(textSize(field));
+    if (field.type == DaoType::Text) return QStringLiteral("TEXT(%1)").arg(textSize(field));
     return ownDeclaredType(field.type);
 }
 
@@ -231,12 +236,9 @@ QString columnDeclaration(const FieldDef& field, bool finnishCollation)
 {
     const QString name = quoteSqliteName(field.name);
     QString declaration = name + QLatin1Char(' ') + declaredType(field);
-    if (field.counter)
-        return declaration + QLatin1String(" PRIMARY KEY AUTOINCREMENT");
-    if (field.required)
-        declaration += QLatin1String(" NOT NULL");
-    if (isTextual(field.type) && finnishCollation)
-        declaration += QLatin1String(" COLLATE FINNISH");
+    if (field.counter) return declaration + QLatin1String(" PRIMARY KEY AUTOINCREMENT");
+    if (field.required) declaration += QLatin1String(" NOT NULL");
+    if (isTextual(field.type) && finnishCollation) declaration += QLatin1String(" COLLATE FINNISH");
     if (field.type == DaoType::Text)
         declaration += QStringLiteral(" CHECK (length(%1) <= %2)").arg(name, QString::number(textSize(field)));
     return declaration;
@@ -245,38 +247,31 @@ QString columnDeclaration(const FieldDef& field, bool finnishCollation)
 QString createTableSql(const QString& table, const QList<FieldDef>& fields, bool finnishCollation)
 {
     QStringList columns;
-    for (const FieldDef& field : fields)
-        columns.append(columnDeclaration(field, finnishCollation));
+    for (const FieldDef& field : fields) columns.append(columnDeclaration(field, finnishCollation));
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteSqliteName(table), columns.join(QLatin1String(", ")));
 }
 
 std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString& declared)
 {
     const SplitType split = splitType(declared);
-    if (!split.valid || split.base.isEmpty())
-        return std::nullopt;
+    if (!split.valid || split.base.isEmpty()) return std::nullopt;
     std::optional<DaoType> type = lookUp(declaredNames, split.base);
-    if (!type)
-        type = byAffinity(split.base);
-    if (!type)
-        return std::nullopt;
+    if (!type) type = byAffinity(split.base);
+    if (!type) return std::nullopt;
     // A sized character type is a Text field of that size; an unsized one is a Memo, except
     // VARCHAR and CHAR, which other programs use with Jet's meaning of a 255-character text.
     if (split.size > 0 && (*type == DaoType::Memo || *type == DaoType::Text))
         return makeField(name, DaoType::Text, qMin(split.size, maxTextSize));
-    if (*type == DaoType::Text)
-        return makeField(name, DaoType::Text, maxTextSize);
+    if (*type == DaoType::Text) return makeField(name, DaoType::Text, maxTextSize);
     return makeField(name, *type, defaultSize(*type));
 }
 
 std::optional<FieldDef> fieldFromJetType(const QString& name, const QString& jetType, int size)
 {
     SplitType split = splitType(jetType);
-    if (!split.valid || split.size == -2)
-        return std::nullopt;
+    if (!split.valid || split.size == -2) return std::nullopt;
     if (size >= 0) {
-        if (split.size >= 0)
-            return std::nullopt;
+        if (split.size >= 0) return std::nullopt;
         split.size = size;
     }
     for (const char* counterName : counterNames) {
@@ -287,17 +282,14 @@ std::optional<FieldDef> fieldFromJetType(const QString& name, const QString& jet
         }
     }
     const std::optional<DaoType> type = lookUp(jetNames, split.base);
-    if (!type)
-        return std::nullopt;
+    if (!type) return std::nullopt;
     if (*type == DaoType::Text) {
         // Jet's DDL gives an unsized text its largest size.
         const int textSize = split.size < 0 ? maxTextSize : split.size;
-        if (textSize < 1 || textSize > maxTextSize)
-            return std::nullopt;
+        if (textSize < 1 || textSize > maxTextSize) return std::nullopt;
         return makeField(name, DaoType::Text, textSize);
     }
-    if (split.size >= 0)
-        return std::nullopt;
+    if (split.size >= 0) return std::nullopt;
     return makeField(name, *type, defaultSize(*type));
 }
 

@@ -9,24 +9,24 @@ namespace jet {
 
 // DAO's numbering, kept because the routines compare field types against these numbers.
 enum class DaoType : int {
-    Boolean = 1,   // YESNO: -1 true, 0 false
+    Boolean = 1,  // YESNO: -1 true, 0 false
     Byte = 2,
-    Integer = 3,   // SHORT
-    Long = 4,      // LONG, also COUNTER
+    Integer = 3,  // SHORT
+    Long = 4,  // LONG, also COUNTER
     Currency = 5,
     Single = 6,
     Double = 7,
-    Date = 8,      // stored as the date serial, days since 30.12.1899 (REAL)
-    Text = 10,     // TEXT(n)
+    Date = 8,  // stored as the date serial, days since 30.12.1899 (REAL)
+    Text = 10,  // TEXT(n)
     Memo = 12,
 };
 
 struct FieldDef {
     QString name;
     DaoType type = DaoType::Text;
-    int size = 0;                 // characters for Text; the type's byte size otherwise
+    int size = 0;  // characters for Text; the type's byte size otherwise
     bool allowZeroLength = true;
-    bool counter = false;         // auto-numbered Long
+    bool counter = false;  // auto-numbered Long
     bool required = false;
 };
 

@@ -41,20 +41,16 @@ bool isDate(const QVariant& value)
 
 double serialOf(const QVariant& value)
 {
-    return value.typeId() == QMetaType::QDate ? vb::toDateSerial(value.toDate())
-                                              : vb::toDateSerial(value.toDateTime());
+    return value.typeId() == QMetaType::QDate ? vb::toDateSerial(value.toDate()) : vb::toDateSerial(value.toDateTime());
 }
 
 // A number from whatever was assigned, read the way the run-time reads it under the Finnish
 // settings (decimal comma).
 double numberOf(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? -1 : 0;
-    if (isNumber(value))
-        return value.toDouble();
-    if (isDate(value))
-        return serialOf(value);
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
+    if (isNumber(value)) return value.toDouble();
+    if (isDate(value)) return serialOf(value);
     try {
         return vb::CDbl(value.toString());
     } catch (const vb::Error&) {
@@ -67,32 +63,24 @@ QVariant wholeNumber(const QVariant& value, double low, double high)
     const double number = numberOf(value);
     // The run-time rounds half to even when a fraction goes into a whole-number field.
     const double rounded = std::nearbyint(number);
-    if (!std::isfinite(rounded) || rounded < low || rounded > high)
-        vb::raise(6);
+    if (!std::isfinite(rounded) || rounded < low || rounded > high) vb::raise(6);
     return QVariant(qint64(rounded));
 }
 
 QString textOf(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (isNumber(value))
-        return vb::CStr(value.toDouble());
-    if (isDate(value))
-        return vb::Format(value);
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (isNumber(value)) return vb::CStr(value.toDouble());
+    if (isDate(value)) return vb::Format(value);
+    if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
     return value.toString();
 }
 
 QVariant dateSerial(const QVariant& value)
 {
-    if (isDate(value))
-        return serialOf(value);
-    if (isNumber(value) || value.typeId() == QMetaType::Bool)
-        return numberOf(value);
-    if (const auto parsed = vb::parseDate(value.toString()))
-        return vb::toDateSerial(*parsed);
+    if (isDate(value)) return serialOf(value);
+    if (isNumber(value) || value.typeId() == QMetaType::Bool) return numberOf(value);
+    if (const auto parsed = vb::parseDate(value.toString())) return vb::toDateSerial(*parsed);
     raise(errConversion);
 }
 
@@ -100,10 +88,8 @@ QVariant yesNo(const QVariant& value)
 {
     const QString text = value.toString().trimmed();
     if (value.typeId() == QMetaType::QString) {
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return -1;
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return 0;
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return 0;
     }
     return numberOf(value) != 0 ? -1 : 0;
 }
@@ -112,8 +98,7 @@ QVariant naturalNumber(const QVariant& stored)
 {
     if (stored.typeId() == QMetaType::LongLong) {
         const qint64 number = stored.toLongLong();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-            return int(number);
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) return int(number);
     }
     return stored;
 }
@@ -122,15 +107,12 @@ QVariant naturalNumber(const QVariant& stored)
 
 QVariant fromStored(const FieldDef& field, const QVariant& stored)
 {
-    if (!stored.isValid())
-        return {};
+    if (!stored.isValid()) return {};
     const bool numeric = stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Double;
     switch (field.type) {
     case DaoType::Date:
-        if (numeric)
-            return vb::fromDateSerial(stored.toDouble());
-        if (const auto parsed = vb::parseDate(stored.toString()))
-            return *parsed;
+        if (numeric) return vb::fromDateSerial(stored.toDouble());
+        if (const auto parsed = vb::parseDate(stored.toString())) return *parsed;
         return stored;
     case DaoType::Boolean: return numeric ? QVariant(stored.toDouble() != 0) : stored;
     case DaoType::Byte:
@@ -147,8 +129,7 @@ QVariant fromStored(const FieldDef& field, const QVariant& stored)
 
 QVariant toStored(const FieldDef& field, const QVariant& value)
 {
-    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
-        return {};
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr) return {};
     switch (field.type) {
     case DaoType::Text:
     case DaoType::Memo: return textOf(value);

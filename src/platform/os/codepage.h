@@ -22,4 +22,4 @@ bool hasCharacter(char32_t codePoint, CodePage page);
 QByteArray oemToAnsi(const QByteArray& oem);
 QByteArray ansiToOem(const QByteArray& ansi);
 
-} // namespace os
+}  // namespace os

@@ -40,8 +40,7 @@ QFileInfo programFile()
 QString environmentVariable(const QString& name)
 {
     const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
-    if (value.isEmpty() && name.compare(QStringLiteral("USERPROFILE"), Qt::CaseInsensitive) == 0)
-        return homeFolder();
+    if (value.isEmpty() && name.compare(QStringLiteral("USERPROFILE"), Qt::CaseInsensitive) == 0) return homeFolder();
     return value;
 }
 

@@ -9,14 +9,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace os {
@@ -139,8 +139,9 @@ bool matchesMask(const QString& name, const QString& mask)
             pattern += QRegularExpression::escape(QString(c));
     }
     if (extensionOptional) pattern += QStringLiteral("(\\..*)?");
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression re(
+        QRegularExpression::anchoredPattern(pattern),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.match(name).hasMatch();
 }
 
@@ -292,7 +293,8 @@ void ensurePrivateFolder(const QString& path)
     struct stat tila {};
     if (::lstat(native.constData(), &tila) != 0 || !S_ISDIR(tila.st_mode) || tila.st_uid != ::getuid())
         vb::raise(permissionDenied);
-    if ((tila.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0) vb::raise(permissionDenied);
+    if ((tila.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0)
+        vb::raise(permissionDenied);
 }
 
 qint64 fileSize(const QString& path)

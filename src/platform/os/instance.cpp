@@ -76,8 +76,10 @@ void InstanceGuard::receive()
         auto readRequests = [this, socket] {
             while (socket->canReadLine()) {
                 const QByteArray request = socket->readLine();
-                if (request == frontRequest) Q_EMIT frontRequested();
-                else if (request == closeRequest) Q_EMIT closeRequested();
+                if (request == frontRequest)
+                    Q_EMIT frontRequested();
+                else if (request == closeRequest)
+                    Q_EMIT closeRequested();
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequests);

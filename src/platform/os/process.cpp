@@ -61,7 +61,8 @@ QStringList browsersFor(const QString& name)
     if (name == QLatin1String("chrome"))
         return {QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable"), QStringLiteral("chromium"),
                 QStringLiteral("chromium-browser")};
-    if (name == QLatin1String("msedge")) return {QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-stable")};
+    if (name == QLatin1String("msedge"))
+        return {QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-stable")};
     return {};
 }
 

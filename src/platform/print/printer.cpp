@@ -22,7 +22,8 @@ QString installedFontFamily(const QString& fontName)
         {"Courier New", "Liberation Mono"},
     };
     for (const auto& s : substitutes)
-        if (fontName.compare(QLatin1String(s.layoutFont), Qt::CaseInsensitive) == 0) return QString::fromLatin1(s.installed);
+        if (fontName.compare(QLatin1String(s.layoutFont), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.installed);
     return fontName;
 }
 
@@ -38,7 +39,7 @@ double Printer::pointsPerUnit() const
     case vbInches: return 72.0;
     case vbMillimeters: return 72.0 / 25.4;
     case vbCentimeters: return 72.0 / 2.54;
-    default: return 1.0 / 20.0;   // twips
+    default: return 1.0 / 20.0;  // twips
     }
 }
 
@@ -46,22 +47,48 @@ void Printer::setScaleMode(int mode)
 {
     checkUsable();
     switch (mode) {
-    case vbTwips: case vbPoints: case vbPixels: case vbInches: case vbMillimeters: case vbCentimeters:
-        scaleMode_ = mode;
-        return;
-    default:
-        invalidValue();
+    case vbTwips:
+    case vbPoints:
+    case vbPixels:
+    case vbInches:
+    case vbMillimeters:
+    case vbCentimeters: scaleMode_ = mode; return;
+    default: invalidValue();
     }
 }
 
-double Printer::scaleWidth() const { return fromPoints(printableSize(orientation_).width()); }
-double Printer::scaleHeight() const { return fromPoints(printableSize(orientation_).height()); }
-double Printer::twipsPerPixelX() const { return 1440.0 / dotsPerInch(); }
-double Printer::twipsPerPixelY() const { return 1440.0 / dotsPerInch(); }
-double Printer::currentX() const { return fromPoints(position_.x()); }
-double Printer::currentY() const { return fromPoints(position_.y()); }
-void Printer::setCurrentX(double x) { position_.setX(toPoints(x)); }
-void Printer::setCurrentY(double y) { position_.setY(toPoints(y)); }
+double Printer::scaleWidth() const
+{
+    return fromPoints(printableSize(orientation_).width());
+}
+double Printer::scaleHeight() const
+{
+    return fromPoints(printableSize(orientation_).height());
+}
+double Printer::twipsPerPixelX() const
+{
+    return 1440.0 / dotsPerInch();
+}
+double Printer::twipsPerPixelY() const
+{
+    return 1440.0 / dotsPerInch();
+}
+double Printer::currentX() const
+{
+    return fromPoints(position_.x());
+}
+double Printer::currentY() const
+{
+    return fromPoints(position_.y());
+}
+void Printer::setCurrentX(double x)
+{
+    position_.setX(toPoints(x));
+}
+void Printer::setCurrentY(double y)
+{
+    position_.setY(toPoints(y));
+}
 
 void Printer::setFontName(const QString& name)
 {
@@ -88,7 +115,10 @@ void Printer::setDrawStyle(int style)
     drawStyle_ = style;
 }
 
-QStringList Printer::fonts() const { return deviceFonts(); }
+QStringList Printer::fonts() const
+{
+    return deviceFonts();
+}
 
 bool Printer::ensureJob()
 {
@@ -119,11 +149,20 @@ void Printer::printLine(const QString& text)
     position_ = QPointF(0, position_.y() + measureHeight(font_));
 }
 
-double Printer::textWidth(const QString& text) const { return fromPoints(measureWidth(text, font_)); }
+double Printer::textWidth(const QString& text) const
+{
+    return fromPoints(measureWidth(text, font_));
+}
 
-double Printer::textHeight(const QString&) const { return fromPoints(measureHeight(font_)); }
+double Printer::textHeight(const QString&) const
+{
+    return fromPoints(measureHeight(font_));
+}
 
-double Printer::lineWidthPoints() const { return 72.0 / dotsPerInch(); }
+double Printer::lineWidthPoints() const
+{
+    return 72.0 / dotsPerInch();
+}
 
 void Printer::line(double x1, double y1, double x2, double y2)
 {

@@ -29,7 +29,15 @@ enum ScaleMode : int {
 
 enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 
-enum DrawStyle : int { vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDashDotDot = 4, vbInvisible = 5, vbInsideSolid = 6 };
+enum DrawStyle : int {
+    vbSolid = 0,
+    vbDash = 1,
+    vbDot = 2,
+    vbDashDot = 3,
+    vbDashDotDot = 4,
+    vbInvisible = 5,
+    vbInsideSolid = 6
+};
 
 // Run-time error numbers of printer failures. A "printer error" is the device failing; a
 // property the device refuses (such as more copies than it can make) is an invalid value.
@@ -38,7 +46,7 @@ inline constexpr int InvalidPropertyValue = 380;
 
 struct Font {
     QString name = QStringLiteral("Times New Roman");
-    double size = 10;   // points
+    double size = 10;  // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -62,8 +70,8 @@ public:
     // Scale: positions and sizes are read and written in the current scale's unit.
     int scaleMode() const { return scaleMode_; }
     void setScaleMode(int mode);
-    double scaleWidth() const;    // printable width
-    double scaleHeight() const;   // printable height
+    double scaleWidth() const;  // printable width
+    double scaleHeight() const;  // printable height
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     double currentX() const;
@@ -120,20 +128,20 @@ public:
 protected:
     // What a backend gives. Positions and sizes are in points (1/72 inch) from the top left
     // corner of the printable area.
-    virtual void checkUsable() const = 0;                           // throws PrinterError
+    virtual void checkUsable() const = 0;  // throws PrinterError
     virtual QSizeF printableSize(int orientation) const = 0;
     virtual double dotsPerInch() const = 0;
     virtual double measureWidth(const QString& text, const Font& font) const = 0;
     virtual double measureHeight(const Font& font) const = 0;
     virtual QStringList deviceFonts() const = 0;
-    virtual void acceptCopies(int copies) = 0;                      // throws when refused
+    virtual void acceptCopies(int copies) = 0;  // throws when refused
     // Starts the device's document; false when the user cancelled it (the file name of the
     // print-to-file printer). Throws PrinterError when the device cannot print.
     virtual bool beginDocument() = 0;
     virtual void drawText(QPointF topLeft, const QString& text, const Font& font, bool opaque) = 0;
     virtual void drawLine(QPointF from, QPointF to, double widthPoints, int style) = 0;
     virtual void drawFilledRect(const QRectF& rect, const QColor& color) = 0;
-    virtual void beginPage(int orientation) = 0;                    // every page after the first
+    virtual void beginPage(int orientation) = 0;  // every page after the first
     virtual void endDocument() = 0;
     virtual void abortDocument() = 0;
 
@@ -150,7 +158,7 @@ private:
 
     QString deviceName_;
     int scaleMode_ = vbTwips;
-    QPointF position_;   // points
+    QPointF position_;  // points
     Font font_;
     bool fontTransparent_ = true;
     int drawStyle_ = vbSolid;

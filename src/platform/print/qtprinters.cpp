@@ -35,7 +35,8 @@ public:
             printer_->setOutputFormat(QPrinter::PdfFormat);
             printer_->setResolution(int(pdfDpi));
             printer_->setPageSize(QPageSize(QPageSize::A4));
-            printer_->setPageMargins(QMarginsF(pdfMarginMm, pdfMarginMm, pdfMarginMm, pdfMarginMm), QPageLayout::Millimeter);
+            printer_->setPageMargins(QMarginsF(pdfMarginMm, pdfMarginMm, pdfMarginMm, pdfMarginMm),
+                                     QPageLayout::Millimeter);
         } else {
             printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution);
         }
@@ -62,8 +63,7 @@ protected:
     QStringList deviceFonts() const override { return QFontDatabase::families(); }
     void acceptCopies(int copies) override
     {
-        if (copies > 1 && (toFile_ || !printer_->supportsMultipleCopies()))
-            vb::raise(InvalidPropertyValue);
+        if (copies > 1 && (toFile_ || !printer_->supportsMultipleCopies())) vb::raise(InvalidPropertyValue);
         printer_->setCopyCount(copies);
     }
     bool beginDocument() override

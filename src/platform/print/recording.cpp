@@ -13,8 +13,7 @@ class RecordingPrinter : public Printer {
 public:
     RecordingPrinter(QList<RecordedJob>& jobs, RecordingPrinterSpec spec)
         : Printer(spec.name), jobs_(jobs), spec_(std::move(spec))
-    {
-    }
+    {}
     ~RecordingPrinter() override { finishOpenJob(); }
 
 protected:
@@ -133,8 +132,7 @@ RecordingSystem::RecordingSystem(const QStringList& printerNames)
           for (const QString& name : printerNames) specs.append(RecordingPrinterSpec{name});
           return specs;
       }())
-{
-}
+{}
 
 RecordingSystem::~RecordingSystem()
 {

@@ -18,8 +18,8 @@ namespace print {
 struct RecordedOp {
     enum Kind { Text, Line, Rect };
     Kind kind = Text;
-    double x = 0, y = 0;     // cm from the top left corner of the printable area
-    double x2 = 0, y2 = 0;   // lines and rectangles: the other end
+    double x = 0, y = 0;  // cm from the top left corner of the printable area
+    double x2 = 0, y2 = 0;  // lines and rectangles: the other end
     QString text;
     Font font;
     bool opaque = false;
@@ -47,10 +47,10 @@ struct RecordedJob {
 
 struct RecordingPrinterSpec {
     QString name;
-    QSizeF printableCm = QSizeF(20.0, 28.7);   // portrait
-    int maxCopies = 100;      // more copies are refused as an invalid value
-    bool usable = true;       // false: every property and job fails with a printer error
-    bool cancelsFileName = false;   // behaves as a print-to-file printer whose file name is cancelled
+    QSizeF printableCm = QSizeF(20.0, 28.7);  // portrait
+    int maxCopies = 100;  // more copies are refused as an invalid value
+    bool usable = true;  // false: every property and job fails with a printer error
+    bool cancelsFileName = false;  // behaves as a print-to-file printer whose file name is cancelled
 };
 
 class RecordingSystem : public PrinterSystem {
@@ -73,7 +73,7 @@ public:
 
     // Every job started on any of the system's printers, in order (open jobs too).
     QList<RecordedJob> jobs;
-    QStringList setupDialogs;   // device names the set-up dialog was shown for
+    QStringList setupDialogs;  // device names the set-up dialog was shown for
 
     // The last job started; an empty one when none was.
     const RecordedJob& lastJob() const;

@@ -36,8 +36,10 @@ QString boxText(const QWidget* box)
 
 void setBoxText(QWidget* box, const QString& value)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(value);
-    else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) text->setPlainText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(value);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        text->setPlainText(value);
 }
 
 QString shownValue(const QVariant& value)

@@ -43,7 +43,7 @@ bool isNamedControl(const QWidget* widget)
 bool isCompound(QWidget* widget)
 {
     return Control(widget).kind() != ControlKind::Other || qobject_cast<QAbstractSpinBox*>(widget)
-           || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QTabBar*>(widget);
+        || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QTabBar*>(widget);
 }
 
 void collectControls(const QWidget* parent, std::vector<Control>& out)
@@ -88,8 +88,10 @@ void selectItemByText(QListWidget* list, const QString& text)
 // An editable box takes any text; a drop-down list only selects an item that has it.
 void setComboText(QComboBox* combo, const QString& text)
 {
-    if (combo->isEditable()) combo->setEditText(text);
-    else combo->setCurrentText(text);
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentText(text);
 }
 
 // An option button of an exclusive group cannot be cleared directly; the group is made
@@ -112,7 +114,8 @@ Control::Control(QWidget* widget) : widget_(widget) {}
 
 ControlKind Control::kind() const
 {
-    if (qobject_cast<QLineEdit*>(widget_) || qobject_cast<QPlainTextEdit*>(widget_) || qobject_cast<QTextEdit*>(widget_))
+    if (qobject_cast<QLineEdit*>(widget_) || qobject_cast<QPlainTextEdit*>(widget_)
+        || qobject_cast<QTextEdit*>(widget_))
         return ControlKind::TextBox;
     if (qobject_cast<QCheckBox*>(widget_)) return ControlKind::CheckBox;
     if (qobject_cast<QRadioButton*>(widget_)) return ControlKind::OptionButton;
@@ -171,11 +174,16 @@ QString Control::text() const
 
 void Control::setText(const QString& text)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(widget_)) line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_)) plain->setPlainText(toLf(text));
-    else if (auto* rich = qobject_cast<QTextEdit*>(widget_)) rich->setPlainText(toLf(text));
-    else if (auto* combo = qobject_cast<QComboBox*>(widget_)) setComboText(combo, text);
-    else if (auto* list = qobject_cast<QListWidget*>(widget_)) selectItemByText(list, text);
+    if (auto* line = qobject_cast<QLineEdit*>(widget_))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_))
+        plain->setPlainText(toLf(text));
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget_))
+        rich->setPlainText(toLf(text));
+    else if (auto* combo = qobject_cast<QComboBox*>(widget_))
+        setComboText(combo, text);
+    else if (auto* list = qobject_cast<QListWidget*>(widget_))
+        selectItemByText(list, text);
 }
 
 int Control::checkState() const
@@ -206,14 +214,18 @@ void Control::setSelected(bool selected)
 {
     auto* button = qobject_cast<QRadioButton*>(widget_);
     if (!button) return;
-    if (selected) button->setChecked(true);
-    else if (button->isChecked()) clearOptionButton(button);
+    if (selected)
+        button->setChecked(true);
+    else if (button->isChecked())
+        clearOptionButton(button);
 }
 
 void Control::setCurrentIndex(int index)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(widget_)) combo->setCurrentIndex(index);
-    else if (auto* list = qobject_cast<QListWidget*>(widget_)) list->setCurrentRow(index);
+    if (auto* combo = qobject_cast<QComboBox*>(widget_))
+        combo->setCurrentIndex(index);
+    else if (auto* list = qobject_cast<QListWidget*>(widget_))
+        list->setCurrentRow(index);
 }
 
 Grid::Grid(QTableView* view) : view_(view) {}

@@ -19,14 +19,14 @@ class QTableView;
 namespace ui {
 
 enum class ControlKind {
-    Other,         // labels, buttons, frames and everything else that holds no value to save
-    TextBox,       // QLineEdit (single line), QPlainTextEdit or QTextEdit (multi-line)
-    CheckBox,      // QCheckBox
+    Other,  // labels, buttons, frames and everything else that holds no value to save
+    TextBox,  // QLineEdit (single line), QPlainTextEdit or QTextEdit (multi-line)
+    CheckBox,  // QCheckBox
     OptionButton,  // QRadioButton
-    ComboBox,      // QComboBox, editable or a drop-down list
-    ListBox,       // QListWidget
-    DataGrid,      // QTableView of the data-bound kind (the default for a table view)
-    TrueDBGrid,    // QTableView marked as the standard grid kind with setGridKind
+    ComboBox,  // QComboBox, editable or a drop-down list
+    ListBox,  // QListWidget
+    DataGrid,  // QTableView of the data-bound kind (the default for a table view)
+    TrueDBGrid,  // QTableView marked as the standard grid kind with setGridKind
 };
 
 class Control {

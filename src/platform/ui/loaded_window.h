@@ -33,7 +33,7 @@ public:
         if (!slot()) {
             W* window = new W;
             slot() = window;
-            if constexpr (requires(W& w) { w.ladattaessa(); }) window->ladattaessa();
+            if constexpr (requires(W & w) { w.ladattaessa(); }) window->ladattaessa();
         }
         return slot().data();
     }
@@ -43,7 +43,7 @@ public:
         W* window = slot().data();
         if (!window) return;
         slot().clear();
-        if constexpr (requires(W& w) { w.purettaessa(); }) window->purettaessa();
+        if constexpr (requires(W & w) { w.purettaessa(); }) window->purettaessa();
         window->hide();
         window->deleteLater();
     }

@@ -37,18 +37,18 @@ struct Message {
 
 struct FileDialog {
     QString title;
-    QString folder;          // starting folder
-    QString fileName;        // proposed name
-    QString filter;          // "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" in the classic form
+    QString folder;  // starting folder
+    QString fileName;  // proposed name
+    QString filter;  // "Teksti (*.txt)|*.txt|Kaikki (*.*)|*.*" in the classic form
     int filterIndex = 1;
     QString defaultExtension;  // added to a typed name that has none ("txt")
-    bool save = false;         // set by the service: a save dialog rather than an open one
+    bool save = false;  // set by the service: a save dialog rather than an open one
 };
 
 // A font of the font dialog: the name empty or the size 0 when the dialog starts with none.
 struct FontChoice {
     QString name;
-    double size = 0;   // points
+    double size = 0;  // points
     bool bold = false;
     bool italic = false;
     bool operator==(const FontChoice&) const = default;
@@ -56,7 +56,7 @@ struct FontChoice {
 
 // What the problem window shows for one error report.
 struct ProblemReport {
-    QString message;      // message text followed by the hint text
+    QString message;  // message text followed by the hint text
     QString searchTerms;
     QString step;
 };
@@ -66,8 +66,7 @@ public:
     virtual ~PromptService() = default;
     virtual int message(const Message& message) = 0;
     // The text typed, or nullopt when cancelled (the classic input box gives "" then).
-    virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                         const QString& defaultText) = 0;
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // The chosen path, or an empty text when cancelled.
     virtual QString openFile(const FileDialog& dialog) = 0;
     virtual QString saveFile(const FileDialog& dialog) = 0;

@@ -41,10 +41,12 @@ QList<ButtonSpec> buttonsOf(int buttons)
     switch (buttons) {
     case vbOKCancel: return {{QMessageBox::Ok, "OK", vbOK}, {QMessageBox::Cancel, "Peruuta", vbCancel}};
     case vbAbortRetryIgnore:
-        return {{QMessageBox::Abort, "Keskeytä", vbAbort}, {QMessageBox::Retry, "Yritä uudelleen", vbRetry},
+        return {{QMessageBox::Abort, "Keskeytä", vbAbort},
+                {QMessageBox::Retry, "Yritä uudelleen", vbRetry},
                 {QMessageBox::Ignore, "Ohita", vbIgnore}};
     case vbYesNoCancel:
-        return {{QMessageBox::Yes, "&Kyllä", vbYes}, {QMessageBox::No, "&Ei", vbNo},
+        return {{QMessageBox::Yes, "&Kyllä", vbYes},
+                {QMessageBox::No, "&Ei", vbNo},
                 {QMessageBox::Cancel, "Peruuta", vbCancel}};
     case vbYesNo: return {{QMessageBox::Yes, "&Kyllä", vbYes}, {QMessageBox::No, "&Ei", vbNo}};
     case vbRetryCancel:
@@ -85,12 +87,12 @@ int QtPromptService::message(const Message& message)
     return specs[clicked].answer;
 }
 
-std::optional<QString> QtPromptService::input(const QString& prompt, const QString& title,
-                                              const QString& defaultText)
+std::optional<QString> QtPromptService::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), title.isEmpty() ? QApplication::applicationName() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(dialogParent(), title.isEmpty() ? QApplication::applicationName() : title, prompt,
+                              QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
@@ -165,7 +167,8 @@ std::optional<FontChoice> QtPromptService::chooseFont(const FontChoice& start)
 bool QtPromptService::problem(const ProblemReport& report)
 {
     if (problemWindow()) return problemWindow()(report);
-    QMessageBox::warning(dialogParent(), QStringLiteral("Pulma"), report.message + QStringLiteral("\n\n") + report.step);
+    QMessageBox::warning(dialogParent(), QStringLiteral("Pulma"),
+                         report.message + QStringLiteral("\n\n") + report.step);
     return true;
 }
 

@@ -9,8 +9,7 @@ namespace ui {
 class QtPromptService : public PromptService {
 public:
     int message(const Message& message) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const FileDialog& dialog) override;
     QString saveFile(const FileDialog& dialog) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;

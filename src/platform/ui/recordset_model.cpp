@@ -31,33 +31,27 @@ bool isNumeric(jet::DaoType type)
 
 QString generalText(const QVariant& value)
 {
-    if (!value.isValid())
-        return {};
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
+    if (!value.isValid()) return {};
+    if (value.typeId() == QMetaType::QString) return value.toString();
     return vb::Format(value);
 }
 
 }  // namespace
 
-RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordsetModel::setRecordset(std::shared_ptr<jet::Recordset> recordset, QList<GridColumn> columns)
 {
     beginResetModel();
     recordset_ = std::move(recordset);
     if (columns.isEmpty() && recordset_) {
-        for (const jet::FieldDef& field : recordset_->fields())
-            columns.append({field.name});
+        for (const jet::FieldDef& field : recordset_->fields()) columns.append({field.name});
     }
     columns_ = std::move(columns);
     fieldIndexes_.clear();
     for (const GridColumn& column : columns_) {
         const int index = recordset_ ? recordset_->fieldIndex(column.field) : -1;
-        if (index < 0)
-            jet::raise(jet::errItemNotFound);
+        if (index < 0) jet::raise(jet::errItemNotFound);
         fieldIndexes_.append(index);
     }
     fetchedRows_ = qMin(recordRows(), fetchStep);
@@ -66,8 +60,7 @@ void RecordsetModel::setRecordset(std::shared_ptr<jet::Recordset> recordset, QLi
 
 void RecordsetModel::refresh()
 {
-    if (!recordset_)
-        return;
+    if (!recordset_) return;
     beginResetModel();
     recordset_->requery();
     fetchedRows_ = qMin(recordRows(), fetchStep);
@@ -105,8 +98,7 @@ bool RecordsetModel::isNewRowLine(int row) const
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
+    if (parent.isValid()) return 0;
     return fetchedRows_ + (newRowLine_ && !canFetchMore() ? 1 : 0);
 }
 
@@ -126,8 +118,7 @@ QString RecordsetModel::displayText(int row, int column) const
 // it, and no failure leaves the model.
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || isNewRowLine(index.row()))
-        return {};
+    if (!index.isValid() || isNewRowLine(index.row())) return {};
     try {
         switch (role) {
         case Qt::DisplayRole: return displayText(index.row(), index.column());
@@ -139,28 +130,23 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         default: return {};
         }
     } catch (const vb::Error& e) {
-        if (role != Qt::DisplayRole)
-            return {};
+        if (role != Qt::DisplayRole) return {};
         return e.number() == jet::errRecordDeleted ? QStringLiteral("#Deleted") : QStringLiteral("#Error");
     }
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return isNewRowLine(section) ? QVariant(QStringLiteral("*")) : QVariant(QString());
-    if (section < 0 || section >= columns_.size())
-        return {};
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return isNewRowLine(section) ? QVariant(QStringLiteral("*")) : QVariant(QString());
+    if (section < 0 || section >= columns_.size()) return {};
     const GridColumn& column = columns_[section];
     return column.title.isEmpty() ? column.field : column.title;
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool editable = !readOnly_ && !columns_[index.column()].readOnly && recordset_->isOpen()
         && recordset_->updatable() && !recordset_->field(fieldIndexes_[index.column()]).counter;
@@ -169,24 +155,19 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     QVariant stored = value;
-    if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored))
-        return false;
+    if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored)) return false;
     const bool inserting = isNewRowLine(index.row());
     try {
         store(index.row(), index.column(), stored);
     } catch (const vb::Error& e) {
-        if (recordset_->editMode() != jet::EditMode::None)
-            recordset_->cancelUpdate();
+        if (recordset_->editMode() != jet::EditMode::None) recordset_->cancelUpdate();
         Q_EMIT storeFailed(e.number(), e.description());
         return false;
     }
-    if (inserting && afterInsert_)
-        afterInsert_(index.row());
-    if (afterStore_)
-        afterStore_(index.row(), index.column());
+    if (inserting && afterInsert_) afterInsert_(index.row());
+    if (afterStore_) afterStore_(index.row(), index.column());
     return true;
 }
 
@@ -218,8 +199,7 @@ bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
 
 void RecordsetModel::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent))
-        return;
+    if (!canFetchMore(parent)) return;
     const int more = qMin(fetchStep, recordRows() - fetchedRows_);
     const bool lineAppears = newRowLine_ && fetchedRows_ + more == recordRows();
     beginInsertRows({}, fetchedRows_, fetchedRows_ + more - 1 + (lineAppears ? 1 : 0));
@@ -246,8 +226,7 @@ void applyColumnWidths(QTableView& view, const RecordsetModel& model)
     Grid grid(&view);
     for (int column = 0; column < model.columns().size(); ++column) {
         const int twips = model.columns()[column].widthTwips;
-        if (twips > 0)
-            grid.setColumnWidth(column, twips);
+        if (twips > 0) grid.setColumnWidth(column, twips);
     }
 }
 

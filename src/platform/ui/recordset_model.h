@@ -17,10 +17,10 @@ class QTableView;
 namespace ui {
 
 struct GridColumn {
-    QString field;          // the recordset's field
-    QString title;          // empty: the field's name
-    int widthTwips = 0;     // 0: the view's default width
-    QString format;         // a Format mask; empty: the general form
+    QString field;  // the recordset's field
+    QString title;  // empty: the field's name
+    int widthTwips = 0;  // 0: the view's default width
+    QString format;  // a Format mask; empty: the general form
     bool readOnly = false;
 };
 

@@ -15,7 +15,7 @@ std::optional<T> take(std::deque<T>& queue)
 
 int defaultAnswer(const Message& message)
 {
-    static const int answers[6][3] = {{vbOK, vbOK, vbOK},          {vbOK, vbCancel, vbCancel},
+    static const int answers[6][3] = {{vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},
                                       {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
                                       {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
     const int buttons = std::min(message.buttons(), 5);

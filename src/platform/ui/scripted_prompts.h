@@ -11,8 +11,8 @@ namespace ui {
 
 class ScriptedPrompts : public PromptService {
 public:
-    ScriptedPrompts();   // installs itself
-    ~ScriptedPrompts() override;   // restores the previous service
+    ScriptedPrompts();  // installs itself
+    ~ScriptedPrompts() override;  // restores the previous service
 
     // Queued answers, taken in order. A message box with no queued answer gets its default
     // button; an input box gets nullopt (cancel); a file dialog gets "" (cancel).
@@ -25,8 +25,7 @@ public:
     void answerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
 
     int message(const Message& message) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const FileDialog& dialog) override;
     QString saveFile(const FileDialog& dialog) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
@@ -34,11 +33,11 @@ public:
     bool problem(const ProblemReport& report) override;
     void setBusy(bool busy) override { busy_ = busy; }
 
-    QList<Message> messages;          // every message box shown
-    QStringList inputPrompts;         // every input box's prompt
-    QList<FileDialog> fileDialogs;    // every open or save dialog
-    QList<ProblemReport> problems;    // every problem window shown
-    QList<FontChoice> fontDialogs;    // the font every font dialog started from
+    QList<Message> messages;  // every message box shown
+    QStringList inputPrompts;  // every input box's prompt
+    QList<FileDialog> fileDialogs;  // every open or save dialog
+    QList<ProblemReport> problems;  // every problem window shown
+    QList<FontChoice> fontDialogs;  // the font every font dialog started from
     bool busy() const { return busy_; }
 
     // The texts of all message boxes shown, in order.

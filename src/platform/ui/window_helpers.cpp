@@ -38,10 +38,14 @@ private:
 
 void setCaption(QWidget* widget, const QString& caption)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
-    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget)) frame->setTitle(caption);
-    else widget->setWindowTitle(caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(caption);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(caption);
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        frame->setTitle(caption);
+    else
+        widget->setWindowTitle(caption);
 }
 
 QString caption(const QWidget* widget)

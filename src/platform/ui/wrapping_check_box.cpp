@@ -19,7 +19,7 @@ constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | 
 int WrappingCheckBox::captionIndent() const
 {
     return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this)
-           + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
+        + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
 }
 
 QRect WrappingCheckBox::captionRect(int width) const
@@ -42,7 +42,8 @@ QSize WrappingCheckBox::sizeHint() const
 
 QSize WrappingCheckBox::minimumSizeHint() const
 {
-    const int width = qMin(sizeHint().width(), captionIndent() + kMinimumCaptionCharacters * fontMetrics().averageCharWidth());
+    const int width =
+        qMin(sizeHint().width(), captionIndent() + kMinimumCaptionCharacters * fontMetrics().averageCharWidth());
     return {width, heightForWidth(width)};
 }
 

@@ -21,8 +21,7 @@ bool inRange(const QDate& date)
 // The regional window for years written with two digits.
 int windowedYear(int year)
 {
-    if (year < 0 || year > 99)
-        return year;
+    if (year < 0 || year > 99) return year;
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
@@ -55,8 +54,7 @@ QDateTime wholeSeconds(const QDateTime& value)
 QDateTime fromWallSeconds(qint64 seconds)
 {
     const QDate date = QDate::fromJulianDay(floorDiv(seconds, kSecondsPerDay));
-    if (!inRange(date))
-        raise(5);
+    if (!inRange(date)) raise(5);
     const qint64 ofDay = seconds - floorDiv(seconds, kSecondsPerDay) * kSecondsPerDay;
     return wallClock(date, QTime::fromMSecsSinceStartOfDay(int(ofDay) * 1000));
 }
@@ -73,20 +71,15 @@ public:
 
     std::optional<QDateTime> read()
     {
-        if (auto time = timePart(false); time && atEnd())
-            return wallClock(kEpoch, *time);
+        if (auto time = timePart(false); time && atEnd()) return wallClock(kEpoch, *time);
         i_ = 0;
         const auto date = datePart();
-        if (!date)
-            return std::nullopt;
-        if (atEnd())
-            return wallClock(*date, QTime(0, 0));
-        if (!peek().isSpace())
-            return std::nullopt;
+        if (!date) return std::nullopt;
+        if (atEnd()) return wallClock(*date, QTime(0, 0));
+        if (!peek().isSpace()) return std::nullopt;
         skipBlanks();
         const auto time = timePart(true);
-        if (!time || !atEnd())
-            return std::nullopt;
+        if (!time || !atEnd()) return std::nullopt;
         return wallClock(*date, *time);
     }
 
@@ -95,8 +88,7 @@ private:
     QChar peek() const { return atEnd() ? QChar() : s_[i_]; }
     void skipBlanks()
     {
-        while (!atEnd() && peek().isSpace())
-            ++i_;
+        while (!atEnd() && peek().isSpace()) ++i_;
     }
     bool isDateSeparator(QChar c) const { return c == u'.' || c == u'-' || c == u'/'; }
 
@@ -106,8 +98,7 @@ private:
         int count = 0;
         *value = 0;
         while (!atEnd() && peek() >= u'0' && peek() <= u'9') {
-            if (++count > maxDigits)
-                return 0;
+            if (++count > maxDigits) return 0;
             *value = *value * 10 + (peek().unicode() - u'0');
             ++i_;
         }
@@ -116,8 +107,7 @@ private:
 
     bool separator()
     {
-        if (!isDateSeparator(peek()))
-            return false;
+        if (!isDateSeparator(peek())) return false;
         ++i_;
         skipBlanks();
         return true;
@@ -127,28 +117,24 @@ private:
     {
         int first = 0, second = 0, third = 0;
         const int firstDigits = number(&first, 4);
-        if (firstDigits == 0 || !separator() || number(&second, 2) == 0)
-            return std::nullopt;
+        if (firstDigits == 0 || !separator() || number(&second, 2) == 0) return std::nullopt;
         if (!separator() || atEnd() || peek().isSpace())  // D.M and D.M. lie in the current year
             return validDate(Date().year(), second, first);
         const int thirdDigits = number(&third, 4);
-        if (thirdDigits == 0)
-            return std::nullopt;
+        if (thirdDigits == 0) return std::nullopt;
         if (firstDigits == 4) {
-            if (thirdDigits > 2)
-                return std::nullopt;
+            if (thirdDigits > 2) return std::nullopt;
             return validDate(first, second, third);
         }
-        if (firstDigits > 2)
-            return std::nullopt;
-        if (peek() == u'.')
-            ++i_;
+        if (firstDigits > 2) return std::nullopt;
+        if (peek() == u'.') ++i_;
         return validDate(windowedYear(third), second, first);
     }
 
     static std::optional<QDate> validDate(int year, int month, int day)
     {
-        if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > QDate(year, month, 1).daysInMonth())
+        if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1
+            || day > QDate(year, month, 1).daysInMonth())
             return std::nullopt;
         return QDate(year, month, day);
     }
@@ -156,21 +142,16 @@ private:
     std::optional<QTime> timePart(bool dotAllowed)
     {
         int hour = 0, minute = 0, second = 0;
-        if (number(&hour, 2) == 0)
-            return std::nullopt;
+        if (number(&hour, 2) == 0) return std::nullopt;
         const QChar sep = peek();
-        if (sep != u':' && !(dotAllowed && sep == u'.'))
-            return std::nullopt;
+        if (sep != u':' && !(dotAllowed && sep == u'.')) return std::nullopt;
         ++i_;
-        if (number(&minute, 2) == 0)
-            return std::nullopt;
+        if (number(&minute, 2) == 0) return std::nullopt;
         if (peek() == sep) {
             ++i_;
-            if (number(&second, 2) == 0)
-                return std::nullopt;
+            if (number(&second, 2) == 0) return std::nullopt;
         }
-        if (hour > 23 || minute > 59 || second > 59)
-            return std::nullopt;
+        if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
         return QTime(hour, minute, second);
     }
 
@@ -182,8 +163,7 @@ private:
 
 double toDateSerial(const QDateTime& value)
 {
-    if (!value.date().isValid())
-        raise(13);
+    if (!value.date().isValid()) raise(13);
     const qint64 day = kEpoch.daysTo(value.date());
     const double fraction = double(value.time().msecsSinceStartOfDay() / 1000) / kSecondsPerDay;
     return day >= 0 ? double(day) + fraction : double(day) - fraction;
@@ -191,15 +171,13 @@ double toDateSerial(const QDateTime& value)
 
 double toDateSerial(const QDate& value)
 {
-    if (!value.isValid())
-        raise(13);
+    if (!value.isValid()) raise(13);
     return double(kEpoch.daysTo(value));
 }
 
 QDateTime fromDateSerial(double serial)
 {
-    if (!(serial > -657435.0 && serial < 2958466.0))
-        raise(6);
+    if (!(serial > -657435.0 && serial < 2958466.0)) raise(6);
     qint64 day = qint64(std::trunc(serial));
     qint64 seconds = std::llround(std::fabs(serial - double(day)) * kSecondsPerDay);
     if (seconds >= kSecondsPerDay) {  // 24:00 of a day is the next midnight, before or after the epoch
@@ -207,8 +185,7 @@ QDateTime fromDateSerial(double serial)
         seconds -= kSecondsPerDay;
     }
     const QDate date = kEpoch.addDays(day);
-    if (!inRange(date))
-        raise(6);
+    if (!inRange(date)) raise(6);
     return wallClock(date, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000));
 }
 
@@ -241,8 +218,7 @@ bool IsDate(const QString& text)
 QDateTime CDate(const QString& text)
 {
     const auto value = parseDate(text);
-    if (!value)
-        raise(13);
+    if (!value) raise(13);
     return *value;
 }
 
@@ -250,12 +226,10 @@ QDate DateSerial(int year, int month, int day)
 {
     const qint64 months = qint64(windowedYear(year)) * 12 + (month - 1);
     const qint64 carriedYear = floorDiv(months, 12);
-    if (carriedYear < 1 || carriedYear > 9999)
-        raise(5);
+    if (carriedYear < 1 || carriedYear > 9999) raise(5);
     const QDate first(int(carriedYear), int(months - carriedYear * 12) + 1, 1);
     const QDate result = first.addDays(qint64(day) - 1);
-    if (!inRange(result))
-        raise(5);
+    if (!inRange(result)) raise(5);
     return result;
 }
 
@@ -264,26 +238,17 @@ QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
     const QString unit = interval.toLower();
     const qint64 n = CLng(number);
     const auto onDate = [&date](const QDate& moved) {
-        if (!inRange(moved))
-            raise(5);
+        if (!inRange(moved)) raise(5);
         return wallClock(moved, date.time());
     };
-    if (unit == u"yyyy")
-        return onDate(date.date().addYears(int(n)));
-    if (unit == u"q")
-        return onDate(date.date().addMonths(int(n * 3)));
-    if (unit == u"m")
-        return onDate(date.date().addMonths(int(n)));
-    if (unit == u"y" || unit == u"d" || unit == u"w")
-        return onDate(date.date().addDays(n));
-    if (unit == u"ww")
-        return onDate(date.date().addDays(n * 7));
-    if (unit == u"h")
-        return fromWallSeconds(wallSeconds(date) + n * 3600);
-    if (unit == u"n")
-        return fromWallSeconds(wallSeconds(date) + n * 60);
-    if (unit == u"s")
-        return fromWallSeconds(wallSeconds(date) + n);
+    if (unit == u"yyyy") return onDate(date.date().addYears(int(n)));
+    if (unit == u"q") return onDate(date.date().addMonths(int(n * 3)));
+    if (unit == u"m") return onDate(date.date().addMonths(int(n)));
+    if (unit == u"y" || unit == u"d" || unit == u"w") return onDate(date.date().addDays(n));
+    if (unit == u"ww") return onDate(date.date().addDays(n * 7));
+    if (unit == u"h") return fromWallSeconds(wallSeconds(date) + n * 3600);
+    if (unit == u"n") return fromWallSeconds(wallSeconds(date) + n * 60);
+    if (unit == u"s") return fromWallSeconds(wallSeconds(date) + n);
     raise(5);
 }
 
@@ -292,33 +257,22 @@ qint64 DateDiff(const QString& interval, const QDateTime& date1, const QDateTime
     const QString unit = interval.toLower();
     const QDate d1 = date1.date(), d2 = date2.date();
     const auto sundayOnOrBefore = [](const QDate& d) { return d.toJulianDay() - d.dayOfWeek() % 7; };
-    if (unit == u"yyyy")
-        return d2.year() - d1.year();
-    if (unit == u"q")
-        return (d2.year() * 4 + (d2.month() - 1) / 3) - (d1.year() * 4 + (d1.month() - 1) / 3);
-    if (unit == u"m")
-        return (d2.year() * 12 + d2.month()) - (d1.year() * 12 + d1.month());
-    if (unit == u"y" || unit == u"d")
-        return d1.daysTo(d2);
-    if (unit == u"w")
-        return d1.daysTo(d2) / 7;
-    if (unit == u"ww")
-        return (sundayOnOrBefore(d2) - sundayOnOrBefore(d1)) / 7;
-    if (unit == u"h")
-        return floorDiv(wallSeconds(date2), 3600) - floorDiv(wallSeconds(date1), 3600);
-    if (unit == u"n")
-        return floorDiv(wallSeconds(date2), 60) - floorDiv(wallSeconds(date1), 60);
-    if (unit == u"s")
-        return wallSeconds(date2) - wallSeconds(date1);
+    if (unit == u"yyyy") return d2.year() - d1.year();
+    if (unit == u"q") return (d2.year() * 4 + (d2.month() - 1) / 3) - (d1.year() * 4 + (d1.month() - 1) / 3);
+    if (unit == u"m") return (d2.year() * 12 + d2.month()) - (d1.year() * 12 + d1.month());
+    if (unit == u"y" || unit == u"d") return d1.daysTo(d2);
+    if (unit == u"w") return d1.daysTo(d2) / 7;
+    if (unit == u"ww") return (sundayOnOrBefore(d2) - sundayOnOrBefore(d1)) / 7;
+    if (unit == u"h") return floorDiv(wallSeconds(date2), 3600) - floorDiv(wallSeconds(date1), 3600);
+    if (unit == u"n") return floorDiv(wallSeconds(date2), 60) - floorDiv(wallSeconds(date1), 60);
+    if (unit == u"s") return wallSeconds(date2) - wallSeconds(date1);
     raise(5);
 }
 
 int Weekday(const QDate& date, int firstDayOfWeek)
 {
-    if (firstDayOfWeek == 0)
-        firstDayOfWeek = 2;  // the regional week starts on Monday
-    if (firstDayOfWeek < 1 || firstDayOfWeek > 7)
-        raise(5);
+    if (firstDayOfWeek == 0) firstDayOfWeek = 2;  // the regional week starts on Monday
+    if (firstDayOfWeek < 1 || firstDayOfWeek > 7) raise(5);
     const int sundayBased = date.dayOfWeek() % 7 + 1;
     return (sundayBased - firstDayOfWeek + 7) % 7 + 1;
 }
@@ -330,8 +284,7 @@ QString dateText(const QDateTime& value)
                              .arg(t.hour())
                              .arg(t.minute(), 2, 10, QLatin1Char('0'))
                              .arg(t.second(), 2, 10, QLatin1Char('0'));
-    if (value.date() == kEpoch)
-        return time;
+    if (value.date() == kEpoch) return time;
     const QDate d = value.date();
     const QString date = QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
     return t == QTime(0, 0) ? date : date + u' ' + time;

@@ -9,8 +9,7 @@ namespace vb {
 
 Error::Error(int number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description)
-{
-}
+{}
 
 void ErrObject::clear()
 {
@@ -69,26 +68,31 @@ constexpr Description descriptions[] = {
     {3010, "Taulu '%1' on jo olemassa."},
     {3020, "Tallennus tai peruutus ilman lisäystä tai muokkausta."},
     {3021, "Ei nykyistä tietuetta."},
-    {3022, "Taulun muutokset eivät onnistuneet, koska ne olisivat tuoneet indeksiin, perusavaimeen tai "
-           "relaatioon kaksoisarvoja. Muuta kaksoisarvon sisältävää kenttää tai kenttiä, poista indeksi tai "
-           "määritä se sallimaan kaksoisarvot ja yritä uudelleen."},
+    {3022,
+     "Taulun muutokset eivät onnistuneet, koska ne olisivat tuoneet indeksiin, perusavaimeen tai "
+     "relaatioon kaksoisarvoja. Muuta kaksoisarvon sisältävää kenttää tai kenttiä, poista indeksi tai "
+     "määritä se sallimaan kaksoisarvot ja yritä uudelleen."},
     {3024, "Tiedostoa '%1' ei löydy."},
     {3026, "Levyllä ei ole tarpeeksi tilaa."},
     {3027, "Päivitys ei onnistu. Tietokanta tai objekti on vain luettavissa."},
     {3043, "Levy- tai verkkovirhe."},
-    {3044, "'%1' ei ole kelvollinen polku. Tarkista, että polku on kirjoitettu oikein ja että yhteys "
-           "palvelimeen, jolla tiedosto on, toimii."},
+    {3044,
+     "'%1' ei ole kelvollinen polku. Tarkista, että polku on kirjoitettu oikein ja että yhteys "
+     "palvelimeen, jolla tiedosto on, toimii."},
     {3045, "Tiedostoa '%1' ei voi käyttää; se on jo käytössä."},
-    {3049, "Tietokantaa '%1' ei voi avata. Se ei ehkä ole tunnettu tietokanta, tai tiedosto voi olla "
-           "vioittunut."},
+    {3049,
+     "Tietokantaa '%1' ei voi avata. Se ei ehkä ole tunnettu tietokanta, tai tiedosto voi olla "
+     "vioittunut."},
     {3050, "Tiedostoa ei voitu lukita."},
-    {3051, "Tiedostoa '%1' ei voi avata. Toinen käyttäjä on avannut sen yksinomaiseen käyttöön, tai sen "
-           "tietojen katseluun tarvitaan oikeus."},
+    {3051,
+     "Tiedostoa '%1' ei voi avata. Toinen käyttäjä on avannut sen yksinomaiseen käyttöön, tai sen "
+     "tietojen katseluun tarvitaan oikeus."},
     {3061, "Liian vähän parametreja. Odotettiin 1."},
     {3065, "Valintakyselyä ei voi suorittaa."},
     {3075, "Syntaksivirhe kyselyn lausekkeessa"},
-    {3078, "Syötetaulua tai -kyselyä '%1' ei löydy. Tarkista, että se on olemassa ja että sen nimi on "
-           "kirjoitettu oikein."},
+    {3078,
+     "Syötetaulua tai -kyselyä '%1' ei löydy. Tarkista, että se on olemassa ja että sen nimi on "
+     "kirjoitettu oikein."},
     {3079, "Kenttä '%1' voi viitata useampaan kuin yhteen SQL-lauseen FROM-osan tauluun."},
     {3085, "Lausekkeessa on määrittelemätön funktio '%1'."},
     {3096, "Lausekkeessa ei voi olla koostefunktiota (%1)."},

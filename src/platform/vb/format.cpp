@@ -33,10 +33,10 @@ struct Decimal {
     static Decimal of(double magnitude)
     {
         Decimal d;
-        if (magnitude == 0)
-            return d;
+        if (magnitude == 0) return d;
         char buffer[40];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14).ptr;
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14).ptr;
         const std::string text(buffer, end);  // d.dddddddddddddde+XX
         const auto e = text.find('e');
         d.digits = QString::fromStdString(text.substr(0, 1) + text.substr(2, e - 2));
@@ -49,8 +49,7 @@ struct Decimal {
     void roundTo(int decimals)
     {
         const int keep = pointPos + decimals;
-        if (keep >= digits.size())
-            return;
+        if (keep >= digits.size()) return;
         if (keep < 0) {
             *this = Decimal();
             return;
@@ -59,8 +58,7 @@ struct Decimal {
         digits.truncate(keep);
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits[i] == u'9')
-                digits[i--] = u'0';
+            while (i >= 0 && digits[i] == u'9') digits[i--] = u'0';
             if (i < 0) {
                 digits.prepend(u'1');
                 ++pointPos;
@@ -73,7 +71,10 @@ struct Decimal {
 
     bool isZero() const { return digits.isEmpty(); }
 
-    QString integerDigits() const { return pointPos <= 0 ? QString() : digits.left(pointPos).leftJustified(pointPos, u'0'); }
+    QString integerDigits() const
+    {
+        return pointPos <= 0 ? QString() : digits.left(pointPos).leftJustified(pointPos, u'0');
+    }
 
     QString fractionDigits(int count) const
     {
@@ -84,10 +85,8 @@ struct Decimal {
 private:
     void dropTrailingZeros()
     {
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        if (digits.isEmpty())
-            pointPos = 0;
+        while (digits.endsWith(u'0')) digits.chop(1);
+        if (digits.isEmpty()) pointPos = 0;
     }
 };
 
@@ -98,8 +97,7 @@ bool takeLiteral(const QString& mask, qsizetype& i, QString* literal)
 {
     if (mask[i] == u'"') {
         qsizetype close = mask.indexOf(u'"', i + 1);
-        if (close < 0)
-            close = mask.size();
+        if (close < 0) close = mask.size();
         *literal = mask.mid(i + 1, close - i - 1);
         i = close;
         return true;
@@ -118,8 +116,7 @@ QStringList splitSections(const QString& mask)
     qsizetype start = 0;
     QString ignored;
     for (qsizetype i = 0; i < mask.size(); ++i) {
-        if (takeLiteral(mask, i, &ignored))
-            continue;
+        if (takeLiteral(mask, i, &ignored)) continue;
         if (mask[i] == u';') {
             sections << mask.mid(start, i - start);
             start = i + 1;
@@ -134,10 +131,8 @@ bool maskHas(const QString& mask, const char* characters)
 {
     QString ignored;
     for (qsizetype i = 0; i < mask.size(); ++i) {
-        if (takeLiteral(mask, i, &ignored))
-            continue;
-        if (QString::fromLatin1(characters).contains(mask[i], Qt::CaseInsensitive))
-            return true;
+        if (takeLiteral(mask, i, &ignored)) continue;
+        if (QString::fromLatin1(characters).contains(mask[i], Qt::CaseInsensitive)) return true;
     }
     return false;
 }
@@ -191,15 +186,13 @@ struct NumberMask {
                 hasPoint = true;
                 part = &fractionPart;
             } else if (c == u',') {
-                if (part == &integerPart)
-                    commas << integerPart.size();
-            } else if ((c == u'E' || c == u'e') && i + 1 < section.size() && (section[i + 1] == u'+' || section[i + 1] == u'-')
-                       && part != &exponentPart) {
+                if (part == &integerPart) commas << integerPart.size();
+            } else if ((c == u'E' || c == u'e') && i + 1 < section.size()
+                       && (section[i + 1] == u'+' || section[i + 1] == u'-') && part != &exponentPart) {
                 exponentSign = section[++i];
                 part = &exponentPart;
             } else {
-                if (c == u'%')
-                    ++percents;
+                if (c == u'%') ++percents;
                 part->append({Kind::Literal, QString(c)});
             }
         }
@@ -212,8 +205,7 @@ struct NumberMask {
         qsizetype firstDigit = -1, lastDigit = -1;
         for (qsizetype k = 0; k < integerPart.size(); ++k)
             if (integerPart[k].isPlaceholder()) {
-                if (firstDigit < 0)
-                    firstDigit = k;
+                if (firstDigit < 0) firstDigit = k;
                 lastDigit = k;
             }
         for (qsizetype at : commas) {
@@ -237,12 +229,10 @@ int requiredDigits(const QList<Item>& items, bool fromFirstZero)
     int index = 0, required = 0;
     const int count = int(placeholderCount(items));
     for (const Item& item : items) {
-        if (!item.isPlaceholder())
-            continue;
+        if (!item.isPlaceholder()) continue;
         if (item.kind == Kind::Zero) {
             required = fromFirstZero ? count - index : index + 1;
-            if (fromFirstZero)
-                break;
+            if (fromFirstZero) break;
         }
         ++index;
     }
@@ -262,8 +252,7 @@ QString emitInteger(const QList<Item>& items, QString digits, bool grouping)
         for (qsizetype k = 0; k < count; ++k, ++emitted) {
             text += digits[emitted];
             const qsizetype fromRight = n - 1 - emitted;
-            if (grouping && fromRight > 0 && fromRight % 3 == 0)
-                text += kGroupSeparator;
+            if (grouping && fromRight > 0 && fromRight % 3 == 0) text += kGroupSeparator;
         }
     };
     for (const Item& item : items) {
@@ -275,16 +264,14 @@ QString emitInteger(const QList<Item>& items, QString digits, bool grouping)
         emitDigits(qMax<qsizetype>(wanted, 0));
         ++slot;
     }
-    if (slots == 0)
-        emitDigits(n);
+    if (slots == 0) emitDigits(n);
     return text;
 }
 
 QString emitFraction(const QList<Item>& items, QString digits)
 {
     const int required = requiredDigits(items, false);
-    while (digits.size() > required && digits.endsWith(u'0'))
-        digits.chop(1);
+    while (digits.size() > required && digits.endsWith(u'0')) digits.chop(1);
     QString text;
     qsizetype slot = 0;
     for (const Item& item : items) {
@@ -300,7 +287,9 @@ QString emitFraction(const QList<Item>& items, QString digits)
 
 QString emitExponent(const NumberMask& mask, int exponent)
 {
-    const QString sign = exponent < 0 ? QStringLiteral("-") : mask.exponentSign == u"+" ? QStringLiteral("+") : QString();
+    const QString sign = exponent < 0 ? QStringLiteral("-")
+        : mask.exponentSign == u"+"   ? QStringLiteral("+")
+                                      : QString();
     return QStringLiteral("E") + sign + emitInteger(mask.exponentPart, QString::number(std::abs(exponent)), false);
 }
 
@@ -325,10 +314,8 @@ QString formatMagnitude(double value, const QString& section, bool* nonZero)
     }
     *nonZero = !d.isZero();
     QString text = emitInteger(mask.integerPart, d.integerDigits(), mask.grouping);
-    if (mask.hasPoint)
-        text += kDecimalComma + emitFraction(mask.fractionPart, d.fractionDigits(decimals));
-    if (!mask.exponentSign.isEmpty())
-        text += emitExponent(mask, exponent);
+    if (mask.hasPoint) text += kDecimalComma + emitFraction(mask.fractionPart, d.fractionDigits(decimals));
+    if (!mask.exponentSign.isEmpty()) text += emitExponent(mask, exponent);
     return text;
 }
 
@@ -339,21 +326,20 @@ QString formatNumber(double value, const QString& mask)
     const QStringList sections = splitSections(mask);
     const auto given = [&sections](int index) { return index < sections.size() && !sections[index].isEmpty(); };
     bool nonZero = false;
-    if (value == 0 && given(2))
-        return formatMagnitude(value, sections[2], &nonZero);
-    if (value < 0 && given(1))
-        return formatMagnitude(value, sections[1], &nonZero);
+    if (value == 0 && given(2)) return formatMagnitude(value, sections[2], &nonZero);
+    if (value < 0 && given(1)) return formatMagnitude(value, sections[1], &nonZero);
     const QString text = formatMagnitude(value, sections[0], &nonZero);
     return value < 0 && nonZero ? u'-' + text : text;
 }
 
 // ---- Date masks ----------------------------------------------------------------------------
 
-const char* const kMonthNames[] = {"tammikuu", "helmikuu", "maaliskuu", "huhtikuu", "toukokuu", "kesäkuu",
-                                   "heinäkuu", "elokuu", "syyskuu", "lokakuu", "marraskuu", "joulukuu"};
-const char* const kMonthAbbreviations[] = {"tammi", "helmi", "maalis", "huhti", "touko", "kesä",
-                                           "heinä", "elo", "syys", "loka", "marras", "joulu"};
-const char* const kDayNames[] = {"sunnuntai", "maanantai", "tiistai", "keskiviikko", "torstai", "perjantai", "lauantai"};
+const char* const kMonthNames[] = {"tammikuu", "helmikuu", "maaliskuu", "huhtikuu", "toukokuu",  "kesäkuu",
+                                   "heinäkuu", "elokuu",   "syyskuu",   "lokakuu",  "marraskuu", "joulukuu"};
+const char* const kMonthAbbreviations[] = {"tammi", "helmi", "maalis", "huhti", "touko",  "kesä",
+                                           "heinä", "elo",   "syys",   "loka",  "marras", "joulu"};
+const char* const kDayNames[] = {"sunnuntai", "maanantai", "tiistai", "keskiviikko",
+                                 "torstai",   "perjantai", "lauantai"};
 const char* const kDayAbbreviations[] = {"su", "ma", "ti", "ke", "to", "pe", "la"};
 
 QString twoDigits(int value)
@@ -376,11 +362,12 @@ int weekOfYear(const QDate& d)
 class DateMaskWriter {
 public:
     DateMaskWriter(const QDateTime& value, const QString& mask)
-        : date_(value.date()), time_(value.time()), mask_(mask),
+        : date_(value.date()),
+          time_(value.time()),
+          mask_(mask),
           twelveHour_(mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
                       || mask.contains(QLatin1String("a/p"), Qt::CaseInsensitive))
-    {
-    }
+    {}
 
     QString write()
     {
@@ -398,8 +385,7 @@ private:
     qsizetype runLength() const
     {
         qsizetype n = 0;
-        while (i_ + n < mask_.size() && mask_[i_ + n].toLower() == mask_[i_].toLower())
-            ++n;
+        while (i_ + n < mask_.size() && mask_[i_ + n].toLower() == mask_[i_].toLower()) ++n;
         return n;
     }
 
@@ -453,7 +439,8 @@ private:
         } else if (c == u's') {
             put(run >= 2 ? twoDigits(time_.second()) : QString::number(time_.second()), qMin<qsizetype>(run, 2));
         } else if (c == u't' && run >= 5) {
-            put(QStringLiteral("%1:%2:%3").arg(time_.hour()).arg(twoDigits(time_.minute()), twoDigits(time_.second())), 5);
+            put(QStringLiteral("%1:%2:%3").arg(time_.hour()).arg(twoDigits(time_.minute()), twoDigits(time_.second())),
+                5);
         } else if (c == u'c') {
             put(dateText(QDateTime(date_, time_)), 1);
         } else if (c == u'/') {
@@ -469,8 +456,7 @@ private:
         const bool pm = time_.hour() >= 12;
         for (const char* form : {"am/pm", "a/p"}) {
             const QString word = QString::fromLatin1(form);
-            if (mask_.mid(i_, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-                continue;
+            if (mask_.mid(i_, word.size()).compare(word, Qt::CaseInsensitive) != 0) continue;
             const QString chosen = word.size() == 5 ? mask_.mid(i_ + (pm ? 3 : 0), 2) : mask_.mid(i_ + (pm ? 2 : 0), 1);
             put(chosen, word.size());
             return true;
@@ -501,8 +487,7 @@ QString namedMask(const QString& mask)
         {QStringLiteral("short time"), QStringLiteral("hh:nn")},
     };
     for (const auto& [name, replacement] : names)
-        if (mask.compare(name, Qt::CaseInsensitive) == 0)
-            return replacement;
+        if (mask.compare(name, Qt::CaseInsensitive) == 0) return replacement;
     return mask;
 }
 
@@ -513,47 +498,37 @@ bool isNamed(const QString& mask, const char* name)
 
 QString formatDateValue(const QDateTime& value, const QString& mask)
 {
-    if (mask.isEmpty() || isNamed(mask, "general date"))
-        return dateText(value);
+    if (mask.isEmpty() || isNamed(mask, "general date")) return dateText(value);
     const QString expanded = namedMask(mask);
-    if (isDateMask(expanded))
-        return DateMaskWriter(value, splitSections(expanded).first()).write();
+    if (isDateMask(expanded)) return DateMaskWriter(value, splitSections(expanded).first()).write();
     return formatNumber(toDateSerial(value), expanded);
 }
 
 QString formatNumberValue(double value, const QString& mask)
 {
-    if (mask.isEmpty() || isNamed(mask, "general number"))
-        return CStr(value);
+    if (mask.isEmpty() || isNamed(mask, "general number")) return CStr(value);
     const QString expanded = namedMask(mask);
-    if (isNamed(mask, "general date") || isDateMask(expanded))
-        return formatDateValue(fromDateSerial(value), expanded);
+    if (isNamed(mask, "general date") || isDateMask(expanded)) return formatDateValue(fromDateSerial(value), expanded);
     return formatNumber(value, expanded);
 }
 
 QString formatText(const QString& text, const QString& mask)
 {
-    if (mask.isEmpty())
-        return text;
+    if (mask.isEmpty()) return text;
     const bool dateMask = isNamed(mask, "general date") || isDateMask(namedMask(mask));
     if (dateMask) {
-        if (const auto date = parseDate(text))
-            return formatDateValue(*date, mask);
+        if (const auto date = parseDate(text)) return formatDateValue(*date, mask);
     }
-    if (IsNumeric(text))
-        return formatNumberValue(CDbl(text), mask);
+    if (IsNumeric(text)) return formatNumberValue(CDbl(text), mask);
     return text;
 }
 
 QDateTime asDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
-    default:
-        return value.toDateTime();
+    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), value.toTime());
+    default: return value.toDateTime();
     }
 }
 
@@ -568,16 +543,12 @@ QString Format(const QVariant& value, const QString& mask)
     switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime:
-        return formatDateValue(asDateTime(value), mask);
+    case QMetaType::QDateTime: return formatDateValue(asDateTime(value), mask);
     case QMetaType::Bool:
-        if (mask.isEmpty())
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (mask.isEmpty()) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         return formatNumberValue(value.toBool() ? -1 : 0, mask);
-    case QMetaType::QString:
-        return formatText(value.toString(), mask);
-    default:
-        break;
+    case QMetaType::QString: return formatText(value.toString(), mask);
+    default: break;
     }
     bool numeric = false;
     const double number = value.toDouble(&numeric);

@@ -8,18 +8,15 @@ QString withoutBlanks(const QString& text, bool left, bool right)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (left && begin < end && text[begin] == u' ')
-        ++begin;
-    while (right && end > begin && text[end - 1] == u' ')
-        --end;
+    while (left && begin < end && text[begin] == u' ') ++begin;
+    while (right && end > begin && text[end - 1] == u' ') --end;
     return text.mid(begin, end - begin);
 }
 
 template <class Map>
 QString eachCharacter(QString text, Map map)
 {
-    for (QChar& c : text)
-        c = map(c);
+    for (QChar& c : text) c = map(c);
     return text;
 }
 

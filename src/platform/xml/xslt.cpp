@@ -62,8 +62,12 @@ void collectMessage(void* collected, const char* format, ...)
 // messages collected for the error instead of printed.
 class Guard {
 public:
-    Guard() : loader_(xmlGetExternalEntityLoader()), xmlContext_(xmlGenericErrorContext),
-              xmlHandler_(xmlGenericError), xsltContext_(xsltGenericErrorContext), xsltHandler_(xsltGenericError)
+    Guard()
+        : loader_(xmlGetExternalEntityLoader()),
+          xmlContext_(xmlGenericErrorContext),
+          xmlHandler_(xmlGenericError),
+          xsltContext_(xsltGenericErrorContext),
+          xsltHandler_(xsltGenericError)
     {
         xmlSetExternalEntityLoader(refuseOutsideInput);
         xmlSetGenericErrorFunc(&messages, collectMessage);
