@@ -3,6 +3,7 @@
 // posting gets one of ten cost centres; the report takes one centre over one year. The journal
 // reads a screen report of 10,000 paid invoices and goes to the clipboard, row by row and as
 // account totals. Prints the ratios against the target of at most 1.5 times the plain code.
+#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
 
 #include "common/ruudulle.h"
@@ -219,16 +220,6 @@ BENCHMARK(BM_JournalRows_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JournalRows_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JournalTotals_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JournalTotals_Layer)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> milliseconds;
-};
 
 }  // namespace
 

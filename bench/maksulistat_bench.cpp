@@ -2,6 +2,7 @@
 // the generated ledger of 100,000 invoices with 2,000 marked open items. Prints the ratios against
 // the target of at most 1.5 times the plain code, and the screen list's first screen with its
 // sums against 0.5 s.
+#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
 
 #include "common/frmruudulle.h"
@@ -162,16 +163,6 @@ BENCHMARK(BM_ScreenTable_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaperTable_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaperTable_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenListFirstScreen)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> milliseconds;
-};
 
 }  // namespace
 

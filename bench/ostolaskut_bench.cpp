@@ -2,6 +2,7 @@
 // generated ledger of 100,000 invoices (10,000 open, 2,000 of them marked, 3 postings each).
 // Prints the ratios against the targets: at most 1.5 times the plain code, a first screen with
 // both totals under 0.3 s.
+#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
 
 #include "core/asetukset.h"
@@ -412,16 +413,6 @@ BENCHMARK(BM_SearchName_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchName_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSum_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSum_Layer)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> milliseconds;
-};
 
 }  // namespace
 
