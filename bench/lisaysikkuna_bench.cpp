@@ -23,30 +23,6 @@
 
 namespace {
 
-sqlite3* plainLedger()
-{
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(handle);
-        return handle;
-    }();
-    return db;
-}
-
-// Milliseconds per run, the best of five rounds of `runs` runs.
-double milliseconds(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < runs; ++i) work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / runs);
-    }
-    return best;
-}
-
 // The largest number at the start of the field's texts, plus one, as the plain code finds it.
 double plainNext(const char* field, bool onlyFilled)
 {

@@ -25,31 +25,6 @@ using namespace ostolaskuntallennus;
 
 namespace {
 
-sqlite3* plainLedger()
-{
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        // The ledger's text columns compare by the Finnish collation, as the layer's connections do.
-        jet::registerJetFunctions(handle);
-        return handle;
-    }();
-    return db;
-}
-
-// Milliseconds per run, the best of five rounds of `runs` runs.
-double milliseconds(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < runs; ++i) work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / runs);
-    }
-    return best;
-}
-
 bool plainDuplicate(const Tunnusmerkit& lasku)
 {
     static sqlite3_stmt* statement = [] {

@@ -6,14 +6,18 @@
 #include "core/tietokanta.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
+#include "platform/jet/functions.h"
 #include "platform/vb/datetime.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <random>
 
 constexpr int invoiceCount = 100000;
@@ -91,4 +95,30 @@ inline void prepareCompany()
     LuoTietokanta(gOstoreskontraKanta);
     jet::Database db = jet::Database::open(gOstoreskontraKanta);
     fillLedger(db.connection()->db());
+}
+
+// The prepared ledger opened once through plain sqlite3 for the side-by-side code. Its text columns
+// compare by the Finnish collation, as the layer's connections do.
+inline sqlite3* plainLedger()
+{
+    static sqlite3* db = [] {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        jet::registerJetFunctions(handle);
+        return handle;
+    }();
+    return db;
+}
+
+// Milliseconds per run, the best of five rounds of `runs` runs.
+inline double milliseconds(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < runs; ++i) work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / runs);
+    }
+    return best;
 }
