@@ -3,6 +3,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "core/tiedostot.h"
 #include "core/virheraportti.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
@@ -283,6 +284,21 @@ QString fe_LueEnsimmainenRivi(const QString& tiedosto)
     } catch (...) {
         return {};
     }
+}
+
+bool jatketaankoVarattuunYhtioon(const QString& hakemisto)
+{
+    const QString merkki = hakemisto + gVarattuTiedosto;
+    if (!gTutkiVarattu || !fe_OnkoTiedosto(merkki)) return true;
+    ui::restorePointer();
+    return ui::MsgBox(
+               QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
+                   + QStringLiteral(").\n")
+                   + QStringLiteral(
+                       "Voit jatkaa, kunhan varmistat ensin, että kukaan muu käyttäjä ei ole yhtiössä.\nJatketaanko ?"),
+               ui::vbYesNo | ui::vbDefaultButton2,
+               QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"))
+        == ui::vbYes;
 }
 
 QString fe_KontrolliIndeksi(const ui::Control& kontrolli)

@@ -30,6 +30,10 @@ QString fe_TempHakemisto();
 void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti);
 QString fe_LueEnsimmainenRivi(const QString& tiedosto);
 
+// Whether the company of the folder may be entered: when the busy check is on and its busy
+// marker is there, the user is asked first whether to go on (default No).
+bool jatketaankoVarattuunYhtioon(const QString& hakemisto);
+
 // The control's index in its control array as text; an empty text for a plain control.
 QString fe_KontrolliIndeksi(const ui::Control& kontrolli);
 // Saves every value control of the window, one line each in control order, and restores them.

@@ -47,6 +47,8 @@ struct Hooks {
     // of a kind (the result file; gPeruttu and gEiTuotavaa tell why there is none).
     std::function<bool()> bankProgramExists;
     std::function<QString(const QString& kind)> fetchBankMaterial;
+    // Reloads the open company's open items into their window.
+    std::function<void()> refreshOpenItems;
     // Keys sent to the focused control as if typed, in the favourites menu's notation ("{TAB}",
     // "+{TAB}"); waiting until they are handled when asked.
     std::function<void(const QString& keys, bool wait)> sendKeys;

@@ -103,6 +103,8 @@ QString finvEntiteetitMerkeiksi(const QString& teksti);
 // the import and the viewer write their lines into and which is shown as a text file at the end.
 void DbTuodutAlusta();
 void DbTuodutTulosta();
+// Closes the result list without showing it.
+void DbTuodutSulje();
 // A line of the result list, each value padded to its column.
 struct TuotuLasku {
     QString myyja;

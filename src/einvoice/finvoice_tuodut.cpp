@@ -77,6 +77,11 @@ void lisaaTuotuLasku(const TuotuLasku& rivi)
                             {rivi.myyja, rivi.ostaja, rivi.laskunnumero, rivi.laskunPvm, rivi.summa});
 }
 
+void DbTuodutSulje()
+{
+    tuodut().reset();
+}
+
 void DbTuodutTulosta()
 {
     vaiheittain(9389, QStringLiteral("DbTuodutTulosta, paikka = "), [](int& vaihe) {

@@ -9,6 +9,8 @@
 #include "core/tiedostot.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
+#include "einvoice/finvoicekohdistus.h"
+#include "einvoice/frmfinvoicenpaivamaara.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -178,6 +180,8 @@ QWidget* frmFinvoiceKatselu::rakennaPainikkeet()
     connect(cmdNayta_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::Selain); });
     connect(cmdMuistioon_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::Muistio); });
     connect(cmdSelaimeenKvfHeaderein_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::KvfHeaderein); });
+    connect(cmdTuoYksi_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTuoYksi_Click);
+    connect(cmdTuoKaikki_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTuoKaikki_Click);
     connect(cmdPaperille_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdPaperille_Click);
     connect(cmdTallennaYksittaisiksi_, &QPushButton::clicked, this, &frmFinvoiceKatselu::erotafinvoicet);
     connect(cmdTallennaDTDjaXSL, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click);
@@ -283,8 +287,8 @@ QString frmFinvoiceKatselu::aineisto() const
 void frmFinvoiceKatselu::AsetaPainikkeetVisible(bool paalla)
 {
     if (cmdNayta_->isEnabled() == paalla) return;
-    for (QPushButton* p :
-         {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdPaperille_, cmdTallennaYksittaisiksi_})
+    for (QPushButton* p : {cmdNayta_, cmdMuistioon_, cmdSelaimeenKvfHeaderein_, cmdTuoYksi_, cmdTuoKaikki_,
+                           cmdPaperille_, cmdTallennaYksittaisiksi_})
         p->setEnabled(paalla);
 }
 
@@ -389,22 +393,30 @@ void frmFinvoiceKatselu::erotafinvoicet()
 {
     kasittele("erotafinvoicet", [this] {
         ui::BusyCursor odota;
-        QStringList nimet;
-        for (int i = 0; i < lstLaskut_->count(); ++i) nimet << fvtdnimi(lstLaskut_->item(i)->text());
-        nimet = yksilollisetNimet(nimet);
-        ErotaFinvoicet(
-            aineisto(), tyohakemisto_, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); },
-            int(nimet.size()));
+        erotaListanLaskut();
     });
+}
+
+QStringList frmFinvoiceKatselu::listanRivit() const
+{
+    QStringList rivit;
+    for (int i = 0; i < lstLaskut_->count(); ++i) rivit << lstLaskut_->item(i)->text();
+    return rivit;
+}
+
+QStringList frmFinvoiceKatselu::erotaListanLaskut()
+{
+    QStringList nimet;
+    for (const QString& rivi : listanRivit()) nimet << fvtdnimi(rivi);
+    nimet = yksilollisetNimet(nimet);
+    ErotaFinvoicet(
+        aineisto(), tyohakemisto_, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
+    return nimet;
 }
 
 void frmFinvoiceKatselu::cmdPaperille_Click()
 {
-    kasittele("cmdPaperille_Click", [this] {
-        QStringList rivit;
-        for (int i = 0; i < lstLaskut_->count(); ++i) rivit << lstLaskut_->item(i)->text();
-        TulostaFinvoiceluettelo(rivit, aineisto());
-    });
+    kasittele("cmdPaperille_Click", [this] { TulostaFinvoiceluettelo(listanRivit(), aineisto()); });
 }
 
 void frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click()
@@ -414,4 +426,86 @@ void frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click()
         LuoDTD(tyohakemisto_, 2);
         LuoCSS(tyohakemisto_, 2);
     });
+}
+
+FinvoiceAsetukset frmFinvoiceKatselu::tuontiasetukset(const frmFinvoicenPaivamaara& valinnat) const
+{
+    FinvoiceAsetukset asetukset = valinnat.asetukset();
+    asetukset.epiInstructedAmount = optEpiInstructedAmount_->isChecked();
+    return asetukset;
+}
+
+void frmFinvoiceKatselu::paivitaAvoimet()
+{
+    core::run(core::hooks().refreshOpenItems);
+    activateWindow();
+}
+
+void frmFinvoiceKatselu::cmdTuoYksi_Click()
+{
+    trapped(9386, "frmFinvoiceKatselu", "cmdTuoYksi_Click", [this] {
+        frmFinvoicenPaivamaara valinnat(this);
+        if (!valinnat.kysy()) return;
+        FinvoiceAsetukset asetukset = tuontiasetukset(valinnat);
+        DbTuodutAlusta();
+        tuoValittu(asetukset);
+        valinnat.pura(asetukset);
+        DbTuodutSulje();
+    });
+}
+
+void frmFinvoiceKatselu::tuoValittu(FinvoiceAsetukset& asetukset)
+{
+    const int rivi = lstLaskut_->currentRow();
+    if (rivi < 0) {
+        ui::MsgBox(QStringLiteral("Valitse ensin tuotava lasku"));
+        return;
+    }
+    const QString listarivi = lstLaskut_->item(rivi)->text();
+    const QString nimi = fvtdnimi(listarivi);
+    ErotaFinvoice(rivi + 1, nimi, tyohakemisto_, aineisto(), otsaketapa::erotus);
+    if (tapa() == QStringLiteral("1")) {
+        kohdistaJaTuo(Yritykset(gJuurenPolku), tyohakemisto_ + nimi, listarivi, false, asetukset);
+        return;
+    }
+    FinvoicenSisaanlukuTiedostosta(tyohakemisto_ + nimi, asetukset);
+    paivitaAvoimet();
+}
+
+void frmFinvoiceKatselu::cmdTuoKaikki_Click()
+{
+    QString vaihe = QStringLiteral("1");
+    bool suljetaan = false;
+    try {
+        frmFinvoicenPaivamaara valinnat(this);
+        if (!valinnat.kysy()) return;
+        FinvoiceAsetukset asetukset = tuontiasetukset(valinnat);
+        vaihe = QStringLiteral("2");
+        DbTuodutAlusta();
+        vaihe = QStringLiteral("3");
+        if (tapa() == QStringLiteral("1")) {
+            tuoKaikkiKohdistaen(asetukset);
+        } else if (fe_OnkoTiedosto(aineisto())) {
+            FinvoicenSisaanlukuTiedostosta(aineisto(), asetukset);
+            paivitaAvoimet();
+            suljetaan = true;
+        } else {
+            ui::MsgBox(QStringLiteral("Valitse ensin tuotava laskutiedosto"));
+        }
+        vaihe = QStringLiteral("4");
+        valinnat.pura(asetukset);
+        DbTuodutTulosta();
+    } catch (...) {
+        reportTrapped(0, "frmFinvoiceKatselu", "cmdTuoKaikki_Click, paikka = ", &vaihe);
+    }
+    if (suljetaan) close();
+}
+
+void frmFinvoiceKatselu::tuoKaikkiKohdistaen(FinvoiceAsetukset& asetukset)
+{
+    const QStringList rivit = listanRivit();
+    const QStringList nimet = erotaListanLaskut();
+    const Yritykset yritykset(gJuurenPolku);
+    for (qsizetype i = 0; i < rivit.size(); ++i)
+        kohdistaJaTuo(yritykset, tyohakemisto_ + nimet[i], rivit[i], true, asetukset);
 }

@@ -3,10 +3,12 @@
 // each, shown as a page, in the visualisation program or as text, cut out into files of their
 // own, listed on paper and imported into purchase ledgers. Opened from the company list (mode
 // "1", no company open) or from the open items (mode "2", the open company).
+#include "einvoice/finvoice.h"
 #include "platform/ui/loaded_window.h"
 
 #include <QWidget>
 
+class frmFinvoicenPaivamaara;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -48,12 +50,23 @@ private:
     QWidget* rakennaSumma();
     QString asetustiedosto() const;
     QString aineisto() const;
+    QStringList listanRivit() const;
+    // Cuts every listed invoice out into the work folder under its unique name; the names.
+    QStringList erotaListanLaskut();
     // The selected invoice cut out into "~tmp-kelvio.xml" of the work folder; empty when no line
     // is selected.
     QString erotaValittu(int otsakkeet);
     void kaynnistaKomento(const QString& tiedosto);
     bool asennaVisualisointiohjelma();
 
+    void cmdTuoYksi_Click();
+    void cmdTuoKaikki_Click();
+    // The options of an import from the viewer: the dialog's, with the viewer's amount choice.
+    FinvoiceAsetukset tuontiasetukset(const frmFinvoicenPaivamaara& valinnat) const;
+    void tuoValittu(FinvoiceAsetukset& asetukset);
+    // Mode "1": cuts every listed invoice out and routes each to its company.
+    void tuoKaikkiKohdistaen(FinvoiceAsetukset& asetukset);
+    void paivitaAvoimet();
     void cmdValitse_Click();
     void cmdHae_Click();
     void cmdPaperille_Click();

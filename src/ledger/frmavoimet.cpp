@@ -312,7 +312,7 @@ void frmAvoimet::rakennaMaarita()
     valikot::kohta(maarita, QStringLiteral("mnuValuutanPaikka"),
                    QStringLiteral("Va&luutan paikka ostolaskunlisäysikkunassa..."),
                    [this] { frmMaaritaValuutanPaikka::nayta(this); });
-    valikot::tulossa(maarita, QStringLiteral("mnuFinvoicenKohdistus"), QStringLiteral("Finvoicen kohdistus..."));
+    valikot::kohta(maarita, QStringLiteral("mnuFinvoicenKohdistus"), QStringLiteral("Finvoicen kohdistus..."), [] {});
 }
 
 void frmAvoimet::rakennaMaksu()

@@ -291,17 +291,7 @@ void frmYritykset::cmdSiirryYritykseen_Click()
         gYrityksenNimi = valittu(0);
         if (gTutkiVarattu) {
             const QString merkki = gYrityksenHakemisto + gVarattuTiedosto;
-            if (fe_OnkoTiedosto(merkki)) {
-                ui::restorePointer();
-                const int vastaus =
-                    ui::MsgBox(QStringLiteral("Yhtiö on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
-                                   + QStringLiteral(").\n")
-                                   + QStringLiteral("Voit jatkaa, kunhan varmistat ensin, että kukaan muu käyttäjä ei "
-                                                    "ole yhtiössä.\nJatketaanko ?"),
-                               ui::vbYesNo | ui::vbDefaultButton2,
-                               QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"));
-                if (vastaus != ui::vbYes) return;
-            }
+            if (!jatketaankoVarattuunYhtioon(gYrityksenHakemisto)) return;
             se_KirjoitaTiedosto(merkki, gTyontekijanNimi);
             sisaantulo.merkkiKirjoitettu = true;
             ui::prompts().setBusy(true);

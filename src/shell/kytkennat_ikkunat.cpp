@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "ledger/ostolaskut.h"
 #include "payments/monipankkiyhteys.h"
 #include "register/frmhaku.h"
 #include "register/frmlisaamyyja.h"
@@ -41,6 +42,7 @@ void kytkeAlakerroksiin()
     hooks.openWebPage = se_AvaaNettisivu;
     hooks.bankProgramExists = monipankki::onOlemassa;
     hooks.fetchBankMaterial = fe_MonipankkiNouto;
+    hooks.refreshOpenItems = NaytaAvoimetLaskut;
     hooks.sendKeys = LahetaNappaimia;
     hooks.addSeller = frmLisaaMyyja::nayta;
     hooks.updateSeller = frmPaivitaMyyja::nayta;

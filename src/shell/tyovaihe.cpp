@@ -4,6 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
+#include "einvoice/frmmaaritafinvoicenkohdistus.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/frmmaksutili.h"
@@ -76,6 +77,7 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });
+    kytke("mnuFinvoicenKohdistus", [ikkuna] { frmMaaritaFinvoicenKohdistus::nayta(ikkuna); });
     kytke("mnuMuokkaaSuosikkeja", [ikkuna] { se_suosikit(ikkuna, -1); });
     se_suosikit(ikkuna, -2);
     se_suosikit(ikkuna, 0);

@@ -4,10 +4,12 @@
 #include "core/asetukset.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "core/tietokanta.h"
 #include "einvoice/frmfinvoicekatselu.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "shell/ohje.h"
+#include "support/modal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,6 +195,68 @@ TEST_F(Katseluikkuna, FetchesThroughTheMultiBankProgramFirst)
     gPeruttu = true;
     frmFinvoiceKatselu::nayta(QStringLiteral("2"));
     EXPECT_EQ(osa<QLineEdit>("txtFinvoicet")->text(), aineisto);
+}
+
+// Answers the import's options dialog with "Jatka", unknown sellers added without asking.
+void jatka()
+{
+    modal::answer([](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("optLisaaMyyjaAutomaattisesti"))->setChecked(true);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdJatka")), Qt::LeftButton);
+    });
+}
+
+TEST_F(Katseluikkuna, FromTheOpenItemsBothButtonsImportIntoTheOpenCompany)
+{
+    int paivitetty = 0;
+    core::hooks().refreshOpenItems = [&] { ++paivitetty; };
+    QString tulokset;
+    asetaTiedostonNayttaja([&](const QString& t) { tulokset = QString::fromLatin1(readBytes(t)); });
+    avaa(QStringLiteral("2"));
+    lista()->setCurrentRow(1);
+    jatka();
+    napsauta("cmdTuoYksi");
+    EXPECT_EQ(laskut(QStringLiteral("Laskunnumero")), QStringList{QStringLiteral("159")});
+    EXPECT_EQ(paivitetty, 1);
+    EXPECT_TRUE(tulokset.isEmpty());
+
+    jatka();
+    prompts.answer(ui::vbNo);  // the duplicate of 159
+    napsauta("cmdTuoKaikki");
+    EXPECT_EQ(laskut(QStringLiteral("Laskunnumero")),
+              (QStringList{QStringLiteral("159"), QStringLiteral("2013000018")}));
+    EXPECT_EQ(paivitetty, 2);
+    EXPECT_TRUE(tulokset.contains(QStringLiteral("2013000018")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmFinvoiceKatselu::ladattu(), nullptr);
+    asetaTiedostonNayttaja({});
+}
+
+TEST_F(Katseluikkuna, FromTheCompanyListImportAllRoutesEveryInvoice)
+{
+    const QString alkuperainen = gYrityksenHakemisto;
+    const QString sensorit = rootPath(QStringLiteral("sensorit")) + u'/';
+    QDir().mkpath(sensorit);
+    writeBytes(sensorit + QStringLiteral("perus.oma"),
+               "txtNimi = Sensorit Oy\r\ntxtLYtunnus = 0123456-7\r\ntxtOstovelatTili = 2430\r\n");
+    LuoTietokanta(sensorit + QStringLiteral("sensorit.kvo"));
+    luoKortistotiedosto(sensorit + QStringLiteral("myyja.qmk"));
+    QString tulokset;
+    asetaTiedostonNayttaja([&](const QString& t) { tulokset = QString::fromLatin1(readBytes(t)); });
+    avaa(QStringLiteral("1"));
+    jatka();
+    napsauta("cmdTuoKaikki");
+    EXPECT_EQ(
+        databaseRows(sensorit + QStringLiteral("sensorit.kvo"), QStringLiteral("SELECT Laskunnumero FROM Ostolaskut")),
+        QStringList{QStringLiteral("159")});
+    const QStringList viestit = prompts.messageTexts();
+    ASSERT_EQ(viestit.size(), 2);
+    EXPECT_TRUE(viestit[0].endsWith(QStringLiteral("kentässä olevaa tunnusta \nFI76543212")));
+    EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Vaihe 1"));
+    EXPECT_TRUE(tulokset.contains(QStringLiteral("EI KOHDISTUNUT:FI76543212")));
+    EXPECT_EQ(gYrityksenHakemisto, alkuperainen);
+    EXPECT_NE(frmFinvoiceKatselu::ladattu(), nullptr);
+    asetaTiedostonNayttaja({});
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The e-invoice viewer on a generated bank delivery of 1,000 messages (about 7 MB):
+// - filling the list, against QXmlStreamReader reading the same five fields in one run
+//   (target: at most 3x);
+// - cutting every invoice out, against one plain pass that copies the file (target: at most 3x,
+//   so cutting all is one reading, not one per invoice);
+// - showing one invoice: cut out, page made, page opened by a recording browser (target: under
+//   300 ms, a first screen).
+// A plain timing main: each figure is the best of five runs.
+#include "einvoice/esitystiedostot.h"
+#include "einvoice/finvoicekatselu.h"
+#include "platform/os/process.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int viestienMaara = 1000;
+constexpr int rivienMaara = 22;
+
+QByteArray viesti(int n)
+{
+    const QByteArray numero = QByteArray::number(n);
+    QByteArray rivit;
+    for (int r = 1; r <= rivienMaara; ++r) {
+        const QByteArray rn = QByteArray::number(r);
+        rivit += "  <InvoiceRow>\r\n    <ArticleIdentifier>T" + rn + "</ArticleIdentifier>\r\n    <ArticleName>Tuote " + rn
+                 + "</ArticleName>\r\n    <DeliveredQuantity QuantityUnitCode=\"kpl\">1,00</DeliveredQuantity>\r\n"
+                   "    <RowVatRatePercent>24</RowVatRatePercent>\r\n"
+                   "    <RowVatAmount AmountCurrencyIdentifier=\"EUR\">2,40</RowVatAmount>\r\n"
+                   "    <RowAmount AmountCurrencyIdentifier=\"EUR\">12,40</RowAmount>\r\n  </InvoiceRow>\r\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<Finvoice Version=\"2.01\">\r\n"
+           "  <SellerPartyDetails>\r\n    <SellerPartyIdentifier>1234567-8</SellerPartyIdentifier>\r\n"
+           "    <SellerOrganisationName>Myyjä " + numero + " Oy</SellerOrganisationName>\r\n"
+           "    <SellerOrganisationName>Säljare Ab</SellerOrganisationName>\r\n  </SellerPartyDetails>\r\n"
+           "  <BuyerPartyDetails>\r\n    <BuyerPartyIdentifier>7654321-2</BuyerPartyIdentifier>\r\n"
+           "    <BuyerOrganisationName>Ostaja Oy</BuyerOrganisationName>\r\n  </BuyerPartyDetails>\r\n"
+           "  <InvoiceDetails>\r\n    <InvoiceNumber>" + numero + "</InvoiceNumber>\r\n"
+           "    <InvoiceDate Format=\"CCYYMMDD\">20240110</InvoiceDate>\r\n"
+           "    <InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">272,80</InvoiceTotalVatIncludedAmount>\r\n"
+           "  </InvoiceDetails>\r\n"
+           + rivit + "</Finvoice>\r\n";
+}
+
+double parasMs(const std::function<void()>& ajo)
+{
+    double paras = 1e18;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer kello;
+        kello.start();
+        ajo();
+        paras = std::min(paras, double(kello.nsecsElapsed()) / 1e6);
+    }
+    return paras;
+}
+
+// The same five fields read by QXmlStreamReader, message by message.
+int virtaluku(const QByteArray& tavut)
+{
+    int rivit = 0;
+    qsizetype alku = tavut.indexOf("<?xml");
+    while (alku >= 0) {
+        const qsizetype seuraava = tavut.indexOf("<?xml", alku + 5);
+        QXmlStreamReader lukija(tavut.mid(alku, seuraava < 0 ? -1 : seuraava - alku));
+        QString rivi;
+        while (!lukija.atEnd()) {
+            if (lukija.readNext() != QXmlStreamReader::StartElement) continue;
+            const auto nimi = lukija.name();
+            if (nimi == u"SellerOrganisationName" || nimi == u"BuyerOrganisationName" || nimi == u"InvoiceNumber"
+                || nimi == u"InvoiceDate" || nimi == u"InvoiceTotalVatIncludedAmount")
+                rivi += lukija.readElementText() + QStringLiteral(" > ");
+        }
+        rivit += rivi.isEmpty() ? 0 : 1;
+        alku = seuraava;
+    }
+    return rivit;
+}
+
+void kopioi(const QString& lahde, const QString& kohde)
+{
+    QFile sisaan(lahde);
+    QFile ulos(kohde);
+    if (!sisaan.open(QIODevice::ReadOnly) || !ulos.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    ulos.write(sisaan.readAll());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir kansio;
+    const QString aineisto = kansio.filePath(QStringLiteral("toimitus.xml"));
+    QByteArray tavut;
+    for (int n = 1; n <= viestienMaara; ++n) tavut += viesti(n);
+    QFile tiedosto(aineisto);
+    if (!tiedosto.open(QIODevice::WriteOnly) || tiedosto.write(tavut) < 0) return 1;
+    tiedosto.close();
+    std::printf("delivery: %d messages, %.1f MB\n", viestienMaara, double(tavut.size()) / 1e6);
+
+    QStringList lista;
+    const double taytto = parasMs([&] { lista = HaeFinvoicetListalle(aineisto, false); });
+    int virrasta = 0;
+    const double virta = parasMs([&] { virrasta = virtaluku(tavut); });
+    std::printf("list fill: %.1f ms (%lld lines), QXmlStreamReader: %.1f ms (%d), ratio %.2f (target <= 3)\n", taytto,
+                static_cast<long long>(lista.size()), virta, virrasta, taytto / virta);
+
+    QStringList nimet;
+    for (const QString& rivi : lista) nimet << fvtdnimi(rivi);
+    nimet = yksilollisetNimet(nimet);
+    const QString erotetut = kansio.filePath(QStringLiteral("erotetut"));
+    LuoXSL(erotetut, 0);
+    const double erotus = parasMs([&] {
+        ErotaFinvoicet(
+            aineisto, erotetut, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
+    });
+    const double kopio = parasMs([&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
+    std::printf("cut all: %.1f ms, plain copy: %.1f ms, ratio %.2f (target <= 3)\n", erotus, kopio, erotus / kopio);
+
+    os::RecordingLauncher selain;
+    const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));
+    const double naytto = parasMs([&] {
+        ErotaFinvoice(500, QStringLiteral("~tmp-kelvio.xml"), nakyma, aineisto, otsaketapa::omaJosPuuttuu);
+        os::openDocument(teeLaskusivu(nakyma + QStringLiteral("/~tmp-kelvio.xml")));
+    });
+    std::printf("show one invoice: %.1f ms (target < 300), pages opened %lld\n", naytto,
+                static_cast<long long>(selain.opened.size()));
+    return 0;
+}
