@@ -104,6 +104,7 @@ QTableView* frmMaaritaFinvoicenKohdistus::ruudukko(const QString& nimi, const QS
                                                 jet::RecordsetType::Dynaset),
                             sarakkeet);
         malli->setNewRowLine(true);
+        ui::applyColumnWidths(*grid, *malli);
     });
     return grid;
 }

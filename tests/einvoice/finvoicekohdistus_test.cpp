@@ -135,6 +135,16 @@ TEST_F(Kohdistus, AnOvtToIdentifierRoutesOnlyThroughAConstantIdentifierAndSeller
     EXPECT_EQ(prompts.messages.last().title, QStringLiteral("Vaihe 2"));
     EXPECT_EQ(laskutYrityksessa(QStringLiteral("muu")).size(), 2);
     EXPECT_TRUE(laskutYrityksessa(QStringLiteral("bitti")).isEmpty());
+
+    // The identifiers of the routing database compare without regard to case.
+    kanta = jet::Database::open(finkohdbOma(muu));
+    kanta.execute(QStringLiteral("INSERT INTO Vakiotunnisteet VALUES ('asiakas-ö1')"));
+    kanta.execute(QStringLiteral("INSERT INTO [Myyjäkohtaiset tunnisteet] VALUES ('fi12345678', 'as-2')"));
+    kanta.close();
+    const Yritykset yritykset(gJuurenPolku);
+    EXPECT_EQ(yritykset.etsi(QStringLiteral("ASIAKAS-Ö1"), {})->vaihe, 3);
+    EXPECT_EQ(yritykset.etsi(QStringLiteral("AS-2"), QStringLiteral("FI12345678"))->vaihe, 4);
+    EXPECT_FALSE(yritykset.etsi(QStringLiteral("AS-2"), QStringLiteral("FI12345679")));
 }
 
 TEST_F(Kohdistus, ABusyCompanyIsAskedForAndADeclinedDuplicateSaysNothing)
