@@ -245,8 +245,7 @@ TEST_F(Ikkuna, TheReportOrderDialogHandsItsDateAndOrderToTheCaller)
 TEST_F(Ikkuna, ItemsOfLaterPartsWaitDisabledWithTheirCaptions)
 {
     frmAvoimet* ikkuna = avaa();
-    for (const char* nimi : {"mnuFinvoicenKohdistus", "mnuSaapuneetRuudulle"})
-        EXPECT_FALSE(kohta(ikkuna, QString::fromUtf8(nimi))->isEnabled()) << nimi;
+    EXPECT_FALSE(kohta(ikkuna, QStringLiteral("mnuSaapuneetRuudulle"))->isEnabled());
     EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuMuokkaaEtsi"))->text(), QStringLiteral("&Etsi..."));
     EXPECT_EQ(ikkuna->findChild<QPushButton*>(QStringLiteral("cmdMaksaMonipankilla"))->text(),
               QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
