@@ -7,7 +7,6 @@
 #include "core/otsikko_ikkunat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/recordset.h"
-#include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -120,9 +119,7 @@ void frmRuudulleMaksulista::cmdHyvaksy_Click()
 {
     trapped(1123, kLomake, "cmdHyvaksy_Click", [] {
         gMaksuaineisto.clear();
-        if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
-        TallennaMaksut();
-        pura();
+        TallennaListanMaksut();
     });
 }
 

@@ -248,6 +248,9 @@ void MaksulistaPaperille();
 void MaksettavatPaperille();
 // Unloads the screen list's window when it is loaded; what a recording from elsewhere does.
 void SuljeRuudulleMaksulista();
+// Asks "Tallennetaanko maksut?"; Yes records the marked payments on gMaksupaiva and closes the
+// screen list, which shows amounts no longer open.
+void TallennaListanMaksut();
 
 // "Liitä leikepöydältä (työkalu palautuksiin)": after three questions, every line of payee name,
 // IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher

@@ -167,9 +167,7 @@ void tulostaPaperille()
     se_RsPaperilleVakio(*rs, QStringLiteral("Maksulista ") + vb::dateText(QDateTime(gMaksupaiva, QTime())), {},
                         tilirivi(), {}, leveydet(asetukset), {}, {}, asetukset.vaaka ? 0 : 8, {}, false,
                         asetukset.vaaka);
-    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
-    TallennaMaksut();
-    SuljeRuudulleMaksulista();
+    TallennaListanMaksut();
 }
 
 }  // namespace
@@ -302,6 +300,13 @@ void MaksulistaPaperille()
 {
     if (!(SaaMaksaaYlikorkoineen() && OnkoMaksettavia())) return;
     if (KysyMaksupaiva(Listatapa::Paperille)) MaksettavatPaperille();
+}
+
+void TallennaListanMaksut()
+{
+    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
+    TallennaMaksut();
+    SuljeRuudulleMaksulista();
 }
 
 void MaksettavatPaperille()
