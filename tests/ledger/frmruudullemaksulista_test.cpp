@@ -54,22 +54,9 @@ protected:
 
     void laskut()
     {
-        const QDateTime kassa(QDate(2024, 2, 10), QTime());
-        avoin(QStringLiteral("Äyräpää Oy"), 100, QDate(2024, 2, 20),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
-               {QStringLiteral("Kassasumma"), 98.0},
-               {QStringLiteral("Kassapäivä"), kassa},
-               {QStringLiteral("Laskunnumero"), QStringLiteral("2024-117")},
-               {QStringLiteral("Viitenumero"), QStringLiteral("RF18539007547034")},
-               {QStringLiteral("IBAN"), QStringLiteral("FI2112345600000785")}});
-        avoin(QStringLiteral("Ei merkitty"), 50, QDate(2024, 2, 21));
-        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
-        avoin(QStringLiteral("Pikku Oy"), 0.40, QDate(2024, 2, 23),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
-               {QStringLiteral("Kassasumma"), 0.39},
-               {QStringLiteral("Kassapäivä"), kassa}});
-        NaytaAvoimetLaskut();
+        maksulistanLaskut({{QStringLiteral("Laskunnumero"), QStringLiteral("2024-117")},
+                           {QStringLiteral("Viitenumero"), QStringLiteral("RF18539007547034")},
+                           {QStringLiteral("IBAN"), QStringLiteral("FI2112345600000785")}});
     }
 
     // The list shown for today's payment date.

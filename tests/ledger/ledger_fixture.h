@@ -50,6 +50,26 @@ protected:
         lasku(kentat + muut);
     }
 
+    // The payment lists' four invoices, shown in the open items: "x" with its cash discount and the
+    // fields given, one not marked, a typed part payment, and an open 0.40 with a discount of a cent.
+    void maksulistanLaskut(const Kentat& ensimmaisenKentat)
+    {
+        const QDateTime kassa(QDate(2024, 2, 10), QTime());
+        avoin(QStringLiteral("Äyräpää Oy"), 100, QDate(2024, 2, 20),
+              Kentat{{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+                     {QStringLiteral("Kassasumma"), 98.0},
+                     {QStringLiteral("Kassapäivä"), kassa}}
+                  + ensimmaisenKentat);
+        avoin(QStringLiteral("Ei merkitty"), 50, QDate(2024, 2, 21));
+        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22),
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
+        avoin(QStringLiteral("Pikku"), 0.40, QDate(2024, 2, 23),
+              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
+               {QStringLiteral("Kassasumma"), 0.39},
+               {QStringLiteral("Kassapäivä"), kassa}});
+        NaytaAvoimetLaskut();
+    }
+
     // One field of the open items' rows in their order.
     static QStringList sarake(jet::Recordset& rs, const QString& kentta)
     {

@@ -200,26 +200,11 @@ protected:
         };
     }
 
-    // Four invoices: "x" with its cash discount, one not marked, a typed part payment, and an
-    // open 0.40 with a discount of a cent.
     void laskut()
     {
-        const QDateTime kassa(QDate(2024, 2, 10), QTime());
-        avoin(QStringLiteral("Äyräpää Oy"), 100, QDate(2024, 2, 20),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
-               {QStringLiteral("Kassasumma"), 98.0},
-               {QStringLiteral("Kassapäivä"), kassa},
-               {QStringLiteral("Laskunnumero"), QStringLiteral("L-1")},
-               {QStringLiteral("BIC"), QStringLiteral("OKOYFIHH")},
-               {QStringLiteral("Tositenumero"), QStringLiteral("7")}});
-        avoin(QStringLiteral("Ei merkitty"), 50, QDate(2024, 2, 21));
-        avoin(QStringLiteral("Öljy Ab"), 100, QDate(2024, 2, 22),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("40")}});
-        avoin(QStringLiteral("Pikku"), 0.40, QDate(2024, 2, 23),
-              {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")},
-               {QStringLiteral("Kassasumma"), 0.39},
-               {QStringLiteral("Kassapäivä"), kassa}});
-        NaytaAvoimetLaskut();
+        maksulistanLaskut({{QStringLiteral("Laskunnumero"), QStringLiteral("L-1")},
+                           {QStringLiteral("BIC"), QStringLiteral("OKOYFIHH")},
+                           {QStringLiteral("Tositenumero"), QStringLiteral("7")}});
     }
 
     QStringList rivit(const char* tiedosto, const char* sql)
