@@ -1,4 +1,4 @@
-#include "ledger/ledger_fixture.h"
+#include "ledger/avoimet_fixture.h"
 #include "support/modal.h"
 
 #include "core/asetukset.h"
@@ -31,23 +31,8 @@
 
 namespace {
 
-class Ikkuna : public KirjanpitoTesti {
+class Ikkuna : public AvoimetIkkunaTesti {
 protected:
-    void SetUp() override
-    {
-        KirjanpitoTesti::SetUp();
-        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
-        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
-    }
-
-    void TearDown() override
-    {
-        frmAvoiHaku::unload();
-        frmAvoimet::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KirjanpitoTesti::TearDown();
-    }
-
     frmAvoimet* avaa()
     {
         NaytaAvoimetLaskut();

@@ -1,4 +1,4 @@
-#include "ledger/ledger_fixture.h"
+#include "ledger/avoimet_fixture.h"
 
 #include "core/globals.h"
 #include "ledger/frmavoihaku.h"
@@ -29,21 +29,12 @@ namespace {
 
 using Tila = frmLisaaOstolasku::Tila;
 
-class Syotto : public KirjanpitoTesti {
+class Syotto : public AvoimetIkkunaTesti {
 protected:
-    void SetUp() override
-    {
-        KirjanpitoTesti::SetUp();
-        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
-        gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
-    }
-
     void TearDown() override
     {
         frmLisaaOstolasku::pura();
-        frmAvoimet::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KirjanpitoTesti::TearDown();
+        AvoimetIkkunaTesti::TearDown();
     }
 
     // The open-items window, shown in the main frame, standing on the row.
