@@ -1,9 +1,6 @@
-#include "support/testenv.h"
+#include "ledger/ledger_fixture.h"
 
-#include "core/globals.h"
-#include "core/tietokanta.h"
 #include "ledger/frmtiliointipohjat.h"
-#include "platform/jet/database.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
@@ -18,20 +15,12 @@
 
 namespace {
 
-class Tiliointipohjat : public TestEnv {
+class Tiliointipohjat : public KirjanpitoTesti {
 protected:
-    void SetUp() override
-    {
-        TestEnv::SetUp();
-        openCompany();
-        gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("testi.kvo");
-        LuoTietokanta(gOstoreskontraKanta);
-    }
-
-    void pohjat(const QStringList& rivit)
+    void pohjat(const QStringList& pohjarivit)
     {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        for (const QString& rivi : rivit) {
+        for (const QString& rivi : pohjarivit) {
             QVariantList arvot;
             for (const QString& arvo : rivi.split(u'|')) arvot << (arvo.isEmpty() ? QVariant() : QVariant(arvo));
             kanta.execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), arvot);
