@@ -2,6 +2,7 @@
 
 #include "core/tiedostot.h"
 #include "payments/lmp_fixture.h"
+#include "support/captions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -200,15 +201,7 @@ TEST_F(LmpIkkuna, EveryCaptionAndHintIsShownWhole)
 {
     frmLMP* w = ikkuna();
     QApplication::processEvents();
-    for (QWidget* kontrolli : w->findChildren<QWidget*>()) {
-        const auto* label = qobject_cast<QLabel*>(kontrolli);
-        if (!label && !qobject_cast<QAbstractButton*>(kontrolli)) continue;
-        const QSize tarve = label && label->wordWrap()
-            ? QSize(kontrolli->width(), label->heightForWidth(kontrolli->width()))
-            : kontrolli->sizeHint();
-        EXPECT_GE(kontrolli->width(), tarve.width()) << kontrolli->objectName().toStdString();
-        EXPECT_GE(kontrolli->height(), tarve.height()) << kontrolli->objectName().toStdString();
-    }
+    expectCaptionsShownWhole(w);
     const QString kuva = qEnvironmentVariable("LMP_KUVA");
     if (!kuva.isEmpty()) w->grab().save(kuva);
 }

@@ -11,6 +11,7 @@
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
 #include "platform/vb/datetime.h"
+#include "support/captions.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -550,15 +551,7 @@ TEST_F(SepaIkkuna, EveryCaptionAndHintIsShownWhole)
 {
     frmSEPAtilisiirto* w = ikkuna();
     QApplication::processEvents();
-    for (QWidget* kontrolli : w->findChildren<QWidget*>()) {
-        const auto* label = qobject_cast<QLabel*>(kontrolli);
-        if (!label && !qobject_cast<QAbstractButton*>(kontrolli)) continue;
-        const QSize tarve = kontrolli->hasHeightForWidth()
-            ? QSize(kontrolli->width(), kontrolli->heightForWidth(kontrolli->width()))
-            : kontrolli->sizeHint();
-        EXPECT_GE(kontrolli->width(), tarve.width()) << kontrolli->objectName().toStdString();
-        EXPECT_GE(kontrolli->height(), tarve.height()) << kontrolli->objectName().toStdString();
-    }
+    expectCaptionsShownWhole(w);
     const QString kuva = qEnvironmentVariable("SEPA_KUVA");
     if (!kuva.isEmpty()) w->grab().save(kuva);
 }
