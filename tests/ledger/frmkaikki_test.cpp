@@ -1,4 +1,4 @@
-#include "ledger/ledger_fixture.h"
+#include "ledger/avoimet_fixture.h"
 
 #include "common/iban.h"
 #include "core/hakukutsujat.h"
@@ -24,20 +24,12 @@ namespace {
 
 const QString tili = QStringLiteral("123456-785");
 
-class Kaikki : public KirjanpitoTesti {
+class Kaikki : public AvoimetIkkunaTesti {
 protected:
-    void SetUp() override
-    {
-        KirjanpitoTesti::SetUp();
-        gNaytaAvoimetIkkuna = frmAvoimet::nayta;
-    }
-
     void TearDown() override
     {
         frmLisaaOstolasku::pura();
-        frmAvoimet::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KirjanpitoTesti::TearDown();
+        AvoimetIkkunaTesti::TearDown();
     }
 
     // Three invoices: "10" open, "2" paid after a part payment (its history row and current row),
