@@ -3,6 +3,7 @@
 
 #include "common/euro_internal.h"
 #include "common/tekstit.h"
+#include "common/tulosteapu.h"
 #include "common/zorivuduru2.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
@@ -472,12 +473,7 @@ void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& o
                     bool vaakaan, bool tyoAloitettu)
 {
     tulostaen(2101, euro, QStringLiteral("se_RsPaperille"), true, [&] {
-        if (rs.recordCount() == 0) {
-            if (!eiIlmoitusta)
-                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation,
-                           QStringLiteral("Tulostus ruudulle"));
-            return;
-        }
+        if (tulosteapu::tyhja(rs, QStringLiteral("Tulostus ruudulle"), !eiIlmoitusta)) return;
         if (!tyoAloitettu && !fe_AloitaTulostus()) return;
         if (vaakaan) core::run(core::hooks().printLandscape);
         aloitaSivut(fonttikoko, fonttinimi);

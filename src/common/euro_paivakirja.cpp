@@ -2,12 +2,12 @@
 #include "common/euro.h"
 
 #include "common/euro_internal.h"
+#include "common/tulosteapu.h"
 #include "common/zorivuduru2.h"
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
-#include "platform/ui/prompt.h"
 #include "platform/vb/format.h"
 
 using namespace paperi;
@@ -68,10 +68,7 @@ QString kpl(int maara)
 void tulostaPaivakirja(jet::Recordset& rs, const Paivakirja& pk, const std::function<double()>& rivinSumma,
                        int yhteenvedonRivit, const std::function<void()>& tilirivi)
 {
-    if (rs.recordCount() == 0) {
-        ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, pk.otsikko);
-        return;
-    }
+    if (tulosteapu::tyhja(rs, pk.otsikko)) return;
     if (!fe_AloitaTulostus()) return;
     aloitaSivut(pk.fonttikoko, pk.fonttinimi);
     const QString leveys = leveydetTaiOletus(rs, pk.leveydet);

@@ -3,10 +3,10 @@
 
 #include "common/euro_internal.h"
 #include "common/tekstit.h"
+#include "common/tulosteapu.h"
 #include "common/zorivuduru2.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
-#include "platform/ui/prompt.h"
 
 using namespace paperi;
 
@@ -95,10 +95,7 @@ void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QStr
                        const QString& muodot, const QString& tapa, qint16 fonttikoko, const QString& fonttinimi)
 {
     tulostaen(2112, QStringLiteral("euro"), QStringLiteral("se_RsOmaPaperille"), false, [&] {
-        if (rs.recordCount() == 0) {
-            ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, paaotsikko);
-            return;
-        }
+        if (tulosteapu::tyhja(rs, paaotsikko)) return;
         if (!fe_AloitaTulostus()) return;
         aloitaSivut(fonttikoko, fonttinimi);
         const QString leveys = leveydetTaiOletus(rs, leveydet);

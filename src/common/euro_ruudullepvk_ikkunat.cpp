@@ -2,10 +2,10 @@
 #include "common/euro.h"
 
 #include "common/frmruudullepvk.h"
+#include "common/tulosteapu.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/jet/recordset.h"
-#include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 
 #include <QTableView>
@@ -33,12 +33,7 @@ QList<ui::GridColumn> paivakirjanSarakkeet(const jet::Recordset& rs)
 void se_RsRuudullePvk(std::shared_ptr<jet::Recordset> rs, bool eiIlmoitusta)
 {
     trapped(2105, "euro", "se_RsRuudullePvk", [&] {
-        if (rs->recordCount() == 0) {
-            if (!eiIlmoitusta)
-                ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation,
-                           QStringLiteral("Tulostus ruudulle"));
-            return;
-        }
+        if (tulosteapu::tyhja(*rs, QStringLiteral("Tulostus ruudulle"), !eiIlmoitusta)) return;
         gPeruttu = true;
         frmRuudullePvk ikkuna;
         ikkuna.sido(rs, paivakirjanSarakkeet(*rs));

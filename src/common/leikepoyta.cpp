@@ -54,13 +54,6 @@ private:
     bool mahtui_ = true;
 };
 
-bool tyhja(const jet::Recordset& rs, const QString& viesti, const QString& otsikko)
-{
-    if (rs.recordCount() > 0) return false;
-    ui::MsgBox(viesti, ui::vbInformation, otsikko);
-    return true;
-}
-
 // A title ending in "mk" ends in the company's currency word instead.
 QString rahayksikonKanssa(QString otsikko)
 {
@@ -181,7 +174,7 @@ void lisaaRivi(jet::Recordset& rs, const QStringList& arvot)
 void se_RsLeikepoydalle(jet::Recordset& rs, const QString& jataViimeinenPois, const std::optional<QString>& otsikot)
 {
     trapped(2014, kModuuli, "se_RsLeikepoydalle", [&] {
-        if (tyhja(rs, QStringLiteral("Ei tulostettavia rivejä."), QStringLiteral("Tulostus ruudulle"))) return;
+        if (tulosteapu::tyhja(rs, QStringLiteral("Tulostus ruudulle"))) return;
         Leiketeksti teksti;
         if (otsikot) {
             const bool lista = otsikot->contains(u';');
@@ -203,7 +196,7 @@ void se_RsLeikepoydalle(jet::Recordset& rs, const QString& jataViimeinenPois, co
 void se_RsLeikepoydalleKorttimuodossa(jet::Recordset& rs)
 {
     trapped(20142, kModuuli, "se_RsLeikepoydalleKorttimuodossa", [&] {
-        if (tyhja(rs, QStringLiteral("Ei tulostettavia rivejä."), QStringLiteral("Kopiointi leikepöydälle"))) return;
+        if (tulosteapu::tyhja(rs, QStringLiteral("Kopiointi leikepöydälle"))) return;
         const ui::BusyCursor tiimalasi;
         Leiketeksti teksti;
         for (int kentta = 0; kentta < rs.fieldCount() && teksti.mahtuu(); ++kentta) {
@@ -219,7 +212,7 @@ void se_RsLeikepoydalleKorttimuodossa(jet::Recordset& rs)
 void se_RsLeikepoydalleSummineen(jet::Recordset& rs)
 {
     trapped(20143, kModuuli, "se_RsLeikepoydalleSummineen", [&] {
-        if (tyhja(rs, QStringLiteral("Ei tulostettavia rivejä."), QStringLiteral("Kopiointi leikepöydälle"))) return;
+        if (tulosteapu::tyhja(rs, QStringLiteral("Kopiointi leikepöydälle"))) return;
         const int vastaus =
             ui::MsgBox(QStringLiteral("Kopioidaanko myös otsikot?"), ui::vbInformation + ui::vbYesNoCancel,
                        QStringLiteral("Kopioidaan leikepöydälle"));
@@ -260,7 +253,7 @@ void se_RsRuudulleMuistioonTab(jet::Recordset& rs, const QString& tiedosto, cons
 void se_RsLevylleCsv(jet::Recordset& rs)
 {
     trapped(2050, kModuuli, "se_RsLevylleCsv", [&] {
-        if (tyhja(rs, QStringLiteral("Ei tallennettavia rivejä."), QString())) return;
+        if (tulosteapu::tyhja(rs, QString(), true, QStringLiteral("Ei tallennettavia rivejä."))) return;
         const QString tiedosto =
             fe_TallennaNimella(gYrityksenHakemisto, QStringLiteral("Tallennetaan csv siirtotiedostoksi"),
                                QStringLiteral("CSV tiedostot"), QStringLiteral("csv"));

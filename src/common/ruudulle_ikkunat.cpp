@@ -16,13 +16,6 @@ namespace {
 
 const char* const kModuuli = "euro";
 
-bool eiRiveja(const jet::Recordset& rs)
-{
-    if (rs.recordCount() > 0) return false;
-    ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, QStringLiteral("Tulostus ruudulle"));
-    return true;
-}
-
 // Shows the window inside the frame; the sub-window, nullptr when there is no frame.
 QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna)
 {
@@ -57,7 +50,7 @@ void maksulistanLeveydet(Ruutuikkuna* ikkuna, const jet::Recordset& rs)
 void se_RsRuudulle(std::shared_ptr<jet::Recordset> rs, const std::optional<QString>& otsikko)
 {
     trapped(2038, kModuuli, "se_RsRuudulle", [&] {
-        if (eiRiveja(*rs)) return;
+        if (tulosteapu::tyhja(*rs, QStringLiteral("Tulostus ruudulle"))) return;
         frmRuudulle::pura();
         frmRuudulle* ikkuna = frmRuudulle::lataa();
         ikkuna->sido(rs);
@@ -92,7 +85,7 @@ void se_RsRuudulleAsetaSummaluukut()
 void se_RsRuudulleKvoMaksulista(std::shared_ptr<jet::Recordset> rs, const std::function<Ruutuikkuna*()>& lataa)
 {
     trapped(0, kModuuli, "se_RsRuudulleKvoMaksulista", [&] {
-        if (eiRiveja(*rs)) return;
+        if (tulosteapu::tyhja(*rs, QStringLiteral("Tulostus ruudulle"))) return;
         Ruutuikkuna* ikkuna = lataa();
         ikkuna->sido(rs);
         maksulistanLeveydet(ikkuna, *rs);

@@ -4,6 +4,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
@@ -100,6 +101,13 @@ QList<double> doubleSummat(const jet::Recordset& rs)
 QString summaTekstina(double summa)
 {
     return vb::Format(summa, QStringLiteral("### ### ##0.00"));
+}
+
+bool tyhja(const jet::Recordset& rs, const QString& otsikko, bool ilmoita, const QString& viesti)
+{
+    if (rs.recordCount() > 0) return false;
+    if (ilmoita) ui::MsgBox(viesti, ui::vbInformation, otsikko);
+    return true;
 }
 
 void kaikkiTaiEiMitaan(jet::Recordset& rs, QString& vaihe, const std::function<void()>& muutokset)

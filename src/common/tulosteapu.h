@@ -50,6 +50,11 @@ bool onDouble(const jet::Recordset& rs, int kentta);
 // A sum as the sum boxes and sum lines show it, "### ### ##0.00".
 QString summaTekstina(double summa);
 
+// True when the recordset has no rows to put out; then, when `ilmoita`, `viesti` is shown under
+// the title.
+bool tyhja(const jet::Recordset& rs, const QString& otsikko, bool ilmoita = true,
+           const QString& viesti = QStringLiteral("Ei tulostettavia rivejä."));
+
 // ---- all or nothing ----
 
 // Runs the changes to the recordset's table in one transaction. After a failure the table is as
