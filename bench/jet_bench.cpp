@@ -2,6 +2,8 @@
 // ledger of 100,000 invoices and their postings. Prints the ratios against the targets:
 // reading and querying at most 1.5 times the plain code, a grid's first screen under 100 ms,
 // an open 100,000-row recordset holding at most twice its data's bytes.
+#include "ratio_reporter.h"
+
 #include "core/tietokanta.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
@@ -371,29 +373,6 @@ BENCHMARK(BM_FirstScreen_Keyset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreenTableOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps each benchmark's time per iteration and its counters for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
-        }
-    }
-    std::map<std::string, double> milliseconds;
-    std::map<std::string, double> counters;
-};
-
-void printRatio(const RatioReporter& reporter, const char* what, const std::string& name)
-{
-    const auto layer = reporter.milliseconds.find("BM_" + name + "_Layer");
-    const auto plain = reporter.milliseconds.find("BM_" + name + "_Plain");
-    if (layer != reporter.milliseconds.end() && plain != reporter.milliseconds.end())
-        std::printf("%-36s layer / plain = %5.2f  (target <= 1.5)\n", what, layer->second / plain->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -404,10 +383,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRatio(reporter, "open items: open and step", "OpenItems");
-    printRatio(reporter, "findFirst on Reskontratunniste", "Find");
-    printRatio(reporter, "GROUP BY report", "Report");
-    printRatio(reporter, "grid by due date: open, 1st screen", "FirstScreen");
+    printRatio(reporter, "open items: open and step", "OpenItems", {}, 36);
+    printRatio(reporter, "findFirst on Reskontratunniste", "Find", {}, 36);
+    printRatio(reporter, "GROUP BY report", "Report", {}, 36);
+    printRatio(reporter, "grid by due date: open, 1st screen", "FirstScreen", {}, 36);
     const auto layerScreen = reporter.milliseconds.find("BM_FirstScreen_Layer");
     const auto keyset = reporter.milliseconds.find("BM_FirstScreen_Keyset");
     if (layerScreen != reporter.milliseconds.end() && keyset != reporter.milliseconds.end()) {

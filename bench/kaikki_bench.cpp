@@ -3,6 +3,7 @@
 // in one payment batch. Each run works on a fresh copy of the ledger. Prints the ratios against the
 // target of at most 1.5 times the plain code, and the first screen against 0.3 s.
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "ledger/frmkaikki.h"
 #include "ledger/ostolaskut.h"
@@ -206,16 +207,6 @@ BENCHMARK(BM_DeletePaid_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReverseBatch_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReverseBatch_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> milliseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -227,15 +218,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const char* name : {"FirstScreen", "DeletePaid", "ReverseBatch"}) {
-        const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
-        const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
-        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
-    }
+    printRatio(reporter, "FirstScreen", "FirstScreen", "/iterations:5");
+    printRatio(reporter, "DeletePaid", "DeletePaid", "/iterations:3");
+    printRatio(reporter, "ReverseBatch", "ReverseBatch", "/iterations:3");
     std::printf("%-40s %6.1f ms         (target < 300 ms)\n", "all-rows window's first screen",
-                reporter.milliseconds["BM_FirstScreen_Layer"]);
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+                reporter.milliseconds["BM_FirstScreen_Layer/iterations:5"]);
+    printReportedFailures(prompts);
     std::fflush(stdout);
     gAvoimetRs.reset();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 // opening up to its first paint. Prints the ratios against the target of at most 1.5 times the
 // plain code, and the opening against 0.3 s.
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "core/asetukset.h"
 #include "ledger/frmavoihaku.h"
@@ -105,8 +106,7 @@ int main(int argc, char** argv)
             largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
             opening);
     }
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    printReportedFailures(prompts);
     frmAvoimet::unload();
     gAvoimetRs.reset();
     return 0;

@@ -2,8 +2,8 @@
 // the generated ledger of 100,000 invoices with 2,000 marked open items. Prints the ratios against
 // the target of at most 1.5 times the plain code, and the screen list's first screen with its
 // sums against 0.5 s.
-#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
@@ -177,15 +177,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const char* name : {"ScreenTable", "PaperTable"}) {
-        const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
-        const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
-        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
-    }
+    printRatio(reporter, "ScreenTable", "ScreenTable");
+    printRatio(reporter, "PaperTable", "PaperTable");
     std::printf("%-40s %6.1f ms         (target < 500 ms)\n", "screen list's first screen with its sums",
                 reporter.milliseconds["BM_ScreenListFirstScreen"]);
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    printReportedFailures(prompts);
     std::fflush(stdout);
     gAvoimetRs.reset();
     benchmark::Shutdown();

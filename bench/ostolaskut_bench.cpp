@@ -2,8 +2,8 @@
 // generated ledger of 100,000 invoices (10,000 open, 2,000 of them marked, 3 postings each).
 // Prints the ratios against the targets: at most 1.5 times the plain code, a first screen with
 // both totals under 0.3 s.
-#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "core/asetukset.h"
 #include "core/globals.h"
@@ -438,19 +438,13 @@ int main(int argc, char** argv)
                  {"search by a sum", "SearchSum"},
                  {"marking the due ones on the whole table", "MarkDue"},
                  {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
-    for (const auto& pair : pairs) {
-        const auto layer = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Layer" + pair.suffix);
-        const auto plain = reporter.milliseconds.find(std::string("BM_") + pair.name + "_Plain" + pair.suffix);
-        if (layer == reporter.milliseconds.end() || plain == reporter.milliseconds.end()) continue;
-        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", pair.what, layer->second / plain->second);
-    }
+    for (const auto& pair : pairs) printRatio(reporter, pair.what, pair.name, pair.suffix);
     for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
         const auto time = reporter.milliseconds.find(screen);
         if (time != reporter.milliseconds.end())
             std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
     }
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    printReportedFailures(prompts);
     const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
     if (toggle != reporter.milliseconds.end())
         std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
