@@ -2,6 +2,7 @@
 // ledger of 100,000 invoices and their postings. Prints the ratios against the targets:
 // reading and querying at most 1.5 times the plain code, a grid's first screen under 100 ms,
 // an open 100,000-row recordset holding at most twice its data's bytes.
+#include "plain_ledger.h"
 #include "ratio_reporter.h"
 
 #include "core/tietokanta.h"
@@ -60,25 +61,11 @@ QString ledgerPath()
     return dir.filePath(QStringLiteral("bench.kvo"));
 }
 
-void bindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // Realistic rows: a few hundred sellers, most invoices paid, dates over two years.
 void fillLedger(sqlite3* db)
 {
     std::mt19937 random(1234);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    QStringList placeholders;
-    for (int i = 1; i <= 39; ++i) placeholders.append(QStringLiteral("?%1").arg(i));
-    sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(
-        db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
-        &invoice, nullptr);
-    sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Tiliöintirivit VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting, nullptr);
+    PlainLedgerWriter writer(db);
     const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
     for (int n = 1; n <= invoiceCount; ++n) {
         const int seller = int(random() % 400);
@@ -86,44 +73,32 @@ void fillLedger(sqlite3* db)
         const double invoiced = firstDay + double(random() % 730);
         const int state = random() % 10 < 7 ? 3 : 1 + int(random() % 2);
         const QString id = QString::number(n);
-        for (int field = 1; field <= 39; ++field) sqlite3_bind_null(invoice, field);
-        bindText(invoice, 1, id);
-        bindText(invoice, 2, id);
-        bindText(invoice, 3, QString::number(state));
-        bindText(invoice, 4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
-        bindText(invoice, 5, QString::number(1000 + seller));
-        bindText(invoice, 6, QStringLiteral("Pankki"));
-        bindText(invoice, 7, QStringLiteral("FI21 1234 5600 %1").arg(seller, 6, 10, QLatin1Char('0')));
-        bindText(invoice, 8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
-        bindText(invoice, 9, QString::number(50000 + n));
-        bindText(invoice, 10, QString::number(n * 10 + 3));
-        sqlite3_bind_double(invoice, 11, invoiced);
-        bindText(invoice, 13, QStringLiteral("EUR"));
-        sqlite3_bind_double(invoice, 14, sum);
-        sqlite3_bind_double(invoice, 15, invoiced + 14);
-        sqlite3_bind_double(invoice, 22, state == 3 ? sum : 0);
-        sqlite3_bind_double(invoice, 25, state == 3 ? 0 : sum);
-        bindText(invoice, 30, QString::number(n));
-        bindText(invoice, 33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
-        bindText(invoice, 34, QStringLiteral("NDEAFIHH"));
-        bindText(invoice, 35, QStringLiteral("Katu %1").arg(seller));
-        bindText(invoice, 36, QStringLiteral("00100 HELSINKI"));
-        bindText(invoice, 37, QStringLiteral("FI"));
-        sqlite3_step(invoice);
-        sqlite3_reset(invoice);
-        for (const char* account : {"4000", "2871"}) {
-            bindText(posting, 1, id);
-            bindText(posting, 2, QStringLiteral("Lasku %1").arg(n));
-            bindText(posting, 3, QString::fromLatin1(account));
-            bindText(posting, 4, QString());
-            sqlite3_bind_double(posting, 5, sum);
-            sqlite3_step(posting);
-            sqlite3_reset(posting);
-        }
+        writer.text(1, id);
+        writer.text(2, id);
+        writer.text(3, QString::number(state));
+        writer.text(4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
+        writer.text(5, QString::number(1000 + seller));
+        writer.text(6, QStringLiteral("Pankki"));
+        writer.text(7, QStringLiteral("FI21 1234 5600 %1").arg(seller, 6, 10, QLatin1Char('0')));
+        writer.text(8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
+        writer.text(9, QString::number(50000 + n));
+        writer.text(10, QString::number(n * 10 + 3));
+        writer.number(11, invoiced);
+        writer.text(13, QStringLiteral("EUR"));
+        writer.number(14, sum);
+        writer.number(15, invoiced + 14);
+        writer.number(22, state == 3 ? sum : 0);
+        writer.number(25, state == 3 ? 0 : sum);
+        writer.text(30, QString::number(n));
+        writer.text(33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
+        writer.text(34, QStringLiteral("NDEAFIHH"));
+        writer.text(35, QStringLiteral("Katu %1").arg(seller));
+        writer.text(36, QStringLiteral("00100 HELSINKI"));
+        writer.text(37, QStringLiteral("FI"));
+        writer.addInvoice();
+        for (const char* account : {"4000", "2871"})
+            writer.addPosting(id, QStringLiteral("Lasku %1").arg(n), account, sum);
     }
-    sqlite3_finalize(invoice);
-    sqlite3_finalize(posting);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 const QString& ledger()

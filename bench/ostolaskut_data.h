@@ -2,6 +2,8 @@
 // The generated ledger the open-items benchmarks share: 100,000 invoices with 3 postings each,
 // every tenth open (10,000) and every fifth of those marked (2,000, "x" or an amount); the rest
 // paid.
+#include "plain_ledger.h"
+
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "platform/jet/connection.h"
@@ -22,25 +24,10 @@
 
 constexpr int invoiceCount = 100000;
 
-inline void bindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 inline void fillLedger(sqlite3* db)
 {
     std::mt19937 random(4321);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    QStringList placeholders;
-    for (int i = 1; i <= 39; ++i) placeholders.append(QStringLiteral("?%1").arg(i));
-    sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(
-        db, QStringLiteral("INSERT INTO Ostolaskut VALUES (%1)").arg(placeholders.join(',')).toUtf8().constData(), -1,
-        &invoice, nullptr);
-    sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', ?2, '', ?3, ?4, ?5)", -1, &posting,
-                       nullptr);
+    PlainLedgerWriter writer(db);
     const double firstDay = vb::toDateSerial(QDate(2023, 1, 1));
     for (int n = 1; n <= invoiceCount; ++n) {
         const int seller = int(random() % 400);
@@ -48,37 +35,25 @@ inline void fillLedger(sqlite3* db)
         const double invoiced = firstDay + double(random() % 730);
         const bool open = n % 10 == 0 || n == 5000;
         const QString id = QString::number(n);
-        for (int field = 1; field <= 39; ++field) sqlite3_bind_null(invoice, field);
-        bindText(invoice, 1, id);
-        bindText(invoice, 2, id);
-        bindText(invoice, 3, open ? QString::number(1 + n % 2) : QStringLiteral("3"));
-        bindText(invoice, 4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
-        bindText(invoice, 5, QString::number(1000 + seller));
-        bindText(invoice, 8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
-        bindText(invoice, 9, QString::number(50000 + n));
-        bindText(invoice, 10, QString::number(n * 10 + 3));
-        sqlite3_bind_double(invoice, 11, invoiced);
-        sqlite3_bind_double(invoice, 14, sum);
-        sqlite3_bind_double(invoice, 15, invoiced + 14);
-        sqlite3_bind_double(invoice, 25, open ? sum : 0);
-        if (open && n % 50 == 0) bindText(invoice, 26, n % 100 == 0 ? QStringLiteral("x") : QStringLiteral("12,50"));
-        bindText(invoice, 30, QString::number(n));
-        bindText(invoice, 33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
-        sqlite3_step(invoice);
-        sqlite3_reset(invoice);
-        for (const char* account : {"4000", "2939", "2871"}) {
-            bindText(posting, 1, id);
-            bindText(posting, 2, QStringLiteral("Lasku %1").arg(n));
-            bindText(posting, 3, QString::fromLatin1(account));
-            bindText(posting, 4, QString());
-            sqlite3_bind_double(posting, 5, sum);
-            sqlite3_step(posting);
-            sqlite3_reset(posting);
-        }
+        writer.text(1, id);
+        writer.text(2, id);
+        writer.text(3, open ? QString::number(1 + n % 2) : QStringLiteral("3"));
+        writer.text(4, QStringLiteral("Toimittaja %1 Oy").arg(seller));
+        writer.text(5, QString::number(1000 + seller));
+        writer.text(8, QStringLiteral("Tavaraa ja palveluja, lasku %1").arg(n));
+        writer.text(9, QString::number(50000 + n));
+        writer.text(10, QString::number(n * 10 + 3));
+        writer.number(11, invoiced);
+        writer.number(14, sum);
+        writer.number(15, invoiced + 14);
+        writer.number(25, open ? sum : 0);
+        if (open && n % 50 == 0) writer.text(26, n % 100 == 0 ? QStringLiteral("x") : QStringLiteral("12,50"));
+        writer.text(30, QString::number(n));
+        writer.text(33, QStringLiteral("FI2112345600%1").arg(seller, 6, 10, QLatin1Char('0')));
+        writer.addInvoice();
+        for (const char* account : {"4000", "2939", "2871"})
+            writer.addPosting(id, QStringLiteral("Lasku %1").arg(n), account, sum);
     }
-    sqlite3_finalize(invoice);
-    sqlite3_finalize(posting);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 inline QTemporaryDir& folder()
