@@ -109,6 +109,30 @@ TEST_F(AlvPaivakirjaTesti, PutsThePayingAccountInPlaceOfThePayablesOnlyAndBalanc
                            QStringLiteral("||2939|****|12"), QStringLiteral("||4000|****|50")}));
 }
 
+// The report's order, not the table's, decides the order of the invoices; each invoice keeps its
+// postings in table order even when another invoice's postings lie between them.
+TEST_F(AlvPaivakirjaTesti, FollowsTheReportsRowsAndKeepsEachInvoicesPostingsInTableOrder)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    lasku(QStringLiteral("B2"), QStringLiteral("1920"));
+    vienti(QStringLiteral("1"), QStringLiteral("Rahti"), QStringLiteral("4100"), QStringLiteral("****"), 10);
+    // Postings of an invoice the ledger no longer has keep their own accounts.
+    vienti(QStringLiteral("9"), QStringLiteral("Orpo"), QStringLiteral("4000"), QStringLiteral("2430"), 5);
+    // An invoice listed twice is journalled twice; its id matches whatever the letters' case.
+    naytaRaportti(maksetut, "suoritus",
+                  {{QStringLiteral("B2"), 124.0, 124.0},
+                   {QStringLiteral("9"), 5.0, 5.0},
+                   {QStringLiteral("1"), 124.0, 124.0},
+                   {QStringLiteral("b2"), 124.0, 62.0}});
+    EXPECT_EQ(leikeRivit(QStringLiteral("tapahtumittain")),
+              (QStringList{QStringLiteral("Ostot||4000|****|100"), QStringLiteral("ALV 24 %||2939|****|24"),
+                           QStringLiteral("Ostovelat||****|1920|124"), QStringLiteral("Orpo||4000|2430|5"),
+                           QStringLiteral("Ostot||4000|****|100"), QStringLiteral("ALV 24 %||2939|****|24"),
+                           QStringLiteral("Ostovelat||****|1910|124"), QStringLiteral("Rahti||4100|****|10"),
+                           QStringLiteral("Ostot||4000|****|50"), QStringLiteral("ALV 24 %||2939|****|12"),
+                           QStringLiteral("Ostovelat||****|1920|62")}));
+}
+
 TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
 {
     lasku(QStringLiteral("1"), QStringLiteral("1910"));
