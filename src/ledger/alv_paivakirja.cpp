@@ -8,9 +8,15 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "platform/jet/collation.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+
+#include <QHash>
+#include <bit>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -44,58 +50,163 @@ jet::Database luoPaivakirja(const QString& polku)
     return kanta;
 }
 
+struct Vienti {
+    QVariant selite;
+    QVariant debet;
+    QVariant kredit;
+    QVariant summa;
+};
+
+struct Lasku {
+    QVariant tunniste;  // as the report gives it
+    std::optional<QString> maksutili;  // of a paid invoice the ledger has
+    QList<Vienti> viennit;  // in table order
+};
+
+// Invoice ids matched as the ledger's statements match them: in the Finnish order, case ignored.
+struct TunnisteidenJarjestys {
+    bool operator()(const QByteArray& a, const QByteArray& b) const
+    {
+        return jet::compareFinnishUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())) < 0;
+    }
+};
+
+using Laskut = std::map<QByteArray, Lasku, TunnisteidenJarjestys>;
+
+QByteArray avainOf(const QVariant& tunniste)
+{
+    return tunniste.toString().toUtf8();
+}
+
+// The ledger read a few hundred invoices to a statement: compiling a statement per invoice,
+// not reading the rows, is what a journal of thousands of invoices would wait for.
+constexpr int laskujaKyselyssa = 500;
+
+// The amounts go through text to become cents, which costs more than the rest of a journal row:
+// each distinct amount of a run is converted once.
+class Sentit {
+public:
+    double luvuksi(const QVariant& arvo)
+    {
+        if (arvo.typeId() != QMetaType::Double) return fe_NullNollaksi(arvo);
+        return muistettu(luvut_, arvo.toDouble(), [&] { return fe_NullNollaksi(arvo); });
+    }
+
+    double kaksDes(double luku)
+    {
+        return muistettu(sentit_, luku, [&] { return fe_KaksDes(luku); });
+    }
+
+private:
+    using Muisti = QHash<quint64, double>;
+
+    template <typename Muunna>
+    static double muistettu(Muisti& muisti, double luku, Muunna&& muunna)
+    {
+        const auto avain = std::bit_cast<quint64>(luku);
+        const auto loytynyt = muisti.constFind(avain);
+        if (loytynyt != muisti.constEnd()) return *loytynyt;
+        const double tulos = muunna();
+        muisti.insert(avain, tulos);
+        return tulos;
+    }
+
+    Muisti luvut_;
+    Muisti sentit_;
+};
+
 class Kokoaja {
 public:
-    Kokoaja(jet::Database& paivakirja, Laji laji)
+    Kokoaja(const jet::Recordset& rivit, Laji laji)
         : reskontra_(jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly)),
-          paivakirja_(paivakirja),
+          rivit_(rivit),
+          tunniste_(rivit.fieldIndex(QStringLiteral("laskuntunniste"))),
           laji_(laji),
           ostovelat_(gPT(QStringLiteral("txtOstovelatTili")))
-    {}
-
-    void lisaaLasku(const QVariant& tunniste, double kerroin)
     {
-        const std::optional<QString> maksutili = laji_ == Laji::Maksetut ? maksutiliOf(tunniste) : std::nullopt;
-        const auto viennit = reskontra_.openRecordset(
-            QStringLiteral("SELECT Selite, Debet, Kredit, Summa FROM Tiliöintirivit WHERE Laskuntunniste = ?"),
-            jet::RecordsetType::Snapshot, {tunniste});
-        for (int rivi = 0; rivi < viennit->recordCount(); ++rivi) {
-            const auto tili = [&](int kentta) {
-                const QVariant arvo = viennit->valueAt(rivi, kentta);
-                return maksutili && arvo.toString() == ostovelat_ ? QVariant(*maksutili) : arvo;
+        for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
+            const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
+            if (!tunniste.isNull()) laskut_.try_emplace(avainOf(tunniste), Lasku{tunniste, {}, {}});
+        }
+        lueViipaleittain(QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit "
+                                        "WHERE Laskuntunniste IN (%1)"),
+                         [](Lasku& lasku, const jet::Recordset& rs, int rivi) {
+                             lasku.viennit.append(
+                                 {rs.valueAt(rivi, 1), rs.valueAt(rivi, 2), rs.valueAt(rivi, 3), rs.valueAt(rivi, 4)});
+                         });
+        if (laji_ != Laji::Maksetut) return;
+        lueViipaleittain(
+            QStringLiteral("SELECT Laskuntunniste, Maksutili FROM Ostolaskut WHERE Laskuntunniste IN (%1)"),
+            [](Lasku& lasku, const jet::Recordset& rs, int rivi) {
+                if (!lasku.maksutili) lasku.maksutili = rs.valueAt(rivi, 1).toString();
+            });
+    }
+
+    // The journal rows of the report's invoices, in the report's order.
+    void kirjaa(jet::Database& paivakirja) const
+    {
+        Sentit sentit;
+        const auto alvPvk = paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table);
+        const int selite = alvPvk->fieldIndex(QStringLiteral("Selite"));
+        const int debet = alvPvk->fieldIndex(QStringLiteral("Debet"));
+        const int kredit = alvPvk->fieldIndex(QStringLiteral("Kredit"));
+        const int summa = alvPvk->fieldIndex(QStringLiteral("Summa"));
+        for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
+            const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
+            if (tunniste.isNull()) continue;
+            const Lasku& lasku = laskut_.at(avainOf(tunniste));
+            const double osuus = kerroin(rivit_, rivi, laji_);
+            const auto tili = [&](const QVariant& arvo) {
+                return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
             };
-            paivakirja_.execute(QStringLiteral("INSERT INTO AlvPvk (Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?)"),
-                                {viennit->valueAt(rivi, 0), tili(1), tili(2),
-                                 fe_KaksDes(fe_NullNollaksi(viennit->valueAt(rivi, 3)) * kerroin)});
+            for (const Vienti& vienti : lasku.viennit) {
+                alvPvk->addNew();
+                alvPvk->setValue(selite, vienti.selite);
+                alvPvk->setValue(debet, tili(vienti.debet));
+                alvPvk->setValue(kredit, tili(vienti.kredit));
+                alvPvk->setValue(summa, sentit.kaksDes(sentit.luvuksi(vienti.summa) * osuus));
+                alvPvk->update();
+            }
         }
     }
 
 private:
-    // The paying account of a paid invoice; nothing when the ledger has no such invoice.
-    std::optional<QString> maksutiliOf(const QVariant& tunniste)
+    using Lukija = std::function<void(Lasku&, const jet::Recordset&, int)>;
+
+    // Runs the statement for the invoices a slice at a time, their ids in its list of placeholders;
+    // each row, whose first field is the invoice id, goes to its invoice in table order.
+    void lueViipaleittain(const QString& kysely, const Lukija& lue)
     {
-        const auto lasku =
-            reskontra_.openRecordset(QStringLiteral("SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?"),
-                                     jet::RecordsetType::Snapshot, {tunniste});
-        if (lasku->recordCount() == 0) return std::nullopt;
-        return lasku->valueAt(0, 0).toString();
+        QVariantList tunnisteet;
+        const auto lueViipale = [&] {
+            const QStringList paikat(tunnisteet.size(), QStringLiteral("?"));
+            const auto rs = reskontra_.openRecordset(kysely.arg(paikat.join(QStringLiteral(", "))),
+                                                     jet::RecordsetType::Dynaset, tunnisteet);
+            for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
+                const auto lasku = laskut_.find(avainOf(rs->valueAt(rivi, 0)));
+                if (lasku != laskut_.end()) lue(lasku->second, *rs, rivi);
+            }
+            tunnisteet.clear();
+        };
+        for (const auto& [avain, lasku] : laskut_) {
+            tunnisteet.append(lasku.tunniste);
+            if (tunnisteet.size() == laskujaKyselyssa) lueViipale();
+        }
+        if (!tunnisteet.isEmpty()) lueViipale();
     }
 
     jet::Database reskontra_;
-    jet::Database& paivakirja_;
+    const jet::Recordset& rivit_;
+    int tunniste_;
     Laji laji_;
     QString ostovelat_;
+    Laskut laskut_;
 };
 
 void kokoa(jet::Database& paivakirja, const RuudunRaportti& raportti)
 {
-    const Laji laji = raportinLaji(raportti.otsikko);
-    Kokoaja kokoaja(paivakirja, laji);
-    const jet::Recordset& rivit = *raportti.rivit;
-    const int tunniste = rivit.fieldIndex(QStringLiteral("laskuntunniste"));
     jet::Transaction kerralla(paivakirja);
-    for (int rivi = 0; rivi < rivit.recordCount(); ++rivi)
-        kokoaja.lisaaLasku(rivit.valueAt(rivi, tunniste), kerroin(rivit, rivi, laji));
+    Kokoaja(*raportti.rivit, raportinLaji(raportti.otsikko)).kirjaa(paivakirja);
     kerralla.commit();
 }
 
