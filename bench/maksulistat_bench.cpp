@@ -9,7 +9,6 @@
 #include "common/ruudulle.h"
 #include "ledger/frmruudullemaksulista.h"
 #include "ledger/ostolaskut.h"
-#include "platform/jet/functions.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/scripted_prompts.h"
 
@@ -32,17 +31,6 @@ const char* const openItems =
     "BIC, "
     "\"Kassapäivä\", Kassasumma, Summa, \"Eräpäivä\", Avoinna, Maksuehdotus FROM Ostolaskut "
     "WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\", rowid";
-
-sqlite3* ledger()
-{
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(handle);
-        return handle;
-    }();
-    return db;
-}
 
 QVariant column(sqlite3_stmt* statement, int i)
 {
@@ -79,7 +67,7 @@ void plainList(const char* file, const char* createTable, int fields,
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO t VALUES (" + placeholders + ")").c_str(), -1, &insert, nullptr);
     sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(ledger(), openItems, -1, &read, nullptr);
+    sqlite3_prepare_v2(plainLedger(), openItems, -1, &read, nullptr);
     while (sqlite3_step(read) == SQLITE_ROW) {
         const QVariant mark = column(read, 13);
         if (!ostolaskut::onMerkitty(mark)) continue;
