@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui/clipboard.h"
+#include "support/named_control.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -45,9 +46,7 @@ protected:
     template <class T>
     static T* child(QWidget* w, const char* name)
     {
-        T* found = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedControl<T>(*w, name);
     }
     static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
     static void menu(QWidget* w, const char* name) { child<QAction>(w, name)->trigger(); }

@@ -6,6 +6,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "support/focus.h"
+#include "support/named_control.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -43,9 +44,7 @@ protected:
     template <class T>
     T* control(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedControl<T>(*window, name);
     }
 
     void convert(const QString& account)

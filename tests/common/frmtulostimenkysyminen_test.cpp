@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
+#include "support/named_control.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>
@@ -19,9 +20,7 @@ protected:
     template <class T>
     static T* osa(QWidget& ikkuna, const char* nimi)
     {
-        T* loytyi = ikkuna.findChild<T*>(QString::fromLatin1(nimi));
-        EXPECT_NE(loytyi, nullptr) << nimi;
-        return loytyi;
+        return namedControl<T>(ikkuna, nimi);
     }
 
     print::RecordingSystem printers{QStringList{QStringLiteral("Laser"), QStringLiteral("Vaaka A3")}};

@@ -5,6 +5,7 @@
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
+#include "support/named_control.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -30,9 +31,7 @@ protected:
     template <class T>
     static T* osa(QWidget& ikkuna, const char* nimi)
     {
-        T* loytyi = ikkuna.findChild<T*>(QString::fromLatin1(nimi));
-        EXPECT_NE(loytyi, nullptr) << nimi;
-        return loytyi;
+        return namedControl<T>(ikkuna, nimi);
     }
     static QStringList lista(QWidget& ikkuna)
     {

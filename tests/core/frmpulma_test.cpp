@@ -8,6 +8,7 @@
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
+#include "support/named_control.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,9 +33,7 @@ protected:
     template <class T = QLabel>
     static T* control(QWidget& window, const char* name)
     {
-        T* found = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedControl<T>(window, name);
     }
     static void click(QWidget& window, const char* name)
     {

@@ -3,6 +3,7 @@
 #include "core/tiedostot.h"
 #include "payments/lmp_fixture.h"
 #include "support/captions.h"
+#include "support/named_control.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -43,9 +44,7 @@ protected:
     template <class T>
     T* kontrolli(const char* nimi)
     {
-        T* loytynyt = frmLMP::lataa()->findChild<T*>(QString::fromLatin1(nimi));
-        EXPECT_NE(loytynyt, nullptr) << nimi;
-        return loytynyt;
+        return namedControl<T>(*frmLMP::lataa(), nimi);
     }
 
     void ok() { kontrolli<QPushButton>("cmdOK")->click(); }

@@ -13,6 +13,7 @@
 #include "platform/vb/datetime.h"
 #include "support/captions.h"
 #include "support/modal.h"
+#include "support/named_control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,9 +105,7 @@ protected:
     template <class T>
     T* kontrolli(const char* nimi)
     {
-        T* loytynyt = frmSEPAtilisiirto::lataa()->findChild<T*>(QString::fromLatin1(nimi));
-        EXPECT_NE(loytynyt, nullptr) << nimi;
-        return loytynyt;
+        return namedControl<T>(*frmSEPAtilisiirto::lataa(), nimi);
     }
 
     QLineEdit* nimi() { return kontrolli<QLineEdit>("txtTiedostonNimi"); }

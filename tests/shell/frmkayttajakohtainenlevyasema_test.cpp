@@ -4,6 +4,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
+#include "support/named_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,9 +44,7 @@ protected:
     template <class T>
     static T* kontrolli(const char* nimi)
     {
-        T* loytyi = lomake().findChild<T*>(QString::fromUtf8(nimi));
-        EXPECT_NE(loytyi, nullptr) << nimi;
-        return loytyi;
+        return namedControl<T>(lomake(), nimi);
     }
     static void paina(const char* nimi) { kontrolli<QPushButton>(nimi)->click(); }
     static bool valittu(const char* nimi) { return kontrolli<QRadioButton>(nimi)->isChecked(); }

@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
+#include "support/named_control.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -73,9 +74,7 @@ protected:
     template <class T = QLineEdit>
     static T* field(QWidget& window, const QString& name)
     {
-        T* found = window.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return namedControl<T>(window, name);
     }
     static void click(QWidget& window, const char* button)
     {

@@ -6,6 +6,7 @@
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmvirhelokintarkastelu.h"
+#include "support/named_control.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +24,7 @@ protected:
     template <class T>
     T* control(const char* name)
     {
-        T* found = viewer.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedControl<T>(viewer, name);
     }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     QString text1() { return control<QPlainTextEdit>("Text1")->toPlainText(); }
