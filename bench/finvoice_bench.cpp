@@ -3,6 +3,8 @@
 // side by side with a plain baseline doing the same work: QXmlStreamReader reading the same
 // fields and raw sqlite3 making the same lookups and inserts in one transaction. Prints the
 // ratio against the target of at most 4 times the baseline and the time per message.
+#include "finvoice_data.h"
+
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "einvoice/finvoice.h"
@@ -41,40 +43,13 @@ QByteArray aineisto()
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n";
     for (int m = 0; m < kViesteja; ++m) {
         const int myyja = m % kUusiaMyyjia;
-        QStringList l{
-            QStringLiteral("<Finvoice Version=\"2.01\">"),
-            QStringLiteral("<SellerPartyDetails>"),
-            QStringLiteral("<SellerPartyIdentifier>%1</SellerPartyIdentifier>").arg(myyjanTunnus(myyja)),
-            QStringLiteral("<SellerOrganisationName>Myyjä %1 Oy</SellerOrganisationName>").arg(myyja),
-            QStringLiteral("<SellerStreetName>Katu %1</SellerStreetName>").arg(myyja),
-            QStringLiteral("</SellerPartyDetails>"),
-            QStringLiteral("<SellerAccountID IdentificationSchemeName=\"IBAN\">FI2112345600000785</SellerAccountID>"),
-            QStringLiteral("<BuyerOrganisationName>Ostaja Oy</BuyerOrganisationName>"),
-            QStringLiteral("<InvoiceNumber>%1</InvoiceNumber>").arg(500000 + m),
-            QStringLiteral("<InvoiceDate Format=\"CCYYMMDD\">20240510</InvoiceDate>"),
-            QStringLiteral("<InvoiceTotalVatIncludedAmount "
-                           "AmountCurrencyIdentifier=\"EUR\">372,00</InvoiceTotalVatIncludedAmount>"),
-            QStringLiteral("<InvoiceDueDate Format=\"CCYYMMDD\">202406%1</InvoiceDueDate>").arg(10 + m % 20),
-        };
-        for (int r = 0; r < 3; ++r)
-            l << QStringLiteral("<InvoiceRow>") << QStringLiteral("<ArticleName>Tuote %1</ArticleName>").arg(r)
-              << QStringLiteral("<RowNormalProposedAccountIdentifier>4000</RowNormalProposedAccountIdentifier>")
-              << QStringLiteral("<RowAmount AmountCurrencyIdentifier=\"EUR\">124,00</RowAmount>")
-              << QStringLiteral("</InvoiceRow>");
-        l << QStringLiteral(
-                 "<EpiRemittanceInfoIdentifier IdentificationSchemeName=\"SPY\">%1</EpiRemittanceInfoIdentifier>")
-                 .arg(m)
-          << QStringLiteral("</Finvoice>");
+        QStringList l = laskunAlku(myyjanTunnus(myyja), QStringLiteral("Myyjä %1 Oy").arg(myyja),
+                                   {QStringLiteral("<SellerStreetName>Katu %1</SellerStreetName>").arg(myyja)});
+        l << QStringLiteral("<BuyerOrganisationName>Ostaja Oy</BuyerOrganisationName>") << laskunTiedot(m)
+          << laskunRivitJaLoppu(m);
         xml += l.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
     }
     return xml;
-}
-
-void kirjoita(const QString& polku, const QByteArray& tavut)
-{
-    QFile f(polku);
-    f.open(QIODevice::WriteOnly);
-    f.write(tavut);
 }
 
 // The company the import runs on: the ledger, the register and the settings.

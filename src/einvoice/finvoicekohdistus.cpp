@@ -6,12 +6,14 @@
 #include "core/numerot.h"
 #include "core/tiedostot.h"
 #include "einvoice/finvoiceyhteiset.h"
+#include "platform/jet/collation.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +35,12 @@ QString ovtYtunnukseksi(const QString& t)
 QString erottimella(const QString& kansio)
 {
     return kansio.endsWith(u'/') || kansio.endsWith(u'\\') ? kansio : kansio + u'/';
+}
+
+// Whether the identifiers are the same as the routing database's queries compare its texts.
+bool sama(const QString& a, const QString& b)
+{
+    return jet::compareFinnish(a, b) == 0;
 }
 
 QString kohdistamatonViesti(const QString& listarivi, const QString& b)
@@ -120,11 +128,23 @@ struct Yritykset::Yritys {
     QString hakemisto;
     QString ytunnus;  // in VAT-number form
     QString ovt;
-    std::shared_ptr<jet::Database> tunnisteet;  // none when its database does not open
+    QStringList vakiotunnisteet;
+    QList<std::pair<QString, QString>> myyjienTunnisteet;  // SellerPartyIdentifier and Tunniste
 
-    bool loytyy(const QString& sql, const QVariantList& arvot) const
+    // Read once rather than asked per invoice: every invoice of the last stages would cost a
+    // query for each company it passes. A Null matches nothing, as in a query.
+    void lueTunnisteet(jet::Database& kanta)
     {
-        return tunnisteet && !tunnisteet->openRecordset(sql, jet::RecordsetType::Snapshot, arvot)->eof();
+        const auto rs = kanta.openRecordset(QStringLiteral("SELECT Vakiotunniste FROM Vakiotunnisteet"),
+                                            jet::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            if (!rs->value(0).isNull()) vakiotunnisteet << rs->value(0).toString();
+        const auto myyjien = kanta.openRecordset(
+            QStringLiteral("SELECT SellerPartyIdentifier, Tunniste FROM [Myyjäkohtaiset tunnisteet]"),
+            jet::RecordsetType::Snapshot);
+        for (; !myyjien->eof(); myyjien->moveNext())
+            if (!myyjien->value(0).isNull() && !myyjien->value(1).isNull())
+                myyjienTunnisteet.append({myyjien->value(0).toString(), myyjien->value(1).toString()});
     }
 };
 
@@ -137,14 +157,15 @@ Yritykset::Yritykset(const QString& juuri)
         y.ytunnus =
             finv_VATcodeksi(fe_LueAsetus(y.hakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus")));
         y.ovt = fe_LueAsetus(y.hakemisto + QStringLiteral("finvkohd.oma"), {}, QStringLiteral("txtOVTtunnus"));
+        jet::Database tunnisteet;
         if (fe_OnkoTiedosto(finkohdbOma(y.hakemisto))) {
             try {
-                y.tunnisteet = std::make_shared<jet::Database>(
-                    jet::Database::open(finkohdbOma(y.hakemisto), jet::OpenMode::ReadOnly));
+                tunnisteet = jet::Database::open(finkohdbOma(y.hakemisto), jet::OpenMode::ReadOnly);
             } catch (const std::exception&) {
                 // A routing database that does not open leaves the company out of the last stages.
             }
         }
+        if (tunnisteet.isOpen()) y.lueTunnisteet(tunnisteet);
         yritykset_.push_back(std::move(y));
     }
 }
@@ -161,15 +182,14 @@ std::optional<Yritykset::Osuma> Yritykset::etsi(const QString& b, const QString&
     if (auto o = ensimmainen(1, [&](const Yritys& y) { return y.ytunnus == b; })) return o;
     if (auto o = ensimmainen(2, [&](const Yritys& y) { return y.ovt == b; })) return o;
     if (auto o = ensimmainen(3, [&](const Yritys& y) {
-            return y.loytyy(QStringLiteral("SELECT * FROM Vakiotunnisteet WHERE Vakiotunniste = ?"), {b});
+            return std::any_of(y.vakiotunnisteet.cbegin(), y.vakiotunnisteet.cend(),
+                               [&](const QString& t) { return sama(t, b); });
         }))
         return o;
     if (s.trimmed().isEmpty()) return std::nullopt;
     return ensimmainen(4, [&](const Yritys& y) {
-        return y.loytyy(
-            QStringLiteral(
-                "SELECT * FROM [Myyjäkohtaiset tunnisteet] WHERE SellerPartyIdentifier = ? AND Tunniste = ?"),
-            {s, b});
+        return std::any_of(y.myyjienTunnisteet.cbegin(), y.myyjienTunnisteet.cend(),
+                           [&](const auto& t) { return sama(t.first, s) && sama(t.second, b); });
     });
 }
 

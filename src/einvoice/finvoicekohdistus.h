@@ -7,13 +7,8 @@
 #include "einvoice/finvoice.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 #include <vector>
-
-namespace jet {
-class Database;
-}
 
 // The routing identifiers of a company: "finkohdb.oma" in its folder.
 QString finkohdbOma(const QString& hakemisto);
