@@ -1,6 +1,7 @@
 // The Ostolaskut module: the payment lists on screen and on paper, the payment date they are made
 // for, and the hand-over to the payment file windows.
 #include "common/euro.h"
+#include "common/kenttien_paikat.h"
 #include "common/paivamaarat.h"
 #include "common/tulosteapu.h"
 #include "core/asetukset.h"
@@ -95,8 +96,7 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
         ui::MsgBox(eiMaksettavia);
         return nullptr;
     }
-    Paikat paikat{};
-    for (int k = 0; k < kenttia; ++k) paikat[k] = avoimet->fieldIndex(QString::fromUtf8(kenttienNimet[k]));
+    const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
     const QString polku = gYrityksenHakemisto + tiedosto;
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku);

@@ -1,5 +1,6 @@
 #include "payments/lmp.h"
 
+#include "common/kenttien_paikat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -120,8 +121,7 @@ std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
     static const std::array<const char*, kenttienMaara> nimet{
         "Myyjä",      "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara",         "Viitenumero",
         "Tilinumero", "Summa",      "Maksetaan",    "Maksupäivä", "Viestin tyyppi", "Viesti"};
-    std::array<int, kenttienMaara> p{};
-    for (int k = 0; k < kenttienMaara; ++k) p[k] = rs->fieldIndex(QString::fromUtf8(nimet[k]));
+    const std::array<int, kenttienMaara> p = kenttienPaikat(*rs, nimet);
     std::vector<Maksu> maksut;
     for (; !rs->eof(); rs->moveNext()) {
         const auto n = static_cast<qsizetype>(maksut.size());

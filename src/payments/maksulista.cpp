@@ -1,5 +1,6 @@
 #include "payments/maksulista.h"
 
+#include "common/kenttien_paikat.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
 #include "core/globals.h"
@@ -59,14 +60,6 @@ const std::array<const char*, kenttienMaara> kenttienNimet{
 };
 
 using Paikat = std::array<int, kenttienMaara>;
-
-// The places of those fields in the recordset, found once for the whole build.
-Paikat kenttienPaikat(const jet::Recordset& rs)
-{
-    Paikat paikat{};
-    for (int k = 0; k < kenttienMaara; ++k) paikat[k] = rs.fieldIndex(QString::fromUtf8(kenttienNimet[k]));
-    return paikat;
-}
 
 // One open-items row as the builder reads it.
 struct Rivi {
@@ -227,7 +220,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
     }
-    const Paikat paikat = kenttienPaikat(*rs);
+    const Paikat paikat = kenttienPaikat(*rs, kenttienNimet);
     jet::Transaction tapahtuma(kanta);
     const auto taulu = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     bool valmis = true;

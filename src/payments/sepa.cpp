@@ -3,6 +3,7 @@
 #include "payments/sepa_internal.h"
 
 #include "common/iban.h"
+#include "common/kenttien_paikat.h"
 #include "common/tekstit.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -42,15 +43,12 @@ struct MaksulistanPaikat {
         EndToEndViesti,
         kenttienMaara
     };
+    static constexpr std::array<const char*, kenttienMaara> nimet{
+        "Myyjä",       "Osoite1", "Osoite2", "Maakoodi",  "Myyjän nro",     "Laskunnumero", "Laskun pvm",
+        "Viitenumero", "IBAN",    "BIC",     "Maksetaan", "Viestin tyyppi", "Viesti",       "endToEndViesti"};
     std::array<int, kenttienMaara> paikat{};
 
-    explicit MaksulistanPaikat(const jet::Recordset& maksulista)
-    {
-        static const std::array<const char*, kenttienMaara> nimet{
-            "Myyjä",       "Osoite1", "Osoite2", "Maakoodi",  "Myyjän nro",     "Laskunnumero", "Laskun pvm",
-            "Viitenumero", "IBAN",    "BIC",     "Maksetaan", "Viestin tyyppi", "Viesti",       "endToEndViesti"};
-        for (int k = 0; k < kenttienMaara; ++k) paikat[k] = maksulista.fieldIndex(QString::fromUtf8(nimet[k]));
-    }
+    explicit MaksulistanPaikat(const jet::Recordset& maksulista) : paikat(kenttienPaikat(maksulista, nimet)) {}
 };
 
 namespace {
