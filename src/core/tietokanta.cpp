@@ -336,23 +336,28 @@ void ValitseKvo()
     });
 }
 
+void luoTietokantatiedosto(const QString& polku, const std::function<void(jet::Database&)>& luoTaulut)
+{
+    jet::Database kanta = jet::Database::create(polku);
+    try {
+        jet::Transaction tapahtuma(kanta);
+        luoTaulut(kanta);
+        tapahtuma.commit();
+    } catch (...) {
+        kanta.close();
+        jet::removeDatabaseFile(polku);
+        throw;
+    }
+    kanta.close();
+}
+
 void LuoTietokanta(const QString& tietokanta)
 {
     trapped(0, moduuli, "LuoTietokanta", [&] {
-        const QString polku = os::nativePath(tietokanta);
-        jet::Database kanta = jet::Database::create(polku);
-        try {
-            jet::Transaction tapahtuma(kanta);
+        luoTietokantatiedosto(os::nativePath(tietokanta), [](jet::Database& kanta) {
             for (const Taulu& taulu : kirjanpitotaulut) kanta.execute(luontilause(taulu));
             luoHakuindeksit(kanta);
-            tapahtuma.commit();
-        } catch (...) {
-            // A ledger without its tables would be taken for a complete one on the next entry.
-            kanta.close();
-            jet::removeDatabaseFile(polku);
-            throw;
-        }
-        kanta.close();
+        });
     });
 }
 

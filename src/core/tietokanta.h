@@ -3,6 +3,7 @@
 // date, the small table and recordset routines other modules lean on, and the next free
 // identifiers of the ledger's rows.
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace jet {
@@ -19,6 +20,9 @@ void ValitseKvo();
 QString valitseKvoTiedosto(const QString& otsikko, const QString& kansio, const QString& suodatin);
 // Creates the ledger with its four empty tables; an existing file is a reported failure.
 void LuoTietokanta(const QString& tietokanta);
+// Creates the database file and its tables in one transaction. A failure leaves no file behind,
+// since a database without its tables would pass for a complete one when next opened.
+void luoTietokantatiedosto(const QString& polku, const std::function<void(jet::Database&)>& luoTaulut);
 // Gives the ledger's posting tables their eight fields, after a ".var" copy of the file.
 void LisaaSelite2kenttaTiliointiin();
 

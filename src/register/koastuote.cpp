@@ -2,6 +2,7 @@
 
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/tietokanta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -109,18 +110,10 @@ QString tallennaVapaaMyyjanumero(jet::Recordset& rs, const QString& taulu, const
 
 void luoKortistotiedosto(const QString& polku)
 {
-    jet::Database kanta = jet::Database::create(polku);
-    try {
-        jet::Transaction tapahtuma(kanta);
+    luoTietokantatiedosto(polku, [](jet::Database& kanta) {
         luoMyyjaTaulu(kanta, myyjat);
         luoMyyjaTaulu(kanta, QStringLiteral("zzRajattu"));
-        tapahtuma.commit();
-    } catch (...) {
-        // A register without its tables would pass for a complete one on the next opening.
-        kanta.close();
-        jet::removeDatabaseFile(polku);
-        throw;
-    }
+    });
 }
 
 void avaaKortistonRs(jet::Database& kanta, const QString& taulu)
