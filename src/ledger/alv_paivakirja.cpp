@@ -10,6 +10,7 @@
 #include "core/numerot.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/database.h"
+#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 
@@ -63,24 +64,44 @@ struct Lasku {
     QList<Vienti> viennit;  // in table order
 };
 
-// Invoice ids matched as the ledger's statements match them: in the Finnish order, case ignored.
-struct TunnisteidenJarjestys {
-    bool operator()(const QByteArray& a, const QByteArray& b) const
-    {
-        return jet::compareFinnishUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())) < 0;
-    }
-};
-
-using Laskut = std::map<QByteArray, Lasku, TunnisteidenJarjestys>;
-
 QByteArray avainOf(const QVariant& tunniste)
 {
     return tunniste.toString().toUtf8();
 }
 
+// The reported invoices by id, matched as the ledger's statements match ids: in the Finnish order,
+// case ignored.
+class Laskut {
+public:
+    void lisaa(const QVariant& tunniste) { laskut_.try_emplace(avainOf(tunniste), Lasku{tunniste, {}, {}}); }
+
+    Lasku* etsi(const QVariant& tunniste)
+    {
+        const auto loytynyt = laskut_.find(avainOf(tunniste));
+        return loytynyt == laskut_.end() ? nullptr : &loytynyt->second;
+    }
+
+    // Each invoice once, by the first of the ids matching it that the report gives.
+    template <typename Tee>
+    void kullekin(Tee&& tee) const
+    {
+        for (const auto& [avain, lasku] : laskut_) tee(lasku);
+    }
+
+private:
+    struct Jarjestys {
+        bool operator()(const QByteArray& a, const QByteArray& b) const
+        {
+            return jet::compareFinnishUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())) < 0;
+        }
+    };
+
+    std::map<QByteArray, Lasku, Jarjestys> laskut_;
+};
+
 // The ledger read a few hundred invoices to a statement: compiling a statement per invoice,
 // not reading the rows, is what a journal of thousands of invoices would wait for.
-constexpr int laskujaKyselyssa = 500;
+constexpr int laskujaKyselyssa = 300;
 
 // The amounts go through text to become cents, which costs more than the rest of a journal row:
 // each distinct amount of a run is converted once.
@@ -126,24 +147,23 @@ public:
     {
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
             const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
-            if (!tunniste.isNull()) laskut_.try_emplace(avainOf(tunniste), Lasku{tunniste, {}, {}});
+            if (!tunniste.isNull()) laskut_.lisaa(tunniste);
         }
         lueViipaleittain(QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit "
                                         "WHERE Laskuntunniste IN (%1)"),
-                         [](Lasku& lasku, const jet::Recordset& rs, int rivi) {
-                             lasku.viennit.append(
-                                 {rs.valueAt(rivi, 1), rs.valueAt(rivi, 2), rs.valueAt(rivi, 3), rs.valueAt(rivi, 4)});
+                         [](Lasku& lasku, const QVariantList& rivi) {
+                             lasku.viennit.append({rivi[1], rivi[2], rivi[3], rivi[4]});
                          });
         if (laji_ != Laji::Maksetut) return;
         lueViipaleittain(
             QStringLiteral("SELECT Laskuntunniste, Maksutili FROM Ostolaskut WHERE Laskuntunniste IN (%1)"),
-            [](Lasku& lasku, const jet::Recordset& rs, int rivi) {
-                if (!lasku.maksutili) lasku.maksutili = rs.valueAt(rivi, 1).toString();
+            [](Lasku& lasku, const QVariantList& rivi) {
+                if (!lasku.maksutili) lasku.maksutili = rivi[1].toString();
             });
     }
 
     // The journal rows of the report's invoices, in the report's order.
-    void kirjaa(jet::Database& paivakirja) const
+    void kirjaa(jet::Database& paivakirja)
     {
         Sentit sentit;
         const auto alvPvk = paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table);
@@ -154,7 +174,7 @@ public:
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
             const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
             if (tunniste.isNull()) continue;
-            const Lasku& lasku = laskut_.at(avainOf(tunniste));
+            const Lasku& lasku = *laskut_.etsi(tunniste);
             const double osuus = kerroin(rivit_, rivi, laji_);
             const auto tili = [&](const QVariant& arvo) {
                 return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
@@ -171,7 +191,7 @@ public:
     }
 
 private:
-    using Lukija = std::function<void(Lasku&, const jet::Recordset&, int)>;
+    using Lukija = std::function<void(Lasku&, const QVariantList&)>;
 
     // Runs the statement for the invoices a slice at a time, their ids in its list of placeholders;
     // each row, whose first field is the invoice id, goes to its invoice in table order.
@@ -180,18 +200,16 @@ private:
         QVariantList tunnisteet;
         const auto lueViipale = [&] {
             const QStringList paikat(tunnisteet.size(), QStringLiteral("?"));
-            const auto rs = reskontra_.openRecordset(kysely.arg(paikat.join(QStringLiteral(", "))),
-                                                     jet::RecordsetType::Dynaset, tunnisteet);
-            for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
-                const auto lasku = laskut_.find(avainOf(rs->valueAt(rivi, 0)));
-                if (lasku != laskut_.end()) lue(lasku->second, *rs, rivi);
-            }
+            jet::forEachRow(reskontra_, kysely.arg(paikat.join(QStringLiteral(", "))), tunnisteet,
+                            [&](const QVariantList& rivi) {
+                                if (Lasku* lasku = laskut_.etsi(rivi[0])) lue(*lasku, rivi);
+                            });
             tunnisteet.clear();
         };
-        for (const auto& [avain, lasku] : laskut_) {
+        laskut_.kullekin([&](const Lasku& lasku) {
             tunnisteet.append(lasku.tunniste);
             if (tunnisteet.size() == laskujaKyselyssa) lueViipale();
-        }
+        });
         if (!tunnisteet.isEmpty()) lueViipale();
     }
 
