@@ -150,7 +150,8 @@ bool onSamaLasku(jet::Database& kanta, const Tunnusmerkit& lasku, bool tyhjaEraO
         ehto += QStringLiteral("Eräpäivä = ?");
         arvot << *era;
     }
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
+    // One row tells; the search stops at the first.
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
                                         jet::RecordsetType::Snapshot, arvot);
     return !rs->eof();
 }
@@ -207,7 +208,7 @@ bool TositenumeroJoKaytossa(const QString& tositenumero)
     return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         if (!kanta
-                 .openRecordset(QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
+                 .openRecordset(QStringLiteral("SELECT TOP 1 Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
                                 jet::RecordsetType::Snapshot, {tositenumero})
                  ->eof())
             return true;

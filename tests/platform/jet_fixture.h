@@ -29,6 +29,15 @@ protected:
     QTemporaryDir dir;
 };
 
+// A field's values of every record as text, in the recordset's order.
+inline QStringList column(jet::Recordset& rs, const QString& field)
+{
+    QStringList values;
+    if (rs.recordCount() == 0) return values;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) values.append(rs.value(field).toString());
+    return values;
+}
+
 // The engine's error number of what the call throws; 0 when it throws nothing.
 inline int errorOf(const std::function<void()>& call)
 {

@@ -1,5 +1,6 @@
 #include "jet_fixture.h"
 
+#include "platform/jet/connection.h"
 #include "platform/jet/transaction.h"
 
 #include <QDateTime>
@@ -8,12 +9,11 @@ using namespace jet;
 
 namespace {
 
-QStringList column(Recordset& rs, const QString& field)
+QStringList fieldNames(const Recordset& rs)
 {
-    QStringList values;
-    if (rs.recordCount() == 0) return values;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) values.append(rs.value(field).toString());
-    return values;
+    QStringList names;
+    for (const FieldDef& field : rs.fields()) names.append(field.name);
+    return names;
 }
 
 }  // namespace
@@ -386,4 +386,123 @@ TEST_F(JetRecordset, PositionsSkipADeletedRowThroughReadsAndAdditions)
     rs->setValue("Nro", 6);
     rs->update();
     EXPECT_EQ(numbers(), QStringList({"3", "4", "5", "6"}));
+}
+
+// ---- what the layer keeps between calls: prepared statements, translations, table definitions,
+// small snapshots in memory; none of it may show a stale value or another run's ----
+
+TEST_F(JetRecordset, RecordsetsOfOneStatementOpenAtOnceKeepTheirOwnRows)
+{
+    const QString sql = "SELECT Nro FROM Laskut WHERE Summa > ? ORDER BY Nro";
+    for (const RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+        auto over20 = db.openRecordset(sql, type, {20});
+        over20->moveFirst();
+        auto over5 = db.openRecordset(sql, type, {5});
+        EXPECT_EQ(column(*over5, "Nro"), QStringList({"1", "3", "4"}));
+        EXPECT_EQ(over20->value("Nro").toInt(), 3);
+        EXPECT_EQ(column(*over20, "Nro"), QStringList({"3", "4"}));
+    }
+
+    // A statement lent out is not lent again until its user is done with it.
+    const std::shared_ptr<detail::Connection>& connection = db.connection();
+    const QString rows = "SELECT Nro FROM Laskut ORDER BY Nro";
+    {
+        const detail::CachedStatement outer = connection->cached(rows);
+        ASSERT_TRUE(outer->step());
+        const detail::CachedStatement inner = connection->cached(rows);
+        EXPECT_NE(outer->get(), inner->get());
+        ASSERT_TRUE(inner->step());
+        ASSERT_TRUE(inner->step());
+        EXPECT_EQ(inner->value(0).toInt(), 2);
+        ASSERT_TRUE(outer->step());
+        EXPECT_EQ(outer->value(0).toInt(), 2);
+    }
+    const detail::CachedStatement again = connection->cached(rows);
+    ASSERT_TRUE(again->step());
+    EXPECT_EQ(again->value(0).toInt(), 1);
+}
+
+TEST_F(JetRecordset, ARunFindsNoValueBoundByThePreviousOne)
+{
+    const std::shared_ptr<detail::Connection>& connection = db.connection();
+    const QString sql = "SELECT ?1, ?2";
+    {
+        const detail::CachedStatement first = connection->cached(sql);
+        first->bindAll({7, "seitsemän"});
+        ASSERT_TRUE(first->step());
+    }
+    const detail::CachedStatement second = connection->cached(sql);
+    second->bind(1, 8);
+    ASSERT_TRUE(second->step());
+    EXPECT_EQ(second->value(0).toInt(), 8);
+    EXPECT_FALSE(second->value(1).isValid());
+
+    db.execute("UPDATE Laskut SET Nimi = ? WHERE Nro = ?", {"uusi", 1});
+    db.execute("UPDATE Laskut SET Nimi = ? WHERE Nro = ?", {QVariant(), 2});
+    EXPECT_EQ(column(*db.openRecordset("SELECT Nimi FROM Laskut ORDER BY Nro", RecordsetType::Snapshot), "Nimi"),
+              QStringList({"uusi", "", "Öljy", "bensa"}));
+}
+
+// The same statement text after a change of the table, by this connection or by another one on
+// the file, reads the table as it is now.
+TEST_F(JetRecordset, StatementsAfterASchemaChangeSeeTheTableAsItIsNow)
+{
+    const QString sql = "SELECT * FROM Laskut WHERE Nro = ?";
+    EXPECT_EQ(fieldNames(*db.openRecordset(sql, RecordsetType::Snapshot, {1})).size(), 5);
+
+    db.execute("ALTER TABLE Laskut ADD COLUMN Viite TEXT (20)");
+    db.execute("UPDATE Laskut SET Viite = '13' WHERE Nro = 1");
+    auto widened = db.openRecordset(sql, RecordsetType::Snapshot, {1});
+    EXPECT_EQ(fieldNames(*widened).size(), 6);
+    EXPECT_EQ(widened->value("Viite").toString(), "13");
+
+    Database other = Database::open(path("a.kvo"));
+    other.execute("DROP TABLE Laskut");
+    other.execute("CREATE TABLE Laskut (Nro TEXT (5), Pvm DATETIME)");
+    other.execute("INSERT INTO Laskut VALUES ('1', #5/6/2024#)");
+    for (const RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+        auto rebuilt = db.openRecordset(sql, type, {"1"});
+        EXPECT_EQ(fieldNames(*rebuilt), QStringList({"Nro", "Pvm"}));
+        EXPECT_EQ(rebuilt->field(0).type, DaoType::Text);
+        EXPECT_EQ(rebuilt->value("Pvm").toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+    }
+
+    other.execute("DROP TABLE Laskut");
+    EXPECT_EQ(errorOf([&] { db.openRecordset(sql, RecordsetType::Snapshot, {1}); }), errNoSuchTable);
+    EXPECT_FALSE(db.hasTable("Laskut"));
+
+    // A table created and rolled back is gone, and one made after it in its place is read as made.
+    {
+        Transaction undone(db);
+        db.execute("CREATE TABLE Laskut (A LONG)");
+        EXPECT_EQ(fieldNames(*db.openRecordset("Laskut")), QStringList({"A"}));
+    }
+    db.execute("CREATE TABLE Laskut (B TEXT (5))");
+    EXPECT_EQ(fieldNames(*db.openRecordset("SELECT * FROM Laskut")), QStringList({"B"}));
+}
+
+// A snapshot of a few rows is held in memory, one of many rows is stored in a scratch table:
+// either reads, finds and filters the same.
+TEST_F(JetRecordset, HeldAndStoredSnapshotsReadTheSame)
+{
+    db.execute("CREATE TABLE Iso (Nro LONG, Nimi TEXT (50))");
+    for (int i = 1; i <= 100; ++i) db.execute("INSERT INTO Iso VALUES (?, ?)", {i, QString("r%1").arg(i)});
+    for (const int count : {10, 70, 100}) {
+        auto rs =
+            db.openRecordset("SELECT Nro, Nimi FROM Iso WHERE Nro <= ? ORDER BY Nro", RecordsetType::Snapshot, {count});
+        EXPECT_EQ(rs->recordCount(), count);
+        rs->moveLast();
+        EXPECT_EQ(rs->value("Nro").toInt(), count);
+        rs->findFirst("Nro = 7");
+        EXPECT_EQ(rs->value("Nimi").toString(), "r7");
+        rs->setFilter("Nro Mod 5 = 0");
+        rs->setSort("Nro DESC");
+        auto filtered = rs->openRecordset();
+        EXPECT_EQ(filtered->recordCount(), count / 5);
+        EXPECT_EQ(filtered->value("Nro").toInt(), count);
+    }
+
+    auto held = db.openRecordset("SELECT Nimi FROM Iso WHERE Nro = 1", RecordsetType::Snapshot);
+    db.close();
+    EXPECT_EQ(errorOf([&] { held->value("Nimi"); }), errObjectClosed);
 }

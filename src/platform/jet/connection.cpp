@@ -326,6 +326,17 @@ QString Statement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(statement_, column));
 }
 
+CachedStatement::CachedStatement(std::shared_ptr<StatementSlot> slot) : slot_(std::move(slot))
+{
+    slot_->lent = true;
+}
+
+CachedStatement::~CachedStatement()
+{
+    slot_->statement.reset();
+    slot_->lent = false;
+}
+
 // ---- Connection ------------------------------------------------------------------------------
 
 Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode)
@@ -423,7 +434,10 @@ void Connection::close()
 {
     if (!db_) return;
     // Statements of recordsets still open keep the handle alive until they are finalized;
-    // those recordsets find the connection closed and refuse further use.
+    // those recordsets find the connection closed and refuse further use. A cached statement
+    // lent at this moment is finalized when its lease ends.
+    statements_.clear();
+    schema_ = SchemaCache();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     releaseFile(registryKey_);
@@ -444,6 +458,40 @@ void Connection::run(const QString& sql) const
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) throwSqliteError(db_, rc, path_);
     }
+}
+
+CachedStatement Connection::cached(const QString& sql) const
+{
+    std::shared_ptr<StatementSlot>* kept = statements_.find(sql);
+    if (kept && !(*kept)->lent) return CachedStatement(*kept);
+    auto slot = std::make_shared<StatementSlot>();
+    slot->statement = prepare(sql);
+    // A statement prepared beside a lent one serves this use only.
+    if (!kept) statements_.insert(sql, slot);
+    return CachedStatement(std::move(slot));
+}
+
+void Connection::runCached(const QString& sql) const
+{
+    const CachedStatement statement = cached(sql);
+    while (statement->step()) {}
+}
+
+int Connection::schemaVersion() const
+{
+    const CachedStatement version = cached(QStringLiteral("PRAGMA main.schema_version"));
+    version->step();
+    return sqlite3_column_int(version->get(), 0);
+}
+
+SchemaCache& Connection::schemaCache() const
+{
+    const int version = schemaVersion();
+    if (version != schema_.version) {
+        forgetSchema();
+        schema_.version = version;
+    }
+    return schema_;
 }
 
 qint64 Connection::changeCount() const
@@ -470,6 +518,27 @@ void Connection::detachPending()
 {
     const QStringList aliases = pendingDetach_;
     for (const QString& alias : aliases) detachWhenPossible(alias);
+}
+
+ReadScope::ReadScope(Connection& connection)
+{
+    if (!sqlite3_get_autocommit(connection.db())) return;
+    connection.runCached(QStringLiteral("BEGIN"));
+    connection_ = &connection;
+}
+
+ReadScope::~ReadScope()
+{
+    if (!connection_ || !connection_->isOpen()) return;
+    try {
+        // The scope only read the file and wrote scratch tables; a failure left nothing to keep.
+        if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("COMMIT"));
+        connection_->detachPending();
+    } catch (const vb::Error&) {
+        if (!sqlite3_get_autocommit(connection_->db()))
+            sqlite3_exec(connection_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        connection_->forgetSchema();
+    }
 }
 
 void raiseNotWritable(const QString& path)

@@ -2,7 +2,11 @@
 // Inside of the database layer: one SQLite connection shared by a Database and the recordsets
 // opened from it, prepared statements that never keep a read lock between calls, the mapping of
 // SQLite's failures to the engine's error numbers, and the registry of files this process holds.
+#include "platform/jet/lrucache.h"
+#include "platform/jet/translate.h"
+
 #include <sqlite3.h>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +63,44 @@ private:
     Statement& statement_;
 };
 
+// A statement kept by its connection for the next run of the same SQL.
+struct StatementSlot {
+    Statement statement;
+    bool lent = false;
+};
+
+// A statement of the connection's cache for the length of a scope. It is reset with its bindings
+// cleared when the scope ends, so that the next user finds neither a run in progress nor the
+// values of this one. While it is lent, a user of the same SQL gets a statement of its own.
+class CachedStatement {
+public:
+    explicit CachedStatement(std::shared_ptr<StatementSlot> slot);
+    ~CachedStatement();
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+
+    Statement& operator*() const { return slot_->statement; }
+    Statement* operator->() const { return &slot_->statement; }
+
+private:
+    std::shared_ptr<StatementSlot> slot_;
+};
+
+// A Jet statement as parsed and translated against the schema of the time.
+struct CachedTranslation {
+    sql::ParsedStatement parsed;
+    Translation translation;
+};
+
+// What the layer keeps of the main file's schema; all of it holds for one schema version only.
+struct SchemaCache {
+    int version = -1;
+    std::optional<QStringList> tables;  // every table, SQLite's own too, in Finnish order
+    QHash<QString, QString> storedNames;  // the first table of each case-folded name
+    QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
+    LruCache<CachedTranslation> translations{64};
+};
+
 enum class AccessMode { Shared, Exclusive, ReadOnly };
 
 struct OpenRequest {
@@ -85,8 +127,18 @@ public:
     bool readOnly() const { return mode_ == AccessMode::ReadOnly; }
 
     Statement prepare(const QString& sql) const { return Statement(db(), sql); }
+    // The statement of one SQL text from the connection's cache, prepared at its first use.
+    CachedStatement cached(const QString& sql) const;
     // Runs statements that give no rows.
     void run(const QString& sql) const;
+    // Runs one statement that gives no rows through the cache.
+    void runCached(const QString& sql) const;
+    // The main file's schema cookie, which every change of a table or an index changes.
+    int schemaVersion() const;
+    // The schema kept for the present schema version; emptied when the version has changed.
+    SchemaCache& schemaCache() const;
+    // After a rollback the version may come back to a number a rolled-back schema had.
+    void forgetSchema() const { schema_ = SchemaCache(); }
     // Counts every row this connection has written; a change tells cached rows may be stale.
     qint64 changeCount() const;
     // A fresh name for a scratch table in the connection's temporary schema.
@@ -107,7 +159,23 @@ private:
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
     QStringList pendingDetach_;
+    mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};
+    mutable SchemaCache schema_;
     std::chrono::steady_clock::time_point waitStarted_;  // of the present wait for a lock
+};
+
+// The reads of one layer call in one transaction of their own when none is open, so that the
+// schema version read first holds for the whole call and the file is locked once, not per
+// statement.
+class ReadScope {
+public:
+    explicit ReadScope(Connection& connection);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    Connection* connection_ = nullptr;  // null when a transaction was open already
 };
 
 // Whether a connection of this process has the file open.

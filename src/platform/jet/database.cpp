@@ -122,8 +122,10 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();
     detail::StatementTrace trace(jetSql);
-    const Translation translation =
-        translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
+    const Translation translation = [&] {
+        const detail::ReadScope scope(connection);
+        return detail::translationOf(connection, jetSql).translation;
+    }();
     trace.translatedTo(translation.statements);
     if (translation.kind == Translation::Kind::Query) raise(errCannotExecuteSelect);
     requireParameters(translation, parameters);
@@ -132,10 +134,9 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
     // A statement the translation splits in several runs whole or not at all.
     Transaction whole(connection_);
     for (const QString& sql : translation.statements) {
-        detail::Statement statement = connection.prepare(sql);
-        const detail::StatementRun run(statement);
-        statement.bindAll(parameters);
-        while (statement.step()) {}
+        const detail::CachedStatement statement = connection.cached(sql);
+        statement->bindAll(parameters);
+        while (statement->step()) {}
     }
     whole.commit();
     return connection.changeCount() - before;

@@ -1,5 +1,6 @@
 #include "platform/jet/recordset.h"
 
+#include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/values.h"
@@ -23,6 +24,7 @@ std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connect
     auto recipe = std::make_shared<detail::Recipe>();
     recipe->source = tableOrSql;
     recipe->parameters = parameters;
+    const detail::ReadScope scope(*connection);
     recipe->type = detail::resolvedType(*connection, tableOrSql, type);
     std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection, *recipe);
     std::shared_ptr<Recordset> recordset(new Recordset(std::move(rows), recipe, recipe->type));

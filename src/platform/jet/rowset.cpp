@@ -28,11 +28,10 @@ QString joinedColumns(const QStringList& columns)
 
 std::vector<qint64> collectKeys(const Connection& connection, const QString& sql, const QVariantList& parameters)
 {
-    Statement statement = connection.prepare(sql);
-    const StatementRun run(statement);
-    statement.bindAll(parameters);
+    const CachedStatement statement = connection.cached(sql);
+    statement->bindAll(parameters);
     std::vector<qint64> keys;
-    while (statement.step()) keys.push_back(sqlite3_column_int64(statement.get(), 0));
+    while (statement->step()) keys.push_back(sqlite3_column_int64(statement->get(), 0));
     return keys;
 }
 
@@ -79,31 +78,127 @@ QStringList originTables(const Statement& statement)
     return tables;
 }
 
-// Copies the rows of an SQLite SELECT into a new scratch table: a snapshot.
+QString scratchDeclarations(const QList<FieldDef>& fields)
+{
+    QStringList declarations;
+    for (const FieldDef& field : fields) declarations.append(scratchColumnDeclaration(field));
+    return declarations.join(QLatin1String(", "));
+}
+
+// A scratch table of the source's name and fields, dropped with the last user of the handle.
+std::shared_ptr<ScratchTable> createScratchTable(const RowSource& source)
+{
+    source.connection->run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                               .arg(quoteSqliteName(source.table), scratchDeclarations(source.fields)));
+    return std::make_shared<ScratchTable>(source.connection, source.table);
+}
+
+Statement scratchInsert(const RowSource& source)
+{
+    QStringList placeholders;
+    for (int i = 1; i <= source.fields.size(); ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
+    return source.connection->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                          .arg(source.qualifiedTable(), placeholders.join(QLatin1String(", "))));
+}
+
+void insertHeldRows(const RowSource& source, const std::vector<QVariantList>& rows)
+{
+    Statement insert = scratchInsert(source);
+    for (const QVariantList& row : rows) {
+        const StatementRun run(insert);
+        insert.bindAll(row);
+        insert.step();
+    }
+}
+
+// Whether a value would be stored as it is in a scratch column of the field's type: then a held
+// row reads the same as one stored. SQLite turns numbers into text in a text column, numeric
+// text into a number in any other, and a fraction-less real into an integer in a whole-number one.
+bool storedAsItIs(const FieldDef& field, int storageClass)
+{
+    if (storageClass == SQLITE_NULL || storageClass == SQLITE_BLOB) return true;
+    switch (field.type) {
+    case DaoType::Text:
+    case DaoType::Memo: return storageClass == SQLITE_TEXT;
+    case DaoType::Currency:
+    case DaoType::Single:
+    case DaoType::Double:
+    case DaoType::Date: return storageClass == SQLITE_INTEGER || storageClass == SQLITE_FLOAT;
+    case DaoType::Boolean:
+    case DaoType::Byte:
+    case DaoType::Integer:
+    case DaoType::Long: return storageClass == SQLITE_INTEGER;
+    }
+    return false;
+}
+
+// Rows up to this many are held in memory; a snapshot of more is copied into a scratch table.
+constexpr std::size_t maxHeldRows = 64;
+
+// Reads the select's rows into memory while they are few and each value is stored as it is;
+// false when a row was left unread or unheld (the select stands on it).
+bool holdRows(Statement& select, const QList<FieldDef>& fields, std::vector<QVariantList>& rows)
+{
+    while (select.step()) {
+        if (rows.size() == maxHeldRows) return false;
+        for (int column = 0; column < fields.size(); ++column) {
+            if (!storedAsItIs(fields[column], sqlite3_column_type(select.get(), column))) return false;
+        }
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int column = 0; column < fields.size(); ++column) row.append(select.value(column));
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+// Copies the row the select stands on and the rest into the scratch table, values unconverted.
+void copyRemainingRows(Statement& select, const RowSource& source)
+{
+    Statement insert = scratchInsert(source);
+    const int width = int(source.fields.size());
+    do {
+        const StatementRun run(insert);
+        for (int column = 0; column < width; ++column)
+            sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(select.get(), column));
+        insert.step();
+    } while (select.step());
+}
+
+std::vector<qint64> firstKeys(std::size_t count)
+{
+    std::vector<qint64> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = qint64(i) + 1;
+    return keys;
+}
+
+// The rows of an SQLite SELECT as a snapshot: held in memory when few, else copied into a new
+// scratch table.
 std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const QString& select,
                                    const QVariantList& parameters, QList<FieldDef> fields)
 {
-    makeNamesUnique(fields, originTables(connection->prepare(select)));
+    const CachedStatement statement = connection->cached(select);
+    makeNamesUnique(fields, originTables(*statement));
     auto source = std::make_shared<RowSource>();
     source->connection = connection;
     source->schema = QStringLiteral("temp");
     source->table = connection->nextScratchName();
     source->fields = fields;
-    QStringList declarations;
     for (FieldDef& field : source->fields) {
-        declarations.append(scratchColumnDeclaration(field));
         source->columns.append(field.name);
         field.counter = false;
         field.required = false;
     }
-    connection->run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
-                        .arg(quoteSqliteName(source->table), declarations.join(QLatin1String(", "))));
-    source->scratch = std::make_shared<ScratchTable>(connection, source->table);
-
-    Statement fill = connection->prepare(QStringLiteral("INSERT INTO %1 %2").arg(source->qualifiedTable(), select));
-    const StatementRun run(fill);
-    fill.bindAll(parameters);
-    fill.step();
+    statement->bindAll(parameters);
+    auto held = std::make_shared<HeldRows>();
+    if (holdRows(*statement, source->fields, held->rows)) {
+        std::vector<qint64> keys = firstKeys(held->rows.size());
+        source->held = std::move(held);
+        return std::make_shared<RowSet>(source, std::move(keys));
+    }
+    source->scratch = createScratchTable(*source);
+    insertHeldRows(*source, held->rows);
+    copyRemainingRows(*statement, *source);
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
     return std::make_shared<RowSet>(source, std::move(keys));
 }
@@ -234,8 +329,9 @@ std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connect
                                       RecordsetType type, const QVariantList& parameters)
 {
     StatementTrace trace(jetSql);
-    const sql::ParsedStatement parsed = sql::parseStatement(jetSql);
-    const Translation translation = translate(parsed, ConnectionSchema(*connection), connection->finnishCollation());
+    const CachedTranslation translated = translationOf(*connection, jetSql);
+    const sql::ParsedStatement& parsed = translated.parsed;
+    const Translation& translation = translated.translation;
     trace.translatedTo(translation.statements);
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
     requireParameters(translation, parameters);
@@ -274,6 +370,13 @@ ScratchTable::~ScratchTable()
     } catch (const vb::Error&) {
         // The connection drops its temporary schema when it closes anyway.
     }
+}
+
+void RowSource::requireTable() const
+{
+    if (!held || held->table) return;
+    held->table = createScratchTable(*this);
+    insertHeldRows(*this, held->rows);
 }
 
 QString RowSource::qualifiedTable() const
@@ -450,6 +553,7 @@ void RowSet::want(int field)
 Statement& RowSet::pageStatement()
 {
     if (!pageStatement_.isValid()) {
+        source_->requireTable();
         QStringList placeholders;
         for (int i = 1; i <= pageSize; ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
         QStringList columns;
@@ -553,6 +657,11 @@ QVariant RowSet::cellValue(const Page& page, int row, int field) const
 
 QVariant RowSet::stored(int position, int field)
 {
+    if (const HeldRows* held = source_->held.get()) {
+        // Held rows need no file, but a closed database's recordsets are closed too.
+        source_->connection->db();
+        return held->rows[std::size_t(key(position) - 1)].at(field);
+    }
     checkStamp();
     const auto reread = rereadRows_.constFind(position);
     if (reread != rereadRows_.constEnd()) {
@@ -576,6 +685,7 @@ QVariantList RowSet::storedRow(int position)
 
 void RowSet::reread(int position)
 {
+    source_->requireTable();
     checkStamp();
     Statement statement = source_->connection->prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList(), source_->qualifiedTable()));
@@ -664,14 +774,14 @@ void RowSet::deleteRow(int position)
 std::pair<qint64, qint64> RowSet::matchStamp() const
 {
     const Connection& connection = *source_->connection;
-    Statement version = connection.prepare(QStringLiteral("PRAGMA data_version"));
-    const StatementRun run(version);
-    version.step();
-    return {connection.changeCount(), sqlite3_column_int64(version.get(), 0)};
+    const CachedStatement version = connection.cached(QStringLiteral("PRAGMA data_version"));
+    version->step();
+    return {connection.changeCount(), sqlite3_column_int64(version->get(), 0)};
 }
 
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
+    source_->requireTable();
     const std::pair<qint64, qint64> stamp = matchStamp();
     if (criteria == matchCriteria_ && stamp == matchStamp_) return matchPositions_;
     const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields));
@@ -691,6 +801,7 @@ const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 
 std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& orderList)
 {
+    source_->requireTable();
     std::vector<qint64> selected;
     if (orderList.trimmed().isEmpty()) {
         if (criteria.trimmed().isEmpty()) return visibleKeys();
@@ -709,6 +820,17 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
 }
 
 // ---- building --------------------------------------------------------------------------------
+
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql)
+{
+    SchemaCache& cache = connection.schemaCache();
+    if (const CachedTranslation* kept = cache.translations.find(jetSql)) return *kept;
+    CachedTranslation fresh{sql::parseStatement(jetSql), {}};
+    fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation());
+    // A statement that reads another file depends on that file's schema as well.
+    if (fresh.translation.attachments.isEmpty()) connection.schemaCache().translations.insert(jetSql, fresh);
+    return fresh;
+}
 
 RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested)
 {

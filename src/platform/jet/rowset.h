@@ -31,6 +31,13 @@ struct ScratchTable {
     QString name;
 };
 
+// The rows of a small snapshot, kept in memory as read: only a find, filter or sort, which SQL
+// answers, copies them into the scratch table.
+struct HeldRows {
+    std::vector<QVariantList> rows;
+    std::shared_ptr<ScratchTable> table;  // once copied
+};
+
 struct RowSource {
     std::shared_ptr<Connection> connection;
     QString schema;  // "main", or "temp" for a scratch table
@@ -39,7 +46,10 @@ struct RowSource {
     QStringList columns;  // the table's column behind each field
     bool updatable = false;
     std::shared_ptr<ScratchTable> scratch;
+    std::shared_ptr<HeldRows> held;  // a snapshot whose rows are in memory
 
+    // Creates and fills the scratch table of held rows, for SQL to read.
+    void requireTable() const;
     QString qualifiedTable() const;
     // A FROM term whose columns carry the field names, and the name of its row id column.
     QString namedRows() const;
@@ -166,6 +176,9 @@ struct Recipe {
     QString sort;
     std::shared_ptr<const Recipe> parent;
 };
+
+// The Jet statement parsed and translated, from the connection's cache while the schema stays.
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql);
 
 // Resolves the type a request gets: a table name opens as a table, a statement as a dynaset.
 RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested);

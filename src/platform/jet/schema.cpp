@@ -9,33 +9,52 @@ QString schemaPrefix(const QString& schema)
     return quoteSqliteName(schema.isEmpty() ? QStringLiteral("main") : schema) + QLatin1Char('.');
 }
 
-QStringList tablesOf(const Connection& connection, const QString& schema, bool includeSystemTables)
+namespace {
+
+bool isMain(const QString& schema)
 {
-    Statement statement = connection.prepare(
+    return schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList readTables(const Connection& connection, const QString& schema)
+{
+    const CachedStatement statement = connection.cached(
         QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'table' ORDER BY name COLLATE FINNISH")
             .arg(schemaPrefix(schema)));
     QStringList names;
-    while (statement.step()) {
-        const QString name = statement.value(0).toString();
-        if (includeSystemTables || !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) names.append(name);
-    }
+    while (statement->step()) names.append(statement->value(0).toString());
     return names;
 }
 
-std::optional<QString> findTableIn(const Connection& connection, const QString& name, const QString& schema)
+// The main file's tables are read once per schema version: a statement looks its tables up
+// several times, and the same statements run again and again.
+QStringList allTables(const Connection& connection, const QString& schema)
 {
-    for (const QString& table : tablesOf(connection, schema, true)) {
-        if (table.compare(name, Qt::CaseInsensitive) == 0) return table;
-    }
-    return std::nullopt;
+    if (!isMain(schema)) return readTables(connection, schema);
+    SchemaCache& cache = connection.schemaCache();
+    if (!cache.tables) cache.tables = readTables(connection, schema);
+    return *cache.tables;
 }
 
-std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QString& table, const QString& schema)
+// The main file's tables by their names folded to one case, the first in Finnish order where
+// two names differ only by case.
+const QHash<QString, QString>& mainTablesByName(const Connection& connection)
 {
-    const std::optional<QString> stored = findTableIn(connection, table, schema);
-    if (!stored) return std::nullopt;
-    Statement statement = connection.prepare(
-        QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(schema), quoteSqliteName(*stored)));
+    SchemaCache& cache = connection.schemaCache();
+    if (cache.storedNames.isEmpty()) {
+        for (const QString& table : allTables(connection, QStringLiteral("main"))) {
+            const QString folded = table.toCaseFolded();
+            if (!cache.storedNames.contains(folded)) cache.storedNames.insert(folded, table);
+        }
+    }
+    return cache.storedNames;
+}
+
+QList<FieldDef> readFields(const Connection& connection, const QString& table, const QString& schema)
+{
+    // Not from the cache: the pragma writes the columns into the statement when it is prepared.
+    Statement statement =
+        connection.prepare(QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(schema), quoteSqliteName(table)));
     QList<FieldDef> fields;
     int keyColumns = 0;
     while (statement.step()) {
@@ -54,6 +73,42 @@ std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QStr
         for (FieldDef& field : fields) field.counter = false;
     }
     return fields;
+}
+
+}  // namespace
+
+QStringList tablesOf(const Connection& connection, const QString& schema, bool includeSystemTables)
+{
+    QStringList names = allTables(connection, schema);
+    if (!includeSystemTables)
+        names.removeIf(
+            [](const QString& name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); });
+    return names;
+}
+
+std::optional<QString> findTableIn(const Connection& connection, const QString& name, const QString& schema)
+{
+    if (isMain(schema)) {
+        const QHash<QString, QString>& names = mainTablesByName(connection);
+        const auto stored = names.constFind(name.toCaseFolded());
+        if (stored == names.constEnd()) return std::nullopt;
+        return *stored;
+    }
+    for (const QString& table : tablesOf(connection, schema, true)) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0) return table;
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QString& table, const QString& schema)
+{
+    const std::optional<QString> stored = findTableIn(connection, table, schema);
+    if (!stored) return std::nullopt;
+    if (!isMain(schema)) return readFields(connection, *stored, schema);
+    SchemaCache& cache = connection.schemaCache();
+    const auto kept = cache.fields.constFind(*stored);
+    if (kept != cache.fields.constEnd()) return *kept;
+    return *cache.fields.insert(*stored, readFields(connection, *stored, schema));
 }
 
 }  // namespace jet::detail

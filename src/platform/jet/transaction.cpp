@@ -16,7 +16,7 @@ Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mo
     if (!connection_) vb::raise(91);
     static int savepoints = 0;
     if (sqlite3_get_autocommit(connection_->db())) {
-        connection_->run(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        connection_->runCached(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } else {
         savepoint_ = QStringLiteral("jet_savepoint_%1").arg(++savepoints);
         connection_->run(QStringLiteral("SAVEPOINT \"%1\"").arg(savepoint_));
@@ -37,8 +37,10 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!open_) return;
-    connection_->run(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
-                                          : QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
+    if (savepoint_.isEmpty())
+        connection_->runCached(QStringLiteral("COMMIT"));
+    else
+        connection_->run(QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
     open_ = false;
     if (savepoint_.isEmpty()) connection_->detachPending();
 }
@@ -49,11 +51,13 @@ void Transaction::rollback()
     open_ = false;
     if (savepoint_.isEmpty()) {
         // SQLite may have rolled back by itself after a failure such as a full disk.
-        if (!sqlite3_get_autocommit(connection_->db())) connection_->run(QStringLiteral("ROLLBACK"));
+        if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("ROLLBACK"));
+        connection_->forgetSchema();
         connection_->detachPending();
         return;
     }
     connection_->run(QStringLiteral("ROLLBACK TO \"%1\"; RELEASE \"%1\"").arg(savepoint_));
+    connection_->forgetSchema();
 }
 
 }  // namespace jet

@@ -437,10 +437,11 @@ private:
         const bool grouped = !s.groupBy.isEmpty() || (having && having->aggregate) || anyAggregate(items);
         if (grouped) checkGrouping(s, items, orderBy, plain, groupSql);
         QStringList orderKeys = orderList(orderBy, plain);
-        if (orderKeys.isEmpty() && options.naturalOrder && !grouped && s.quantifier != Select::Quantifier::Distinct
-            && scope.sources.size() == 1 && scope.sources[0].isTable)
-            orderKeys.append(scope.sources[0].sqlName + QLatin1String(".rowid"));
-        return assemble(s, items, sql, orderKeys, options);
+        // The row id is unique: in its order no rows tie.
+        const bool naturalOrder = orderKeys.isEmpty() && options.naturalOrder && !grouped
+            && s.quantifier != Select::Quantifier::Distinct && scope.sources.size() == 1 && scope.sources[0].isTable;
+        if (naturalOrder) orderKeys.append(scope.sources[0].sqlName + QLatin1String(".rowid"));
+        return assemble(s, items, sql, orderKeys, options, naturalOrder);
     }
 
     static int joinCount(const QList<TableRefPtr>& from)
@@ -593,7 +594,7 @@ private:
     [[noreturn]] static void notGrouped(const QString& expression) { fail(3122, errorMessage(3122, expression)); }
 
     static EmittedQuery assemble(const Select& s, const QList<Item>& items, const QString& body,
-                                 const QStringList& orderKeys, const SelectOptions& options)
+                                 const QStringList& orderKeys, const SelectOptions& options, bool tiesImpossible)
     {
         const bool distinct = s.quantifier == Select::Quantifier::Distinct;
         const bool collateResults = distinct || options.collateResults;
@@ -613,8 +614,8 @@ private:
             orderKeys.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + orderKeys.join(QLatin1String(", "));
         if (!s.top) {
             result.sql = select + body + orderBy;
-        } else if (orderKeys.isEmpty()) {
-            result.sql = select + body + QStringLiteral(" LIMIT %1").arg(*s.top);
+        } else if (orderKeys.isEmpty() || tiesImpossible) {
+            result.sql = select + body + orderBy + QStringLiteral(" LIMIT %1").arg(*s.top);
         } else {
             if (distinct) fail(3141, QStringLiteral("TOP ei käy yhdessä DISTINCT- ja ORDER BY -osien kanssa."));
             // Jet's TOP keeps the rows that tie with the last one.
