@@ -463,12 +463,16 @@ void Connection::run(const QString& sql) const
 CachedStatement Connection::cached(const QString& sql) const
 {
     std::shared_ptr<StatementSlot>* kept = statements_.find(sql);
-    if (kept && !(*kept)->lent) return CachedStatement(*kept);
-    auto slot = std::make_shared<StatementSlot>();
-    slot->statement = prepare(sql);
+    if (!kept) kept = &statements_.insert(sql, std::make_shared<StatementSlot>());
+    return lend(*kept, sql);
+}
+
+CachedStatement Connection::lend(const std::shared_ptr<StatementSlot>& slot, const QString& sql) const
+{
     // A statement prepared beside a lent one serves this use only.
-    if (!kept) statements_.insert(sql, slot);
-    return CachedStatement(std::move(slot));
+    std::shared_ptr<StatementSlot> lent = slot->lent ? std::make_shared<StatementSlot>() : slot;
+    if (!lent->statement.isValid()) lent->statement = prepare(sql);
+    return CachedStatement(std::move(lent));
 }
 
 void Connection::runCached(const QString& sql) const

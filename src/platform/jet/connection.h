@@ -90,6 +90,9 @@ private:
 struct CachedTranslation {
     sql::ParsedStatement parsed;
     Translation translation;
+    // The statement of a query, prepared at its first run: kept here, it is found without a
+    // second look-up by its long SQL text.
+    std::shared_ptr<StatementSlot> query = std::make_shared<StatementSlot>();
 };
 
 // What the layer keeps of the main file's schema; all of it holds for one schema version only.
@@ -97,6 +100,7 @@ struct SchemaCache {
     int version = -1;
     std::optional<QStringList> tables;  // every table, SQLite's own too, in Finnish order
     QHash<QString, QString> storedNames;  // the first table of each case-folded name
+    qsizetype longestName = 0;
     QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
     LruCache<CachedTranslation> translations{64};
 };
@@ -129,6 +133,8 @@ public:
     Statement prepare(const QString& sql) const { return Statement(db(), sql); }
     // The statement of one SQL text from the connection's cache, prepared at its first use.
     CachedStatement cached(const QString& sql) const;
+    // The slot's statement of sql, prepared at its first use; a fresh one while it is lent.
+    CachedStatement lend(const std::shared_ptr<StatementSlot>& slot, const QString& sql) const;
     // Runs statements that give no rows.
     void run(const QString& sql) const;
     // Runs one statement that gives no rows through the cache.

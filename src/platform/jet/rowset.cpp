@@ -174,10 +174,9 @@ std::vector<qint64> firstKeys(std::size_t count)
 
 // The rows of an SQLite SELECT as a snapshot: held in memory when few, else copied into a new
 // scratch table.
-std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const QString& select,
+std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const CachedStatement& statement,
                                    const QVariantList& parameters, QList<FieldDef> fields)
 {
-    const CachedStatement statement = connection->cached(select);
     makeNamesUnique(fields, originTables(*statement));
     auto source = std::make_shared<RowSource>();
     source->connection = connection;
@@ -213,10 +212,10 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
     source->fields = fieldsOf(*connection, table).value_or(QList<FieldDef>());
     for (const FieldDef& field : source->fields) source->columns.append(field.name);
     if (type == RecordsetType::Snapshot) {
-        return snapshotOf(connection,
-                          QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                              .arg(joinedColumns(source->columns), source->qualifiedTable()),
-                          {}, source->fields);
+        const CachedStatement select =
+            connection->cached(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                   .arg(joinedColumns(source->columns), source->qualifiedTable()));
+        return snapshotOf(connection, select, {}, source->fields);
     }
     source->updatable = !connection->readOnly();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
@@ -341,7 +340,8 @@ std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connect
         }
     }
     const AttachedFiles attached(*connection, translation.attachments);
-    return snapshotOf(connection, translation.statements.first(), parameters, translation.fields);
+    const CachedStatement select = connection->lend(translated.query, translation.statements.first());
+    return snapshotOf(connection, select, parameters, translation.fields);
 }
 
 bool looksLikeStatement(const QString& text)

@@ -2,6 +2,8 @@
 
 #include "platform/jet/connection.h"
 
+#include <algorithm>
+
 namespace jet::detail {
 
 QString schemaPrefix(const QString& schema)
@@ -36,18 +38,19 @@ QStringList allTables(const Connection& connection, const QString& schema)
     return *cache.tables;
 }
 
-// The main file's tables by their names folded to one case, the first in Finnish order where
-// two names differ only by case.
-const QHash<QString, QString>& mainTablesByName(const Connection& connection)
+// The schema kept with the main file's tables by their names folded to one case (the first in
+// Finnish order where two differ only by case).
+const SchemaCache& mainTableNames(const Connection& connection)
 {
     SchemaCache& cache = connection.schemaCache();
     if (cache.storedNames.isEmpty()) {
         for (const QString& table : allTables(connection, QStringLiteral("main"))) {
             const QString folded = table.toCaseFolded();
             if (!cache.storedNames.contains(folded)) cache.storedNames.insert(folded, table);
+            cache.longestName = std::max(cache.longestName, table.size());
         }
     }
-    return cache.storedNames;
+    return cache;
 }
 
 QList<FieldDef> readFields(const Connection& connection, const QString& table, const QString& schema)
@@ -89,9 +92,11 @@ QStringList tablesOf(const Connection& connection, const QString& schema, bool i
 std::optional<QString> findTableIn(const Connection& connection, const QString& name, const QString& schema)
 {
     if (isMain(schema)) {
-        const QHash<QString, QString>& names = mainTablesByName(connection);
-        const auto stored = names.constFind(name.toCaseFolded());
-        if (stored == names.constEnd()) return std::nullopt;
+        const SchemaCache& cache = mainTableNames(connection);
+        // A statement passed where a table name may be is not folded only to be missed.
+        if (name.size() > cache.longestName) return std::nullopt;
+        const auto stored = cache.storedNames.constFind(name.toCaseFolded());
+        if (stored == cache.storedNames.constEnd()) return std::nullopt;
         return *stored;
     }
     for (const QString& table : tablesOf(connection, schema, true)) {
