@@ -12,6 +12,19 @@
 
 namespace finvoice {
 
+// An element name with the lowercase forms a line is searched for: its opening, its closing and
+// its empty form.
+struct Tagi {
+    explicit Tagi(const QString& nimi);
+    QString nimi;
+    QString alku;
+    QString loppu;
+    QString tyhja;
+};
+// finv_OnkoTagiArvolla with the element's forms made once: a line already in lowercase is searched
+// as it is (Qt::CaseSensitive), one as written in any letter case.
+bool onkoArvolla(QStringView rivi, const Tagi& tagi, Qt::CaseSensitivity kirjainkoko);
+
 // The chart of accounts named by the company's settings, open for one run; without its file
 // every account is an ordinary one and no account is found.
 class Tilikartta {

@@ -1,5 +1,5 @@
 // Lines and element values of e-invoice files.
-#include "einvoice/finvoice.h"
+#include "einvoice/finvoice_internal.h"
 
 #include "payments/sepa.h"
 #include "platform/os/codepage.h"
@@ -95,11 +95,22 @@ QString finvEntiteetitMerkeiksi(const QString& teksti)
     return tulos;
 }
 
+finvoice::Tagi::Tagi(const QString& nimi)
+    : nimi(nimi),
+      alku(u'<' + nimi.toLower()),
+      loppu(QStringLiteral("</") + nimi.toLower()),
+      tyhja(alku + QStringLiteral("/>"))
+{}
+
+bool finvoice::onkoArvolla(QStringView rivi, const Tagi& tagi, Qt::CaseSensitivity kirjainkoko)
+{
+    if (rivi.contains(tagi.tyhja, kirjainkoko)) return false;
+    return rivi.contains(tagi.alku, kirjainkoko) && rivi.contains(tagi.loppu, kirjainkoko);
+}
+
 bool finv_OnkoTagiArvolla(const QString& rivi, const QString& nimi)
 {
-    if (rivi.contains(u'<' + nimi + QStringLiteral("/>"), Qt::CaseInsensitive)) return false;
-    return rivi.contains(u'<' + nimi, Qt::CaseInsensitive)
-        && rivi.contains(QStringLiteral("</") + nimi, Qt::CaseInsensitive);
+    return finvoice::onkoArvolla(rivi, finvoice::Tagi(nimi), Qt::CaseInsensitive);
 }
 
 QString finv_TaginArvo(const QString& rivi, const QString& nimi)

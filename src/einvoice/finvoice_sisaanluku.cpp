@@ -27,12 +27,36 @@
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
+
 using namespace finvoice;
 
 namespace {
 
 const QString myyjat = QStringLiteral("Myyjät");
 const QString eiTuotu = QStringLiteral("EI TUOTU:");
+
+// The elements whose value is taken wherever their tags stand on a line.
+namespace tagi {
+const Tagi shortProposedAccountIdentifier(QStringLiteral("ShortProposedAccountIdentifier"));
+const Tagi normalProposedAccountIdentifier(QStringLiteral("NormalProposedAccountIdentifier"));
+const Tagi accountDimensionText(QStringLiteral("AccountDimensionText"));
+const Tagi rowShortProposedAccountIdentifier(QStringLiteral("RowShortProposedAccountIdentifier"));
+const Tagi rowDefinitionValue(QStringLiteral("RowDefinitionValue"));
+const Tagi rowNormalProposedAccountIdentifier(QStringLiteral("RowNormalProposedAccountIdentifier"));
+const Tagi rowVatCode(QStringLiteral("RowVatCode"));
+const Tagi rowAccountDimensionText(QStringLiteral("RowAccountDimensionText"));
+const Tagi articleName(QStringLiteral("ArticleName"));
+const Tagi rowFreeText(QStringLiteral("RowFreeText"));
+const Tagi rowVatAmount(QStringLiteral("RowVatAmount"));
+const Tagi rowVatExcludedAmount(QStringLiteral("RowVatExcludedAmount"));
+const Tagi rowAmount(QStringLiteral("RowAmount"));
+}  // namespace tagi
+
+bool seitsenbittinen(const QString& rivi)
+{
+    return std::all_of(rivi.begin(), rivi.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 MyyjanValitsin& myyjanValitsin()
 {
@@ -130,6 +154,8 @@ public:
 private:
     // ---- lines ----
     bool sisaltaa(QStringView tagi) const { return pieni_.contains(tagi); }
+    bool arvolla(const Tagi& tagi) const;
+    QString tagienArvo(const Tagi& tagi) const;
     QString arvo();
     bool lueSeuraavaEiTyhja();
     void uusiRivi(const QString& rivi);
@@ -174,6 +200,7 @@ private:
     Tilioinnit tilioinnit_;
     QString rivi_;
     QString pieni_;
+    bool seitsenbittinen_ = false;  // no character of the line above 127
     std::optional<Viesti> viesti_;
     double laskuntunniste_ = 0;
     double reskontratunniste_ = 0;
@@ -203,8 +230,9 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
 void Sisaanluku::aja()
 {
     try {
-        while (rivit_.seuraava(rivi_)) {
-            pieni_ = rivi_.toLower();
+        QString rivi;
+        while (rivit_.seuraava(rivi)) {
+            uusiRivi(rivi);
             if (!otsikkotesti()) juoksevatTestit();
             // A message closed on a line of other elements (compact XML) closes too.
             if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
@@ -232,15 +260,35 @@ void Sisaanluku::vahvista()
                             vb::invariantNumberText(*annettuSuoritus_));
 }
 
+// The repair of Unicode read as single bytes, which finv_TiedonArvo does first, looks for byte
+// pairs above 127 and is the costliest step of reading a line: a 7-bit line, which it would leave
+// as it is, takes its value straight.
 QString Sisaanluku::arvo()
 {
-    return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
+    if (!seitsenbittinen_) return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
+    const qsizetype alku = rivi_.indexOf(u'>') + 1;
+    const qsizetype loppu = rivi_.indexOf(QLatin1String("</"));
+    return finvEntiteetitMerkeiksi(alku < loppu ? rivi_.mid(alku, loppu - alku) : QString());
+}
+
+// A 7-bit line's lowercase copy stands for the line in any letter case; a line the repair may have
+// changed is searched as it is now.
+bool Sisaanluku::arvolla(const Tagi& tagi) const
+{
+    return seitsenbittinen_ ? onkoArvolla(pieni_, tagi, Qt::CaseSensitive)
+                            : onkoArvolla(rivi_, tagi, Qt::CaseInsensitive);
+}
+
+QString Sisaanluku::tagienArvo(const Tagi& tagi) const
+{
+    return finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, tagi.nimi));
 }
 
 void Sisaanluku::uusiRivi(const QString& rivi)
 {
     rivi_ = rivi;
     pieni_ = rivi_.toLower();
+    seitsenbittinen_ = seitsenbittinen(rivi_);
 }
 
 // Moves to the next line that is not blank; error 62 when the file ends first.
@@ -360,14 +408,11 @@ void Sisaanluku::juoksevatTestit()
         if (sisaltaa(u"<definitionvalue>") && arvo() == QLatin1String("Y"))
             v.kentat[QStringLiteral("Tavaran selostus")] = v.tyomaa + QStringLiteral(" raportoitu");
     }
-    if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("ShortProposedAccountIdentifier")))
-        v.viennit.orKp =
-            finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("ShortProposedAccountIdentifier")));
-    if (asetukset_.orKpShortProp && finv_OnkoTagiArvolla(rivi_, QStringLiteral("NormalProposedAccountIdentifier")))
-        v.viennit.tili =
-            finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("NormalProposedAccountIdentifier")));
-    if (finv_OnkoTagiArvolla(rivi_, QStringLiteral("AccountDimensionText")))
-        v.viennit.kpKp = finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, QStringLiteral("AccountDimensionText")));
+    if (arvolla(tagi::shortProposedAccountIdentifier))
+        v.viennit.orKp = tagienArvo(tagi::shortProposedAccountIdentifier);
+    if (asetukset_.orKpShortProp && arvolla(tagi::normalProposedAccountIdentifier))
+        v.viennit.tili = tagienArvo(tagi::normalProposedAccountIdentifier);
+    if (arvolla(tagi::accountDimensionText)) v.viennit.kpKp = tagienArvo(tagi::accountDimensionText);
     if (sisaltaa(u"<invoicerow")) {
         v.rivi = Rivinviennit{};
         v.rivilla = true;
@@ -381,36 +426,34 @@ bool Sisaanluku::rivinTestit()
 {
     Viesti& v = *viesti_;
     Rivinviennit& r = v.rivi;
-    const auto pari = [&](const QString& nimi) { return finv_OnkoTagiArvolla(rivi_, nimi); };
-    const auto parinArvo = [&](const QString& nimi) { return finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, nimi)); };
-    if (asetukset_.orKpShortProp && pari(QStringLiteral("RowShortProposedAccountIdentifier")))
-        r.orKp = parinArvo(QStringLiteral("RowShortProposedAccountIdentifier"));
+    if (asetukset_.orKpShortProp && arvolla(tagi::rowShortProposedAccountIdentifier))
+        r.orKp = tagienArvo(tagi::rowShortProposedAccountIdentifier);
     for (const QStringView otsikko : {u"<rowdefinitionheadertext definitioncode=\"ta0001\">työmaa-avain",
                                       u"<rowdefinitionheadertext definitioncode=\"ta0002\">työmaanumero"}) {
         if (!r.orKp.isEmpty() || !sisaltaa(otsikko)) continue;
         lueSeuraavaEiTyhja();
-        r.orKp = parinArvo(QStringLiteral("RowDefinitionValue"));
+        r.orKp = tagienArvo(tagi::rowDefinitionValue);
     }
     if (sisaltaa(u"<rowdefinitionheadertext definitioncode=\"ta0003\">")) {
         lueSeuraavaEiTyhja();
         if (sisaltaa(u"<rowdefinitionvalue>") && arvo() == QLatin1String("Y")) r.orKp += QStringLiteral(" raportoitu");
     }
-    if (pari(QStringLiteral("RowNormalProposedAccountIdentifier")))
-        r.tili = parinArvo(QStringLiteral("RowNormalProposedAccountIdentifier"));
+    if (arvolla(tagi::rowNormalProposedAccountIdentifier))
+        r.tili = tagienArvo(tagi::rowNormalProposedAccountIdentifier);
     // The VAT code follows the proposed account, so the reverse-charge account wins.
-    if (kartta_.onAvoinna() && pari(QStringLiteral("RowVatCode"))
-        && parinArvo(QStringLiteral("RowVatCode")) == QLatin1String("AE")) {
+    if (kartta_.onAvoinna() && arvolla(tagi::rowVatCode)
+        && tagienArvo(tagi::rowVatCode) == QLatin1String("AE")) {
         const QString rhv = kartta_.kaannetynVerovelvollisuudenTili();
         if (!rhv.isEmpty()) r.tili = rhv;
     }
-    if (asetukset_.kpKpRowAccDimText && pari(QStringLiteral("RowAccountDimensionText")))
-        r.kpKp = parinArvo(QStringLiteral("RowAccountDimensionText"));
-    if (pari(QStringLiteral("ArticleName"))) r.teksti = parinArvo(QStringLiteral("ArticleName"));
-    if (r.teksti.isEmpty() && pari(QStringLiteral("RowFreeText"))) r.teksti = parinArvo(QStringLiteral("RowFreeText"));
-    if (pari(QStringLiteral("RowVatAmount"))) r.alv = fe_yleisval(parinArvo(QStringLiteral("RowVatAmount")));
-    if (pari(QStringLiteral("RowVatExcludedAmount")))
-        r.alvton = fe_yleisval(parinArvo(QStringLiteral("RowVatExcludedAmount")));
-    if (pari(QStringLiteral("RowAmount"))) r.summa = fe_yleisval(parinArvo(QStringLiteral("RowAmount")));
+    if (asetukset_.kpKpRowAccDimText && arvolla(tagi::rowAccountDimensionText))
+        r.kpKp = tagienArvo(tagi::rowAccountDimensionText);
+    if (arvolla(tagi::articleName)) r.teksti = tagienArvo(tagi::articleName);
+    if (r.teksti.isEmpty() && arvolla(tagi::rowFreeText)) r.teksti = tagienArvo(tagi::rowFreeText);
+    if (arvolla(tagi::rowVatAmount)) r.alv = fe_yleisval(tagienArvo(tagi::rowVatAmount));
+    if (arvolla(tagi::rowVatExcludedAmount))
+        r.alvton = fe_yleisval(tagienArvo(tagi::rowVatExcludedAmount));
+    if (arvolla(tagi::rowAmount)) r.summa = fe_yleisval(tagienArvo(tagi::rowAmount));
     if (sisaltaa(u"/invoicerow")) {
         v.rivilla = false;
         tilioinnit_.rivi(v.viennit, r);

@@ -316,4 +316,24 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
               va("Ostaja 1", 25));
 }
 
+TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedOnTheLinesWhoseValueIsTaken)
+{
+    // "Ã¤" is the "ä" of Unicode text read as single bytes; "Ã©" is "é".
+    Viesti v;
+    v.myyja = QStringLiteral(u"MyyjÃ¤ Oy");
+    v.otsikko = {QStringLiteral(u"<SellerStreetName>Katu 1 CafÃ©</SellerStreetName>")};
+    v.rivit = {rivi(QStringLiteral(u"PÃ¤Ã¤tuote"), QStringLiteral("4000"), QStringLiteral("100,00")),
+               rivi(QStringLiteral(u"LisÃ¤osa"), QStringLiteral("4000"), QStringLiteral("24,00"))};
+    DbTuodutAlusta();
+    tuo(tiedosto(v.xml()));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(laskut("[Myyjän nimi], [Tavaran selostus]"), QStringList{QStringLiteral(u"Myyjä Oy|Päätuote")});
+    EXPECT_EQ(myyjat("Nimi, Osoite"), QStringList{QStringLiteral(u"Myyjä Oy|Katu 1 Café")});
+    // The second row's name is taken by its tags only, as written.
+    EXPECT_EQ(viennit(), (QStringList{QStringLiteral(u"1|<null>|<null>|Myyjä Oy|<null>|****|2430|124"),
+                                      QStringLiteral(u"1|<null>|<null>|Päätuote|<null>|4000|****|100"),
+                                      QStringLiteral(u"1|<null>|<null>|LisÃ¤osa|<null>|4000|****|24")}));
+}
+
 }  // namespace
