@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -53,9 +54,15 @@ const Tagi rowVatExcludedAmount(QStringLiteral("RowVatExcludedAmount"));
 const Tagi rowAmount(QStringLiteral("RowAmount"));
 }  // namespace tagi
 
-bool seitsenbittinen(const QString& rivi)
+// Whether the repair of Unicode read as single bytes would leave the line as it is. What it looks
+// for is the bytes of one character, two or more in a row, each read as a character above 127
+// (none of which is another letter case of a 7-bit one): a line without two such characters side
+// by side holds none.
+bool eiKorjattavaa(const QString& rivi)
 {
-    return std::all_of(rivi.begin(), rivi.end(), [](QChar c) { return c.unicode() < 0x80; });
+    for (qsizetype i = 1; i < rivi.size(); ++i)
+        if (rivi[i].unicode() >= 0x80 && rivi[i - 1].unicode() >= 0x80) return false;
+    return true;
 }
 
 MyyjanValitsin& myyjanValitsin()
@@ -153,7 +160,7 @@ public:
 
 private:
     // ---- lines ----
-    bool sisaltaa(QStringView tagi) const { return pieni_.contains(tagi); }
+    bool sisaltaa(QStringView tagi) const;
     bool arvolla(const Tagi& tagi) const;
     QString tagienArvo(const Tagi& tagi) const;
     QString arvo();
@@ -200,7 +207,8 @@ private:
     Tilioinnit tilioinnit_;
     QString rivi_;
     QString pieni_;
-    bool seitsenbittinen_ = false;  // no character of the line above 127
+    QVarLengthArray<qsizetype, 8> tagienAlut_;  // where "<" stands in pieni_
+    bool eiKorjattavaa_ = false;  // rivi_ and pieni_ are the line as read, which the repair would keep
     std::optional<Viesti> viesti_;
     double laskuntunniste_ = 0;
     double reskontratunniste_ = 0;
@@ -260,22 +268,29 @@ void Sisaanluku::vahvista()
                             vb::invariantNumberText(*annettuSuoritus_));
 }
 
-// The repair of Unicode read as single bytes, which finv_TiedonArvo does first, looks for byte
-// pairs above 127 and is the costliest step of reading a line: a 7-bit line, which it would leave
-// as it is, takes its value straight.
+// A text beginning "<" can only stand where a tag begins; other texts are searched for.
+bool Sisaanluku::sisaltaa(QStringView tagi) const
+{
+    if (!tagi.startsWith(u'<')) return pieni_.contains(tagi);
+    return std::any_of(tagienAlut_.begin(), tagienAlut_.end(),
+                       [&](qsizetype alku) { return QStringView(pieni_).sliced(alku).startsWith(tagi); });
+}
+
+// The test of the repair that finv_TiedonArvo does first is the costliest step of reading a line,
+// so a line that the repair would keep takes its value straight.
 QString Sisaanluku::arvo()
 {
-    if (!seitsenbittinen_) return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
+    if (!eiKorjattavaa_) return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
     const qsizetype alku = rivi_.indexOf(u'>') + 1;
     const qsizetype loppu = rivi_.indexOf(QLatin1String("</"));
     return finvEntiteetitMerkeiksi(alku < loppu ? rivi_.mid(alku, loppu - alku) : QString());
 }
 
-// A 7-bit line's lowercase copy stands for the line in any letter case; a line the repair may have
-// changed is searched as it is now.
+// The lowercase copy stands for the line in any letter case while the line is as read; a line the
+// repair may have changed is searched as it is now.
 bool Sisaanluku::arvolla(const Tagi& tagi) const
 {
-    return seitsenbittinen_ ? onkoArvolla(pieni_, tagi, Qt::CaseSensitive)
+    return eiKorjattavaa_ ? onkoArvolla(pieni_, tagi, Qt::CaseSensitive)
                             : onkoArvolla(rivi_, tagi, Qt::CaseInsensitive);
 }
 
@@ -288,7 +303,9 @@ void Sisaanluku::uusiRivi(const QString& rivi)
 {
     rivi_ = rivi;
     pieni_ = rivi_.toLower();
-    seitsenbittinen_ = seitsenbittinen(rivi_);
+    eiKorjattavaa_ = eiKorjattavaa(rivi_);
+    tagienAlut_.clear();
+    for (qsizetype i = pieni_.indexOf(u'<'); i >= 0; i = pieni_.indexOf(u'<', i + 1)) tagienAlut_.append(i);
 }
 
 // Moves to the next line that is not blank; error 62 when the file ends first.
