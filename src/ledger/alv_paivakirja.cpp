@@ -30,14 +30,47 @@ Laji raportinLaji(const QString& otsikko)
     return Laji::Muu;
 }
 
+// The amounts go through text to become cents, which costs more than the rest of a journal row:
+// each distinct amount of a run is converted once.
+class Sentit {
+public:
+    double luvuksi(const QVariant& arvo)
+    {
+        if (arvo.typeId() != QMetaType::Double) return fe_NullNollaksi(arvo);
+        return muistettu(luvut_, arvo.toDouble(), [&] { return fe_NullNollaksi(arvo); });
+    }
+
+    double kaksDes(double luku)
+    {
+        return muistettu(sentit_, luku, [&] { return fe_KaksDes(luku); });
+    }
+
+private:
+    using Muisti = QHash<quint64, double>;
+
+    template <typename Muunna>
+    static double muistettu(Muisti& muisti, double luku, Muunna&& muunna)
+    {
+        const auto avain = std::bit_cast<quint64>(luku);
+        const auto loytynyt = muisti.constFind(avain);
+        if (loytynyt != muisti.constEnd()) return *loytynyt;
+        const double tulos = muunna();
+        muisti.insert(avain, tulos);
+        return tulos;
+    }
+
+    Muisti luvut_;
+    Muisti sentit_;
+};
+
 // The share of the invoice the report row stands for; a row without an amount has none.
-double kerroin(const jet::Recordset& rivit, int rivi, Laji laji)
+double kerroin(const jet::Recordset& rivit, int rivi, Laji laji, Sentit& sentit)
 {
     if (laji == Laji::Muu) return 1;
-    const double summa = fe_NullNollaksi(rivit.valueAt(rivi, rivit.fieldIndex(QStringLiteral("summa"))));
+    const double summa = sentit.luvuksi(rivit.valueAt(rivi, rivit.fieldIndex(QStringLiteral("summa"))));
     if (summa == 0) return 0;
     const QString osa = laji == Laji::Avoimet ? QStringLiteral("avoinna") : QStringLiteral("suoritus");
-    return fe_NullNollaksi(rivit.valueAt(rivi, rivit.fieldIndex(osa))) / summa;
+    return sentit.luvuksi(rivit.valueAt(rivi, rivit.fieldIndex(osa))) / summa;
 }
 
 jet::Database luoPaivakirja(const QString& polku)
@@ -103,39 +136,6 @@ private:
 // not reading the rows, is what a journal of thousands of invoices would wait for.
 constexpr int laskujaKyselyssa = 300;
 
-// The amounts go through text to become cents, which costs more than the rest of a journal row:
-// each distinct amount of a run is converted once.
-class Sentit {
-public:
-    double luvuksi(const QVariant& arvo)
-    {
-        if (arvo.typeId() != QMetaType::Double) return fe_NullNollaksi(arvo);
-        return muistettu(luvut_, arvo.toDouble(), [&] { return fe_NullNollaksi(arvo); });
-    }
-
-    double kaksDes(double luku)
-    {
-        return muistettu(sentit_, luku, [&] { return fe_KaksDes(luku); });
-    }
-
-private:
-    using Muisti = QHash<quint64, double>;
-
-    template <typename Muunna>
-    static double muistettu(Muisti& muisti, double luku, Muunna&& muunna)
-    {
-        const auto avain = std::bit_cast<quint64>(luku);
-        const auto loytynyt = muisti.constFind(avain);
-        if (loytynyt != muisti.constEnd()) return *loytynyt;
-        const double tulos = muunna();
-        muisti.insert(avain, tulos);
-        return tulos;
-    }
-
-    Muisti luvut_;
-    Muisti sentit_;
-};
-
 class Kokoaja {
 public:
     Kokoaja(const jet::Recordset& rivit, Laji laji)
@@ -175,7 +175,7 @@ public:
             const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
             if (tunniste.isNull()) continue;
             const Lasku& lasku = *laskut_.etsi(tunniste);
-            const double osuus = kerroin(rivit_, rivi, laji_);
+            const double osuus = kerroin(rivit_, rivi, laji_, sentit);
             const auto tili = [&](const QVariant& arvo) {
                 return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
             };
