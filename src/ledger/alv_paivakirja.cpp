@@ -13,6 +13,7 @@
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/types.h"
 
 #include <QHash>
 #include <bit>
@@ -132,14 +133,10 @@ private:
     std::map<QByteArray, Lasku, Jarjestys> laskut_;
 };
 
-// The ledger read a few hundred invoices to a statement: compiling a statement per invoice,
-// not reading the rows, is what a journal of thousands of invoices would wait for.
-constexpr int laskujaKyselyssa = 300;
-
 class Kokoaja {
 public:
-    Kokoaja(const jet::Recordset& rivit, Laji laji)
-        : reskontra_(jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly)),
+    Kokoaja(jet::Database& paivakirja, const jet::Recordset& rivit, Laji laji)
+        : paivakirja_(paivakirja),
           rivit_(rivit),
           tunniste_(rivit.fieldIndex(QStringLiteral("laskuntunniste"))),
           laji_(laji),
@@ -149,24 +146,25 @@ public:
             const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
             if (!tunniste.isNull()) laskut_.lisaa(tunniste);
         }
-        lueViipaleittain(QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit "
-                                        "WHERE Laskuntunniste IN (%1)"),
-                         [](Lasku& lasku, const QVariantList& rivi) {
-                             lasku.viennit.append({rivi[1], rivi[2], rivi[3], rivi[4]});
-                         });
-        if (laji_ != Laji::Maksetut) return;
-        lueViipaleittain(
-            QStringLiteral("SELECT Laskuntunniste, Maksutili FROM Ostolaskut WHERE Laskuntunniste IN (%1)"),
-            [](Lasku& lasku, const QVariantList& rivi) {
-                if (!lasku.maksutili) lasku.maksutili = rivi[1].toString();
-            });
+        kirjaaTunnisteet();
+        lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit"),
+                       [](Lasku& lasku, const QVariantList& rivi) {
+                           lasku.viennit.append({rivi[1], rivi[2], rivi[3], rivi[4]});
+                       });
+        if (laji_ == Laji::Maksetut) {
+            lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Maksutili FROM Ostolaskut"),
+                           [](Lasku& lasku, const QVariantList& rivi) {
+                               if (!lasku.maksutili) lasku.maksutili = rivi[1].toString();
+                           });
+        }
+        paivakirja_.execute(QStringLiteral("DROP TABLE AlvLaskut"));
     }
 
     // The journal rows of the report's invoices, in the report's order.
-    void kirjaa(jet::Database& paivakirja)
+    void kirjaa()
     {
         Sentit sentit;
-        const auto alvPvk = paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table);
+        const auto alvPvk = paivakirja_.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table);
         const int selite = alvPvk->fieldIndex(QStringLiteral("Selite"));
         const int debet = alvPvk->fieldIndex(QStringLiteral("Debet"));
         const int kredit = alvPvk->fieldIndex(QStringLiteral("Kredit"));
@@ -191,29 +189,35 @@ public:
     }
 
 private:
-    using Lukija = std::function<void(Lasku&, const QVariantList&)>;
-
-    // Runs the statement for the invoices a slice at a time, their ids in its list of placeholders;
-    // each row, whose first field is the invoice id, goes to its invoice in table order.
-    void lueViipaleittain(const QString& kysely, const Lukija& lue)
+    // The report's invoice ids in a work table of the journal for the statements reading the
+    // ledger to join on: their compiling does not grow with the report. Made and dropped inside
+    // the transaction that writes the journal, so the file never holds it.
+    void kirjaaTunnisteet()
     {
-        QVariantList tunnisteet;
-        const auto lueViipale = [&] {
-            const QStringList paikat(tunnisteet.size(), QStringLiteral("?"));
-            jet::forEachRow(reskontra_, kysely.arg(paikat.join(QStringLiteral(", "))), tunnisteet,
-                            [&](const QVariantList& rivi) {
-                                if (Lasku* lasku = laskut_.etsi(rivi[0])) lue(*lasku, rivi);
-                            });
-            tunnisteet.clear();
-        };
+        paivakirja_.execute(QStringLiteral("CREATE TABLE AlvLaskut (Tunniste MEMO)"));
+        const auto tunnisteet = paivakirja_.openRecordset(QStringLiteral("AlvLaskut"), jet::RecordsetType::Table);
         laskut_.kullekin([&](const Lasku& lasku) {
-            tunnisteet.append(lasku.tunniste);
-            if (tunnisteet.size() == laskujaKyselyssa) lueViipale();
+            tunnisteet->addNew();
+            tunnisteet->setValue(0, lasku.tunniste);
+            tunnisteet->update();
         });
-        if (!tunnisteet.isEmpty()) lueViipale();
     }
 
-    jet::Database reskontra_;
+    using Lukija = std::function<void(Lasku&, const QVariantList&)>;
+
+    // The rows of a ledger table, in table order, whose first field is the id of a reported
+    // invoice; each goes to its invoice.
+    void lueLaskuittain(const QString& kysely, const Lukija& lue)
+    {
+        jet::forEachRow(paivakirja_,
+                        kysely + QStringLiteral(" IN ") + jet::quoteText(gOstoreskontraKanta)
+                            + QStringLiteral(" WHERE Laskuntunniste IN (SELECT Tunniste FROM AlvLaskut)"),
+                        {}, [&](const QVariantList& rivi) {
+                            if (Lasku* lasku = laskut_.etsi(rivi[0])) lue(*lasku, rivi);
+                        });
+    }
+
+    jet::Database& paivakirja_;
     const jet::Recordset& rivit_;
     int tunniste_;
     Laji laji_;
@@ -224,7 +228,7 @@ private:
 void kokoa(jet::Database& paivakirja, const RuudunRaportti& raportti)
 {
     jet::Transaction kerralla(paivakirja);
-    Kokoaja(*raportti.rivit, raportinLaji(raportti.otsikko)).kirjaa(paivakirja);
+    Kokoaja(paivakirja, *raportti.rivit, raportinLaji(raportti.otsikko)).kirjaa();
     kerralla.commit();
 }
 

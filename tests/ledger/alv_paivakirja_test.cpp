@@ -131,6 +131,9 @@ TEST_F(AlvPaivakirjaTesti, FollowsTheReportsRowsAndKeepsEachInvoicesPostingsInTa
                            QStringLiteral("Ostovelat||****|1910|124"), QStringLiteral("Rahti||4100|****|10"),
                            QStringLiteral("Ostot||4000|****|50"), QStringLiteral("ALV 24 %||2939|****|12"),
                            QStringLiteral("Ostovelat||****|1920|62")}));
+    // The journal file holds the journal and nothing of how it was gathered.
+    EXPECT_EQ(jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp")).tableNames(),
+              QStringList{QStringLiteral("AlvPvk")});
 }
 
 TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
