@@ -258,7 +258,7 @@ void alv_AlvPaivakirja(const QString& tapa, const QString& kohde)
         kokoa(paivakirja, *raportti);
         const bool tapahtumittain = tapa == QStringLiteral("tapahtumittain");
         const auto rs = tapahtumittain
-            ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Snapshot)
+            ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table)
             : yhteissummat(paivakirja);
         if (kohde != QStringLiteral("paperi")) {
             se_RsLeikepoydalle(*rs);
