@@ -93,17 +93,13 @@ std::shared_ptr<ScratchTable> createScratchTable(const RowSource& source)
     return std::make_shared<ScratchTable>(source.connection, source.table);
 }
 
-Statement scratchInsert(const RowSource& source)
+void insertHeldRows(const RowSource& source, const std::vector<QVariantList>& rows)
 {
     QStringList placeholders;
     for (int i = 1; i <= source.fields.size(); ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
-    return source.connection->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                          .arg(source.qualifiedTable(), placeholders.join(QLatin1String(", "))));
-}
-
-void insertHeldRows(const RowSource& source, const std::vector<QVariantList>& rows)
-{
-    Statement insert = scratchInsert(source);
+    Statement insert =
+        source.connection->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                       .arg(source.qualifiedTable(), placeholders.join(QLatin1String(", "))));
     for (const QVariantList& row : rows) {
         const StatementRun run(insert);
         insert.bindAll(row);
@@ -136,7 +132,7 @@ bool storedAsItIs(const FieldDef& field, int storageClass)
 constexpr std::size_t maxHeldRows = 64;
 
 // Reads the select's rows into memory while they are few and each value is stored as it is;
-// false when a row was left unread or unheld (the select stands on it).
+// false when a row was left unheld.
 bool holdRows(Statement& select, const QList<FieldDef>& fields, std::vector<QVariantList>& rows)
 {
     while (select.step()) {
@@ -152,19 +148,6 @@ bool holdRows(Statement& select, const QList<FieldDef>& fields, std::vector<QVar
     return true;
 }
 
-// Copies the row the select stands on and the rest into the scratch table, values unconverted.
-void copyRemainingRows(Statement& select, const RowSource& source)
-{
-    Statement insert = scratchInsert(source);
-    const int width = int(source.fields.size());
-    do {
-        const StatementRun run(insert);
-        for (int column = 0; column < width; ++column)
-            sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(select.get(), column));
-        insert.step();
-    } while (select.step());
-}
-
 std::vector<qint64> firstKeys(std::size_t count)
 {
     std::vector<qint64> keys(count);
@@ -173,7 +156,8 @@ std::vector<qint64> firstKeys(std::size_t count)
 }
 
 // The rows of an SQLite SELECT as a snapshot: held in memory when few, else copied into a new
-// scratch table.
+// scratch table by the select run again inside SQLite, which copies many rows several times faster
+// than a row at a time through the interface.
 std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const CachedStatement& statement,
                                    const QVariantList& parameters, QList<FieldDef> fields)
 {
@@ -195,9 +179,14 @@ std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection
         source->held = std::move(held);
         return std::make_shared<RowSet>(source, std::move(keys));
     }
+    statement->reset();
     source->scratch = createScratchTable(*source);
-    insertHeldRows(*source, held->rows);
-    copyRemainingRows(*statement, *source);
+    Statement fill =
+        connection->prepare(QStringLiteral("INSERT INTO %1 %2")
+                                .arg(source->qualifiedTable(), QString::fromUtf8(sqlite3_sql(statement->get()))));
+    const StatementRun run(fill);
+    fill.bindAll(parameters);
+    fill.step();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
     return std::make_shared<RowSet>(source, std::move(keys));
 }
