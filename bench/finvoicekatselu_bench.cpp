@@ -2,7 +2,9 @@
 // - filling the list, against QXmlStreamReader reading the same five fields in one run
 //   (target: at most 3x);
 // - cutting every invoice out, against one plain pass that copies the file (target: at most 3x,
-//   so cutting all is one reading, not one per invoice);
+//   so cutting all is one reading, not one per invoice), and against one plain pass that reads the
+//   file once and writes each message's bytes to a file of its own, which pays the same creating
+//   and closing of a thousand files;
 // - showing one invoice: cut out, page made, page opened by a recording browser (target: under
 //   300 ms, a first screen).
 // A plain timing main: each figure is the best of five runs.
@@ -11,6 +13,7 @@
 #include "platform/os/process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +95,23 @@ void kopioi(const QString& lahde, const QString& kohde)
     ulos.write(sisaan.readAll());
 }
 
+// Each message's bytes, from its "<?xml" to the next, into a file of its own under the name given.
+void kopioiViestit(const QString& lahde, const QString& kansio, const QStringList& nimet)
+{
+    QFile sisaan(lahde);
+    if (!sisaan.open(QIODevice::ReadOnly)) return;
+    const QByteArray tavut = sisaan.readAll();
+    qsizetype alku = tavut.indexOf("<?xml");
+    for (const QString& nimi : nimet) {
+        if (alku < 0) return;
+        const qsizetype seuraava = tavut.indexOf("<?xml", alku + 5);
+        QFile ulos(kansio + u'/' + nimi);
+        if (!ulos.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        ulos.write(tavut.mid(alku, seuraava < 0 ? -1 : seuraava - alku));
+        alku = seuraava;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +144,11 @@ int main(int argc, char** argv)
     });
     const double kopio = parasMs([&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
     std::printf("cut all: %.1f ms, plain copy: %.1f ms, ratio %.2f (target <= 3)\n", erotus, kopio, erotus / kopio);
+    const QString suorat = kansio.filePath(QStringLiteral("suorat"));
+    QDir().mkpath(suorat);
+    const double viestit = parasMs([&] { kopioiViestit(aineisto, suorat, nimet); });
+    std::printf("plain pass writing each message to its own file: %.1f ms, ratio %.2f\n", viestit,
+                erotus / viestit);
 
     os::RecordingLauncher selain;
     const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));

@@ -8,6 +8,7 @@
 #include "platform/xml/xslt.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,10 +41,19 @@ QString loytyvaNimi(const QString& kansio, const QString& nimi)
     return nimet.isEmpty() ? QString() : nimet.first();
 }
 
+// Whether the folder has the file under the name in any letter case. The name as written is
+// looked at first, since a folder of a thousand cut-out messages takes long to list; a folder that
+// cannot be listed still goes to the listing, which reports it.
+bool onJo(const QString& kansio, const QString& nimi)
+{
+    if (os::isPlainFile(kansio + nimi) && QFileInfo(os::nativePath(kansio)).isReadable()) return true;
+    return !loytyvaNimi(kansio, nimi).isEmpty();
+}
+
 void kirjoitaEsitystiedosto(const QString& hakemisto2, int tapa, const QString& nimi)
 {
     const QString kansio = kansioErottimella(hakemisto2);
-    if (tapa != 2 && !loytyvaNimi(kansio, nimi).isEmpty()) return;
+    if (tapa != 2 && onJo(kansio, nimi)) return;
     QString luotava = hakemisto2;
     if (!fe_OnkoHakemisto(hakemisto2) && !fe_LuoHakemisto(luotava))
         ui::MsgBox(QStringLiteral("Hakemiston ") + hakemisto2 + QStringLiteral(" luonti ei onnistunut"), ui::vbOKOnly,

@@ -1,6 +1,8 @@
 #pragma once
 // E-invoices: the seller register kept in the layout the import writes to, the import of
 // e-invoice files into the ledger with their postings, and the import's result list.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -87,13 +89,20 @@ class FinvoiceRivit {
 public:
     // Error 53 when the file cannot be read.
     explicit FinvoiceRivit(const QString& tiedosto);
-    // The next line; false at the end of the file.
+    // The next line; false at the end of the file. A view stays good while the reader lives.
     bool seuraava(QString& rivi);
+    bool seuraava(QStringView& rivi);
+    // The file's bytes of the line seuraava gave last, of which the line is the reading.
+    QByteArrayView tavut() const { return QByteArrayView(tavut_).sliced(rivinAlku_, rivinPituus_); }
 
 private:
-    QString teksti_;
-    qsizetype kohta_ = 0;
-    QStringList odottavat_;
+    QByteArray tavut_;
+    QString teksti_;  // one character a byte
+    qsizetype kohta_ = 0;  // where the next line of the file begins
+    qsizetype osanAlku_ = -1;  // where the next piece of the file's line begins; -1 when none is left
+    qsizetype osienLoppu_ = 0;  // where the file's line ends
+    qsizetype rivinAlku_ = 0;
+    qsizetype rivinPituus_ = 0;
 };
 
 // The text of an element with the predefined entities and numeric character references decoded.

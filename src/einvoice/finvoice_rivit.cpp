@@ -7,7 +7,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 
 namespace {
 
@@ -19,19 +18,15 @@ qsizetype rivinLoppu(const QString& teksti, qsizetype alku)
     return teksti.size();
 }
 
-// The line cut before each "<" that follows other text, except before "</".
-QStringList katkaistu(const QString& rivi)
+// Where the piece of the line that begins at `alku` ends: before the next "<" that follows other
+// text, except before "</"; at the line's end when there is none.
+qsizetype osanLoppu(QStringView rivi, qsizetype alku)
 {
-    QStringList osat;
-    qsizetype alku = 0;
-    for (qsizetype i = 1; i < rivi.size(); ++i) {
-        if (rivi[i] != u'<' || (i + 1 < rivi.size() && rivi[i + 1] == u'/')) continue;
-        if (QStringView(rivi).mid(alku, i - alku).trimmed().isEmpty()) continue;
-        osat << rivi.mid(alku, i - alku);
-        alku = i;
+    for (qsizetype i = rivi.indexOf(u'<', alku + 1); i >= 0; i = rivi.indexOf(u'<', i + 1)) {
+        if (i + 1 < rivi.size() && rivi[i + 1] == u'/') continue;
+        if (!rivi.sliced(alku, i - alku).trimmed().isEmpty()) return i;
     }
-    osat << rivi.mid(alku);
-    return osat;
+    return rivi.size();
 }
 
 std::optional<char32_t> viittauksenMerkki(QStringView nimi)
@@ -56,22 +51,33 @@ FinvoiceRivit::FinvoiceRivit(const QString& tiedosto)
     const QString polku = os::nativePath(tiedosto);
     QFile file(polku);
     if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
-    teksti_ = os::decode(file.readAll(), os::CodePage::Windows1252);
+    tavut_ = file.readAll();
+    teksti_ = os::decode(tavut_, os::CodePage::Windows1252);
 }
 
 bool FinvoiceRivit::seuraava(QString& rivi)
 {
-    while (odottavat_.isEmpty()) {
+    QStringView nakyma;
+    if (!seuraava(nakyma)) return false;
+    rivi = nakyma.toString();
+    return true;
+}
+
+bool FinvoiceRivit::seuraava(QStringView& rivi)
+{
+    if (osanAlku_ < 0) {
         if (kohta_ >= teksti_.size()) return false;
-        const qsizetype loppu = rivinLoppu(teksti_, kohta_);
-        odottavat_ = katkaistu(teksti_.mid(kohta_, loppu - kohta_));
-        kohta_ = loppu;
+        osanAlku_ = kohta_;
+        osienLoppu_ = rivinLoppu(teksti_, kohta_);
+        kohta_ = osienLoppu_;
         if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\r') ++kohta_;
         if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\n') ++kohta_;
-        // A line's pieces go out first to last.
-        std::reverse(odottavat_.begin(), odottavat_.end());
     }
-    rivi = odottavat_.takeLast();
+    const qsizetype loppu = osanLoppu(QStringView(teksti_).first(osienLoppu_), osanAlku_);
+    rivinAlku_ = osanAlku_;
+    rivinPituus_ = loppu - osanAlku_;
+    osanAlku_ = loppu < osienLoppu_ ? loppu : -1;
+    rivi = QStringView(teksti_).sliced(rivinAlku_, rivinPituus_);
     return true;
 }
 

@@ -28,17 +28,21 @@ namespace {
 
 const QString erotin = QStringLiteral(" > ");
 
-bool sisaltaa(const QString& rivi, QLatin1String osa)
+// Whether the line holds the tag text in any letter case. The text begins with "<", so it is
+// looked for only where the line has one.
+bool sisaltaa(QStringView rivi, QLatin1String tagi)
 {
-    return rivi.contains(osa, Qt::CaseInsensitive);
+    for (qsizetype i = rivi.indexOf(u'<'); i >= 0; i = rivi.indexOf(u'<', i + 1))
+        if (rivi.sliced(i).startsWith(tagi, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
-bool onViestinAlku(const QString& rivi)
+bool onViestinAlku(QStringView rivi)
 {
     return sisaltaa(rivi, QLatin1String("<Finvoice"));
 }
 
-bool onViestinLoppu(const QString& rivi)
+bool onViestinLoppu(QStringView rivi)
 {
     return sisaltaa(rivi, QLatin1String("</Finvoice"));
 }
@@ -113,22 +117,22 @@ const QStringList& omatOtsakerivit()
     return rivit;
 }
 
-bool onOtsakerivi(const QString& rivi)
+bool onOtsakerivi(QStringView rivi)
 {
-    const QString t = rivi.trimmed();
-    return t.isEmpty() || t.startsWith(QStringLiteral("<?")) || t.startsWith(QStringLiteral("<!"));
+    const QStringView t = rivi.trimmed();
+    return t.isEmpty() || t.startsWith(u"<?") || t.startsWith(u"<!");
 }
 
 // The header lines just before a message (at most the ten lines kept), blank ones left out.
-QStringList viestinOtsakkeet(const QStringList& edelliset)
+QStringList viestinOtsakkeet(const QList<QStringView>& edelliset)
 {
     QStringList otsakkeet;
     for (qsizetype i = edelliset.size() - 1; i >= 0 && onOtsakerivi(edelliset[i]); --i)
-        if (!edelliset[i].trimmed().isEmpty()) otsakkeet.prepend(edelliset[i]);
+        if (!edelliset[i].trimmed().isEmpty()) otsakkeet.prepend(edelliset[i].toString());
     return otsakkeet;
 }
 
-QStringList otsakkeet(const QStringList& edelliset, int tapa)
+QStringList otsakkeet(const QList<QStringView>& edelliset, int tapa)
 {
     QStringList rivit;
     if (tapa != otsaketapa::aina) rivit = viestinOtsakkeet(edelliset);
@@ -136,21 +140,28 @@ QStringList otsakkeet(const QStringList& edelliset, int tapa)
     return rivit;
 }
 
-// The path of a cut-out file, which has to stay inside the folder.
-QString erotettavanPolku(const QString& hakemisto, const QString& nimi)
+// The path of a cut-out file, which has to stay inside the folder (a clean native path).
+QString erotettavanPolku(const QString& kansio, const QString& nimi)
 {
-    const QString kansio = QDir::cleanPath(os::nativePath(hakemisto));
     const QString polku = QDir::cleanPath(kansio + QLatin1Char('/') + nimi);
     if (nimi.isEmpty() || QFileInfo(polku).path() != kansio) vb::raise(75, nimi);
     return polku;
 }
 
-void kirjoita(const QString& polku, const QString& teksti)
+void kirjoita(const QString& polku, const QByteArray& tavut)
 {
     QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || tiedosto.write(os::encode(teksti, os::CodePage::Windows1252)) < 0)
+    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate) || tiedosto.write(tavut) < 0)
         os::raiseWriteError(polku);
+}
+
+// A cut-out message's header lines in the file's code page, each ended by CR LF.
+QByteArray otsakerivit(const QList<QStringView>& edelliset, int tapa)
+{
+    QByteArray tavut;
+    for (const QString& rivi : otsakkeet(edelliset, tapa))
+        tavut += os::encode(rivi, os::CodePage::Windows1252) + "\r\n";
+    return tavut;
 }
 
 void valmisteleHakemisto(const QString& hakemisto)
@@ -216,26 +227,29 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
                     const std::function<QString(int n)>& nimi, int viimeinen)
 {
     valmisteleHakemisto(hakemisto);
+    const QString kansio = QDir::cleanPath(os::nativePath(hakemisto));
     FinvoiceRivit lukija(aineisto);
-    QStringList edelliset;
-    QString rivi;
+    QList<QStringView> edelliset;
+    QStringView rivi;
     QString kohde;
-    QString teksti;
+    // A message's lines are copied as the delivery's bytes, of which they are the reading.
+    QByteArray tavut;
     int n = 0;
     while (lukija.seuraava(rivi)) {
         if (kohde.isEmpty() && onViestinAlku(rivi)) {
             if (++n > viimeinen) return;
             const QString tiedosto = nimi(n);
             if (!tiedosto.isEmpty()) {
-                kohde = erotettavanPolku(hakemisto, tiedosto);
-                teksti = otsakkeet(edelliset, otsakkeet_).join(QStringLiteral("\r\n"));
-                if (!teksti.isEmpty()) teksti += QStringLiteral("\r\n");
+                kohde = erotettavanPolku(kansio, tiedosto);
+                tavut.resize(0);  // keeps the room the messages before took
+                tavut += otsakerivit(edelliset, otsakkeet_);
             }
         }
         if (!kohde.isEmpty()) {
-            teksti += rivi + QStringLiteral("\r\n");
+            tavut += lukija.tavut();
+            tavut += "\r\n";
             if (onViestinLoppu(rivi)) {
-                kirjoita(std::exchange(kohde, QString()), teksti);
+                kirjoita(std::exchange(kohde, QString()), tavut);
                 if (n == viimeinen) return;
             }
         }
@@ -243,7 +257,7 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
         if (edelliset.size() > 10) edelliset.removeFirst();
     }
     // A message the delivery leaves unclosed is written as far as it goes.
-    if (!kohde.isEmpty()) kirjoita(kohde, teksti);
+    if (!kohde.isEmpty()) kirjoita(kohde, tavut);
 }
 
 void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,

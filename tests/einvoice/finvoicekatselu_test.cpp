@@ -147,6 +147,29 @@ TEST_F(FinvoiceKatselu, CuttingAllWritesEveryMessageInOneReading)
               crlf(nayte(naytteet[0])));
 }
 
+using FinvoiceErotus = TestEnv;
+
+TEST_F(FinvoiceErotus, CutOutMessagesKeepTheirBytesWithACompactLineBrokenAtItsTags)
+{
+    // Bytes above 127 (0x81 has no character), blanks and a no-break space before a tag, a lone CR
+    // and LF, and a last message left unclosed.
+    const QByteArray toimitus = "<?xml version=\"1.0\"?>\n<Finvoice><A>\xe4\x81\xa0x</A>\xa0<B>1</B>  <C/></Finvoice>\r\n"
+                                "<finvoice>\r  <D>\x80\xff</D>\r\n</FINVOICE>\r\n\r\n<Finvoice>\r\n\xa0<E>2</E>";
+    writeBytes(rootPath(QStringLiteral("t.xml")), toimitus);
+    const QString kansio = rootPath(QStringLiteral("erotetut"));
+    ErotaFinvoicet(
+        rootPath(QStringLiteral("t.xml")), kansio, otsaketapa::erotus,
+        [](int n) { return QStringLiteral("%1.xml").arg(n); }, 3);
+    const QByteArray omat =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- Kelvio Finvoice-katselijan irroittama  -->\r\n"
+        "<!DOCTYPE Finvoice SYSTEM \"Finvoice.dtd\">\r\n<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\r\n";
+    EXPECT_EQ(readBytes(kansio + QStringLiteral("/1.xml")),
+              QByteArray("<?xml version=\"1.0\"?>\r\n<Finvoice>\r\n<A>\xe4\x81\xa0x</A>\xa0\r\n<B>1</B>  \r\n"
+                         "<C/></Finvoice>\r\n"));
+    EXPECT_EQ(readBytes(kansio + QStringLiteral("/2.xml")), omat + "<finvoice>\r\n  <D>\x80\xff</D>\r\n</FINVOICE>\r\n");
+    EXPECT_EQ(readBytes(kansio + QStringLiteral("/3.xml")), omat + "<Finvoice>\r\n\xa0<E>2</E>\r\n");
+}
+
 TEST_F(FinvoiceKatselu, PaperListShowsEveryField)
 {
     TulostaFinvoiceluettelo({pupenextRivi, QStringLiteral("Toinen Oy > Ostaja > 7 > 20240229 > 12,346")},
