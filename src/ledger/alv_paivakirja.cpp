@@ -19,6 +19,7 @@
 #include <bit>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -77,7 +78,10 @@ double kerroin(const jet::Recordset& rivit, int rivi, Laji laji, Sentit& sentit)
 jet::Database luoPaivakirja(const QString& polku)
 {
     jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku);
+    // Made anew on every run: nothing of it is worth waiting for the disk.
+    jet::CreateOptions tyotiedosto;
+    tyotiedosto.scratch = true;
+    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
     kanta.execute(QStringLiteral(
         "CREATE TABLE AlvPvk (Tositenumero TEXT(255), Paivamaara TEXT(255), Tositelaji TEXT(255), "
         "Kustannuspaikka TEXT(255), Laskunnumero TEXT(255), Selite TEXT(255), Selite2 TEXT(255), Debet TEXT(255), "
@@ -107,7 +111,10 @@ QByteArray avainOf(const QVariant& tunniste)
 // case ignored.
 class Laskut {
 public:
-    void lisaa(const QVariant& tunniste) { laskut_.try_emplace(avainOf(tunniste), Lasku{tunniste, {}, {}}); }
+    Lasku* lisaa(const QVariant& tunniste)
+    {
+        return &laskut_.try_emplace(avainOf(tunniste), Lasku{tunniste, {}, {}}).first->second;
+    }
 
     Lasku* etsi(const QVariant& tunniste)
     {
@@ -144,7 +151,7 @@ public:
     {
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
             const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
-            if (!tunniste.isNull()) laskut_.lisaa(tunniste);
+            rivienLaskut_.push_back(tunniste.isNull() ? nullptr : laskut_.lisaa(tunniste));
         }
         kirjaaTunnisteet();
         lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit"),
@@ -170,9 +177,8 @@ public:
         const int kredit = alvPvk->fieldIndex(QStringLiteral("Kredit"));
         const int summa = alvPvk->fieldIndex(QStringLiteral("Summa"));
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
-            const QVariant tunniste = rivit_.valueAt(rivi, tunniste_);
-            if (tunniste.isNull()) continue;
-            const Lasku& lasku = *laskut_.etsi(tunniste);
+            if (!rivienLaskut_[rivi]) continue;
+            const Lasku& lasku = *rivienLaskut_[rivi];
             const double osuus = kerroin(rivit_, rivi, laji_, sentit);
             const auto tili = [&](const QVariant& arvo) {
                 return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
@@ -209,11 +215,18 @@ private:
     // invoice; each goes to its invoice.
     void lueLaskuittain(const QString& kysely, const Lukija& lue)
     {
+        QVariant edellinen;
+        Lasku* lasku = nullptr;
         jet::forEachRow(paivakirja_,
                         kysely + QStringLiteral(" IN ") + jet::quoteText(gOstoreskontraKanta)
                             + QStringLiteral(" WHERE Laskuntunniste IN (SELECT Tunniste FROM AlvLaskut)"),
                         {}, [&](const QVariantList& rivi) {
-                            if (Lasku* lasku = laskut_.etsi(rivi[0])) lue(*lasku, rivi);
+                            // An invoice's rows mostly lie together: the last one found is tried first.
+                            if (rivi[0] != edellinen) {
+                                edellinen = rivi[0];
+                                lasku = laskut_.etsi(edellinen);
+                            }
+                            if (lasku) lue(*lasku, rivi);
                         });
     }
 
@@ -223,6 +236,7 @@ private:
     Laji laji_;
     QString ostovelat_;
     Laskut laskut_;
+    std::vector<const Lasku*> rivienLaskut_;  // each report row's invoice; none without an id
 };
 
 void kokoa(jet::Database& paivakirja, const RuudunRaportti& raportti)
@@ -257,9 +271,8 @@ void alv_AlvPaivakirja(const QString& tapa, const QString& kohde)
         jet::Database paivakirja = luoPaivakirja(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
         kokoa(paivakirja, *raportti);
         const bool tapahtumittain = tapa == QStringLiteral("tapahtumittain");
-        const auto rs = tapahtumittain
-            ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table)
-            : yhteissummat(paivakirja);
+        const auto rs = tapahtumittain ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table)
+                                       : yhteissummat(paivakirja);
         if (kohde != QStringLiteral("paperi")) {
             se_RsLeikepoydalle(*rs);
             return;
