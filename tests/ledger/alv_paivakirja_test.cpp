@@ -136,6 +136,17 @@ TEST_F(AlvPaivakirjaTesti, FollowsTheReportsRowsAndKeepsEachInvoicesPostingsInTa
               QStringList{QStringLiteral("AlvPvk")});
 }
 
+TEST_F(AlvPaivakirjaTesti, ReadsALedgerWhoseFileNameHasAQuote)
+{
+    gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("Kahvila Nelli's.kvo");
+    LuoTietokanta(gOstoreskontraKanta);
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 124.0}});
+    EXPECT_EQ(leikeRivit(QStringLiteral("tapahtumittain")),
+              (QStringList{QStringLiteral("Ostot||4000|****|100"), QStringLiteral("ALV 24 %||2939|****|24"),
+                           QStringLiteral("Ostovelat||****|1910|124")}));
+}
+
 TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
 {
     lasku(QStringLiteral("1"), QStringLiteral("1910"));
