@@ -54,6 +54,16 @@ const Tagi rowVatExcludedAmount(QStringLiteral("RowVatExcludedAmount"));
 const Tagi rowAmount(QStringLiteral("RowAmount"));
 }  // namespace tagi
 
+// The line in lowercase: a 7-bit one without looking up each character's lowercase.
+QString pienella(const QString& rivi)
+{
+    if (!std::all_of(rivi.begin(), rivi.end(), [](QChar c) { return c.unicode() < 0x80; })) return rivi.toLower();
+    QString pieni = rivi;
+    for (QChar& c : pieni)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return pieni;
+}
+
 // Whether the repair of Unicode read as single bytes would leave the line as it is. What it looks
 // for is the bytes of one character, two or more in a row, each read as a character above 127
 // (none of which is another letter case of a 7-bit one): a line without two such characters side
@@ -302,7 +312,7 @@ QString Sisaanluku::tagienArvo(const Tagi& tagi) const
 void Sisaanluku::uusiRivi(const QString& rivi)
 {
     rivi_ = rivi;
-    pieni_ = rivi_.toLower();
+    pieni_ = pienella(rivi_);
     eiKorjattavaa_ = eiKorjattavaa(rivi_);
     tagienAlut_.clear();
     for (qsizetype i = pieni_.indexOf(u'<'); i >= 0; i = pieni_.indexOf(u'<', i + 1)) tagienAlut_.append(i);
