@@ -96,8 +96,18 @@ public:
     QByteArrayView tavut() const { return QByteArrayView(tavut_).sliced(rivinAlku_, rivinPituus_); }
 
 private:
+    // Where a character stands next from a place on; looked for again only once that is passed,
+    // so a file without the character is searched through once, not once a line.
+    struct Merkki {
+        char16_t merkki;
+        qsizetype kohta = -1;
+        qsizetype seuraava(const QString& teksti, qsizetype alku);
+    };
+
     QByteArray tavut_;
     QString teksti_;  // one character a byte
+    Merkki cr_{u'\r'};
+    Merkki lf_{u'\n'};
     qsizetype kohta_ = 0;  // where the next line of the file begins
     qsizetype osanAlku_ = -1;  // where the next piece of the file's line begins; -1 when none is left
     qsizetype osienLoppu_ = 0;  // where the file's line ends

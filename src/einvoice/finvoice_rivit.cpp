@@ -7,16 +7,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 
 namespace {
-
-// Where the text from `alku` holds a line end; the end of the text when none.
-qsizetype rivinLoppu(const QString& teksti, qsizetype alku)
-{
-    for (qsizetype i = alku; i < teksti.size(); ++i)
-        if (teksti[i] == u'\r' || teksti[i] == u'\n') return i;
-    return teksti.size();
-}
 
 // Where the piece of the line that begins at `alku` ends: before the next "<" that follows other
 // text, except before "</"; at the line's end when there is none.
@@ -68,7 +61,7 @@ bool FinvoiceRivit::seuraava(QStringView& rivi)
     if (osanAlku_ < 0) {
         if (kohta_ >= teksti_.size()) return false;
         osanAlku_ = kohta_;
-        osienLoppu_ = rivinLoppu(teksti_, kohta_);
+        osienLoppu_ = std::min(cr_.seuraava(teksti_, kohta_), lf_.seuraava(teksti_, kohta_));
         kohta_ = osienLoppu_;
         if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\r') ++kohta_;
         if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\n') ++kohta_;
@@ -112,6 +105,15 @@ bool finvoice::onkoArvolla(QStringView rivi, const Tagi& tagi, Qt::CaseSensitivi
 {
     if (rivi.contains(tagi.tyhja, kirjainkoko)) return false;
     return rivi.contains(tagi.alku, kirjainkoko) && rivi.contains(tagi.loppu, kirjainkoko);
+}
+
+qsizetype FinvoiceRivit::Merkki::seuraava(const QString& teksti, qsizetype alku)
+{
+    if (kohta < alku) {
+        kohta = teksti.indexOf(merkki, alku);
+        if (kohta < 0) kohta = teksti.size();
+    }
+    return kohta;
 }
 
 bool finv_OnkoTagiArvolla(const QString& rivi, const QString& nimi)

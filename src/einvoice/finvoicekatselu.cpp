@@ -164,6 +164,49 @@ QByteArray otsakerivit(const QList<QStringView>& edelliset, int tapa)
     return tavut;
 }
 
+// The bytes of a cut-out message: its header lines, then its lines as the delivery's bytes, each
+// ended by CR LF. Lines that follow each other in the delivery with CR LF between are taken as
+// one run of its bytes, so a pretty-printed message is copied in a piece.
+class Viestintavut {
+public:
+    void aloita(const QByteArray& otsakerivit)
+    {
+        tavut_.resize(0);  // keeps the room the messages before took
+        tavut_ += otsakerivit;
+        ajossa_ = false;
+    }
+
+    void lisaa(QByteArrayView rivi)
+    {
+        if (ajossa_ && rivi.data() == ajo_.end() + 2 && QByteArrayView(ajo_.end(), 2) == "\r\n") {
+            ajo_ = QByteArrayView(ajo_.begin(), rivi.end());
+            return;
+        }
+        paataAjo();
+        ajo_ = rivi;
+        ajossa_ = true;
+    }
+
+    const QByteArray& valmiit()
+    {
+        paataAjo();
+        return tavut_;
+    }
+
+private:
+    void paataAjo()
+    {
+        if (!ajossa_) return;
+        tavut_ += ajo_;
+        tavut_ += "\r\n";
+        ajossa_ = false;
+    }
+
+    QByteArray tavut_;
+    QByteArrayView ajo_;
+    bool ajossa_ = false;
+};
+
 void valmisteleHakemisto(const QString& hakemisto)
 {
     LuoDTD(hakemisto, 0);
@@ -232,8 +275,7 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
     QList<QStringView> edelliset;
     QStringView rivi;
     QString kohde;
-    // A message's lines are copied as the delivery's bytes, of which they are the reading.
-    QByteArray tavut;
+    Viestintavut tavut;
     int n = 0;
     while (lukija.seuraava(rivi)) {
         if (kohde.isEmpty() && onViestinAlku(rivi)) {
@@ -241,15 +283,13 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
             const QString tiedosto = nimi(n);
             if (!tiedosto.isEmpty()) {
                 kohde = erotettavanPolku(kansio, tiedosto);
-                tavut.resize(0);  // keeps the room the messages before took
-                tavut += otsakerivit(edelliset, otsakkeet_);
+                tavut.aloita(otsakerivit(edelliset, otsakkeet_));
             }
         }
         if (!kohde.isEmpty()) {
-            tavut += lukija.tavut();
-            tavut += "\r\n";
+            tavut.lisaa(lukija.tavut());
             if (onViestinLoppu(rivi)) {
-                kirjoita(std::exchange(kohde, QString()), tavut);
+                kirjoita(std::exchange(kohde, QString()), tavut.valmiit());
                 if (n == viimeinen) return;
             }
         }
@@ -257,7 +297,7 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
         if (edelliset.size() > 10) edelliset.removeFirst();
     }
     // A message the delivery leaves unclosed is written as far as it goes.
-    if (!kohde.isEmpty()) kirjoita(kohde, tavut);
+    if (!kohde.isEmpty()) kirjoita(kohde, tavut.valmiit());
 }
 
 void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,
