@@ -65,16 +65,6 @@ private:
     Muisti sentit_;
 };
 
-// The share of the invoice the report row stands for; a row without an amount has none.
-double kerroin(const jet::Recordset& rivit, int rivi, Laji laji, Sentit& sentit)
-{
-    if (laji == Laji::Muu) return 1;
-    const double summa = sentit.luvuksi(rivit.valueAt(rivi, rivit.fieldIndex(QStringLiteral("summa"))));
-    if (summa == 0) return 0;
-    const QString osa = laji == Laji::Avoimet ? QStringLiteral("avoinna") : QStringLiteral("suoritus");
-    return sentit.luvuksi(rivit.valueAt(rivi, rivit.fieldIndex(osa))) / summa;
-}
-
 jet::Database luoPaivakirja(const QString& polku)
 {
     jet::removeDatabaseFile(polku);
@@ -147,6 +137,10 @@ public:
           rivit_(rivit),
           tunniste_(rivit.fieldIndex(QStringLiteral("laskuntunniste"))),
           laji_(laji),
+          summa_(laji == Laji::Muu ? -1 : rivit.fieldIndex(QStringLiteral("summa"))),
+          osa_(laji == Laji::Muu
+                   ? -1
+                   : rivit.fieldIndex(laji == Laji::Avoimet ? QStringLiteral("avoinna") : QStringLiteral("suoritus"))),
           ostovelat_(gPT(QStringLiteral("txtOstovelatTili")))
     {
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
@@ -179,7 +173,7 @@ public:
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
             if (!rivienLaskut_[rivi]) continue;
             const Lasku& lasku = *rivienLaskut_[rivi];
-            const double osuus = kerroin(rivit_, rivi, laji_, sentit);
+            const double osuus = kerroin(rivi, sentit);
             const auto tili = [&](const QVariant& arvo) {
                 return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
             };
@@ -195,6 +189,15 @@ public:
     }
 
 private:
+    // The share of the invoice the report row stands for; a row without an amount has none.
+    double kerroin(int rivi, Sentit& sentit) const
+    {
+        if (laji_ == Laji::Muu) return 1;
+        const double summa = sentit.luvuksi(rivit_.valueAt(rivi, summa_));
+        if (summa == 0) return 0;
+        return sentit.luvuksi(rivit_.valueAt(rivi, osa_)) / summa;
+    }
+
     // The report's invoice ids in a work table of the journal for the statements reading the
     // ledger to join on: their compiling does not grow with the report. Made and dropped inside
     // the transaction that writes the journal, so the file never holds it.
@@ -234,6 +237,8 @@ private:
     const jet::Recordset& rivit_;
     int tunniste_;
     Laji laji_;
+    int summa_;  // the report's fields of the amount and of its open or paid part
+    int osa_;
     QString ostovelat_;
     Laskut laskut_;
     std::vector<const Lasku*> rivienLaskut_;  // each report row's invoice; none without an id
