@@ -1,7 +1,8 @@
 #pragma once
 // Inside of the database layer: one SQLite connection shared by a Database and the recordsets
-// opened from it, prepared statements that never keep a read lock between calls, the mapping of
-// SQLite's failures to the engine's error numbers, and the registry of files this process holds.
+// opened from it, prepared statements that never keep a read lock between calls, the statements,
+// translations and table definitions it keeps for the next call, the mapping of SQLite's failures
+// to the engine's error numbers, and the registry of files this process holds.
 #include "platform/jet/lrucache.h"
 #include "platform/jet/translate.h"
 

@@ -39,8 +39,6 @@ public:
         order_.clear();
     }
 
-    int size() const { return int(order_.size()); }
-
 private:
     using Entries = std::list<std::pair<QString, Value>>;
     int capacity_;

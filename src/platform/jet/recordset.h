@@ -4,8 +4,9 @@
 //
 // A recordset that reads one table keeps only the row ids of its rows and reads the rows in
 // small pages when they are visited; its writes go to that table by row id. Any other
-// statement is copied into a scratch table of the connection (a snapshot) and read the same
-// way. "Table order" is row id order, which is insertion order.
+// statement is a snapshot: a few rows are held in memory, more are copied into a scratch table
+// of the connection and read the same way. "Table order" is row id order, which is insertion
+// order.
 #include "platform/jet/database.h"
 #include "platform/jet/types.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// Inside of a recordset: where its rows are (a table of the file, or a scratch table holding a
-// statement's result), the row ids in recordset order shared by a recordset and its clones,
-// and a small cache of rows read in pages.
+// Inside of a recordset: where its rows are (a table of the file, or a statement's result held in
+// memory or in a scratch table), the row ids in recordset order shared by a recordset and its
+// clones, and a small cache of rows read in pages.
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
 #include "platform/jet/translate.h"
