@@ -147,8 +147,7 @@ int main(int argc, char** argv)
     const QString suorat = kansio.filePath(QStringLiteral("suorat"));
     QDir().mkpath(suorat);
     const double viestit = parasMs([&] { kopioiViestit(aineisto, suorat, nimet); });
-    std::printf("plain pass writing each message to its own file: %.1f ms, ratio %.2f\n", viestit,
-                erotus / viestit);
+    std::printf("plain pass writing each message to its own file: %.1f ms, ratio %.2f\n", viestit, erotus / viestit);
 
     os::RecordingLauncher selain;
     const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));

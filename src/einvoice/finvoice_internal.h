@@ -21,9 +21,12 @@ struct Tagi {
     QString loppu;
     QString tyhja;
 };
-// finv_OnkoTagiArvolla with the element's forms made once: a line already in lowercase is searched
-// as it is (Qt::CaseSensitive), one as written in any letter case.
-bool onkoArvolla(QStringView rivi, const Tagi& tagi, Qt::CaseSensitivity kirjainkoko);
+// finv_OnkoTagiArvolla with the element's forms made once, given whether the line holds a form.
+template <class Sisaltaa>
+bool onkoArvolla(const Tagi& tagi, Sisaltaa sisaltaa)
+{
+    return !sisaltaa(tagi.tyhja) && sisaltaa(tagi.alku) && sisaltaa(tagi.loppu);
+}
 
 // The chart of accounts named by the company's settings, open for one run; without its file
 // every account is an ordinary one and no account is found.

@@ -101,12 +101,6 @@ finvoice::Tagi::Tagi(const QString& nimi)
       tyhja(alku + QStringLiteral("/>"))
 {}
 
-bool finvoice::onkoArvolla(QStringView rivi, const Tagi& tagi, Qt::CaseSensitivity kirjainkoko)
-{
-    if (rivi.contains(tagi.tyhja, kirjainkoko)) return false;
-    return rivi.contains(tagi.alku, kirjainkoko) && rivi.contains(tagi.loppu, kirjainkoko);
-}
-
 qsizetype FinvoiceRivit::Merkki::seuraava(const QString& teksti, qsizetype alku)
 {
     if (kohta < alku) {
@@ -118,7 +112,8 @@ qsizetype FinvoiceRivit::Merkki::seuraava(const QString& teksti, qsizetype alku)
 
 bool finv_OnkoTagiArvolla(const QString& rivi, const QString& nimi)
 {
-    return finvoice::onkoArvolla(rivi, finvoice::Tagi(nimi), Qt::CaseInsensitive);
+    return finvoice::onkoArvolla(finvoice::Tagi(nimi),
+                                 [&](const QString& muoto) { return rivi.contains(muoto, Qt::CaseInsensitive); });
 }
 
 QString finv_TaginArvo(const QString& rivi, const QString& nimi)

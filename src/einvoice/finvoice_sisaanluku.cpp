@@ -300,8 +300,8 @@ QString Sisaanluku::arvo()
 // repair may have changed is searched as it is now.
 bool Sisaanluku::arvolla(const Tagi& tagi) const
 {
-    return eiKorjattavaa_ ? onkoArvolla(pieni_, tagi, Qt::CaseSensitive)
-                            : onkoArvolla(rivi_, tagi, Qt::CaseInsensitive);
+    if (eiKorjattavaa_) return onkoArvolla(tagi, [this](const QString& muoto) { return sisaltaa(muoto); });
+    return onkoArvolla(tagi, [this](const QString& muoto) { return rivi_.contains(muoto, Qt::CaseInsensitive); });
 }
 
 QString Sisaanluku::tagienArvo(const Tagi& tagi) const
@@ -468,8 +468,7 @@ bool Sisaanluku::rivinTestit()
     if (arvolla(tagi::rowNormalProposedAccountIdentifier))
         r.tili = tagienArvo(tagi::rowNormalProposedAccountIdentifier);
     // The VAT code follows the proposed account, so the reverse-charge account wins.
-    if (kartta_.onAvoinna() && arvolla(tagi::rowVatCode)
-        && tagienArvo(tagi::rowVatCode) == QLatin1String("AE")) {
+    if (kartta_.onAvoinna() && arvolla(tagi::rowVatCode) && tagienArvo(tagi::rowVatCode) == QLatin1String("AE")) {
         const QString rhv = kartta_.kaannetynVerovelvollisuudenTili();
         if (!rhv.isEmpty()) r.tili = rhv;
     }
@@ -478,8 +477,7 @@ bool Sisaanluku::rivinTestit()
     if (arvolla(tagi::articleName)) r.teksti = tagienArvo(tagi::articleName);
     if (r.teksti.isEmpty() && arvolla(tagi::rowFreeText)) r.teksti = tagienArvo(tagi::rowFreeText);
     if (arvolla(tagi::rowVatAmount)) r.alv = fe_yleisval(tagienArvo(tagi::rowVatAmount));
-    if (arvolla(tagi::rowVatExcludedAmount))
-        r.alvton = fe_yleisval(tagienArvo(tagi::rowVatExcludedAmount));
+    if (arvolla(tagi::rowVatExcludedAmount)) r.alvton = fe_yleisval(tagienArvo(tagi::rowVatExcludedAmount));
     if (arvolla(tagi::rowAmount)) r.summa = fe_yleisval(tagienArvo(tagi::rowAmount));
     if (sisaltaa(u"/invoicerow")) {
         v.rivilla = false;
@@ -778,10 +776,14 @@ bool Sisaanluku::kaytossa(const QString& kentta, double tunniste)
                 ->eof();
 }
 
-// The two tables stay open for the run, so that adding a row prepares nothing anew.
+// The two tables stay open for the run, so that adding a row prepares nothing anew. They are
+// opened on none of their rows: a recordset of the whole table would read every row's id first.
 jet::Recordset& Sisaanluku::taulu(std::shared_ptr<jet::Recordset>& rs, const QString& nimi)
 {
-    if (!rs) rs = kirjanpito_.openRecordset(nimi, jet::RecordsetType::Table);
+    if (!rs)
+        rs =
+            kirjanpito_.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE False").arg(kirjanpito_.quotedTable(nimi)),
+                                      jet::RecordsetType::Dynaset);
     return *rs;
 }
 

@@ -331,9 +331,10 @@ TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedOnTheLinesWhoseValueIsTaken
     EXPECT_EQ(laskut("[Myyjän nimi], [Tavaran selostus]"), QStringList{QStringLiteral(u"Myyjä Oy|Päätuote")});
     EXPECT_EQ(myyjat("Nimi, Osoite"), QStringList{QStringLiteral(u"Myyjä Oy|Katu 1 Café")});
     // The second row's name is taken by its tags only, as written.
-    EXPECT_EQ(viennit(), (QStringList{QStringLiteral(u"1|<null>|<null>|Myyjä Oy|<null>|****|2430|124"),
-                                      QStringLiteral(u"1|<null>|<null>|Päätuote|<null>|4000|****|100"),
-                                      QStringLiteral(u"1|<null>|<null>|LisÃ¤osa|<null>|4000|****|24")}));
+    EXPECT_EQ(viennit(),
+              (QStringList{QStringLiteral(u"1|<null>|<null>|Myyjä Oy|<null>|****|2430|124"),
+                           QStringLiteral(u"1|<null>|<null>|Päätuote|<null>|4000|****|100"),
+                           QStringLiteral(u"1|<null>|<null>|LisÃ¤osa|<null>|4000|****|24")}));
 }
 
 }  // namespace

@@ -153,8 +153,9 @@ TEST_F(FinvoiceErotus, CutOutMessagesKeepTheirBytesWithACompactLineBrokenAtItsTa
 {
     // Bytes above 127 (0x81 has no character), blanks and a no-break space before a tag, a lone CR
     // and LF, and a last message left unclosed.
-    const QByteArray toimitus = "<?xml version=\"1.0\"?>\n<Finvoice><A>\xe4\x81\xa0x</A>\xa0<B>1</B>  <C/></Finvoice>\r\n"
-                                "<finvoice>\r  <D>\x80\xff</D>\r\n</FINVOICE>\r\n\r\n<Finvoice>\r\n\xa0<E>2</E>";
+    const QByteArray toimitus =
+        "<?xml version=\"1.0\"?>\n<Finvoice><A>\xe4\x81\xa0x</A>\xa0<B>1</B>  <C/></Finvoice>\r\n"
+        "<finvoice>\r  <D>\x80\xff</D>\r\n</FINVOICE>\r\n\r\n<Finvoice>\r\n\xa0<E>2</E>";
     writeBytes(rootPath(QStringLiteral("t.xml")), toimitus);
     const QString kansio = rootPath(QStringLiteral("erotetut"));
     ErotaFinvoicet(
@@ -166,7 +167,8 @@ TEST_F(FinvoiceErotus, CutOutMessagesKeepTheirBytesWithACompactLineBrokenAtItsTa
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/1.xml")),
               QByteArray("<?xml version=\"1.0\"?>\r\n<Finvoice>\r\n<A>\xe4\x81\xa0x</A>\xa0\r\n<B>1</B>  \r\n"
                          "<C/></Finvoice>\r\n"));
-    EXPECT_EQ(readBytes(kansio + QStringLiteral("/2.xml")), omat + "<finvoice>\r\n  <D>\x80\xff</D>\r\n</FINVOICE>\r\n");
+    EXPECT_EQ(readBytes(kansio + QStringLiteral("/2.xml")),
+              omat + "<finvoice>\r\n  <D>\x80\xff</D>\r\n</FINVOICE>\r\n");
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/3.xml")), omat + "<Finvoice>\r\n\xa0<E>2</E>\r\n");
 }
 
