@@ -437,7 +437,8 @@ void Connection::close()
     // those recordsets find the connection closed and refuse further use. A cached statement
     // lent at this moment is finalized when its lease ends.
     statements_.clear();
-    schema_ = SchemaCache();
+    for (const std::shared_ptr<StatementSlot>& slot : {begin_, commit_, schemaVersion_}) slot->statement = Statement();
+    forgetSchema();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     releaseFile(registryKey_);
@@ -483,19 +484,51 @@ void Connection::runCached(const QString& sql) const
 
 int Connection::schemaVersion() const
 {
-    const CachedStatement version = cached(QStringLiteral("PRAGMA main.schema_version"));
+    const CachedStatement version = lend(schemaVersion_, QStringLiteral("PRAGMA main.schema_version"));
     version->step();
     return sqlite3_column_int(version->get(), 0);
 }
 
 SchemaCache& Connection::schemaCache() const
 {
+    if (versionSettled_) return schema_;
     const int version = schemaVersion();
     if (version != schema_.version) {
         forgetSchema();
         schema_.version = version;
     }
+    versionSettled_ = inReadScope_;
     return schema_;
+}
+
+void Connection::forgetSchema() const
+{
+    schema_ = SchemaCache();
+    versionSettled_ = false;
+}
+
+void Connection::beginReadScope()
+{
+    const CachedStatement begin = lend(begin_, QStringLiteral("BEGIN"));
+    begin->step();
+    inReadScope_ = true;
+}
+
+void Connection::endReadScope()
+{
+    inReadScope_ = false;
+    versionSettled_ = false;
+    try {
+        // The scope only read the file and wrote scratch tables; a failure left nothing to keep.
+        if (!sqlite3_get_autocommit(db_)) {
+            const CachedStatement commit = lend(commit_, QStringLiteral("COMMIT"));
+            commit->step();
+        }
+        detachPending();
+    } catch (const vb::Error&) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        forgetSchema();
+    }
 }
 
 qint64 Connection::changeCount() const
@@ -527,22 +560,13 @@ void Connection::detachPending()
 ReadScope::ReadScope(Connection& connection)
 {
     if (!sqlite3_get_autocommit(connection.db())) return;
-    connection.runCached(QStringLiteral("BEGIN"));
+    connection.beginReadScope();
     connection_ = &connection;
 }
 
 ReadScope::~ReadScope()
 {
-    if (!connection_ || !connection_->isOpen()) return;
-    try {
-        // The scope only read the file and wrote scratch tables; a failure left nothing to keep.
-        if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("COMMIT"));
-        connection_->detachPending();
-    } catch (const vb::Error&) {
-        if (!sqlite3_get_autocommit(connection_->db()))
-            sqlite3_exec(connection_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        connection_->forgetSchema();
-    }
+    if (connection_ && connection_->isOpen()) connection_->endReadScope();
 }
 
 void raiseNotWritable(const QString& path)

@@ -145,7 +145,11 @@ public:
     // The schema kept for the present schema version; emptied when the version has changed.
     SchemaCache& schemaCache() const;
     // After a rollback the version may come back to a number a rolled-back schema had.
-    void forgetSchema() const { schema_ = SchemaCache(); }
+    void forgetSchema() const;
+    // A read transaction for one layer call (ReadScope): nothing inside changes the main file's
+    // schema, so its version is read once.
+    void beginReadScope();
+    void endReadScope();
     // Counts every row this connection has written; a change tells cached rows may be stale.
     qint64 changeCount() const;
     // A fresh name for a scratch table in the connection's temporary schema.
@@ -167,7 +171,13 @@ private:
     int scratchCounter_ = 0;
     QStringList pendingDetach_;
     mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};
+    // What every layer call runs, kept apart from the cache so that it needs no look-up.
+    std::shared_ptr<StatementSlot> begin_ = std::make_shared<StatementSlot>();
+    std::shared_ptr<StatementSlot> commit_ = std::make_shared<StatementSlot>();
+    std::shared_ptr<StatementSlot> schemaVersion_ = std::make_shared<StatementSlot>();
     mutable SchemaCache schema_;
+    bool inReadScope_ = false;
+    mutable bool versionSettled_ = false;  // read in the present read scope
     std::chrono::steady_clock::time_point waitStarted_;  // of the present wait for a lock
 };
 
