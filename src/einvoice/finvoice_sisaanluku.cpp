@@ -594,9 +594,10 @@ void Sisaanluku::haeMyyja(const QString& ehto, const QVariantList& arvot)
     for (const QVariant& arvo : arvot) avain += QChar(0x1F) + arvo.toString();
     auto kortti = loydetyt_.constFind(avain);
     if (kortti == loydetyt_.cend()) {
-        const auto rs =
-            rekisteri_.openRecordset(QStringLiteral("SELECT Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto,
-                                     jet::RecordsetType::Snapshot, arvot);
+        // Only the first card counts, and the search through the register ends at it.
+        const auto rs = rekisteri_.openRecordset(
+            QStringLiteral("SELECT TOP 1 Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto,
+            jet::RecordsetType::Snapshot, arvot);
         m.loytyi = !rs->eof();
         if (!m.loytyi) return;
         kortti =

@@ -29,11 +29,14 @@ namespace {
 const QString erotin = QStringLiteral(" > ");
 
 // Whether the line holds the tag text in any letter case. The text begins with "<", so it is
-// looked for only where the line has one.
+// looked for only where the line has one and the text's next character follows.
 bool sisaltaa(QStringView rivi, QLatin1String tagi)
 {
-    for (qsizetype i = rivi.indexOf(u'<'); i >= 0; i = rivi.indexOf(u'<', i + 1))
-        if (rivi.sliced(i).startsWith(tagi, Qt::CaseInsensitive)) return true;
+    const char16_t toinen = QChar::toCaseFolded(char16_t(tagi[1].unicode()));
+    for (qsizetype i = rivi.indexOf(u'<'); i >= 0 && i + 1 < rivi.size(); i = rivi.indexOf(u'<', i + 1))
+        if (QChar::toCaseFolded(rivi[i + 1].unicode()) == toinen
+            && rivi.sliced(i).startsWith(tagi, Qt::CaseInsensitive))
+            return true;
     return false;
 }
 
