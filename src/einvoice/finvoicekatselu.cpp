@@ -181,7 +181,7 @@ public:
 
     void lisaa(QByteArrayView rivi)
     {
-        if (ajossa_ && rivi.data() == ajo_.end() + 2 && QByteArrayView(ajo_.end(), 2) == "\r\n") {
+        if (ajossa_ && rivi.data() - ajo_.end() == 2 && QByteArrayView(ajo_.end(), 2) == "\r\n") {
             ajo_ = QByteArrayView(ajo_.begin(), rivi.end());
             return;
         }
