@@ -506,3 +506,29 @@ TEST_F(JetRecordset, HeldAndStoredSnapshotsReadTheSame)
     db.close();
     EXPECT_EQ(errorOf([&] { held->value("Nimi"); }), errObjectClosed);
 }
+
+// A small snapshot copies its rows into a scratch table at its first find; a rollback of the
+// transaction around that find takes the table away, not the snapshot's rows.
+TEST_F(JetRecordset, SmallSnapshotStillFindsAfterARollbackAroundItsFirstFind)
+{
+    auto before = db.openRecordset("SELECT Nro, Nimi FROM Laskut", RecordsetType::Snapshot);
+    {
+        Transaction undone(db);
+        before->findFirst("Nro = 2");
+        EXPECT_EQ(before->value("Nimi").toString(), "Äes");
+    }
+    before->findFirst("Nro = 4");
+    EXPECT_EQ(before->value("Nimi").toString(), "bensa");
+    before->setFilter("Nro < 3");
+    EXPECT_EQ(column(*before->openRecordset(), "Nro"), QStringList({"1", "2"}));
+
+    Transaction kept(db);
+    auto inside = db.openRecordset("SELECT Nro, Nimi FROM Laskut WHERE Nro > 1", RecordsetType::Snapshot);
+    {
+        Transaction undone(db);
+        inside->findFirst("Nro = 2");
+    }
+    inside->findFirst("Nro = 4");
+    EXPECT_EQ(inside->value("Nimi").toString(), "bensa");
+    kept.commit();
+}

@@ -85,6 +85,13 @@ QString scratchDeclarations(const QList<FieldDef>& fields)
     return declarations.join(QLatin1String(", "));
 }
 
+bool isScratchTable(const Connection& connection, const QString& name)
+{
+    return sqlite3_table_column_metadata(connection.db(), "temp", name.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
 // A scratch table of the source's name and fields, dropped with the last user of the handle.
 std::shared_ptr<ScratchTable> createScratchTable(const RowSource& source)
 {
@@ -363,9 +370,14 @@ ScratchTable::~ScratchTable()
 
 void RowSource::requireTable() const
 {
-    if (!held || held->table) return;
-    held->table = createScratchTable(*this);
+    if (!held) return;
+    // A table made inside a transaction is gone again when that transaction is rolled back,
+    // while the held rows stay.
+    if (held->table && isScratchTable(*connection, table)) return;
+    held->table.reset();
+    std::shared_ptr<ScratchTable> copy = createScratchTable(*this);
     insertHeldRows(*this, held->rows);
+    held->table = std::move(copy);
 }
 
 QString RowSource::qualifiedTable() const
