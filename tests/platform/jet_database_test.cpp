@@ -282,6 +282,32 @@ TEST_F(JetDatabase, RowsComeBackFromAnotherFileByFieldName)
     EXPECT_FALSE(QFileInfo::exists(path("ei.var")));
 }
 
+// The same statement text names each file it reads under the same attached name: run against
+// another file whose tables lie elsewhere in it, it reads that file's table, not the first one's.
+TEST_F(JetDatabase, OneStatementTextReadsEachFileItNames)
+{
+    const auto handOver = [&](const QString& name, const QStringList& tables, int rows) {
+        Database file = Database::create(path(name));
+        for (const QString& table : tables) file.execute(QStringLiteral("CREATE TABLE %1 (Nro LONG)").arg(table));
+        for (int i = 1; i <= rows; ++i) file.execute("INSERT INTO Rivit VALUES (?)", {i});
+        file.execute("INSERT INTO Muu VALUES (99)");
+    };
+    handOver("a.var", {"Muu", "Rivit"}, 2);
+    handOver("b.var", {"Rivit", "Muu"}, 3);
+    Database db = Database::create(path("uusi.kvo"));
+    db.execute("CREATE TABLE Kopio (Nro LONG)");
+    const QString copy = "INSERT INTO Kopio SELECT Nro FROM Rivit IN '%1'";
+    const struct {
+        QString file;
+        QStringList rows;
+    } runs[] = {{"a.var", {"1", "2"}}, {"b.var", {"1", "2", "3"}}, {"a.var", {"1", "2"}}};
+    for (const auto& run : runs) {
+        db.execute("DELETE * FROM Kopio");
+        db.execute(copy.arg(path(run.file)));
+        EXPECT_EQ(column(*db.openRecordset("Kopio"), "Nro"), run.rows) << run.file.toStdString();
+    }
+}
+
 TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 {
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
