@@ -147,6 +147,22 @@ TEST_F(AlvPaivakirjaTesti, ReadsALedgerWhoseFileNameHasAQuote)
                            QStringLiteral("Ostovelat||****|1910|124")}));
 }
 
+// A ledger failing after the postings were read: reported, and the journal file is left with an
+// empty journal and nothing of the run's work.
+TEST_F(AlvPaivakirjaTesti, ReportsALedgerItCannotReadAndLeavesNoWorkTableBehind)
+{
+    expectProblemReports();
+    lasku(QStringLiteral("1"), QStringLiteral("1910"));
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 124.0}});
+    jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DROP TABLE Ostolaskut"));
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    ASSERT_EQ(prompts.problems.size(), 1);
+    jet::Database paivakirja = jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
+    EXPECT_EQ(paivakirja.tableNames(), QStringList{QStringLiteral("AlvPvk")});
+    EXPECT_EQ(paivakirja.openRecordset(QStringLiteral("AlvPvk"))->recordCount(), 0);
+}
+
 TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
 {
     lasku(QStringLiteral("1"), QStringLiteral("1910"));
