@@ -290,10 +290,7 @@ bool Sisaanluku::sisaltaa(QStringView tagi) const
 // so a line that the repair would keep takes its value straight.
 QString Sisaanluku::arvo()
 {
-    if (!eiKorjattavaa_) return finvEntiteetitMerkeiksi(finv_TiedonArvo(rivi_));
-    const qsizetype alku = rivi_.indexOf(u'>') + 1;
-    const qsizetype loppu = rivi_.indexOf(QLatin1String("</"));
-    return finvEntiteetitMerkeiksi(alku < loppu ? rivi_.mid(alku, loppu - alku) : QString());
+    return finvEntiteetitMerkeiksi(eiKorjattavaa_ ? fe_RivinArvo(rivi_) : finv_TiedonArvo(rivi_));
 }
 
 // The lowercase copy stands for the line in any letter case while the line is as read; a line the

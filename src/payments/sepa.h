@@ -116,5 +116,7 @@ QString SEPA_PankkipaivattomyydenSyy(const QString& pvm);
 // The value of an element standing on one line: the text between the first ">" and the first
 // "</". The line is repaired from UTF-8 read as single bytes first, and the caller's line too.
 QString finv_TiedonArvo(QString& rivi, const QString& tagi = {});
+// The same value of a line taken as it is, for a caller that knows the repair would keep it.
+QString fe_RivinArvo(const QString& rivi);
 // The value of the named element on the line, the name matched as a prefix in any case.
 QString fe_taginArvo(const QString& rivi, const QString& nimi);

@@ -7,10 +7,15 @@ QString finv_TiedonArvo(QString& rivi, const QString& /*tagi*/)
 {
     return trapped(9401, "SEPA", "finv_TiedonArvo", QString(), [&] {
         rivi = fe_KorjaaUTF8(rivi);
-        const qsizetype alku = rivi.indexOf(u'>') + 1;
-        const qsizetype loppu = rivi.indexOf(QLatin1String("</"));
-        return alku < loppu ? rivi.mid(alku, loppu - alku) : QString();
+        return fe_RivinArvo(rivi);
     });
+}
+
+QString fe_RivinArvo(const QString& rivi)
+{
+    const qsizetype alku = rivi.indexOf(u'>') + 1;
+    const qsizetype loppu = rivi.indexOf(QLatin1String("</"));
+    return alku < loppu ? rivi.mid(alku, loppu - alku) : QString();
 }
 
 QString fe_taginArvo(const QString& rivi, const QString& nimi)
