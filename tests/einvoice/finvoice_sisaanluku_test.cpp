@@ -102,6 +102,25 @@ TEST_F(Sisaanluku, SellersAreFoundByIdentifierNameAndIban)
     EXPECT_EQ(myyjat("Numero").size(), 3);
 }
 
+// Of several cards that match, the one first in the register is taken, whatever an index of the
+// register would give first.
+TEST_F(Sisaanluku, TheFirstMatchingCardOfTheRegisterIsTaken)
+{
+    jet::Database rekisteri = jet::Database::open(gYrityksenHakemisto + "myyja.qmk");
+    rekisteri.execute("CREATE INDEX TestiIban ON Myyjät (IBAN)");
+    for (const QStringList& kortti :
+         {QStringList{"1003", "FI4819503000000010"}, QStringList{"1001", "FI48 1950 3000 0000 10"},
+          QStringList{"1002", "FI4819503000000010"}})
+        rekisteri.execute("INSERT INTO Myyjät (Numero, Nimi, IBAN) VALUES (?, 'Tili Oy', ?)", {kortti[0], kortti[1]});
+    rekisteri.close();
+    Viesti tililla{.myyja = "Eri Nimi"};
+    tililla.otsikko << "<SellerAccountID IdentificationSchemeName=\"IBAN\">FI4819503000000010</SellerAccountID>";
+    FinvoiceAsetukset kysyen;
+    tuo(tiedosto(tililla.xml() + Viesti{.myyja = "Tili Oy", .numero = "2"}.xml()), kysyen);
+
+    EXPECT_EQ(laskut("[Myyjän nro]"), (QStringList{"1003", "1003"}));
+}
+
 TEST_F(Sisaanluku, OneNewSellerOfManyMessagesIsAskedOnceAddedOnceAndFoundAfter)
 {
     QByteArray tiedot;
