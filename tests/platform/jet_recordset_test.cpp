@@ -532,3 +532,33 @@ TEST_F(JetRecordset, SmallSnapshotStillFindsAfterARollbackAroundItsFirstFind)
     EXPECT_EQ(inside->value("Nimi").toString(), "bensa");
     kept.commit();
 }
+
+// A rollback takes back rows the recordset read inside the transaction: afterwards neither its
+// values nor its finds show them.
+TEST_F(JetRecordset, RollbackTakesBackWhatTheRecordsetReadInsideIt)
+{
+    auto rs = db.openRecordset("Laskut");
+    rs->moveNext();
+    {
+        Transaction undone(db);
+        db.execute("UPDATE Laskut SET Nimi = 'x' WHERE Nro = 1");
+        EXPECT_EQ(rs->value("Nimi").toString(), "x");
+        rs->findFirst("Nimi = 'x'");
+        EXPECT_FALSE(rs->noMatch());
+    }
+    EXPECT_EQ(rs->value("Nimi").toString(), "auto");
+    rs->moveFirst();
+    rs->findFirst("Nimi = 'x'");
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
+
+    Transaction kept(db);
+    {
+        Transaction undone(db);
+        rs->edit();
+        rs->setValue("Nimi", "y");
+        rs->update();
+    }
+    EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
+    kept.commit();
+}

@@ -501,6 +501,12 @@ SchemaCache& Connection::schemaCache() const
     return schema_;
 }
 
+void Connection::rolledBack()
+{
+    ++rollbacks_;
+    forgetSchema();
+}
+
 void Connection::forgetSchema() const
 {
     schema_ = SchemaCache();
@@ -527,13 +533,18 @@ void Connection::endReadScope()
         detachPending();
     } catch (const vb::Error&) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        forgetSchema();
+        rolledBack();
     }
 }
 
 qint64 Connection::changeCount() const
 {
     return sqlite3_total_changes64(db());
+}
+
+qint64 Connection::writeStamp() const
+{
+    return changeCount() + rollbacks_;
 }
 
 QString Connection::nextScratchName()

@@ -144,14 +144,18 @@ public:
     int schemaVersion() const;
     // The schema kept for the present schema version; emptied when the version has changed.
     SchemaCache& schemaCache() const;
-    // After a rollback the version may come back to a number a rolled-back schema had.
-    void forgetSchema() const;
+    // After a rollback: the schema version may come back to a number a rolled-back schema had,
+    // and rows read inside may no longer be there as read.
+    void rolledBack();
     // A read transaction for one layer call (ReadScope): nothing inside changes the main file's
     // schema, so its version is read once.
     void beginReadScope();
     void endReadScope();
-    // Counts every row this connection has written; a change tells cached rows may be stale.
+    // Counts every row this connection has written.
     qint64 changeCount() const;
+    // Moves on at every row this connection writes and at every rollback, which takes written rows
+    // back: a change tells rows read through this connection may be stale.
+    qint64 writeStamp() const;
     // A fresh name for a scratch table in the connection's temporary schema.
     QString nextScratchName();
     // Detaches an attached file now, or, inside a transaction that has read it (when SQLite
@@ -162,6 +166,7 @@ public:
 private:
     Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode);
     void prepareForUse(bool writeAheadLog);
+    void forgetSchema() const;
 
     sqlite3* db_;
     QString path_;
@@ -169,6 +174,7 @@ private:
     AccessMode mode_;
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
+    qint64 rollbacks_ = 0;
     QStringList pendingDetach_;
     mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};
     // What every layer call runs, kept apart from the cache so that it needs no look-up.

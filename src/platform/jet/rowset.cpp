@@ -521,9 +521,10 @@ std::vector<qint64> RowSet::visibleKeys() const
 
 void RowSet::checkStamp()
 {
-    const qint64 now = source_->connection->changeCount();
+    const qint64 now = source_->connection->writeStamp();
     if (now == stamp_) return;
-    // Something else wrote through this connection: any cached row may be stale.
+    // Something else wrote through this connection, or a rollback took writes back: any cached
+    // row may be stale.
     forgetPages();
     rereadRows_.clear();
     stamp_ = now;
@@ -531,7 +532,7 @@ void RowSet::checkStamp()
 
 void RowSet::noteOwnWrite()
 {
-    stamp_ = source_->connection->changeCount();
+    stamp_ = source_->connection->writeStamp();
 }
 
 QString RowSet::columnList() const
@@ -777,7 +778,7 @@ std::pair<qint64, qint64> RowSet::matchStamp() const
     const Connection& connection = *source_->connection;
     const CachedStatement version = connection.cached(QStringLiteral("PRAGMA data_version"));
     version->step();
-    return {connection.changeCount(), sqlite3_column_int64(version->get(), 0)};
+    return {connection.writeStamp(), sqlite3_column_int64(version->get(), 0)};
 }
 
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)

@@ -52,12 +52,12 @@ void Transaction::rollback()
     if (savepoint_.isEmpty()) {
         // SQLite may have rolled back by itself after a failure such as a full disk.
         if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("ROLLBACK"));
-        connection_->forgetSchema();
+        connection_->rolledBack();
         connection_->detachPending();
         return;
     }
     connection_->run(QStringLiteral("ROLLBACK TO \"%1\"; RELEASE \"%1\"").arg(savepoint_));
-    connection_->forgetSchema();
+    connection_->rolledBack();
 }
 
 }  // namespace jet
