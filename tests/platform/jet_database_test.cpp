@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <optional>
 
 using namespace jet;
 
@@ -282,9 +283,9 @@ TEST_F(JetDatabase, RowsComeBackFromAnotherFileByFieldName)
     EXPECT_FALSE(QFileInfo::exists(path("ei.var")));
 }
 
-// The same statement text names each file it reads under the same attached name: run against
-// another file whose tables lie elsewhere in it, it reads that file's table, not the first one's.
-TEST_F(JetDatabase, OneStatementTextReadsEachFileItNames)
+// Statements name other files one after another, also within one transaction, where a file read
+// stays attached until the end: each reads its own file's table, wherever that lies in the file.
+TEST_F(JetDatabase, StatementsReadEachFileTheyName)
 {
     const auto handOver = [&](const QString& name, const QStringList& tables, int rows) {
         Database file = Database::create(path(name));
@@ -301,10 +302,17 @@ TEST_F(JetDatabase, OneStatementTextReadsEachFileItNames)
         QString file;
         QStringList rows;
     } runs[] = {{"a.var", {"1", "2"}}, {"b.var", {"1", "2", "3"}}, {"a.var", {"1", "2"}}};
-    for (const auto& run : runs) {
-        db.execute("DELETE * FROM Kopio");
-        db.execute(copy.arg(path(run.file)));
-        EXPECT_EQ(column(*db.openRecordset("Kopio"), "Nro"), run.rows) << run.file.toStdString();
+    for (const bool inOneTransaction : {false, true}) {
+        std::optional<Transaction> all;
+        if (inOneTransaction) all.emplace(db);
+        for (const auto& run : runs) {
+            db.execute("DELETE * FROM Kopio");
+            db.execute(copy.arg(path(run.file)));
+            EXPECT_EQ(column(*db.openRecordset("Kopio"), "Nro"), run.rows) << run.file.toStdString();
+            EXPECT_EQ(db.openRecordset("SELECT Nro FROM Rivit IN '" + path(run.file) + "'")->recordCount(),
+                      run.rows.size());
+        }
+        if (all) all->commit();
     }
 }
 

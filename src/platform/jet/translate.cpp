@@ -7,6 +7,7 @@
 #include "platform/jet/sqlparser.h"
 #include "platform/vb/error.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 namespace jet {
@@ -55,6 +56,14 @@ QString quotedNames(const QList<FieldDef>& fields)
     QStringList names;
     for (const FieldDef& field : fields) names.append(quoteSqliteName(field.name));
     return names.join(QLatin1String(", "));
+}
+
+// The name a file is attached under, its own: inside a transaction a file that was read stays
+// attached until the end, so another file needs another name beside it.
+QString attachedName(const QString& file)
+{
+    const QByteArray digest = QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("jet_in_") + QString::fromLatin1(digest.toHex().left(16));
 }
 
 // "Expr1000" for the first column, "Expr1001" for the second, as Jet names an unnamed
@@ -681,7 +690,7 @@ private:
         for (const Attachment& attachment : attachments_) {
             if (attachment.path == file) return quoteSqliteName(attachment.alias);
         }
-        attachments_.append(Attachment{QStringLiteral("jet_in%1").arg(attachments_.size() + 1), file});
+        attachments_.append(Attachment{attachedName(file), file});
         return quoteSqliteName(attachments_.last().alias);
     }
 
