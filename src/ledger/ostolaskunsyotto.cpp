@@ -235,11 +235,16 @@ QString kaksiDesimaalia(double luku)
 
 namespace {
 
+// Each look-up opens the register afresh and reads the seller table once through; a cache beyond
+// this would only take fresh memory for every look-up, page by page.
+constexpr int haunSivumuistiKiB = 256;
+
 QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int enintaan = -1)
 {
     const QString rekisteri = Myyjakortisto();
     if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
     jet::Database kanta = jet::Database::open(os::nativePath(rekisteri), jet::OpenMode::ReadOnly);
+    kanta.limitPageCache(haunSivumuistiKiB);
     if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto,
                                         jet::RecordsetType::Snapshot, arvot);

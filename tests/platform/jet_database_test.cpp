@@ -541,3 +541,28 @@ TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
     work.execute("INSERT INTO Rivit VALUES ('a')");
     EXPECT_EQ(rawQuery(path("tyo.tmp"), "SELECT Nimi FROM Rivit"), "a");
 }
+
+// A look-up's small page cache holds fewer pages than the table has; every row is still read.
+TEST_F(JetDatabase, LimitedPageCacheStillReadsTheWholeTable)
+{
+    {
+        Database db = Database::create(path("rivit.kvo"));
+        db.execute("CREATE TABLE Rivit (Nro LONG, Teksti MEMO)");
+        Transaction transaction(db);
+        for (int i = 1; i <= 300; ++i)
+            db.execute("INSERT INTO Rivit VALUES (?, ?)", {i, QString(2000, QChar(u'a' + i % 26))});
+        transaction.commit();
+    }
+    Database db = Database::open(path("rivit.kvo"), OpenMode::ReadOnly);
+    db.limitPageCache(64);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.connection()->db(), "PRAGMA cache_size", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), -64);
+    sqlite3_finalize(statement);
+    const auto rows = db.openRecordset("SELECT * FROM Rivit WHERE Teksti Like '*b*'", RecordsetType::Snapshot);
+    QList<int> found;
+    for (; !rows->eof(); rows->moveNext()) found << rows->value(0).toInt();
+    EXPECT_EQ(found.size(), 12);
+    EXPECT_EQ(found.value(11), 287);
+}

@@ -118,6 +118,11 @@ bool Database::finnishCollation() const
     return connection()->finnishCollation();
 }
 
+void Database::limitPageCache(int kib)
+{
+    connection()->run(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
 qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();

@@ -54,6 +54,10 @@ public:
     void close();
     QString path() const;
     bool finnishCollation() const;
+    // For a file read through once and closed again, as by a look-up: a page cache of kib KiB
+    // (kib > 0) in place of the layer's large one, which would only take fresh memory for pages
+    // that are never read twice.
+    void limitPageCache(int kib);
 
     // Runs an action or definition statement and gives the number of records it affected.
     // parameters are bound to the statement's "?" placeholders in order, so that a value typed
