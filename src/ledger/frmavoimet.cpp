@@ -468,13 +468,13 @@ void frmAvoimet::naytaAvoimet()
     for (int i = 0; i < grid.columnCount(); ++i) leveydet << grid.columnWidth(i);
     dat()->setRecordset(rs, lukitut);
     for (int i = 0; i < leveydet.size(); ++i) grid.setColumnWidth(i, leveydet[i]);
-    jet::Database kanta = ostolaskut::avaaKirjanpito();
-    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(ostolaskut::avoinnaYhteensa(kanta)));
+    const ostolaskut::AvoimetSummat summat = ostolaskut::avoimetSummat(ostolaskut::avaaKirjanpito());
+    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(summat.avoinna));
     if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget()))
         lapsi->showMaximized();
     else
         showMaximized();
-    AvoimetMaksuunYhteensa();
+    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(summat.maksuun));
     sijoitaSummapaneelit();
 }
 

@@ -7,6 +7,7 @@
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -161,6 +162,21 @@ double maksuunYhteensa(const jet::Recordset& avoimet)
     for (int rivi = 0; rivi < klooni->recordCount(); ++rivi)
         summa += merkinnanSumma(klooni->valueAt(rivi, merkinta), klooni->valueAt(rivi, avoinna));
     return summa;
+}
+
+AvoimetSummat avoimetSummat(const jet::Database& kanta)
+{
+    // The open amounts add up as Sum(Avoinna) adds them: stored values in the order the same
+    // condition reads them, the total read as a number once. The marks add in that order too,
+    // not in the grid's: the same total but for the last bits, far below the cents shown.
+    double avoinna = 0;
+    double maksuun = 0;
+    jet::forEachRow(kanta, QStringLiteral("SELECT Avoinna, Maksuehdotus FROM Ostolaskut WHERE ") + avoinEhto, {},
+                    [&](const QVariantList& rivi) {
+                        avoinna += rivi[0].toDouble();
+                        maksuun += merkinnanSumma(rivi[1], rivi[0]);
+                    });
+    return {fe_NullNollaksi(avoinna), maksuun};
 }
 
 QString avoinnaTeksti(double summa)

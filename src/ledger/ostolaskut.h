@@ -64,6 +64,13 @@ std::shared_ptr<jet::Recordset> avaaAvoimet(jet::Database& kanta, const QString&
 double avoinnaYhteensa(jet::Database& kanta);
 // Sum of the marks over the recordset's rows, read on a clone so its cursor stays.
 double maksuunYhteensa(const jet::Recordset& avoimet);
+struct AvoimetSummat {
+    double avoinna = 0;
+    double maksuun = 0;
+};
+// Both totals over every open item of the ledger, read through once: what avoinnaYhteensa and
+// maksuunYhteensa give for the open items just opened, without reading each row back by its id.
+AvoimetSummat avoimetSummat(const jet::Database& kanta);
 // The totals' texts under the grid.
 QString avoinnaTeksti(double summa);
 QString maksuunTeksti(double summa);

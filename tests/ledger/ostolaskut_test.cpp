@@ -243,6 +243,31 @@ TEST_F(Avoimet, TheMarkedTotalCountsXAtTheOpenAmountAndWordsAsZero)
     EXPECT_EQ(ostolaskut::maksuunTeksti(1170.75).trimmed(), QStringLiteral("1 170,75"));
 }
 
+// The window's two totals come from one read of the ledger: they must be what the open amount's
+// Sum and the marks over the open items' recordset give, to the bit where the order is the same.
+TEST_F(Avoimet, BothTotalsInOneReadMatchTheSumAndTheMarkedTotal)
+{
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    EXPECT_EQ(ostolaskut::avoimetSummat(kanta).avoinna, 0);
+    EXPECT_EQ(ostolaskut::avoimetSummat(kanta).maksuun, 0);
+
+    avoin(QStringLiteral("A"), 0.1, QDate(2024, 1, 3), {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}});
+    avoin(QStringLiteral("B"), 0.2, QDate(2024, 1, 2), {{QStringLiteral("Maksuehdotus"), QStringLiteral("0,05")}});
+    avoin(QStringLiteral("C"), 1e15 / 3, QDate(2024, 1, 1));
+    avoin(QStringLiteral("D"), -7.25, QDate(2024, 1, 4),
+          {{QStringLiteral("Tila"), QStringLiteral("2")}, {QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
+    avoin(QStringLiteral("Maksettu"), 500, QDate(2024, 1, 1),
+          {{QStringLiteral("Tila"), QStringLiteral("3")}, {QStringLiteral("Maksuehdotus"), QStringLiteral("x")}});
+    avoin(QStringLiteral("Nolla"), 0, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("9")}});
+    NaytaAvoimetLaskut();
+    ASSERT_TRUE(gAvoimetRs);
+
+    const ostolaskut::AvoimetSummat summat = ostolaskut::avoimetSummat(kanta);
+    EXPECT_EQ(summat.avoinna, ostolaskut::avoinnaYhteensa(kanta));
+    EXPECT_DOUBLE_EQ(summat.maksuun, ostolaskut::maksuunYhteensa(*gAvoimetRs));
+    EXPECT_DOUBLE_EQ(summat.maksuun, 0.1 + 0.05 - 7.25);
+}
+
 TEST_F(Avoimet, MarksAndOpenItemsAsTheRestOfTheLedgerReadsThem)
 {
     EXPECT_FALSE(ostolaskut::onMerkitty(QVariant()));
