@@ -95,10 +95,11 @@ struct OhjelmanTila {
     QString gFinvoiceKatselunTapa;  // how the e-invoice viewer was opened: "1" company list, "2" open items
 
     // Open items: the open-items window's recordset, which marking, the payment lists and recording
-    // work on; and how a reload of it and a search's result are shown, set by the work mode that
-    // shows the ledger's windows (empty when no window shows them).
+    // work on; and how a reload of it (with the open and the marked totals) and a search's result
+    // are shown, set by the work mode that shows the ledger's windows (empty when no window shows
+    // them).
     std::shared_ptr<jet::Recordset> gAvoimetRs;
-    std::function<void()> gNaytaAvoimetIkkuna;
+    std::function<void(double, double)> gNaytaAvoimetIkkuna;
     std::function<void(std::shared_ptr<jet::Recordset>, double)> gNaytaHaetutAvoimet;
 
     // Report periods
@@ -190,7 +191,7 @@ inline bool& gFinvoiceEiTuotu = ohjelmanTila.gFinvoiceEiTuotu;
 inline QString& gFinvoiceKatselunTapa = ohjelmanTila.gFinvoiceKatselunTapa;
 
 inline std::shared_ptr<jet::Recordset>& gAvoimetRs = ohjelmanTila.gAvoimetRs;
-inline std::function<void()>& gNaytaAvoimetIkkuna = ohjelmanTila.gNaytaAvoimetIkkuna;
+inline std::function<void(double, double)>& gNaytaAvoimetIkkuna = ohjelmanTila.gNaytaAvoimetIkkuna;
 inline std::function<void(std::shared_ptr<jet::Recordset>, double)>& gNaytaHaetutAvoimet =
     ohjelmanTila.gNaytaHaetutAvoimet;
 

@@ -139,12 +139,12 @@ frmAvoimet* frmAvoimet::ladattu()
     return static_cast<frmAvoimet*>(ladattu_.data());
 }
 
-void frmAvoimet::nayta()
+void frmAvoimet::nayta(double avoinnaYhteensa, double maksuunYhteensa)
 {
     // The all-rows list may no longer hold what the ledger holds.
     frmKaikki::pura();
     naytaAinoa(ladattu_, [] { return new frmAvoimet; });
-    if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaAvoimet();
+    if (frmAvoimet* ikkuna = ladattu()) ikkuna->naytaAvoimet(avoinnaYhteensa, maksuunYhteensa);
 }
 
 void frmAvoimet::unload()
@@ -458,7 +458,7 @@ void frmAvoimet::asetaMaksunappi()
         qMax(pikseleina(monipankki ? 1605 : 3255), cmdMaksaMonipankilla_->sizeHint().width()));
 }
 
-void frmAvoimet::naytaAvoimet()
+void frmAvoimet::naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa)
 {
     const std::shared_ptr<jet::Recordset> rs = gAvoimetRs;
     QList<ui::GridColumn> lukitut = sarakkeet();
@@ -468,13 +468,12 @@ void frmAvoimet::naytaAvoimet()
     for (int i = 0; i < grid.columnCount(); ++i) leveydet << grid.columnWidth(i);
     dat()->setRecordset(rs, lukitut);
     for (int i = 0; i < leveydet.size(); ++i) grid.setColumnWidth(i, leveydet[i]);
-    const ostolaskut::AvoimetSummat summat = ostolaskut::avoimetSummat(ostolaskut::avaaKirjanpito());
-    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(summat.avoinna));
+    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(avoinnaYhteensa));
     if (auto* lapsi = qobject_cast<QMdiSubWindow*>(parentWidget()))
         lapsi->showMaximized();
     else
         showMaximized();
-    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(summat.maksuun));
+    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(maksuunYhteensa));
     sijoitaSummapaneelit();
 }
 

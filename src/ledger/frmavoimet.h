@@ -26,13 +26,13 @@ class frmAvoimet : public LapsiIkkuna {
 public:
     // The loaded window, nullptr when none is loaded.
     static frmAvoimet* ladattu();
-    // Shows gAvoimetRs in the window, which is loaded (its load runs) when it is not.
-    static void nayta();
+    // Shows gAvoimetRs and its totals in the window, which is loaded (its load runs) when it is not.
+    static void nayta(double avoinnaYhteensa, double maksuunYhteensa);
     static void unload();
 
     // Shows gAvoimetRs: binds the grid, locks every column but the note and the mark, puts the
-    // open total under "Avoinna", shows the window maximised and sums the marks.
-    void naytaAvoimet();
+    // open total under "Avoinna", shows the window maximised and the marked total.
+    void naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa);
     // The marked total of gAvoimetRs into pnlMaksuunYht.
     void AvoimetMaksuunYhteensa();
     // Writes what is being typed into the grid's current row to the ledger.

@@ -315,7 +315,10 @@ void NaytaAvoimetLaskut()
     trapped(1006, "Ostolaskut", "NaytaAvoimetLaskut", [] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         gAvoimetRs = ostolaskut::avaaAvoimet(kanta);
-        if (gNaytaAvoimetIkkuna) gNaytaAvoimetIkkuna();
+        if (!gNaytaAvoimetIkkuna) return;
+        // On the connection that has just read the open items: their pages are in its cache.
+        const ostolaskut::AvoimetSummat summat = ostolaskut::avoimetSummat(kanta);
+        gNaytaAvoimetIkkuna(summat.avoinna, summat.maksuun);
     });
 }
 

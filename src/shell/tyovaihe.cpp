@@ -83,10 +83,10 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     se_suosikit(ikkuna, 0);
 }
 
-void naytaAvoimetIkkunassa()
+void naytaAvoimetIkkunassa(double avoinnaYhteensa, double maksuunYhteensa)
 {
     const bool ladattu = frmAvoimet::ladattu();
-    frmAvoimet::nayta();
+    frmAvoimet::nayta(avoinnaYhteensa, maksuunYhteensa);
     if (!ladattu && frmAvoimet::ladattu()) kytkeAvoimienValikot(frmAvoimet::ladattu());
 }
 
