@@ -118,7 +118,6 @@ void TiliointiNakyma::kuunteleValilehtia()
 {
     for (QWidget* ylempi = grdTiliointi_->parentWidget(); ylempi; ylempi = ylempi->parentWidget()) {
         if (auto* valilehdet = qobject_cast<QTabWidget*>(ylempi)) {
-            valilehdet_ = valilehdet;
             valilehdet->tabBar()->installEventFilter(this);
             return;
         }
@@ -323,10 +322,14 @@ void TiliointiNakyma::NaytaTilit()
 
 bool TiliointiNakyma::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
-    if (valilehdet_ && kohde == valilehdet_->tabBar() && tapahtuma->type() == QEvent::FocusIn
-        && valilehdet_->currentWidget()->isAncestorOf(grdTiliointi_)) {
-        grdTiliointi_->setFocus();
-        return false;
+    if (tapahtuma->type() == QEvent::FocusIn) {
+        // Found through the strip's parent: while the tab widget is being destroyed the focus can
+        // still pass to its strip, and then the cast finds no tab widget to ask.
+        auto* valilehdet = qobject_cast<QTabWidget*>(kohde->parent());
+        if (valilehdet && kohde == valilehdet->tabBar() && valilehdet->currentWidget()->isAncestorOf(grdTiliointi_)) {
+            grdTiliointi_->setFocus();
+            return false;
+        }
     }
     if (kohde != grdTiliointi_ || tapahtuma->type() != QEvent::KeyPress) return false;
     const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();

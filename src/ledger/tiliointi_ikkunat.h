@@ -15,7 +15,6 @@
 
 class QComboBox;
 class QLabel;
-class QTabWidget;
 class QTableView;
 class QWidget;
 
@@ -80,7 +79,6 @@ private:
     QTableView* grdTiliointi_;
     ui::RecordsetModel* malli_;
     QComboBox* lstTilpohja_;
-    QTabWidget* valilehdet_ = nullptr;
     QLabel* pnlDero_;
     QLabel* pnlKero_;
     QLabel* pnlD_;
