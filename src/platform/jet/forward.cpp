@@ -14,19 +14,21 @@ void forEachRow(const Database& database, const QString& jetSql, const QVariantL
 {
     detail::Connection& connection = *database.connection();
     detail::StatementTrace trace(jetSql);
-    const Translation translation =
-        translate(jetSql, detail::ConnectionSchema(connection), connection.finnishCollation());
+    const detail::CachedTranslation translated = [&] {
+        const detail::ReadScope scope(connection);
+        return detail::translationOf(connection, jetSql);
+    }();
+    const Translation& translation = translated.translation;
     trace.translatedTo(translation.statements);
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
     requireParameters(translation, parameters);
     const detail::AttachedFiles attached(connection, translation.attachments);
-    detail::Statement statement = connection.prepare(translation.statements.first());
-    const detail::StatementRun run(statement);
-    statement.bindAll(parameters);
+    const detail::CachedStatement statement = connection.lend(translated.query, translation.statements.first());
+    statement->bindAll(parameters);
     QVariantList values(translation.fields.size());
-    while (statement.step()) {
+    while (statement->step()) {
         for (int field = 0; field < translation.fields.size(); ++field)
-            values[field] = detail::fromStored(translation.fields[field], statement.value(field));
+            values[field] = detail::fromStored(translation.fields[field], statement->value(field));
         row(values);
     }
 }
