@@ -13,6 +13,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -66,18 +67,6 @@ QString vaiheenOtsikko(int vaihe)
 {
     return QStringLiteral("Vaihe ") + QString::number(vaihe <= 2 ? 1 : vaihe - 1);
 }
-
-// Puts the program-wide company folder back when it goes out of scope.
-class YrityksenHakemistoTalteen {
-public:
-    YrityksenHakemistoTalteen() : vanha_(gYrityksenHakemisto) {}
-    ~YrityksenHakemistoTalteen() { gYrityksenHakemisto = vanha_; }
-    YrityksenHakemistoTalteen(const YrityksenHakemistoTalteen&) = delete;
-    YrityksenHakemistoTalteen& operator=(const YrityksenHakemistoTalteen&) = delete;
-
-private:
-    QString vanha_;
-};
 
 }  // namespace
 
@@ -197,8 +186,8 @@ bool tuoYritykseen(const QString& tiedosto, const QString& hakemisto, FinvoiceAs
 {
     if (!jatketaankoVarattuunYhtioon(hakemisto)) return false;
     const QString nimi = QDir(os::nativePath(hakemisto)).dirName();
-    YrityksenHakemistoTalteen talteen;
-    gYrityksenHakemisto = hakemisto;
+    // The program-wide company folder is put back however the import ends.
+    const QScopedValueRollback talteen(gYrityksenHakemisto, hakemisto);
     gFinvoiceEiTuotu = false;
     FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset, hakemisto + nimi + QStringLiteral(".kvo"));
     return !gFinvoiceEiTuotu;
