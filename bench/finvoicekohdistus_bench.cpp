@@ -226,11 +226,7 @@ int main(int argc, char** argv)
     kirjoita(aineisto, toimitus());
     erotetut.hakemisto = tyo.filePath(QStringLiteral("erotetut")) + u'/';
     erotetut.rivit = HaeFinvoicetListalle(aineisto, false);
-    for (const QString& rivi : erotetut.rivit) erotetut.nimet << fvtdnimi(rivi);
-    erotetut.nimet = yksilollisetNimet(erotetut.nimet);
-    ErotaFinvoicet(
-        aineisto, erotetut.hakemisto, otsaketapa::erotus, [](int n) { return erotetut.nimet.value(n - 1); },
-        int(erotetut.nimet.size()));
+    erotetut.nimet = ErotaLuettelonLaskut(erotetut.rivit, aineisto, erotetut.hakemisto);
     if (erotetut.nimet.size() != laskuja || !tarkistaKohdistus()) {
         for (const ui::ProblemReport& p : vastaukset.problems)
             std::printf("FAILURE REPORTED: %s\n", qPrintable(p.message.simplified()));

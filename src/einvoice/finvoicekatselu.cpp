@@ -310,6 +310,16 @@ void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto
         aineisto, hakemisto, otsakkeet_, [&](int i) { return i == n ? tiedostonNimi : QString(); }, n);
 }
 
+QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QString& aineisto, const QString& hakemisto)
+{
+    QStringList nimet;
+    for (const QString& rivi : rivit) nimet << fvtdnimi(rivi);
+    nimet = yksilollisetNimet(nimet);
+    ErotaFinvoicet(
+        aineisto, hakemisto, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
+    return nimet;
+}
+
 QString katselunTyohakemisto(const QString& tapa)
 {
     if (tapa != QStringLiteral("1")) return gYrityksenHakemisto + QStringLiteral("finvoice/");

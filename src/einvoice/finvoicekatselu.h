@@ -42,6 +42,10 @@ void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto
 void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet,
                     const std::function<QString(int n)>& nimi, int viimeinen);
 
+// Cuts every message of the list lines out into the folder under the name fvtdnimi gives its
+// line, made unique; the names, in the order of the lines.
+QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QString& aineisto, const QString& hakemisto);
+
 // The viewer's work folder, with its trailing separator: opened from the company list ("1") a
 // folder of the user's own inside the temporary folder, made when missing (the viewer writes
 // files of fixed names there); from the open items ("2") the company's "finvoice" folder.

@@ -406,12 +406,7 @@ QStringList frmFinvoiceKatselu::listanRivit() const
 
 QStringList frmFinvoiceKatselu::erotaListanLaskut()
 {
-    QStringList nimet;
-    for (const QString& rivi : listanRivit()) nimet << fvtdnimi(rivi);
-    nimet = yksilollisetNimet(nimet);
-    ErotaFinvoicet(
-        aineisto(), tyohakemisto_, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
-    return nimet;
+    return ErotaLuettelonLaskut(listanRivit(), aineisto(), tyohakemisto_);
 }
 
 void frmFinvoiceKatselu::cmdPaperille_Click()
