@@ -830,7 +830,7 @@ CachedTranslation translationOf(const Connection& connection, const QString& jet
     CachedTranslation fresh{sql::parseStatement(jetSql), {}};
     fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation());
     // A statement that reads another file depends on that file's schema as well.
-    if (fresh.translation.attachments.isEmpty()) connection.schemaCache().translations.insert(jetSql, fresh);
+    if (fresh.translation.attachments.isEmpty()) cache.translations.insert(jetSql, fresh);
     return fresh;
 }
 
