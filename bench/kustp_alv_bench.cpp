@@ -3,8 +3,8 @@
 // posting gets one of ten cost centres; the report takes one centre over one year. The journal
 // reads a screen report of 10,000 paid invoices and goes to the clipboard, row by row and as
 // account totals. Prints the ratios against the target of at most 1.5 times the plain code.
-#include "ratio_reporter.h"
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "common/ruudulle.h"
 #include "ledger/alv.h"
@@ -18,8 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <cmath>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -28,17 +26,6 @@ constexpr int paidInvoices = 10000;
 const QString payables = QStringLiteral("2871");
 const QString payingAccount = QStringLiteral("1910");
 const QString centre = QStringLiteral("KP3");
-
-sqlite3* ledger()
-{
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(handle);
-        return handle;
-    }();
-    return db;
-}
 
 QVariant column(sqlite3_stmt* statement, int i)
 {
@@ -54,7 +41,7 @@ QVariant column(sqlite3_stmt* statement, int i)
 // the settings, and the screen report of the first 10,000 paid invoices, paid in full.
 void prepareReports()
 {
-    sqlite3_exec(ledger(),
+    sqlite3_exec(plainLedger(),
                  "UPDATE \"Tiliöintirivit\" SET \"Ostor kp\" = 'KP' || (CAST(Laskuntunniste AS INTEGER) % 10); "
                  "UPDATE Ostolaskut SET Maksutili = '1910'",
                  nullptr, nullptr, nullptr);
@@ -93,7 +80,7 @@ void BM_CostCentre_Plain(benchmark::State& state)
     const double to = vb::toDateSerial(QDate(2023, 12, 31));
     for (auto _ : state) {
         sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(ledger(),
+        sqlite3_prepare_v2(plainLedger(),
                            "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, "
                            "r.Debet, r.Kredit, r.Summa "
                            "FROM \"Tiliöintirivit\" r INNER JOIN Ostolaskut o ON r.Laskuntunniste = o.Laskuntunniste "
@@ -141,10 +128,12 @@ void plainJournal(bool totals)
     sqlite3_prepare_v2(db, "INSERT INTO AlvPvk (Selite, Debet, Kredit, Summa) VALUES (?, ?, ?, ?)", -1, &insert,
                        nullptr);
     sqlite3_stmt* postings = nullptr;
-    sqlite3_prepare_v2(ledger(), "SELECT Selite, Debet, Kredit, Summa FROM \"Tiliöintirivit\" WHERE Laskuntunniste = ?",
-                       -1, &postings, nullptr);
+    sqlite3_prepare_v2(plainLedger(),
+                       "SELECT Selite, Debet, Kredit, Summa FROM \"Tiliöintirivit\" WHERE Laskuntunniste = ?", -1,
+                       &postings, nullptr);
     sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(ledger(), "SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?", -1, &invoice, nullptr);
+    sqlite3_prepare_v2(plainLedger(), "SELECT Maksutili FROM Ostolaskut WHERE Laskuntunniste = ?", -1, &invoice,
+                       nullptr);
     sqlite3* reportDb = nullptr;
     sqlite3_open_v2((gYrityksenHakemisto + QStringLiteral("maksetut.tmp")).toUtf8().constData(), &reportDb,
                     SQLITE_OPEN_READONLY, nullptr);
@@ -233,13 +222,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"}) {
-        const double layer = reporter.milliseconds[std::string("BM_") + name + "_Layer"];
-        const double plain = reporter.milliseconds[std::string("BM_") + name + "_Plain"];
-        std::printf("%-40s layer / plain = %5.2f  (target <= 1.5)\n", name, layer / plain);
-    }
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"}) printRatio(reporter, name, name);
+    printReportedFailures(prompts);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
