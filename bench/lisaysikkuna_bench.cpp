@@ -49,12 +49,6 @@ double plainCounterFile()
     return QString::fromLatin1(file.readLine()).trimmed().toDouble() + 1;
 }
 
-void report(const char* what, double layer, double plain)
-{
-    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain,
-                layer / plain);
-}
-
 void voucherSetting(bool largestPlusOne)
 {
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("perus.oma"),
@@ -74,22 +68,22 @@ int main(int argc, char** argv)
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
 
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    report("free ids (Laskuntunniste, Reskontratunniste)",
-           milliseconds(5,
-                        [&] {
-                            VapaaLaskuntunniste(kanta);
-                            VapaaReskontratunniste(kanta);
-                        }),
-           milliseconds(5, [] {
-               plainNext("Laskuntunniste", false);
-               plainNext("Reskontratunniste", false);
-           }));
+    printTimedRatio("free ids (Laskuntunniste, Reskontratunniste)",
+                    milliseconds(5,
+                                 [&] {
+                                     VapaaLaskuntunniste(kanta);
+                                     VapaaReskontratunniste(kanta);
+                                 }),
+                    milliseconds(5, [] {
+                        plainNext("Laskuntunniste", false);
+                        plainNext("Reskontratunniste", false);
+                    }));
     voucherSetting(true);
-    report("voucher number, largest used + 1", milliseconds(5, [&] { VapaaTositenumero(kanta); }),
-           milliseconds(5, [] { plainNext("Tositenumero", true); }));
+    printTimedRatio("voucher number, largest used + 1", milliseconds(5, [&] { VapaaTositenumero(kanta); }),
+                    milliseconds(5, [] { plainNext("Tositenumero", true); }));
     voucherSetting(false);
-    report("voucher number, counter file", milliseconds(20, [&] { VapaaTositenumero(kanta); }),
-           milliseconds(20, [] { plainCounterFile(); }));
+    printTimedRatio("voucher number, counter file", milliseconds(20, [&] { VapaaTositenumero(kanta); }),
+                    milliseconds(20, [] { plainCounterFile(); }));
 
     NaytaAvoimetLaskut();
     for (const bool largestPlusOne : {false, true}) {

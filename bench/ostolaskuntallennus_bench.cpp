@@ -3,6 +3,7 @@
 // a save with four posting rows. Prints the ratios against the target of at most 1.5 times the
 // plain code, and "&Tallenna, jatka" back at an empty window against 100 ms.
 #include "ostolaskut_data.h"
+#include "ratio_reporter.h"
 
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
@@ -99,12 +100,6 @@ Lasku invoice()
     return lasku;
 }
 
-void report(const char* what, double layer, double plain)
-{
-    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain,
-                layer / plain);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -122,19 +117,19 @@ int main(int argc, char** argv)
                                            "WHERE Laskuntunniste = '4000'"));
     const Tunnusmerkit twin{rs->value(0).toString(), vb::dateText(rs->value(1).toDateTime()), rs->value(2).toString(),
                             QString::number(rs->value(3).toDouble(), 'f', 2)};
-    report("duplicate search", milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
-           milliseconds(20, [&] { plainDuplicate(twin); }));
-    report("voucher number in use", milliseconds(20, [] { TositenumeroJoKaytossa(QStringLiteral("999999")); }),
-           milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
+    printTimedRatio("duplicate search", milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
+                    milliseconds(20, [&] { plainDuplicate(twin); }));
+    printTimedRatio("voucher number in use", milliseconds(20, [] { TositenumeroJoKaytossa(QStringLiteral("999999")); }),
+                    milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
 
     Tiliointityo rows;
     for (int row = 0; row < 4; ++row)
         rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
     Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
     int plainRun = 0;
-    report("save with four posting rows",
-           milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
-           milliseconds(5, [&] { plainSave(++plainRun); }));
+    printTimedRatio("save with four posting rows",
+                    milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
+                    milliseconds(5, [&] { plainSave(++plainRun); }));
 
     frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
     frmLisaaOstolasku* window = frmLisaaOstolasku::ladattu();
@@ -155,8 +150,7 @@ int main(int argc, char** argv)
                 window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty() ? "" : "  NOT SAVED");
     for (const QString& message : prompts.messageTexts())
         std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
-    for (const ui::ProblemReport& problem : prompts.problems)
-        std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
+    printReportedFailures(prompts);
     frmLisaaOstolasku::pura();
     frmAvoimet::unload();
     gAvoimetRs.reset();

@@ -36,6 +36,13 @@ inline void printRatio(const RatioReporter& reporter, const char* what, const st
         std::printf("%-*s layer / plain = %5.2f  (target <= 1.5)\n", width, what, layer->second / plain->second);
 }
 
+// Two times measured by a plain timing main, the program's against the plain code's, and their ratio.
+inline void printTimedRatio(const char* what, double layer, double plain)
+{
+    std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.5)\n", what, layer, plain,
+                layer / plain);
+}
+
 // A failure the program reported while no one was there to see it.
 inline void printReportedFailures(const ui::ScriptedPrompts& prompts)
 {
