@@ -135,6 +135,11 @@ struct TuotuLasku {
 // Writes the line to the open result list; nothing while no list is open.
 void lisaaTuotuLasku(const TuotuLasku& rivi);
 
+// The e-invoices the multi-bank program fetched when it is installed, for all companies when
+// fetched from the company list: nothing when it found nothing (the import stops), an empty text
+// when the program is not installed, the user skipped the fetch or it brought no file.
+std::optional<QString> haeMonipankilla(bool yritysluettelosta);
+
 // The open-items window's import: a file, the options, the import into the open company and the
 // result list.
 void FinvoicenSisaanluku();

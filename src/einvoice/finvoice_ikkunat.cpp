@@ -17,23 +17,23 @@ QString finvpolkuOma()
     return gYrityksenHakemisto + QStringLiteral("finvpolk.oma");
 }
 
-// The file the multi-bank program fetched when it is installed: nothing when it found nothing
-// (the import stops), an empty text when the user skipped the fetch or it brought no file.
-std::optional<QString> haeMonipankilla()
+}  // namespace
+
+std::optional<QString> haeMonipankilla(bool yritysluettelosta)
 {
     const core::Hooks& hooks = core::hooks();
     if (!hooks.bankProgramExists || !hooks.fetchBankMaterial || !hooks.bankProgramExists()) return QString();
+    gNoutoYritysluettelosta = yritysluettelosta;
     const QString tiedosto = hooks.fetchBankMaterial(QStringLiteral("Finvoice"));
+    gNoutoYritysluettelosta = false;
     if (gEiTuotavaa) return std::nullopt;
     return gPeruttu ? QString() : tiedosto;
 }
 
-}  // namespace
-
 void FinvoicenSisaanluku()
 {
     trapped(7001, "Finvoice", "FinvoicenSisaanluku", [&] {
-        std::optional<QString> haettu = haeMonipankilla();
+        std::optional<QString> haettu = haeMonipankilla(false);
         if (!haettu) return;
         QString tiedosto = *haettu;
         if (tiedosto.isEmpty()) {

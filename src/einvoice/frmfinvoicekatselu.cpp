@@ -64,18 +64,11 @@ void avaaAsetettuSivu(const QString& avain)
 frmFinvoiceKatselu* frmFinvoiceKatselu::nayta(const QString& tapa)
 {
     gFinvoiceKatselunTapa = tapa;
-    std::optional<QString> haettu;
-    const core::Hooks& hooks = core::hooks();
-    if (hooks.bankProgramExists && hooks.fetchBankMaterial && hooks.bankProgramExists()) {
-        gNoutoYritysluettelosta = tapa == QStringLiteral("1");
-        const QString tiedosto = hooks.fetchBankMaterial(QStringLiteral("Finvoice"));
-        gNoutoYritysluettelosta = false;
-        if (gEiTuotavaa) return nullptr;
-        if (!gPeruttu) haettu = tiedosto;
-    }
+    const std::optional<QString> haettu = haeMonipankilla(tapa == QStringLiteral("1"));
+    if (!haettu) return nullptr;
     frmFinvoiceKatselu* ikkuna = lataa();
     ikkuna->lblTapa_->setText(tapa);
-    if (haettu) ikkuna->txtFinvoicet_->setText(*haettu);
+    if (!haettu->isEmpty()) ikkuna->txtFinvoicet_->setText(*haettu);
     ikkuna->avaa(tapa);
     ikkuna->show();
     ikkuna->raise();

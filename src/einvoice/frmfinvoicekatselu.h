@@ -22,8 +22,8 @@ class frmFinvoiceKatselu : public QWidget, public ui::LoadedWindow<frmFinvoiceKa
 public:
     // Opens the viewer in the mode as both menus do: e-invoices are fetched first through the
     // multi-bank program when it is installed (nothing found: the viewer is not shown), the
-    // fetched file becomes the material unless the fetch was skipped, and the viewer is shown
-    // not modal. The viewer shown, nullptr when not.
+    // fetched file becomes the material unless the fetch was skipped or brought none, and the
+    // viewer is shown not modal. The viewer shown, nullptr when not.
     static frmFinvoiceKatselu* nayta(const QString& tapa);
 
     // The mode as the hidden label holds it, and its work folder.
