@@ -263,9 +263,11 @@ void frmMDI::cmdJatka_Click()
     Sisaantulo sisaantulo;
     sisaantulo.leimaAloitettu = true;
     trapped(0, "frmMDI", "cmdJatka_Click", [&] {
-        if (gKortistoRs) gKortistoRs->close();
+        // The register's windows go first: a grid still showing the register while it closes
+        // reads a closed recordset when it loses the focus.
         frmMykortvinkki::pura();
         pura();
+        if (gKortistoRs) gKortistoRs->close();
         gTyovaihe = QStringLiteral("ol");
         gYritysAvattu = true;
         LuoTietokanta(gOstoreskontraKanta);
