@@ -123,9 +123,10 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     const auto lines = [](const QStringList& list) { return list.join(u'\n').toStdString(); };
 
     EXPECT_EQ(exitCode, 0) << lines(log);
-    EXPECT_EQ(
-        lines(logged(log, QStringLiteral("vaihe"))),
-        lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "luettelo uudelleen", "avoimet uudelleen"}))
+    EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
+              lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "finvoicen kohdistus",
+                     "avoimet, yrityksen vaihto", "luettelo uudelleen", "verkkolaskujen katselu",
+                     "luettelo, siirtyminen", "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
     EXPECT_EQ(lines(logged(log, QStringLiteral("kohdistus"))), lines({"txtYrityksenNimi", "txtHakemisto"}));
@@ -133,8 +134,11 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     const QString frame = QStringLiteral("KELVIO OSTORESKONTRA - Oy Testi Ab");
     const QString openItems = frame + QStringLiteral(" - [Avoimet ostolaskut]");
     EXPECT_EQ(lines(logged(log, QStringLiteral("otsikko"))),
-              lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems, "KELVIO OSTORESKONTRA - Yritysluettelo",
-                     openItems}));
+              lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems,
+                     "Määritä yrityksen tunnisteet Finvoicen sisäänlukua varten",
+                     "KELVIO OSTORESKONTRA - Yritysluettelo", "Finvoice laskujen katselu", openItems}));
+    // The OVT id typed into the routing identifiers' dialog is kept for the company.
+    EXPECT_TRUE(readBytes(home + QStringLiteral("/Ostoreskontra/oytes/finvkohd.oma")).contains("003712345678"));
     for (const QString& line : logged(log, QStringLiteral("viesti")) + logged(log, QStringLiteral("ikkuna"))) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("frmPulma"))) << line.toStdString();
         EXPECT_EQ(englishWords(line), QStringList()) << line.toStdString();

@@ -144,11 +144,30 @@ std::vector<Vaihe> uudenKayttajanKaynti()
         {QStringLiteral("avoimet"), avoimet,
          [=](QWidget& w) {
              otsikko(*w.window());
-             valitseValikosta(w, QStringLiteral("mnuYritysVaihdaYritys"));
+             valitseValikosta(w, QStringLiteral("mnuFinvoicenKohdistus"));
          }},
+        {QStringLiteral("finvoicen kohdistus"), [] { return modaali(QStringLiteral("frmMaaritaFinvoicenKohdistus")); },
+         [](QWidget& w) {
+             otsikko(w);
+             QWidget* ovt = w.findChild<QWidget*>(QStringLiteral("txtOVTtunnus"));
+             ovt->setFocus();
+             QTest::keyClicks(ovt, QStringLiteral("003712345678"));
+             w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+         }},
+        {QStringLiteral("avoimet, yrityksen vaihto"), avoimet,
+         [=](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuYritysVaihdaYritys")); }},
         {QStringLiteral("luettelo uudelleen"), luettelo,
          [=](QWidget& w) {
              otsikko(w);
+             valitseValikosta(w, QStringLiteral("mnuFinvoice"));
+         }},
+        {QStringLiteral("verkkolaskujen katselu"), [] { return vapaaIkkuna(QStringLiteral("frmFinvoiceKatselu")); },
+         [=](QWidget& w) {
+             otsikko(w);
+             w.close();
+         }},
+        {QStringLiteral("luettelo, siirtyminen"), luettelo,
+         [=](QWidget& w) {
              auto* ruudukko = w.findChild<QAbstractItemView*>(QStringLiteral("grdYritykset"));
              ruudukko->setFocus();
              ruudukko->setCurrentIndex(ruudukko->model()->index(0, 0));
@@ -230,6 +249,11 @@ private:
         QWidget* ikkuna = vaihe.odota();
         if (!ikkuna) {
             vastaaViestiin();
+            return;
+        }
+        // The user acts on a window in front: one left behind a closed window is clicked first.
+        if (!ikkuna->window()->isActiveWindow()) {
+            ikkuna->window()->activateWindow();
             return;
         }
         ++seuraava_;
