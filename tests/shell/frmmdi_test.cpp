@@ -4,11 +4,13 @@
 #include "register/kortisto_fixture.h"
 #include "shell/aloitus.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -244,5 +246,25 @@ TEST_F(Kehys, HiddenFinvoiceImportAsksForTheFileAndReloadsTheOpenItems)
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Finvoice-verkkolaskun sisäänluku"));
     EXPECT_EQ(gAvoimetRs->recordCount(), 1);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Kehys, LeavingTheRegisterWhileItsGridHasTheFocusReportsNothing)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    trigger(frame, QStringLiteral("mnuMyyjakortisto"));
+    settle();
+    frame = frmMDI::ladattu();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* grid = frmRivitila::ladattu()->findChild<QWidget*>(QStringLiteral("grdRivitila"));
+    grid->setFocus();
+    settle();
+    ASSERT_TRUE(grid->hasFocus());
+
+    trigger(frame, QStringLiteral("mnuOstolaskut"));
+    settle();
+    EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
