@@ -11,7 +11,6 @@
 
 namespace {
 const char* const lomake = "frmPeruutaMaksuera";
-const QString erotin = QStringLiteral(" / ");
 }  // namespace
 
 frmPeruutaMaksuera::frmPeruutaMaksuera(QWidget* parent)
@@ -64,7 +63,7 @@ void frmPeruutaMaksuera::cmdOK_Click()
 {
     trapped(1132, lomake, "cmdOK_Click", [this] {
         if (lstMaksuerat_->currentIndex() < 0) return;
-        const QString maksuera = lstMaksuerat_->currentText().section(erotin, 0, 0);
+        const QString maksuera = ostolaskut::maksueranNumero(lstMaksuerat_->currentText());
         accept();
         PeruutaMaksuera(maksuera);
     });

@@ -297,6 +297,8 @@ inline const QString peruttavatMaksut = QStringLiteral(
 // The batches that can be taken back whole, newest first, each as "number / payment date": not
 // one whose invoice has been paid again since (a history row).
 QStringList peruttavatMaksuerat(jet::Database& kanta);
+// The batch number of one of those lines.
+QString maksueranNumero(const QString& peruttavaEra);
 
 // The question before an invoice is deleted, for the recordset's current row.
 QString poistokysymys(const jet::Recordset& rivi);

@@ -16,6 +16,8 @@
 
 namespace {
 
+const QString maksueranErotin = QStringLiteral(" / ");
+
 QString tekstina(const QVariant& arvo)
 {
     return arvo.isNull() ? QString() : arvo.toString();
@@ -108,9 +110,14 @@ QStringList peruttavatMaksuerat(jet::Database& kanta)
     for (int rivi = 0; rivi < erat->recordCount(); ++rivi) {
         const QString numero = erat->valueAt(rivi, 0).toString();
         if (jatketut.contains(numero)) continue;
-        tarjottavat << numero + QStringLiteral(" / ") + vb::Format(erat->valueAt(rivi, 1));
+        tarjottavat << numero + maksueranErotin + vb::Format(erat->valueAt(rivi, 1));
     }
     return tarjottavat;
+}
+
+QString maksueranNumero(const QString& peruttavaEra)
+{
+    return peruttavaEra.section(maksueranErotin, 0, 0);
 }
 
 QString poistokysymys(const jet::Recordset& rivi)
