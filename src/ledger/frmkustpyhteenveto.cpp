@@ -34,10 +34,9 @@ frmKustpYhteenveto::frmKustpYhteenveto(QWidget* parent)
                        txtTositenumero_);
     ui::addLabelledRow(kentat, QStringLiteral("lblTiedosto"), QStringLiteral("tiedoston nimi"), txtTiedosto_);
     txtTiedosto_->setMinimumWidth(300);
-    auto* puoli = ui::control<QGroupBox>(this, QStringLiteral("fraPuoli"),
-                                         QStringLiteral("Kustannuspaikka on syötetty tiliöinnissä"));
-    auto* vaihtoehdot = new QVBoxLayout(puoli);
-    for (QRadioButton* vaihtoehto : {optDebet_, optKredit_, optMolempiin_}) vaihtoehdot->addWidget(vaihtoehto);
+    auto* puoli = ui::framedColumn(this, QStringLiteral("fraPuoli"),
+                                   QStringLiteral("Kustannuspaikka on syötetty tiliöinnissä"),
+                                   {optDebet_, optKredit_, optMolempiin_});
     optKredit_->setChecked(true);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmKustpYhteenveto::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);

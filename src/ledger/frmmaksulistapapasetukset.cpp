@@ -33,10 +33,8 @@ frmMaksulistaPapAsetukset::frmMaksulistaPapAsetukset(QWidget* parent)
     setObjectName(QStringLiteral("frmMaksulistaPapAsetukset"));
     ui::setCaption(this, QStringLiteral("Maksulistan paperiasetukset"));
     se_DebugOtsikko(this);
-    auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"));
-    auto* valinnat = new QVBoxLayout(kehys);
-    valinnat->addWidget(optVaaka_);
-    valinnat->addWidget(optPysty_);
+    auto* kehys =
+        ui::framedColumn(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"), {optVaaka_, optPysty_});
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmMaksulistaPapAsetukset::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(kehys);

@@ -20,14 +20,6 @@ QString tilatiedosto()
     return gYrityksenHakemisto + QStringLiteral("ykskustp.oma");
 }
 
-QGroupBox* kehys(QWidget* ikkuna, const QString& nimi, const QString& otsikko, std::initializer_list<QWidget*> sisalto)
-{
-    auto* laatikko = ui::control<QGroupBox>(ikkuna, nimi, otsikko);
-    auto* asettelu = new QVBoxLayout(laatikko);
-    for (QWidget* osa : sisalto) asettelu->addWidget(osa);
-    return laatikko;
-}
-
 }  // namespace
 
 frmYhdenKustp::frmYhdenKustp(QWidget* parent)
@@ -55,9 +47,9 @@ frmYhdenKustp::frmYhdenKustp(QWidget* parent)
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmYhdenKustp::cmdOK_Click);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(kentat);
-    asettelu->addWidget(kehys(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"),
+    asettelu->addWidget(ui::framedColumn(this, QStringLiteral("fraTulostetaan"), QStringLiteral("Tulostetaan"),
                               {optRuudulle_, optKirjoittimelle_}));
-    asettelu->addWidget(kehys(this, QStringLiteral("fraNakyviin"), QStringLiteral("Tulostetaan näkyviin"),
+    asettelu->addWidget(ui::framedColumn(this, QStringLiteral("fraNakyviin"), QStringLiteral("Tulostetaan näkyviin"),
                               {chkMyyjanNimi_, chkSelite_}));
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
     asettelu->setSizeConstraint(QLayout::SetFixedSize);

@@ -72,6 +72,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
     return row;
 }
 
+QGroupBox* framedColumn(QWidget* parent, const QString& name, const QString& caption,
+                        std::initializer_list<QWidget*> widgets)
+{
+    auto* frame = control<QGroupBox>(parent, name, caption);
+    auto* column = new QVBoxLayout(frame);
+    for (QWidget* widget : widgets) column->addWidget(widget);
+    return frame;
+}
+
 void tabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;

@@ -14,6 +14,7 @@
 
 class QFormLayout;
 class QFrame;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QTableView;
@@ -48,6 +49,9 @@ QLabel* addLabelledRow(QFormLayout* form, const QString& labelName, const QStrin
 
 // The buttons side by side, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+// A named frame with its caption, holding the widgets one under another.
+QGroupBox* framedColumn(QWidget* parent, const QString& name, const QString& caption,
+                        std::initializer_list<QWidget*> widgets);
 
 // Tab walks the controls in this order (the order they were made in may serve another purpose,
 // such as the order of a settings file).
