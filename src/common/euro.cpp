@@ -12,10 +12,13 @@
 #include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
+
+#include <algorithm>
 
 namespace paperi {
 
@@ -23,15 +26,15 @@ namespace {
 
 const QString dq = QStringLiteral("dq");
 const QString erotin = QStringLiteral(";");
+const QString euro = QStringLiteral("euro");
+constexpr double paivanReuna = 19;  // where the print date ends, whatever the page width
 
 // Thrown by vaadi(): a step has failed and told of it already.
 struct Keskeytys {};
 
-// The plain text of a value that is not a text: numbers with a point, no leading blank.
-QString pelkkaTeksti(const QVariant& arvo)
+bool onLuku(const QVariant& arvo)
 {
     switch (arvo.typeId()) {
-    case QMetaType::QString: return arvo.toString();
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -41,33 +44,57 @@ QString pelkkaTeksti(const QVariant& arvo)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::UChar:
-    case QMetaType::SChar: return vb::invariantNumberText(arvo.toDouble());
-    default: return vb::Format(arvo);
+    case QMetaType::SChar: return true;
+    default: return false;
     }
 }
 
-QString lukumuodonMaski(const QString& muoto, Solusaannot saannot)
+// The plain text of a value that is not a text: numbers with a point, no leading blank.
+QString pelkkaTeksti(const QVariant& arvo, bool strMuoto)
+{
+    if (arvo.typeId() == QMetaType::QString) return arvo.toString();
+    if (!onLuku(arvo)) return vb::Format(arvo);
+    return strMuoto ? vb::Str(arvo.toDouble()).trimmed() : vb::invariantNumberText(arvo.toDouble());
+}
+
+QString lukumuodonMaski(const QString& muoto, const Solusaannot& saannot)
 {
     if (muoto == QStringLiteral("y") || muoto == QStringLiteral("0.0")) return QStringLiteral("##############0.0");
-    if (muoto == QStringLiteral("r") || muoto == QStringLiteral("0.00")) return QStringLiteral("##############0.00");
+    if (muoto == QStringLiteral("r") || muoto == QStringLiteral("0.00"))
+        return saannot.kahdeksanDesimaalia ? QStringLiteral("##############0.00######")
+                                           : QStringLiteral("##############0.00");
     if (muoto == QStringLiteral("0")) return QStringLiteral("##############0");
-    if (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus)
-        return QStringLiteral("##############0.00##");
+    if (muoto == QStringLiteral("0.00##") && saannot.neljaDesimaalia) return QStringLiteral("##############0.00##");
+    if (muoto == QStringLiteral("2") && saannot.kaksiDesimaalia) return QStringLiteral("##############0.00");
     return {};
 }
 
-void tulostaOikeaanReunaan(const QString& teksti, double reuna)
+// A meter's first column, "Mittari " with a 12-character label and a colon, as its name alone.
+QString mittarinNimi(const QString& teksti)
 {
-    tulostin().setCurrentX(reuna - tulostin().textWidth(teksti));
-    tulostin().printText(teksti);
+    constexpr int kaksoispiste = 12;
+    if (!teksti.startsWith(QStringLiteral("Mittari ")) || teksti.mid(kaksoispiste, 1) != QStringLiteral(":")) return teksti;
+    return teksti.mid(kaksoispiste + 1).trimmed();
 }
 
-bool otsikkoOikealle(const QString& muoto)
+bool onNollaluku(const QVariant& arvo)
 {
-    static const QStringList oikealle = {QStringLiteral("o"),    QStringLiteral("y"), QStringLiteral("r"),
-                                         QStringLiteral("0.00"), QStringLiteral("."), QStringLiteral("0.0"),
-                                         QStringLiteral("0")};
-    return oikealle.contains(muoto);
+    return onLuku(arvo) && arvo.toDouble() == 0;
+}
+
+// Moves y to the next record line: one line step, or a fifth of a line after a separator row;
+// a grid gets its dashed rule just above the next line.
+void seuraavalleRiville(bool erotinrivi, const std::optional<double>& ruudukko)
+{
+    print::Printer& p = tulostin();
+    const double y = p.currentY() + (erotinrivi ? 0.2 * rivikorkeus() : rivivali());
+    if (ruudukko) {
+        constexpr double viivanNosto = 0.05;
+        p.setDrawStyle(print::vbDash);
+        p.line(mitat().vasenReuna, y - viivanNosto, mitat().vasenReuna + *ruudukko, y - viivanNosto);
+        p.setDrawStyle(print::vbSolid);
+    }
+    p.setCurrentY(y);
 }
 
 }  // namespace
@@ -77,15 +104,71 @@ print::Printer& tulostin()
     return print::current();
 }
 
+namespace {
+
+Sivumitat& sivumitat()
+{
+    static platform::Resettable<Sivumitat> nykyiset{Sivumitat{}};
+    return *nykyiset;
+}
+
+}  // namespace
+
+const Sivumitat& mitat()
+{
+    return sivumitat();
+}
+
+void asetaMitat(const Sivumitat& uudet)
+{
+    sivumitat() = uudet;
+}
+
+double rivikorkeus()
+{
+    return tulostin().textHeight(dq);
+}
+
 double rivivali()
 {
-    return rivikerroin * tulostin().textHeight(dq);
+    return mitat().rivikerroin * rivikorkeus();
 }
 
 bool sivuTaynna(int rivit)
 {
+    return sivuTaynna(rivit, mitat().alareuna);
+}
+
+bool sivuTaynna(int rivit, double alaraja)
+{
     const print::Printer& p = tulostin();
-    return p.currentY() > p.scaleHeight() - alareuna - rivit * p.textHeight(dq);
+    return p.currentY() > p.scaleHeight() - alaraja - rivit * rivikorkeus();
+}
+
+QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
+{
+    QList<Sarake> nakyvat;
+    double x = mitat().vasenReuna;
+    std::optional<QString> edellinenMuoto;  // of the nearest column before with a width other than 0
+    for (int n = 1; n <= kenttia; ++n) {
+        const double leveys = sarakkeenLeveys(sarakkeet.leveydet, n);
+        if (leveys == 0) continue;
+        const QString muoto = sarakkeenMuoto(sarakkeet.muodot, n);
+        if (leveys > 0) {
+            if (edellinenMuoto && oikealleTasattava(*edellinenMuoto)) x += sarakkeet.valistys;
+            nakyvat.append(Sarake{n, x, leveys, muoto});
+            x += leveys + mitat().sarakevali;
+        }
+        edellinenMuoto = muoto;
+    }
+    return nakyvat;
+}
+
+double sarakkeidenLeveys(const Sarakkeet& sarakkeet, int kenttia)
+{
+    double leveys = 0;
+    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, kenttia)) leveys += s.leveys + mitat().sarakevali;
+    return leveys;
 }
 
 double sarakkeenLeveys(const QString& leveydet, int n)
@@ -106,30 +189,43 @@ QString sarakkeenOtsikko(jet::Recordset& rs, const QString& otsikot, int n, bool
     return otsikko.isEmpty() ? rs.field(n - 1).name : otsikko;
 }
 
-QString leveydetTaiOletus(jet::Recordset& rs, const QString& leveydet)
+QString oletusleveydet(jet::Recordset& rs, double leveys, const QString& maski)
+{
+    const int n = rs.fieldCount();
+    if (n == 0) return {};
+    return fe_repeat(n, vb::Format((leveys - n * mitat().sarakevali) / n, maski) + erotin);
+}
+
+QString leveydetTaiOletus(jet::Recordset& rs, const QString& leveydet, double varaus, const QString& maski)
 {
     if (!leveydet.isEmpty()) return leveydet;
-    const int n = rs.fieldCount();
-    const double leveys = (tulostin().scaleWidth() - vasenReuna - n * sarakevali) / n;
-    return QStringList(n, vb::Format(leveys, QStringLiteral("0.00"))).join(erotin);
+    return oletusleveydet(rs, tulostin().scaleWidth() - mitat().vasenReuna - varaus, maski);
 }
 
 QString muodotTaiOletus(jet::Recordset& rs, const QString& muodot)
 {
     if (!muodot.isEmpty()) return muodot;
-    QStringList oletus;
+    QString oletus;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        oletus.append(rs.field(i).type == jet::DaoType::Double ? QStringLiteral("0.00") : QStringLiteral("v"));
-    return oletus.join(erotin);
+        oletus += rs.field(i).type == jet::DaoType::Double ? QStringLiteral("0.00;") : QStringLiteral("v;");
+    return oletus;
 }
 
-bool summaava(const QString& muoto, Solusaannot saannot)
+bool oikealleTasattava(const QString& muoto)
+{
+    static const QStringList oikealle = {QStringLiteral("o"),    QStringLiteral("y"), QStringLiteral("r"),
+                                         QStringLiteral("0.00"), QStringLiteral("."), QStringLiteral("0.0"),
+                                         QStringLiteral("0")};
+    return oikealle.contains(muoto);
+}
+
+bool summaava(const QString& muoto, const Solusaannot& saannot)
 {
     return muoto == QStringLiteral("0") || muoto == QStringLiteral("0.0") || muoto == QStringLiteral("0.00")
-        || muoto == QStringLiteral(".") || (muoto == QStringLiteral("0.00##") && saannot == Solusaannot::Perus);
+        || muoto == QStringLiteral(".") || (muoto == QStringLiteral("0.00##") && saannot.neljaDesimaalia);
 }
 
-Solu solu(const QVariant& arvo, const QString& muoto, Solusaannot saannot)
+Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot)
 {
     if (!arvo.isValid() || arvo.isNull()) return {};
     if (muoto == QStringLiteral("p")) return {vb::Format(arvo), false, std::nullopt};
@@ -139,13 +235,13 @@ Solu solu(const QVariant& arvo, const QString& muoto, Solusaannot saannot)
         const QString teksti = vb::Format(arvo, maski);
         return {teksti, true, summaava(muoto, saannot) ? std::optional<double>(fe_yleisval(teksti)) : std::nullopt};
     }
-    const QString teksti = saannot == Solusaannot::Perus ? pelkkaTeksti(arvo) : vb::Format(arvo);
-    return {teksti, muoto == QStringLiteral("o"), std::nullopt};
+    const QString teksti = saannot.muutPelkkana ? pelkkaTeksti(arvo, saannot.strMuoto) : vb::Format(arvo);
+    return {teksti, muoto == QStringLiteral("o"), std::nullopt, true};
 }
 
-QString summaTeksti(double summa, const QString& muoto)
+QString summaTeksti(double summa, const QString& muoto, const Solusaannot& saannot)
 {
-    if (muoto == QStringLiteral(".")) return vb::invariantNumberText(summa);
+    if (muoto == QStringLiteral(".")) return saannot.strMuoto ? vb::Str(summa) : vb::invariantNumberText(summa);
     if (muoto == QStringLiteral("0")) return vb::Format(summa, QStringLiteral("###########0"));
     if (muoto == QStringLiteral("0.0")) return vb::Format(summa, QStringLiteral("###########0.0"));
     return vb::Format(summa, QStringLiteral("###########0.00"));
@@ -157,85 +253,178 @@ double solunX(const QString& teksti, bool oikealle, double sarakkeenX, double le
     return oikealle && tekstinLeveys <= leveys ? sarakkeenX + leveys - tekstinLeveys : sarakkeenX;
 }
 
-void tulostaTietue(jet::Recordset& rs, const QString& leveydet, const QString& muodot, const Rivisaannot& saannot,
-                   QList<double>& summat, const std::function<void(int, const QString&)>& tulostettu)
+bool tulostaTietue(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
+                   bool leikkaamatta, const Solukuuntelija& tulostettu)
 {
+    print::Printer& p = tulostin();
     const int kentat = rs.fieldCount();
     const bool erotus = saannot.erotusLihavoiden && vb::Format(rs.value(0)) == QStringLiteral("EROTUS");
-    double x = vasenReuna;
-    for (int n = 1; n <= kentat; ++n) {
-        const double leveys = sarakkeenLeveys(leveydet, n);
-        if (leveys <= 0) continue;
-        const Solu s = solu(rs.value(n - 1), sarakkeenMuoto(muodot, n), saannot.solut);
-        if (s.summaan) summat[n - 1] += *s.summaan;
-        tulostin().setCurrentX(solunX(s.teksti, s.oikealle, x, leveys));
-        const bool lihavoiden = erotus && n == kentat;
-        if (lihavoiden) tulostin().setFontBold(true);
-        const bool tulostui = saannot.valuutanVaihto ? se_se_TulostaSaraanMahtuen(s.teksti, leveys)
-                                                     : se_TulostaSaraanMahtuen(s.teksti, leveys);
-        if (lihavoiden) tulostin().setFontBold(false);
-        vaadi(tulostui);
-        if (tulostettu) tulostettu(n, s.teksti);
-        x += leveys + sarakevali;
-    }
-}
-
-void tulostaSummarivi(int sarakkeita, const QString& leveydet, const QString& muodot, Solusaannot saannot,
-                      const QList<double>& summat, bool leikaten)
-{
-    double x = vasenReuna;
-    for (int n = 1; n <= sarakkeita; ++n) {
-        const double leveys = sarakkeenLeveys(leveydet, n);
-        if (leveys <= 0) continue;
-        const QString muoto = sarakkeenMuoto(muodot, n);
-        if (summaava(muoto, saannot)) {
-            const QString teksti = summaTeksti(summat.value(n - 1), muoto);
-            if (leikaten) {
-                tulostin().setCurrentX(solunX(teksti, true, x, leveys));
-                vaadi(se_se_TulostaSaraanMahtuen(teksti, leveys));
-            } else {
-                tulostaOikeaanReunaan(teksti, x + leveys);
-            }
+    bool erotinrivi = false;
+    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, kentat)) {
+        Solu c = solu(rs.value(s.n - 1), s.muoto, saannot.solut);
+        if (c.summaan) summat[s.n - 1] += *c.summaan;
+        if (saannot.mittarinNimi && s.n == 1) c.teksti = mittarinNimi(c.teksti);
+        if (saannot.mittarinNumeroPois && c.tekstikoodi && c.teksti.startsWith(QStringLiteral("Mittari_")))
+            c.teksti = c.teksti.mid(11);
+        if (saannot.erotinrivit && c.teksti.startsWith(QStringLiteral("-----"))) {
+            p.line(s.x, p.currentY(), s.x + s.leveys, p.currentY());
+            erotinrivi = true;
+            continue;
         }
-        x += leveys + sarakevali;
+        p.setCurrentX(solunX(c.teksti, c.oikealle, s.x, s.leveys) + sarakkeet.sisennys);
+        const bool lihava = p.fontBold();
+        if (erotus && s.n == kentat) p.setFontBold(true);
+        bool tulostui = true;
+        if (leikkaamatta)
+            p.printText(c.teksti);
+        else
+            tulostui = saannot.valuutanVaihto ? se_se_TulostaSaraanMahtuen(c.teksti, s.leveys)
+                                              : se_TulostaSaraanMahtuen(c.teksti, s.leveys);
+        p.setFontBold(lihava);
+        vaadi(tulostui);
+        if (tulostettu) tulostettu(s.n, c.teksti);
+    }
+    return erotinrivi;
+}
+
+void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
+                  const std::function<void(bool)>& rivinJalkeen, const Solukuuntelija& tulostettu)
+{
+    bool ensimmainen = true;
+    for (rs.moveFirst(); !rs.eof();) {
+        const bool ohitetaan = saannot.nollarivitPois && onNollaluku(rs.value(rs.fieldCount() - 1));
+        bool erotinrivi = false;
+        if (!ohitetaan)
+            erotinrivi = tulostaTietue(rs, sarakkeet, saannot, summat, ensimmainen && saannot.ensimmainenKokonaan,
+                                       tulostettu);
+        ensimmainen = false;
+        rs.moveNext();
+        if (!ohitetaan) seuraavalleRiville(erotinrivi, saannot.ruudukko);
+        rivinJalkeen(rs.eof());
     }
 }
 
-void tulostaOtsikkolohko(const QString& otsikko, bool yrityksenNimi, const QString& otsikko2, const QString& otsikko3)
+void tulostaSummarivi(int sarakkeita, const Sarakkeet& sarakkeet, const Solusaannot& saannot,
+                      const QList<double>& summat, Summatapa tapa)
+{
+    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, sarakkeita)) {
+        if (!summaava(s.muoto, saannot)) continue;
+        const QString teksti = summaTeksti(summat.value(s.n - 1), s.muoto, saannot);
+        if (tapa == Summatapa::Oikealle) {
+            tulostaOikeaanReunaan(teksti, s.x + s.leveys);
+            continue;
+        }
+        tulostin().setCurrentX(solunX(teksti, true, s.x, s.leveys));
+        vaadi(tapa == Summatapa::Leikaten ? se_se_TulostaSaraanMahtuen(teksti, s.leveys)
+                                          : se_TulostaSaraanMahtuen(teksti, s.leveys));
+    }
+}
+
+void tulostaTaulukko(jet::Recordset& rs, const Taulukko& taulukko)
+{
+    taulukko.otsikko();
+    vaadi(!tyoPeruttu());
+    QList<double> summat(rs.fieldCount(), 0.0);
+    if (rs.recordCount() > 0)
+        tulostaRivit(rs, taulukko.sarakkeet, taulukko.rivit, summat, [&](bool) {
+            if (sivuTaynna()) vaihdaSivu(taulukko.sivunAlku);
+        });
+    ennenLoppua(2, taulukko.sivunAlku, taulukko.katkoviivaSummienYlla);
+    tulostaSummarivi(rs.fieldCount(), taulukko.sarakkeet, taulukko.rivit.solut, summat, taulukko.summat);
+}
+
+void lopetaTyo(const QStringList& loppurivit)
+{
+    const bool loppuriveja = std::any_of(loppurivit.begin(), loppurivit.end(), [](const QString& r) {
+        return !r.isEmpty();
+    });
+    if (loppuriveja) {
+        vaadi(se_Print(QString()));
+        for (const QString& rivi : loppurivit)
+            if (!rivi.isEmpty()) vaadi(se_Print(rivi));
+    }
+    se_RsPaperilleFooter();
+    vaadi(!tyoPeruttu());
+    tulostin().endDoc();
+}
+
+void tulostaPaaotsikko(const QString& otsikko)
 {
     print::Printer& p = tulostin();
     const double koko = p.fontSize();
     const bool lihava = p.fontBold();
-    p.setCurrentY(1);
-    p.setCurrentX(vasenReuna);
     p.setFontSize(14);
     p.setFontBold(true);
     p.printLine(otsikko);
     p.setFontSize(koko);
     p.setFontBold(lihava);
-    p.printLine();
-    if (yrityksenNimi) vaadi(se_Print(gYrityksenNimi));
-    p.printLine();
+}
+
+void tulostaAlaotsikot(const QString& otsikko2, const QString& otsikko3)
+{
     if (!otsikko2.isEmpty()) vaadi(se_Print(otsikko2));
     if (!otsikko3.isEmpty()) vaadi(se_Print(otsikko3));
 }
 
-void tulostaSarakeotsikot(jet::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot,
-                          bool sellaisinaan)
+void tulostaOtsikkolohko(const QString& otsikko, bool yrityksenNimi, const QString& otsikko2, const QString& otsikko3)
+{
+    print::Printer& p = tulostin();
+    p.setCurrentY(1);
+    p.setCurrentX(mitat().vasenReuna);
+    tulostaPaaotsikko(otsikko);
+    p.printLine();
+    if (yrityksenNimi) vaadi(se_Print(gYrityksenNimi));
+    p.printLine();
+    tulostaAlaotsikot(otsikko2, otsikko3);
+}
+
+void tulostaTulostuspaiva(bool tunnuksin)
+{
+    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("tulpvm.oma");
+    if (fe_LueAsetus(tiedosto, QString(), QStringLiteral("chkTulostetaan")) == QStringLiteral("0")) return;
+    const QString paiva = fe_LueAsetus(tiedosto, QString(), QStringLiteral("txtTulostuspaiva"));
+    if (!tunnuksin) {
+        tulostaOikeaanReunaan(paiva, paivanReuna);
+        return;
+    }
+    print::Printer& p = tulostin();
+    tulostaOikeaanReunaan(QStringLiteral("Tulostettu ") + paiva, paivanReuna);
+    p.setCurrentY(p.currentY() + rivikorkeus());
+    tulostaOikeaanReunaan(QStringLiteral("Y-tunnus ")
+                              + fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), QString(),
+                                             QStringLiteral("txtLYtunnus")),
+                          paivanReuna);
+}
+
+void tulostaOikeaanReunaan(const QString& teksti, double reuna)
+{
+    tulostin().setCurrentX(reuna - tulostin().textWidth(teksti));
+    tulostin().printText(teksti);
+}
+
+void tulostaOtsikkotekstit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Otsikkosaannot& saannot)
+{
+    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, rs.fieldCount())) {
+        const QString otsikko = sarakkeenOtsikko(rs, sarakkeet.otsikot, s.n, saannot.sellaisinaan);
+        const bool oikealle = oikealleTasattava(s.muoto) || (saannot.kaksiOikealle && s.muoto == QStringLiteral("2"));
+        tulostin().setCurrentX(solunX(otsikko, oikealle, s.x, s.leveys) + sarakkeet.sisennys);
+        vaadi(saannot.valuutanVaihto ? se_se_TulostaSaraanMahtuen(otsikko, s.leveys)
+                                     : se_TulostaSaraanMahtuen(otsikko, s.leveys));
+    }
+}
+
+void otsikkoviiva(std::optional<double> pituus)
 {
     print::Printer& p = tulostin();
     p.setCurrentY(p.currentY() - rivivali() + 0.1);
-    vaadi(PaperilleViiva(vasenReuna));
-    double x = vasenReuna;
-    for (int n = 1; n <= rs.fieldCount(); ++n) {
-        const double leveys = sarakkeenLeveys(leveydet, n);
-        if (leveys <= 0) continue;
-        const QString otsikko = sarakkeenOtsikko(rs, otsikot, n, sellaisinaan);
-        p.setCurrentX(solunX(otsikko, otsikkoOikealle(sarakkeenMuoto(muodot, n)), x, leveys));
-        vaadi(se_se_TulostaSaraanMahtuen(otsikko, leveys));
-        x += leveys + sarakevali;
-    }
-    vaadi(PaperilleViiva(vasenReuna));
+    vaadi(PaperilleViiva(mitat().vasenReuna, pituus));
+}
+
+void tulostaSarakeotsikot(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Otsikkosaannot& saannot)
+{
+    otsikkoviiva(saannot.viivanPituus);
+    tulostaOtsikkotekstit(rs, sarakkeet, saannot);
+    vaadi(PaperilleViiva(mitat().vasenReuna, saannot.viivanPituus));
 }
 
 void asetaFontti(qint16 fonttikoko, const QString& fonttinimi)
@@ -260,14 +449,25 @@ void vaihdaSivu(const std::function<void()>& sivunAlku)
     vaadi(!tyoPeruttu());
 }
 
-void ennenLoppua(int rivit, const std::function<void()>& sivunAlku)
+void ennenLoppua(int rivit, const std::function<void()>& sivunAlku, bool katkoviivalla)
 {
     if (sivuTaynna(rivit)) {
         vaihdaSivu(sivunAlku);
         return;
     }
     tulostin().setCurrentY(tulostin().currentY() - rivivali());
-    vaadi(PaperilleViiva(vasenReuna));
+    vaadi(katkoviivalla ? katkoviiva(mitat().vasenReuna) : PaperilleViiva(mitat().vasenReuna));
+}
+
+bool katkoviiva(double x, std::optional<double> pituus)
+{
+    return tulostaen(2033, euro, QStringLiteral("PaperilleViiva"), false, [&] {
+        print::Printer& p = tulostin();
+        p.setDrawStyle(print::vbDash);
+        const bool piirretty = PaperilleViiva(x, pituus);
+        p.setDrawStyle(print::vbSolid);
+        vaadi(piirretty);
+    });
 }
 
 void tulostaLeikaten(const QVariant& arvo, double leveys)
@@ -293,6 +493,16 @@ void vaadi(bool onnistui)
     if (!onnistui) throw Keskeytys{};
 }
 
+bool keskeytyen(const std::function<void()>& runko)
+{
+    try {
+        runko();
+        return !tyoPeruttu();
+    } catch (const Keskeytys&) {
+        return false;
+    }
+}
+
 bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool tulostinvirheHiljaa,
                const std::function<void()>& runko)
 {
@@ -315,20 +525,14 @@ bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool 
 
 using namespace paperi;
 
-namespace {
-
-const QString euro = QStringLiteral("euro");
-
-}  // namespace
-
 bool se_Print(const QString& teksti)
 {
     return tulostaen(2034, euro, QStringLiteral("se_Print"), false, [&] {
         print::Printer& p = print::current();
-        p.setCurrentX(vasenReuna);
+        p.setCurrentX(mitat().vasenReuna);
         p.printText(teksti);
         // The width of "dq", not its height: the printouts have always been spaced so.
-        p.setCurrentY(p.currentY() + rivikerroin * p.textWidth(QStringLiteral("dq")));
+        p.setCurrentY(p.currentY() + mitat().rivikerroin * p.textWidth(QStringLiteral("dq")));
     });
 }
 
@@ -401,8 +605,8 @@ void se_RsPaperilleFooter()
         p.setFontItalic(true);
         p.setFontUnderline(false);
         p.setFontStrikethru(false);
-        const double y = p.scaleHeight() - alareuna;
-        p.line(vasenReuna, y, p.scaleWidth(), y);
+        const double y = p.scaleHeight() - mitat().alareuna;
+        p.line(mitat().vasenReuna, y, p.scaleWidth(), y);
         p.printLine();
         p.printLine();
         const QString sivu = QStringLiteral("Sivu ") + QString::number(p.page());
@@ -413,27 +617,33 @@ void se_RsPaperilleFooter()
     });
 }
 
+void se_TulostaSivunYlakulma()
+{
+    if (gQYProjekti != QStringLiteral("QB")) return;
+    print::Printer& p = print::current();
+    const double y = p.currentY();
+    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("tulpvm.oma");
+    if (fe_LueAsetus(tiedosto, QString(), QStringLiteral("chkTulostetaan")) != QStringLiteral("0")) {
+        tulostaOikeaanReunaan(fe_LueAsetus(tiedosto, QString(), QStringLiteral("txtTulostuspaiva")), 19);
+        p.setCurrentY(p.currentY() + rivikorkeus());
+    }
+    if (fe_LueAsetus(tiedosto, QString(), QStringLiteral("chkTulostetaanYtunnus")) != QStringLiteral("0"))
+        tulostaOikeaanReunaan(
+            fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), QString(), QStringLiteral("txtLYtunnus")),
+            19);
+    p.setCurrentY(y);
+}
+
 void se_RsPaperilleOtsikko(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                            const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
                            const QString& /*varattu*/, qint16 /*fonttikoko*/, const QString& /*fonttinimi*/,
                            bool eiYritysta)
 {
     tulostaen(2102, euro, QStringLiteral("se_RsPaperilleOtsikko"), true, [&] {
-        const QString tulostuspaiva = gYrityksenHakemisto + QStringLiteral("tulpvm.oma");
-        if (fe_LueAsetus(tulostuspaiva, QString(), QStringLiteral("chkTulostetaan")) != QStringLiteral("0")) {
-            constexpr double paivanReuna = 19;
-            print::Printer& p = print::current();
-            tulostaOikeaanReunaan(QStringLiteral("Tulostettu ")
-                                      + fe_LueAsetus(tulostuspaiva, QString(), QStringLiteral("txtTulostuspaiva")),
-                                  paivanReuna);
-            p.setCurrentY(p.currentY() + p.textHeight(QStringLiteral("dq")));
-            tulostaOikeaanReunaan(QStringLiteral("Y-tunnus ")
-                                      + fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), QString(),
-                                                     QStringLiteral("txtLYtunnus")),
-                                  paivanReuna);
-        }
+        asetaMitat();
+        tulostaTulostuspaiva(gQYProjekti == QStringLiteral("QD"));
         tulostaOtsikkolohko(otsikko, !eiYritysta, otsikko2, otsikko3);
-        tulostaSarakeotsikot(rs, sarakeotsikot, leveydet, muodot, false);
+        tulostaSarakeotsikot(rs, Sarakkeet{sarakeotsikot, leveydet, muodot});
     });
 }
 
@@ -446,14 +656,13 @@ void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const 
         print::Printer& p = print::current();
         const double koko = p.fontSize();
         const bool lihava = p.fontBold();
-        p.setCurrentX(vasenReuna);
+        p.setCurrentX(mitat().vasenReuna);
         p.setFontSize(12);
         p.printLine(otsikko);
         p.setFontSize(koko);
         p.setFontBold(lihava);
-        if (!otsikko2.isEmpty()) vaadi(se_Print(otsikko2));
-        if (!otsikko3.isEmpty()) vaadi(se_Print(otsikko3));
-        tulostaSarakeotsikot(rs, sarakeotsikot, leveydet, muodot, false);
+        tulostaAlaotsikot(otsikko2, otsikko3);
+        tulostaSarakeotsikot(rs, Sarakkeet{sarakeotsikot, leveydet, muodot});
     });
 }
 
@@ -477,31 +686,17 @@ void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& o
         if (!tyoAloitettu && !fe_AloitaTulostus()) return;
         if (vaakaan) core::run(core::hooks().printLandscape);
         aloitaSivut(fonttikoko, fonttinimi);
-        const QString leveys = leveydetTaiOletus(rs, leveydet);
-        const QString muoto = muodotTaiOletus(rs, muodot);
+        asetaMitat();
+        const Sarakkeet sarakkeet{sarakeotsikot, leveydetTaiOletus(rs, leveydet), muodotTaiOletus(rs, muodot)};
         const auto otsikoi = [&] {
-            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
-                                  fonttinimi);
+            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakkeet.otsikot, sarakkeet.leveydet,
+                                  sarakkeet.muodot, varattu, fonttikoko, fonttinimi);
         };
-        otsikoi();
-        vaadi(!tyoPeruttu());
-        print::Printer& p = print::current();
-        QList<double> summat(rs.fieldCount(), 0.0);
-        for (rs.moveFirst(); !rs.eof();) {
-            tulostaTietue(rs, leveys, muoto, Rivisaannot{}, summat);
-            rs.moveNext();
-            p.setCurrentY(p.currentY() + rivivali());
-            if (sivuTaynna()) vaihdaSivu(otsikoi);
-        }
-        ennenLoppua(2, otsikoi);
-        tulostaSummarivi(rs.fieldCount(), leveys, muoto, Solusaannot::Perus, summat, false);
-        if (!loppurivi1.isEmpty() || !loppurivi2.isEmpty() || !loppurivi3.isEmpty()) {
-            vaadi(se_Print(QString()));
-            for (const QString& rivi : {loppurivi1, loppurivi2, loppurivi3})
-                if (!rivi.isEmpty()) vaadi(se_Print(rivi));
-        }
-        se_RsPaperilleFooter();
-        vaadi(!tyoPeruttu());
-        p.endDoc();
+        tulostaTaulukko(rs, Taulukko{sarakkeet, Rivisaannot{}, Summatapa::Oikealle, false, otsikoi, otsikoi});
+        // The count keyword of the last closing line.
+        const QString kolmas = loppurivi3 == QStringLiteral("*qe*as")
+                                 ? QStringLiteral("Yhteensä %1 kpl").arg(rs.recordCount())
+                                 : loppurivi3;
+        lopetaTyo({loppurivi1, loppurivi2, kolmas});
     });
 }

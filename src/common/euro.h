@@ -41,6 +41,10 @@ void se_RsPaperilleOtsikkoKvo(jet::Recordset& rs, const QString& otsikko, const 
                               const QString& muodot, const QString& varattu, qint16 fonttikoko,
                               const QString& fonttinimi);
 void se_RsPaperilleFooter();
+// What a new page of a table printer begins with at its top right corner: for the program code QB
+// the print date and the business ID, unless the company's print-date settings switch them off;
+// nothing for the other program codes. The position stays where it was. Traps nothing.
+void se_TulostaSivunYlakulma();
 bool PaperilleViiva(double x, std::optional<double> pituus = std::nullopt);
 bool se_Print(const QString& teksti);
 // A cell: the value cut to the column width at the current position; the first also turns

@@ -71,26 +71,23 @@ void tulostaPaivakirja(jet::Recordset& rs, const Paivakirja& pk, const std::func
     if (tulosteapu::tyhja(rs, pk.otsikko)) return;
     if (!fe_AloitaTulostus()) return;
     aloitaSivut(pk.fonttikoko, pk.fonttinimi);
-    const QString leveys = leveydetTaiOletus(rs, pk.leveydet);
-    const QString muoto = muodotTaiOletus(rs, pk.muodot);
+    const Sarakkeet sarakkeet{pk.sarakeotsikot, leveydetTaiOletus(rs, pk.leveydet), muodotTaiOletus(rs, pk.muodot)};
     const auto otsikoi = [&] {
-        se_RsPaperilleOtsikko(rs, pk.otsikko, pk.otsikko2, pk.otsikko3, pk.sarakeotsikot, leveys, muoto, pk.varattu,
-                              pk.fonttikoko, pk.fonttinimi);
+        se_RsPaperilleOtsikko(rs, pk.otsikko, pk.otsikko2, pk.otsikko3, pk.sarakeotsikot, sarakkeet.leveydet,
+                              sarakkeet.muodot, pk.varattu, pk.fonttikoko, pk.fonttinimi);
     };
     otsikoi();
     vaadi(!tyoPeruttu());
 
     Laskurit laskurit;
     QList<double> eiSummia(rs.fieldCount(), 0.0);
-    for (rs.moveFirst(); !rs.eof();) {
-        const double summa = rivinSumma();
-        tulostaTietue(rs, leveys, muoto, Rivisaannot{Solusaannot::Yleinen, true, false}, eiSummia,
-                      [&](int kentta, const QString& teksti) { laskurit.laske(kentta, teksti, summa); });
-        ++laskurit.rivit;
-        rs.moveNext();
-        tulostin().setCurrentY(tulostin().currentY() + rivivali());
-        if (sivuTaynna()) vaihdaSivu(otsikoi);
-    }
+    tulostaRivit(
+        rs, sarakkeet, Rivisaannot{.solut = yleisetSolut}, eiSummia,
+        [&](bool) {
+            ++laskurit.rivit;
+            if (sivuTaynna()) vaihdaSivu(otsikoi);
+        },
+        [&](int kentta, const QString& teksti) { laskurit.laske(kentta, teksti, rivinSumma()); });
     ennenLoppua(yhteenvedonRivit, otsikoi);
 
     tulostin().printLine();

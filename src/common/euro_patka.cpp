@@ -24,11 +24,10 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
     tulostaen(2045, QStringLiteral("euro"), QStringLiteral("se_RsPaperillePatka"), true, [&] {
         if (rs.recordCount() == 0) return;
         asetaFontti(fonttikoko, fonttinimi);
-        const QString leveys = leveydetTaiOletus(rs, leveydet);
-        const QString muoto = muodotTaiOletus(rs, muodot);
+        const Sarakkeet sarakkeet{sarakeotsikot, leveydetTaiOletus(rs, leveydet), muodotTaiOletus(rs, muodot)};
         const auto lohkonOtsikko = [&] {
-            se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
-                                     fonttinimi);
+            se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, sarakkeet.leveydet,
+                                     sarakkeet.muodot, varattu, fonttikoko, fonttinimi);
         };
         const auto jatkosivulle = [&] {
             tulostin().setCurrentY(1);
@@ -38,19 +37,16 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
         vaadi(!tyoPeruttu());
         if (sivuTaynna()) vaihdaSivu(jatkosivulle);
 
-        const Rivisaannot saannot{Solusaannot::Yleinen, false, true};
+        const Rivisaannot saannot{.solut = yleisetSolut, .valuutanVaihto = false, .erotusLihavoiden = true};
         QList<double> summat(rs.fieldCount(), 0.0);
-        for (rs.moveFirst(); !rs.eof();) {
-            tulostaTietue(rs, leveys, muoto, saannot, summat);
-            rs.moveNext();
-            tulostin().setCurrentY(tulostin().currentY() + rivivali());
+        tulostaRivit(rs, sarakkeet, saannot, summat, [&](bool) {
             if (sivuTaynna()) vaihdaSivu(jatkosivulle);
-        }
-        ennenLoppua(2, [&] {
-            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, varattu, fonttikoko,
-                                  fonttinimi);
         });
-        tulostaSummarivi(rs.fieldCount(), leveys, muoto, Solusaannot::Yleinen, summat, true);
+        ennenLoppua(2, [&] {
+            se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, sarakkeet.leveydet, sarakkeet.muodot,
+                                  varattu, fonttikoko, fonttinimi);
+        });
+        tulostaSummarivi(rs.fieldCount(), sarakkeet, yleisetSolut, summat, Summatapa::Leikaten);
         tulostin().setCurrentY(tulostin().currentY() + 2 * rivivali());
     });
 }
@@ -62,7 +58,7 @@ void se_RsOmaPaperilleOtsikko(jet::Recordset& rs, const QString& paaotsikko, con
 {
     tulostaen(2113, QStringLiteral("euro"), QStringLiteral("se_RsOmaPaperilleOtsikko"), false, [&] {
         tulostaOtsikkolohko(paaotsikko, true, otsikko2, otsikko3);
-        tulostaSarakeotsikot(rs, sarakeotsikot, leveydet, muodot, true);
+        tulostaSarakeotsikot(rs, Sarakkeet{sarakeotsikot, leveydet, muodot}, Otsikkosaannot{.sellaisinaan = true});
     });
 }
 
@@ -70,21 +66,15 @@ namespace {
 
 // One record in the own layout: columns 1 to 10 by field name; a column without a field keeps
 // its room empty.
-void tulostaOmaTietue(jet::Recordset& rs, const QString& kentat, const QString& leveydet, const QString& muodot,
-                      QList<double>& summat)
+void tulostaOmaTietue(jet::Recordset& rs, const QString& kentat, const Sarakkeet& sarakkeet, QList<double>& summat)
 {
-    double x = vasenReuna;
-    for (int n = 1; n <= omiaSarakkeita; ++n) {
-        const double leveys = sarakkeenLeveys(leveydet, n);
-        if (leveys <= 0) continue;
-        const QString kentta = fe_Kentta(kentat, n, QStringLiteral(";"));
-        if (!kentta.isEmpty()) {
-            const Solu s = solu(rs.value(kentta), sarakkeenMuoto(muodot, n), Solusaannot::Yleinen);
-            if (s.summaan) summat[n - 1] += *s.summaan;
-            tulostin().setCurrentX(solunX(s.teksti, s.oikealle, x, leveys));
-            vaadi(se_se_TulostaSaraanMahtuen(s.teksti, leveys));
-        }
-        x += leveys + sarakevali;
+    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, omiaSarakkeita)) {
+        const QString kentta = fe_Kentta(kentat, s.n, QStringLiteral(";"));
+        if (kentta.isEmpty()) continue;
+        const Solu c = solu(rs.value(kentta), s.muoto, yleisetSolut);
+        if (c.summaan) summat[s.n - 1] += *c.summaan;
+        tulostin().setCurrentX(solunX(c.teksti, c.oikealle, s.x, s.leveys));
+        vaadi(se_se_TulostaSaraanMahtuen(c.teksti, s.leveys));
     }
 }
 
@@ -98,11 +88,10 @@ void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QStr
         if (tulosteapu::tyhja(rs, paaotsikko)) return;
         if (!fe_AloitaTulostus()) return;
         aloitaSivut(fonttikoko, fonttinimi);
-        const QString leveys = leveydetTaiOletus(rs, leveydet);
-        const QString muoto = muodotTaiOletus(rs, muodot);
+        const Sarakkeet sarakkeet{sarakeotsikot, leveydetTaiOletus(rs, leveydet), muodotTaiOletus(rs, muodot)};
         const auto otsikoi = [&] {
-            se_RsOmaPaperilleOtsikko(rs, paaotsikko, otsikko2, otsikko3, sarakeotsikot, leveys, muoto, tapa, fonttikoko,
-                                     fonttinimi);
+            se_RsOmaPaperilleOtsikko(rs, paaotsikko, otsikko2, otsikko3, sarakeotsikot, sarakkeet.leveydet,
+                                     sarakkeet.muodot, tapa, fonttikoko, fonttinimi);
         };
         otsikoi();
         vaadi(!tyoPeruttu());
@@ -112,16 +101,14 @@ void se_RsOmaPaperille(jet::Recordset& rs, const QString& paaotsikko, const QStr
         int tietueita = 0;
         for (rs.moveFirst(); !rs.eof();) {
             ++tietueita;
-            tulostaOmaTietue(rs, kentat, leveys, muoto, summat);
+            tulostaOmaTietue(rs, kentat, sarakkeet, summat);
             rs.moveNext();
             tulostin().setCurrentY(tulostin().currentY() + rivivali());
             if (testituloste && tietueita == testitulosteenRiveja) break;
             if (sivuTaynna()) vaihdaSivu(otsikoi);
         }
         ennenLoppua(2, otsikoi);
-        tulostaSummarivi(omiaSarakkeita, leveys, muoto, Solusaannot::Yleinen, summat, true);
-        se_RsPaperilleFooter();
-        vaadi(!tyoPeruttu());
-        tulostin().endDoc();
+        tulostaSummarivi(omiaSarakkeita, sarakkeet, yleisetSolut, summat, Summatapa::Leikaten);
+        lopetaTyo({});
     });
 }

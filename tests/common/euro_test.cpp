@@ -9,6 +9,7 @@
 #include "support/barcode.h"
 #include "support/modal.h"
 #include "support/testenv.h"
+#include "support/tulosteet.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,63 +26,25 @@ using print::RecordedOp;
 using print::RecordedPage;
 using print::RecordingPrinterSpec;
 
-// The recording printer's fixed metrics at 10 points, in centimetres.
-constexpr double cmPerPoint = 2.54 / 72;
-constexpr double merkki = 5 * cmPerPoint;  // one character
-constexpr double korkeus = 12 * cmPerPoint;  // the height of a text
+using tulosteet::cmPerPoint;
+using tulosteet::korkeus;
+using tulosteet::merkki;
+using tulosteet::tarkkuus;
 constexpr double rivi = 1.1 * korkeus;  // one line step
-constexpr double tarkkuus = 1e-6;
 
-class Paperi : public TestEnv {
+class Paperi : public tulosteet::TulosteTesti {
 protected:
-    void SetUp() override
-    {
-        TestEnv::SetUp();
-        openCompany();
-        gYrityksenNimi = QStringLiteral("Testiyhtiö Oy");
-        gRahayksikko = QStringLiteral("EURO");
-        kanta = jet::Database::create(rootPath(QStringLiteral("testi.mdb")));
-    }
-
-    // A recordset on a fresh table: the column definitions in Jet DDL and the rows as value lists.
-    std::shared_ptr<jet::Recordset> taulu(const QString& sarakkeet, const QStringList& rivit,
-                                          const QString& nimi = QStringLiteral("T"))
-    {
-        kanta.execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(nimi, sarakkeet));
-        for (const QString& arvot : rivit)
-            kanta.execute(QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(nimi, arvot));
-        return kanta.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(nimi));
-    }
-    static QStringList toista(const QString& arvot, int kertaa) { return QStringList(kertaa, arvot); }
+    Paperi() : TulosteTesti(QSizeF(19.5, 28.7)) {}
 
     void tulosta(jet::Recordset& rs, const QString& otsikot, const QString& leveydet, const QString& muodot)
     {
         se_RsPaperilleVakio(rs, QStringLiteral("Otsikko"), QString(), QString(), otsikot, leveydet, muodot, QString(),
                             0, QString());
     }
-    const RecordedJob& tyo() const { return printers.lastJob(); }
-    const RecordedPage& sivu(int n = 0) const
-    {
-        static const RecordedPage tyhja;
-        return n < tyo().pages.size() ? tyo().pages[n] : tyhja;
-    }
-    // The text ops of a page standing at the y of the first op with the given text.
-    static QList<RecordedOp> rivilla(const RecordedPage& sivu, const QString& teksti)
-    {
-        const auto ankkuri = sivu.findText(teksti);
-        QList<RecordedOp> rivi;
-        if (!ankkuri) return rivi;
-        for (const RecordedOp& op : sivu.ops)
-            if (op.kind == RecordedOp::Text && std::abs(op.y - ankkuri->y) < tarkkuus) rivi.append(op);
-        return rivi;
-    }
     static double x(const RecordedPage& sivu, const QString& teksti)
     {
         return sivu.findText(teksti).value_or(RecordedOp{}).x;
     }
-
-    print::RecordingSystem printers{{RecordingPrinterSpec{QStringLiteral("Laser"), QSizeF(19.5, 28.7)}}};
-    jet::Database kanta;
 };
 
 // ---- the recordset printer ----

@@ -46,10 +46,12 @@ protected:
         job.pages.append(RecordedPage{orientation(), {}});
         jobs_.append(job);
         jobIndex_ = jobs_.size() - 1;
+        marks_ = 0;
         return true;
     }
     void drawText(QPointF topLeft, const QString& text, const Font& font, bool opaque) override
     {
+        countMark();
         RecordedOp op;
         op.kind = RecordedOp::Text;
         op.x = topLeft.x() * cmPerPoint;
@@ -59,9 +61,16 @@ protected:
         op.opaque = opaque;
         record(op);
     }
-    void drawLine(QPointF from, QPointF to, double, int) override { record(shape(RecordedOp::Line, from, to)); }
+    void drawLine(QPointF from, QPointF to, double, int style) override
+    {
+        countMark();
+        RecordedOp op = shape(RecordedOp::Line, from, to);
+        op.style = style;
+        record(op);
+    }
     void drawFilledRect(const QRectF& rect, const QColor&) override
     {
+        countMark();
         record(shape(RecordedOp::Rect, rect.topLeft(), rect.bottomRight()));
     }
     void beginPage(int orientation) override { job().pages.append(RecordedPage{orientation, {}}); }
@@ -70,6 +79,10 @@ protected:
 
 private:
     RecordedJob& job() { return jobs_[jobIndex_]; }
+    void countMark()
+    {
+        if (spec_.failsAtMark > 0 && ++marks_ >= spec_.failsAtMark) vb::raise(PrinterError);
+    }
     void record(const RecordedOp& op) { job().pages.last().ops.append(op); }
     static RecordedOp shape(RecordedOp::Kind kind, QPointF from, QPointF to)
     {
@@ -85,6 +98,7 @@ private:
     QList<RecordedJob>& jobs_;
     RecordingPrinterSpec spec_;
     qsizetype jobIndex_ = -1;
+    int marks_ = 0;
 };
 
 }  // namespace

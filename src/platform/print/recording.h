@@ -23,6 +23,7 @@ struct RecordedOp {
     QString text;
     Font font;
     bool opaque = false;
+    int style = vbSolid;  // lines: the draw style
 };
 
 struct RecordedPage {
@@ -51,6 +52,9 @@ struct RecordingPrinterSpec {
     int maxCopies = 100;  // more copies are refused as an invalid value
     bool usable = true;  // false: every property and job fails with a printer error
     bool cancelsFileName = false;  // behaves as a print-to-file printer whose file name is cancelled
+    // From this drawn mark of a job on (text, line or rectangle, counted from 1) the device fails
+    // with a printer error, as a printer that goes off line in the middle of a job; 0 never.
+    int failsAtMark = 0;
 };
 
 class RecordingSystem : public PrinterSystem {
