@@ -230,6 +230,42 @@ TEST_F(Paperi, PageBreaksRepeatTheHeaderAndKeepTheTotalsWithTheirRule)
     EXPECT_EQ(toinen.lines().size(), 4);
 }
 
+TEST_F(Paperi, PageCornerCarriesTheDateAndBusinessIdOnlyForItsProgramCode)
+{
+    const QString tulpvm = gYrityksenHakemisto + QStringLiteral("tulpvm.oma");
+    se_IniKirjoita(tulpvm, {}, QStringLiteral("txtTulostuspaiva"), QStringLiteral("12.3.2025"));
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"),
+                   QStringLiteral("1234567-8"));
+    const struct {
+        const char* ohjelma;
+        const char* paivaPois;
+        const char* tunnusPois;
+        QStringList tekstit;
+    } tapaukset[] = {
+        {"QD", "", "", {}},
+        {"QB", "", "", {QStringLiteral("12.3.2025"), QStringLiteral("1234567-8")}},
+        {"QB", "0", "", {QStringLiteral("1234567-8")}},
+        {"QB", "", "0", {QStringLiteral("12.3.2025")}},
+    };
+    for (const auto& t : tapaukset) {
+        gQYProjekti = QString::fromLatin1(t.ohjelma);
+        se_IniKirjoita(tulpvm, {}, QStringLiteral("chkTulostetaan"), QString::fromLatin1(t.paivaPois));
+        se_IniKirjoita(tulpvm, {}, QStringLiteral("chkTulostetaanYtunnus"), QString::fromLatin1(t.tunnusPois));
+        print::Printer& p = print::current();
+        p.setScaleMode(print::vbCentimeters);
+        p.setCurrentY(0.5);
+        p.printText(QStringLiteral("alku"));
+        se_TulostaSivunYlakulma();
+        EXPECT_NEAR(p.currentY(), 0.5, tarkkuus);
+        EXPECT_EQ(sivu().texts().mid(1), t.tekstit) << t.ohjelma << t.paivaPois << t.tunnusPois;
+        for (const QString& teksti : t.tekstit) {
+            const RecordedOp kulma = sivu().findText(teksti).value_or(RecordedOp{});
+            EXPECT_NEAR(kulma.x + teksti.size() * merkki, 19, tarkkuus);
+        }
+        p.endDoc();
+    }
+}
+
 // ---- the strip printer ----
 
 TEST_F(Paperi, StripPrintsInsideTheCallersJobWithBoldDifferenceRows)
