@@ -1,9 +1,12 @@
 #include "einvoice/finvoice.h"
 
 #include "core/asetukset.h"
+#include "platform/os/files.h"
 #include "register/kortisto_fixture.h"
 
 #include <QFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -125,6 +128,28 @@ TEST_F(Paivitys, RegisterNamedByThePathSettingInAFolderWithQuotesAndUmlauts)
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(fieldNames(path, "Myyjät").size(), 37);
     EXPECT_TRUE(QFile::exists(root.path() + "/Matin 'kortit' äö/myyjä'.001"));
+}
+
+// A register on another file system, which mykort.oma names: no rename reaches it from the company
+// folder, yet it is upgraded at the first entry, once, with one backup.
+TEST_F(Paivitys, RegisterOnAnotherFileSystemIsUpgradedOnceWithOneBackup)
+{
+    const QString levy = root.path() + "/toinen levy";
+    QDir().mkpath(levy);
+    const QString path = levy + "/myyja.qmk";
+    se_IniKirjoita(kansio + "mykort.oma", {}, "txtPolku", path);
+    olderRegister(path, 34);
+    os::setRename([](const QString& from, const QString& to) {
+        std::error_code virhe = std::make_error_code(std::errc::cross_device_link);
+        if (QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath())
+            std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+        return virhe;
+    });
+    for (int entry = 0; entry < 3; ++entry) LisaaKentatMyyjakortistoon();
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(fieldNames(path, "Myyjät"), sellerFieldNames());
+    EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
+    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{"myyja.001", "myyja.qmk"}));
 }
 
 }  // namespace

@@ -171,6 +171,36 @@ TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
     EXPECT_EQ(readBytes(readOnly), "suojattu");
 }
 
+// Where no rename reaches (another file system), the file is copied over the target and then
+// taken from its old place; any other refusal leaves both files as they were.
+TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
+{
+    const struct {
+        const char* name;
+        std::errc refusal;
+        int error;
+    } cases[] = {
+        {"rename", std::errc(), 0},
+        {"another file system", std::errc::cross_device_link, 0},
+        {"refused", std::errc::permission_denied, 70},
+    };
+    for (const auto& c : cases) {
+        const QString source = make("muu/uusi.tmp", "uusi");
+        const QString target = make("kohde.db", "vanha");
+        QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        if (c.refusal != std::errc())
+            os::setRename([&](const QString&, const QString&) { return std::make_error_code(c.refusal); });
+        EXPECT_EQ(errorNumberOf([&] { os::replaceFile(source, target); }), c.error) << c.name;
+        os::setRename({});
+        EXPECT_EQ(readBytes(target), c.error ? "vanha" : "uusi") << c.name;
+        EXPECT_EQ(QFileInfo::exists(source), c.error != 0) << c.name;
+        if (!c.error) {
+            EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0640) << c.name;
+        }
+        EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"kohde.db"}) << c.name;
+    }
+}
+
 TEST_F(OsFiles, RemoveCreateAndSizeFailures)
 {
     const QString readOnly = make("ro.txt");

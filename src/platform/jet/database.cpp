@@ -256,9 +256,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
     }
     // The old file's journal or log must not be applied to the new file.
     removeCompanions(path);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(replacement).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error) vb::raise(70);
+    os::replaceFile(replacement, path);
     return backup;
 }
 

@@ -110,8 +110,9 @@ void removeDatabaseFile(const QString& path);
 // Error 70 before anything is removed when a connection of this process holds one of its files.
 bool removeFolderWithDatabases(const QString& parent, const QString& name);
 
-// Puts a complete replacement file in the place of a database by renaming it, so the database
-// is either the old file or the new one, never a partial copy. With keepBackup the old file
+// Puts a complete replacement file in the place of a database (os::replaceFile, also from another
+// file system), so the database is either the old file or the new one, never a partial copy; the
+// replacement's name is gone afterwards. With keepBackup the old file
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
 

@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include "platform/os/environment.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -70,7 +71,9 @@ bool isReadOnly(const QFileInfo& info)
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-void writeCopy(QFile& from, const QString& target)
+enum class Sync { Cached, ToDisk };
+
+void writeCopy(QFile& from, const QString& target, Sync sync = Sync::Cached)
 {
     QSaveFile to(target);
     if (!to.open(QIODevice::WriteOnly)) vb::raise(errorNumber(to.error()));
@@ -79,6 +82,10 @@ void writeCopy(QFile& from, const QString& target)
         const QByteArray bytes = from.read(chunk);
         if (bytes.isEmpty() && from.error() != QFileDevice::NoError) vb::raise(errorNumber(from.error()));
         if (to.write(bytes) != bytes.size()) vb::raise(errorNumber(to.error()));
+    }
+    if (sync == Sync::ToDisk) {
+        if (!to.flush()) vb::raise(errorNumber(to.error()));
+        if (::fsync(to.handle()) != 0) vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
     }
     if (!to.commit()) vb::raise(errorNumber(to.error()));
 }
@@ -206,6 +213,44 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
     writeCopy(input, to.filePath());
     QFile::setPermissions(to.filePath(), from.permissions());
+}
+
+namespace {
+
+RenameFunction& renameOverride()
+{
+    static platform::Resettable<RenameFunction> rename;
+    return *rename;
+}
+
+std::error_code rename(const QString& from, const QString& to)
+{
+    if (renameOverride()) return renameOverride()(from, to);
+    std::error_code error;
+    std::filesystem::rename(fsPath(from), fsPath(to), error);
+    return error;
+}
+
+}  // namespace
+
+void setRename(RenameFunction rename)
+{
+    renameOverride() = std::move(rename);
+}
+
+void replaceFile(const QString& source, const QString& target)
+{
+    const QString from = nativeOrRaise(source, fileNotFound);
+    const QString to = nativeOrRaise(target, pathNotFound);
+    const std::error_code error = rename(from, to);
+    if (!error) return;
+    if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
+    QFile input(from);
+    if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    writeCopy(input, to, Sync::ToDisk);
+    QFile::setPermissions(to, input.permissions());
+    input.close();
+    removeFile(from);
 }
 
 void removeFile(const QString& path)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <system_error>
+
 namespace os {
 
 // The native path for a path text: "\" and "/" both separate, a leading drive letter stands for
@@ -40,6 +43,15 @@ QStringList plainFiles(const QString& folder, const QString& mask = QStringLiter
 // Copies a file. The target is written completely before it replaces an older one, so a
 // failed copy leaves the old target as it was; a file is never copied onto itself.
 void copyFile(const QString& source, const QString& target, bool overwrite);
+// Puts a file in the place of another, replacing one there, and leaves nothing under its old name.
+// Within one file system it is renamed; across file systems, where no rename reaches, it is copied
+// beside the target, flushed to the disk and renamed over it, and then removed. Either way the
+// target is at every moment the old file or the whole new one.
+void replaceFile(const QString& source, const QString& target);
+// The file system's rename that replaceFile tries first. Tests may put another in its place (one
+// that refuses to cross file systems, say); an empty function restores the system's.
+using RenameFunction = std::function<std::error_code(const QString& from, const QString& to)>;
+void setRename(RenameFunction rename);
 // Deletes exactly the named file (no wildcards); a read-only file is refused.
 void removeFile(const QString& path);
 // Removes the folder `name` directly inside the folder `parent` with its plain files, following
