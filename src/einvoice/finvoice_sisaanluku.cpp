@@ -5,6 +5,7 @@
 
 #include "common/iban.h"
 #include "common/pankkitilit.h"
+#include "common/tekstit.h"
 #include "common/tulosteapu.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -301,9 +302,12 @@ bool Sisaanluku::arvolla(const Tagi& tagi) const
     return onkoArvolla(tagi, [this](const QString& muoto) { return rivi_.contains(muoto, Qt::CaseInsensitive); });
 }
 
+// A value read by its tag pair gets the repair of finv_TiedonArvo too, also on a line that no
+// test read with finv_TiedonArvo first (an article name after the first one, say).
 QString Sisaanluku::tagienArvo(const Tagi& tagi) const
 {
-    return finvEntiteetitMerkeiksi(finv_TaginArvo(rivi_, tagi.nimi));
+    const QString arvo = finv_TaginArvo(rivi_, tagi.nimi);
+    return finvEntiteetitMerkeiksi(eiKorjattavaa_ ? arvo : fe_KorjaaUTF8(arvo));
 }
 
 void Sisaanluku::uusiRivi(const QString& rivi)

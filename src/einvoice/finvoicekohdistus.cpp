@@ -1,6 +1,7 @@
 // Routing the invoices of a delivery to the companies of the data root and importing them there.
 #include "einvoice/finvoicekohdistus.h"
 
+#include "common/tekstit.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -18,11 +19,12 @@
 
 namespace {
 
-// The line's value of the element when the line holds it (letter case as written).
+// The line's value of the element when the line holds it (letter case as written), UTF-8 read as
+// single characters repaired as the import repairs it.
 std::optional<QString> arvo(const QString& rivi, const QString& alku, const QString& nimi)
 {
     if (!rivi.contains(alku)) return std::nullopt;
-    return finv_TaginArvo(rivi, nimi);
+    return fe_KorjaaUTF8(finv_TaginArvo(rivi, nimi));
 }
 
 // An OVT id of the business id: "0037" and the eight digits give the id with its hyphen.

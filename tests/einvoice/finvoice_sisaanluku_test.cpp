@@ -335,7 +335,7 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
               va("Ostaja 1", 25));
 }
 
-TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedOnTheLinesWhoseValueIsTaken)
+TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)
 {
     // "Ã¤" is the "ä" of Unicode text read as single bytes; "Ã©" is "é".
     Viesti v;
@@ -349,11 +349,11 @@ TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedOnTheLinesWhoseValueIsTaken
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(laskut("[Myyjän nimi], [Tavaran selostus]"), QStringList{QStringLiteral(u"Myyjä Oy|Päätuote")});
     EXPECT_EQ(myyjat("Nimi, Osoite"), QStringList{QStringLiteral(u"Myyjä Oy|Katu 1 Café")});
-    // The second row's name is taken by its tags only, as written.
+    // The second row's name is read by its tags only, and repaired all the same.
     EXPECT_EQ(viennit(),
               (QStringList{QStringLiteral(u"1|<null>|<null>|Myyjä Oy|<null>|****|2430|124"),
                            QStringLiteral(u"1|<null>|<null>|Päätuote|<null>|4000|****|100"),
-                           QStringLiteral(u"1|<null>|<null>|LisÃ¤osa|<null>|4000|****|24")}));
+                           QStringLiteral(u"1|<null>|<null>|Lisäosa|<null>|4000|****|24")}));
 }
 
 }  // namespace
