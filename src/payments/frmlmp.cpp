@@ -153,7 +153,7 @@ LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, bool jatk
 void frmLMP::kirjoitaTiedosto()
 {
     const std::optional<QString> pvm = hyvaksyttyVertailupaiva(otsikko);
-    if (!pvm) return;
+    if (!pvm || !tiedostonNimiAnnettu(txtLmpTiedostonNimi_, QStringLiteral("LMP"))) return;
     const QString tiedosto = txtLmpTiedostonNimi_->text();
     const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
     if (kohde == MaksutiedostonKohde::Peruttu) return;

@@ -346,6 +346,7 @@ bool frmSEPAtilisiirto::syotteetKelpaavat()
     const std::pair<QLineEdit*, const char*> pakolliset[] = {
         {txtMaksajanYtunnus_, "Syötä maksajan Y-tunnus ilman väliviivaa"},
         {txtSEPAmaksupalvelutunnus_, "Syötä SEPA-maksupalvelutunnus"},
+        {txtMaksajanNimi_, "Syötä maksajan nimi"},
         {txtMaksajanBIC_, "Syötä maksajan BIC-pankkikoodi"}};
     for (const auto& [kentta, viesti] : pakolliset) {
         const QString arvo = kentta->text().trimmed();
@@ -373,6 +374,7 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
     const std::optional<QString> pvm = hyvaksyttyVertailupaiva(otsikko);
     if (!pvm) return;
     gFIBICmukaan = chkFIBICmukaan_->isChecked();
+    if (!tiedostonNimiAnnettu(txtTiedostonNimi_, QStringLiteral("SEPA"))) return;
     const QString tiedosto = kohdetiedosto();
     const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
     if (kohde == MaksutiedostonKohde::Peruttu) return;
@@ -390,7 +392,8 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
     case SepaLoppu::IbanKysymykseenEi: return;
     case SepaLoppu::NollaTaiNegatiivinen: pura(); return;
     case SepaLoppu::EiTaulua:
-    case SepaLoppu::MaksajanIbanVirheellinen: hide(); return;
+    case SepaLoppu::MaksajanIbanVirheellinen:
+    case SepaLoppu::MaksuVirheellinen: hide(); return;
     case SepaLoppu::EiMaksuja:
         hide();
         ui::MsgBox(QStringLiteral("Ei maksuja, joissa virheetön IBAN-tilinumero."));

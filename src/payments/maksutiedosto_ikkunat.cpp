@@ -6,6 +6,7 @@
 #include "core/numerot.h"
 #include "payments/maksutiedosto.h"
 #include "payments/sepa.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 
@@ -85,6 +86,14 @@ std::optional<QString> Maksutiedostoikkuna::hyvaksyttyVertailupaiva(const QStrin
         : optMpErapaivana_->isChecked()                  ? QStringLiteral("eräpäivä")
                                                          : QStringLiteral("kassapäivä");
     return pvm;
+}
+
+bool Maksutiedostoikkuna::tiedostonNimiAnnettu(QLineEdit* nimi, const QString& laji)
+{
+    if (!nimi->text().trimmed().isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("Syötä luotavan ") + laji + QStringLiteral("-tiedoston hakemistopolku ja nimi"));
+    nimi->setFocus();
+    return false;
 }
 
 bool Maksutiedostoikkuna::eventFilter(QObject* kohde, QEvent* tapahtuma)

@@ -27,6 +27,10 @@ protected:
     // box.
     std::optional<QString> hyvaksyttyVertailupaiva(const QString& otsikko);
 
+    // Whether the file-name box holds a name; a blank one is refused with a message naming the
+    // kind of file ("LMP"), the focus back in the box.
+    static bool tiedostonNimiAnnettu(QLineEdit* nimi, const QString& laji);
+
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
     // A text box of at most the given length.

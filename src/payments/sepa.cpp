@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <array>
 #include <optional>
@@ -175,6 +176,12 @@ void maksunAlku(SepaTiedosto& tiedosto, double summa)
     tagi(tiedosto, "</Amt>");
 }
 
+// A blank reference is none: the schema has no empty reference.
+bool onViite(const QString& viite)
+{
+    return !vb::Trim(viite).isEmpty();
+}
+
 bool onkoRFviite(const QString& viite)
 {
     return viite.startsWith(QLatin1String("RF"), Qt::CaseInsensitive);
@@ -196,6 +203,19 @@ void viiteTietue(SepaTiedosto& tiedosto, const QString& viite, const std::option
     tagi(tiedosto, "</RmtInf>");
 }
 
+bool onKotimaan(const QString& iban)
+{
+    const QString maa = iban.left(2);
+    return maa.isEmpty() || maa == kotimaanEtuliite;
+}
+
+// The payee's country as the address writes it: in capitals, Finland when none is stored.
+QString maa(const QString& maakoodi)
+{
+    const QString koodi = vb::Trim(maakoodi).toUpper();
+    return koodi.isEmpty() ? kotimaanEtuliite : koodi;
+}
+
 void saajanPankki(SepaTiedosto& tiedosto, const QString& bic, const QString& iban)
 {
     QString tallennettu = bic;
@@ -209,7 +229,14 @@ void kotimaanViesti(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QStrin
     const QString viite = maksu.teksti(MaksulistanPaikat::Viitenumero);
     const QString viesti = yhdellaRivilla(maksu.teksti(MaksulistanPaikat::Viesti));
     switch (viestinTyyppi(tyyppiTeksti).unicode()) {
-    case u'1': SEPA_Tilisiirto_KotimaanViite(tiedosto, viite); break;
+    case u'1':
+        // Without a reference the payment carries its message, as one of another type would.
+        if (onViite(viite)) {
+            SEPA_Tilisiirto_KotimaanViite(tiedosto, viite);
+        } else {
+            SEPA_Tilisiirto_Viesti(tiedosto, viesti);
+        }
+        break;
     case u'2': {
         const QString asno = tiedosto.asiakasnumero(myyjarekisteri, maksu.teksti(MaksulistanPaikat::MyyjanNro));
         SEPA_Tilisiirto_Viesti(tiedosto,
@@ -405,7 +432,9 @@ void SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, double summ
 
 void SEPA_Tilisiirto_KotimaanViite(SepaTiedosto& tiedosto, const QString& viite)
 {
-    trapped(6014, moduuli, "SEPA_Tilisiirto_KotimaanViite", [&] { viiteTietue(tiedosto, viite, std::nullopt); });
+    trapped(6014, moduuli, "SEPA_Tilisiirto_KotimaanViite", [&] {
+        if (onViite(viite)) viiteTietue(tiedosto, viite, std::nullopt);
+    });
 }
 
 void SEPA_Tilisiirto_Viesti(SepaTiedosto& tiedosto, const QString& viesti)
@@ -426,7 +455,11 @@ void SEPA_Tilisiirto_VeroViite(SepaTiedosto& tiedosto, const QString& viite, con
     tagi(tiedosto, "<Purp>");
     tagi(tiedosto, "<Cd>TAXS</Cd>");
     tagi(tiedosto, "</Purp>");
-    viiteTietue(tiedosto, viite, viesti);
+    if (onViite(viite)) {
+        viiteTietue(tiedosto, viite, viesti);
+    } else {
+        SEPA_Tilisiirto_Viesti(tiedosto, viesti);
+    }
 }
 
 void SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(SepaTiedosto& tiedosto)
@@ -451,7 +484,7 @@ void SEPA_Tilisiirto_UlkomaanMaksu_YksiMaksu(SepaTiedosto& tiedosto, const QStri
         tagi(tiedosto, "<PstlAdr>");
         if (onKatu) elementti(tiedosto, "StrtNm", muunnettu(katu));
         if (onKaupunki) elementti(tiedosto, "TwnNm", muunnettu(kaupunki));
-        elementti(tiedosto, "Ctry", vb::Trim(maakoodi).isEmpty() ? kotimaanEtuliite : maakoodi);
+        elementti(tiedosto, "Ctry", maa(maakoodi));
         tagi(tiedosto, "</PstlAdr>");
     }
     tagi(tiedosto, "</Cdtr>");
@@ -484,8 +517,7 @@ void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksuli
     const double summa = fe_NullNollaksi(maksu.arvo(MaksulistanPaikat::Maksetaan));
     const QString nimi = maksu.teksti(MaksulistanPaikat::Myyja);
     const QString bic = maksu.teksti(MaksulistanPaikat::Bic);
-    const QString maa = iban.left(2);
-    if (maa.isEmpty() || maa == kotimaanEtuliite) {
+    if (onKotimaan(iban)) {
         SEPA_Tilisiirto_KotimaanMaksu_YksiMaksu(tiedosto, summa, bic, nimi, iban);
         kotimaanViesti(tiedosto, maksu, myyjarekisteri);
         SEPA_Tilisiirto_KotimaanMaksuLopetaYksiMaksu(tiedosto);
@@ -497,6 +529,24 @@ void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksuli
         tiedosto, viesti, summa, bic, nimi, maksu.teksti(MaksulistanPaikat::Osoite1),
         maksu.teksti(MaksulistanPaikat::Osoite2), maksu.teksti(MaksulistanPaikat::Maakoodi), iban,
         maksu.teksti(MaksulistanPaikat::Viitenumero));
+}
+
+QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista)
+{
+    const Maksurivi maksu{maksulista, tiedosto.maksulistanPaikat(maksulista)};
+    const QString iban = fe_IlmanValilyonteja(maksu.teksti(MaksulistanPaikat::Iban));
+    if (vb::Trim(maksu.teksti(MaksulistanPaikat::Myyja)).isEmpty()) return QStringLiteral("saajan nimi puuttuu");
+    const bool kotimaan = onKotimaan(iban);
+    QString tallennettu = maksu.teksti(MaksulistanPaikat::Bic);
+    const QString bic = sepa_SaajanBIC(tallennettu, iban);
+    static const QRegularExpression bicMuoto(QStringLiteral("^[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?$"));
+    if ((gFIBICmukaan || !kotimaan) && !bic.isEmpty() && !bicMuoto.match(bic).hasMatch())
+        return QStringLiteral("BIC ") + bic + QStringLiteral(" ei ole kelvollinen pankkikoodi");
+    const QString maakoodi = maksu.teksti(MaksulistanPaikat::Maakoodi);
+    static const QRegularExpression maaMuoto(QStringLiteral("^[A-Z]{2}$"));
+    if (!kotimaan && !maaMuoto.match(maa(maakoodi)).hasMatch())
+        return QStringLiteral("maakoodi ") + maakoodi + QStringLiteral(" ei ole kaksikirjaiminen maakoodi");
+    return {};
 }
 
 // ---- values ---------------------------------------------------------------------------------

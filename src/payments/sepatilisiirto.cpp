@@ -187,6 +187,13 @@ private:
                   + iban + QStringLiteral(" on virheellinen.") + lf);
             return std::nullopt;
         }
+        if (const QString este = sepa_MaksunEste(tiedosto_, rivi); !este.isEmpty()) {
+            kerro(QStringLiteral("SEPA-tiedostoa ei voi muodostaa, koska") + lf + QStringLiteral("myyjän ")
+                  + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" laskussa nro ")
+                  + teksti(rivi, QStringLiteral("Laskunnumero")) + lf + este + u'.' + lf + lf
+                  + QStringLiteral("Keskeytän tämän SEPA-tiedoston tekemisen."));
+            return SepaLoppu::MaksuVirheellinen;
+        }
         if (!tiedot_.alaHuomautaUlkomIBAN && !jatketaanTilistaHuolimatta(rivi, iban))
             return SepaLoppu::IbanKysymykseenEi;
         tulos_.yhteissumma += summa;

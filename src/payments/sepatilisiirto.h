@@ -28,6 +28,7 @@ enum class SepaLoppu {
     EiMaksuja,  // the table has no rows
     MaksajanIbanVirheellinen,  // told
     NollaTaiNegatiivinen,  // a payment of zero or less: told
+    MaksuVirheellinen,  // a payment with a value the file's schema refuses: told
     IbanKysymykseenEi,  // the user stopped at an IBAN that does not match its account
 };
 

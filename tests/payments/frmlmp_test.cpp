@@ -123,6 +123,26 @@ TEST_F(LmpIkkuna, AReferenceDateThatIsRefusedStopsBeforeAnythingIsWritten)
     EXPECT_TRUE(frmLMP::ladattu()->isVisible());
 }
 
+// A new company's account has no file name yet: OK with an empty name is refused, the window
+// stays open on the name, and lmp.oma keeps what it held.
+TEST_F(LmpIkkuna, AnEmptyFileNameIsRefusedAndTheSettingsKeepTheirValues)
+{
+    const QByteArray tallennettu = "txtLmpTiedostonNimi = vanha.lmp\r\nchkNotepadiin = 0\r\n";
+    writeBytes(lmpOma(), tallennettu);
+    frmLMP* w = ikkuna();
+    for (const char* nimi : {"", "   "}) {
+        kontrolli<QLineEdit>("txtLmpTiedostonNimi")->setText(QString::fromLatin1(nimi));
+        ok();
+    }
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList(2, QStringLiteral("Syötä luotavan LMP-tiedoston hakemistopolku ja nimi")));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->focusWidget(), kontrolli<QLineEdit>("txtLmpTiedostonNimi"));
+    EXPECT_EQ(readBytes(lmpOma()), tallennettu);
+    EXPECT_FALSE(gMaksutiedostoKaynnissa);
+}
+
 TEST_F(LmpIkkuna, NoToBothFileQuestionsChangesNothing)
 {
     QDir().mkpath(rootPath(QStringLiteral("lahtevat")));

@@ -419,6 +419,59 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
     }
 }
 
+// A value that the file's schema would refuse stops the run before the file is in place, naming
+// the invoice; nothing is recorded.
+TEST_F(SepaIkkuna, AValueTheSchemaRefusesStopsTheRunNamingTheInvoice)
+{
+    const QString saksa = QStringLiteral("DE89370400440532013000");
+    const struct {
+        const char* tapaus;
+        QString myyja;
+        QString iban;
+        QVariantMap kentat;
+        bool bicMukaan;
+        QString este;
+    } tapaukset[] = {
+        {"no payee name", QStringLiteral("  "), saajanIban, {}, false, QStringLiteral("saajan nimi puuttuu")},
+        {"a country of one letter",
+         QStringLiteral("Land GmbH"),
+         saksa,
+         {{QStringLiteral("Osoite1"), QStringLiteral("Weg 1")}, {QStringLiteral("Maakoodi"), QStringLiteral("d")}},
+         false,
+         QStringLiteral("maakoodi d ei ole kaksikirjaiminen maakoodi")},
+        {"a BIC with a blank",
+         QStringLiteral("Bank AG"),
+         saksa,
+         {{QStringLiteral("BIC"), QStringLiteral("coba deff")}},
+         false,
+         QStringLiteral("BIC COBA DEFF ei ole kelvollinen pankkikoodi")},
+        {"a Finnish payee's BIC when it is written",
+         QStringLiteral("Saaja Oy"),
+         saajanIban,
+         {{QStringLiteral("BIC"), QStringLiteral("X1")}},
+         true,
+         QStringLiteral("BIC X1 ei ole kelvollinen pankkikoodi")},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.tapaus);
+        lasku(QStringLiteral("3"), t.myyja, t.iban, QDate(2024, 7, 1), t.kentat);
+        prompts.messages.clear();
+        ikkuna();
+        kontrolli<QCheckBox>("chkFIBICmukaan")->setChecked(t.bicMukaan);
+        aja(kohde());
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{QStringLiteral("SEPA-tiedostoa ei voi muodostaa, koska\nmyyjän ") + t.myyja
+                              + QStringLiteral(" laskussa nro L3\n") + t.este
+                              + QStringLiteral(".\n\nKeskeytän tämän SEPA-tiedoston tekemisen.")});
+        EXPECT_FALSE(QFile::exists(kohde()));
+        EXPECT_FALSE(frmSEPAtilisiirto::ladattu()->isVisible());
+        EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
+        frmSEPAtilisiirto::pura();
+        jet::Database(jet::Database::open(gOstoreskontraKanta))
+            .execute(QStringLiteral("DELETE FROM Ostolaskut WHERE Reskontratunniste = '3'"));
+    }
+}
+
 TEST_F(SepaIkkuna, OpenedModallyTheWindowIsLoadedAfreshAndACreditNoteUnloadsIt)
 {
     lasku(QStringLiteral("3"), QStringLiteral("Hyvitys Oy"), saajanIban, QDate(2024, 7, 1),
@@ -479,7 +532,9 @@ TEST_F(SepaIkkuna, RefusedInputKeepsTheWindowOpenAndWritesNothing)
     const Tapaus tapaukset[] = {
         {"txtMaksajanYtunnus", QStringLiteral("  "), QStringLiteral("Syötä maksajan Y-tunnus ilman väliviivaa")},
         {"txtSEPAmaksupalvelutunnus", QString(), QStringLiteral("Syötä SEPA-maksupalvelutunnus")},
+        {"txtMaksajanNimi", QStringLiteral(" "), QStringLiteral("Syötä maksajan nimi")},
         {"txtMaksajanBIC", QString(), QStringLiteral("Syötä maksajan BIC-pankkikoodi")},
+        {"txtTiedostonNimi", QStringLiteral("  "), QStringLiteral("Syötä luotavan SEPA-tiedoston hakemistopolku ja nimi")},
         {"txtErapaiva", QStringLiteral("ei päivä"), QStringLiteral("Anna eräpäivä")},
         {"txtErapaiva", QStringLiteral("1.1.1800"), QStringLiteral("Onko vertailupäivän vuosiluku 1800 oikein?")},
     };

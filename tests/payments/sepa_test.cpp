@@ -5,7 +5,6 @@
 #include "platform/vb/datetime.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -230,6 +229,38 @@ TEST_F(Sepa, AnRfReferenceNamesItsIssuer)
     }
 }
 
+// A reference of blanks is none: the payment carries its message instead, as one of another type
+// would, and a country stored in small letters is written in capitals; both schemas take the file.
+TEST_F(Sepa, ABlankReferenceWritesNoReferenceAndTheCountryGoesInCapitals)
+{
+    const auto lasku = [&](const QString& myyja, const QString& tyyppi, const QString& viite, const QString& viesti,
+                           const QVariantMap& muut = {}) {
+        QVariantMap kentat{{QStringLiteral("Myyjän nimi"), myyja},      {QStringLiteral("IBAN"), maksajanIban},
+                           {QStringLiteral("Viestin tyyppi"), tyyppi}, {QStringLiteral("Viitenumero"), viite},
+                           {QStringLiteral("Viesti"), viesti},         {QStringLiteral("Eräpäivä"), QDate(2024, 6, 10)}};
+        kentat.insert(muut);
+        lisaaLasku(kentat);
+    };
+    lasku(QStringLiteral("Viitteetön"), QStringLiteral("1 = viite"), QStringLiteral("  "), QStringLiteral("Lasku 5"));
+    lasku(QStringLiteral("Tyhjä"), QStringLiteral("1"), QString(), QString());
+    lasku(QStringLiteral("Vero"), QStringLiteral("7"), QString(), QStringLiteral("Ennakkovero"));
+    lasku(QStringLiteral("Müller GmbH"), QStringLiteral("3"), QString(), QStringLiteral("Rechnung"),
+          {{QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")},
+           {QStringLiteral("Osoite2"), QStringLiteral("Köln")},
+           {QStringLiteral("Maakoodi"), QStringLiteral(" de")}});
+    const QString polku = rootPath(QStringLiteral("viitteeton.xml"));
+    kirjoitaMerkityt(polku);
+    odotaKelpaavan(polku);
+    odotaKelpaavan(polku, tiukkaPain001Xsd);
+    const QString sisalto = teksti(polku);
+    EXPECT_FALSE(sisalto.contains(QStringLiteral("<CdtrRef")));
+    EXPECT_EQ(sisalto.count(QStringLiteral("<Ustrd>")), 3);
+    EXPECT_TRUE(sisalto.contains(QStringLiteral("<Ustrd>Lasku 5</Ustrd>")));
+    EXPECT_TRUE(sisalto.contains(
+        QStringLiteral("<Purp>\r\n<Cd>TAXS</Cd>\r\n</Purp>\r\n<RmtInf>\r\n<Ustrd>Ennakkovero</Ustrd>")));
+    EXPECT_TRUE(sisalto.contains(QStringLiteral("<Ctry>DE</Ctry>")));
+}
+
 TEST_F(Sepa, AppendingARunCountsBothAndKeepsTheOldHeaderAndBatchesFirst)
 {
     const auto laskut = [&](int kpl, const QDate& era) {
@@ -284,10 +315,8 @@ TEST_F(Sepa, ARunLetsOthersDrawWhileItWaitsForTheUser)
     SepaTiedosto tiedosto(rootPath(QStringLiteral("ajo.xml")));
     EXPECT_EQ(tiedosto.vapaaPmtInfId(), QStringLiteral("1-12345678-20240531-1"));
     tiedosto.tallennaTunnisteet();
-    QElapsedTimer kello;
-    kello.start();
+    // A counter still locked by the run would fail this draw once its wait for the lock ran out.
     EXPECT_EQ(SEPA_Tilisiirto_VapaaPmtInfId(), QStringLiteral("1-12345678-20240531-2"));
-    EXPECT_LT(kello.elapsed(), 1000);
     EXPECT_EQ(tiedosto.vapaaPmtInfId(), QStringLiteral("1-12345678-20240531-3"));
     tiedosto.sulje();
     EXPECT_TRUE(prompts.problems.isEmpty());
