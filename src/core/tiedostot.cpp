@@ -73,9 +73,9 @@ QString ylempiHakemisto(const QString& polku)
 void naytaYlivuoto()
 {
     ui::MsgBox(QStringList{QStringLiteral("Overflow"), QStringLiteral("Pulma 6"),
-                           QStringLiteral("Käytä hakemistopolkun erottimena kenoviivaa \\"),
-                           QStringLiteral("Sen sijaan kauttaviiva / ei toimi"),
-                           QStringLiteral("eikä ilman kenoviivaa syötetty polku.")}
+                           QStringLiteral("Käytä hakemistopolkun erottimena kauttaviivaa /"),
+                           QStringLiteral("Sen sijaan suhteellinen polku ei toimi"),
+                           QStringLiteral("eikä ilman kauttaviivaa syötetty polku.")}
                    .join(QLatin1Char('\n')));
 }
 
@@ -137,11 +137,18 @@ ui::FileDialog dialogi(const DialoginAlku& alku, const QString& otsikko, const Q
 }
 
 // A name typed without an extension is saved with the one the filter offers.
+// The extension the dialog adds to a name typed without one; a wildcard ("*" of "all files") means
+// none, so that no file is ever named with one.
+QString oletuspaate(const QString& paate)
+{
+    return os::hasWildcards(paate) ? QString() : paate;
+}
+
 ui::FileDialog tallennusDialogi(const DialoginAlku& alku, const QString& otsikko, const QString& suodatinNimi,
                                 const QString& paate)
 {
     ui::FileDialog d = dialogi(alku, otsikko, rakennettuSuodatin(suodatinNimi, paate));
-    d.defaultExtension = paate;
+    d.defaultExtension = oletuspaate(paate);
     return d;
 }
 
@@ -162,7 +169,7 @@ void valitseLaatikkoon(const char* rutiini, Dialogi laji, QObject* tekstilaatikk
         const QMetaProperty teksti = tekstilaatikko->metaObject()->userProperty();
         ui::FileDialog d = dialogi(laatikonAlku(teksti.read(tekstilaatikko).toString(), alkuhakemisto), otsikko,
                                    suodatinTaiKokonainen(suodatinNimi, paate));
-        d.defaultExtension = oletusPaate;
+        d.defaultExtension = oletuspaate(oletusPaate);
         const QString valittu = laji == Dialogi::Avaa ? ui::prompts().openFile(d) : ui::prompts().saveFile(d);
         if (!valittu.isEmpty()) teksti.write(tekstilaatikko, valittu);
     });

@@ -101,6 +101,8 @@ TEST_F(KelvioMuistio, ATextWithoutAFinalBreakIsSavedWithOneAndStaysUnchanged)
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].title, QStringLiteral("Tallenna"));
     EXPECT_EQ(prompts.fileDialogs[0].filter, QStringLiteral("Kaikki tiedostot (*.*)|*.*||"));
+    // "All files" adds no extension to a name typed without one: never a wildcard.
+    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, QString());
     EXPECT_EQ(readBytes(path), QByteArray("muistiinpano\r\n"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("uusi.txt - Divividuvur"));
     EXPECT_TRUE(status(w).endsWith(QStringLiteral("   Tallennettu nimelle ") + path));
@@ -279,6 +281,7 @@ TEST_F(KelvioMuistio, ADuplicateCarriesTextFolderAndExtensionButNoFile)
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
     EXPECT_EQ(prompts.fileDialogs[0].folder, rootPath(QStringLiteral("Data")));
     EXPECT_EQ(prompts.fileDialogs[0].filter, QStringLiteral("Määrittelytiedosto (*.oma)|*.oma||"));
+    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, QStringLiteral("oma"));
     menu(kopio, "mnuAvaa");
     EXPECT_EQ(prompts.fileDialogs[1].folder, rootPath(QStringLiteral("Data")));
     EXPECT_EQ(prompts.fileDialogs[1].filter, QStringLiteral("Määrittelytiedosto (*.oma)|*.oma||"));

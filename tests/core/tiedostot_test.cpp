@@ -140,8 +140,8 @@ TEST_F(Tiedostot, APathThatReachesNoFolderShowsTheOverflowBox)
     se_LuoKokoPolku("x/y/z");
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text,
-              "Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kenoviivaa \\\n"
-              "Sen sijaan kauttaviiva / ei toimi\neikä ilman kenoviivaa syötetty polku.");
+              "Overflow\nPulma 6\nKäytä hakemistopolkun erottimena kauttaviivaa /\n"
+              "Sen sijaan suhteellinen polku ei toimi\neikä ilman kauttaviivaa syötetty polku.");
     EXPECT_EQ(prompts.messages[0].flags, ui::vbOKOnly);
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
