@@ -1,3 +1,4 @@
+#include "support/cputime.h"
 #include "support/jet_fuzz.h"
 
 #include "platform/jet/functions.h"
@@ -9,7 +10,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -594,6 +594,16 @@ TEST_F(JetSql, NestingPastTheLimitIsTooComplexAndFlatChainsAreNot)
     EXPECT_NO_THROW(translate("SELECT 1" + QStringLiteral(" * 1").repeated(levels) + " FROM Yksi", *this));
 }
 
+// A chain of & longer than the engine takes in one call still gives its whole text, and Null only
+// when every term is Null.
+TEST_F(JetSql, ALongConcatenationGivesTheWholeText)
+{
+    const int terms = 20000;
+    EXPECT_EQ(rows("SELECT 'a'" + QStringLiteral(" & Null & N").repeated(terms / 2 - 1) + " & 'z' FROM Yksi"),
+              "a" + QString(terms / 2 - 1, u'1') + "z");
+    EXPECT_EQ(rows("SELECT Null" + QStringLiteral(" & Null").repeated(terms - 1) + " FROM Yksi"), "Null");
+}
+
 // A megabyte of statement translates in a time and memory in proportion to its length.
 TEST_F(JetSql, ALongStatementTranslatesInLinearTimeAndMemory)
 {
@@ -602,10 +612,9 @@ TEST_F(JetSql, ALongStatementTranslatesInLinearTimeAndMemory)
     ASSERT_GT(sum.size(), 1000000);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     const Translation t = translate(sum, *this);
-    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_LT(threadCpuMs() - start, 20000);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1024 * 1024) << "KiB";  // under 1 GiB
@@ -655,9 +664,8 @@ TEST(JetFuzzInputs, OnceFailingInputsPass)
     for (const QString& name : names) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = threadCpuMs();
         EXPECT_EQ(jetfuzz::runInput(file.readAll()), QString()) << name.toStdString();
-        EXPECT_LT(timer.elapsed(), 2000) << name.toStdString();
+        EXPECT_LT(threadCpuMs() - start, 2000) << name.toStdString();
     }
 }

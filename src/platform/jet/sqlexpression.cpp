@@ -419,9 +419,13 @@ Emitted ExpressionEmitter::asNumber(const Emitted& value) const
     return number;
 }
 
-// a & b & c: one call, so that Null counts as an empty text throughout.
+// a & b & c: one call, so that Null counts as an empty text throughout. SQLite takes a limited
+// number of arguments in one call (127 unless built otherwise), so a longer chain is folded into
+// calls of calls, which join to the same text: an inner call of Nulls only gives Null, which the
+// outer one counts as empty.
 Emitted ExpressionEmitter::concatenation(const Expr& e)
 {
+    constexpr qsizetype argumentsPerCall = 100;
     QStringList parts;
     bool aggregate = false;
     for (const ExprPtr& operand : e.args) {
@@ -429,8 +433,16 @@ Emitted ExpressionEmitter::concatenation(const Expr& e)
         aggregate = aggregate || part.aggregate;
         parts.append(part.sql);
     }
-    Emitted result =
-        made(QStringLiteral("%1(%2)").arg(helper("concat"), parts.join(QLatin1String(", "))), ValueType::Text);
+    const auto call = [this](const QStringList& arguments) {
+        return QStringLiteral("%1(%2)").arg(helper("concat"), arguments.join(QLatin1String(", ")));
+    };
+    while (parts.size() > argumentsPerCall) {
+        QStringList calls;
+        for (qsizetype first = 0; first < parts.size(); first += argumentsPerCall)
+            calls.append(call(parts.mid(first, argumentsPerCall)));
+        parts = std::move(calls);
+    }
+    Emitted result = made(call(parts), ValueType::Text);
     result.aggregate = aggregate;
     return result;
 }
