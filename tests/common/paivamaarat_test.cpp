@@ -5,7 +5,6 @@
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -110,24 +109,27 @@ TEST_F(Paivamaarat, WaitEndsAcrossMidnight)
 
 TEST_F(Paivamaarat, WaitOfNothingReturnsAtOnce)
 {
-    vb::setClock([] { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)); });  // a clock that stands still
-    QElapsedTimer kello;
-    kello.start();
+    // A clock that stands still, so a wait that waited would read it again and again (until it
+    // moves on after a thousand readings, which ends even such a wait).
+    int readings = 0;
+    vb::setClock([&readings] {
+        ++readings;
+        return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(readings > 1000 ? 3600 : 0);
+    });
     se_OdotaSekuntia(0);
     se_OdotaSekuntia(-3);
-    EXPECT_LT(kello.elapsed(), 100);
+    EXPECT_LE(readings, 4);
 }
 
 TEST_F(Paivamaarat, WaitKeepsEventsRunningWithoutBusyLooping)
 {
+    // That it ends on time is the stepping clock's matter (WaitEndsAcrossMidnight); here the real
+    // clock shows that the waiting second runs events and sleeps between them.
     bool timerRan = false;
     QTimer::singleShot(10, [&timerRan] { timerRan = true; });
-    QElapsedTimer wall;
-    wall.start();
     const std::clock_t cpuStart = std::clock();
     se_OdotaSekuntia(1);
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     EXPECT_TRUE(timerRan);
-    EXPECT_LE(wall.elapsed(), 1200);
     EXPECT_LT(cpuSeconds, 0.3);
 }

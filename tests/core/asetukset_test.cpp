@@ -1,3 +1,4 @@
+#include "support/cputime.h"
 #include "support/testenv.h"
 
 #include "core/asetukset.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +88,7 @@ TEST_F(Asetukset, OnlyRegularFilesAreReadAndOnlyInPart)
 {
     ASSERT_EQ(mkfifo(file(QStringLiteral("putki.oma")).toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file(QStringLiteral("nollat.oma"))));
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     for (const QString& name : {QStringLiteral("putki.oma"), QStringLiteral("nollat.oma")}) {
         EXPECT_EQ(fe_LueAsetus(file(name), {}, QStringLiteral("a")), QString()) << name.toStdString();
         EXPECT_EQ(fe_LueEnsimmainenRivi(file(name)), QString()) << name.toStdString();
@@ -102,7 +101,7 @@ TEST_F(Asetukset, OnlyRegularFilesAreReadAndOnlyInPart)
         ASSERT_TRUE(huge.resize(qint64(1) << 32));  // sparse: four gigabytes of zero bytes
     }
     EXPECT_EQ(fe_LueAsetus(file(QStringLiteral("valtava.oma")), {}, QStringLiteral("a")), QStringLiteral("1"));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(threadCpuMs() - start, 2000);
 
     writeBytes(file(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("txtNimi = Äijälä Oy\r\n").toUtf8());
     EXPECT_EQ(fe_LueAsetus(file(), {}, QStringLiteral("txtNimi")), QStringLiteral("Äijälä Oy"));

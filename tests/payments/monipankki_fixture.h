@@ -18,14 +18,22 @@
 
 #include <functional>
 
-// The platform clock running `kerroin` times the wall clock's pace from 3.6.2024 10:20:30. A
-// timer of no interval keeps the waits' event loop turning, so it never sleeps between readings.
+// The platform clock from 3.6.2024 10:20:30, running `kerroin` times the wall clock's pace while
+// `kulkee` holds (always when none is given) and standing still otherwise, so that a wait of
+// seconds passes in a blink but only once what it waits for has had its chance, however slowly
+// the machine runs. A timer of no interval keeps the waits' event loop turning, so it never
+// sleeps between readings.
 class NopeaKello {
 public:
-    explicit NopeaKello(int kerroin = 100)
+    explicit NopeaKello(std::function<bool()> kulkee = {}, int kerroin = 100) : kulkee_(std::move(kulkee))
     {
         seina_.start();
-        vb::setClock([this, kerroin] { return alku.addMSecs(seina_.elapsed() * kerroin); });
+        vb::setClock([this, kerroin] {
+            const qint64 nyt = seina_.elapsed();
+            if (!kulkee_ || kulkee_()) kulunut_ += nyt - luettu_;
+            luettu_ = nyt;
+            return alku.addMSecs(kulunut_ * kerroin);
+        });
         pyoritin_.start(0);
     }
     ~NopeaKello() { vb::setClock({}); }
@@ -35,7 +43,10 @@ public:
     const QDateTime alku{QDate(2024, 6, 3), QTime(10, 20, 30)};
 
 private:
+    std::function<bool()> kulkee_;
     QElapsedTimer seina_;
+    qint64 luettu_ = 0;
+    qint64 kulunut_ = 0;
     QTimer pyoritin_;
 };
 

@@ -164,8 +164,10 @@ protected:
     void SetUp() override
     {
         MonipankkiTesti::SetUp();
-        kello.emplace();
         ohjelma = asennaVertainen(rootPath(QStringLiteral("Kelvio/zezadizuva")));
+        // The waits count only once the program has done all it does, which its arguments'
+        // record ends.
+        kello.emplace([this] { return QFile::exists(ohjelma + QStringLiteral(".args")); });
         writeBytes(kayttajanTiedosto(sijaintitiedosto), "txtPolkuNimi = " + ohjelma.toUtf8() + "\r\n");
         maksut = rootPath(QStringLiteral("SEPA maksut/maksut 1.xml"));
         QDir().mkpath(QFileInfo(maksut).absolutePath());

@@ -96,7 +96,8 @@ TEST_F(Validointi, FakeValidatorReceivesThePathWithBlanksUnquoted)
     os::setLauncher(nullptr);
     const QString validaattori = asennaVertainen(paikkaD());
     ValidoiXml(tiedosto);
-    for (int odotettu = 0; odotettu < 5000 && !QFile::exists(validaattori + QStringLiteral(".args")); odotettu += 20)
+    // However slowly the machine starts it: the limit only keeps a lost run from hanging the test.
+    for (int odotettu = 0; odotettu < 120000 && !QFile::exists(validaattori + QStringLiteral(".args")); odotettu += 20)
         QTest::qWait(20);
     EXPECT_EQ(argumentit(validaattori), QStringList{tiedosto});
 }

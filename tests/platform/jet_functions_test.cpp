@@ -1,10 +1,10 @@
 #include "platform/jet/collation.h"
 #include "platform/jet/functions.h"
 #include "platform/vb/error.h"
+#include "support/cputime.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 using namespace jet;
@@ -126,10 +126,10 @@ TEST(JetFunctions, ErrorOfAFunctionComesBackWithItsNumber)
 TEST(JetLike, ManyStarsTakeTimeInProportionToTheLengths)
 {
     const QString value(255, QLatin1Char('a'));
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     EXPECT_FALSE(LikePattern(QStringLiteral("*****b")).matches(value));
     EXPECT_TRUE(LikePattern(QStringLiteral("*a*a*a*a*a")).matches(value));
     EXPECT_FALSE(LikePattern(QStringLiteral("*a*[]*a*?#")).matches(value));
-    EXPECT_LT(timer.elapsed(), 10);
+    // Every way of sharing the text would take billions of steps; a linear match takes microseconds.
+    EXPECT_LT(threadCpuMs() - start, 1000);
 }

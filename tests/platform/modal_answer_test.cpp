@@ -37,7 +37,7 @@ TEST_F(ModalAnswer, AWindowStillOpenAfterTheLimitFailsTheTestAndIsClosed)
     QElapsedTimer clock;
     clock.start();
     EXPECT_NONFATAL_FAILURE(stepThatNeverReturns(), "closed by the watchdog");
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), modal::kWatchdogMs);  // long before the steps' own limit
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -153,21 +153,18 @@ TEST_F(Omatuloste, MenuCaptionsFollowTheSavedName)
 TEST_F(Omatuloste, TestPrintStopsAfterSeventeenRowsAndShowsTheDialogAgain)
 {
     open(30);
-    answer("cmdTestituloste", [](frmOmatuloste* dialog) {
+    answer("cmdTestituloste", [this](frmOmatuloste* dialog) {
         set(dialog, "lstKentta_0", "Nimi");
         set(dialog, "txtLeveys_0", "5");
         set(dialog, "txtFonttikoko", "11,6");
-    });
-    // The dialog shown again after the print.
-    QTimer::singleShot(50, [this] {
-        auto* dialog = qobject_cast<frmOmatuloste*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        modal::armWatchdog(dialog, modal::kWatchdogMs);
-        EXPECT_EQ(dialog->kentat(), QStringLiteral("Nimi;;;;;;;;;;"));
-        EXPECT_EQ(dialog->Tag(), QString());
-        EXPECT_EQ(printers.jobs.size(), 1);
-        set(dialog, "lstKentta_1", "Numero");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdPeruuta"), Qt::LeftButton);
+        // The dialog shown again after the print.
+        modal::answerWhenShown<frmOmatuloste>([this](frmOmatuloste& again) {
+            EXPECT_EQ(again.kentat(), QStringLiteral("Nimi;;;;;;;;;;"));
+            EXPECT_EQ(again.Tag(), QString());
+            EXPECT_EQ(printers.jobs.size(), 1);
+            set(&again, "lstKentta_1", "Numero");
+            QTest::mouseClick(again.findChild<QPushButton*>("cmdPeruuta"), Qt::LeftButton);
+        });
     });
     OmatulosteAk("frmRivitila", 0);
     EXPECT_TRUE(gPeruttu);

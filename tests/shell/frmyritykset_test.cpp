@@ -92,7 +92,7 @@ TEST_F(Yritysluettelo, EmptyDataRootOffersOnlyANewCompanyAndEnterOpensIt)
     });
     poll.start(10);
     QTest::keyClick(list->windowHandle(), Qt::Key_Return);
-    for (int i = 0; i < 200 && opened.isEmpty(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 6000 && opened.isEmpty(); ++i) QTest::qWait(10);  // a minute at most, on any load
     EXPECT_EQ(opened, QStringLiteral("frmUusiYritys"));
 }
 

@@ -45,4 +45,19 @@ void cancelWatchdogs()
     watchdogs() = std::make_unique<QObject>();
 }
 
+QObject* waitOwner()
+{
+    return watchdogs().get();
+}
+
+void markAnswered(QWidget* window)
+{
+    if (window) window->setProperty("modalAnswered", true);
+}
+
+bool answered(const QWidget* window)
+{
+    return window->property("modalAnswered").toBool();
+}
+
 }  // namespace modal
