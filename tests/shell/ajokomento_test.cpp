@@ -76,7 +76,7 @@ QStringList playNewUsersVisit(const QString& programDir, const QString& home, co
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     run.start(program, {});
-    EXPECT_TRUE(run.waitForFinished(120000));
+    EXPECT_TRUE(run.waitForFinished(280000));  // within the test's own time-out
     exitCode = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
     return QString::fromUtf8(readBytes(log)).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -125,7 +125,10 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     EXPECT_EQ(exitCode, 0) << lines(log);
     EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
               lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "finvoicen kohdistus",
-                     "avoimet, yrityksen vaihto", "luettelo uudelleen", "verkkolaskujen katselu",
+                     "perustiedot", "maksutili perustietoihin", "maksu leikepöydältä", "maksuun merkintä",
+                     "lmp-tiedostoksi", "lmp:n maksutili", "lmp tyhjällä nimellä", "lmp nimellä",
+                     "lmp:n maksut tallentamatta", "sepa-tiedostoksi", "sepan maksutili", "sepa tyhjällä nimellä",
+                     "sepa nimellä", "avoimet, yrityksen vaihto", "luettelo uudelleen", "verkkolaskujen katselu",
                      "luettelo, siirtyminen", "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
@@ -139,6 +142,14 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
                      "KELVIO OSTORESKONTRA - Yritysluettelo", "Finvoice laskujen katselu", openItems}));
     // The OVT id typed into the routing identifiers' dialog is kept for the company.
     EXPECT_TRUE(readBytes(home + QStringLiteral("/Ostoreskontra/oytes/finvkohd.oma")).contains("003712345678"));
+    // The new company's payment files: an empty name is refused in Finnish, then both are written.
+    const QString messages = logged(log, QStringLiteral("viesti")).join(u'\n');
+    for (const char* kind : {"LMP", "SEPA"})
+        EXPECT_TRUE(messages.contains(QStringLiteral("Syötä luotavan %1-tiedoston hakemistopolku ja nimi")
+                                          .arg(QString::fromLatin1(kind))))
+            << kind;
+    EXPECT_TRUE(readBytes(home + QStringLiteral("/maksut.lmp")).startsWith("LM020")) << lines(log);
+    EXPECT_TRUE(readBytes(home + QStringLiteral("/maksut.xml")).contains("<NbOfTxs>1</NbOfTxs>")) << lines(log);
     for (const QString& line : logged(log, QStringLiteral("viesti")) + logged(log, QStringLiteral("ikkuna"))) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("frmPulma"))) << line.toStdString();
         EXPECT_EQ(englishWords(line), QStringList()) << line.toStdString();

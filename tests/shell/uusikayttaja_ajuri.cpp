@@ -10,10 +10,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +27,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -32,7 +35,7 @@
 namespace {
 
 constexpr int kTikkiMs = 100;
-constexpr int kKokoAjoMs = 60000;
+constexpr int kVaiheenOdotusMs = 60000;  // a step whose window never comes, however slow the machine
 
 struct Vaihe {
     QString nimi;
@@ -95,17 +98,27 @@ void nappaile(int nappain)
     if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain));
 }
 
+// The item of this name in the menu or in one of its submenus.
+QAction* valikonKohta(const QMenu& valikko, const QString& kohta)
+{
+    for (QAction* toiminto : valikko.actions()) {
+        if (toiminto->objectName() == kohta) return toiminto;
+        if (toiminto->menu())
+            if (QAction* alempi = valikonKohta(*toiminto->menu(), kohta)) return alempi;
+    }
+    return nullptr;
+}
+
 void valitseValikosta(QWidget& ikkuna, const QString& kohta)
 {
     auto* kehys = qobject_cast<QMainWindow*>(ikkuna.window());
     for (QAction* valikko : kehys->menuBar()->actions())
         if (valikko->isVisible() && valikko->menu())
-            for (QAction* toiminto : valikko->menu()->actions())
-                if (toiminto->objectName() == kohta) {
-                    kirjaa(QStringLiteral("valikko\t") + kohta);
-                    toiminto->trigger();
-                    return;
-                }
+            if (QAction* toiminto = valikonKohta(*valikko->menu(), kohta)) {
+                kirjaa(QStringLiteral("valikko\t") + kohta);
+                toiminto->trigger();
+                return;
+            }
     kirjaa(QStringLiteral("puuttuu\t") + kohta);
 }
 
@@ -114,11 +127,118 @@ void otsikko(const QWidget& ikkuna)
     kirjaa(QStringLiteral("otsikko\t") + ikkuna.windowTitle());
 }
 
+// Types into the named box of the window as the user would: the old text selected and replaced.
+void kirjoitaKenttaan(QWidget& ikkuna, const QString& kentta, const QString& teksti)
+{
+    auto* laatikko = ikkuna.findChild<QLineEdit*>(kentta);
+    if (!laatikko) {
+        kirjaa(QStringLiteral("puuttuu\t") + kentta);
+        return;
+    }
+    laatikko->setFocus();
+    laatikko->selectAll();
+    QTest::keyClick(laatikko, Qt::Key_Delete);
+    QTest::keyClicks(laatikko, teksti);
+}
+
+void paina(QWidget& ikkuna, const QString& painike)
+{
+    if (auto* nappi = ikkuna.findChild<QAbstractButton*>(painike)) {
+        nappi->click();
+    } else {
+        kirjaa(QStringLiteral("puuttuu\t") + painike);
+    }
+}
+
+void valitse(QWidget& ikkuna, const QString& valinta, bool paalle)
+{
+    if (auto* nappi = ikkuna.findChild<QAbstractButton*>(valinta)) nappi->setChecked(paalle);
+}
+
+// A message box in front whose text begins so.
+QMessageBox* viesti(const QString& alku)
+{
+    auto* laatikko = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return laatikko && laatikko->text().startsWith(alku) ? laatikko : nullptr;
+}
+
+// Payment files in the new company: the paying account typed into the basic data, a payee pasted
+// from the clipboard and marked for payment, then an LMP and a SEPA file, each first tried with the
+// empty name that a new company's account gives. The LMP payment is not recorded, so that the SEPA
+// file pays it again.
+std::vector<Vaihe> maksutiedostot(const std::function<QWidget*()>& avoimet)
+{
+    const QString koti = QDir::homePath();
+    const auto kysymys = [](const QString& alku) { return [alku] { return static_cast<QWidget*>(viesti(alku)); }; };
+    return {
+        {QStringLiteral("perustiedot"), avoimet, [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuPerustiedot")); }},
+        {QStringLiteral("maksutili perustietoihin"), [] { return modaali(QStringLiteral("frmPerustiedot")); },
+         [](QWidget& w) {
+             kirjoitaKenttaan(w, QStringLiteral("txtLYtunnus"), QStringLiteral("1234567-8"));
+             kirjoitaKenttaan(w, QStringLiteral("txtKpTili_0"), QStringLiteral("1910"));
+             kirjoitaKenttaan(w, QStringLiteral("txtPankki_0"), QStringLiteral("Nordea"));
+             kirjoitaKenttaan(w, QStringLiteral("txtTilinumero_0"), QStringLiteral("123456-785"));
+             kirjoitaKenttaan(w, QStringLiteral("txtBIC_0"), QStringLiteral("NDEAFIHH"));
+             kirjoitaKenttaan(w, QStringLiteral("txtIBAN_0"), QStringLiteral("FI2112345600000785"));
+             paina(w, QStringLiteral("cmdOK"));
+         }},
+        {QStringLiteral("maksu leikepöydältä"), avoimet,
+         [](QWidget& w) {
+             QApplication::clipboard()->setText(QStringLiteral("Saaja Oy\tFI5542345670000081\t13\t100,00\r\n"));
+             valitseValikosta(w, QStringLiteral("mnuLiitaLeikepoydalta"));
+         }},
+        {QStringLiteral("maksuun merkintä"), avoimet,
+         [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuMerkitseKaikki")); }},
+        {QStringLiteral("lmp-tiedostoksi"), avoimet,
+         [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuMaksulistaLmp")); }},
+        {QStringLiteral("lmp:n maksutili"), [] { return modaali(QStringLiteral("frmMaksutili")); },
+         [](QWidget& w) { paina(w, QStringLiteral("cmdOK")); }},
+        {QStringLiteral("lmp tyhjällä nimellä"), [] { return modaali(QStringLiteral("frmLMP")); },
+         [](QWidget& w) {
+             valitse(w, QStringLiteral("chkNotepadiin"), false);
+             kirjoitaKenttaan(w, QStringLiteral("txtLmpTiedostonNimi"), QString());
+             paina(w, QStringLiteral("cmdOK"));
+         }},
+        {QStringLiteral("lmp nimellä"), [] { return modaali(QStringLiteral("frmLMP")); },
+         [koti](QWidget& w) {
+             kirjoitaKenttaan(w, QStringLiteral("txtLmpTiedostonNimi"), koti + QStringLiteral("/maksut.lmp"));
+             paina(w, QStringLiteral("cmdOK"));
+         }},
+        {QStringLiteral("lmp:n maksut tallentamatta"), kysymys(QStringLiteral("Tallennetaanko maksut?")),
+         [](QWidget& w) { static_cast<QMessageBox&>(w).button(QMessageBox::No)->click(); }},
+        {QStringLiteral("sepa-tiedostoksi"), avoimet,
+         [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuMaksulistaSepa")); }},
+        {QStringLiteral("sepan maksutili"), [] { return modaali(QStringLiteral("frmMaksutili")); },
+         [](QWidget& w) { paina(w, QStringLiteral("cmdOK")); }},
+        {QStringLiteral("sepa tyhjällä nimellä"), [] { return modaali(QStringLiteral("frmSEPAtilisiirto")); },
+         [](QWidget& w) {
+             valitse(w, QStringLiteral("optEiMissaan"), true);
+             valitse(w, QStringLiteral("chkTulostaPaperille"), false);
+             valitse(w, QStringLiteral("chkAlaKaytaXMLValidaattoria"), true);
+             kirjoitaKenttaan(w, QStringLiteral("txtTiedostonNimi"), QString());
+             paina(w, QStringLiteral("cmdOK"));
+         }},
+        {QStringLiteral("sepa nimellä"), [] { return modaali(QStringLiteral("frmSEPAtilisiirto")); },
+         [koti](QWidget& w) {
+             kirjoitaKenttaan(w, QStringLiteral("txtTiedostonNimi"), koti + QStringLiteral("/maksut.xml"));
+             paina(w, QStringLiteral("cmdOK"));
+         }},
+    };
+}
+
+// Puts the steps before the step of that name.
+void lisaaEnnen(std::vector<Vaihe>& vaiheet, const QString& nimi, const std::vector<Vaihe>& lisattavat)
+{
+    const auto kohta =
+        std::find_if(vaiheet.begin(), vaiheet.end(), [&](const Vaihe& vaihe) { return vaihe.nimi == nimi; });
+    vaiheet.insert(kohta, lisattavat.begin(), lisattavat.end());
+}
+
 std::vector<Vaihe> uudenKayttajanKaynti()
 {
     const auto luettelo = [] { return vapaaIkkuna(QStringLiteral("frmYritykset")); };
     const auto avoimet = [] { return vapaaIkkuna(QStringLiteral("frmAvoimet")); };
-    return {
+    std::vector<Vaihe> vaiheet{
         {QStringLiteral("luettelo"), luettelo,
          [=](QWidget& w) {
              otsikko(w);
@@ -179,6 +299,8 @@ std::vector<Vaihe> uudenKayttajanKaynti()
              valitseValikosta(w, QStringLiteral("mnuLopeta"));
          }},
     };
+    lisaaEnnen(vaiheet, QStringLiteral("avoimet, yrityksen vaihto"), maksutiedostot(avoimet));
+    return vaiheet;
 }
 
 // The texts a window shows, one after the other.
@@ -235,7 +357,7 @@ protected:
 private:
     void tikki()
     {
-        if (kello_.elapsed() > kKokoAjoMs) {
+        if (kello_.elapsed() > kVaiheenOdotusMs) {
             kirjaa(QStringLiteral("aikakatkaisu\t")
                    + (seuraava_ < vaiheet_.size() ? vaiheet_[seuraava_].nimi : QString()));
             kuvaa(QStringLiteral("aikakatkaisu"));
@@ -257,6 +379,7 @@ private:
             return;
         }
         ++seuraava_;
+        kello_.restart();
         kirjaa(QStringLiteral("vaihe\t") + vaihe.nimi);
         kuvaa(vaihe.nimi);
         // A step may open a modal window; run from a timer of its own, it leaves this one free
