@@ -266,6 +266,27 @@ TEST_F(Patkat, NoContinuationIsBegunAfterTheLastRow)
     }
 }
 
+TEST_F(Patkat, GridDefaultWidthsShareTheWidthOfThePagesOrientation)
+{
+    const struct {
+        int suunta;
+        const char* leveydet;
+    } tapaukset[] = {{print::vbPRORPortrait, "5,80;5,80;5,80;"}, {print::vbPRORLandscape, "8,30;8,30;8,30;"}};
+    auto rs = taulu(QStringLiteral("Nimi TEXT(10), Summa DOUBLE, Pvm DATETIME"), {"'a', 1, #2/1/2024#"});
+    for (const auto& t : tapaukset) {
+        print::current().setOrientation(t.suunta);
+        omaTyo(5);
+        QString leveydet;
+        QString muodot;
+        dormant::se_RsPaperillePatkaIsTod(*rs, QString(), QString(), QString(), QString(), leveydet, muodot, 0, 0,
+                                          QString(), QString());
+        // (18 or 25.5 cm - 3 x 0.2) / 3
+        EXPECT_EQ(leveydet, QString::fromLatin1(t.leveydet));
+        EXPECT_EQ(muodot, QStringLiteral("v;0.00;v;"));
+        print::current().endDoc();
+    }
+}
+
 TEST_F(Patkat, GridWhoseTitlesEndTooLowStartsOnTheNextPage)
 {
     auto rs = taulu(QStringLiteral("Nimi TEXT(10)"), {"'a'", "'b'"});
