@@ -20,4 +20,10 @@ QString perUserText(const QString& name)
     return setting ? setting(name).text() : QString();
 }
 
+bool isCloudMode()
+{
+    const auto& marker = hooks().cloudMarker;
+    return marker && marker() == QLatin1String("zv");
+}
+
 }  // namespace core

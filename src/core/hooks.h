@@ -26,6 +26,8 @@ struct Hooks {
     std::function<QMdiSubWindow*(QWidget* window)> addToFrame;
     // Shows or hides the frame's print menu when the frame is loaded.
     std::function<void(bool visible)> showFramePrintMenu;
+    // The cloud-mode marker: "zv" in cloud mode, else empty.
+    std::function<QString()> cloudMarker;
     // A control of the per-user settings by its name.
     std::function<ui::Control(const QString& name)> perUserSetting;
     // A path with its %VARIABLES% replaced by their values.
@@ -70,5 +72,8 @@ inline void run(const std::function<void()>& hook)
 // and every text is empty while no per-user settings are registered.
 bool perUserSelected(const QString& name);
 QString perUserText(const QString& name);
+// Whether the installation runs in cloud mode (the marker is "zv"); never while no marker is
+// registered.
+bool isCloudMode();
 
 }  // namespace core

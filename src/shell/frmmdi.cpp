@@ -1,5 +1,6 @@
 #include "shell/frmmdi.h"
 
+#include "backup/tarjoavarmuus.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -245,8 +246,8 @@ void frmMDI::MDIForm_Unload()
 {
     trapped(0, "frmMDI", "MDIForm_Unload", [&] {
         if (!gPoistutaanYrityksesta) return;
-        // The backup offer of a company being left joins here with the backup tools.
         QCoreApplication::processEvents();
+        TarjoaVarmuus();
         gPoistutaanYrityksesta = false;
     });
 }

@@ -1,6 +1,9 @@
 #include "shell/frmyritykset.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "backup/frmmaaritaautovarmuusyhteinen.h"
+#include "backup/frmmaaritavarmuus.h"
+#include "backup/frmvarmuusyhteinen.h"
 #include "common/euro.h"
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
@@ -153,16 +156,18 @@ void frmYritykset::rakennaTiedostovalikko()
 {
     using namespace valikot;
     QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
-    // The backup tools join these items later.
+    // The older maintenance tools join the hidden items later.
     kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"),
           [] { frmKelvioMuistio::uusi()->show(); });
-    tulossa(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."));
+    kohta(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."),
+          [this] { mnuVarmuuskopioi_Click(); });
     tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"),
             QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
         ->setVisible(false);
-    tulossa(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."));
-    tulossa(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"),
-            QStringLiteral("Määritä &automaattinen varmuuskopiointi..."));
+    kohta(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."),
+          [this] { frmMaaritaVarmuus::nayta(this); });
+    kohta(tiedosto, QStringLiteral("mnuMaaritaAutoVarmuus"), QStringLiteral("Määritä &automaattinen varmuuskopiointi..."),
+          [this] { frmMaaritaAutoVarmuusYhteinen::nayta(this); });
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"),
           [] { frmFinvoiceKatselu::nayta(QStringLiteral("1")); });
@@ -338,6 +343,17 @@ void frmYritykset::mnuUudelleenrakenna_Click()
         ui::BusyCursor tiimalasi;
         se_PelastaTietokantaPaikallaan(tietokanta);
     });
+}
+
+// The backup dialog for the selected company, not for one that was entered: no time-stamp row of
+// a visit is kept around its run.
+void frmYritykset::mnuVarmuuskopioi_Click()
+{
+    const QString kansio = valittu(1);
+    if (kansio.isEmpty()) return;
+    gYrityksenHakemisto = kansio + erotin;
+    gKasiteltavaTietokanta = kansio + erotin + fe_PaljasTiedosto(kansio) + QStringLiteral(".kvo");
+    frmVarmuusYhteinen::nayta(this, false);
 }
 
 void frmYritykset::mnuPoistaYritys_Click()

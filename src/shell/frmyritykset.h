@@ -46,6 +46,7 @@ private:
     void cmdLuoUusiYritys_Click();
     void mnuKorjaaJaTiivista_Click();
     void mnuUudelleenrakenna_Click();
+    void mnuVarmuuskopioi_Click();
     void mnuPoistaYritys_Click();
     void mnuDebug_Click();
 

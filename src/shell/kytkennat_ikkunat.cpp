@@ -31,6 +31,7 @@ void kytkeAlakerroksiin()
     hooks.showFramePrintMenu = [](bool nakyy) {
         if (frmMDI* kehys = frmMDI::ladattu()) kehys->mnuTulosta()->menuAction()->setVisible(nakyy);
     };
+    hooks.cloudMarker = [] { return fe_pilvi(1); };
     hooks.perUserSetting = kayttajakohtainenAsetus;
     hooks.expandEnvironment = fe_MuodostaHakemistopolkuEnv;
     hooks.printLandscape = AsetaTulostusVaakasuuntaan;

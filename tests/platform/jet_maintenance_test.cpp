@@ -2,6 +2,7 @@
 
 #include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
+#include "support/testenv.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -285,5 +286,42 @@ TEST_F(JetMaintenance, ErrorsSayWhatStopsTheUser)
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     EXPECT_EQ(errorAsOrdinaryUser([&] { compactInPlace(path("a.kvo")); }), 70);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
+}
+
+TEST_F(JetMaintenance, OnlineCopyTakesWhatTheLogOfAnOpenDatabaseHoldsAndReplacesTheOldCopyWhole)
+{
+    CreateOptions logged;
+    logged.writeAheadLog = true;
+    Database open = Database::create(path("a.oma"), logged);
+    open.execute("CREATE TABLE Leimat (Nro LONG)");
+    for (int i = 0; i < 30; ++i) open.execute(QStringLiteral("INSERT INTO Leimat VALUES (%1)").arg(i));
+    ASSERT_TRUE(QFile::copy(path("a.oma"), path("tavallinen.oma")));
+    EXPECT_FALSE(Database::open(path("tavallinen.oma")).hasTable("Leimat")) << "a plain copy misses the log";
+    Database::create(path("b.oma")).close();
+    writeBytes(path("b.oma-journal"), "a journal left by an earlier crash");
+
+    backupDatabase(path("a.oma"), path("b.oma"), std::chrono::milliseconds(100));
+
+    EXPECT_EQ(rows("b.oma", "Leimat"), 30);
+    EXPECT_TRUE(checkIntegrity(path("b.oma")).ok);
+    EXPECT_FALSE(QFileInfo::exists(path("b.oma-journal")));
+    EXPECT_FALSE(QFileInfo::exists(path("b.oma.osittainen")));
+    open.execute("INSERT INTO Leimat VALUES (30)");
+    EXPECT_EQ(rows("a.oma", "Leimat"), 31) << "the source goes on as before";
+}
+
+TEST_F(JetMaintenance, OnlineCopyOfADatabaseLockedPastTheWaitFailsAndLeavesTheOldCopy)
+{
+    makeLedger();
+    writeBytes(path("b.kvo"), "vanha kopio");
+    {
+        Database held = Database::open(path("a.kvo"), OpenMode::Exclusive);
+        EXPECT_EQ(errorOf([&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(50)); }),
+                  errCouldNotLock);
+    }
+    EXPECT_EQ(readBytes(path("b.kvo")), "vanha kopio");
+    EXPECT_FALSE(QFileInfo::exists(path("b.kvo.osittainen")));
+    EXPECT_EQ(errorOf([&] { backupDatabase(path("a.kvo"), path("a.kvo"), std::chrono::milliseconds(50)); }), 70);
     EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
 }

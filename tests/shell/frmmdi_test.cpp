@@ -2,6 +2,7 @@
 
 #include "register/frmrivitila.h"
 #include "register/kortisto_fixture.h"
+#include "platform/vb/datetime.h"
 #include "shell/aloitus.h"
 
 #include <QApplication>
@@ -267,4 +268,23 @@ TEST_F(Kehys, LeavingTheRegisterWhileItsGridHasTheFocusReportsNothing)
     settle();
     EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Kehys, LeavingTheCompanyBacksItUpThenOffersAnotherBackup)
+{
+    vb::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(17, 0)); });
+    frmMDI* frame = enter(QStringLiteral("Beta Oy"));
+    ASSERT_NE(frame, nullptr);
+
+    frame->close();
+    settle();
+
+    const QString copy = rootPath(QStringLiteral("kelviovarmuus/202612/") + QFileInfo(root.path()).fileName()
+                                  + QStringLiteral("/beta/"));
+    EXPECT_EQ(databaseRows(copy + QStringLiteral("aikleima.oma"), QStringLiteral("SELECT [Päättyi] Is Not Null FROM Aikaleima")),
+              QStringList{"true"})
+        << "the copy is made after the visit's end stamp";
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("beta.kvo")));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Tallennetaanko lisäksi toinen varmuuskopio ?"});
+    EXPECT_FALSE(gPoistutaanYrityksesta);
 }

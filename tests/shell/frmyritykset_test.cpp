@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -363,4 +366,34 @@ TEST_F(Yritysluettelo, SettingsMenuOpensTheMultiBankLocationAndTheValidatorSetti
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("frmKelvioMonipankinSijainti:Kelvio Monipankin sijainti"),
                            QStringLiteral("frmXmlValidointi:XML-validaattorin sijainti ja käyttäminen")}));
+}
+
+TEST_F(Yritysluettelo, BackupItemCopiesTheSelectedCompanyWithoutEnteringIt)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    ledger(QStringLiteral("alfa"));
+    writeBytes(rootPath(QStringLiteral("alfa/vanha.kvo")), "edellinen kausi");
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    // A name without blanks, which the dialog's path check would offer to remove.
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/varmuus-XXXXXX"));
+    frmYritykset* list = frmYritykset::lataa();
+    select(list, QStringLiteral("Alfa Ky"));
+    modal::answer<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmVarmuusYhteinen"));
+        EXPECT_EQ(gYrityksenHakemisto, companyPath(QStringLiteral("alfa")));
+        EXPECT_EQ(gKasiteltavaTietokanta, companyPath(QStringLiteral("alfa")) + QStringLiteral("alfa.kvo"));
+        dialog.findChild<QRadioButton*>(QStringLiteral("optTamaTilikausi"))->click();
+        dialog.findChild<QRadioButton*>(QStringLiteral("optHakeSuoraan"))->click();
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtVarmuuspuunPolku"))->setText(base.path());
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdTeeVarmuuskopio"))->click();
+    });
+
+    trigger(list, QStringLiteral("mnuVarmuuskopioi"));
+
+    const QDir copy(base.path() + u'/' + QFileInfo(root.path()).fileName() + QStringLiteral("/alfa"));
+    EXPECT_TRUE(copy.exists(QStringLiteral("alfa.kvo")));
+    EXPECT_TRUE(copy.exists(QStringLiteral("perus.oma")));
+    EXPECT_FALSE(copy.exists(QStringLiteral("vanha.kvo")));
+    EXPECT_EQ(gAikaleimaKanta, nullptr);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join(" / ").toStdString();
 }

@@ -174,7 +174,9 @@ TEST_F(Ohje, UpdateAsksFirstAndLeavesTheOpenCompanyBeforeEnding)
     se_OhjeToiminto(1);
     settle();
 
-    ASSERT_EQ(prompts.messages.size(), 2);
+    // Leaving the company ends with the backup offer.
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Tallennetaanko lisäksi toinen varmuuskopio ?"));
     EXPECT_EQ(prompts.messages[1].text,
               QStringLiteral("Ohjelma sammutetaan, jotta päivitys voidaan asentaa sen tilalle.\nJatketaanko?"));
     EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Päivitä ohjelma netistä"));

@@ -117,8 +117,7 @@ void requireDatabaseFile(const QString& path)
     if (!info.exists() || info.isDir()) raise(errFileNotFound, nativePath(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) raise(errOpenedExclusively, nativePath(path));
-    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
-    if (file.read(header.size()) != header) raise(errUnrecognizedFormat, nativePath(path));
+    if (!startsAsDatabase(file)) raise(errUnrecognizedFormat, nativePath(path));
 }
 
 // A write ended by a crash leaves its journal beside the file, and a read-only connection
@@ -589,6 +588,12 @@ void raiseNotWritable(const QString& path)
 void requireWritableFolder(const QString& path)
 {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable()) raiseNotWritable(path);
+}
+
+bool startsAsDatabase(QIODevice& file)
+{
+    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
+    return file.read(header.size()) == header;
 }
 
 bool isFileHeld(const QString& path)

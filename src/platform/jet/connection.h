@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -203,6 +204,9 @@ private:
 
 // Whether a connection of this process has the file open.
 bool isFileHeld(const QString& path);
+
+// Whether the device, open for reading, begins with a database file's header.
+bool startsAsDatabase(QIODevice& file);
 
 // Run-time error 70 (permission denied) naming the folder of path, where a new file cannot be
 // written; the check raises it before a file is written there.

@@ -244,6 +244,12 @@ void copyDatabaseFile(const QString& path, const QString& target)
     os::copyFile(path, target, false);
 }
 
+bool isDatabaseFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && detail::startsAsDatabase(file);
+}
+
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
 {
     refuseHeldFile(path);

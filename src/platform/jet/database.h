@@ -121,4 +121,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
 // exist; a failed copy leaves none.
 void copyDatabaseFile(const QString& path, const QString& target);
 
+// Whether the file begins as a database file of the engine does; false when it cannot be read.
+bool isDatabaseFile(const QString& path);
+
 }  // namespace jet

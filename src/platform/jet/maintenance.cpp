@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <limits>
 #include <optional>
+#include <random>
+#include <thread>
 
 namespace jet {
 
@@ -336,6 +338,74 @@ void copyCounters(const Connection& from, const Connection& to)
     }
 }
 
+// ---- the online copy ----------------------------------------------------------------------
+
+// A connection of SQLite's own, outside the layer's registry: the online copy must reach a file
+// that this process holds, and must not make its writers wait on the registry's claims.
+class RawConnection {
+public:
+    RawConnection(const QString& path, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) fail(rc, path);
+    }
+    ~RawConnection() { sqlite3_close_v2(db_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    sqlite3* get() const { return db_; }
+    void run(const char* sql, const QString& path) const
+    {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) fail(rc, path);
+    }
+    [[noreturn]] void fail(int rc, const QString& path) const { detail::throwSqliteError(db_, rc, path); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A source the user may only read is copied through a read-only connection.
+std::unique_ptr<RawConnection> openSource(const QString& path)
+{
+    const int mode = QFileInfo(path).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    return std::make_unique<RawConnection>(path, mode);
+}
+
+bool isLockedOut(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Copies every page in one step, so the copy is one read transaction of the source: writers of
+// other connections wait for its end rather than restart it. Between tries a short random pause
+// finds the moments between a busy writer's transactions.
+int copyPages(sqlite3* from, sqlite3* to, std::chrono::milliseconds lockWait)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return sqlite3_errcode(to);
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    thread_local std::minstd_rand random(std::random_device{}());
+    int rc = sqlite3_backup_step(backup, -1);
+    while (isLockedOut(rc) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 1800));
+        rc = sqlite3_backup_step(backup, -1);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? finished : rc;
+}
+
+void writeCopy(const QString& source, const QString& partial, std::chrono::milliseconds lockWait)
+{
+    const std::unique_ptr<RawConnection> from = openSource(source);
+    const RawConnection to(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The partial file needs no journal of its own: until it is complete it replaces nothing.
+    to.run("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL", partial);
+    const int rc = copyPages(from->get(), to.get(), lockWait);
+    if (isLockedOut(rc)) raise(errCouldNotLock, QDir::toNativeSeparators(source));
+    if (rc != SQLITE_OK) to.fail(rc, partial);
+}
+
 }  // namespace
 
 qint64 RebuildReport::skipped() const
@@ -428,6 +498,26 @@ InPlaceResult rebuildInPlace(const QString& path)
     const QString fresh = newFileBeside(path);
     RebuildReport report = rebuildDatabase(path, fresh);
     return {replaceDatabaseFile(path, fresh, true), report};
+}
+
+void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
+{
+    detail::requireWritableFolder(target);
+    refuseHeldFile(target);
+    // The copy replaces its target by renaming: onto the source itself, connections open on it
+    // would go on writing into a file that is no longer there.
+    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        vb::raise(70);
+    const QString partial = target + QLatin1String(".osittainen");
+    removeDatabaseFile(partial);
+    try {
+        writeCopy(source, partial, lockWait);
+    } catch (const vb::Error&) {
+        removeDatabaseFile(partial);
+        throw;
+    }
+    QFile::setPermissions(partial, QFileInfo(source).permissions());
+    replaceDatabaseFile(target, partial, false);
 }
 
 }  // namespace jet

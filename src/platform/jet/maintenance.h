@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace jet {
 
 struct IntegrityReport {
@@ -49,5 +51,13 @@ struct InPlaceResult {
 // once it is checked.
 InPlaceResult compactInPlace(const QString& path);
 InPlaceResult rebuildInPlace(const QString& path);
+
+// Copies a database as one consistent state of it, also while connections of this program or of
+// another have it open and write: the last committed state at one moment, with what still waits
+// in its write-ahead log. The copy is written beside the target and takes its place (and that of
+// the target's side files) only when complete, so a failed copy leaves an older target as it
+// was. A source that writers keep locked for longer than lockWait fails with 3050 (could not
+// lock); a target that a connection of this process holds, with 70.
+void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
 
 }  // namespace jet

@@ -1,0 +1,132 @@
+// The backup copy engine on a generated company folder (a 100,000-invoice ledger, a seller
+// register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
+// overwriting) of the same tree into an empty target: alone, and while another connection keeps
+// writing the ledger. Prints both ratios.
+#include "ostolaskut_data.h"
+#include "ratio_reporter.h"
+
+#include "backup/euroyht2.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "core/tiedostot.h"
+#include "register/koastuote.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+void kirjoita(const QString& polku, const QByteArray& sisalto)
+{
+    QDir().mkpath(QFileInfo(polku).path());
+    QFile tiedosto(polku);
+    if (tiedosto.open(QIODevice::WriteOnly)) tiedosto.write(sisalto);
+}
+
+void myyjat(const QString& kortisto)
+{
+    luoKortistotiedosto(kortisto);
+    jet::Database db = jet::Database::open(kortisto);
+    jet::Transaction kaikki(db);
+    const auto rs = db.openRecordset(QStringLiteral("Myyjät"), jet::RecordsetType::Table);
+    for (int i = 1; i <= 2000; ++i) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("Numero"), QString::number(1000 + i));
+        rs->setValue(QStringLiteral("Nimi"), QStringLiteral("Toimittaja %1 Oy").arg(i));
+        rs->update();
+    }
+    kaikki.commit();
+}
+
+// The company folder beside the generated ledger: register, settings files and a report tree.
+void taydennaYritys(const QString& kansio)
+{
+    myyjat(kansio + QStringLiteral("myyja.qmk"));
+    for (int i = 0; i < 200; ++i)
+        kirjoita(kansio + QStringLiteral("asetus%1.oma").arg(i, 3, 10, QLatin1Char('0')),
+                 QByteArray("txtArvo = ").append(QByteArray::number(i)).append(QByteArray(400, 'x')).append("\r\n"));
+    for (int vuosi = 2021; vuosi <= 2026; ++vuosi)
+        for (int kuukausi = 1; kuukausi <= 12; ++kuukausi)
+            kirjoita(kansio + QStringLiteral("raportit/%1/%2/paivakirja.txt").arg(vuosi).arg(kuukausi),
+                     QByteArray(20000, 'r'));
+}
+
+double parasAika(int kertoja, const std::function<void()>& valmistele, const std::function<void()>& tyo)
+{
+    double paras = 1e12;
+    for (int i = 0; i < kertoja; ++i) {
+        valmistele();
+        QElapsedTimer kello;
+        kello.start();
+        tyo();
+        paras = std::min(paras, kello.nsecsElapsed() / 1e6);
+    }
+    return paras;
+}
+
+struct Vertailu {
+    double kone;
+    double tavallinen;
+};
+
+Vertailu vertaa(const QString& lahde, const QString& kohde)
+{
+    const auto tyhjenna = [&] { QDir(kohde).removeRecursively(); };
+    Vertailu tulos{};
+    tulos.kone = parasAika(3, tyhjenna, [&] {
+        Kopiointiajo ajo;
+        se_LuoHaketKopTstot(ajo, ilmanLoppuerottimia(lahde), kohde, {}, {}, {});
+        if (ajo.jaljella() > 0 || !ajo.epaonnistuneet().isEmpty())
+            std::printf("NOT ALL COPIED: %d in use, %lld failed\n", ajo.jaljella(),
+                        static_cast<long long>(ajo.epaonnistuneet().size()));
+    });
+    tulos.tavallinen = parasAika(3, tyhjenna, [&] {
+        std::filesystem::copy(lahde.toStdString(), kohde.toStdString(),
+                              std::filesystem::copy_options::recursive
+                                  | std::filesystem::copy_options::overwrite_existing);
+    });
+    return tulos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication sovellus(argc, argv);
+    ui::ScriptedPrompts kehotteet;
+    QTemporaryDir juuri;
+    QTemporaryDir varmuus;
+    gJuurenPolku = juuri.path() + u'/';
+    prepareCompany();
+    taydennaYritys(gYrityksenHakemisto);
+    const QString kohde = varmuus.filePath(QStringLiteral("abc"));
+    std::printf("ledger %.1f MB\n", QFileInfo(gOstoreskontraKanta).size() / 1e6);
+
+    const Vertailu yksin = vertaa(gYrityksenHakemisto, kohde);
+    printTimedRatio("copy of the company folder", yksin.kone, yksin.tavallinen);
+
+    std::atomic<bool> seis = false;
+    std::atomic<long> kirjoitettu = 0;
+    std::thread kirjoittaja([&] {
+        jet::Database db = jet::Database::open(gOstoreskontraKanta);
+        for (long i = 1; !seis; ++i) {
+            db.execute(QStringLiteral("UPDATE Ostolaskut SET Avoinna = Avoinna + 1 WHERE Laskuntunniste = ?"),
+                       {QString::number(1 + i % invoiceCount)});
+            ++kirjoitettu;
+        }
+    });
+    const Vertailu kirjoittaessa = vertaa(gYrityksenHakemisto, kohde);
+    seis = true;
+    kirjoittaja.join();
+    printTimedRatio("copy while another connection writes", kirjoittaessa.kone, kirjoittaessa.tavallinen);
+    std::printf("(%ld ledger writes meanwhile)\n", kirjoitettu.load());
+    printReportedFailures(kehotteet);
+    return 0;
+}

@@ -1,0 +1,287 @@
+#include "backup/euroyht2.h"
+
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/maintenance.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/resettable.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Long enough for a writer's transaction to end, short enough that a file held locked for good
+// does not stop the run for long.
+platform::Resettable<std::chrono::milliseconds>& odotus()
+{
+    static platform::Resettable<std::chrono::milliseconds> arvo(std::chrono::milliseconds(3000));
+    return arvo;
+}
+
+// The warning names at most this many of the files that were not copied.
+constexpr int nimettavatEnintaan = 20;
+
+QString listanNimi(Listamuoto muoto)
+{
+    return muoto == Listamuoto::Bat ? QStringLiteral("loput.bat") : QStringLiteral("loput.sh");
+}
+
+QString nakyvaPolku(const QString& polku)
+{
+    return QDir::toNativeSeparators(os::nativePath(polku));
+}
+
+QStringList listanOtsake(Listamuoto muoto)
+{
+    const QString alku = muoto == Listamuoto::Bat ? QStringLiteral("REM ") : QStringLiteral("# ");
+    return {alku + QStringLiteral("Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska"),
+            alku + QStringLiteral("ne olivat käytössä. Voit kopioida ko. tiedostot Kelvio-ohjelman"),
+            alku + QStringLiteral("sammuttamisen jälkeen suorittamalla tiedoston"), alku + jaljellelista(muoto)};
+}
+
+QString lainattu(Listamuoto muoto, QString polku)
+{
+    polku = QDir::toNativeSeparators(polku);
+    if (muoto == Listamuoto::Bat) return u'"' + polku.replace(u'%', QStringLiteral("%%")) + u'"';
+    return u'\'' + polku.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QByteArray listanRivi(Listamuoto muoto, const QString& rivi)
+{
+    if (muoto == Listamuoto::Bat) return os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252);
+    return (rivi + u'\n').toUtf8();
+}
+
+// A database's journal, log and shared memory: the online copy of the database holds what they
+// hold, and a stale one beside the copy would be applied to it when the copy is opened.
+bool onSivutiedosto(const QString& nimi)
+{
+    for (const char* loppu : {"-journal", "-wal", "-shm"})
+        if (nimi.endsWith(QLatin1String(loppu), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// Work files that are in use only while a program runs, and not missed in a backup.
+bool onTyotiedosto(const QString& nimi)
+{
+    const QString pieni = nimi.toLower();
+    return pieni.endsWith(QLatin1String(".tmp")) || pieni.endsWith(QLatin1String(".ldb"));
+}
+
+bool onKaytossa(const vb::Error& virhe)
+{
+    if (virhe.number() == jet::errCouldNotLock) return true;
+#ifdef Q_OS_WIN
+    // Windows keeps a file that another program has open from being read at all.
+    return virhe.number() == 70;
+#else
+    return false;
+#endif
+}
+
+QString ratkaistu(const QString& kansio)
+{
+    return QFileInfo(kansio).canonicalFilePath();
+}
+
+// The path with links resolved in the part that exists; the rest as written, cleaned.
+QString ratkaistuTaiSiistitty(const QString& polku)
+{
+    const QString siisti = QDir::cleanPath(polku);
+    QString olemassa = siisti;
+    while (!olemassa.isEmpty() && !QFileInfo::exists(olemassa)) {
+        const qsizetype erotin = olemassa.lastIndexOf(u'/');
+        olemassa = erotin <= 0 ? QString() : olemassa.left(erotin);
+    }
+    if (olemassa.isEmpty()) return siisti;
+    return QDir::cleanPath(ratkaistu(olemassa) + siisti.mid(olemassa.size()));
+}
+
+struct Kavely {
+    Kopiointiajo& ajo;
+    QString kohdejuuri;  // the outermost target, resolved: never entered
+    QString juurikansio;  // the data root, resolved, which holds the run's list
+    QString ylin;
+    QString vainTiedosto;
+    QString paate;
+};
+
+bool kopioidaanko(const Kavely& kavely, const QString& lahde, const QString& nimi)
+{
+    if (onSivutiedosto(nimi)) return false;
+    if (nimi == listanNimi(tamanJarjestelmanListamuoto()) && ratkaistu(lahde) == kavely.juurikansio) return false;
+    if (lahde != kavely.ylin || kavely.vainTiedosto.isEmpty()) return true;
+    if (!nimi.toLower().endsWith(kavely.paate.toLower())) return true;
+    return nimi.toLower() == kavely.vainTiedosto.toLower();
+}
+
+void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde, const QString& kohde)
+{
+    try {
+        if (jet::isDatabaseFile(lahde))
+            jet::backupDatabase(lahde, kohde, lukonOdotus());
+        else
+            os::copyFile(lahde, kohde, true);
+    } catch (const vb::Error& virhe) {
+        if (onKaytossa(virhe) && onTyotiedosto(nimi)) return;
+        if (onKaytossa(virhe)) {
+            ajo.lisaaJaljelle(lahde, kohde);
+            return;
+        }
+        ajo.lisaaEpaonnistunut(lahde, virhe.description());
+    }
+}
+
+// The subfolders to walk, their target folders made (a failure shows in their files).
+QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const QString& kohde)
+{
+    QStringList nimet;
+    for (const QFileInfo& kansio : lahde.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (ratkaistu(kansio.filePath()) == kavely.kohdejuuri) continue;
+        const QString kohdekansio = kohde + u'/' + kansio.fileName();
+        if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) {
+            try {
+                os::createFolder(kohdekansio);
+            } catch (const vb::Error&) {
+            }
+        }
+        nimet << kansio.fileName();
+    }
+    return nimet;
+}
+
+// Every file of the level is copied before the walk goes down, so that one listing is finished
+// before the next begins.
+void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
+{
+    if (!fe_VoikoSiirtyaHakemistoon(kohde)) se_LuoKokoPolku(kohde);
+    const QDir kansio(lahde);
+    if (!kansio.exists()) return;
+    if (!QFileInfo(lahde).isReadable()) {
+        kavely.ajo.lisaaEpaonnistunut(lahde, vb::errorText(70));
+        return;
+    }
+    const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
+    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString nimi = tiedosto.fileName();
+        if (kopioidaanko(kavely, lahde, nimi))
+            kopioiTiedosto(kavely.ajo, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+    }
+    for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
+}
+
+}  // namespace
+
+Kopiointiajo::Kopiointiajo() = default;
+Kopiointiajo::~Kopiointiajo() = default;
+
+void Kopiointiajo::lisaaJaljelle(const QString& lahde, const QString& kohde)
+{
+    const Listamuoto muoto = tamanJarjestelmanListamuoto();
+    if (jaljella_ == 0) {
+        lista_ = std::make_unique<QFile>(os::nativePath(jaljellelista(muoto)));
+        if (!lista_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            lista_.reset();
+            lisaaEpaonnistunut(lahde, jet::errorMessage(jet::errCouldNotLock, nakyvaPolku(lahde)));
+            return;
+        }
+        for (const QString& rivi : listanOtsake(muoto)) lista_->write(listanRivi(muoto, rivi));
+    }
+    lista_->write(listanRivi(muoto, kopiointikomento(muoto, lahde, kohde)));
+    ++jaljella_;
+}
+
+void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& syy)
+{
+    epaonnistuneet_.append({nakyvaPolku(tiedosto), syy});
+}
+
+void Kopiointiajo::lopeta()
+{
+    if (jaljella_ >= 1 && lista_) {
+        lista_->close();
+        ui::restorePointer();
+        se_NaytaTiedosto(jaljellelista());
+    }
+    if (epaonnistuneet_.isEmpty()) return;
+    QString teksti = QStringLiteral("Kaikkia tiedostoja ei voitu kopioida (%1 kpl):").arg(epaonnistuneet_.size());
+    for (const Epaonnistunut& tiedosto : epaonnistuneet_.mid(0, nimettavatEnintaan))
+        teksti += QStringLiteral("\r\n") + tiedosto.tiedosto + QStringLiteral(": ") + tiedosto.syy;
+    ui::restorePointer();
+    ui::MsgBox(teksti, ui::vbExclamation, QStringLiteral("Varmuuskopiointi"));
+}
+
+void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString& kohde, const QString& ylin,
+                         const QString& vainTiedosto, const QString& paate)
+{
+    const QString kohdekansio = os::nativePath(kohde);
+    if (kohdekansio.isEmpty()) {
+        // A target that is no full path would be taken from wherever the program happens to be.
+        se_LuoKokoPolku(kohde);
+        return;
+    }
+    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) se_LuoKokoPolku(kohdekansio);
+    const Kavely kavely{ajo,
+                        ratkaistu(kohdekansio),
+                        ratkaistu(os::nativePath(gJuurenPolku)),
+                        os::nativePath(ylin),
+                        vainTiedosto,
+                        paate};
+    kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
+}
+
+Listamuoto tamanJarjestelmanListamuoto()
+{
+#ifdef Q_OS_WIN
+    return Listamuoto::Bat;
+#else
+    return Listamuoto::Sh;
+#endif
+}
+
+QString jaljellelista(Listamuoto muoto)
+{
+    QString juuri = nakyvaPolku(gJuurenPolku);
+    if (!juuri.endsWith(QDir::separator())) juuri += QDir::separator();
+    return juuri + listanNimi(muoto);
+}
+
+QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& kohde)
+{
+    const QString komento = muoto == Listamuoto::Bat ? QStringLiteral("COPY ") : QStringLiteral("cp -p -- ");
+    return komento + lainattu(muoto, lahde) + u' ' + lainattu(muoto, kohde);
+}
+
+bool onSamaTaiSisalla(const QString& kohde, const QString& lahde)
+{
+    const QString kohdepolku = os::nativePath(kohde);
+    const QString lahdepolku = os::nativePath(lahde);
+    if (kohdepolku.isEmpty() || lahdepolku.isEmpty()) return false;
+    const QString k = ratkaistuTaiSiistitty(kohdepolku);
+    QString l = ratkaistuTaiSiistitty(lahdepolku);
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity kirjaimet = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity kirjaimet = Qt::CaseSensitive;
+#endif
+    if (k.compare(l, kirjaimet) == 0) return true;
+    if (!l.endsWith(u'/')) l += u'/';
+    return k.startsWith(l, kirjaimet);
+}
+
+std::chrono::milliseconds lukonOdotus()
+{
+    return *odotus();
+}
+
+void asetaLukonOdotus(std::chrono::milliseconds uusi)
+{
+    *odotus() = uusi;
+}

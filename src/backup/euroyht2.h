@@ -1,0 +1,73 @@
+#pragma once
+// The folder-tree copy of every backup into a folder. A source folder's tree is copied into a
+// target folder of the same shape, folder level by folder level in name order: the target folders
+// are made as the walk goes, every plain file is copied over an older copy, and files present
+// only in the target stay. Hidden entries are never copied and folder links are not followed.
+//
+// A database file is copied through the database layer's online copy, so the copy is one
+// committed state of it even while this program or another writes it; its side files (journal,
+// log, shared memory) are not copied, the copy holds what they held. A database that stays
+// locked past a short wait is in use: it goes into the left-to-copy list in the data root, a
+// script that copies it once every program is closed. Any other failure is collected and shown
+// after the run, so that nothing is taken for copied that was not.
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class QFile;
+
+// One run of the copy engine: its left-to-copy list and its failures.
+class Kopiointiajo {
+public:
+    struct Epaonnistunut {
+        QString tiedosto;
+        QString syy;
+    };
+
+    Kopiointiajo();  // the list still unwritten: its count is 0
+    ~Kopiointiajo();
+    Kopiointiajo(const Kopiointiajo&) = delete;
+    Kopiointiajo& operator=(const Kopiointiajo&) = delete;
+
+    // How many files the run's list holds.
+    int jaljella() const { return jaljella_; }
+    const QList<Epaonnistunut>& epaonnistuneet() const { return epaonnistuneet_; }
+
+    // The end of the run: a list with lines is closed and shown, then the failures are warned
+    // about in one message.
+    void lopeta();
+
+    // For the walk.
+    void lisaaJaljelle(const QString& lahde, const QString& kohde);
+    void lisaaEpaonnistunut(const QString& tiedosto, const QString& syy);
+
+private:
+    int jaljella_ = 0;
+    std::unique_ptr<QFile> lista_;
+    QList<Epaonnistunut> epaonnistuneet_;
+};
+
+// Copies the tree of `lahde` into `kohde` (both without a trailing separator). In the folder
+// `ylin` itself, when `vainTiedosto` is given, a file whose name ends in `paate` (the ledger
+// ending, without a dot) is copied only when it is `vainTiedosto`; letters are compared without
+// regard to case. The walk never enters the target, and never copies the run's own list.
+void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString& kohde, const QString& ylin,
+                         const QString& vainTiedosto, const QString& paate);
+
+// The left-to-copy list of the data root: "loput.bat" on Windows, "loput.sh" elsewhere.
+enum class Listamuoto { Bat, Sh };
+Listamuoto tamanJarjestelmanListamuoto();
+QString jaljellelista(Listamuoto muoto = tamanJarjestelmanListamuoto());
+// The list's line that copies one file (full paths), every path quoted so that no character of a
+// file name can make the line do anything else.
+QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& kohde);
+
+// Whether the folder `kohde` is `lahde` or lies inside it, links resolved as far as the folders
+// exist. Letters are compared as the file system does.
+bool onSamaTaiSisalla(const QString& kohde, const QString& lahde);
+
+// How long a database may stay locked by its writers before it counts as in use. Tests shorten it.
+std::chrono::milliseconds lukonOdotus();
+void asetaLukonOdotus(std::chrono::milliseconds odotus);

@@ -1,0 +1,257 @@
+#include "varmuus_fixture.h"
+
+#include "platform/jet/maintenance.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class Kopiointi : public VarmuusTesti {
+protected:
+    QString source() const { return rootPath(QStringLiteral("abc")); }
+    QString target() const { return rootPath(QStringLiteral("kohde/abc")); }
+
+    void copy(Kopiointiajo& ajo, const QString& only = {})
+    {
+        se_LuoHaketKopTstot(ajo, source(), target(), only.isEmpty() ? QString() : source(), only,
+                            QStringLiteral("kvo"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
+{
+    put(QStringLiteral("abc/perus.oma"), "txtNimi = Abc Oy\r\n");
+    put(QStringLiteral("abc/raportit/2024/kesa.txt"), "kesä");
+    put(QStringLiteral("abc/raportit/tyhja/.gitkeep"), "");
+    put(QStringLiteral("abc/.piilossa"), "ei kopioida");
+    put(QStringLiteral("abc/.asetukset/salainen.oma"), "ei kopioida");
+    put(QStringLiteral("muualla/iso.bin"), "ei kopioida");
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("muualla")), rootPath(QStringLiteral("abc/linkki"))));
+    database(QStringLiteral("abc/abc.kvo"), 3);
+    put(QStringLiteral("kohde/abc/perus.oma"), "vanha");
+    put(QStringLiteral("kohde/abc/vain kohteessa.txt"), "jää");
+
+    Kopiointiajo ajo;
+    copy(ajo);
+    ajo.lopeta();
+
+    QMap<QString, QByteArray> expected = tree(source());
+    expected.insert(QStringLiteral("vain kohteessa.txt"), "jää");
+    EXPECT_EQ(tree(target()), expected);
+    EXPECT_TRUE(QFileInfo(target() + QStringLiteral("/raportit/tyhja")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("/.piilossa")));
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("/.asetukset")));
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("/linkki")));
+    EXPECT_EQ(ajo.jaljella(), 0);
+    EXPECT_TRUE(naytetyt.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Kopiointi, MissingSourceLeavesAnEmptyTargetFolder)
+{
+    Kopiointiajo ajo;
+    copy(ajo);
+    ajo.lopeta();
+    EXPECT_TRUE(QFileInfo(target()).isDir());
+    EXPECT_TRUE(tree(target()).isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Kopiointi, OnlyTheChosenLedgerOfTheTopFolderIsCopied)
+{
+    database(QStringLiteral("abc/abc.kvo"), 2);
+    database(QStringLiteral("abc/vanha.kvo"), 1);
+    put(QStringLiteral("abc/VANHA2.KVO"), "vanha");
+    put(QStringLiteral("abc/perus.oma"), "x");
+    put(QStringLiteral("abc/kvo"), "nimi on pelkkä pääte");
+    put(QStringLiteral("abc/arkisto/x.kvo"), "alempana kopioidaan");
+
+    Kopiointiajo ajo;
+    copy(ajo, QStringLiteral("ABC.kvo"));
+    ajo.lopeta();
+
+    EXPECT_EQ(tree(target()), without(tree(source()), {"vanha.kvo", "VANHA2.KVO", "kvo"}));
+}
+
+TEST_F(Kopiointi, DatabaseIsCopiedWithWhatItsLogHoldsAndWithoutItsSideFiles)
+{
+    database(QStringLiteral("abc/aikleima.oma"), 0, true);
+    jet::Database open = jet::Database::open(rootPath(QStringLiteral("abc/aikleima.oma")), jet::OpenMode::Shared, true);
+    addRows(open, 0, 40);
+    ASSERT_TRUE(QFileInfo::exists(rootPath(QStringLiteral("abc/aikleima.oma-wal"))));
+    put(QStringLiteral("abc/vanha.kvo-journal"), "jäänne");
+
+    Kopiointiajo ajo;
+    copy(ajo);
+    ajo.lopeta();
+
+    for (const char* side : {"aikleima.oma-wal", "aikleima.oma-shm", "vanha.kvo-journal"})
+        EXPECT_FALSE(QFileInfo::exists(target() + u'/' + QLatin1String(side))) << side;
+    const QString copied = target() + QStringLiteral("/aikleima.oma");
+    EXPECT_EQ(rowCount(copied), 40);
+    EXPECT_TRUE(jet::checkIntegrity(copied).ok);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Kopiointi, LedgerWrittenByAnotherConnectionDuringTheRunIsCopiedWhole)
+{
+    database(QStringLiteral("abc/abc.kvo"), 20000);
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+        jet::Database db = jet::Database::open(rootPath(QStringLiteral("abc/abc.kvo")));
+        for (int i = 20000; !stop; ++i) {
+            addRows(db, i, 1);
+            ++written;
+        }
+    });
+    while (written < 20) std::this_thread::yield();
+
+    Kopiointiajo ajo;
+    copy(ajo);
+    stop = true;
+    writer.join();
+    ajo.lopeta();
+
+    const QString copied = target() + QStringLiteral("/abc.kvo");
+    EXPECT_TRUE(jet::checkIntegrity(copied).ok);
+    EXPECT_GE(rowCount(copied), 20020);
+    EXPECT_LE(rowCount(copied), 20000 + written);
+    EXPECT_EQ(ajo.jaljella(), 0);
+}
+
+TEST_F(Kopiointi, DatabasesLockedPastTheWaitAreListedOnceAndWorkFilesPassedOver)
+{
+    database(QStringLiteral("abc/abc.kvo"), 1);
+    database(QStringLiteral("abc/arkisto/2023.kvo"), 1);
+    database(QStringLiteral("abc/yrlu0000.TMP"), 1);
+    put(QStringLiteral("abc/perus.oma"), "x");
+    std::vector<jet::Database> held;
+    for (const char* file : {"abc/abc.kvo", "abc/arkisto/2023.kvo", "abc/yrlu0000.TMP"})
+        held.push_back(jet::Database::open(rootPath(QString::fromLatin1(file)), jet::OpenMode::Exclusive));
+
+    Kopiointiajo ajo;
+    copy(ajo);
+    ajo.lopeta();
+
+    EXPECT_EQ(ajo.jaljella(), 2);
+    const QString list = QDir::toNativeSeparators(rootPath(QStringLiteral("loput.sh")));
+    EXPECT_EQ(naytetyt, QStringList{list});
+    const auto line = [&](const char* file) {
+        return kopiointikomento(Listamuoto::Sh, source() + u'/' + QLatin1String(file),
+                                target() + u'/' + QLatin1String(file));
+    };
+    EXPECT_EQ(naytetynSisalto,
+              QStringList({"# Varmuuskopiointi ei voinut kopioida seuraavia tiedostoja, koska",
+                           "# ne olivat käytössä. Voit kopioida ko. tiedostot Kelvio-ohjelman",
+                           "# sammuttamisen jälkeen suorittamalla tiedoston", "# " + list, line("abc.kvo"),
+                           line("arkisto/2023.kvo"), ""})
+                  .join(u'\n'));
+    EXPECT_EQ(readBytes(target() + QStringLiteral("/perus.oma")), "x");
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("/abc.kvo")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // A later run that meets nothing in use leaves the list as it was and does not show it.
+    held.clear();
+    naytetyt.clear();
+    Kopiointiajo toinen;
+    copy(toinen);
+    toinen.lopeta();
+    EXPECT_EQ(toinen.jaljella(), 0);
+    EXPECT_TRUE(naytetyt.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(readBytes(list)), naytetynSisalto);
+}
+
+TEST_F(Kopiointi, ListCopiesNamesThatAShellWouldReadAsCommands)
+{
+    const QString name = QStringLiteral("a'b & $(touch pwned) `touch pwned2` >x; 100%.kvo");
+    database(QStringLiteral("abc/") + name, 2);
+    {
+        jet::Database held = jet::Database::open(source() + u'/' + name, jet::OpenMode::Exclusive);
+        Kopiointiajo ajo;
+        copy(ajo);
+        ajo.lopeta();
+        ASSERT_EQ(ajo.jaljella(), 1);
+    }
+    QProcess sh;
+    sh.setWorkingDirectory(root.path());
+    sh.start(QStringLiteral("sh"), {rootPath(QStringLiteral("loput.sh"))});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    EXPECT_EQ(rowCount(target() + u'/' + name), 2);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("loput.sh")});
+}
+
+TEST_F(Kopiointi, BatchListQuotesEveryPath)
+{
+    EXPECT_EQ(kopiointikomento(Listamuoto::Bat, QStringLiteral("C:\\Data\\abc\\100% & >x.kvo"),
+                               QStringLiteral("E:\\b\\abc\\100% & >x.kvo")),
+              QStringLiteral("COPY \"C:\\Data\\abc\\100%% & >x.kvo\" \"E:\\b\\abc\\100%% & >x.kvo\""));
+}
+
+TEST_F(Kopiointi, FilesThatCannotBeCopiedAreNamedInOneWarning)
+{
+    for (int i = 0; i < 25; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        put(QStringLiteral("abc/") + name, "x");
+        QDir().mkpath(target() + u'/' + name);  // a folder where the copy should go
+    }
+    put(QStringLiteral("abc/ok.txt"), "ok");
+
+    Kopiointiajo ajo;
+    copy(ajo);
+    ajo.lopeta();
+
+    EXPECT_EQ(readBytes(target() + QStringLiteral("/ok.txt")), "ok");
+    ASSERT_EQ(ajo.epaonnistuneet().size(), 25);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const ui::Message& warning = prompts.messages[0];
+    EXPECT_EQ(warning.title, QStringLiteral("Varmuuskopiointi"));
+    EXPECT_EQ(warning.icon(), ui::vbExclamation);
+    const QStringList lines = warning.text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("Kaikkia tiedostoja ei voitu kopioida (25 kpl):"));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_TRUE(lines[1].startsWith(QDir::toNativeSeparators(source() + QStringLiteral("/f00.txt: "))));
+    EXPECT_GT(lines[1].size(), (source() + QStringLiteral("/f00.txt: ")).size()) << "a reason is given";
+    EXPECT_TRUE(naytetyt.isEmpty());
+}
+
+TEST_F(Kopiointi, WalkNeverEntersItsTargetNorCopiesTheRunsList)
+{
+    put(QStringLiteral("perus.oma"), "juuri");
+    put(QStringLiteral("abc/perus.oma"), "abc");
+    put(QStringLiteral("loput.sh"), "# vanha lista\n");
+
+    Kopiointiajo ajo;
+    se_LuoHaketKopTstot(ajo, root.path(), rootPath(QStringLiteral("varmuus/20261213")), {}, {}, {});
+    ajo.lopeta();
+
+    EXPECT_EQ(tree(rootPath(QStringLiteral("varmuus/20261213"))),
+              (QMap<QString, QByteArray>{{"perus.oma", "juuri"}, {"abc/perus.oma", "abc"}}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Kopiointi, TargetInsideTheSourceIsTold)
+{
+    struct Case {
+        const char* target;
+        const char* source;
+        bool inside;
+    } cases[] = {
+        {"abc", "abc", true},          {"abc/", "abc", true},       {"abc/varmuus/1", "abc", true},
+        {"abc/../abc/x", "abc", true}, {"abcd/x", "abc", false},    {"varmuus/abc", "abc", false},
+        {"linkki/uusi", "abc", true},  {"abc", "abc/varmuus", false},
+    };
+    QDir(root.path()).mkpath(QStringLiteral("abc"));
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("abc")), rootPath(QStringLiteral("linkki"))));
+    for (const Case& c : cases)
+        EXPECT_EQ(onSamaTaiSisalla(rootPath(QString::fromLatin1(c.target)), rootPath(QString::fromLatin1(c.source))),
+                  c.inside)
+            << c.target << " in " << c.source;
+}
