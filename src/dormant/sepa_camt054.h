@@ -1,0 +1,28 @@
+#pragma once
+// A bank's notification of incoming payments (camt.054) read into a temporary database in the
+// data root, one row for each booked credit with a structured reference. The file is parsed as
+// XML and laid out one element a line in "camt054.tmp"; the readers then scan those lines for
+// the tags in a fixed order. A later call reuses the same files: close the earlier recordset first.
+#include <QString>
+#include <memory>
+
+namespace jet {
+class Recordset;
+}
+
+namespace dormant {
+
+// Writes "camt054.tmp" in the data root: a leaf element as <Name attr="value">text</Name>, a
+// container's start and end tags on lines of their own, names without namespace prefixes. An
+// empty file gives an empty "camt054.tmp"; a file that is no well-formed XML is an error (with
+// its line and column), as is a document type declaration. Traps nothing.
+void SEPA_ISOsaapuvatRiveiksi(const QString& polku);
+
+// Table Saapuneet of "~isosaap.tmp": booking date, value date, payer, reference, amount. No
+// recordset after a reported failure; an empty file is one.
+std::shared_ptr<jet::Recordset> SEPA_ISOsaapuvatToRs(const QString& polku);
+// Table Saapuneet of "~isoiban.tmp": the notification's IBAN, then the same five columns. An
+// empty file gives an empty table.
+std::shared_ptr<jet::Recordset> SEPA_ISOsaapuvatToRsIBAN(const QString& polku);
+
+}  // namespace dormant
