@@ -1,7 +1,11 @@
 // The Finvoice message structure as the program's own table, and the DTD text made from it.
 //
 //   finvoice_dtd table <source.dtd> <table>   reads a DTD once and writes the structure table
-//   finvoice_dtd dtd <table> <target.dtd>     writes the program's DTD from the table (build time)
+//   finvoice_dtd dtd <table> <target.dtd> [<header> <indent>]
+//                                             writes a DTD of the program from the table (build
+//                                             time): the header file's lines first (else the
+//                                             current DTD's own header), attribute lines indented
+//                                             by that many blanks (else two)
 //
 // The table holds the structure facts only, one element a line: its name and content model
 // ("-" for text only), each attribute on a line of its own after it: "@", name, type and
@@ -11,6 +15,7 @@
 #include <libxml/valid.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -145,15 +150,17 @@ std::vector<std::string> fields(const std::string& line)
     return result;
 }
 
-// The program's DTD: the XML declaration, two comments and the declarations of the table, an
-// element's attributes in one list right after it.
-int writeDtd(const char* source, const char* target)
+const char* const currentHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<!-- Finvoice-sanoman rakenne: elementit ja niiden attribuutit -->\n"
+                                 "<!-- Kelvion ohjelmakoodista tallentama versio 3.4.2019 -->\n";
+
+// A DTD of the program: the header and the declarations of the table, an element's attributes
+// in one list right after it.
+int writeDtd(const char* source, const char* target, const std::string& header, const std::string& indent)
 {
     std::ifstream table(source, std::ios::binary);
     std::ostringstream dtd;
-    dtd << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!-- Finvoice-sanoman rakenne: elementit ja niiden attribuutit -->\n"
-           "<!-- Kelvion ohjelmakoodista tallentama versio 3.4.2019 -->\n";
+    dtd << header;
     std::string element;
     bool attributesOpen = false;
     for (std::string line; std::getline(table, line);) {
@@ -162,7 +169,7 @@ int writeDtd(const char* source, const char* target)
         if (parts[0] == "@" && parts.size() == 4) {
             if (!attributesOpen) dtd << "<!ATTLIST " << element << '\n';
             attributesOpen = true;
-            dtd << "  " << parts[1] << ' ' << parts[2] << ' ' << parts[3] << '\n';
+            dtd << indent << parts[1] << ' ' << parts[2] << ' ' << parts[3] << '\n';
             continue;
         }
         if (parts.size() != 2) {
@@ -181,13 +188,27 @@ int writeDtd(const char* source, const char* target)
     return table.eof() && out.good() ? 0 : 1;
 }
 
+int writeDtdWithHeader(const char* source, const char* target, const char* headerFile, const char* indentWidth)
+{
+    std::ifstream headerText(headerFile, std::ios::binary);
+    std::ostringstream header;
+    header << headerText.rdbuf();
+    const int width = std::atoi(indentWidth);
+    if (!headerText || width <= 0) {
+        std::cerr << "cannot read " << headerFile << " or bad indent " << indentWidth << "\n";
+        return 1;
+    }
+    return writeDtd(source, target, header.str(), std::string(std::size_t(width), ' '));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string mode = argc == 4 ? argv[1] : "";
-    if (mode == "table") return writeTable(argv[2], argv[3]);
-    if (mode == "dtd") return writeDtd(argv[2], argv[3]);
-    std::cerr << "usage: finvoice_dtd table <source.dtd> <table> | dtd <table> <target.dtd>\n";
+    const std::string mode = argc >= 4 ? argv[1] : "";
+    if (mode == "table" && argc == 4) return writeTable(argv[2], argv[3]);
+    if (mode == "dtd" && argc == 4) return writeDtd(argv[2], argv[3], currentHeader, "  ");
+    if (mode == "dtd" && argc == 6) return writeDtdWithHeader(argv[2], argv[3], argv[4], argv[5]);
+    std::cerr << "usage: finvoice_dtd table <source.dtd> <table> | dtd <table> <target.dtd> [<header> <indent>]\n";
     return 2;
 }

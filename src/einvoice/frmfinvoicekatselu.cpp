@@ -7,6 +7,7 @@
 #include "core/ohje_yhteiset.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "dormant/finvoice_vanhat.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
 #include "einvoice/finvoicekohdistus.h"
@@ -405,6 +406,16 @@ QStringList frmFinvoiceKatselu::erotaListanLaskut()
 void frmFinvoiceKatselu::cmdPaperille_Click()
 {
     kasittele("cmdPaperille_Click", [this] { TulostaFinvoiceluettelo(listanRivit(), aineisto()); });
+}
+
+void frmFinvoiceKatselu::LuoXSLex(const QString& hakemisto2, const QVariant& tapa)
+{
+    dormant::LuoXSLex(hakemisto2, tapa);
+}
+
+void frmFinvoiceKatselu::LuoDTDex(const QString& hakemisto2, const QVariant& tapa)
+{
+    dormant::LuoDTDex(hakemisto2, tapa);
 }
 
 void frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click()

@@ -6,6 +6,7 @@
 #include "einvoice/finvoice.h"
 #include "platform/ui/loaded_window.h"
 
+#include <QVariant>
 #include <QWidget>
 
 class frmFinvoicenPaivamaara;
@@ -36,6 +37,10 @@ public:
     void NaytaFV(Nayttotapa tapa);
     void erotafinvoicet();
     void AsetaPainikkeetVisible(bool paalla);
+
+    // The earlier generation's stylesheet and DTD, for Finvoice 1.x messages; nothing calls them.
+    void LuoXSLex(const QString& hakemisto2, const QVariant& tapa);
+    void LuoDTDex(const QString& hakemisto2, const QVariant& tapa);
 
 private:
     frmFinvoiceKatselu();
