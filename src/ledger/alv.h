@@ -13,7 +13,8 @@ void alv_AlustaPerusAlv();
 // The VAT-itemised journal of the invoices of the report on screen, in "~alvpvk.tmp" of the
 // company folder: each invoice's postings scaled to the open part ("Avoimet ostolaskut per pvm")
 // or the paid part ("Maksetut ostolaskut", where the paying account stands for the payables
-// account). Mode "tapahtumittain" gives the rows, any other the totals per account; target
+// account: that of the report row's own ledger row when the report gives its reskontratunniste,
+// else that of the invoice). Mode "tapahtumittain" gives the rows, any other the totals per account; target
 // "paperi" prints, any other copies to the clipboard. Without a report on screen, or with an
 // empty one, nothing happens.
 void alv_AlvPaivakirja(const QString& tapa, const QString& kohde);

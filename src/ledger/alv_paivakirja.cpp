@@ -88,7 +88,8 @@ struct Vienti {
 
 struct Lasku {
     QVariant tunniste;  // as the report gives it
-    std::optional<QString> maksutili;  // of a paid invoice the ledger has
+    std::optional<QString> maksutili;  // of a paid invoice the ledger has: of its first row
+    QHash<QString, QString> maksutilit;  // of each of its rows, by Reskontratunniste
     QList<Vienti> viennit;  // in table order
 };
 
@@ -141,6 +142,7 @@ public:
           osa_(laji == Laji::Muu
                    ? -1
                    : rivit.fieldIndex(laji == Laji::Avoimet ? QStringLiteral("avoinna") : QStringLiteral("suoritus"))),
+          reskontratunniste_(laji == Laji::Maksetut ? rivit.fieldIndex(QStringLiteral("reskontratunniste")) : -1),
           ostovelat_(gPT(QStringLiteral("txtOstovelatTili")))
     {
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
@@ -153,9 +155,10 @@ public:
                            lasku.viennit.append({rivi[1], rivi[2], rivi[3], rivi[4]});
                        });
         if (laji_ == Laji::Maksetut) {
-            lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Maksutili FROM Ostolaskut"),
+            lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Maksutili, Reskontratunniste FROM Ostolaskut"),
                            [](Lasku& lasku, const QVariantList& rivi) {
                                if (!lasku.maksutili) lasku.maksutili = rivi[1].toString();
+                               lasku.maksutilit.insert(rivi[2].toString(), rivi[1].toString());
                            });
         }
         paivakirja_.execute(QStringLiteral("DROP TABLE AlvLaskut"));
@@ -174,8 +177,9 @@ public:
             if (!rivienLaskut_[rivi]) continue;
             const Lasku& lasku = *rivienLaskut_[rivi];
             const double osuus = kerroin(rivi, sentit);
+            const std::optional<QString> maksutili = maksutiliRivilla(rivi, lasku);
             const auto tili = [&](const QVariant& arvo) {
-                return lasku.maksutili && arvo.toString() == ostovelat_ ? QVariant(*lasku.maksutili) : arvo;
+                return maksutili && arvo.toString() == ostovelat_ ? QVariant(*maksutili) : arvo;
             };
             for (const Vienti& vienti : lasku.viennit) {
                 alvPvk->addNew();
@@ -189,6 +193,17 @@ public:
     }
 
 private:
+    // The account a report row's payment was made from: that of its own ledger row when the report
+    // names it, since the parts of an invoice may be paid from different accounts.
+    std::optional<QString> maksutiliRivilla(int rivi, const Lasku& lasku) const
+    {
+        if (reskontratunniste_ >= 0) {
+            const auto oma = lasku.maksutilit.constFind(rivit_.valueAt(rivi, reskontratunniste_).toString());
+            if (oma != lasku.maksutilit.constEnd()) return *oma;
+        }
+        return lasku.maksutili;
+    }
+
     // The share of the invoice the report row stands for; a row without an amount has none.
     double kerroin(int rivi, Sentit& sentit) const
     {
@@ -239,6 +254,7 @@ private:
     Laji laji_;
     int summa_;  // the report's fields of the amount and of its open or paid part
     int osa_;
+    int reskontratunniste_;  // the report's field of the payment's ledger row; -1 when it has none
     QString ostovelat_;
     Laskut laskut_;
     std::vector<const Lasku*> rivienLaskut_;  // each report row's invoice; none without an id

@@ -368,9 +368,13 @@ void frmLisaaOstolasku::cmdLueViivakoodi_Click()
     trapped(0, lomake, "cmdLueViivakoodi_Click", [this] {
         const QString koodi = ui::InputBox(QStringLiteral("Lue viivakoodi"), QStringLiteral("Viivakoodin luku"));
         if (koodi.isEmpty()) return;
+        const ostolaskunsyotto::Viivakoodi v = ostolaskunsyotto::lueViivakoodi(koodi);
+        if (!v.virhe.isEmpty()) {
+            ui::MsgBox(v.virhe);
+            return;
+        }
         const ui::BusyCursor tiimalasi;
         valilehdet_->setCurrentIndex(0);
-        const ostolaskunsyotto::Viivakoodi v = ostolaskunsyotto::lueViivakoodi(koodi);
         if (v.versio == 0) return;
         double summa = v.summa;
         const bool markkayritys = gRahayksikko == QLatin1String("mk");

@@ -1,5 +1,6 @@
 #include "ledger/ostolaskunsyotto.h"
 
+#include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "common/tulosteapu.h"
 #include "core/asetukset.h"
@@ -16,6 +17,8 @@
 #include "reports/myyjatilastot.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace ostolaskunsyotto {
 
@@ -345,11 +348,23 @@ Viivakoodi lueViivakoodi(const QString& koodi)
 {
     const QString k = koodi.startsWith(QLatin1String("105")) ? koodi.mid(3) : koodi;
     Viivakoodi tulos;
-    const QChar versio = k.isEmpty() ? QChar() : k[0];
+    constexpr int koodinPituus = 54;
+    if (k.size() != koodinPituus || !std::all_of(k.begin(), k.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        tulos.virhe = QStringLiteral("Viivakoodi ") + koodi
+            + QStringLiteral(" ei kelpaa: pankkiviivakoodissa on 54 numeroa. Laskulle ei täytetty mitään.");
+        return tulos;
+    }
+    const QChar versio = k[0];
     if (versio == u'4' || versio == u'5') {
+        const QString iban = QStringLiteral("FI") + osa(k, 2, 16);
+        if (!fe_TarkistaIBAN(iban)) {
+            tulos.virhe = QStringLiteral("Viivakoodin tilinumeron ") + fe_ryhmittele(iban, 4)
+                + QStringLiteral(" tarkistenumerot eivät täsmää. Laskulle ei täytetty mitään.");
+            return tulos;
+        }
         tulos.versio = versio.digitValue();
         tulos.summa = sentteina(osa(k, 18, 8));
-        tulos.iban = fe_ryhmittele(QStringLiteral("FI") + osa(k, 2, 16), 4);
+        tulos.iban = fe_ryhmittele(iban, 4);
         if (tulos.versio == 4) {
             tulos.viite = fe_IlmanEtunollia(osa(k, 29, 20));
         } else {

@@ -113,9 +113,12 @@ struct Viivakoodi {
     QString iban;  // versions 4 and 5: grouped by four
     QString tili;  // versions 1 and 2: the readable account
     std::optional<QDate> erapaiva;  // nullopt: the due-date box is emptied
+    // Why nothing is filled: a code that is not 54 digits, or an IBAN whose check digits fail.
+    QString virhe;
 };
-// The digits as typed or scanned; a leading "105" of the reader is dropped. Parts missing from a
-// short code read as empty or 0.
+// The digits as typed or scanned; a leading "105" of the reader is dropped. A code of another
+// length or with other characters fills nothing, as does one whose IBAN is wrong: a missing or
+// extra digit moves every field after it.
 Viivakoodi lueViivakoodi(const QString& koodi);
 
 }  // namespace ostolaskunsyotto

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace ostolaskuntallennus {
 
 namespace {
@@ -106,12 +108,13 @@ bool PvmTarkistus(QString& teksti, bool laskunPvm, const QString& laskunPvmTekst
 
 namespace {
 
-// ISO 11649: the first four characters moved to the end, letters as 10-35, leave 1 by 97.
+// An RF reference is right when rebuilding it from its body gives it back, grouped by four.
 bool rfTarkisteOk(const QString& viite)
 {
-    const QString siirretty = (viite.mid(4) + viite.left(4)).toUpper();
-    const std::optional<int> jaannos = remainderBy97(lettersAsNumbers(siirretty));
-    return jaannos == 1;
+    const QString runko = viite.mid(4);
+    const bool kelvollinen = !runko.isEmpty()
+        && std::all_of(runko.begin(), runko.end(), [](QChar c) { return c.isDigit() || (c >= u'A' && c <= u'Z'); });
+    return kelvollinen && rf_RFviiteFIviitteesta(runko) == fe_ryhmittele(viite, 4);
 }
 
 }  // namespace
@@ -124,6 +127,9 @@ bool ViiteTarkistus(QString& teksti, bool poistutaan)
         while (viite.startsWith(u'0')) viite.remove(0, 1);
         teksti = viite;
         if (viite.startsWith(QLatin1String("RF"), Qt::CaseInsensitive)) {
+            // Stored and sent as banks print it: in capitals.
+            viite = viite.toUpper();
+            teksti = viite;
             if (rfTarkisteOk(viite)) return true;
             ilmoita(QStringLiteral("RF-viitteen ") + teksti + QStringLiteral(" tarkistenumerot eivät täsmää."));
             return false;
@@ -242,13 +248,25 @@ QVariant pvmTaiNull(const QString& teksti)
     return luettu ? QVariant(*luettu) : QVariant();
 }
 
-// The user's own note of the row being rewritten, kept through the rewrite.
-QVariant muistio(jet::Database& kanta, const QString& reskontratunniste)
+// The stored row an edit was opened from: its state, and the user's own note, which the rewrite
+// keeps.
+struct Lahderivi {
+    QString tila;
+    QVariant muistio;
+};
+
+std::optional<Lahderivi> lahderivi(jet::Database& kanta, const QString& reskontratunniste)
 {
-    const auto rs = kanta.openRecordset(QStringLiteral("SELECT muistio FROM Ostolaskut WHERE Reskontratunniste = ?"),
-                                        jet::RecordsetType::Snapshot, {reskontratunniste});
-    return rs->eof() ? QVariant() : rs->value(0);
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT Tila, muistio FROM Ostolaskut WHERE Reskontratunniste = ?"),
+                            jet::RecordsetType::Snapshot, {reskontratunniste});
+    if (rs->eof()) return std::nullopt;
+    return Lahderivi{rs->value(0).toString(), rs->value(1)};
 }
+
+const QString muuttunut = QStringLiteral(
+    "Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu toisessa ikkunassa tai toisella työasemalla. "
+    "Korjauksia ei tallennettu.");
 
 // A recordset of none of the table's rows to add rows through: one of the whole table would read
 // the ids of all its rows first.
@@ -325,6 +343,7 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
 {
     const QString tositenumero = lasku.teksti("txtTositenumero");
     QString merkki;
+    bool lahdeMuuttunut = false;
     const bool onnistui = trapped(0, lomake, "folTallenna", false, [&] {
         merkki = kirjoitaKeskenMerkki(tositenumero);
         kvo_kaannaDKjosNeg(rivit);
@@ -336,7 +355,12 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
-            huomio = muistio(kanta, lahde.reskontratunniste);
+            const std::optional<Lahderivi> rivi = lahderivi(kanta, lahde.reskontratunniste);
+            // The rewrite replaces every row of the invoice: a payment recorded since the edit was
+            // opened (here or on another workstation) would be lost with its history row.
+            lahdeMuuttunut = tapa == Tallennuslaji::Korjaus && (!rivi || rivi->tila != ostolaskut::tilaAvoin);
+            if (lahdeMuuttunut) return false;
+            if (rivi) huomio = rivi->muistio;
             if (tapa == Tallennuslaji::Korjaus)
                 kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"),
                               {lahde.laskuntunniste});
@@ -353,6 +377,7 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
         return true;
     });
     if (!merkki.isEmpty()) QFile::remove(merkki);
+    if (lahdeMuuttunut) ui::MsgBox(muuttunut);
     return onnistui;
 }
 

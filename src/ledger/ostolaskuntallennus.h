@@ -90,8 +90,9 @@ void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 // Saves the invoice and the work rows (negative amounts turned to the other side first) in one
 // transaction. A new invoice takes ids one above both the window's counters and the largest
 // stored ones, and the counters follow; an edited invoice keeps its ids (`lahde`) and the user's
-// note (muistio) of its row, and loses its payment mark. False after a
-// reported failure: nothing of the save is stored and the marker is gone.
+// note (muistio) of its row, and loses its payment mark; it is refused with a message when its
+// row is gone or no longer open and unpaid. False after a refusal or a reported failure: nothing
+// of the save is stored and the marker is gone.
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
                  const Tunnisteet& lahde = {});
 

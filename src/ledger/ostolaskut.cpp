@@ -115,11 +115,16 @@ bool onKokoAvoin(const QVariant& maksuehdotus)
     return samaNimi(maksuehdotus.toString(), QStringLiteral("x"));
 }
 
+double merkinnanArvo(const QVariant& maksuehdotus)
+{
+    return KaksDes(fe_yleisval(maksuehdotus.toString()));
+}
+
 double merkinnanSumma(const QVariant& maksuehdotus, const QVariant& avoinna)
 {
     if (maksuehdotus.isNull() || maksuehdotus.toString().isEmpty()) return 0;
     if (onKokoAvoin(maksuehdotus)) return fe_NullNollaksi(avoinna);
-    return fe_yleisval(maksuehdotus.toString());
+    return merkinnanArvo(maksuehdotus);
 }
 
 QString jarjestysKentta(const jet::Database& kanta)

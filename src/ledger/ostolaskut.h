@@ -45,6 +45,9 @@ bool onAvoin(const QVariant& tila, const QVariant& avoinna);
 bool onMerkitty(const QVariant& maksuehdotus);
 // "x" in either case: pay the whole open amount.
 bool onKokoAvoin(const QVariant& maksuehdotus);
+// The amount a typed mark pays, rounded to cents like every amount stored; "x", "v" and any mark
+// without a number read as 0.
+double merkinnanArvo(const QVariant& maksuehdotus);
 // What a marked row adds to the marked total: the open amount for "x", else the typed amount
 // (a word reads as 0). An unmarked row adds nothing.
 double merkinnanSumma(const QVariant& maksuehdotus, const QVariant& avoinna);

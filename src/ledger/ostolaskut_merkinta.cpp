@@ -197,7 +197,7 @@ bool SaaMaksaaYlikorkoineen()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant merkki = rs.value(QStringLiteral("Maksuehdotus"));
             if (!ostolaskut::onMerkitty(merkki)) continue;
-            const double m = fe_yleisval(merkki.toString());
+            const double m = ostolaskut::merkinnanArvo(merkki);
             const double avoinna = fe_NullNollaksi(rs.value(QStringLiteral("Avoinna")));
             if (m <= avoinna || m <= 0) continue;
             const QString kysymys = QStringLiteral("Myyjän ") + rs.value(QStringLiteral("Myyjän nimi")).toString()

@@ -62,7 +62,7 @@ QString uusiTila(double jaljella, double maksu)
 
 Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
 {
-    const double m = fe_yleisval(rivi.merkinta.toString());
+    const double m = ostolaskut::merkinnanArvo(rivi.merkinta);
     const double a = rivi.avoinna;
     const double S = rivi.summa;
     const double C = rivi.kassasumma.toDouble();
@@ -93,7 +93,7 @@ Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& 
 
 Listamaarat listanMaarat(const Maksettava& rivi, const QDate& maksupaiva)
 {
-    const double m = fe_yleisval(rivi.merkinta.toString());
+    const double m = ostolaskut::merkinnanArvo(rivi.merkinta);
     const double a = rivi.avoinna;
     const double S = rivi.summa;
     const double C = rivi.kassasumma.toDouble();

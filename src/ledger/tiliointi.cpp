@@ -186,6 +186,17 @@ Erot laskeErot(const Tiliointityo& tyo, double loppusumma)
     return {KaksDes(debet - kredit), KaksDes(kredit - loppusumma)};
 }
 
+namespace {
+
+// What the other side has posted and `puoli` not yet.
+double kirjaamatta(const Tiliointityo& tyo, int puoli)
+{
+    const double dk = laskeErot(tyo, 0).dk;
+    return puoli == tiliointi::Debet ? -dk : dk;
+}
+
+}  // namespace
+
 QString eronTeksti(double ero)
 {
     return tulosteapu::summaTekstina(ero);
@@ -319,18 +330,22 @@ void Tiliointi::LaskeErot()
     trapped(0, lomake, "LaskeErot", [&] { erot_ = laskeErot(tyo_, loppusumma()); });
 }
 
-// The net amount of the gross amount on the last row whose other side has an account goes on
-// `rivi`, and the VAT on a new row with the VAT account on `puoli`. The VAT row's descriptions come
-// from the gross row or from `rivi`.
-void Tiliointi::jaaNetoksi(const TilinAlv& alv, int rivi, int puoli, bool kuvausBruttorivilta)
+// The net amount goes on `rivi`, and the VAT on a new row with the VAT account on `puoli`. An
+// account typed on a row splits what the other side has posted and this side not yet, so that the
+// postings balance whichever row the account was typed on, and the VAT row takes the descriptions of
+// the gross row: the last row whose other side has an account. A template's last row splits that gross
+// row's amount and keeps its own descriptions.
+void Tiliointi::jaaNetoksi(const TilinAlv& alv, int rivi, int puoli, Jako jako)
 {
     if (!alv.jaetaan()) return;
     const int bruttorivi = viimeinenTilillinen(tyo_, vastapuoli(puoli));
     if (bruttorivi < 0) return;
-    const double brutto = fe_NullNollaksi(tyo_.arvo(bruttorivi, tiliointi::Summa));
+    const double brutto =
+        jako == Jako::TilinSyotto ? kirjaamatta(tyo_, puoli) : fe_NullNollaksi(tyo_.arvo(bruttorivi, tiliointi::Summa));
+    if (jako == Jako::TilinSyotto && brutto == 0) return;  // nothing left to post
     const double netto = KaksDes(brutto * 100 / (100 + *alv.prosentti));
     const double vero = KaksDes(brutto - netto);
-    const int kuvausrivi = kuvausBruttorivilta ? bruttorivi : rivi;
+    const int kuvausrivi = jako == Jako::TilinSyotto ? bruttorivi : rivi;
     const QVariant selite = tyo_.arvo(kuvausrivi, tiliointi::Selite);
     const QVariant selite2 = tyo_.arvo(kuvausrivi, tiliointi::Selite2);
     tyo_.aseta(rivi, tiliointi::Summa, netto);
@@ -347,7 +362,7 @@ void Tiliointi::HoidaNettokirjaus(int sarake, int nykyinenRivi)
     if (fe_NullNollaksi(tyo_.arvo(nykyinenRivi, tiliointi::Summa)) != 0) return;
     trapped(0, lomake, "HoidaNettokirjaus", [&] {
         const TilinAlv alv = tilinAlv(tilikartanPolku(), tulosteapu::arvoTekstina(tyo_.arvo(nykyinenRivi, sarake)));
-        jaaNetoksi(alv, tyo_.maara() - 1, sarake, true);
+        jaaNetoksi(alv, nykyinenRivi, sarake, Jako::TilinSyotto);
     });
 }
 
@@ -368,7 +383,7 @@ void Tiliointi::HoidaNettokirjausTilPohjassa()
             tyo_.poista(rivi);
             if (--rivi < 0) return;
         }
-        jaaNetoksi(tilinAlvRivilla(), rivi, puoli, false);
+        jaaNetoksi(tilinAlvRivilla(), rivi, puoli, Jako::Pohja);
     });
 }
 

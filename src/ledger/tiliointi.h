@@ -145,7 +145,9 @@ private:
     double loppusumma() const;
     QString myyja() const;
     void kirjoitaOletusrivit();
-    void jaaNetoksi(const TilinAlv& alv, int rivi, int puoli, bool kuvausBruttorivilta);
+    // Which split: after an account was typed on a row, or of a template's last row.
+    enum class Jako { TilinSyotto, Pohja };
+    void jaaNetoksi(const TilinAlv& alv, int rivi, int puoli, Jako jako);
 
     Tiliointityo& tyo_;
     QString pohja_;

@@ -7,6 +7,7 @@
 #include "core/tiedostot.h"
 #include "ledger/frmtiliointitilikartta.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/cell_editing.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -98,6 +99,7 @@ void TiliointiNakyma::sidoRuudukko()
         naytaJalkeen();
     });
     grdTiliointi_->setModel(malli_);
+    ui::editCellsAsTyped(*grdTiliointi_);
     grdTiliointi_->installEventFilter(this);
     grdTiliointi_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdTiliointi_, &QWidget::customContextMenuRequested, this, [this] { avaaTilikartta(false); });

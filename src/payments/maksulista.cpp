@@ -88,7 +88,7 @@ bool kassapaivanMukaan()
 
 Maksu maksettava(const Rivi& r)
 {
-    const double m = fe_yleisval(r.teksti(Maksuehdotus));
+    const double m = ostolaskut::merkinnanArvo(r.teksti(Maksuehdotus));
     const double a = r.luku(Avoinna);
     const double s = r.luku(Summa);
     const double c = r.luku(Kassasumma);

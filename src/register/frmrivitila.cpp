@@ -241,12 +241,16 @@ void frmRivitila::grdRivitila_AfterColUpdate(int, int sarake)
 {
     trapped(0, ikkuna, "grdRivitila_AfterColUpdate", [&] {
         const int kentta = malli_->fieldOf(sarake);
-        if (!onMyyjat() || (kentta != myyjakentta::tili && kentta != myyjakentta::iban)) return;
-        if (tekstina(gKortistoRs->value(kentta)).trimmed().isEmpty()) return;
-        Pankkitiedot tiedot = lueTiedot(*gKortistoRs);
-        taydennaRivilla(kentta, tiedot);
-        kirjoitaTiedot(*gKortistoRs, tiedot);
-        paivitaRivit();
+        if (onMyyjat() && (kentta == myyjakentta::tili || kentta == myyjakentta::iban)
+            && !tekstina(gKortistoRs->value(kentta)).trimmed().isEmpty()) {
+            Pankkitiedot tiedot = lueTiedot(*gKortistoRs);
+            taydennaRivilla(kentta, tiedot);
+            kirjoitaTiedot(*gKortistoRs, tiedot);
+            paivitaRivit();
+        } else {
+            // The card shows the row as it is stored now.
+            ui::DataControl::announce(*gKortistoRs);
+        }
     });
 }
 

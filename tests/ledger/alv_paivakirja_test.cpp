@@ -50,15 +50,24 @@ protected:
         vienti(tunniste, QStringLiteral("Ostovelat"), velatD, velatK, 124);
     }
 
-    // A screen report of the invoices: identifier, amount and the open or paid part.
+    // A screen report of the invoices: identifier, amount and the open or paid part, and when
+    // given the ledger row of each report row.
     void naytaRaportti(const QString& otsikko, const char* osa,
-                       const QList<std::tuple<QString, QVariant, double>>& rivit)
+                       const QList<std::tuple<QString, QVariant, double>>& rivit,
+                       const QStringList& reskontratunnisteet = {})
     {
         jet::Database kanta = jet::Database::create(rootPath(QStringLiteral("raportti%1.tmp").arg(++raportteja)));
-        kanta.execute(QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE)")
-                          .arg(QLatin1String(osa)));
-        for (const auto& [tunniste, summa, maara] : rivit)
-            kanta.execute(QStringLiteral("INSERT INTO Raportti VALUES (?, ?, ?)"), {tunniste, summa, maara});
+        const bool riveittain = !reskontratunnisteet.isEmpty();
+        kanta.execute(
+            QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE%2)")
+                .arg(QLatin1String(osa), riveittain ? QStringLiteral(", reskontratunniste TEXT(255)") : QString()));
+        for (int i = 0; i < rivit.size(); ++i) {
+            const auto& [tunniste, summa, maara] = rivit[i];
+            QVariantList arvot{tunniste, summa, maara};
+            if (riveittain) arvot << reskontratunnisteet[i];
+            kanta.execute(QStringLiteral("INSERT INTO Raportti VALUES (?, ?, ?%1)").arg(riveittain ? ", ?" : ""),
+                          arvot);
+        }
         se_RsRuudulle(kanta.openRecordset(QStringLiteral("Raportti"), jet::RecordsetType::Snapshot), otsikko);
     }
 
@@ -107,6 +116,21 @@ TEST_F(AlvPaivakirjaTesti, PutsThePayingAccountInPlaceOfThePayablesOnlyAndBalanc
               (QStringList{QStringLiteral("||****|1910|62"), QStringLiteral("||****|2939|24"),
                            QStringLiteral("||****|4000|100"), QStringLiteral("||1920|****|124"),
                            QStringLiteral("||2939|****|12"), QStringLiteral("||4000|****|50")}));
+}
+
+TEST_F(AlvPaivakirjaTesti, EachPaymentOfAPaidReportTakesTheAccountOfItsOwnLedgerRow)
+{
+    // 40.00 paid from 1910 (now the history row "2"), then 84.00 from 1920 on the current row "1".
+    lasku(QStringLiteral("1"), QStringLiteral("1920"));
+    KirjanpitoTesti::lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+                            {QStringLiteral("Tila"), QStringLiteral("4")},
+                            {QStringLiteral("Summa"), 124.0},
+                            {QStringLiteral("Maksutili"), QStringLiteral("1910")}});
+    naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 40.0}, {QStringLiteral("1"), 124.0, 84.0}},
+                  {QStringLiteral("2"), QStringLiteral("1")});
+    EXPECT_EQ(leikeRivit(QStringLiteral("yhteissummina")),
+              (QStringList{QStringLiteral("||****|1910|40"), QStringLiteral("||****|1920|84"),
+                           QStringLiteral("||2939|****|24"), QStringLiteral("||4000|****|100")}));
 }
 
 // The report's order, not the table's, decides the order of the invoices; each invoice keeps its

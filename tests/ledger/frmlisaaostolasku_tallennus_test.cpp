@@ -137,6 +137,25 @@ TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
     EXPECT_TRUE(tallennetut().isEmpty());
 }
 
+TEST_F(Tallennusnapit, AnEditOfAnInvoicePaidMeanwhileIsRefusedAndTheWindowKeepsWhatWasTyped)
+{
+    uusiLasku();
+    paina("cmdTallennaJatka_0");
+    ikkuna()->folPoistu();
+    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Korjaus, QStringLiteral("2"));
+    ASSERT_NE(ikkuna(), nullptr);
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("UPDATE Ostolaskut SET Tila = '2', [Monesko suoritus] = '1', Suoritus = 40, "
+                                "Avoinna = 84"));
+    kirjoita("txtSumma", QStringLiteral("200,00"));
+    paina("cmdTallennaPoistu");
+    ASSERT_NE(ikkuna(), nullptr);
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("Ostolaskua on muutettu tällä välin")));
+    EXPECT_EQ(ruutu("txtSumma")->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Tila, Summa, Avoinna FROM Ostolaskut")),
+              QStringList{QStringLiteral("2|124|84")});
+}
+
 TEST_F(Tallennusnapit, LeavingADateBoxTurnsAShorthandIntoADate)
 {
     uusiLasku();

@@ -567,6 +567,22 @@ TEST_F(Syotto, TheBarcodeFillsTheInvoiceAndFindsTheSellerByIban)
     EXPECT_EQ(syotto()->valilehdet()->currentIndex(), 0);
 }
 
+TEST_F(Syotto, ABarcodeMissingADigitFillsNothingAndSaysSo)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    const QString koodi = QStringLiteral("4") + QStringLiteral("2112345600000785") + QStringLiteral("00123450")
+        + QStringLiteral("000") + QStringLiteral("00000000000000000013") + QStringLiteral("25031");
+    prompts.answerInput(koodi);
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdLueViivakoodi")), Qt::LeftButton);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Viivakoodi ") + koodi
+                          + QStringLiteral(" ei kelpaa: pankkiviivakoodissa on 54 numeroa. Laskulle ei täytetty "
+                                           "mitään.")});
+    for (const char* laatikko : {"txtSumma", "txtViitenumero", "txtIBAN", "txtTili", "txtBIC", "txtErapaiva"})
+        EXPECT_EQ(teksti(QString::fromLatin1(laatikko)), QString()) << laatikko;
+}
+
 TEST_F(Syotto, TheSellerButtonsRefuseWhatCannotBeStored)
 {
     avoimet();

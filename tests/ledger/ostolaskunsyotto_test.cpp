@@ -109,7 +109,7 @@ TEST(Viivakoodi, VersionsFourAndFiveAndTheDomesticOnes)
         + QStringLiteral("000000000000000012345") + QStringLiteral("000000");
     ASSERT_EQ(versio5.size(), 54);
     const QString versio2 = QStringLiteral("2") + QStringLiteral("12345600000785") + QStringLiteral("00010000")
-        + QStringLiteral("00000000000000000013") + QStringLiteral("850301");
+        + QStringLiteral("00000000000000000013") + QStringLiteral("850301") + QStringLiteral("00000");
 
     struct Tapaus {
         QString koodi;
@@ -138,5 +138,26 @@ TEST(Viivakoodi, VersionsFourAndFiveAndTheDomesticOnes)
         EXPECT_EQ(v.iban, t.iban) << t.koodi.toStdString();
         EXPECT_EQ(v.tili, t.tili) << t.koodi.toStdString();
         EXPECT_EQ(v.erapaiva, t.erapaiva) << t.koodi.toStdString();
+        EXPECT_TRUE(v.virhe.isEmpty()) << t.koodi.toStdString();
     }
+
+    // A digit missing or extra moves every field after it, and so would a blank or a letter read
+    // as nothing; an IBAN whose check digits fail is no account to pay to. None fills anything.
+    const QString vaaratIbanit = QStringLiteral("4") + QStringLiteral("22") + tilinumerot.mid(2) + versio4.mid(17);
+    const QString vaarat[] = {versio4.chopped(1),
+                              versio4 + QStringLiteral("0"),
+                              QStringLiteral("105") + versio4.chopped(1),
+                              versio4.left(30) + QStringLiteral(" ") + versio4.mid(31),
+                              versio4.left(53) + QStringLiteral("X"),
+                              vaaratIbanit,
+                              QString()};
+    for (const QString& koodi : vaarat) {
+        const ostolaskunsyotto::Viivakoodi v = ostolaskunsyotto::lueViivakoodi(koodi);
+        EXPECT_EQ(v.versio, 0) << koodi.toStdString();
+        EXPECT_TRUE(v.iban.isEmpty() && v.viite.isEmpty() && v.summa == 0) << koodi.toStdString();
+        EXPECT_FALSE(v.virhe.isEmpty()) << koodi.toStdString();
+    }
+    EXPECT_EQ(ostolaskunsyotto::lueViivakoodi(vaaratIbanit).virhe,
+              QStringLiteral("Viivakoodin tilinumeron FI22 1234 5600 0007 85 tarkistenumerot eivät täsmää. Laskulle ei "
+                             "täytetty mitään."));
 }

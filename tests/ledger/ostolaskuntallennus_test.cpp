@@ -136,6 +136,31 @@ TEST_F(TallennusTesti, ReferencesAreCheckedAsTyped)
     EXPECT_GT(maara, 20);
 }
 
+TEST_F(TallennusTesti, AnRfReferenceIsRebuiltToBeCheckedAndKeptInCapitals)
+{
+    struct Tapaus {
+        const char* kirjoitettu;
+        bool hyvaksytty;
+        const char* tallennettava;
+    };
+    const Tapaus tapaukset[] = {
+        {"rf18539007547034", true, "RF18539007547034"},
+        {"Rf18 5390 0754 7034", true, "RF18539007547034"},
+        {"RF28 ABCD 123", true, "RF28ABCD123"},
+        {"rf28abcd123", true, "RF28ABCD123"},
+        {"RF18539007547035", false, "RF18539007547035"},
+        {"RF18-5390-0754-7034", false, "RF18-5390-0754-7034"},
+        {"RF18", false, "RF18"},
+    };
+    for (const Tapaus& t : tapaukset) {
+        QString viite = QString::fromLatin1(t.kirjoitettu);
+        EXPECT_EQ(ViiteTarkistus(viite, false), t.hyvaksytty) << t.kirjoitettu;
+        EXPECT_EQ(viite, QString::fromLatin1(t.tallennettava)) << t.kirjoitettu;
+    }
+    EXPECT_EQ(prompts.messageTexts().size(), 3);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
@@ -214,6 +239,52 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));
     EXPECT_EQ(laskut().size(), 1);
     EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|200")});
+}
+
+TEST_F(TallennusTesti, AnEditIsRefusedWhenTheInvoiceWasPaidOrDeletedMeanwhile)
+{
+    // What another window or workstation did to the invoice between opening the edit and saving.
+    const char* const muutokset[] = {
+        "UPDATE Ostolaskut SET Tila = '2', [Monesko suoritus] = '1', Suoritus = 40, Avoinna = 84",
+        "UPDATE Ostolaskut SET Tila = '3', [Monesko suoritus] = '1', Suoritus = 124, Avoinna = 0",
+        "UPDATE Ostolaskut SET Tila = '4'",
+        "DELETE * FROM Ostolaskut",
+    };
+    rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
+    // A fresh ledger with the invoice saved, then changed behind the edit's back.
+    const auto muutettu = [&](const char* muutos) {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit]"));
+        kanta.close();
+        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+        EXPECT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+        jet::Database::open(gOstoreskontraKanta).execute(QString::fromLatin1(muutos));
+        return laskurit;
+    };
+    for (const char* muutos : muutokset) {
+        Tunnisteet laskurit = muutettu(muutos);
+        const QStringList ennen = laskut();
+        const QStringList rivitEnnen = tilioinnit();
+
+        summa = QStringLiteral("200");
+        prompts.messages.clear();
+        EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit)) << muutos;
+        EXPECT_EQ(laskut(), ennen) << muutos;
+        EXPECT_EQ(tilioinnit(), rivitEnnen) << muutos;
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{QStringLiteral("Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu "
+                                             "toisessa ikkunassa tai toisella työasemalla. Korjauksia ei "
+                                             "tallennettu.")})
+            << muutos;
+        EXPECT_TRUE(keskenMerkit().isEmpty());
+        summa = QStringLiteral("124,00");
+    }
+    // The postings of a paid invoice may still be corrected.
+    Tunnisteet laskurit = muutettu(muutokset[1]);
+    tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));
+    EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|124")});
 }
 
 TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)

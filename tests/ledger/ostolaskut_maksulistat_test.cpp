@@ -92,6 +92,7 @@ TEST(Listamaarat, TheListsShowTypedAmountsAsTypedAndTheDiscountWheneverTheCashDa
         {"97 below the cash sum shows a discount too", listarivi("97", 100, 100, 96.0), {97, 3, 0, 0}},
         {"97 beyond the discount stays open", listarivi("97"), {97, 0, 0, 3}},
         {"40 after the cash date", listarivi("40", 100, 100, 98.0, QDate(2024, 1, 31)), {40, 0, 0, 60}},
+        {"40,006 shown in cents", listarivi("40,006", 100, 100, 98.0, QDate(2024, 1, 31)), {40.01, 0, 0, 59.99}},
         {"150 shown paid with the overpayment", listarivi("150"), {150, 0, 50, 0}},
         {"credit note -50", listarivi("-50", -100, -100, QVariant(), QDate()), {-50, 0, 0, -50}},
     };

@@ -58,6 +58,9 @@ TEST(Suoritus, TheAmountRulesGiveThePaymentDiscountOverpaymentAndWhatStaysOpen)
         {"97 below the cash sum", rivi("97"), maksupaiva, {97, 0, 0, 3, maksupaiva, "2"}},
         {"150 pays overdue interest", rivi("150"), maksupaiva, {100, 0, 50, 0, maksupaiva, "3"}},
         {"40 part payment", rivi("40"), maksupaiva, {40, 0, 0, 60, maksupaiva, "2"}},
+        // A typed amount is paid in cents: paid and open add up to the invoice.
+        {"10,006 pays 10.01", rivi("10,006"), maksupaiva, {10.01, 0, 0, 89.99, maksupaiva, "2"}},
+        {"150,004 pays 50.00 interest", rivi("150,004"), maksupaiva, {100, 0, 50, 0, maksupaiva, "3"}},
         {"credit note -50",
          rivi("-50", -100, -100, QVariant(), QDate()),
          maksupaiva,

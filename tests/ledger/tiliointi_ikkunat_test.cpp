@@ -125,6 +125,57 @@ TEST_F(TiliointiIkkunaTesti, TypingAnAccountOnTheNewLineSplitsAndShowsTheBalance
     EXPECT_EQ(tausta("pnlDero"), QColor(Qt::red));
 }
 
+TEST_F(TiliointiIkkunaTesti, ACellReachedByTheKeyboardTakesTheTypedTextAndF2OrADoubleClickEditsWithin)
+{
+    rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 1000.0);
+    rivi(myyja, {}, QStringLiteral("****"), 1000.0);
+    nakyma->nayta();
+    ikkuna->show();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna.get()));
+    grd->setFocus();
+    // Types into whatever has the focus, key by key, as the keyboard does.
+    const auto nappaile = [](const QString& teksti) {
+        for (const QChar merkki : teksti) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
+    };
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+
+    grd->setCurrentIndex(nakyma->malli()->index(1, tiliointi::Selite2));
+    tab();
+    nappaile(QStringLiteral("4000"));
+    tab();
+    tab();
+    nappaile(QStringLiteral("400"));
+    // Back by Shift+Tab: the cell before takes the typed text in place of its value too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    nappaile(QStringLiteral("1910"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rivit()[1], QStringLiteral("Myyjä Oy|4000|1910|400.00"));
+
+    // F2 edits within: the cursor stands at the end.
+    grd->setFocus();
+    grd->setCurrentIndex(nakyma->malli()->index(1, tiliointi::Debet));
+    QTest::keyClick(grd, Qt::Key_F2);
+    nappaile(QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tyo->arvo(1, tiliointi::Debet).toString(), QStringLiteral("40001"));
+    // A double click edits within too.
+    const QRect solu = grd->visualRect(nakyma->malli()->index(0, tiliointi::Selite));
+    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, solu.center());
+    QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, solu.center());
+    QCoreApplication::processEvents();
+    nappaile(QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tyo->arvo(0, tiliointi::Selite).toString(), QStringLiteral("Myyjä OyX"));
+}
+
 TEST_F(TiliointiIkkunaTesti, EnterAndRightInTheLastColumnGoOnToTheNextRow)
 {
     nakyma->AlustaTiliointi();

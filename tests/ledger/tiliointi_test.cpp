@@ -133,6 +133,31 @@ TEST_F(TiliointiTesti, AnAccountTypedOnAZeroRowSplitsTheGrossAmountOfTheCounterS
     }
 }
 
+TEST_F(TiliointiTesti, AnAccountTypedAboveAPostedRowSplitsWhatIsStillUnpostedOnItsOwnRow)
+{
+    nettokirjaus();
+    summa = QStringLiteral("154,00");
+    struct Tapaus {
+        const char* rahti;  // a freight row already posted on the debit side, or none
+        QStringList odotettu;
+    };
+    const Tapaus tapaukset[] = {
+        {"30", {"Myyjä Oy|****|2871|154.00", "|4000||100.00", "|5000||30.00", "Myyjä Oy|2939||24.00"}},
+        // Everything is posted already: nothing is left to split.
+        {"154", {"Myyjä Oy|****|2871|154.00", "|4000||0.00", "|5000||154.00"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        tyo->tyhjenna();
+        rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 154.0);
+        rivi({}, QStringLiteral("4000"), {}, 0.0);
+        rivi({}, QStringLiteral("5000"), {}, fe_yleisval(QString::fromLatin1(t.rahti)));
+        tiliointi->sarakePaivitetty(1, tiliointi::Debet);
+        EXPECT_EQ(rivit(), t.odotettu) << t.rahti;
+        tiliointi->LaskeErot();
+        EXPECT_EQ(tiliointi->erot().dk, 0.0) << t.rahti;
+    }
+}
+
 TEST_F(TiliointiTesti, TheAccountEntrySplitNeedsAZeroAmountAndTheChart)
 {
     rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 124.0);

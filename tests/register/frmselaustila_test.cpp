@@ -120,6 +120,37 @@ TEST_F(Selaustila, BothViewsShowTheSameRow)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Selaustila, TheCardShowsARowViewEditAndUpdatesOnlyWhatWasTypedOnIt)
+{
+    open(sellers());
+    // Typed on the card, not yet updated.
+    box(3)->setFocus();
+    QTest::keyClicks(box(3), "Espoo");
+    // The address changed in the row view, typed as the user types it.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(grid, "K");
+    QTest::keyClicks(QApplication::focusWidget(), "atu 9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Osoite FROM Myyjät WHERE Nimi = 'Alfa'"), QStringList{"Katu 9"});
+    EXPECT_EQ(box(2)->text(), "Katu 9");
+    EXPECT_EQ(box(3)->text(), "Espoo");
+
+    click("cmdPaivita");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Osoite, Paikka FROM Myyjät WHERE Nimi = 'Alfa'"),
+              QStringList{"Katu 9|Espoo"});
+
+    // A change the card was not told of shows when the card is shown again.
+    gKortistoRs->edit();
+    gKortistoRs->setValue(2, "Katu 10");
+    gKortistoRs->update();
+    card->hide();
+    card->show();
+    EXPECT_EQ(box(2)->text(), "Katu 10");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
 {
     open(sellers());

@@ -1,3 +1,5 @@
+#include "support/testenv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,19 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Runs the data-root step of the run command as the user whose home folder is given.
 void prepareDataRoot(const QString& programDir, const QString& home)
@@ -124,12 +113,34 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
 
     EXPECT_EQ(exitCode, 0) << lines(log);
     EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
-              lines({"luettelo", "uusi yritys", "jatka perustamista", "avoimet", "finvoicen kohdistus",
-                     "perustiedot", "maksutili perustietoihin", "maksu leikepöydältä", "maksuun merkintä",
-                     "lmp-tiedostoksi", "lmp:n maksutili", "lmp tyhjällä nimellä", "lmp nimellä",
-                     "lmp:n maksut tallentamatta", "sepa-tiedostoksi", "sepan maksutili", "sepa tyhjällä nimellä",
-                     "sepa nimellä", "avoimet, yrityksen vaihto", "luettelo uudelleen", "verkkolaskujen katselu",
-                     "luettelo, siirtyminen", "avoimet uudelleen"}))
+              lines({"luettelo",
+                     "uusi yritys",
+                     "vinkki",
+                     "rivitila",
+                     "selaustila",
+                     "jatka perustamista",
+                     "avoimet",
+                     "finvoicen kohdistus",
+                     "perustiedot",
+                     "maksutili perustietoihin",
+                     "maksu leikepöydältä",
+                     "maksuun merkintä",
+                     "lmp-tiedostoksi",
+                     "lmp:n maksutili",
+                     "lmp tyhjällä nimellä",
+                     "lmp nimellä",
+                     "lmp:n maksut tallentamatta",
+                     "sepa-tiedostoksi",
+                     "sepan maksutili",
+                     "sepa tyhjällä nimellä",
+                     "sepa nimellä",
+                     "uusi lasku",
+                     "laskun tiedot",
+                     "avoimet, yrityksen vaihto",
+                     "luettelo uudelleen",
+                     "verkkolaskujen katselu",
+                     "luettelo, siirtyminen",
+                     "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
     EXPECT_EQ(lines(logged(log, QStringLiteral("kohdistus"))), lines({"txtYrityksenNimi", "txtHakemisto"}));
@@ -140,13 +151,32 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
               lines({"KELVIO OSTORESKONTRA - Yritykset", frame, openItems,
                      "Määritä yrityksen tunnisteet Finvoicen sisäänlukua varten",
                      "KELVIO OSTORESKONTRA - Yritysluettelo", "Finvoice laskujen katselu", openItems}));
+    // The seller typed in the row view shows on the card with its address, and the town typed on
+    // the card joins what the row view stored.
+    const QString company = home + QStringLiteral("/Ostoreskontra/oytes/");
+    EXPECT_EQ(lines(logged(log, QStringLiteral("kortti"))), lines({"Tukku Oy|Katu 1"}));
+    EXPECT_EQ(databaseRows(company + QStringLiteral("myyja.qmk"),
+                           QStringLiteral("SELECT Nimi, Osoite, Paikka, Numero FROM Myyjät")),
+              QStringList{QStringLiteral("Tukku Oy|Katu 1|Helsinki|1001")});
+    // The invoice typed by keyboard only: the seller found by name, the postings typed over the
+    // amounts the grid proposed.
+    const QString tukku = QStringLiteral(" FROM Ostolaskut WHERE [Myyjän nimi] = 'Tukku Oy'");
+    EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
+                           QStringLiteral("SELECT [Myyjän nro], Summa, Viitenumero") + tukku),
+              QStringList{QStringLiteral("1001|1240|13")});
+    EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
+                           QStringLiteral("SELECT Debet, Kredit, Summa FROM [Tiliöintirivit] WHERE Laskuntunniste IN "
+                                          "(SELECT Laskuntunniste")
+                               + tukku + u')'),
+              (QStringList{QStringLiteral("****|2430|1240"), QStringLiteral("4000|****|1000"),
+                           QStringLiteral("2939|<null>|240")}));
     // The OVT id typed into the routing identifiers' dialog is kept for the company.
     EXPECT_TRUE(readBytes(home + QStringLiteral("/Ostoreskontra/oytes/finvkohd.oma")).contains("003712345678"));
     // The new company's payment files: an empty name is refused in Finnish, then both are written.
     const QString messages = logged(log, QStringLiteral("viesti")).join(u'\n');
     for (const char* kind : {"LMP", "SEPA"})
-        EXPECT_TRUE(messages.contains(QStringLiteral("Syötä luotavan %1-tiedoston hakemistopolku ja nimi")
-                                          .arg(QString::fromLatin1(kind))))
+        EXPECT_TRUE(messages.contains(
+            QStringLiteral("Syötä luotavan %1-tiedoston hakemistopolku ja nimi").arg(QString::fromLatin1(kind))))
             << kind;
     EXPECT_TRUE(readBytes(home + QStringLiteral("/maksut.lmp")).startsWith("LM020")) << lines(log);
     EXPECT_TRUE(readBytes(home + QStringLiteral("/maksut.xml")).contains("<NbOfTxs>1</NbOfTxs>")) << lines(log);

@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -171,7 +173,8 @@ std::vector<Vaihe> maksutiedostot(const std::function<QWidget*()>& avoimet)
     const QString koti = QDir::homePath();
     const auto kysymys = [](const QString& alku) { return [alku] { return static_cast<QWidget*>(viesti(alku)); }; };
     return {
-        {QStringLiteral("perustiedot"), avoimet, [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuPerustiedot")); }},
+        {QStringLiteral("perustiedot"), avoimet,
+         [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuPerustiedot")); }},
         {QStringLiteral("maksutili perustietoihin"), [] { return modaali(QStringLiteral("frmPerustiedot")); },
          [](QWidget& w) {
              kirjoitaKenttaan(w, QStringLiteral("txtLYtunnus"), QStringLiteral("1234567-8"));
@@ -222,6 +225,119 @@ std::vector<Vaihe> maksutiedostot(const std::function<QWidget*()>& avoimet)
          [koti](QWidget& w) {
              kirjoitaKenttaan(w, QStringLiteral("txtTiedostonNimi"), koti + QStringLiteral("/maksut.xml"));
              paina(w, QStringLiteral("cmdOK"));
+         }},
+    };
+}
+
+// Types the text key by key into whatever has the focus, as the keyboard does.
+void kirjoita(const QString& teksti)
+{
+    for (const QChar merkki : teksti) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
+}
+
+// ---- a seller edited in the row view, then on the card ----
+
+// The tip closed, a seller typed on the row view's new line and its address after it; the card
+// then shows what the row view stored, and the user adds the town there.
+std::vector<Vaihe> myyjanMuokkaus()
+{
+    return {
+        {QStringLiteral("vinkki"), [] { return vapaaIkkuna(QStringLiteral("frmMykortvinkki")); },
+         [](QWidget& w) { w.findChild<QAbstractButton*>(QStringLiteral("cmdSulje"))->click(); }},
+        {QStringLiteral("rivitila"), [] { return vapaaIkkuna(QStringLiteral("grdRivitila")); },
+         [](QWidget& w) {
+             auto& ruudukko = static_cast<QAbstractItemView&>(w);
+             ruudukko.setFocus();
+             ruudukko.setCurrentIndex(ruudukko.model()->index(0, 0));
+             kirjoita(QStringLiteral("Tukku Oy"));
+             nappaile(Qt::Key_Return);
+             // The address cell of the new row, clicked.
+             ruudukko.setFocus();
+             ruudukko.setCurrentIndex(ruudukko.model()->index(0, 2));
+             kirjoita(QStringLiteral("Katu 1"));
+             nappaile(Qt::Key_Return);
+         }},
+        {QStringLiteral("selaustila"), [] { return vapaaIkkuna(QStringLiteral("frmSelaustila")); },
+         [](QWidget& w) {
+             const auto laatikko = [&w](int kentta) {
+                 return w.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(kentta));
+             };
+             kirjaa(QStringLiteral("kortti\t") + laatikko(0)->text() + u'|' + laatikko(2)->text());
+             laatikko(3)->setFocus();
+             kirjoita(QStringLiteral("Helsinki"));
+             w.findChild<QAbstractButton*>(QStringLiteral("cmdPaivita"))->click();
+         }},
+    };
+}
+
+// ---- an invoice entered by keyboard only ----
+
+void nappaileMuuntimin(int nappain, Qt::KeyboardModifiers muuntimet)
+{
+    QWidget* kohde = QApplication::focusWidget();
+    kirjaa(QStringLiteral("näppäin\t%1+%2\t%3").arg(int(muuntimet), 0, 16).arg(nappain, 0, 16).arg(nimi(kohde)));
+    if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain), muuntimet);
+}
+
+// Tab goes on box by box; into a box the user has a value for, the value is typed first.
+void taytaLaatikot(QMap<QString, QString> arvot, int painalluksia)
+{
+    for (int i = 0; i < painalluksia && !arvot.isEmpty(); ++i) {
+        const QString laatikko = nimi(QApplication::focusWidget());
+        kirjaa(QStringLiteral("laatikko\t") + laatikko);
+        if (arvot.contains(laatikko)) kirjoita(arvot.take(laatikko));
+        nappaile(Qt::Key_Tab);
+    }
+}
+
+// The posting grid's rows and the current cell, as the user sees them.
+void kirjaaTilioinnit()
+{
+    auto* ruudukko = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    if (!ruudukko) return;
+    const QAbstractItemModel* malli = ruudukko->model();
+    for (int r = 0; r < malli->rowCount(); ++r) {
+        QStringList solut;
+        for (int c = 0; c < malli->columnCount(); ++c) solut << malli->index(r, c).data().toString();
+        kirjaa(QStringLiteral("tiliöinti\t") + solut.join(u'|'));
+    }
+    kirjaa(QStringLiteral("solu\t%1,%2").arg(ruudukko->currentIndex().row()).arg(ruudukko->currentIndex().column()));
+}
+
+std::vector<Vaihe> laskuNappaimin()
+{
+    return {
+        {QStringLiteral("uusi lasku"), [] { return vapaaIkkuna(QStringLiteral("frmAvoimet")); },
+         [](QWidget&) { nappaileMuuntimin(Qt::Key_L, Qt::AltModifier); }},
+        {QStringLiteral("laskun tiedot"), [] { return vapaaIkkuna(QStringLiteral("frmLisaaOstolasku")); },
+         [](QWidget&) {
+             kirjoita(QStringLiteral("Tukku"));
+             nappaile(Qt::Key_Return);
+             taytaLaatikot({{QStringLiteral("txtViitenumero"), QStringLiteral("13")},
+                            {QStringLiteral("txtLaskunPvm"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))},
+                            {QStringLiteral("txtErapaiva"), QStringLiteral("+14")},
+                            {QStringLiteral("txtSumma"), QStringLiteral("1240")}},
+                           30);
+             nappaileMuuntimin(Qt::Key_Tab, Qt::ControlModifier);
+             for (int i = 0; i < 10 && nimi(QApplication::focusWidget()) != QLatin1String("grdTiliointi"); ++i)
+                 nappaile(Qt::Key_Tab);
+             // The grid stands on the seller's row with the payables above it: the cost account and
+             // the net amount typed over the proposed total, then the VAT on a row of its own.
+             kirjaaTilioinnit();
+             nappaile(Qt::Key_Tab);
+             nappaile(Qt::Key_Tab);
+             kirjoita(QStringLiteral("4000"));
+             nappaile(Qt::Key_Tab);
+             nappaile(Qt::Key_Tab);
+             kirjoita(QStringLiteral("1000"));
+             for (int i = 0; i < 5; ++i) nappaile(Qt::Key_Tab);
+             kirjoita(QStringLiteral("2939"));
+             nappaile(Qt::Key_Tab);
+             nappaile(Qt::Key_Tab);
+             kirjoita(QStringLiteral("240"));
+             nappaile(Qt::Key_Return);
+             kirjaaTilioinnit();
+             nappaileMuuntimin(Qt::Key_N, Qt::AltModifier);  // "Talle&nna, poistu"
          }},
     };
 }
@@ -299,7 +415,9 @@ std::vector<Vaihe> uudenKayttajanKaynti()
              valitseValikosta(w, QStringLiteral("mnuLopeta"));
          }},
     };
+    lisaaEnnen(vaiheet, QStringLiteral("jatka perustamista"), myyjanMuokkaus());
     lisaaEnnen(vaiheet, QStringLiteral("avoimet, yrityksen vaihto"), maksutiedostot(avoimet));
+    lisaaEnnen(vaiheet, QStringLiteral("avoimet, yrityksen vaihto"), laskuNappaimin());
     return vaiheet;
 }
 

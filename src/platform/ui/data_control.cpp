@@ -101,9 +101,14 @@ void DataControl::bind(QWidget* box, int field)
 {
     boxes_.append({box, field});
     if (auto* line = qobject_cast<QLineEdit*>(box))
-        connect(line, &QLineEdit::textChanged, this, [this] { dirty_ = dirty_ || !loading_; });
+        connect(line, &QLineEdit::textChanged, this, [this, field] { typed(field); });
     else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
-        connect(text, &QPlainTextEdit::textChanged, this, [this] { dirty_ = dirty_ || !loading_; });
+        connect(text, &QPlainTextEdit::textChanged, this, [this, field] { typed(field); });
+}
+
+void DataControl::typed(int field)
+{
+    if (!loading_) typed_.insert(field);
 }
 
 QWidget* DataControl::boundBox(int field) const
@@ -126,18 +131,33 @@ void DataControl::loadBoxes()
     for (const auto& [box, field] : boxes_)
         if (box) setBoxText(box, onRecord ? shownValue(recordset_->value(field)) : QString());
     loading_ = false;
-    dirty_ = false;
+    typed_.clear();
+    loadedRecord_ = onRecord ? std::optional(recordset_->bookmark()) : std::nullopt;
+}
+
+void DataControl::refreshBoxes()
+{
+    const bool sameRecord = !atMarker() && recordset_->editMode() != jet::EditMode::Add && loadedRecord_
+        && *loadedRecord_ == recordset_->bookmark();
+    if (!sameRecord) {
+        loadBoxes();
+        return;
+    }
+    loading_ = true;
+    for (const auto& [box, field] : boxes_)
+        if (box && !typed_.contains(field)) setBoxText(box, shownValue(recordset_->value(field)));
+    loading_ = false;
 }
 
 void DataControl::writeBoxes()
 {
     if (recordset_->editMode() == jet::EditMode::None) recordset_->edit();
     for (const auto& [box, field] : boxes_) {
-        if (!box) continue;
+        if (!box || !typed_.contains(field)) continue;
         const QString text = boxText(box);
         recordset_->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
     }
-    dirty_ = false;
+    typed_.clear();
 }
 
 void DataControl::saveBoxes()
@@ -148,7 +168,7 @@ void DataControl::saveBoxes()
 
 void DataControl::storeTypedChange()
 {
-    if (!dirty_) return;
+    if (typed_.isEmpty()) return;
     if (recordset_->editMode() == jet::EditMode::Add || !atMarker()) saveBoxes();
 }
 
@@ -185,8 +205,15 @@ void DataControl::movePrevious()
 
 void DataControl::follow()
 {
-    loadBoxes();
+    refreshBoxes();
     Q_EMIT repositioned();
+}
+
+// A window shown again shows its record as stored now, whatever changed it while hidden.
+void DataControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (recordset_ && recordset_->isOpen() && recordset_->editMode() != jet::EditMode::Add) refreshBoxes();
 }
 
 void DataControl::storeTypedChanges(const jet::Recordset& recordset)

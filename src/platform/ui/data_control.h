@@ -10,8 +10,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -33,12 +35,14 @@ public:
     QWidget* boundBox(int field) const;
     // The boxes' texts from the current record; empty at the markers.
     void loadBoxes();
-    // The boxes' texts put into the current record, or into the record being added (an empty box
-    // is Null); writeBoxes leaves the storing to the caller, saveBoxes stores.
+    // The texts of the boxes typed into since they were loaded put into the current record, or
+    // into the record being added (an empty box is Null); the other fields keep what is stored,
+    // also when another window changed them meanwhile. writeBoxes leaves the storing to the
+    // caller, saveBoxes stores.
     void writeBoxes();
     void saveBoxes();
     // Whether a bound box was typed into since the boxes were last loaded.
-    bool isDirty() const { return dirty_; }
+    bool isDirty() const { return !typed_.isEmpty(); }
 
     // Moves; a typed change is stored first.
     void moveFirst();
@@ -58,15 +62,24 @@ Q_SIGNALS:
     // After the control's recordset moved (or changed), with the boxes already reloaded.
     void repositioned();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void move(void (jet::Recordset::*step)());
     void storeTypedChange();
     void follow();
+    // The boxes not typed into from the record as stored now; all boxes when the control has
+    // moved to another record since they were loaded.
+    void refreshBoxes();
+    void typed(int field);
 
     std::shared_ptr<jet::Recordset> recordset_;
     QLabel* caption_;
     QList<QPair<QPointer<QWidget>, int>> boxes_;
-    bool dirty_ = false;
+    // The fields whose boxes were typed into since the boxes were loaded, and that record.
+    QSet<int> typed_;
+    std::optional<jet::Bookmark> loadedRecord_;
     bool loading_ = false;
 };
 
