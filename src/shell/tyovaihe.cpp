@@ -22,7 +22,6 @@
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
-#include "reports/myyjatilastot.h"
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
