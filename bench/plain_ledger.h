@@ -4,6 +4,18 @@
 #include <sqlite3.h>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+// A column's value as the layer's readers give it: Null, a number or a text.
+inline QVariant plainValue(sqlite3_stmt* statement, int i)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return sqlite3_column_double(statement, i);
+    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+    }
+}
 
 inline void bindText(sqlite3_stmt* statement, int index, const QString& text)
 {

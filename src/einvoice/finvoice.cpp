@@ -8,7 +8,6 @@
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
-#include "reports/myyjatilastot.h"
 
 #include <QFileInfo>
 

@@ -23,7 +23,6 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 #include "register/koastuote.h"
-#include "reports/myyjatilastot.h"
 
 #include <QDate>
 #include <QHash>

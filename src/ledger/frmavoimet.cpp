@@ -77,6 +77,13 @@ void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
     for (const Kohta& k : kohdat) valikot::tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
 }
 
+// Items whose routines lie above the ledger (the journals of the reports): the shell connects them.
+void kytkettavat(QMenu* menu, std::span<const Kohta> kohdat, const QString& etuliite = {})
+{
+    for (const Kohta& k : kohdat)
+        valikot::kohta(menu, etuliite + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko), [] {});
+}
+
 // The four marking commands of a marking submenu of "Maksu", in the order of their actions.
 void merkintakomennot(QMenu* maksu, const QString& nimi, const QString& otsikko,
                       const std::array<void (*)(), 4>& toiminnot)
@@ -378,17 +385,16 @@ void frmAvoimet::rakennaTulosta()
     const Kohta paivakirjat[] = {{"mnuLaskupaivakirja", "&Ostolaskupäiväkirja..."},
                                  {"mnuLaskupaivakirjaTileittain", "Ostolaskupäiväkirja tileittäin..."},
                                  {"mnuLaskupaivakirjaKustp", "Ostol-pvk tileittäin kustannusp..."}};
-    tulossaKaikki(tulosta, paivakirjat);
+    kytkettavat(tulosta, paivakirjat);
     const Kohta kustannuspaikat[] = {{"OstorKp", "ostor kp"}, {"KirjanpKp", "kirjanp kp"}};
     const char* const kentat[] = {"Ostor kp", "Kirjanp kp"};
     QMenu* yhteenveto =
         valikot::alivalikko(tulosta, QStringLiteral("mnuKustpYhteenveto"), QStringLiteral("Kustannuspaikkayhteenveto"));
     QMenu* yksi =
         valikot::alivalikko(tulosta, QStringLiteral("mnuYksKustp"), QStringLiteral("Yhden kustannuspaikan tuloste"));
+    kytkettavat(yhteenveto, kustannuspaikat, QStringLiteral("mnuKustpYhteenveto"));
     for (int i = 0; i < 2; ++i) {
         const Kohta& k = kustannuspaikat[i];
-        valikot::tulossa(yhteenveto, QStringLiteral("mnuKustpYhteenveto") + QString::fromUtf8(k.nimi),
-                         QString::fromUtf8(k.otsikko));
         const QString kentta = QString::fromUtf8(kentat[i]);
         valikot::kohta(yksi, QStringLiteral("mnuYksKustp") + QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko),
                        [kentta] { YksKustp(kentta); });

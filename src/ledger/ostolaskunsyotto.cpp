@@ -13,8 +13,8 @@
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+#include "register/koastuote.h"
 
-#include "reports/myyjatilastot.h"
 
 #include <QDateTime>
 

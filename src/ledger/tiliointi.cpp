@@ -11,7 +11,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/vb/numbers.h"
-#include "reports/myyjatilastot.h"
+#include "register/koastuote.h"
 
 #include <cmath>
 

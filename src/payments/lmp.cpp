@@ -20,7 +20,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
-#include "reports/myyjatilastot.h"
+#include "register/koastuote.h"
 
 #include <QDir>
 #include <QFile>

@@ -21,7 +21,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
-#include "reports/myyjatilastot.h"
+#include "register/koastuote.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,6 @@
 #include "platform/ui/prompt.h"
 #include "register/koastuote.h"
 #include "register/tilitaydennys.h"
-#include "reports/myyjatilastot.h"
 
 #include <QCoreApplication>
 #include <QEvent>

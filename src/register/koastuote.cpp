@@ -1,5 +1,6 @@
 #include "register/koastuote.h"
 
+#include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -72,6 +73,19 @@ QString seuraava(const std::shared_ptr<jet::detail::Connection>& yhteys, const Q
 }
 
 }  // namespace
+
+QString Myyjakortisto()
+{
+    return trapped(0, "MyyjaTilastot", "Myyjakortisto", QString(), [] {
+        const QString asetettu =
+            fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("mykort.oma"), {}, QStringLiteral("txtPolku"));
+        if (asetettu.isEmpty()) return gYrityksenHakemisto + QStringLiteral("myyja.qmk");
+        // A path saved with the other separator names the same file; a relative one stays as typed
+        // and fails where it is opened.
+        const QString polku = os::nativePath(asetettu);
+        return polku.isEmpty() ? asetettu : polku;
+    });
+}
 
 const QList<jet::FieldDef>& myyjienKentat()
 {

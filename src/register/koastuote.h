@@ -17,6 +17,11 @@ const QList<jet::FieldDef>& myyjienKentat();
 // Creates the table with the seller fields in the database.
 void luoMyyjaTaulu(jet::Database& kanta, const QString& taulu);
 
+// The full path of the open company's seller register: the path saved in "mykort.oma", else
+// "myyja.qmk" in the company folder. Read anew at every call; the file need not exist. An empty
+// text after a reported error.
+QString Myyjakortisto();
+
 // Creates a register database file with "Myyjät" and an empty "zzRajattu"; no file may be at the
 // path. A failure leaves no file behind.
 void luoKortistotiedosto(const QString& polku);

@@ -8,8 +8,8 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
+#include "register/koastuote.h"
 #include "register/tilitaydennys.h"
-#include "reports/myyjatilastot.h"
 
 #include <QFontMetrics>
 #include <QLabel>

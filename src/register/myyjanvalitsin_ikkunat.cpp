@@ -9,8 +9,8 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "register/hakutulos.h"
+#include "register/koastuote.h"
 #include "register/myyjadialogit_ikkunat.h"
-#include "reports/myyjatilastot.h"
 
 #include <QFrame>
 #include <QGridLayout>

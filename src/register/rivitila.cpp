@@ -9,7 +9,6 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "register/koastuote.h"
-#include "reports/myyjatilastot.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
-#include "reports/myyjatilastot.h"
+#include "reports/paivakirjat.h"
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
@@ -78,6 +78,11 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });
     kytke("mnuFinvoicenKohdistus", [ikkuna] { frmMaaritaFinvoicenKohdistus::nayta(ikkuna); });
+    kytke("mnuLaskupaivakirja", Laskupaivakirja);
+    kytke("mnuLaskupaivakirjaTileittain", LaskupaivakirjaTileittain);
+    kytke("mnuLaskupaivakirjaKustp", LaskupaivakirjaTileittainKustannuspaikoittain);
+    kytke("mnuKustpYhteenvetoOstorKp", KustannuspaikkayhteenvetoOstorKp);
+    kytke("mnuKustpYhteenvetoKirjanpKp", KustannuspaikkayhteenvetoKirjanpKp);
     kytke("mnuMuokkaaSuosikkeja", [ikkuna] { se_suosikit(ikkuna, -1); });
     se_suosikit(ikkuna, -2);
     se_suosikit(ikkuna, 0);

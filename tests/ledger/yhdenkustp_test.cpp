@@ -142,7 +142,7 @@ TEST_F(YhdenKustpTesti, ReportsADateThatCannotBeRead)
 TEST_F(YhdenKustpTesti, SummaryPeriodDialogExpandsDdmmyyAndRefusesAMissingDate)
 {
     frmKustpYhteenveto d;
-    EXPECT_EQ(d.txtTiedosto()->text(), (gYrityksenHakemisto + QStringLiteral("ostolask.qnp")).toLower());
+    EXPECT_EQ(d.txtTiedosto()->text(), gYrityksenHakemisto + QStringLiteral("ostolask.qnp"));
     EXPECT_TRUE(d.optKredit()->isChecked());
     d.txtLoppu()->setText(QStringLiteral("310326"));
     d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();

@@ -1,8 +1,8 @@
 #include "register/frmmaaritamyyjakortisto.h"
+#include "register/koastuote.h"
 #include "support/modal.h"
 
 #include "register/kortisto_fixture.h"
-#include "reports/myyjatilastot.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 
 #include "core/asetukset.h"
 #include "register/kortisto_fixture.h"
-#include "reports/myyjatilastot.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 #include "register/frmpaivitamyyja.h"
 
 #include "platform/ui/window_helpers.h"
+#include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
-#include "reports/myyjatilastot.h"
 
 #include <QLineEdit>
 #include <QListWidget>

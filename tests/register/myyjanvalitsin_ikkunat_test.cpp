@@ -3,8 +3,8 @@
 #include "register/hakutulos.h"
 
 #include "platform/ui/recordset_model.h"
+#include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
-#include "reports/myyjatilastot.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -1,0 +1,85 @@
+#include "common/jaksokysely_ikkunat.h"
+
+#include "common/paivamaarat.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/otsikko_ikkunat.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
+#include "platform/vb/datetime.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+Jaksokysely::Jaksokysely(const QString& nimi, const QString& otsikko, const QString& tiedosto)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      txtAlku_(ui::control<QLineEdit>(this, QStringLiteral("txtAlku"))),
+      txtLoppu_(ui::control<QLineEdit>(this, QStringLiteral("txtLoppu"))),
+      txtTiedosto_(ui::control<QLineEdit>(this, QStringLiteral("txtTiedosto"))),
+      rivit_(new QFormLayout)
+{
+    setObjectName(nimi);
+    ui::setCaption(this, otsikko);
+    txtTiedosto_->setMinimumWidth(ui::twipsToPixels(4500));
+    txtTiedosto_->setText(gYrityksenHakemisto + tiedosto);
+}
+
+void Jaksokysely::rivi(const QString& nimi, const QString& teksti, QWidget* kentta, const QString& esimerkki)
+{
+    auto* otsikko = ui::control<QLabel>(this, nimi, teksti);
+    otsikko->setBuddy(kentta);
+    if (esimerkki.isEmpty()) {
+        rivit_->addRow(otsikko, kentta);
+        return;
+    }
+    auto* vierekkain = new QHBoxLayout;
+    vierekkain->addWidget(kentta);
+    vierekkain->addWidget(ui::control<QLabel>(this, nimi + QStringLiteral("Esim"), esimerkki));
+    rivit_->addRow(otsikko, vierekkain);
+}
+
+void Jaksokysely::jaksorivit(const QString& loppuOtsikko, const QString& alkuEsimerkki, const QString& loppuEsimerkki)
+{
+    rivi(QStringLiteral("lblAlku"), QStringLiteral("&Alkaen päivästä"), txtAlku_, alkuEsimerkki);
+    rivi(QStringLiteral("lblLoppu"), loppuOtsikko, txtLoppu_, loppuEsimerkki);
+}
+
+void Jaksokysely::kokoa(std::initializer_list<QWidget*> alla)
+{
+    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &Jaksokysely::cmdOK_Click);
+    auto* asettelu = new QVBoxLayout(this);
+    asettelu->addLayout(rivit_);
+    for (QWidget* osa : alla) asettelu->addWidget(osa);
+    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    asettelu->setSizeConstraint(QLayout::SetFixedSize);
+    se_DebugOtsikko(this);
+}
+
+void Jaksokysely::cmdOK_Click()
+{
+    const QByteArray lomake = objectName().toUtf8();
+    trapped(5001, lomake.constData(), "cmdOK_Click", [&] {
+        fe_PpkkvvTekstikenttaan(txtAlku_);
+        fe_PpkkvvTekstikenttaan(txtLoppu_);
+        if (vb::IsDate(txtAlku_->text()) && vb::IsDate(txtLoppu_->text())) {
+            gPeruttu = false;
+            accept();
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Anna alkaen- ja päättyen-kohtiin kelvollinen päivämäärä, esim. ")
+                   + vb::dateText(QDateTime(vb::Date(), QTime())));
+    });
+}
+
+void Jaksokysely::reject()
+{
+    const QByteArray lomake = objectName().toUtf8();
+    trapped(5002, lomake.constData(), "cmdPeruuta_Click", [&] {
+        gPeruttu = true;
+        QDialog::reject();
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Rows appended to one table by a statement prepared once, for a routine that writes many rows in
+// one go (a journal, a copy) at about the engine's own speed. Each value is stored as a
+// recordset's update stores it: converted for its field's type, a text longer than its field
+// refused (3163), Null stored as Null. Many rows belong inside one transaction.
+#include "platform/jet/database.h"
+
+#include <QVariant>
+
+namespace jet {
+
+class Appender {
+public:
+    // The fields by name, letters compared without regard to case; 3078 for no such table, 3265
+    // for no such field.
+    Appender(const Database& database, const QString& table, const QStringList& fields);
+    ~Appender();
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    // One row: a value for each field, in the order given.
+    void append(const QVariantList& values);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
+
+}  // namespace jet

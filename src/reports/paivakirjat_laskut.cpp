@@ -1,0 +1,250 @@
+// The purchase-invoice journals: a line per posting row of the invoices dated in the period, their
+// sums by account or by account and cost centre, the cost-centre summary, and their printouts.
+#include "reports/paivakirjat.h"
+
+#include "common/euro.h"
+#include "common/tulosteapu.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "platform/jet/forward.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/jet/types.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/numbers.h"
+#include "reports/paivakirjat_internal.h"
+
+#include <QHash>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+using namespace paivakirja;
+
+namespace {
+
+const char* const moduuli = "Paivakirjat";
+const QString oletusnimi = QStringLiteral("ostolask.qnp");
+
+// What every line of an invoice carries, as the journals write it.
+struct Lasku {
+    QVariant tositenumero;  // the voucher number as a number
+    QString paivamaara;  // the invoice date as text
+    QString laskunnumero;
+    QVariant myyjanNimi;
+    QVariant tavaranSelostus;
+};
+
+struct Vienti {
+    QVariant ostorKp;
+    QVariant kirjanpKp;
+    QVariant selite;
+    QVariant selite2;
+    QVariant debet;
+    QVariant kredit;
+    QVariant summa;
+};
+
+using Viennille = std::function<void(const Lasku&, const Vienti&)>;
+
+const QString jaksolla = QStringLiteral("[Laskun pvm] BETWEEN DateValue(?) AND DateValue(?)");
+
+// Each invoice dated in the period once, where its first row comes in the order of voucher number
+// as a number, date and id (history rows of a part-paid invoice come back under its id), with its
+// posting rows in table order. The posting table is read once for all of them; a row belongs to
+// the invoice whose id it holds, the ledger's decimal text.
+void laskujenViennit(const QString& alku, const QString& loppu, const Viennille& vienti)
+{
+    const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
+    const QVariantList jakso{alku, loppu};
+    std::vector<Lasku> laskut;
+    QHash<QString, int> paikat;
+    jet::forEachRow(kanta,
+                    QStringLiteral("SELECT Laskuntunniste, Tositenumero, [Laskun pvm], Laskunnumero, [Myyjän nimi], "
+                                   "[Tavaran selostus] FROM Ostolaskut WHERE ")
+                        + jaksolla + QStringLiteral(" ORDER BY Val('' & [Tositenumero]), [Laskun pvm], Laskuntunniste"),
+                    jakso, [&](const QVariantList& r) {
+                        const QString tunniste = r[0].toString();
+                        if (paikat.contains(tunniste)) return;
+                        paikat.insert(tunniste, int(laskut.size()));
+                        laskut.push_back({vb::CLng(fe_yleisval(r[1].toString())),
+                                          tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8), r[4], r[5]});
+                    });
+    std::vector<Vienti> viennit;
+    std::vector<int> vienninLasku;
+    jet::forEachRow(kanta,
+                    QStringLiteral("SELECT Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit, "
+                                   "Summa FROM Tiliöintirivit WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM "
+                                   "Ostolaskut WHERE ")
+                        + jaksolla + QStringLiteral(")"),
+                    jakso, [&](const QVariantList& r) {
+                        const auto paikka = paikat.constFind(r[0].toString());
+                        if (paikka == paikat.constEnd()) return;
+                        viennit.push_back({r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+                        vienninLasku.push_back(*paikka);
+                    });
+    std::vector<int> jarjestys(viennit.size());
+    std::iota(jarjestys.begin(), jarjestys.end(), 0);
+    std::stable_sort(jarjestys.begin(), jarjestys.end(),
+                     [&](int a, int b) { return vienninLasku[std::size_t(a)] < vienninLasku[std::size_t(b)]; });
+    for (const int i : jarjestys) vienti(laskut[std::size_t(vienninLasku[std::size_t(i)])], viennit[std::size_t(i)]);
+}
+
+// The line of a posting row with what its invoice gives every line.
+Rivi laskunRivi(const Lasku& lasku, const Vienti& vienti)
+{
+    Rivi rivi;
+    rivi.tositenumero = lasku.tositenumero;
+    rivi.paivamaara = lasku.paivamaara;
+    rivi.laskunnumero = lasku.laskunnumero;
+    rivi.debet = katkaise(vienti.debet, 8);
+    rivi.kredit = katkaise(vienti.kredit, 8);
+    rivi.summa = vienti.summa;
+    return rivi;
+}
+
+// The grouping lines: the seller and the goods as descriptions, the cost centre as given.
+void kirjoitaRyhmiteltavat(jet::Database& ryhmat, const QString& alku, const QString& loppu,
+                           const std::function<QString(const Vienti&)>& kustannuspaikka, bool taytetaan)
+{
+    Kirjoittaja kirjoittaja(ryhmat, laskupaivakirjanTaulu, QStringLiteral("Summ"));
+    laskujenViennit(alku, loppu, [&](const Lasku& lasku, const Vienti& vienti) {
+        Rivi rivi = laskunRivi(lasku, vienti);
+        rivi.kustannuspaikka = kustannuspaikka(vienti);
+        rivi.selite1 = katkaise(lasku.myyjanNimi, 30);
+        rivi.selite2 = katkaise(lasku.tavaranSelostus, 30);
+        if (taytetaan) taytaTyhjat(rivi);
+        kirjoittaja.kirjoita(rivi);
+    });
+}
+
+void kaannaNegatiiviset(jet::Database& kanta)
+{
+    se_RsKaannaDKJosSummaNeg(*kanta.openRecordset(laskupaivakirjanTaulu, jet::RecordsetType::Table));
+}
+
+void kustannuspaikatPaperille(const char* rutiini, const QString& otsikko, const QString& tiedosto, const QString& alku,
+                              const QString& loppu)
+{
+    trapped(1114, moduuli, rutiini, [&] {
+        jet::Database kanta = jet::Database::open(os::nativePath(tiedosto), jet::OpenMode::ReadOnly);
+        const auto rs = kanta.openRecordset(laskupaivakirjanTaulu, jet::RecordsetType::Snapshot);
+        se_RsPaperilleVakio(*rs, otsikko, {}, QStringLiteral("Jakso: ") + alku + QStringLiteral(" - ") + loppu, {},
+                            QStringLiteral("0;0;0;5;0;0;0;0;0;3;0"), QStringLiteral("v;v;v;v;v;v;v;v;v;0.00;v"), {}, 10,
+                            QStringLiteral("Times New Roman"));
+    });
+}
+
+}  // namespace
+
+bool kirjoitaLaskupaivakirja(const LaskupaivakirjanValinnat& valinnat)
+{
+    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    ui::BusyCursor odota;
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    {
+        jet::Transaction kerralla(tiedosto.kanta());
+        Kirjoittaja kirjoittaja(tiedosto.kanta(), laskupaivakirjanTaulu);
+        const QString tositelaji = valinnat.tositelaji.left(8);
+        laskujenViennit(valinnat.alku, valinnat.loppu, [&](const Lasku& lasku, const Vienti& vienti) {
+            Rivi rivi = laskunRivi(lasku, vienti);
+            rivi.tositelaji = tositelaji;
+            rivi.kustannuspaikka = katkaise(vienti.kirjanpKp, 6);
+            rivi.selite1 = katkaise(valinnat.seliteSellaisenaan ? vienti.selite : lasku.myyjanNimi, 30);
+            rivi.selite2 = katkaise(valinnat.seliteSellaisenaan ? vienti.selite2 : lasku.tavaranSelostus, 30);
+            viimeistele(rivi);
+            kirjoittaja.kirjoita(rivi);
+        });
+        kerralla.commit();
+    }
+    tiedosto.valmis();
+    return true;
+}
+
+bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
+{
+    const qint32 tositenumero = ensimmainenTositenumero(valinnat.tositenumero);
+    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    ui::BusyCursor odota;
+    const QString ryhmittely =
+        valinnat.kustannuspaikoittain ? QStringLiteral("pvkkptil.tmp") : QStringLiteral("pvkotil.tmp");
+    {
+        jet::Database ryhmat = ryhmittelytiedosto(ryhmittely, laskupaivakirjanTaulu);
+        jet::Transaction kerralla(ryhmat);
+        kirjoitaRyhmiteltavat(
+            ryhmat, valinnat.alku, valinnat.loppu, [](const Vienti& vienti) { return katkaise(vienti.kirjanpKp, 6); },
+            true);
+        kerralla.commit();
+    }
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    jet::Database& kanta = tiedosto.kanta();
+    if (valinnat.kustannuspaikoittain) {
+        kanta.execute(lisaysRyhmista(laskupaivakirjanTaulu, QStringLiteral("Kustannuspaikka, Debet, Kredit"),
+                                     ryhmittely, {}, QStringLiteral("Kustannuspaikka, Debet, Kredit")));
+    } else {
+        summatTileittain(kanta, laskupaivakirjanTaulu, ryhmittely);
+    }
+    if (const auto kartta = Tilikartta::lue())
+        nimeaTilit(kanta, laskupaivakirjanTaulu, *kartta, tositenumero, valinnat.loppu);
+    kaannaNegatiiviset(kanta);
+    tiedosto.valmis();
+    return true;
+}
+
+bool kirjoitaKustannuspaikkayhteenveto(const KustannuspaikkojenValinnat& valinnat)
+{
+    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    ui::BusyCursor odota;
+    const bool ostorKp = valinnat.kentta == QLatin1String("Ostor kp");
+    const QString ryhmittely = ostorKp ? QStringLiteral("pvkoskp.tmp") : QStringLiteral("pvkkpkp.tmp");
+    {
+        jet::Database ryhmat = ryhmittelytiedosto(ryhmittely, laskupaivakirjanTaulu);
+        jet::Transaction kerralla(ryhmat);
+        kirjoitaRyhmiteltavat(
+            ryhmat, valinnat.alku, valinnat.loppu,
+            [ostorKp](const Vienti& vienti) { return katkaise(ostorKp ? vienti.ostorKp : vienti.kirjanpKp, 8); },
+            false);
+        kerralla.commit();
+    }
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    const QString puoli = valinnat.debet ? QStringLiteral("[Debet]") : QStringLiteral("[Kredit]");
+    tiedosto.kanta().execute(lisaysRyhmista(laskupaivakirjanTaulu, QStringLiteral("Kustannuspaikka"), ryhmittely,
+                                            QStringLiteral("Trim('' & ") + puoli
+                                                + QStringLiteral(") <> '' AND Trim('' & ") + puoli
+                                                + QStringLiteral(") <> '****'"),
+                                            QStringLiteral("Kustannuspaikka")));
+    tiedosto.valmis();
+    return true;
+}
+
+void LaskuPvkPaperille(const QString& tiedosto, const QString& alku, const QString& loppu)
+{
+    trapped(1114, moduuli, "LaskuPvkPaperille", [&] {
+        const QString polku = os::nativePath(tiedosto);
+        jet::Database kanta = jet::Database::open(polku, jet::OpenMode::ReadOnly);
+        const auto rs = kanta.openRecordset(laskupaivakirjanTaulu, jet::RecordsetType::Snapshot);
+        se_RsPaperilleSuorPvk(-1, QStringLiteral("Ostolaskut yht."), gPT(QStringLiteral("txtOstovelatTili")), polku,
+                              laskupaivakirjanTaulu, *rs, QStringLiteral("Ostolaskupäiväkirja"), {},
+                              QStringLiteral("Jakso: ") + alku + QStringLiteral(" - ") + loppu,
+                              QStringLiteral("Tos.no;Päivämäärä;Tos.laji;Kust.p.;Laskunnumero;Selite1;Selite2;Debet;"
+                                             "Kredit;Summa;Tunniste"),
+                              QStringLiteral("1.3;2.3;1.3;1.3;1.8;4.5;0;1.3;1.3;2;0"), {}, {}, 10,
+                              QStringLiteral("Times New Roman"));
+    });
+}
+
+void KustannuspaikkayhteenvetoOrPaperille(const QString& tiedosto, const QString& alku, const QString& loppu)
+{
+    kustannuspaikatPaperille("KustannuspaikkayhteenvetoOrPaperille",
+                             QStringLiteral("Kustannuspaikkayhteenveto (ostor kp)"), tiedosto, alku, loppu);
+}
+
+void KustannuspaikkayhteenvetoKpPaperille(const QString& tiedosto, const QString& alku, const QString& loppu)
+{
+    kustannuspaikatPaperille("KustannuspaikkayhteenvetoKpPaperille",
+                             QStringLiteral("Kustannuspaikkayhteenveto (kirjanp kp)"), tiedosto, alku, loppu);
+}
