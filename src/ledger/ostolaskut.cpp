@@ -166,12 +166,11 @@ double avoinnaYhteensa(jet::Database& kanta)
 
 double maksuunYhteensa(const jet::Recordset& avoimet)
 {
-    const auto klooni = avoimet.clone();
-    const int merkinta = klooni->fieldIndex(QStringLiteral("Maksuehdotus"));
-    const int avoinna = klooni->fieldIndex(QStringLiteral("Avoinna"));
+    const int merkinta = avoimet.fieldIndex(QStringLiteral("Maksuehdotus"));
+    const int avoinna = avoimet.fieldIndex(QStringLiteral("Avoinna"));
     double summa = 0;
-    for (int rivi = 0; rivi < klooni->recordCount(); ++rivi)
-        summa += merkinnanSumma(klooni->valueAt(rivi, merkinta), klooni->valueAt(rivi, avoinna));
+    avoimet.forEachRecord({merkinta, avoinna},
+                          [&](const QVariantList& rivi) { summa += merkinnanSumma(rivi[0], rivi[1]); });
     return summa;
 }
 
