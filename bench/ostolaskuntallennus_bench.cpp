@@ -1,7 +1,9 @@
-// The checks and the save of invoice entry on the generated ledger of 100,000 invoices, beside
-// plain SQLite C API code doing the same work: the duplicate search, the voucher-number check and
-// a save with four posting rows. Prints the ratios against the target of at most 1.5 times the
-// plain code, and "&Tallenna, jatka" back at an empty window against 100 ms.
+// The checks and the save of invoice entry on the generated ledger (100,000 invoices unless other
+// counts are given as arguments), beside plain SQLite C API code doing the same work: the
+// duplicate search and the voucher-number check, on a connection kept open as the entry window
+// keeps its own, and a save with four posting rows. The checks must answer as the plain code does
+// before they are timed. Prints, for each ledger size, the ratios against the target of at most 1.5
+// times the plain code, and "&Tallenna, jatka" back at an empty window against 100 ms.
 #include "ostolaskut_data.h"
 #include "ratio_reporter.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -28,15 +31,9 @@ namespace {
 
 bool plainDuplicate(const Tunnusmerkit& lasku)
 {
-    static sqlite3_stmt* statement = [] {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(
-            plainLedger(),
-            "SELECT Reskontratunniste FROM Ostolaskut WHERE \"Myyjän nimi\" = ?1 AND Viitenumero = ?2 AND "
-            "Summa = ?3 AND \"Eräpäivä\" = ?4",
-            -1, &s, nullptr);
-        return s;
-    }();
+    sqlite3_stmt* statement =
+        plainStatement("SELECT Reskontratunniste FROM Ostolaskut WHERE \"Myyjän nimi\" = ?1 AND Viitenumero = ?2 AND "
+                       "Summa = ?3 AND \"Eräpäivä\" = ?4");
     bindText(statement, 1, lasku.nimi);
     bindText(statement, 2, lasku.viite);
     sqlite3_bind_double(statement, 3, lasku.summa.toDouble());
@@ -48,11 +45,7 @@ bool plainDuplicate(const Tunnusmerkit& lasku)
 
 bool plainVoucher(const QString& number)
 {
-    static sqlite3_stmt* statement = [] {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(plainLedger(), "SELECT 1 FROM Ostolaskut WHERE Tositenumero = ?1", -1, &s, nullptr);
-        return s;
-    }();
+    sqlite3_stmt* statement = plainStatement("SELECT 1 FROM Ostolaskut WHERE Tositenumero = ?1");
     bindText(statement, 1, number);
     const bool found = sqlite3_step(statement) == SQLITE_ROW;
     sqlite3_reset(statement);
@@ -88,16 +81,68 @@ void plainSave(int n)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-Lasku invoice()
+Lasku invoice(int n = 0)
 {
     Lasku lasku;
-    lasku.tekstit = {{QStringLiteral("txtMyyjanNimi"), QStringLiteral("Layer Oy")},
+    lasku.tekstit = {{QStringLiteral("txtMyyjanNimi"), QStringLiteral("Layer %1 Oy").arg(n)},
                      {QStringLiteral("txtLaskunPvm"), QStringLiteral("1.3.2025")},
                      {QStringLiteral("txtErapaiva"), QStringLiteral("15.3.2025")},
                      {QStringLiteral("txtSumma"), QStringLiteral("124")},
-                     {QStringLiteral("txtTositenumero"), QStringLiteral("200001")}};
+                     {QStringLiteral("txtTositenumero"), QString::number(200001 + n)}};
     lasku.viestinTyyppi = QStringLiteral("1 = viite");
     return lasku;
+}
+
+// The checks, each asked first whether it answers as the plain code does.
+void timeChecks(jet::Database& kanta, const QString& size)
+{
+    // An invoice of the generated ledger: number 4000's seller, due date, reference and sum.
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT [Myyjän nimi], Eräpäivä, Viitenumero, Summa FROM Ostolaskut "
+                                           "WHERE Laskuntunniste = '4000'"));
+    const Tunnusmerkit twin{rs->value(0).toString(), vb::dateText(rs->value(1).toDateTime()), rs->value(2).toString(),
+                            QString::number(rs->value(3).toDouble(), 'f', 2)};
+    Tunnusmerkit other = twin;
+    other.viite += u'9';
+    const QString used = QString::number(4000);
+    for (const auto& [lasku, voucher] : {std::pair{twin, used}, std::pair{other, QStringLiteral("999999")}}) {
+        if (onSamaLasku(kanta, lasku, false) != plainDuplicate(lasku)
+            || TositenumeroJoKaytossa(voucher, kanta) != plainVoucher(voucher))
+            std::printf("THE CHECKS ANSWER OTHERWISE THAN THE PLAIN CODE (%s)\n", qPrintable(voucher));
+    }
+    printTimedRatio(qPrintable(QStringLiteral("duplicate search, ") + size),
+                    milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
+                    milliseconds(20, [&] { plainDuplicate(twin); }));
+    printTimedRatio(qPrintable(QStringLiteral("voucher number in use, ") + size),
+                    milliseconds(20, [&] { TositenumeroJoKaytossa(QStringLiteral("999999"), kanta); }),
+                    milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
+}
+
+// "&Tallenna, jatka" of a new invoice in the entry window, up to the empty window with the open
+// items read again: the quickest of five invoices, each another (a second of the same would meet
+// the duplicate question).
+double saveAndContinue()
+{
+    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+    frmLisaaOstolasku* window = frmLisaaOstolasku::ladattu();
+    double quickest = 1e300;
+    for (int n = 1; n <= 5; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto& [box, text] : invoice(n).tekstit.asKeyValueRange())
+            if (auto* edit = window->findChild<QLineEdit*>(box)) edit->setText(text);
+        window->findChild<QLineEdit*>(QStringLiteral("txtViitenumero"))->setText(QStringLiteral("13"));
+        window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
+        window->findChild<QLineEdit*>(QStringLiteral("txtTositenumero"))->setText(QString::number(300000 + n));
+        window->findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_0"))->click();
+        quickest = std::min(quickest, double(timer.nsecsElapsed()) / 1e6);
+        if (!window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty()) {
+            std::printf("  NOT SAVED\n");
+            break;
+        }
+    }
+    frmLisaaOstolasku::pura();
+    return quickest;
 }
 
 }  // namespace
@@ -106,53 +151,33 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
-    prepareCompany();
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
-
-    // An invoice of the generated ledger: number 4000's seller, due date, reference and sum.
-    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    const auto rs =
-        kanta.openRecordset(QStringLiteral("SELECT [Myyjän nimi], Eräpäivä, Viitenumero, Summa FROM Ostolaskut "
-                                           "WHERE Laskuntunniste = '4000'"));
-    const Tunnusmerkit twin{rs->value(0).toString(), vb::dateText(rs->value(1).toDateTime()), rs->value(2).toString(),
-                            QString::number(rs->value(3).toDouble(), 'f', 2)};
-    printTimedRatio("duplicate search", milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
-                    milliseconds(20, [&] { plainDuplicate(twin); }));
-    printTimedRatio("voucher number in use", milliseconds(20, [] { TositenumeroJoKaytossa(QStringLiteral("999999")); }),
-                    milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
-
-    Tiliointityo rows;
-    for (int row = 0; row < 4; ++row)
-        rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
-    Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
-    int plainRun = 0;
-    printTimedRatio("save with four posting rows",
-                    milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
-                    milliseconds(5, [&] { plainSave(++plainRun); }));
-
-    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
-    frmLisaaOstolasku* window = frmLisaaOstolasku::ladattu();
-    // One invoice: a second run of the same would meet the duplicate question.
-    QElapsedTimer timer;
-    timer.start();
-    {
-        for (const auto& [box, text] : invoice().tekstit.asKeyValueRange())
-            if (auto* edit = window->findChild<QLineEdit*>(box)) edit->setText(text);
-        window->findChild<QLineEdit*>(QStringLiteral("txtViitenumero"))->setText(QStringLiteral("13"));
-        window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
-        window->findChild<QLineEdit*>(QStringLiteral("txtTositenumero"))->setText(QStringLiteral("300001"));
-        window->findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_0"))->click();
+    for (const int invoices : sizesFromArguments(argc, argv, {100000})) {
+        prepareCompany(invoices);
+        const QString size = QStringLiteral("%1 invoices").arg(invoices);
+        {
+            jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+            timeChecks(kanta, size);
+        }
+        Tiliointityo rows;
+        for (int row = 0; row < 4; ++row)
+            rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
+        Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
+        int plainRun = 0;
+        printTimedRatio(qPrintable(QStringLiteral("save with four posting rows, ") + size),
+                        milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
+                        milliseconds(5, [&] { plainSave(++plainRun); }));
+        std::printf("%-44s %8.1f ms  (target < 100 ms)\n",
+                    qPrintable(QStringLiteral("\"&Tallenna, jatka\", ") + size), saveAndContinue());
+        for (const QString& message : prompts.messageTexts())
+            std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
+        prompts.messages.clear();
+        printReportedFailures(prompts);
+        prompts.problems.clear();
+        frmAvoimet::unload();
+        gAvoimetRs.reset();
     }
-    const double saveAndContinue = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%-44s %8.1f ms  (target < 100 ms)%s\n", "\"&Tallenna, jatka\" back at an empty window",
-                saveAndContinue,
-                window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty() ? "" : "  NOT SAVED");
-    for (const QString& message : prompts.messageTexts())
-        std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
-    printReportedFailures(prompts);
-    frmLisaaOstolasku::pura();
-    frmAvoimet::unload();
-    gAvoimetRs.reset();
+    closePlainLedger();
     return 0;
 }

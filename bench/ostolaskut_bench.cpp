@@ -1,7 +1,8 @@
 // The open items of the ledger module against plain SQLite C API code doing the same work, on a
-// generated ledger of 100,000 invoices (10,000 open, 2,000 of them marked, 3 postings each).
-// Prints the ratios against the targets: at most 1.5 times the plain code, a first screen with
-// both totals under 0.3 s.
+// generated ledger (100,000 invoices unless other counts are given as arguments; a tenth of them
+// open, a fifth of those marked, 3 postings each). The totals must equal the plain code's before
+// they are timed. Prints, for each ledger size, the ratios against the targets: at most 1.5 times
+// the plain code, a first screen with both totals under 0.3 s.
 #include "ostolaskut_data.h"
 #include "ratio_reporter.h"
 
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -34,13 +37,8 @@ constexpr int firstScreenRows = 40;
 
 sqlite3* plainConnection()
 {
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(handle);
-        sqlite3_exec(handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-        return handle;
-    }();
+    sqlite3* db = plainLedger();
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -108,20 +106,51 @@ void plainFirstScreen(benchmark::State& state, const std::string& orderBy, bool 
     }
 }
 
-// The open-items window's work up to its first screen: the recordset, 40 rows of 12 columns, the
-// open total and the marked total.
+// The totals the program's reload of the open items hands to the window.
+std::pair<double, double> shownTotals;
+
+void takeTotals(double open, double marked)
+{
+    shownTotals = {open, marked};
+}
+
+// The open-items window's work up to its first screen: the reload with its open total and marked
+// total, and 40 rows of 12 columns.
 void layerFirstScreen(benchmark::State& state, const char* field)
 {
     order(field);
+    gNaytaAvoimetIkkuna = takeTotals;
     for (auto _ : state) {
         NaytaAvoimetLaskut();
         jet::Recordset& rs = *gAvoimetRs;
         for (int row = 0; row < firstScreenRows && row < rs.recordCount(); ++row)
             for (int column = 0; column < 12; ++column) benchmark::DoNotOptimize(rs.valueAt(row, column));
-        jet::Database kanta = ostolaskut::avaaKirjanpito();
-        benchmark::DoNotOptimize(ostolaskut::avoinnaYhteensa(kanta));
-        benchmark::DoNotOptimize(ostolaskut::maksuunYhteensa(rs));
+        benchmark::DoNotOptimize(shownTotals);
     }
+    gNaytaAvoimetIkkuna = nullptr;
+}
+
+bool sameCents(double a, double b)
+{
+    return std::llround(a * 100) == std::llround(b * 100);
+}
+
+// The program's totals against the plain code's, before anything is timed.
+bool totalsAgree()
+{
+    order("Eräpäivä");
+    gNaytaAvoimetIkkuna = takeTotals;
+    NaytaAvoimetLaskut();
+    gNaytaAvoimetIkkuna = nullptr;
+    const double open = plainScalar(plainConnection(), std::string("SELECT sum(Avoinna) FROM Ostolaskut") + openWhere);
+    const double marked = plainMarkedTotal(plainConnection());
+    const double recordsetMarked = ostolaskut::maksuunYhteensa(*gAvoimetRs);
+    if (sameCents(shownTotals.first, open) && sameCents(shownTotals.second, marked)
+        && sameCents(recordsetMarked, marked))
+        return true;
+    std::printf("TOTALS DIFFER: open %.2f (plain %.2f), marked %.2f and %.2f (plain %.2f)\n", shownTotals.first, open,
+                shownTotals.second, recordsetMarked, marked);
+    return false;
 }
 
 void BM_ScreenByDueDate_Plain(benchmark::State& state)
@@ -390,7 +419,7 @@ void BM_Toggle_Layer(benchmark::State& state)
     order("Eräpäivä");
     NaytaAvoimetLaskut();
     for (auto _ : state) {
-        gAvoimetRs->setAbsolutePosition(5000);
+        gAvoimetRs->setAbsolutePosition(std::min(5000, gAvoimetRs->recordCount() / 2));
         ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
     }
 }
@@ -421,36 +450,42 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // No one answers questions here; a failure's report is counted instead of shown.
     ui::ScriptedPrompts prompts;
+    const std::vector<int> sizes = sizesFromArguments(argc, argv, {100000});
     benchmark::Initialize(&argc, argv);
-    prepareCompany();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    const struct {
-        const char* what;
-        const char* name;
-        const char* suffix = "";
-    } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
-                 {"first screen by voucher, both totals", "ScreenByVoucher"},
-                 {"marked total", "MarkedTotal"},
-                 {"find next marked row", "FindNextMarked"},
-                 {"search by a part of a name", "SearchName"},
-                 {"search by a sum", "SearchSum"},
-                 {"marking the due ones on the whole table", "MarkDue"},
-                 {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
-    for (const auto& pair : pairs) printRatio(reporter, pair.what, pair.name, pair.suffix);
-    for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
-        const auto time = reporter.milliseconds.find(screen);
-        if (time != reporter.milliseconds.end())
-            std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
+    for (const int invoices : sizes) {
+        prepareCompany(invoices);
+        if (!totalsAgree()) return 1;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        std::printf("\n%d invoices:\n", invoices);
+        const struct {
+            const char* what;
+            const char* name;
+            const char* suffix = "";
+        } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
+                     {"first screen by voucher, both totals", "ScreenByVoucher"},
+                     {"marked total", "MarkedTotal"},
+                     {"find next marked row", "FindNextMarked"},
+                     {"search by a part of a name", "SearchName"},
+                     {"search by a sum", "SearchSum"},
+                     {"marking the due ones on the whole table", "MarkDue"},
+                     {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
+        for (const auto& pair : pairs) printRatio(reporter, pair.what, pair.name, pair.suffix);
+        for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
+            const auto time = reporter.milliseconds.find(screen);
+            if (time != reporter.milliseconds.end())
+                std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
+        }
+        const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
+        if (toggle != reporter.milliseconds.end())
+            std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
+        printReportedFailures(prompts);
+        prompts.problems.clear();
+        std::fflush(stdout);
+        // The open items hold the ledger; they go before the database layer's own statics.
+        gAvoimetRs.reset();
     }
-    printReportedFailures(prompts);
-    const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
-    if (toggle != reporter.milliseconds.end())
-        std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
-    std::fflush(stdout);
-    // The open items hold the ledger; they go before the database layer's own statics.
-    gAvoimetRs.reset();
+    closePlainLedger();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The generated ledger the open-items benchmarks share: 100,000 invoices with 3 postings each,
-// every tenth open (10,000) and every fifth of those marked (2,000, "x" or an amount); the rest
-// paid.
+// The generated ledger the open-items benchmarks share: invoices with 3 postings each (100,000
+// unless a benchmark is given other counts), every tenth open and every fifth of those marked ("x"
+// or an amount); the rest paid.
 #include "plain_ledger.h"
 
 #include "core/globals.h"
@@ -10,6 +10,8 @@
 #include "platform/jet/database.h"
 #include "platform/jet/functions.h"
 #include "platform/vb/datetime.h"
+
+#include "sizes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,9 +22,13 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 
-constexpr int invoiceCount = 100000;
+// The invoices of the ledger prepareCompany made last.
+inline int invoiceCount = 100000;
 
 inline void fillLedger(sqlite3* db)
 {
@@ -56,15 +62,43 @@ inline void fillLedger(sqlite3* db)
     }
 }
 
-inline QTemporaryDir& folder()
+inline std::unique_ptr<QTemporaryDir>& companyFolder()
 {
-    static QTemporaryDir dir;
+    static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
 
-// A company in a temporary folder whose ledger is the generated one.
-inline void prepareCompany()
+inline QTemporaryDir& folder()
 {
+    return *companyFolder();
+}
+
+inline sqlite3*& plainLedgerHandle()
+{
+    static sqlite3* db = nullptr;
+    return db;
+}
+
+inline std::map<std::string, sqlite3_stmt*>& plainStatements()
+{
+    static std::map<std::string, sqlite3_stmt*> kept;
+    return kept;
+}
+
+inline void closePlainLedger()
+{
+    for (const auto& [sql, statement] : plainStatements()) sqlite3_finalize(statement);
+    plainStatements().clear();
+    sqlite3_close(plainLedgerHandle());
+    plainLedgerHandle() = nullptr;
+}
+
+// A company in a fresh temporary folder whose ledger is the generated one of `invoices` invoices.
+inline void prepareCompany(int invoices = 100000)
+{
+    closePlainLedger();
+    invoiceCount = invoices;
+    companyFolder() = std::make_unique<QTemporaryDir>();
     gYrityksenHakemisto = QDir::toNativeSeparators(folder().path() + QLatin1Char('/'));
     gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
     LuoTietokanta(gOstoreskontraKanta);
@@ -76,13 +110,21 @@ inline void prepareCompany()
 // compare by the Finnish collation, as the layer's connections do.
 inline sqlite3* plainLedger()
 {
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        jet::registerJetFunctions(handle);
-        return handle;
-    }();
+    sqlite3*& db = plainLedgerHandle();
+    if (!db) {
+        sqlite3_open_v2(gOstoreskontraKanta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        jet::registerJetFunctions(db);
+    }
     return db;
+}
+
+// A statement of the plain ledger connection, prepared at its first use, as the layer keeps its
+// statements.
+inline sqlite3_stmt* plainStatement(const char* sql)
+{
+    sqlite3_stmt*& kept = plainStatements()[sql];
+    if (!kept) sqlite3_prepare_v2(plainLedger(), sql, -1, &kept, nullptr);
+    return kept;
 }
 
 // Milliseconds per run, the best of five rounds of `runs` runs.

@@ -18,7 +18,8 @@
 
 namespace kortistodata {
 
-constexpr int myyjia = 20000;
+// The sellers of the registers luoKortisto makes: 20,000 unless a benchmark is given other counts.
+inline int myyjia = 20000;
 
 const char* const etunimet[] = {"Matti", "Liisa", "Jussi", "Äijälä", "Pirkko", "Öhman", "Kaisa", "Väinö"};
 const char* const yhtiot[] = {"Oy", "Ab", "Ky", "Tmi", "Oyj"};

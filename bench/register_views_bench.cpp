@@ -1,8 +1,10 @@
-// The row and card views on the 20,000-seller register: the first screen of the register
-// windows from the start of the seller-register work mode (target under 300 ms), and side by side
-// with plain sqlite3 code doing the same work, "Etsi seuraava, jolta puuttuu IBAN" across the
-// register, the line-break replacement and the account comparison (the baseline calls the same
-// IBAN routine). Prints the ratios against the target of at most 1.5 times the baseline.
+// The row and card views on the seller register (20,000 sellers unless other counts are given as
+// arguments): the first screen of the register windows from the start of the seller-register work
+// mode (target under 300 ms), and side by side with plain sqlite3 code doing the same work, "Etsi
+// seuraava, jolta puuttuu IBAN" across the register, the line-break replacement and the account
+// comparison (the baseline calls the same IBAN routine; both must list the same sellers before they
+// are timed). Prints, for each register size, the ratios against the target of at most 1.5 times the
+// baseline.
 #include "common/iban.h"
 #include "core/globals.h"
 #include "platform/os/process.h"
@@ -10,6 +12,7 @@
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register_data.h"
+#include "sizes.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
 
@@ -106,15 +109,14 @@ void perusVertailu(const QString& polku, const QString& kansio)
     sqlite3_close(db);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The sellers each comparison's list holds.
+int listattuja(const QString& lista)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::ScriptedPrompts kehotteet;
-    os::RecordingLauncher kaynnistin;
-    os::setTextEditor(QStringLiteral("katselija"));
+    return jet::Database::open(lista).openRecordset(QStringLiteral("SELECT Count(*) FROM Myyjät"))->value(0).toInt();
+}
+
+void mittaa(ui::ScriptedPrompts& kehotteet)
+{
     QTemporaryDir juuri;
     const QString kansio = juuri.filePath(QStringLiteral("firma")) + u'/';
     QDir().mkpath(kansio);
@@ -143,6 +145,12 @@ int main(int argc, char** argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     std::vector<Tulos> tulokset;
+    vertaaSuomitiliaJaIbania();
+    perusVertailu(rekisteri, kansio);
+    const int listatut = listattuja(kansio + QStringLiteral("~veriba3.tmp"));
+    if (listatut != listattuja(kansio + QStringLiteral("perus3.tmp")))
+        std::printf("  THE COMPARISONS LIST OTHER SELLERS: %d and %d\n", listatut,
+                    listattuja(kansio + QStringLiteral("perus3.tmp")));
     tulokset.push_back({"account comparison", millisekunnit([] { vertaaSuomitiliaJaIbania(); }),
                         millisekunnit([&] { perusVertailu(rekisteri, kansio); })});
 
@@ -167,6 +175,22 @@ int main(int argc, char** argv)
     tulostaSuhteet(tulokset);
     if (!kehotteet.problems.isEmpty())
         std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    kehotteet.problems.clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScriptedPrompts kehotteet;
+    os::RecordingLauncher kaynnistin;
+    os::setTextEditor(QStringLiteral("katselija"));
+    for (const int koko : sizesFromArguments(argc, argv, {20000})) {
+        myyjia = koko;
+        mittaa(kehotteet);
+    }
     os::setTextEditor({});
     return 0;
 }

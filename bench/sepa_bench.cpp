@@ -1,10 +1,11 @@
-// The payment table and the SEPA credit transfer file built from 1,000 and 10,000 marked
-// invoices (two payment dates, every remittance type, domestic and foreign payees), side by side
+// The payment table and the SEPA credit transfer file built from marked invoices (1,000 and
+// 10,000 unless other counts are given as arguments) (two payment dates, every remittance type, domestic and foreign payees), side by side
 // with a plain baseline doing the same work: raw sqlite3 inserting the same rows in one
 // transaction and QXmlStreamWriter writing the same document. The LM02 file from the same
 // invoices, from its payment table to the closed file, beside the same inserts and a plain loop
-// writing 300-character lines with QFile. Prints the ratios against the target of at most 3 times
-// the baseline.
+// writing 300-character lines with QFile. Before timing, the files are checked to hold the
+// baseline's payments and total. Prints the ratios against the target of at most 3 times the
+// baseline.
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
@@ -15,6 +16,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
+#include "sizes.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdio>
@@ -238,6 +241,55 @@ void perustasoLm02(const QString& kansio, const std::vector<Lasku>& rivit, const
     }
 }
 
+// The payments of a SEPA file: their number and their total in cents.
+std::pair<int, qint64> sepaMaksut(const QString& tiedosto)
+{
+    QFile sisalto(tiedosto);
+    sisalto.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&sisalto);
+    int maara = 0;
+    qint64 sentit = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"InstdAmt") continue;
+        ++maara;
+        sentit += qRound64(xml.readElementText().toDouble() * 100);
+    }
+    return {maara, sentit};
+}
+
+// The payment records of an LM02 file.
+int lm02Maksut(const QString& tiedosto)
+{
+    QFile sisalto(tiedosto);
+    sisalto.open(QIODevice::ReadOnly);
+    int maara = 0;
+    while (!sisalto.atEnd())
+        if (sisalto.readLine().startsWith("LM0210")) ++maara;
+    return maara;
+}
+
+// What the program's files must hold before they are timed: every payment and their total in
+// the SEPA file, every domestic payment in the LM02 file (it takes no foreign payee).
+bool tiedostotOikein(const QString& kansio, const std::vector<Lasku>& rivit)
+{
+    qint64 sentit = 0;
+    int kotimaiset = 0;
+    for (const Lasku& l : rivit) {
+        sentit += qRound64(l.summa * 100);
+        if (l.iban.startsWith(QLatin1String("FI"))) ++kotimaiset;
+    }
+    ohjelma(QDir(kansio).filePath(QStringLiteral("maksut.xml")));
+    lm02(QDir(kansio).filePath(QStringLiteral("maksut.lmp")));
+    const auto sepa = sepaMaksut(QDir(kansio).filePath(QStringLiteral("maksut.xml")));
+    const int lm = lm02Maksut(QDir(kansio).filePath(QStringLiteral("maksut.lmp")));
+    if (sepa == std::make_pair(int(rivit.size()), sentit) && lm == kotimaiset) return true;
+    std::printf("the files differ from the rows: SEPA %d payments, %lld cents (rows %d, %lld); LM02 %d payments "
+                "(domestic rows %d)\n",
+                sepa.first, static_cast<long long>(sepa.second), int(rivit.size()), static_cast<long long>(sentit), lm,
+                kotimaiset);
+    return false;
+}
+
 // The quickest of a few runs after a first one, so that a busy machine and the first run's
 // creation of the counter files do not decide the figure.
 double millisekunnit(const std::function<void()>& tyo)
@@ -260,12 +312,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     ui::ScriptedPrompts kehotteet;
     vb::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(10, 20, 30)); });
+    const std::vector<int> koot = sizesFromArguments(argc, argv, {1000, 10000});
     std::printf("%-6s %-8s %12s %12s %8s\n", "file", "rows", "program ms", "plain ms", "ratio");
     bool tavoite = true;
-    for (const int maara : {1000, 10000}) {
+    for (const int maara : koot) {
         QTemporaryDir kansio;
         const std::vector<Lasku> rivit = laskut(maara);
         luoYritys(kansio.path(), rivit);
+        if (!tiedostotOikein(kansio.path(), rivit)) return 1;
         const auto vertaa = [&](const char* laji, const std::function<void()>& oma,
                                 const std::function<void()>& perus) {
             const double ohjelmanAika = millisekunnit(oma);

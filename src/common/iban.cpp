@@ -7,13 +7,14 @@
 #include "core/errortrap.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "platform/jet/transaction.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
 
 #include <QDate>
 #include <QVariant>
+
+#include <vector>
 
 namespace {
 
@@ -185,15 +186,16 @@ void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QStri
                          const QString& valikanta, const QString& tekstitiedosto)
 {
     jet::Database lista = tyhjaKopio(kanta, taulu, valikanta);
-    const auto listatut = lista.openRecordset(taulu, jet::RecordsetType::Table);
     {
+        // Only the two fields are read row by row; the rows that differ are copied whole at once.
         jet::Database lahde = jet::Database::open(kanta, jet::OpenMode::ReadOnly);
-        const auto rs = lahde.openRecordset(taulu, jet::RecordsetType::Snapshot);
-        jet::Transaction tapahtuma(lista);
+        const auto rs = lahde.openRecordset(taulu, jet::RecordsetType::Dynaset);
+        std::vector<jet::Bookmark> eriavat;
         for (; !rs->eof(); rs->moveNext())
-            if (tiliJaIbanEriavat(*rs, tiliKentta)) kopioiRivi(*rs, *listatut);
-        tapahtuma.commit();
+            if (tiliJaIbanEriavat(*rs, tiliKentta)) eriavat.push_back(rs->bookmark());
+        rs->appendTo(lista, taulu, eriavat);
     }
+    const auto listatut = lista.openRecordset(taulu, jet::RecordsetType::Table);
     if (listatut->recordCount() == 0) return;
     ui::MsgBox(
         QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));

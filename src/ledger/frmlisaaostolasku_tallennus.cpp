@@ -94,9 +94,9 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
         }
     }
     const bool uusi = !gKorjaustila;
-    if (uusi && EiTallennetaSamaaLaskua(tunnusmerkit(ikkuna))) return false;
+    if (uusi && EiTallennetaSamaaLaskua(tunnusmerkit(ikkuna), ikkuna.kirjanpito())) return false;
     QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero");
-    if (uusi && TositenumeroJoKaytossa(tosite->text())
+    if (uusi && TositenumeroJoKaytossa(tosite->text(), ikkuna.kirjanpito())
         && ui::MsgBox(QStringLiteral("Tositenumero ") + tosite->text()
                           + QStringLiteral(" on jo käytössä.\nTallennetaanko silti?"),
                       ui::vbYesNo | ui::vbDefaultButton2)

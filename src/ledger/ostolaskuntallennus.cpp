@@ -183,6 +183,14 @@ bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku)
     if (lasku.nimi.isEmpty() || fe_yleisval(lasku.summa) == 0) return false;
     return trapped(0, lomake, "EiTallennetaSamaaLaskua", false, [&] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
+        return EiTallennetaSamaaLaskua(lasku, kanta);
+    });
+}
+
+bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku, jet::Database& kanta)
+{
+    if (lasku.nimi.isEmpty() || fe_yleisval(lasku.summa) == 0) return false;
+    return trapped(0, lomake, "EiTallennetaSamaaLaskua", false, [&] {
         if (!onSamaLasku(kanta, lasku, true)) return false;
         return ui::MsgBox(samaLasku + QStringLiteral(". Tallennetaanko silti?"), ui::vbYesNo,
                           QStringLiteral("Ostolasku jo olemassa"))
@@ -206,13 +214,28 @@ QString kirjoitaKeskenMerkki(const QString& tositenumero)
     return polku;
 }
 
+namespace {
+
+bool tarkistetaanTositenumerot()
+{
+    return fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan")) != u"0";
+}
+
+}  // namespace
+
 bool TositenumeroJoKaytossa(const QString& tositenumero)
 {
-    const QString tarkistetaan =
-        fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan"));
-    if (tarkistetaan == u"0") return false;
+    if (!tarkistetaanTositenumerot()) return false;
     return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
+        return TositenumeroJoKaytossa(tositenumero, kanta);
+    });
+}
+
+bool TositenumeroJoKaytossa(const QString& tositenumero, jet::Database& kanta)
+{
+    if (!tarkistetaanTositenumerot()) return false;
+    return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
         if (!kanta
                  .openRecordset(QStringLiteral("SELECT TOP 1 Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
                                 jet::RecordsetType::Snapshot, {tositenumero})

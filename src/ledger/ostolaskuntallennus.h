@@ -58,13 +58,17 @@ struct Tunnusmerkit {
 bool onSamaLasku(jet::Database& kanta, const Tunnusmerkit& lasku, bool tyhjaEraOnNull);
 // The warning after the name, the due date or the reference was typed (new invoices only).
 void VaroitaSamastaLaskusta(const Tunnusmerkit& lasku);
-// The question before saving; true when the user does not want a twin saved.
+// The question before saving; true when the user does not want a twin saved. The ledger is read
+// through the connection given (the entry window keeps one open), or one opened for the look-up.
 bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku);
+bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku, jet::Database& kanta);
 
 // "tosnotar.oma": whether voucher numbers are checked (key chkTarkistetaan; on when missing).
 inline const QString tosnotarTiedosto = QStringLiteral("tosnotar.oma");
-// Whether the voucher number is stored in Ostolaskut or held by a save in progress.
+// Whether the voucher number is stored in Ostolaskut or held by a save in progress; read through
+// the connection given, or one opened for the look-up.
 bool TositenumeroJoKaytossa(const QString& tositenumero);
+bool TositenumeroJoKaytossa(const QString& tositenumero, jet::Database& kanta);
 
 // ---- saving ----
 

@@ -8,6 +8,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/forward.h"
+#include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -22,6 +23,16 @@
 namespace ostolaskut {
 
 namespace {
+
+// The layer's own indexes of the ledger: the open items and their two totals read from the open
+// rows alone (by state first, which the condition selects by), and an invoice found by its voucher
+// number, however large the ledger grows.
+[[maybe_unused]] const bool omatIndeksit =
+    jet::keepOwnIndex({QStringLiteral("avoimet"), taulu,
+                       {QStringLiteral("Tila"), QStringLiteral("Eräpäivä"), QStringLiteral("Maksuehdotus"),
+                        QStringLiteral("Avoinna")},
+                       avoinEhto})
+    && jet::keepOwnIndex({QStringLiteral("tositenumero"), taulu, {QStringLiteral("Tositenumero")}, {}});
 
 jet::FieldDef teksti(const char* nimi)
 {
@@ -160,12 +171,11 @@ double avoinnaYhteensa(jet::Database& kanta)
 
 double maksuunYhteensa(const jet::Recordset& avoimet)
 {
-    const auto klooni = avoimet.clone();
-    const int merkinta = klooni->fieldIndex(QStringLiteral("Maksuehdotus"));
-    const int avoinna = klooni->fieldIndex(QStringLiteral("Avoinna"));
+    const int merkinta = avoimet.fieldIndex(QStringLiteral("Maksuehdotus"));
+    const int avoinna = avoimet.fieldIndex(QStringLiteral("Avoinna"));
     double summa = 0;
-    for (int rivi = 0; rivi < klooni->recordCount(); ++rivi)
-        summa += merkinnanSumma(klooni->valueAt(rivi, merkinta), klooni->valueAt(rivi, avoinna));
+    avoimet.forEachRecord({merkinta, avoinna},
+                          [&](const QVariantList& rivi) { summa += merkinnanSumma(rivi[0], rivi[1]); });
     return summa;
 }
 

@@ -65,7 +65,7 @@ std::shared_ptr<jet::Recordset> avaaAvoimet(jet::Database& kanta, const QString&
                                             const QVariantList& arvot = {});
 // Sum of Avoinna over every open item of the ledger.
 double avoinnaYhteensa(jet::Database& kanta);
-// Sum of the marks over the recordset's rows, read on a clone so its cursor stays.
+// Sum of the marks over the recordset's rows, read without moving its cursor.
 double maksuunYhteensa(const jet::Recordset& avoimet);
 struct AvoimetSummat {
     double avoinna = 0;

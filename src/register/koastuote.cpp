@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "platform/jet/database.h"
+#include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -14,6 +15,9 @@ namespace {
 
 const char* const moduuli = "KoAstuote";
 const QString myyjat = QStringLiteral("Myyjät");
+
+// The layer's own index of the register: a seller found by number as invoices are entered.
+[[maybe_unused]] const bool numeroindeksi = jet::keepOwnIndex({QStringLiteral("numero"), myyjat, {QStringLiteral("Numero")}, {}});
 
 jet::FieldDef tekstikentta(const char* nimi)
 {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+
 using namespace ostolaskuntallennus;
 
 namespace {
@@ -185,15 +187,22 @@ TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
 
 TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 {
+    // The entry window's connection, open since before the save, sees what the save stored.
+    jet::Database ikkunan = jet::Database::open(gOstoreskontraKanta);
+    const std::function<bool(const QString&)> tavat[] = {
+        [](const QString& numero) { return TositenumeroJoKaytossa(numero); },
+        [&](const QString& numero) { return TositenumeroJoKaytossa(numero, ikkunan); }};
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     ASSERT_TRUE(folTallenna(lasku(QStringLiteral("100")), *tyo, Tallennuslaji::Uusi, laskurit));
-    EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("100")));
-    EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("101")));
+    for (const auto& kaytossa : tavat) {
+        EXPECT_TRUE(kaytossa(QStringLiteral("100")));
+        EXPECT_FALSE(kaytossa(QStringLiteral("101")));
+    }
     const QString merkki = kirjoitaKeskenMerkki(QStringLiteral("101"));
     EXPECT_TRUE(merkki.endsWith(QStringLiteral("kesken_ostolaskuntallennus_1.tmp")));
-    EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("101")));
+    for (const auto& kaytossa : tavat) EXPECT_TRUE(kaytossa(QStringLiteral("101")));
     writeBytes(gYrityksenHakemisto + tosnotarTiedosto, "chkTarkistetaan = 0\r\n");
-    EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("100")));
+    for (const auto& kaytossa : tavat) EXPECT_FALSE(kaytossa(QStringLiteral("100")));
 }
 
 TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)

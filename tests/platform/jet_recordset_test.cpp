@@ -562,3 +562,70 @@ TEST_F(JetRecordset, RollbackTakesBackWhatTheRecordsetReadInsideIt)
     EXPECT_EQ(rs->value("Nimi").toString(), "Öljy");
     kept.commit();
 }
+
+// Reading every record at once gives what a cursor stepping through a clone reads; after another
+// connection's changes it gives the records of the recordset as they are stored now, also one that
+// the statement would no longer choose, and no record the other added.
+TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
+{
+    const auto everyRecord = [](const Recordset& rs) {
+        QStringList rows;
+        rs.forEachRecord({1, 0}, [&](const QVariantList& values) {
+            rows.append(values[0].toString() + u',' + values[1].toString());
+        });
+        return rows;
+    };
+    const auto stepped = [](const Recordset& rs) {
+        QStringList rows;
+        const auto cursor = rs.clone();
+        for (int row = 0; row < cursor->recordCount(); ++row)
+            rows.append(cursor->valueAt(row, 1).toString() + u',' + cursor->valueAt(row, 0).toString());
+        return rows;
+    };
+    const struct {
+        const char* source;
+        QStringList afterOthers;
+    } cases[] = {
+        {"Laskut", {"muutettu,3", "auto,1", "Äes,2", "bensa,4"}},
+        {"SELECT * FROM Laskut WHERE Summa > 20 OR Summa Is Null ORDER BY Pvm DESC", {"muutettu,3", "bensa,4", "Äes,2"}},
+        {"SELECT Nimi, Sum(Summa) FROM Laskut GROUP BY Nimi", {"10,auto", "40,bensa", ",Äes", "30.5,Öljy"}},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("r%1.kvo").arg(++file);
+        Database own = invoices(name, {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
+                                       "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
+        auto rs = own.openRecordset(c.source);
+        EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
+        Database other = Database::open(path(name));
+        other.execute("UPDATE Laskut SET Summa = 5, Nimi = 'muutettu' WHERE Nro = 3");
+        other.execute("INSERT INTO Laskut (Nro, Nimi, Summa) VALUES (9, 'uusi', 90)");
+        EXPECT_EQ(everyRecord(*rs), c.afterOthers) << c.source;
+        if (!rs->updatable()) continue;
+        rs->moveLast();
+        rs->remove();
+        rs->moveFirst();
+        rs->edit();
+        rs->setValue("Nimi", "oma");
+        rs->update();
+        EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
+    }
+}
+
+TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)
+{
+    Database target = Database::create(path("b.kvo"));
+    target.execute("SELECT Laskut.* INTO Laskut FROM Laskut IN '" + path("a.kvo") + "' WHERE False");
+    auto rs = db.openRecordset("Laskut", RecordsetType::Dynaset);
+    std::vector<Bookmark> chosen;
+    for (rs->moveLast(); !rs->bof(); rs->movePrevious())
+        if (rs->value("Nro").toInt() != 2) chosen.push_back(rs->bookmark());
+    rs->appendTo(target, "laskut", chosen);
+    auto copied = target.openRecordset("SELECT Nro & ' ' & Nimi & ' ' & Summa & ' ' & Pvm & ' ' & Maksettu FROM Laskut");
+    EXPECT_EQ(column(*copied, copied->field(0).name),
+              (QStringList{"3 Öljy 30,5 1.3.2024 -1", "1 auto 10 15.1.2024 13:30:00 0", "4 bensa 40 1.2.2024 -1"}));
+    rs->appendTo(target, "Laskut", {});
+    EXPECT_EQ(target.openRecordset("SELECT Count(*) FROM Laskut")->value(0).toInt(), 3);
+    auto snapshot = db.openRecordset("Laskut", RecordsetType::Snapshot);
+    EXPECT_EQ(errorOf([&] { snapshot->appendTo(target, "Laskut", {snapshot->bookmark()}); }), errInvalidOperation);
+}

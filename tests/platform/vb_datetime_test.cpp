@@ -92,6 +92,27 @@ TEST_F(VbDates, TheHourSkippedBySummerTimeKeepsItsDigits)
     EXPECT_EQ(shown(*vb::parseDate(QStringLiteral("31.3.2024 3:30"))).toStdString(), "2024-03-31 03:30:00");
 }
 
+// Date-times made once are kept for the next reading of the same value: a change of the local
+// zone must not leave the old zone's offsets, nor the skipped hour's stand-in, behind.
+TEST_F(VbDates, ReadingsFollowAChangeOfTheLocalZone)
+{
+    const double skipped = 45382 + 3.5 / 24;  // 31.3.2024 3:30, skipped in Helsinki only
+    const double summer = 45450.5;  // 7.6.2024 12:00
+    const struct {
+        const char* zone;
+        int summerOffset;
+        bool skippedIsLocal;
+    } zones[] = {{"Europe/Helsinki", 3 * 3600, false}, {"UTC", 0, true}, {"Europe/Helsinki", 3 * 3600, false}};
+    for (const auto& z : zones) {
+        const LocalZone zone(z.zone);
+        for (int reading = 0; reading < 2; ++reading) {
+            EXPECT_EQ(vb::fromDateSerial(summer).offsetFromUtc(), z.summerOffset) << z.zone;
+            EXPECT_EQ(vb::fromDateSerial(summer), QDateTime(QDate(2024, 6, 7), QTime(12, 0))) << z.zone;
+            EXPECT_EQ(vb::fromDateSerial(skipped).timeSpec() == Qt::LocalTime, z.skippedIsLocal) << z.zone;
+        }
+    }
+}
+
 TEST_F(VbDates, ParseDateReadsTheFinnishForms)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include "platform/jet/errors.h"
 #include "platform/jet/functions.h"
+#include "platform/jet/own_indexes.h"
 #include "platform/jet/types.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -26,16 +27,19 @@ constexpr int connectionFlags = SQLITE_OPEN_NOMUTEX;
 // How long a statement waits for another program's lock before it fails with "could not lock".
 constexpr int busyTimeoutMs = 5000;
 
+// The wait of work that may as well be done later.
+constexpr int briefLockWaitMs = 100;
+
 // SQLite's own wait sleeps ever longer, up to 100 ms at a time, so a writer saving one row after
 // another can hold the lock at every look of the one waiting, until its time is up. Looking
 // again after a short random pause finds the moments between the other's transactions; the
 // randomness keeps two waiters from looking in step.
-int waitForLock(void* started, int attempt)
+int waitForLock(void* lockWait, int attempt)
 {
-    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
+    LockWait& wait = *static_cast<LockWait*>(lockWait);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) since = now;
-    if (now - since >= std::chrono::milliseconds(busyTimeoutMs)) return 0;
+    if (attempt == 0) wait.started = now;
+    if (now - wait.started >= wait.limit) return 0;
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 900));
     return 1;
@@ -339,7 +343,7 @@ CachedStatement::~CachedStatement()
 // ---- Connection ------------------------------------------------------------------------------
 
 Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode)
-    : db_(db), path_(path), registryKey_(registryKey), mode_(mode)
+    : db_(db), path_(path), registryKey_(registryKey), mode_(mode), lockWait_{std::chrono::milliseconds(busyTimeoutMs), {}}
 {}
 
 Connection::~Connection()
@@ -362,6 +366,7 @@ std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode));
     if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
     connection->prepareForUse(request.writeAheadLog);
+    makeOwnIndexes(*connection);
     return connection;
 }
 
@@ -401,7 +406,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
 void Connection::prepareForUse(bool writeAheadLog)
 {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_handler(db_, waitForLock, &waitStarted_);
+    sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
     run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
     if (mode_ == AccessMode::Exclusive) run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
@@ -577,6 +582,16 @@ ReadScope::ReadScope(Connection& connection)
 ReadScope::~ReadScope()
 {
     if (connection_ && connection_->isOpen()) connection_->endReadScope();
+}
+
+BriefLockWait::BriefLockWait(Connection& connection) : connection_(connection), limit_(connection.lockWait_.limit)
+{
+    connection_.lockWait_.limit = std::chrono::milliseconds(briefLockWaitMs);
+}
+
+BriefLockWait::~BriefLockWait()
+{
+    connection_.lockWait_.limit = limit_;
 }
 
 void raiseNotWritable(const QString& path)

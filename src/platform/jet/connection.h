@@ -107,6 +107,12 @@ struct SchemaCache {
     LruCache<CachedTranslation> translations{64};
 };
 
+// How long a statement waits for another program's lock, and since when the present wait lasts.
+struct LockWait {
+    std::chrono::milliseconds limit;
+    std::chrono::steady_clock::time_point started;
+};
+
 enum class AccessMode { Shared, Exclusive, ReadOnly };
 
 struct OpenRequest {
@@ -185,7 +191,23 @@ private:
     mutable SchemaCache schema_;
     bool inReadScope_ = false;
     mutable bool versionSettled_ = false;  // read in the present read scope
-    std::chrono::steady_clock::time_point waitStarted_;  // of the present wait for a lock
+    LockWait lockWait_;
+
+    friend class BriefLockWait;
+};
+
+// For work that can as well be left for later: while it lives, a statement of the connection
+// waits only briefly for another program's lock.
+class BriefLockWait {
+public:
+    explicit BriefLockWait(Connection& connection);
+    ~BriefLockWait();
+    BriefLockWait(const BriefLockWait&) = delete;
+    BriefLockWait& operator=(const BriefLockWait&) = delete;
+
+private:
+    Connection& connection_;
+    std::chrono::milliseconds limit_;
 };
 
 // The reads of one layer call in one transaction of their own when none is open, so that the

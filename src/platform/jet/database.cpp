@@ -2,6 +2,7 @@
 
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
@@ -62,6 +63,13 @@ void keepAs(const QString& path, const QString& backup)
     if (error && !QFile::copy(path, backup)) vb::raise(70);
     const QString wal = path + QLatin1String("-wal");
     if (QFileInfo::exists(wal) && !QFile::copy(wal, backup + QLatin1String("-wal"))) vb::raise(70);
+}
+
+// A table made or given columns may now have what the layer's own indexes need.
+bool changesTableLayout(Translation::Kind kind)
+{
+    return kind == Translation::Kind::CreateTable || kind == Translation::Kind::AlterTable
+        || kind == Translation::Kind::SelectInto;
 }
 
 }  // namespace
@@ -143,6 +151,7 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
         statement->bindAll(parameters);
         while (statement->step()) {}
     }
+    if (changesTableLayout(translation.kind)) detail::makeOwnIndexes(connection, translation.table);
     whole.commit();
     return connection.changeCount() - before;
 }
@@ -181,7 +190,8 @@ bool Database::hasIndex(const QString& name) const
         connection()->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
     const detail::StatementRun run(indexes);
     while (indexes.step()) {
-        if (indexes.value(0).toString().compare(name, Qt::CaseInsensitive) == 0) return true;
+        const QString stored = indexes.value(0).toString();
+        if (!isOwnIndexName(stored) && stored.compare(name, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }
@@ -205,12 +215,14 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields)
     if (fields.isEmpty()) raise(errNoFieldDefined);
     if (hasTable(table)) raise(errTableExists, table);
     connection()->run(createTableSql(table, fields, finnishCollation()));
+    detail::makeOwnIndexes(*connection(), table);
 }
 
 void Database::appendField(const QString& table, const FieldDef& field)
 {
     connection()->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                           .arg(quoteSqliteName(storedTableName(table)), columnDeclaration(field, finnishCollation())));
+    detail::makeOwnIndexes(*connection(), table);
 }
 
 std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const QString& attachedAlias) const

@@ -3,6 +3,8 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/rowset.h"
+#include "platform/jet/schema.h"
+#include "platform/jet/transaction.h"
 #include "platform/jet/values.h"
 
 #include <algorithm>
@@ -237,6 +239,52 @@ QVariant Recordset::valueAt(int row, int index) const
     const FieldDef& definition = field(index);
     if (row < 0 || row >= recordCount()) raise(errNoCurrentRecord);
     return detail::fromStored(definition, rows().stored(rows().positionOfRank(row), index));
+}
+
+void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const
+{
+    QList<const FieldDef*> definitions;
+    for (const int index : fields) definitions.append(&field(index));
+    rows().readAll(fields, [&](const QVariantList& stored) {
+        QVariantList values;
+        values.reserve(stored.size());
+        for (int i = 0; i < stored.size(); ++i) values.append(detail::fromStored(*definitions[i], stored[i]));
+        record(values);
+    });
+}
+
+void Recordset::appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const
+{
+    const detail::RowSource& source = *rows().source();
+    if (source.held || source.schema != QLatin1String("main")) raise(errInvalidOperation);
+    const QList<FieldDef> targetFields = target.fields(table);
+    if (records.empty()) return;
+    QStringList from;
+    QStringList into;
+    for (int i = 0; i < source.columns.size() && i < targetFields.size(); ++i) {
+        from.append(quoteSqliteName(source.columns[i]));
+        into.append(quoteSqliteName(targetFields[i].name));
+    }
+    detail::Connection& to = *target.connection();
+    const QString alias = QStringLiteral("jet_append_source");
+    const detail::AttachedFiles attached(to, {{alias, source.connection->path()}});
+    const detail::ScratchTable keys(target.connection(), to.nextScratchName());
+    Transaction whole(target.connection());
+    to.run(QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY)").arg(quoteSqliteName(keys.name)));
+    {
+        detail::Statement key =
+            to.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.%1 VALUES (?1)").arg(quoteSqliteName(keys.name)));
+        for (const Bookmark record : records) {
+            const detail::StatementRun run(key);
+            sqlite3_bind_int64(key.get(), 1, qint64(record));
+            key.step();
+        }
+    }
+    to.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 WHERE rowid IN (SELECT k FROM temp.%6) "
+                          "ORDER BY rowid")
+               .arg(quoteSqliteName(detail::findTableIn(to, table).value_or(table)), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")), quoteSqliteName(alias),
+                    quoteSqliteName(source.table), quoteSqliteName(keys.name)));
+    whole.commit();
 }
 
 // ---- finds, filter and sort ------------------------------------------------------------------

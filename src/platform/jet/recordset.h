@@ -12,8 +12,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace jet {
 
@@ -70,6 +72,10 @@ public:
 
     // A row's value without moving the cursor, for grids (row counted as absolutePosition).
     QVariant valueAt(int row, int index) const;
+    // Every record's values of the fields, in the recordset's order, as valueAt gives them, without
+    // moving the cursor. The rows of a table, or of a query of one table, come from one statement
+    // (the file's indexes serve it as they serve the query), not page by page.
+    void forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const;
 
     // ---- finds, filter and sort ----
     void findFirst(const QString& criteria);
@@ -93,6 +99,12 @@ public:
     void cancelUpdate();
     // Deletes the current record; the cursor stays on it until the next move.
     void remove();
+
+    // Appends the records at the bookmarks to a table of another database in one statement: what
+    // addNew, setValue of each field in order (as far as both have fields) and update would do
+    // for each, in this recordset's table order. The recordset reads one table of its file.
+    // Recordsets already open on the target do not show the new records.
+    void appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const;
 
     // ---- the whole ----
     // An independent cursor on the same rows; it has no current record until moved.

@@ -215,7 +215,7 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
     }
     source->updatable = !connection->readOnly();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
-    return std::make_shared<RowSet>(source, std::move(keys));
+    return std::make_shared<RowSet>(source, std::move(keys), Selection{source->qualifiedTable(), {}});
 }
 
 // Answers the translator for an expression over given fields: an unqualified name is one of
@@ -290,20 +290,23 @@ std::shared_ptr<RowSource> keyedSource(const std::shared_ptr<Connection>& connec
     return source;
 }
 
-// The row ids of a keyed query in its order; without an ORDER BY in table order.
-// The placeholders of the condition are the statement's first ones: the select list holds
-// only fields and FROM one table.
-std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QList<FieldDef>& tableFields,
-                              const QVariantList& parameters)
+// The table of a keyed query and its condition. The placeholders of the condition are the
+// statement's first ones: the select list holds only fields and FROM one table.
+QString keyedFromWhere(const RowSource& source, const sql::Select& select, const FieldsSchema& schema)
 {
-    const sql::Select& select = query.selects.first();
-    const FieldsSchema schema(*source.connection, tableFields);
-    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(source.qualifiedTable());
+    QString fromWhere = source.qualifiedTable();
     // A subquery of the condition may name the table by its alias.
     const QString alias = select.from.first()->alias;
-    if (!alias.isEmpty()) sql += QLatin1String(" AS ") + quoteSqliteName(alias);
-    if (select.where) sql += QLatin1String(" WHERE ") + translateExpression(select.where, schema);
-    sql += QLatin1String(" ORDER BY ");
+    if (!alias.isEmpty()) fromWhere += QLatin1String(" AS ") + quoteSqliteName(alias);
+    if (select.where) fromWhere += QLatin1String(" WHERE ") + translateExpression(select.where, schema);
+    return fromWhere;
+}
+
+// The row ids of a keyed query in its order; without an ORDER BY in table order.
+std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QString& fromWhere,
+                              const FieldsSchema& schema, const QVariantList& parameters)
+{
+    QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(fromWhere);
     if (!query.orderBy.isEmpty()) sql += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
     sql += QLatin1String("rowid");
     return collectKeys(*source.connection, sql, parameters);
@@ -316,8 +319,10 @@ std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection,
     if (!table) return nullptr;
     std::shared_ptr<RowSource> source = keyedSource(connection, query.selects.first(), *table);
     if (!source) return nullptr;
-    std::vector<qint64> keys = keyedKeys(*source, query, table->fields, parameters);
-    return std::make_shared<RowSet>(source, std::move(keys));
+    const FieldsSchema schema(*connection, table->fields);
+    Selection selection{keyedFromWhere(*source, query.selects.first(), schema), parameters};
+    std::vector<qint64> keys = keyedKeys(*source, query, selection.fromWhere, schema, parameters);
+    return std::make_shared<RowSet>(source, std::move(keys), std::move(selection));
 }
 
 std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connection, const QString& jetSql,
@@ -470,8 +475,8 @@ AttachedFiles::~AttachedFiles()
 
 // ---- RowSet ----------------------------------------------------------------------------------
 
-RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys)
-    : source_(std::move(source)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
+RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys, std::optional<Selection> selection)
+    : source_(std::move(source)), selection_(std::move(selection)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
 {}
 
 int RowSet::nextVisible(int from, int direction) const
@@ -683,6 +688,41 @@ QVariantList RowSet::storedRow(int position)
     QVariantList row;
     for (int field = 0; field < source_->columns.size(); ++field) row.append(stored(position, field));
     return row;
+}
+
+void RowSet::readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row)
+{
+    const bool bySelection = selection_ && !source_->held;
+    const std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
+    for (int position = 0; position < size(); ++position) {
+        if (isDeleted(position)) continue;
+        if (bySelection && !selected[std::size_t(position)].isEmpty()) {
+            row(selected[std::size_t(position)]);
+            continue;
+        }
+        // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
+        if (bySelection) reread(position);
+        QVariantList values;
+        for (const int field : fields) values.append(stored(position, field));
+        row(values);
+    }
+}
+
+std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
+{
+    QStringList columns;
+    for (const int field : fields) columns.append(source_->columns[field]);
+    const CachedStatement statement = source_->connection->cached(
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
+    statement->bindAll(selection_->parameters);
+    std::vector<QVariantList> byPosition(keys_.size());
+    while (statement->step()) {
+        const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
+        if (!position) continue;
+        QVariantList& values = byPosition[std::size_t(*position)];
+        for (int column = 1; column <= fields.size(); ++column) values.append(statement->value(column));
+    }
+    return byPosition;
 }
 
 void RowSet::reread(int position)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,9 +85,17 @@ private:
     QStringList aliases_;
 };
 
+// The part of a statement that chose a set's rows ("FROM ... WHERE ..."), with the values of its
+// placeholders, where one statement over the file gives them all: a table's rows, a keyed query's.
+struct Selection {
+    QString fromWhere;
+    QVariantList parameters;
+};
+
 class RowSet {
 public:
-    RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys);
+    RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys,
+           std::optional<Selection> selection = std::nullopt);
 
     const std::shared_ptr<const RowSource>& source() const { return source_; }
     const QList<FieldDef>& fields() const { return source_->fields; }
@@ -106,6 +115,10 @@ public:
     // The stored value of a field; error 3167 when the row is no longer in the table.
     QVariant stored(int position, int field);
     QVariantList storedRow(int position);
+    // Each visible row's stored values of the fields, in order. With a selection every row is read
+    // as stored now: those it still chooses by one statement, the others (changed since, so that it
+    // no longer does) one by one, error 3167 for one that is gone. Without, page by page.
+    void readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row);
 
     // Writes through the row source's table; the cache of the other rows stays.
     void updateRow(int position, const QList<int>& fields, const QVariantList& values);
@@ -132,6 +145,8 @@ private:
     };
 
     void checkStamp();
+    // The rows the selection chooses, each at its position; an empty list where it chooses none.
+    std::vector<QVariantList> readSelected(const QList<int>& fields);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);
@@ -145,6 +160,7 @@ private:
     std::pair<qint64, qint64> matchStamp() const;
 
     std::shared_ptr<const RowSource> source_;
+    std::optional<Selection> selection_;
     std::vector<qint64> keys_;
     std::vector<char> deleted_;
     std::vector<int> deletedPositions_;  // sorted

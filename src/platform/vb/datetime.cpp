@@ -4,7 +4,12 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
+#include <QHash>
+#include <QTimeZone>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 namespace vb {
 
@@ -39,10 +44,61 @@ std::function<QDateTime()>& clockOverride()
 // A date and a time of the run-time are a wall-clock reading with no zone. The local zone
 // holds all but the hour skipped when summer time starts; such a reading keeps its digits in UTC
 // instead of becoming an invalid date-time.
-QDateTime wallClock(const QDate& date, const QTime& time)
+QDateTime madeWallClock(const QDate& date, const QTime& time)
 {
     const QDateTime local(date, time);
     return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
+// Making a local date-time asks the C library for the zone's offset, and the library looks at
+// the system's zone file again at every call: a ledger's thousands of dates would pay that each.
+// The date-times made are kept by their wall-clock reading for as long as the zone stays the same:
+// TZ is compared at every call (it changes at once when set), the system's zone at most once a
+// second.
+class LocalReadings {
+public:
+    QDateTime at(const QDate& date, const QTime& time)
+    {
+        if (!date.isValid() || !time.isValid()) return madeWallClock(date, time);
+        if (zoneChanged() || made_.size() >= capacity) made_.clear();
+        const qint64 key = date.toJulianDay() * kMSecsPerDay + time.msecsSinceStartOfDay();
+        const auto kept = made_.constFind(key);
+        if (kept != made_.constEnd()) return *kept;
+        return *made_.insert(key, madeWallClock(date, time));
+    }
+
+private:
+    static constexpr qint64 kMSecsPerDay = 86400000;
+    static constexpr qsizetype capacity = 1 << 16;
+
+    bool zoneChanged()
+    {
+        const char* tz = std::getenv("TZ");
+        const bool tzChanged = (tz != nullptr) != tzSet_ || (tz && tz_ != tz);
+        if (tzChanged) {
+            tzSet_ = tz != nullptr;
+            tz_ = tz;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!tzChanged && now - checked_ < std::chrono::seconds(1)) return false;
+        checked_ = now;
+        QByteArray zone = QTimeZone::systemTimeZoneId();
+        const bool systemChanged = zone != systemZone_;
+        systemZone_ = std::move(zone);
+        return tzChanged || systemChanged;
+    }
+
+    QHash<qint64, QDateTime> made_;
+    bool tzSet_ = false;
+    QByteArray tz_;
+    QByteArray systemZone_;
+    std::chrono::steady_clock::time_point checked_;
+};
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    thread_local LocalReadings readings;
+    return readings.at(date, time);
 }
 
 QDateTime wholeSeconds(const QDateTime& value)

@@ -1,0 +1,142 @@
+#include "jet_fixture.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/own_indexes.h"
+#include "platform/jet/rowset.h"
+#include "platform/jet/transaction.h"
+
+#include <sqlite3.h>
+
+using namespace jet;
+
+namespace {
+
+// The indexes of this file's tables are declared once for the whole test program.
+const bool declared =
+    keepOwnIndex({"avoimet", "Kirjaukset", {"Tila", "Pvm"}, "(Tila = '1' OR Tila = '2') AND Summa <> 0"})
+    && keepOwnIndex({"numero", "Kirjaukset", {"Numero"}, {}});
+
+const char* const createInvoices = "CREATE TABLE Kirjaukset (Tila TEXT (10), Pvm DATETIME, Summa DOUBLE)";
+
+// The layer's own indexes of the file, as SQLite stores them.
+QStringList ownIndexes(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name",
+                       -1, &statement, nullptr);
+    QStringList names;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return names;
+}
+
+// How SQLite runs the statement the layer makes of a Jet query.
+QString planOf(Database& db, const QString& jetSql)
+{
+    const QString sql = detail::translationOf(*db.connection(), jetSql).translation.statements.first();
+    detail::Statement plan = db.connection()->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    while (plan.step()) steps.append(plan.value(3).toString());
+    return steps.join(QLatin1String("; "));
+}
+
+void fill(Database& db)
+{
+    Transaction rows(db);
+    for (int i = 0; i < 200; ++i)
+        db.execute("INSERT INTO Kirjaukset (Tila, Pvm, Summa, Numero) VALUES (?, ?, ?, ?)",
+                   {QString::number(1 + i % 3), QDate(2024, 1, 1).addDays(i % 40), i % 5 * 10.0, QString::number(i)});
+    rows.commit();
+}
+
+}  // namespace
+
+class JetOwnIndexes : public JetFixture {};
+
+TEST_F(JetOwnIndexes, ComeWithTheirColumnsInTheProgramsOwnFilesOnly)
+{
+    ASSERT_TRUE(declared);
+    const struct {
+        const char* file;
+        bool finnish;
+        QStringList afterTable;  // the number field comes later
+        QStringList afterField;
+    } cases[] = {{"oma.kvo", true, {"jet_own_avoimet"}, {"jet_own_avoimet", "jet_own_numero"}},
+                 {"siirto.mdb", false, {}, {}}};
+    for (const auto& c : cases) {
+        Database db = Database::create(path(c.file), {c.finnish, false});
+        db.execute(createInvoices);
+        EXPECT_EQ(ownIndexes(path(c.file)), c.afterTable) << c.file;
+        db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+        EXPECT_EQ(ownIndexes(path(c.file)), c.afterField) << c.file;
+        // They are no indexes of the Jet schema.
+        EXPECT_FALSE(db.hasIndex("jet_own_numero")) << c.file;
+    }
+}
+
+TEST_F(JetOwnIndexes, AMissingOneIsMadeAtTheNextOpenThatMayWrite)
+{
+    {
+        Database db = Database::create(path("a.kvo"));
+        db.execute(createInvoices);
+        db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+        fill(db);
+        db.connection()->run("DROP INDEX jet_own_numero; DROP INDEX jet_own_avoimet");
+    }
+    Database::open(path("a.kvo"), OpenMode::ReadOnly).close();
+    EXPECT_EQ(ownIndexes(path("a.kvo")), QStringList());
+    Database db = Database::open(path("a.kvo"));
+    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
+    EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE Numero = '7'")->value(0).toInt(), 1);
+}
+
+// Another program writing the file at the moment of the open is no reason to wait: the index is
+// left for a later open.
+TEST_F(JetOwnIndexes, AFileAnotherConnectionIsWritingIsLeftForLater)
+{
+    {
+        Database db = Database::create(path("a.kvo"));
+        db.execute(createInvoices);
+        db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+    }
+    Database writer = Database::open(path("a.kvo"));
+    writer.connection()->run("DROP INDEX jet_own_numero");
+    {
+        Transaction writing(writer, Transaction::Mode::Immediate);
+        writer.execute("INSERT INTO Kirjaukset (Tila) VALUES ('1')");
+        Database reader = Database::open(path("a.kvo"));
+        EXPECT_EQ(reader.openRecordset("SELECT Count(*) FROM Kirjaukset")->value(0).toInt(), 0);
+        writing.commit();
+    }
+    EXPECT_EQ(ownIndexes(path("a.kvo")), QStringList{"jet_own_avoimet"});
+    Database::open(path("a.kvo")).close();
+    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
+}
+
+// An index of part of a table serves only statements whose condition holds its condition as the
+// layer translates it; a change in the translation would leave it unused without a word.
+TEST_F(JetOwnIndexes, ThePartialIndexServesTheConditionItWasDeclaredWith)
+{
+    Database db = Database::create(path("a.kvo"));
+    db.execute(createInvoices);
+    db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+    fill(db);
+    const QString open = "(Tila = '1' OR Tila = '2') AND Summa <> 0";
+    const struct {
+        QString statement;
+        const char* index;
+    } cases[] = {
+        {"SELECT Count(*) FROM Kirjaukset WHERE " + open, "jet_own_avoimet"},
+        {"SELECT * FROM Kirjaukset WHERE " + open + " AND Pvm > #1/10/2024# ORDER BY Pvm", "jet_own_avoimet"},
+        {"SELECT * FROM Kirjaukset WHERE Numero = ?", "jet_own_numero"},
+    };
+    for (const auto& c : cases) {
+        const QString plan = planOf(db, c.statement);
+        EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
+    }
+    EXPECT_EQ(db.openRecordset("SELECT Sum(Summa) FROM Kirjaukset WHERE " + open)->value(0).toDouble(), 2680.0);
+}
