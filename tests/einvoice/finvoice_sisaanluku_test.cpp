@@ -2,6 +2,7 @@
 #include "einvoice/finvoice_fixture.h"
 
 #include "core/tiedostot.h"
+#include "support/finvoice_fuzz.h"
 
 #include <QElapsedTimer>
 
@@ -474,3 +475,18 @@ TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)
 
 }  // namespace
 
+// The deliveries the fuzz target once found to fail, and its seeds: listed, cut out and imported
+// without a fault.
+TEST(FinvoiceFuzzInputs, OnceFailingInputsPass)
+{
+    const QDir kansio(QStringLiteral(FIXTURE_DIR "/../bench/finvoice_fuzz_inputs"));
+    const QStringList nimet = kansio.entryList(QDir::Files);
+    ASSERT_GE(nimet.size(), 3);
+    finvoicefuzz::Ymparisto ymparisto;
+    for (const QString& nimi : nimet) {
+        QFile tiedosto(kansio.filePath(nimi));
+        ASSERT_TRUE(tiedosto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(finvoicefuzz::runInput(ymparisto, tiedosto.readAll()), QString()) << nimi.toStdString();
+    }
+    resetGlobals();
+}
