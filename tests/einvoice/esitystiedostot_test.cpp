@@ -1,12 +1,12 @@
 #include "einvoice/esitystiedostot.h"
 
+#include "support/cputime.h"
 #include "support/testenv.h"
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -349,8 +349,7 @@ TEST_F(Esitystiedostot, MessageNamingOtherStylesheetOrOutsideEntitiesIsShownWith
         QByteArray omat = pieniViesti({{"ROW", "<ArticleName>" + QString::fromLatin1(kaytto) + "</ArticleName>"}});
         omat.replace("<Finvoice ", "<!DOCTYPE Finvoice [" + julistus + "]><Finvoice ");
         const QString polku = viesti(QStringLiteral("omat.xml"), omat);
-        QElapsedTimer kello;
-        kello.start();
+        const qint64 alku = threadCpuMs();
         try {
             teeLaskusivu(polku);
             ADD_FAILURE() << "a page was made";
@@ -358,7 +357,7 @@ TEST_F(Esitystiedostot, MessageNamingOtherStylesheetOrOutsideEntitiesIsShownWith
             EXPECT_EQ(e.number(), 5);
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("Finvoice-lasku ei kelpaa"))) << e.what();
         }
-        EXPECT_LT(kello.elapsed(), 1000);
+        EXPECT_LT(threadCpuMs() - alku, 1000);
         EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("omat.html"))));
     }
 }

@@ -151,12 +151,11 @@ TEST(JetLike, AMegabytePatternTakesTimeInProportionToItsLength)
         {QStringLiteral("*a").repeated(megabyte / 2), false, 1000},
         {QStringLiteral("[]").repeated(megabyte / 2) + u'N' + u'*', true, 1000},
     };
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     for (const auto& c : cases) {
         const LikePattern pattern(c.pattern);
         for (int row = 0; row < c.rows; ++row)
             ASSERT_EQ(pattern.matches(QStringLiteral("Nimi %1 Oy").arg(row)), c.matches) << c.pattern.left(8).toStdString();
     }
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(threadCpuMs() - start, 10000);
 }

@@ -1,9 +1,10 @@
 #include "platform/vb/format.h"
 
+#include "support/cputime.h"
+
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTime>
 
 namespace {
@@ -158,8 +159,7 @@ TEST(VbFormat, ALongDateMaskIsWrittenInOnePass)
         {QString(length, u'd'), QStringLiteral("1.2.2024").repeated(length / 5) + QStringLiteral("1")},
         {QString(length, u'y'), QStringLiteral("2024").repeated(length / 4)},
     };
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     for (const auto& c : cases) EXPECT_TRUE(vb::Format(day, c.mask) == c.expected) << c.mask.left(12).toStdString();
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(threadCpuMs() - start, 10000);
 }

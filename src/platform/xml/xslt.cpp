@@ -163,7 +163,9 @@ void transformToFile(const QString& document, const QString& stylesheet, const Q
     std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(sheet.get(), source.get()));
     if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0)
         guard.fail(QStringLiteral("Muunnosta ei voitu aloittaa"));
+    // The steps are counted where the XPath engine evaluates.
     context->opLimit = maxSteps;
+    if (context->xpathCtxt) context->xpathCtxt->opLimit = maxSteps;
 
     const Doc result(xsltApplyStylesheetUser(sheet.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) guard.fail(QStringLiteral("Muunnos epäonnistui"));
