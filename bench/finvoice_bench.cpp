@@ -2,7 +2,10 @@
 // sellers added automatically) into a ledger of 100,000 invoices and a register of 2,000 sellers,
 // side by side with a plain baseline doing the same work: QXmlStreamReader reading the same
 // fields and raw sqlite3 making the same lookups and inserts in one transaction. Prints the
-// ratio against the target of at most 4 times the baseline and the time per message.
+// ratio against the target of at most 4 times the baseline and the time per message. Then runs
+// of 5,000 and 20,000 messages, each into a company of its own, show whether the time of a
+// message stays the same however many come before it: the target is at most 4.5 times between
+// them.
 #include "finvoice_data.h"
 
 #include "core/globals.h"
@@ -38,10 +41,10 @@ QString myyjanTunnus(int i)
     return QStringLiteral("%1-%2").arg(1000000 + (i < 100 ? i : kMyyjia + i)).arg(i % 10);
 }
 
-QByteArray aineisto()
+QByteArray aineisto(int viesteja = kViesteja)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n";
-    for (int m = 0; m < kViesteja; ++m) {
+    for (int m = 0; m < viesteja; ++m) {
         const int myyja = m % kUusiaMyyjia;
         QStringList l = laskunAlku(myyjanTunnus(myyja), QStringLiteral("Myyjä %1 Oy").arg(myyja),
                                    {QStringLiteral("<SellerStreetName>Katu %1</SellerStreetName>").arg(myyja)});
@@ -240,6 +243,41 @@ void tuoPerus(sqlite3* db, const QList<Viesti>& viestit)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// Imports the messages into a new company in the folder; the time in milliseconds, or a negative
+// one after a reported failure.
+double tuontiMs(const QString& kansio, const QString& tiedosto, const ui::ScriptedPrompts& kysymykset)
+{
+    QDir().mkpath(kansio);
+    luoYritys(kansio);
+    FinvoiceAsetukset asetukset;
+    asetukset.lisaaMyyjaAutomaattisesti = true;
+    QElapsedTimer kello;
+    kello.start();
+    DbTuodutAlusta();
+    FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
+    DbTuodutSulje();
+    const double ms = double(kello.nsecsElapsed()) / 1e6;
+    if (kysymykset.problems.isEmpty()) return ms;
+    std::printf("the import reported: %s\n", qPrintable(kysymykset.problems.first().message));
+    return -1;
+}
+
+// The time of a message against the number of messages of the run.
+bool tasainenTahti(const QTemporaryDir& juuri, const ui::ScriptedPrompts& kysymykset)
+{
+    double ajat[2] = {};
+    const int maarat[2] = {5000, 20000};
+    for (int i = 0; i < 2; ++i) {
+        const QString tiedosto = juuri.filePath(QStringLiteral("laskut%1.xml").arg(maarat[i]));
+        kirjoita(tiedosto, aineisto(maarat[i]));
+        ajat[i] = tuontiMs(juuri.filePath(QStringLiteral("bench%1").arg(maarat[i])), tiedosto, kysymykset);
+        if (ajat[i] < 0) return false;
+        std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", maarat[i], ajat[i], ajat[i] / maarat[i]);
+    }
+    std::printf("%d against %d messages: ratio %.2f (target at most 4.5)\n", maarat[1], maarat[0], ajat[1] / ajat[0]);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -247,30 +285,18 @@ int main(int argc, char** argv)
     QCoreApplication sovellus(argc, argv);
     QTemporaryDir juuri;
     gJuurenPolku = juuri.path() + u'/';
-    const QString kansio = juuri.filePath(QStringLiteral("bench"));
-    QDir().mkpath(kansio);
     ui::ScriptedPrompts kysymykset;
-    std::printf("generating a ledger of %d invoices and a register of %d sellers...\n", kLaskuja, kMyyjia);
-    luoYritys(kansio);
+    std::printf("each company: a ledger of %d invoices and a register of %d sellers\n", kLaskuja, kMyyjia);
     const QString tiedosto = juuri.filePath(QStringLiteral("laskut.xml"));
     kirjoita(tiedosto, aineisto());
-
-    FinvoiceAsetukset asetukset;
-    asetukset.lisaaMyyjaAutomaattisesti = true;
+    const double tuonti = tuontiMs(juuri.filePath(QStringLiteral("bench")), tiedosto, kysymykset);
+    if (tuonti < 0) return 1;
     QElapsedTimer kello;
-    kello.start();
-    DbTuodutAlusta();
-    FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
-    const double tuonti = double(kello.nsecsElapsed()) / 1e6;
-    if (!kysymykset.problems.isEmpty()) {
-        std::printf("the import reported: %s\n", qPrintable(kysymykset.problems.first().message));
-        return 1;
-    }
 
     sqlite3* db = nullptr;
     sqlite3_open(juuri.filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
     luoPerus(db);
-    kello.restart();
+    kello.start();
     const QList<Viesti> viestit = luePerus(tiedosto);
     tuoPerus(db, viestit);
     const double perus = double(kello.nsecsElapsed()) / 1e6;
@@ -279,5 +305,5 @@ int main(int argc, char** argv)
     std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", kViesteja, tuonti, tuonti / kViesteja);
     std::printf("baseline (QXmlStreamReader + raw sqlite3, one transaction): %.0f ms\n", perus);
     std::printf("ratio %.2f (target at most 4)\n", tuonti / perus);
-    return 0;
+    return tasainenTahti(juuri, kysymykset) ? 0 : 1;
 }

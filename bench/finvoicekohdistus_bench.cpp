@@ -225,8 +225,9 @@ int main(int argc, char** argv)
     const QString aineisto = tyo.filePath(QStringLiteral("toimitus.xml"));
     kirjoita(aineisto, toimitus());
     erotetut.hakemisto = tyo.filePath(QStringLiteral("erotetut")) + u'/';
-    erotetut.rivit = HaeFinvoicetListalle(aineisto, false);
-    erotetut.nimet = ErotaLuettelonLaskut(erotetut.rivit, aineisto, erotetut.hakemisto);
+    QList<int> viestit;
+    erotetut.rivit = HaeFinvoicetListalle(aineisto, false, &viestit);
+    erotetut.nimet = ErotaLuettelonLaskut(erotetut.rivit, viestit, aineisto, erotetut.hakemisto);
     if (erotetut.nimet.size() != laskuja || !tarkistaKohdistus()) {
         for (const ui::ProblemReport& p : vastaukset.problems)
             std::printf("FAILURE REPORTED: %s\n", qPrintable(p.message.simplified()));

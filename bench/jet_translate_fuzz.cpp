@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 #else
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <random>
+#include "support/fuzz_loop.h"
 
 namespace {
 
@@ -91,62 +88,13 @@ const char* const pieces[] = {
     "DISTINCT ",
 };
 
-QByteArray mutated(QByteArray input, std::mt19937& random)
-{
-    const auto at = [&](qsizetype size) { return qsizetype(random() % quint32(size + 1)); };
-    for (int n = 1 + int(random() % 4); n > 0; --n) {
-        switch (random() % 5) {
-        case 0: input.insert(at(input.size()), pieces[random() % std::size(pieces)]); break;
-        case 1: input.remove(at(input.size()), qsizetype(random() % 8)); break;
-        case 2: {
-            const qsizetype from = at(input.size());
-            input.insert(at(input.size()), input.mid(from, qsizetype(random() % 32)));
-            break;
-        }
-        case 3:
-            if (!input.isEmpty()) input[at(input.size() - 1)] = char(32 + random() % 95);
-            break;
-        default: input = input.left(4096); break;
-        }
-    }
-    return input;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const qint64 seconds = argc > 1 ? std::atoll(argv[1]) : 60;
-    const QDir folder(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(JET_FUZZ_INPUTS));
-    QList<QByteArray> inputs{QByteArray("SELECT Nimi FROM Laskut WHERE Summa > 1")};
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) inputs.append(file.readAll());
-    }
-    const unsigned seed = std::random_device{}();
-    std::printf("seed %u, %lld inputs, %lld s\n", seed, static_cast<long long>(inputs.size()),
-                static_cast<long long>(seconds));
-    std::mt19937 random(seed);
-    QElapsedTimer timer;
-    timer.start();
-    qint64 runs = 0;
-    while (timer.elapsed() < seconds * 1000) {
-        const QByteArray input = mutated(inputs[qsizetype(random() % quint32(inputs.size()))], random);
-        const QString problem = jetfuzz::runInput(input);
-        ++runs;
-        if (!problem.isEmpty()) {
-            QFile crash(QStringLiteral("crash-%1.txt").arg(runs));
-            if (crash.open(QIODevice::WriteOnly)) crash.write(input);
-            std::fprintf(stderr, "jet translator fault: %s (input in %s)\n", qPrintable(problem),
-                         qPrintable(crash.fileName()));
-            return 1;
-        }
-        if (runs % 64 == 0 && input.size() < 4096)
-            inputs.append(input);  // keep some mutants, so that changes build on each other
-        if (inputs.size() > 2000) inputs.remove(1 + qsizetype(random() % 1999));
-    }
-    std::printf("%lld inputs, no fault\n", static_cast<long long>(runs));
-    return 0;
+    const fuzzloop::Target target{"jet translator", pieces, 4096, ' ', false, ".txt", QStringLiteral(JET_FUZZ_INPUTS)};
+    return fuzzloop::run(argc, argv, target, {QByteArray("SELECT Nimi FROM Laskut WHERE Summa > 1")},
+                         [](const QByteArray& input) { return jetfuzz::runInput(input); });
 }
 
 #endif

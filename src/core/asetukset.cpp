@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <array>
 #include <optional>
@@ -65,14 +64,18 @@ QStringList readLines(const QString& path)
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.
 void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
 {
-    const QString local = os::nativePath(path);
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly)) os::raiseWriteError(local);
-    if (handle) *handle = file.handle();
     QString text;
     for (const QString& line : lines) text += line + crLf;
-    file.write(os::encode(text, os::CodePage::Windows1252));
-    if (!file.commit()) os::raiseWriteError(local);
+    os::writeWholeFile(path, os::encode(text, os::CodePage::Windows1252), handle);
+}
+
+// The lines of a file that is rewritten with a line changed: a file longer than the readers take
+// is refused rather than written back cut.
+QStringList wholeLines(const QString& path)
+{
+    if (!isFile(path)) return {};
+    if (os::fileSize(path) > maxSettingsBytes) vb::raise(7);
+    return readLines(path);
 }
 
 // What a line for the key begins with, lower-cased.
@@ -244,7 +247,7 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
         [&] {
             // The key is written as the readers look it up, so that they find the new value.
             const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
-            QStringList rivit = isFile(tiedosto) ? readLines(tiedosto) : QStringList();
+            QStringList rivit = wholeLines(tiedosto);
             const qsizetype kohta = keyLine(rivit, searchText(avain));
             if (kohta < 0)
                 rivit << uusiRivi;

@@ -2,7 +2,10 @@
 // Settings files: small Windows-1252 text files of "key = value" lines ended by CR LF. Every
 // routine opens and closes its file within the call; nothing is cached. A file is replaced as a
 // whole by writing a new copy beside it and renaming it over the old one, so a failed write
-// never leaves a half-written settings file.
+// never leaves a half-written settings file; a settings path that is a link to a file gets the
+// new content in the file it leads to, and one that leads to anything but a regular file (a
+// pipe, a device) is not written at all. Readers take at most the first 4 MiB of a file, and a
+// longer file is not rewritten with a changed key (error 7), so that nothing of it is cut off.
 //
 // Keys are found trimmed and without regard to case, and only at the very start of a line with
 // one blank on each side of "=". Reading accepts LF, CR LF and CR line ends and "\" or "/" in

@@ -109,12 +109,13 @@ struct Hakuindeksi {
 };
 
 // The due date sorts the open items; the state selects them; the identifiers join an invoice to
-// its postings and find a row.
+// its postings and find a row; the invoice number finds the earlier copies of an imported invoice.
 const Hakuindeksi hakuindeksit[] = {
     {"OstolaskutEräpäivä", "Ostolaskut", "Eräpäivä"},
     {"OstolaskutTila", "Ostolaskut", "Tila"},
     {"OstolaskutLaskuntunniste", "Ostolaskut", "Laskuntunniste"},
     {"OstolaskutReskontratunniste", "Ostolaskut", "Reskontratunniste"},
+    {"OstolaskutLaskunnumero", "Ostolaskut", "Laskunnumero"},
     {"TiliöintirivitLaskuntunniste", "Tiliöintirivit", "Laskuntunniste"},
 };
 

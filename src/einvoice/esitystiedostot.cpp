@@ -2,7 +2,13 @@
 
 #include "common/kiinteat.h"
 #include "core/tiedostot.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
+#include "platform/xml/document.h"
 #include "platform/xml/xslt.h"
+
+#include <QFile>
 
 namespace {
 
@@ -35,6 +41,12 @@ void LuoCSS(const QString& hakemisto2, int tapa)
 
 QString teeLaskusivu(const QString& viesti)
 {
+    QFile lasku(os::nativePath(viesti));
+    // A Finvoice message declares no entities; one that does is not turned into a page.
+    if (lasku.open(QIODevice::ReadOnly) && xml::declaresEntities(lasku.readAll()))
+        vb::raise(5, QStringLiteral("Finvoice-lasku ei kelpaa: siinä määritellään omia entiteettejä (<!ENTITY>), "
+                                    "joita Finvoice-laskussa ei saa olla. Laskua ei näytetä."));
+    lasku.close();
     const QString kansio = fe_HakemistoOsa(viesti);
     LuoXSL(kansio, 0);
     LuoDTD(kansio, 0);

@@ -24,6 +24,7 @@ void LuoCSS(const QString& hakemisto2, int tapa);
 // are written first (mode 0), then the folder's Finvoice.xsl turns the message into an HTML page
 // beside it, named as the message with the extension ".html" (the page links the folder's
 // Finvoice.css). Whatever stylesheet or document type the message names for itself, its own DTD
-// and outside entities are not read and only the folder's stylesheet is applied. Returns the
-// page's path; failures go on to the caller as vb::Error.
+// and outside entities are not read and only the folder's stylesheet is applied; a message that
+// declares entities of its own is refused (error 5 with a Finnish text). Returns the page's path;
+// failures go on to the caller as vb::Error.
 QString teeLaskusivu(const QString& viesti);

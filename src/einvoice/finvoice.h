@@ -94,6 +94,9 @@ public:
     bool seuraava(QStringView& rivi);
     // The file's bytes of the line seuraava gave last, of which the line is the reading.
     QByteArrayView tavut() const { return QByteArrayView(tavut_).sliced(rivinAlku_, rivinPituus_); }
+    // Whether the file is UTF-16 text (a byte-order mark, or a zero byte beside its first "<"),
+    // whose lines read as single bytes hold no element.
+    bool onUtf16() const;
 
 private:
     // Where a character stands next from a place on; looked for again only once that is passed,

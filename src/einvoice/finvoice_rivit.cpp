@@ -48,6 +48,12 @@ FinvoiceRivit::FinvoiceRivit(const QString& tiedosto)
     teksti_ = os::decode(tavut_, os::CodePage::Windows1252);
 }
 
+bool FinvoiceRivit::onUtf16() const
+{
+    return tavut_.startsWith("\xFF\xFE") || tavut_.startsWith("\xFE\xFF") || tavut_.startsWith(QByteArrayView("<\0", 2))
+        || tavut_.startsWith(QByteArrayView("\0<", 2));
+}
+
 bool FinvoiceRivit::seuraava(QString& rivi)
 {
     QStringView nakyma;

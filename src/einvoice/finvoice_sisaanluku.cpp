@@ -25,10 +25,13 @@
 #include "register/koastuote.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace finvoice;
 
@@ -81,14 +84,30 @@ MyyjanValitsin& myyjanValitsin()
     return valitsin;
 }
 
-// A date written CCYYMMDD; none when the text is no such date.
+// A date written CCYYMMDD; none when the text is no such date, a month 13 or a day 40 among them.
 std::optional<QDate> ccyymmdd(const QString& teksti)
 {
     const QString t = teksti.trimmed();
     if (t.size() != 8) return std::nullopt;
     for (const QChar c : t)
-        if (!c.isDigit()) return std::nullopt;
-    return vb::DateSerial(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+        if (c < u'0' || c > u'9') return std::nullopt;
+    const QDate pvm(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    if (!pvm.isValid()) return std::nullopt;
+    return pvm;
+}
+
+// An amount as a message writes it: digits with one decimal comma or point, a sign in front and
+// blanks between digit groups allowed, and less than a thousand billion; none for anything else
+// ("NaN", "1e20", an empty text).
+std::optional<double> summaArvo(const QString& teksti)
+{
+    static const QRegularExpression muoto(QStringLiteral("^[+-]?[0-9 \u00a0]*([.,][0-9]*)?$"));
+    const QString t = teksti.trimmed();
+    if (!muoto.match(t).hasMatch() || !std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const double summa = fe_yleisval(t);
+    if (!std::isfinite(summa) || std::abs(summa) >= 1e12) return std::nullopt;
+    return summa;
 }
 
 int luku(const QString& teksti)
@@ -140,6 +159,8 @@ struct Myyja {
     QString numero;
     QString oletuspohja;
     bool loytyi = false;
+    bool uusi = false;  // a card is added with the invoice
+    bool tunnusKortille = false;  // the chosen card takes the identifier with the invoice
 };
 
 // The working values of one message.
@@ -149,6 +170,8 @@ struct Viesti {
     TuotuLasku tulos;
     double summa = 0;
     bool summaLuettu = false;
+    QString summaTeksti;  // as written
+    QString hylkays;  // why the message is not imported; empty while it is
     std::optional<QDate> erapaiva;
     std::optional<QDate> kirjoitettuPvm;
     QString laskunnumero;
@@ -184,6 +207,10 @@ private:
     // ---- message ----
     void aloitaViesti();
     void lopetaViesti();
+    void hylkaaViesti(const QString& syy);
+    void lueSumma(const QString& teksti);
+    double rivinSumma(const Tagi& tagi);
+    std::optional<QDate> luePvm(const QString& teksti, const QString& mika);
     void asetaSumma(double summa);
     void asetaLaskunPvm(const QDate& pvm);
     void ibanTili(const QString& iban);
@@ -196,13 +223,16 @@ private:
     int kysyMyyjaa();
     void lisaaMyyja();
     void valitseMyyja();
+    void tallennaKortti();
 
     // ---- storing ----
     bool onkoKaksoiskappale();
     bool tuodaankoSilti();
     void hylkaa();
+    void eiTuotuRivi(const QString& summa);
     void tallenna();
-    void vahvista();
+    void varaaTunnisteet();
+    void kirjoitaLaskurit();
     QString vapaaSuorituksenTosite();
     void kirjoitaViennit(const QString& laskuntunniste);
     void kirjoitaLasku(const QString& suorituksenTosite);
@@ -210,6 +240,7 @@ private:
     jet::Recordset& taulu(std::shared_ptr<jet::Recordset>& rs, const QString& nimi);
 
     FinvoiceAsetukset& asetukset_;
+    QString tiedosto_;
     FinvoiceRivit rivit_;
     jet::Database kirjanpito_;
     jet::Database rekisteri_;
@@ -227,13 +258,13 @@ private:
     QHash<QString, QPair<QString, QString>> loydetyt_;  // search -> the card's number and template
     std::shared_ptr<jet::Recordset> laskutRs_;
     std::shared_ptr<jet::Recordset> viennitRs_;
-    std::optional<jet::Transaction> ajo_;  // the messages stored since the last commit
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
 };
 
 Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
     : asetukset_(asetukset),
+      tiedosto_(tiedosto),
       rivit_(tiedosto),
       kirjanpito_(jet::Database::open(os::nativePath(tietokanta))),
       rekisteri_(jet::Database::open(os::nativePath(Myyjakortisto()))),
@@ -247,31 +278,26 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
 
 void Sisaanluku::aja()
 {
-    try {
-        QString rivi;
-        while (rivit_.seuraava(rivi)) {
-            uusiRivi(rivi);
-            if (!otsikkotesti()) juoksevatTestit();
-            // A message closed on a line of other elements (compact XML) closes too.
-            if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
-        }
-    } catch (...) {
-        // The messages stored before the error stay; the one being read is not in the transaction.
-        try {
-            vahvista();
-        } catch (...) {}
-        throw;
+    if (rivit_.onUtf16()) {
+        // Its lines are no Windows-1252 text: not one element would be found.
+        viesti_.emplace();
+        viesti_->myyja.nimi = QFileInfo(tiedosto_).fileName();
+        hylkaaViesti(QStringLiteral("UTF-16-muotoista tiedostoa ei lueta"));
+        lopetaViesti();
+        return;
     }
-    vahvista();
+    QString rivi;
+    while (rivit_.seuraava(rivi)) {
+        uusiRivi(rivi);
+        if (!otsikkotesti()) juoksevatTestit();
+        // A message closed on a line of other elements (compact XML) closes too.
+        if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
+    }
 }
 
-// Commits the messages stored since the last commit and writes the counters they used. Done
-// before every question to the user, so that no lock waits for an answer, and at the end.
-void Sisaanluku::vahvista()
+// The counters as the invoices stored so far left them, for the next invoice entered anywhere.
+void Sisaanluku::kirjoitaLaskurit()
 {
-    if (!ajo_) return;
-    ajo_->commit();
-    ajo_.reset();
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
     if (suoritusLaskurissa_ && annettuSuoritus_)
         se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"),
@@ -377,11 +403,11 @@ bool Sisaanluku::otsikkotesti()
     } else if (asetukset_.epiInstructedAmount
                    ? sisaltaa(u"<epiinstructedamount amountcurrencyidentifier=\"eur\">")
                    : sisaltaa(u"<invoicetotalvatincludedamount amountcurrencyidentifier=\"eur\">")) {
-        asetaSumma(fe_yleisval(arvo()));
+        lueSumma(arvo());
     } else if (sisaltaa(u"<invoicedate format=\"ccyymmdd\">")) {
-        if (const auto pvm = ccyymmdd(arvo())) asetaLaskunPvm(*pvm);
+        if (const auto pvm = luePvm(arvo(), QStringLiteral("laskun päivä"))) asetaLaskunPvm(*pvm);
     } else if (sisaltaa(u"<invoiceduedate format=\"ccyymmdd\">")) {
-        v.erapaiva = ccyymmdd(arvo());
+        v.erapaiva = luePvm(arvo(), QStringLiteral("eräpäivä"));
         if (v.erapaiva) v.kentat[QStringLiteral("Eräpäivä")] = QDateTime(*v.erapaiva, QTime());
     } else if (sisaltaa(u"<invoicenumber>")) {
         v.laskunnumero = arvo();
@@ -394,10 +420,14 @@ bool Sisaanluku::otsikkotesti()
         v.kentat[QStringLiteral("Viitenumero")] = tekstiTaiTyhja(v.viite);
     } else if (sisaltaa(u"<cashdiscountdate format=\"ccyymmdd\">")) {
         if (!asetukset_.epiInstructedAmount)
-            if (const auto pvm = ccyymmdd(arvo())) v.kentat[QStringLiteral("Kassapäivä")] = QDateTime(*pvm, QTime());
+            if (const auto pvm = luePvm(arvo(), QStringLiteral("kassa-alennuksen päivä")))
+                v.kentat[QStringLiteral("Kassapäivä")] = QDateTime(*pvm, QTime());
     } else if (sisaltaa(u"<cashdiscountamount amountcurrencyidentifier=\"eur\">")) {
         if (!asetukset_.epiInstructedAmount) {
-            const double kassasumma = fe_KaksDes(v.summa - fe_yleisval(arvo()));
+            const QString teksti = arvo();
+            const std::optional<double> alennus = summaArvo(teksti);
+            if (!alennus) hylkaaViesti(QStringLiteral("kassa-alennus ei kelpaa: ") + teksti);
+            const double kassasumma = fe_KaksDes(v.summa - alennus.value_or(0));
             v.kentat[QStringLiteral("Kassasumma")] = kassasumma == 0 ? QVariant() : QVariant(kassasumma);
         }
     } else {
@@ -476,9 +506,9 @@ bool Sisaanluku::rivinTestit()
         r.kpKp = tagienArvo(tagi::rowAccountDimensionText);
     if (arvolla(tagi::articleName)) r.teksti = tagienArvo(tagi::articleName);
     if (r.teksti.isEmpty() && arvolla(tagi::rowFreeText)) r.teksti = tagienArvo(tagi::rowFreeText);
-    if (arvolla(tagi::rowVatAmount)) r.alv = fe_yleisval(tagienArvo(tagi::rowVatAmount));
-    if (arvolla(tagi::rowVatExcludedAmount)) r.alvton = fe_yleisval(tagienArvo(tagi::rowVatExcludedAmount));
-    if (arvolla(tagi::rowAmount)) r.summa = fe_yleisval(tagienArvo(tagi::rowAmount));
+    if (arvolla(tagi::rowVatAmount)) r.alv = rivinSumma(tagi::rowVatAmount);
+    if (arvolla(tagi::rowVatExcludedAmount)) r.alvton = rivinSumma(tagi::rowVatExcludedAmount);
+    if (arvolla(tagi::rowAmount)) r.summa = rivinSumma(tagi::rowAmount);
     if (sisaltaa(u"/invoicerow")) {
         v.rivilla = false;
         tilioinnit_.rivi(v.viennit, r);
@@ -499,6 +529,40 @@ void Sisaanluku::aloitaViesti()
     // A message that was never closed or was declined leaves no gap in the vouchers.
     tosite_ = tallennettuTosite_ + 1;
     viesti_->kentat[QStringLiteral("Tila")] = QStringLiteral("1");
+}
+
+// The first fault found decides the reason; the message is read to its end all the same.
+void Sisaanluku::hylkaaViesti(const QString& syy)
+{
+    if (viesti_->hylkays.isEmpty()) viesti_->hylkays = syy;
+}
+
+void Sisaanluku::lueSumma(const QString& teksti)
+{
+    viesti_->summaTeksti = teksti;
+    if (const std::optional<double> summa = summaArvo(teksti))
+        asetaSumma(*summa);
+    else
+        hylkaaViesti(teksti.trimmed().isEmpty() ? QStringLiteral("summa puuttuu")
+                                                : QStringLiteral("summa ei kelpaa: ") + teksti);
+}
+
+// A row's amount; an empty one is 0.
+double Sisaanluku::rivinSumma(const Tagi& tagi)
+{
+    const QString teksti = tagienArvo(tagi);
+    if (teksti.trimmed().isEmpty()) return 0;
+    const std::optional<double> summa = summaArvo(teksti);
+    if (!summa) hylkaaViesti(QStringLiteral("rivin summa ei kelpaa: ") + teksti);
+    return summa.value_or(0);
+}
+
+// A date that is written must be one; an empty one is none.
+std::optional<QDate> Sisaanluku::luePvm(const QString& teksti, const QString& mika)
+{
+    const std::optional<QDate> pvm = ccyymmdd(teksti);
+    if (!pvm && !teksti.trimmed().isEmpty()) hylkaaViesti(mika + QStringLiteral(" ei kelpaa: ") + teksti);
+    return pvm;
 }
 
 void Sisaanluku::asetaSumma(double summa)
@@ -565,6 +629,15 @@ void Sisaanluku::tallennaTili()
 void Sisaanluku::lopetaViesti()
 {
     Viesti& v = *viesti_;
+    if (!v.summaLuettu) hylkaaViesti(QStringLiteral("summa puuttuu"));
+    if (!v.hylkays.isEmpty()) {
+        // Nothing of it is stored, no seller is added for it, and the result list tells why.
+        gFinvoiceEiTuotu = true;
+        eiTuotuRivi(va(v.summaTeksti, 15) + QStringLiteral(" (") + v.hylkays + u')');
+        viesti_.reset();
+        tilioinnit_.tyhjenna();
+        return;
+    }
     if (!v.myyja.loytyi) lisaaTaiValitseMyyja();
     tilioinnit_.loppu(v.viennit);
     if (v.maksettu) {
@@ -576,7 +649,8 @@ void Sisaanluku::lopetaViesti()
         v.kentat[QStringLiteral("Ylikorko")] = 0.0;
         if (v.kirjoitettuPvm) v.kentat[QStringLiteral("Suorituspäivä")] = QDateTime(*v.kirjoitettuPvm, QTime());
     }
-    if (onkoKaksoiskappale() && !tuodaankoSilti())
+    // A seller added with this invoice has no invoices yet.
+    if (!v.myyja.uusi && onkoKaksoiskappale() && !tuodaankoSilti())
         hylkaa();
     else
         tallenna();
@@ -638,15 +712,24 @@ int Sisaanluku::kysyMyyjaa()
         + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
         + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
     ui::prompts().setBusy(false);
-    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
     ui::prompts().setBusy(true);
     return vastaus;
 }
 
+// The card is added when the invoice is stored, in the same go.
 void Sisaanluku::lisaaMyyja()
 {
+    viesti_->myyja.uusi = true;
+}
+
+void Sisaanluku::tallennaKortti()
+{
     Myyja& m = viesti_->myyja;
+    if (m.tunnusKortille)
+        rekisteri_.execute(QStringLiteral("UPDATE [Myyjät] SET SellerPartyIdentifier = ? WHERE Numero = ?"),
+                           {m.tunnus, m.numero});
+    if (!m.uusi) return;
     const auto rs = rekisteri_.openRecordset(myyjat, jet::RecordsetType::Table);
     rs->addNew();
     const QList<QPair<const char*, QString>> kentat{
@@ -674,15 +757,12 @@ void Sisaanluku::valitseMyyja()
     if (rekisteri_.openRecordset(QStringLiteral("SELECT Numero FROM [Myyjät]"), jet::RecordsetType::Snapshot)->eof())
         vb::raise(3021);
     ui::prompts().setBusy(false);
-    vahvista();
     const MyyjanValitsin& valitsin = myyjanValitsin();
     m.numero = valitsin ? valitsin(Myyjakortisto(), m.nimi) : finvoice::valitseMyyjaIkkunasta(Myyjakortisto(), m.nimi);
     ui::prompts().setBusy(true);
     viesti_->kentat[QStringLiteral("Myyjän nro")] = tekstiTaiTyhja(m.numero);
     // So that the seller's next invoice is found by its identifier.
-    if (!m.tunnus.isEmpty())
-        rekisteri_.execute(QStringLiteral("UPDATE [Myyjät] SET SellerPartyIdentifier = ? WHERE Numero = ?"),
-                           {m.tunnus, m.numero});
+    m.tunnusKortille = !m.tunnus.isEmpty();
 }
 
 // ---- storing --------------------------------------------------------------------------------
@@ -698,13 +778,18 @@ bool Sisaanluku::onkoKaksoiskappale()
     } else {
         ehto += QStringLiteral("Summa Is Null AND ");
     }
+    // An invoice number is looked up by its index, among the few invoices that carry it; the due
+    // date is then compared as a number, so that the lookup does not go through the due date's
+    // index instead, whose days each hold many invoices.
+    const bool numerolla = !v.laskunnumero.isEmpty();
     if (v.erapaiva) {
-        ehto += QStringLiteral("[Eräpäivä] = ? AND ");
+        ehto += numerolla ? QStringLiteral("[Eräpäivä] + 0 = ? AND ") : QStringLiteral("[Eräpäivä] = ? AND ");
         arvot << sarjaluku(*v.erapaiva);
     } else {
         ehto += QStringLiteral("[Eräpäivä] Is Null AND ");
     }
-    ehto += QStringLiteral("'' & Laskunnumero = ? AND '' & Viitenumero = ?");
+    ehto += numerolla ? QStringLiteral("Laskunnumero = ? AND ") : QStringLiteral("'' & Laskunnumero = ? AND ");
+    ehto += QStringLiteral("'' & Viitenumero = ?");
     arvot << v.laskunnumero << v.viite;
     return !kirjanpito_
                 .openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
@@ -721,7 +806,6 @@ bool Sisaanluku::tuodaankoSilti()
         + (v.erapaiva ? lyhytPvm(*v.erapaiva) : QString()) + QStringLiteral(" / Lsno ") + v.laskunnumero
         + QStringLiteral(" / Viite ") + v.viite + QStringLiteral("\nTuodaanko ko. lasku silti?");
     ui::prompts().setBusy(false);
-    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNo | ui::vbDefaultButton2);
     ui::prompts().setBusy(true);
     return vastaus == ui::vbYes;
@@ -729,33 +813,50 @@ bool Sisaanluku::tuodaankoSilti()
 
 void Sisaanluku::hylkaa()
 {
-    const Viesti& v = *viesti_;
     gFinvoiceEiTuotu = true;
-    lisaaTuotuLasku({va(v.myyja.nimi, 25), va(eiTuotu + gPT(QStringLiteral("txtNimi")), 25), va(v.laskunnumero, 15),
-                     va(v.erapaiva ? lyhytPvm(*v.erapaiva) : QString(), 15),
-                     oi(vb::Format(v.summa, QStringLiteral("0.00")), 15) + QStringLiteral(" (oli ennestään)")});
+    eiTuotuRivi(oi(vb::Format(viesti_->summa, QStringLiteral("0.00")), 15) + QStringLiteral(" (oli ennestään)"));
 }
 
-// The invoice, its posting rows and its identifiers, all stored or none.
+// The result line of a message that was not imported; the amount column tells why.
+void Sisaanluku::eiTuotuRivi(const QString& summa)
+{
+    const Viesti& v = *viesti_;
+    lisaaTuotuLasku({va(v.myyja.nimi, 25), va(eiTuotu + gPT(QStringLiteral("txtNimi")), 25), va(v.laskunnumero, 15),
+                     va(v.erapaiva ? lyhytPvm(*v.erapaiva) : QString(), 15), summa});
+}
+
+// The invoice, its posting rows, its identifiers and the seller's card, all stored or none, in
+// a transaction of its own: between two invoices other workstations can write.
 void Sisaanluku::tallenna()
 {
-    if (!ajo_) {
-        ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
-        // Another workstation may have stored invoices since the last commit; until the next
-        // one, nobody else writes.
-        if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_))
-            laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
-        if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
-            reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
+    Viesti& v = *viesti_;
+    std::optional<jet::Transaction> kortti;
+    if (v.myyja.uusi || v.myyja.tunnusKortille) {
+        kortti.emplace(rekisteri_, jet::Transaction::Mode::Immediate);
+        tallennaKortti();
     }
-    jet::Transaction viesti(kirjanpito_);
-    const QString suorituksenTosite = viesti_->maksettu ? vapaaSuorituksenTosite() : QString();
+    jet::Transaction lasku(kirjanpito_, jet::Transaction::Mode::Immediate);
+    varaaTunnisteet();
+    const QString suorituksenTosite = v.maksettu ? vapaaSuorituksenTosite() : QString();
     kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
     kirjoitaLasku(suorituksenTosite);
-    viesti.commit();
+    lasku.commit();
+    if (kortti) kortti->commit();
     tallennettuTosite_ = tosite_;
-    if (viesti_->maksettu) annettuSuoritus_ = vb::Val(suorituksenTosite);
-    lisaaTuotuLasku(viesti_->tulos);
+    if (v.maksettu) annettuSuoritus_ = vb::Val(suorituksenTosite);
+    kirjoitaLaskurit();
+    lisaaTuotuLasku(v.tulos);
+}
+
+// Another workstation may have stored invoices since the last one: ids it took are not used again.
+void Sisaanluku::varaaTunnisteet()
+{
+    if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_))
+        laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
+    if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
+        reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
+    const double muualla = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma"))));
+    tosite_ = std::max(tosite_, muualla + 1);
 }
 
 // The payment voucher as the recording of payments gives it; a counter file that holds a value

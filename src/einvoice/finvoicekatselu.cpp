@@ -22,7 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,14 +62,21 @@ QString elementinTeksti(const QString& rivi)
     return rivi.mid(alku + 1, loppu < 0 ? -1 : loppu - alku - 1);
 }
 
-// A delivery whose line feeds come without carriage returns is replaced by its repaired copy,
-// renamed over it whole, so the delivery is never missing or half written.
-void korjaaRivinvaihdot(const QString& aineisto)
+// The delivery to list. One whose line feeds come without carriage returns is repaired into its
+// "_rivitetty" copy, which is then put over it whole, so the delivery is never missing or half
+// written. A delivery that may not be written over is listed from the copy, and as it is when
+// not even the copy could be written: its lines and messages read the same either way.
+QString rivitettyAineisto(const QString& aineisto)
 {
-    if (!finv_RivinvaihdotEpakunnossa(aineisto)) return;
+    if (!finv_RivinvaihdotEpakunnossa(aineisto)) return aineisto;
     const QString rivitetty = rivitetynKopionNimi(aineisto);
-    if (finv_RivinvaihdotKuntoon(aineisto, rivitetty))
+    if (!finv_RivinvaihdotKuntoon(aineisto, rivitetty)) return aineisto;
+    try {
         os::copyFile(os::nativePath(rivitetty), os::nativePath(aineisto), true);
+    } catch (const vb::Error&) {
+        return rivitetty;
+    }
+    return aineisto;
 }
 
 // One list line being built from the lines of a message.
@@ -76,34 +86,56 @@ public:
         : summa_(epi ? QLatin1String("<EpiInstructedAmount") : QLatin1String("<InvoiceTotalVatIncludedAmount"))
     {}
 
-    // The finished line when the line ends one, else nothing.
+    // The finished line when the line ends one, else nothing. A message is counted at each line
+    // that begins one, as the cut-out counts them.
     std::optional<QString> lue(const QString& rivi)
     {
-        if (onViestinLoppu(rivi) || onViestinAlku(rivi)) return valmis();
+        const bool alku = onViestinAlku(rivi);
+        if (alku || onViestinLoppu(rivi)) {
+            std::optional<QString> tulos = valmis();
+            if (alku) ++viesteja_;
+            return tulos;
+        }
         if (sisaltaa(rivi, QLatin1String("<SellerOrganisationName>"))) {
             if (!teksti_.isEmpty()) teksti_ += QStringLiteral(", ");
-            teksti_ += fe_KorjaaUTF8(elementinTeksti(rivi));
+            lisaa(fe_KorjaaUTF8(elementinTeksti(rivi)));
             ostajaOtettu_ = false;
         } else if (sisaltaa(rivi, QLatin1String("<BuyerOrganisationName>"))) {
-            if (!ostajaOtettu_) teksti_ += erotin + fe_KorjaaUTF8(elementinTeksti(rivi));
+            if (!ostajaOtettu_) lisaa(erotin + fe_KorjaaUTF8(elementinTeksti(rivi)));
             ostajaOtettu_ = true;
         } else if (sisaltaa(rivi, QLatin1String("<InvoiceDate")) || sisaltaa(rivi, QLatin1String("<InvoiceNumber"))
                    || sisaltaa(rivi, summa_)) {
-            teksti_ += erotin + elementinTeksti(rivi);
+            lisaa(erotin + elementinTeksti(rivi));
         }
         return std::nullopt;
     }
 
+    // Fields read before the first message stand for none: they make no line.
     std::optional<QString> valmis()
     {
-        if (teksti_.isEmpty()) return std::nullopt;
-        return std::exchange(teksti_, QString());
+        QString teksti = std::exchange(teksti_, QString());
+        if (teksti.isEmpty() || viesti_ == 0) return std::nullopt;
+        viestit_ << viesti_;
+        return teksti;
     }
 
+    // The message of each finished line.
+    const QList<int>& viestit() const { return viestit_; }
+
 private:
+    // The line stands for the message its first field was read in.
+    void lisaa(const QString& osa)
+    {
+        if (teksti_.isEmpty()) viesti_ = viesteja_;
+        teksti_ += osa;
+    }
+
     QLatin1String summa_;
     QString teksti_;
     bool ostajaOtettu_ = false;
+    int viesteja_ = 0;
+    int viesti_ = 0;
+    QList<int> viestit_;
 };
 
 QString kentta(const QStringList& kentat, int i)
@@ -219,15 +251,15 @@ void valmisteleHakemisto(const QString& hakemisto)
 
 }  // namespace
 
-QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmount)
+QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmount, QList<int>* viestit)
 {
-    korjaaRivinvaihdot(aineisto);
-    FinvoiceRivit lukija(aineisto);
+    FinvoiceRivit lukija(rivitettyAineisto(aineisto));
     Listarivi rakenne(epiInstructedAmount);
     QStringList lista;
     QString rivi;
     while (lukija.seuraava(rivi))
         if (const std::optional<QString> valmis = rakenne.lue(rivi)) lista << *valmis;
+    if (viestit) *viestit = rakenne.viestit();
     return lista;
 }
 
@@ -281,7 +313,10 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
     Viestintavut tavut;
     int n = 0;
     while (lukija.seuraava(rivi)) {
-        if (kohde.isEmpty() && onViestinAlku(rivi)) {
+        if (onViestinAlku(rivi)) {
+            // Every line that begins a message counts, as the list counts them: one left unclosed
+            // ends where the next begins.
+            if (!kohde.isEmpty()) kirjoita(std::exchange(kohde, QString()), tavut.valmiit());
             if (++n > viimeinen) return;
             const QString tiedosto = nimi(n);
             if (!tiedosto.isEmpty()) {
@@ -310,13 +345,28 @@ void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto
         aineisto, hakemisto, otsakkeet_, [&](int i) { return i == n ? tiedostonNimi : QString(); }, n);
 }
 
-QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QString& aineisto, const QString& hakemisto)
+QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QList<int>& viestit, const QString& aineisto,
+                                 const QString& hakemisto)
 {
     QStringList nimet;
     for (const QString& rivi : rivit) nimet << fvtdnimi(rivi);
     nimet = yksilollisetNimet(nimet);
+    // A message that gave two lines (its closing tag inside a CDATA section) is cut out under
+    // the first line's name and copied under the other's.
+    QHash<int, QString> viestinNimi;
+    QList<std::pair<QString, QString>> kopiot;
+    for (qsizetype i = 0; i < nimet.size() && i < viestit.size(); ++i) {
+        const auto ensimmainen = viestinNimi.constFind(viestit[i]);
+        if (ensimmainen == viestinNimi.cend())
+            viestinNimi.insert(viestit[i], nimet[i]);
+        else
+            kopiot.append({*ensimmainen, nimet[i]});
+    }
+    const int viimeinen = viestit.isEmpty() ? 0 : *std::max_element(viestit.begin(), viestit.end());
     ErotaFinvoicet(
-        aineisto, hakemisto, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
+        aineisto, hakemisto, otsaketapa::erotus, [&](int n) { return viestinNimi.value(n); }, viimeinen);
+    const QDir kansio(os::nativePath(hakemisto));
+    for (const auto& [lahde, kohde] : kopiot) os::copyFile(kansio.filePath(lahde), kansio.filePath(kohde), true);
     return nimet;
 }
 

@@ -2,17 +2,21 @@
 // What the e-invoice viewer does without its window: one line per message of a bank's delivery,
 // the messages cut out into files of their own, the file names they get and the paper list.
 // A delivery is read through FinvoiceRivit, so a compact file lists and cuts out like a
-// pretty-printed one; the n-th list line stands for the n-th message.
+// pretty-printed one; each list line carries the place of its own message.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 
-// The list line of every message: seller names (joined by ", "), buyer, invoice number, invoice
-// date and amount (InvoiceTotalVatIncludedAmount, or EpiInstructedAmount when asked), joined by
-// " > ". A file with a bare line feed is repaired first: its "_rivitetty" copy is written and then
-// put over the file as a whole.
-QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmount);
+// The list line of every message that has any of the fields: seller names (joined by ", "),
+// buyer, invoice number, invoice date and amount (InvoiceTotalVatIncludedAmount, or
+// EpiInstructedAmount when asked), joined by " > ". `viestit` gets the message each line stands
+// for, its place (from 1) among all the delivery's messages as the cut-out counts them, since a
+// message without those fields has no line (nor have fields before the first message). A file
+// with a bare line feed is repaired first: its "_rivitetty" copy is written and then put over the
+// file as a whole, or, for a file that may not be written over, listed in its place.
+QStringList HaeFinvoicetListalle(const QString& aineisto, bool epiInstructedAmount, QList<int>* viestit = nullptr);
 
 // The cut-out file name of a list line: invoice number, buyer and seller joined by "-", the
 // 7-bit Finnish letters and the path characters mapped, made safe and ".xml" appended.
@@ -38,13 +42,16 @@ inline constexpr int erotus = 4;
 void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,
                    int otsakkeet);
 // Cuts messages out in one reading of the material: message n goes under nimi(n), and a message
-// whose name is empty is passed over; the reading stops after the message `viimeinen`.
+// whose name is empty is passed over; the reading stops after the message `viimeinen`. Every line
+// holding "<Finvoice" begins the next message; a message left unclosed ends there.
 void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet,
                     const std::function<QString(int n)>& nimi, int viimeinen);
 
-// Cuts every message of the list lines out into the folder under the name fvtdnimi gives its
-// line, made unique; the names, in the order of the lines.
-QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QString& aineisto, const QString& hakemisto);
+// Cuts the message of every list line (`viestit`, as HaeFinvoicetListalle gives them) out into
+// the folder under the name fvtdnimi gives its line, made unique; the names, in the order of the
+// lines.
+QStringList ErotaLuettelonLaskut(const QStringList& rivit, const QList<int>& viestit, const QString& aineisto,
+                                 const QString& hakemisto);
 
 // The viewer's work folder, with its trailing separator: opened from the company list ("1") a
 // folder of the user's own inside the temporary folder, made when missing (the viewer writes

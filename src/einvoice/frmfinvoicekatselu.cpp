@@ -291,7 +291,9 @@ void frmFinvoiceKatselu::HaeFinvoicetListalle()
     trapped(240429, "frmFinvoiceKatselu", "HaeFinvoicetListalle", [this] {
         AsetaPainikkeetVisible(false);
         lstLaskut_->clear();
-        lstLaskut_->addItems(::HaeFinvoicetListalle(aineisto(), optEpiInstructedAmount_->isChecked()));
+        QList<int> viestit;
+        lstLaskut_->addItems(::HaeFinvoicetListalle(aineisto(), optEpiInstructedAmount_->isChecked(), &viestit));
+        for (int i = 0; i < lstLaskut_->count(); ++i) lstLaskut_->item(i)->setData(Qt::UserRole, viestit.value(i));
         if (lstLaskut_->count() > 0) lstLaskut_->setCurrentRow(0);
     });
 }
@@ -321,7 +323,7 @@ QString frmFinvoiceKatselu::erotaValittu(int otsakkeet)
 {
     const int rivi = lstLaskut_->currentRow();
     if (rivi < 0) return {};
-    ErotaFinvoice(rivi + 1, valiaikainen, tyohakemisto_, aineisto(), otsakkeet);
+    ErotaFinvoice(rivinViesti(rivi), valiaikainen, tyohakemisto_, aineisto(), otsakkeet);
     return tyohakemisto_ + valiaikainen;
 }
 
@@ -398,9 +400,21 @@ QStringList frmFinvoiceKatselu::listanRivit() const
     return rivit;
 }
 
+QList<int> frmFinvoiceKatselu::listanViestit() const
+{
+    QList<int> viestit;
+    for (int i = 0; i < lstLaskut_->count(); ++i) viestit << rivinViesti(i);
+    return viestit;
+}
+
+int frmFinvoiceKatselu::rivinViesti(int rivi) const
+{
+    return lstLaskut_->item(rivi)->data(Qt::UserRole).toInt();
+}
+
 QStringList frmFinvoiceKatselu::erotaListanLaskut()
 {
-    return ErotaLuettelonLaskut(listanRivit(), aineisto(), tyohakemisto_);
+    return ErotaLuettelonLaskut(listanRivit(), listanViestit(), aineisto(), tyohakemisto_);
 }
 
 void frmFinvoiceKatselu::cmdPaperille_Click()
@@ -462,7 +476,7 @@ void frmFinvoiceKatselu::tuoValittu(FinvoiceAsetukset& asetukset)
     }
     const QString listarivi = lstLaskut_->item(rivi)->text();
     const QString nimi = fvtdnimi(listarivi);
-    ErotaFinvoice(rivi + 1, nimi, tyohakemisto_, aineisto(), otsaketapa::erotus);
+    ErotaFinvoice(rivinViesti(rivi), nimi, tyohakemisto_, aineisto(), otsaketapa::erotus);
     if (tapa() == QStringLiteral("1")) {
         kohdistaJaTuo(Yritykset(gJuurenPolku), tyohakemisto_ + nimi, listarivi, false, asetukset);
         return;

@@ -56,6 +56,9 @@ private:
     QString asetustiedosto() const;
     QString aineisto() const;
     QStringList listanRivit() const;
+    // The message each list line stands for, and that of one line.
+    QList<int> listanViestit() const;
+    int rivinViesti(int rivi) const;
     // Cuts every listed invoice out into the work folder under its unique name; the names.
     QStringList erotaListanLaskut();
     // The selected invoice cut out into "~tmp-kelvio.xml" of the work folder; empty when no line

@@ -14,6 +14,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/instance.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
@@ -198,10 +199,31 @@ bool EiTallennetaSamaaLaskua(const Tunnusmerkit& lasku, jet::Database& kanta)
     });
 }
 
+namespace {
+
+// The second line of a marker names the program that wrote it.
+QString merkinKirjoittaja(const QString& polku)
+{
+    QFile merkki(polku);
+    if (!merkki.open(QIODevice::ReadOnly)) return {};
+    merkki.readLine(256);
+    return QString::fromLatin1(merkki.readLine(256)).trimmed();
+}
+
+}  // namespace
+
 QStringList keskenMerkit()
 {
-    return QDir(gYrityksenHakemisto)
-        .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}, QDir::Files, QDir::Name);
+    QStringList merkit;
+    for (const QString& nimi : QDir(gYrityksenHakemisto)
+                                   .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}, QDir::Files,
+                                              QDir::Name)) {
+        // A save that was killed never removes its marker; no save is in progress behind it.
+        const QString polku = gYrityksenHakemisto + nimi;
+        if (os::instanceEnded(merkinKirjoittaja(polku)) && QFile::remove(polku)) continue;
+        merkit << nimi;
+    }
+    return merkit;
 }
 
 QString kirjoitaKeskenMerkki(const QString& tositenumero)
@@ -210,7 +232,7 @@ QString kirjoitaKeskenMerkki(const QString& tositenumero)
     for (int n = 1; polku.isEmpty() || QFile::exists(polku); ++n)
         polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_") + QString::number(n)
             + QStringLiteral(".tmp");
-    se_KirjoitaTiedosto(polku, tositenumero);
+    se_KirjoitaTiedosto(polku, tositenumero + QStringLiteral("\r\n") + os::instanceName());
     return polku;
 }
 

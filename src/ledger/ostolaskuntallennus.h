@@ -100,7 +100,9 @@ void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
                  const Tunnisteet& lahde = {});
 
-// The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder.
+// The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder: the
+// voucher number of the save on the first line, the program that writes it on the second. The
+// markers of programs known to have ended on this machine are removed when met and not listed.
 QString kirjoitaKeskenMerkki(const QString& tositenumero);
 QStringList keskenMerkit();
 

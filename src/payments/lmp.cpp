@@ -208,6 +208,15 @@ QString sentteina(double summa)
     return vb::Format(summa * 100, QStringLiteral("000000000000"));
 }
 
+// The record with every control character (a line break or a tab that a name brought along) made
+// a blank; the stored texts keep theirs.
+QString tietueeseenKelpaava(QString tietue)
+{
+    for (QChar& c : tietue)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    return tietue;
+}
+
 // The run's output: written whole to a temporary file beside the target and put in its place
 // only by valmis(), so that a run that stops leaves the target as it was.
 class Lm02Tiedosto {
@@ -223,9 +232,10 @@ public:
 
     void kirjoita(const QString& tietue)
     {
-        const QByteArray tavut = os::encode(tietue, os::CodePage::Windows1252);
-        // A field wider than its place (an amount beyond its digits) would shift every later field.
-        if (tavut.size() != tietueenPituus) vb::raise(6);
+        const QByteArray tavut = os::encode(tietueeseenKelpaava(tietue), os::CodePage::Windows1252);
+        // A field wider than its place (an amount beyond its digits) would shift every later field,
+        // and a line break inside a record would split it in two.
+        if (tavut.size() != tietueenPituus || tavut.contains('\r') || tavut.contains('\n')) vb::raise(6);
         kirjoitaTavut(tavut + "\r\n");
     }
 

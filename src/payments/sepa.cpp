@@ -17,6 +17,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
+#include "platform/xml/document.h"
 
 #include <QFile>
 #include <QHash>
@@ -122,12 +123,28 @@ void tagi(SepaTiedosto& tiedosto, const char* teksti)
     tiedosto.kirjoitaRivi(QString::fromUtf8(teksti));
 }
 
+// The value as a file of XML 1.0 with one element a line can hold it: a control character (a
+// line break among them), half of a character and the non-characters U+FFFE and U+FFFF become
+// blanks. The stored texts keep theirs.
+QString tiedostoonKelpaava(QString arvo)
+{
+    for (qsizetype i = 0; i < arvo.size(); ++i) {
+        const char16_t c = arvo[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < arvo.size() && QChar::isLowSurrogate(arvo[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) arvo[i] = u' ';
+    }
+    return arvo;
+}
+
 // One element with its value on one line; the value cut at the schema's length before escaping,
 // so that an entity is never split.
 void elementti(SepaTiedosto& tiedosto, const QString& nimi, const QString& arvo)
 {
     const int pituus = enimmaispituus(nimi);
-    const QString leikattu = pituus < 0 ? arvo : arvo.left(pituus);
+    const QString leikattu = tiedostoonKelpaava(pituus < 0 ? arvo : arvo.left(pituus));
     tiedosto.kirjoitaRivi(u'<' + nimi + u'>' + fe_XmlMerkitEntiteeteiksi(leikattu) + QStringLiteral("</") + nimi
                           + u'>');
 }
@@ -265,6 +282,7 @@ struct SepaTiedosto::Avoimet {
     Asiakasnumerot asiakasnumerot;
     const jet::Recordset* maksulista = nullptr;
     std::optional<MaksulistanPaikat> paikat;
+    QByteArray kirjoitettu;  // what a file put in place whole has got, checked before it is
 };
 
 namespace {
@@ -301,6 +319,7 @@ void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 {
     const QByteArray tavut = rivi.toUtf8() + "\r\n";
     if (tiedosto_->write(tavut) != tavut.size()) vb::raise(61);
+    if (qobject_cast<QSaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += tavut;
 }
 
 void SepaTiedosto::tallennaTunnisteet()
@@ -339,7 +358,16 @@ void SepaTiedosto::valmis()
         return;
     }
     suljeKannat();
+    tarkistaSepaXml(avoimet_->kirjoitettu);
     if (!kokonaisena->commit()) os::raiseWriteError(kokonaisena->fileName());
+}
+
+void tarkistaSepaXml(const QByteArray& tavut)
+{
+    QString ongelma;
+    if (!xml::isWellFormed(tavut, &ongelma))
+        vb::raise(5, QStringLiteral("Kirjoitettu SEPA-tiedosto ei ole kelvollista XML:ää (rivi ") + ongelma
+                         + QStringLiteral("). Tiedostoa ei tallennettu."));
 }
 
 QString SepaTiedosto::vapaaPmtInfId()
@@ -536,6 +564,12 @@ QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista
     const Maksurivi maksu{maksulista, tiedosto.maksulistanPaikat(maksulista)};
     const QString iban = fe_IlmanValilyonteja(maksu.teksti(MaksulistanPaikat::Iban));
     if (vb::Trim(maksu.teksti(MaksulistanPaikat::Myyja)).isEmpty()) return QStringLiteral("saajan nimi puuttuu");
+    // The largest amount of one SEPA credit transfer; beyond it no bank takes the payment.
+    constexpr double suurinSumma = 999999999.99;
+    const double summa = fe_NullNollaksi(maksu.arvo(MaksulistanPaikat::Maksetaan));
+    if (!(summa <= suurinSumma))
+        return QStringLiteral("maksettava summa ") + vb::Format(summa, QStringLiteral("0.00"))
+            + QStringLiteral(" on suurempi kuin SEPA-tilisiirron suurin summa 999999999,99");
     const bool kotimaan = onKotimaan(iban);
     QString tallennettu = maksu.teksti(MaksulistanPaikat::Bic);
     const QString bic = sepa_SaajanBIC(tallennettu, iban);

@@ -4,8 +4,10 @@
 // writer reads, the reading of one element's value from a line, and the Finnish bank-day rule.
 //
 // The file is UTF-8 in both text modes, one element or tag a line, every line ended by CR LF.
-// Every value is cut at its schema length and XML-escaped before it is written, so that one long
-// name or message never makes the bank refuse the whole file.
+// Every value is cut at its schema length, its characters that XML 1.0 cannot hold (and line
+// breaks) made blanks, and XML-escaped before it is written, so that one long or odd name or
+// message never makes the bank refuse the whole file; a file put in place whole is checked to be
+// well-formed XML first.
 #include <QFileDevice>
 #include <QString>
 #include <memory>
@@ -110,6 +112,10 @@ QString sepa_IlmanSkandeja(const QString& teksti);
 // The payee BIC to write: the stored one trimmed (written back to the caller), else the BIC of a
 // Finnish IBAN's bank.
 QString sepa_SaajanBIC(QString& bic, const QString& iban);
+
+// Error 5 with the parser's complaint when the bytes are no well-formed XML document: a file the
+// bank could not read is never put in place.
+void tarkistaSepaXml(const QByteArray& tavut);
 
 // Appends the batches of uusi to vanha in tulos, the header counting both files' transactions.
 // An existing file without "<PmtInf>" or "</pain.001.001.02>" is error 62 and nothing is written.

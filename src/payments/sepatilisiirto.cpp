@@ -48,6 +48,13 @@ QString teksti(const jet::Recordset& rs, const QString& kentta)
     return arvo.isNull() ? QString() : arvo.toString();
 }
 
+QByteArray tiedostonTavut(const QString& polku)
+{
+    QFile tiedosto(polku);
+    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    return tiedosto.readAll();
+}
+
 const QString summanKeskeytys = QStringLiteral(
     "Maksettavien joukossa on lasku, josta maksettava summa on negatiivinen tai nolla. "
     "Jos kyseessä on hyvityslasku, kuittaa veloituslasku ja hyvityslasku ensin päittäin "
@@ -81,6 +88,7 @@ public:
         if (jatketaan_) {
             SEPA_YhdisteleMaksutiedostot(kohde_, yrityksenTiedosto(jatkoTiedosto),
                                          yrityksenTiedosto(yhdistelmaTiedosto));
+            tarkistaSepaXml(tiedostonTavut(yrityksenTiedosto(yhdistelmaTiedosto)));
             // Written whole beside the target and renamed over it: the target is never missing.
             os::copyFile(yrityksenTiedosto(yhdistelmaTiedosto), kohde_, true);
         }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,9 +88,9 @@ TEST_F(Asetukset, MissingFileReadsEmptyWithoutReport)
 TEST_F(Asetukset, OnlyRegularFilesAreReadAndOnlyInPart)
 {
     ASSERT_EQ(mkfifo(file(QStringLiteral("putki.oma")).toLocal8Bit().constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file(QStringLiteral("nollat.oma"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("putki.oma")), file(QStringLiteral("linkki.oma"))));
     const qint64 start = threadCpuMs();
-    for (const QString& name : {QStringLiteral("putki.oma"), QStringLiteral("nollat.oma")}) {
+    for (const QString& name : {QStringLiteral("putki.oma"), QStringLiteral("linkki.oma")}) {
         EXPECT_EQ(fe_LueAsetus(file(name), {}, QStringLiteral("a")), QString()) << name.toStdString();
         EXPECT_EQ(fe_LueEnsimmainenRivi(file(name)), QString()) << name.toStdString();
         EXPECT_EQ(fe_LueIni(file(name), {}, QStringLiteral("a")), QString()) << name.toStdString();
@@ -136,6 +137,50 @@ TEST_F(Asetukset, WriteReplacesTheLineReadersFind)
         EXPECT_EQ(fe_LueAsetus(file(), {}, c.key), QStringLiteral("uusi")) << c.name;
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("testi.oma")});
+}
+
+// A settings path that leads to a pipe, directly or through a link, is left as it is and the
+// failure reported; a link to a file elsewhere stays a link, its file getting the new content.
+TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
+{
+    expectProblemReports();
+    QDir(root.path()).mkpath(QStringLiteral("muualla"));
+    const QString pipe = file(QStringLiteral("putki.oma"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, file(QStringLiteral("putkeen.oma"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("ei-ole.oma")), file(QStringLiteral("tyhjaan.oma"))));
+    for (const QString& name :
+         {QStringLiteral("putki.oma"), QStringLiteral("putkeen.oma"), QStringLiteral("tyhjaan.oma")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.problems.clear();
+        se_IniKirjoita(file(name), {}, QStringLiteral("k"), QStringLiteral("v"));
+        se_KirjoitaTiedosto(file(name), QStringLiteral("1"));
+        EXPECT_EQ(prompts.problems.size(), 1);
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("putkeen.oma"))).symLinkTarget(), pipe);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("ei-ole.oma"))));
+
+    const QString elsewhere = file(QStringLiteral("muualla/kohde.oma"));
+    write(QStringLiteral("a = 1\r\n"), QStringLiteral("muualla/kohde.oma"));
+    ASSERT_TRUE(QFile::link(elsewhere, file()));
+    se_IniKirjoita(file(), {}, QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(QFileInfo(file()).symLinkTarget(), elsewhere);
+    EXPECT_EQ(contents(QStringLiteral("muualla/kohde.oma")), QStringLiteral("a = 1\r\nk = v\r\n"));
+    EXPECT_EQ(QDir(root.path() + QStringLiteral("/muualla")).entryList(QDir::Files), QStringList{"kohde.oma"});
+}
+
+// A file longer than the readers take is not written back cut: the key is refused and reported.
+TEST_F(Asetukset, AFileOverTheReadLimitIsKeptWhole)
+{
+    expectProblemReports();
+    const QByteArray bytes = QByteArray("a = 1\r\n") + QByteArray(5 * 1024 * 1024, 'x') + "\r\nb = 2\r\n";
+    writeBytes(file(), bytes);
+    se_IniKirjoita(file(), {}, QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(readBytes(file()), bytes);
 }
 
 TEST_F(Asetukset, WriteIsByteExactWindows1252)

@@ -1,5 +1,6 @@
 #include "einvoice/esitystiedostot.h"
 
+#include "support/cputime.h"
 #include "support/testenv.h"
 
 #include <libxml/parser.h>
@@ -323,17 +324,42 @@ TEST_F(Esitystiedostot, MessageNamingOtherStylesheetOrOutsideEntitiesIsShownWith
                "<xsl:template match=\"/\"><p>PAHA TYYLI</p></xsl:template></xsl:stylesheet>");
     writeBytes(rootPath(QStringLiteral("ulko.dtd")), "<!ENTITY merkki \"DTD LUETTU\">");
     writeBytes(rootPath(QStringLiteral("salainen.txt")), "SALAINEN SISALTO");
-    QByteArray tavut = pieniViesti({{"ROW", "<ArticleName>Tuote &merkki; &ulko;</ArticleName>"}});
+    QByteArray tavut = pieniViesti({{"ROW", "<ArticleName>Tuote &merkki;</ArticleName>"}});
     tavut.replace("<Finvoice ",
                   "<?xml-stylesheet type=\"text/xsl\" href=\"paha.xsl\"?>"
-                  "<!DOCTYPE Finvoice SYSTEM \"ulko.dtd\" [<!ENTITY ulko SYSTEM \"salainen.txt\">]><Finvoice ");
+                  "<!DOCTYPE Finvoice SYSTEM \"ulko.dtd\"><Finvoice ");
 
     const QString teksti = sivunTeksti(teeLaskusivu(viesti(QStringLiteral("paha.xml"), tavut)));
     EXPECT_TRUE(teksti.startsWith(QStringLiteral("LASKU - Myyjä Oy"))) << teksti.toStdString();
     EXPECT_TRUE(teksti.contains(QStringLiteral("Tuote"))) << teksti.toStdString();
     EXPECT_FALSE(teksti.contains(QStringLiteral("PAHA")));
     EXPECT_FALSE(teksti.contains(QStringLiteral("DTD LUETTU")));
-    EXPECT_FALSE(teksti.contains(QStringLiteral("SALAINEN")));
+
+    // Entities the message declares itself, outside ones or one that stands for a flood of text
+    // used over and over: no page, at once.
+    const QByteArray tulva = QByteArray(100 * 1024, 'x');
+    const QByteArray kaytot = QByteArray("&tulva;").repeated(20000);
+    const QList<QPair<QByteArray, QByteArray>> julistukset{
+        {"<!ENTITY ulko SYSTEM \"salainen.txt\">", "&ulko;"},
+        {"<!ENTITY tulva \"" + tulva + "\">", kaytot},
+        {"<!ENTITY % osa \"x\">", "Tuote"},
+    };
+    for (const auto& [julistus, kaytto] : julistukset) {
+        SCOPED_TRACE(julistus.left(40).toStdString());
+        QByteArray omat = pieniViesti({{"ROW", "<ArticleName>" + QString::fromLatin1(kaytto) + "</ArticleName>"}});
+        omat.replace("<Finvoice ", "<!DOCTYPE Finvoice [" + julistus + "]><Finvoice ");
+        const QString polku = viesti(QStringLiteral("omat.xml"), omat);
+        const qint64 alku = threadCpuMs();
+        try {
+            teeLaskusivu(polku);
+            ADD_FAILURE() << "a page was made";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Finvoice-lasku ei kelpaa"))) << e.what();
+        }
+        EXPECT_LT(threadCpuMs() - alku, 1000);
+        EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("omat.html"))));
+    }
 }
 
 TEST_F(Esitystiedostot, MessageThatIsNotXmlGivesAnErrorAndNoPage)

@@ -2,8 +2,14 @@
 #include "einvoice/finvoice_fixture.h"
 
 #include "core/tiedostot.h"
+#include "support/finvoice_fuzz.h"
 
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -144,10 +150,9 @@ TEST_F(Sisaanluku, OneNewSellerOfManyMessagesIsAskedOnceAddedOnceAndFoundAfter)
                   "[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö"));
     EXPECT_TRUE(kysyen.lisaaMyyjaAutomaattisesti);
     EXPECT_EQ(myyjat("Numero, Nimi"), (QStringList{"1001|Toinen Oy", "1002|Stockmann Oyj Abp", "1003|Fortum Oyj"}));
-    // A due date in month 14 carries into the next year.
+    // The two messages whose due date is in month 14 are not imported.
     EXPECT_EQ(laskut("Tositenumero, [Myyjän nro], [Eräpäivä]"),
-              (QStringList{"1|1001|10.3.2024", "2|1002|28.2.2023", "3|1003|15.5.2023", "4|1002|24.2.2023",
-                           "5|1003|1.2.2024", "6|1003|1.2.2024"}));
+              (QStringList{"1|1001|10.3.2024", "2|1002|28.2.2023", "3|1003|15.5.2023", "4|1002|24.2.2023"}));
 }
 
 TEST_F(Sisaanluku, ACompactFileAndAnEnvelopeBeforeTheMessageReadAsThePrettyPrintedOne)
@@ -304,6 +309,7 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
                             "<BuyerOrganisationName>Ostaja 2</BuyerOrganisationName>",
                             "<SellerAccountID IdentificationSchemeName=\"BBAN\">12345600000785</SellerAccountID>",
                             "<InvoiceDate>20240101</InvoiceDate>",  // without its format no date
+                            "<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">1</InvoiceTotalVatIncludedAmount>",
                             "<DefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</DefinitionHeaderText>",
                             "",
                             "<DefinitionValue>Kohde 7</DefinitionValue>",
@@ -316,6 +322,7 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
                             "<Finvoice>",
                             "<SellerOrganisationName>Kolmas</SellerOrganisationName>",
                             "<SellerAccountID IdentificationSchemeName=\"BBAN\">123456-785</SellerAccountID>",
+                            "<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">2</InvoiceTotalVatIncludedAmount>",
                             "<DefinitionHeaderText DefinitionCode=\"TA0003\">Raportoitu</DefinitionHeaderText>",
                             "<DefinitionValue>Y</DefinitionValue>",
                             "</Finvoice>"};
@@ -333,6 +340,116 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
     DbTuodutTulosta();
     EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0),
               va("Ostaja 1", 25));
+}
+
+// A message without a readable amount, or with an amount or a date that is none, is not imported
+// and adds no seller; the result list tells which and why.
+TEST_F(Sisaanluku, BrokenMessagesAreNotImportedButListedWithTheReason)
+{
+    struct Tapaus {
+        QByteArray xml;
+        QString syy;
+    };
+    const auto viesti = [](const QString& numero, const std::function<void(Viesti&)>& muuta) {
+        Viesti v{.myyja = "Rikki " + numero, .numero = numero};
+        muuta(v);
+        return v.xml();
+    };
+    const QList<Tapaus> tapaukset{
+        {"<Finvoice>\r\n</Finvoice>\r\n", "(summa puuttuu)"},
+        {viesti("2", [](Viesti& v) { v.summa.clear(); }), "(summa puuttuu)"},
+        {viesti("3", [](Viesti& v) { v.summa = "NaN"; }), "(summa ei kelpaa: NaN)"},
+        {viesti("4", [](Viesti& v) { v.summa = "1e20"; }), "(summa ei kelpaa: 1e20)"},
+        {viesti("5", [](Viesti& v) { v.summa = "1e308"; }), "(summa ei kelpaa: 1e308)"},
+        {viesti("6", [](Viesti& v) { v.pvm = "20241340"; }), "(laskun päivä ei kelpaa: 20241340)"},
+        {viesti("7", [](Viesti& v) { v.erapaiva = "2024-03-10"; }), "(eräpäivä ei kelpaa: 2024-03-10)"},
+        {viesti("8", [](Viesti& v) { v.rivit << rivi("Osa", "4000", "NaN"); }), "(rivin summa ei kelpaa: NaN)"},
+        // A CDATA section that holds the closing tag ends the message before its amount.
+        {"<Finvoice>\r\n<SellerOrganisationName>Rikki 9</SellerOrganisationName>\r\n"
+         "<InvoiceFreeText><![CDATA[</Finvoice>]]></InvoiceFreeText>\r\n"
+         "<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">10,00</InvoiceTotalVatIncludedAmount>\r\n"
+         "</Finvoice>\r\n",
+         "(summa puuttuu)"},
+    };
+    QByteArray tiedot = Viesti{.myyja = "Ehja Oy"}.xml();
+    for (const Tapaus& t : tapaukset) tiedot += t.xml;
+    DbTuodutAlusta();
+    tuo(tiedosto(tiedot));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_TRUE(gFinvoiceEiTuotu);
+    EXPECT_EQ(laskut("[Myyjän nimi], Summa"), QStringList{"Ehja Oy|124"});
+    EXPECT_EQ(myyjat("Nimi"), QStringList{"Ehja Oy"});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT DISTINCT Laskuntunniste FROM Tiliöintirivit"),
+              QStringList{"1"});
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
+    const QStringList tulokset = databaseRows(
+        rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] WHERE Ostaja Like 'EI TUOTU:*'");
+    ASSERT_EQ(tulokset.size(), tapaukset.size());
+    for (qsizetype i = 0; i < tapaukset.size(); ++i) {
+        EXPECT_TRUE(tulokset[i].startsWith(va("EI TUOTU:Testi Oy", 25) + u'|')) << tulokset[i].toStdString();
+        EXPECT_TRUE(tulokset[i].endsWith(tapaukset[i].syy)) << tulokset[i].toStdString();
+    }
+}
+
+// A file of UTF-16 text holds no element the import can find: it says so instead of nothing.
+TEST_F(Sisaanluku, AUtf16FileIsListedAsNotImported)
+{
+    const QString xml = QString::fromLatin1(Viesti{}.xml());
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : xml) utf16 += QByteArray{char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+    DbTuodutAlusta();
+    tuo(tiedosto(utf16, QStringLiteral("utf16.xml")));
+    EXPECT_TRUE(laskut("Laskunnumero").isEmpty());
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Myyjä, Summa FROM [Tuodut Finvoice laskut]"),
+              QStringList{va("utf16.xml", 25) + "|" + va("", 15) + " (UTF-16-muotoista tiedostoa ei lueta)"});
+}
+
+// A seller card added for an invoice that cannot be stored (its number is longer than the field)
+// goes with the invoice: neither stays.
+TEST_F(Sisaanluku, ANewSellersCardIsStoredOnlyWithItsInvoice)
+{
+    expectProblemReports();
+    tuo(tiedosto(Viesti{.myyja = "Ensimmäinen Oy"}.xml()
+                 + Viesti{.myyja = "Uusi Oy", .numero = QString(300, u'9')}.xml()));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(vb::Err().Number, 3163);
+    EXPECT_EQ(laskut("[Myyjän nimi]"), QStringList{"Ensimmäinen Oy"});
+    EXPECT_EQ(myyjat("Nimi"), QStringList{"Ensimmäinen Oy"});
+}
+
+// Each invoice is stored in a transaction of its own, so a save on another workstation goes
+// through between two invoices of a long import instead of waiting for its end.
+TEST_F(Sisaanluku, OtherWorkstationsWriteBetweenTheInvoicesOfAnImport)
+{
+    constexpr int maara = 300;
+    QByteArray tiedot;
+    for (int n = 1; n <= maara; ++n) tiedot += Viesti{.numero = QString::number(n)}.xml();
+    const QString polku = tiedosto(tiedot);
+    std::atomic<bool> kaynnissa{true};
+    std::atomic<int> valissa{0};
+    std::thread toinen([&] {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        while (kaynnissa) {
+            try {
+                kanta.execute("INSERT INTO Tiliöintipohjat (Tunniste) VALUES ('muu')");
+                const int tallennettu =
+                    kanta.openRecordset("SELECT Count(*) FROM Ostolaskut", jet::RecordsetType::Snapshot)->value(0).toInt();
+                if (tallennettu > 0 && tallennettu < maara) ++valissa;
+            } catch (const vb::Error&) {
+                // Busy for longer than the wait: tried again.
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    tuo(polku);
+    kaynnissa = false;
+    toinen.join();
+    EXPECT_EQ(laskut("Laskunnumero").size(), maara);
+    EXPECT_GT(valissa, 0);
 }
 
 TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)
@@ -357,3 +474,19 @@ TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)
 }
 
 }  // namespace
+
+// The deliveries the fuzz target once found to fail, and its seeds: listed, cut out and imported
+// without a fault.
+TEST(FinvoiceFuzzInputs, OnceFailingInputsPass)
+{
+    const QDir kansio(QStringLiteral(FIXTURE_DIR "/../bench/finvoice_fuzz_inputs"));
+    const QStringList nimet = kansio.entryList(QDir::Files);
+    ASSERT_GE(nimet.size(), 3);
+    finvoicefuzz::Ymparisto ymparisto;
+    for (const QString& nimi : nimet) {
+        QFile tiedosto(kansio.filePath(nimi));
+        ASSERT_TRUE(tiedosto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(finvoicefuzz::runInput(ymparisto, tiedosto.readAll()), QString()) << nimi.toStdString();
+    }
+    resetGlobals();
+}

@@ -5,6 +5,7 @@
 #include "einvoice/finvoicekatselu.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -170,6 +171,43 @@ TEST_F(FinvoiceErotus, CutOutMessagesKeepTheirBytesWithACompactLineBrokenAtItsTa
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/2.xml")),
               omat + "<finvoice>\r\n  <D>\x80\xff</D>\r\n</FINVOICE>\r\n");
     EXPECT_EQ(readBytes(kansio + QStringLiteral("/3.xml")), omat + "<Finvoice>\r\n\xa0<E>2</E>\r\n");
+}
+
+// A message with none of the listed fields has no line, so line n need not stand for message n:
+// each line carries its own message, which it cuts out under its own name.
+TEST_F(FinvoiceErotus, EachListLineCutsOutItsOwnMessage)
+{
+    const auto viesti = [](const char* myyja, const char* numero) {
+        return QByteArray("<Finvoice>\r\n<SellerOrganisationName>") + myyja + "</SellerOrganisationName>\r\n"
+            + "<InvoiceNumber>" + numero + "</InvoiceNumber>\r\n</Finvoice>\r\n";
+    };
+    const QString aineisto = rootPath(QStringLiteral("kolme.xml"));
+    writeBytes(aineisto, "<Finvoice>\r\n<Muu>x</Muu>\r\n</Finvoice>\r\n" + viesti("Toinen", "2") + viesti("Kolmas", "3"));
+    QList<int> viestit;
+    const QStringList lista = HaeFinvoicetListalle(aineisto, false, &viestit);
+    EXPECT_EQ(lista, (QStringList{QStringLiteral("Toinen > 2"), QStringLiteral("Kolmas > 3")}));
+    EXPECT_EQ(viestit, (QList<int>{2, 3}));
+
+    const QString kansio = rootPath(QStringLiteral("erotetut/"));
+    const QStringList nimet = ErotaLuettelonLaskut(lista, viestit, aineisto, kansio);
+    ASSERT_EQ(nimet, (QStringList{QStringLiteral("-2-Toinen.xml"), QStringLiteral("-3-Kolmas.xml")}));
+    EXPECT_TRUE(readBytes(kansio + nimet[0]).contains("Toinen"));
+    EXPECT_TRUE(readBytes(kansio + nimet[1]).contains("Kolmas"));
+    EXPECT_EQ(QDir(kansio).entryList({QStringLiteral("*.xml")}, QDir::Files).size(), 2);
+}
+
+// A delivery with bare line feeds that may not be written over is listed from its repaired copy.
+TEST_F(FinvoiceErotus, AReadOnlyDeliveryIsListedFromItsRepairedCopy)
+{
+    const QString aineisto = rootPath(QStringLiteral("lf.xml"));
+    const QByteArray tavut = "<Finvoice>\n<SellerOrganisationName>Myyja</SellerOrganisationName>\n</Finvoice>\n";
+    writeBytes(aineisto, tavut);
+    QFile::setPermissions(aineisto, QFileDevice::ReadOwner);
+    expectProblemReports();
+    EXPECT_EQ(HaeFinvoicetListalle(aineisto, false), QStringList{QStringLiteral("Myyja")});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_EQ(readBytes(aineisto), tavut);
+    EXPECT_TRUE(QFileInfo::exists(rootPath(QStringLiteral("lf_rivitetty.xml"))));
 }
 
 TEST_F(FinvoiceKatselu, PaperListShowsEveryField)

@@ -232,6 +232,19 @@ TEST_F(Katseluikkuna, FromTheOpenItemsBothButtonsImportIntoTheOpenCompany)
     asetaTiedostonNayttaja({});
 }
 
+// A message without any listed field has no line; every line still imports its own message.
+TEST_F(Katseluikkuna, ALineImportsItsOwnMessageAfterAMessageWithoutLine)
+{
+    aineisto = tiedosto("<Finvoice>\r\n<Muu>x</Muu>\r\n</Finvoice>\r\n" + readBytes(aineisto),
+                        QStringLiteral("kolme.xml"));
+    avaa(QStringLiteral("2"));
+    ASSERT_EQ(lista()->count(), 2);
+    lista()->setCurrentRow(1);
+    jatka();
+    napsauta("cmdTuoYksi");
+    EXPECT_EQ(laskut(QStringLiteral("Laskunnumero")), QStringList{QStringLiteral("159")});
+}
+
 TEST_F(Katseluikkuna, FromTheCompanyListImportAllRoutesEveryInvoice)
 {
     const QString alkuperainen = gYrityksenHakemisto;

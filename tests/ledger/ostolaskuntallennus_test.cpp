@@ -3,10 +3,12 @@
 #include "common/pankkitilit.h"
 #include "core/asetukset.h"
 #include "ledger/ostolaskuntallennus.h"
+#include "platform/os/instance.h"
 #include "platform/vb/datetime.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <functional>
@@ -203,6 +205,29 @@ TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
     for (const auto& kaytossa : tavat) EXPECT_TRUE(kaytossa(QStringLiteral("101")));
     writeBytes(gYrityksenHakemisto + tosnotarTiedosto, "chkTarkistetaan = 0\r\n");
     for (const auto& kaytossa : tavat) EXPECT_FALSE(kaytossa(QStringLiteral("100")));
+}
+
+// A killed save leaves its marker: once the program that wrote it has ended, the marker is
+// removed when met and its number is free. Markers of other machines, or without their writer,
+// keep holding their numbers.
+TEST_F(TallennusTesti, TheMarkerOfAnEndedProgramHoldsNoVoucherNumber)
+{
+    QProcess kirjoittaja;
+    kirjoittaja.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(kirjoittaja.waitForStarted());
+    const QString kuollut = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_1.tmp");
+    writeBytes(kuollut, "102\r\n" + os::instanceName(kirjoittaja.processId()).toLatin1() + "\r\n");
+    EXPECT_TRUE(TositenumeroJoKaytossa(QStringLiteral("102")));
+    kirjoittaja.kill();
+    ASSERT_TRUE(kirjoittaja.waitForFinished());
+
+    writeBytes(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_2.tmp"), "103\r\nmuu-kone 1 1\r\n");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_3.tmp"), "104\r\n");
+    kirjoitaKeskenMerkki(QStringLiteral("105"));
+    EXPECT_FALSE(TositenumeroJoKaytossa(QStringLiteral("102")));
+    EXPECT_FALSE(QFile::exists(kuollut));
+    for (const char* pidetty : {"103", "104", "105"}) EXPECT_TRUE(TositenumeroJoKaytossa(pidetty)) << pidetty;
+    EXPECT_EQ(keskenMerkit().size(), 3);
 }
 
 TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)

@@ -381,6 +381,9 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
          {ui::vbNo},
          true},
         {"a credit note", kolmasLasku(QStringLiteral("Hyvitys Oy"), {{QStringLiteral("Avoinna"), -50.0}}), {}, false},
+        {"an amount beyond a transfer", kolmasLasku(QStringLiteral("Iso Oy"), {{QStringLiteral("Avoinna"), 1e300}}),
+         {},
+         false},
     };
     // Without a target, overwriting it, appending to it.
     const QList<QList<int>> tiedostokysymykset{{}, {ui::vbYes}, {ui::vbNo, ui::vbYes}};
@@ -445,6 +448,12 @@ TEST_F(SepaIkkuna, AValueTheSchemaRefusesStopsTheRunNamingTheInvoice)
          {{QStringLiteral("BIC"), QStringLiteral("coba deff")}},
          false,
          QStringLiteral("BIC COBA DEFF ei ole kelvollinen pankkikoodi")},
+        {"an amount beyond the largest transfer",
+         QStringLiteral("Iso Oy"),
+         saajanIban,
+         {{QStringLiteral("Avoinna"), 1e9}},
+         false,
+         QStringLiteral("maksettava summa 1000000000,00 on suurempi kuin SEPA-tilisiirron suurin summa 999999999,99")},
         {"a Finnish payee's BIC when it is written",
          QStringLiteral("Saaja Oy"),
          saajanIban,

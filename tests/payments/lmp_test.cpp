@@ -187,3 +187,26 @@ TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)
                            QStringLiteral("Tallennetaanko maksut?")}));
     EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|x|<null>")}));
 }
+
+// A line break or a control character in a seller's name or message, as an e-invoice can bring
+// them, is a blank in the record, so that every record stays 300 characters and CR LF.
+TEST_F(LmpYritys, ControlCharactersBecomeBlanksInTheRecords)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("Rivi\r\nkaksi\x01 Oy"), QStringLiteral("123456-785"),
+          QDate(2024, 6, 10),
+          {{QStringLiteral("Viestin tyyppi"), QStringLiteral("6")},
+           {QStringLiteral("Viesti"), QStringLiteral("Alku\x01\x1F") + QString(100, u'x') + u'\t'}});
+    const QString polku = rootPath(QStringLiteral("merkit.lmp"));
+    ASSERT_EQ(kirjoita(polku).loppu, LmpLoppu::Valmis);
+    const QByteArray sisalto = readBytes(polku);
+    ASSERT_EQ(sisalto.size() % 302, 0);
+    for (qsizetype alku = 0; alku < sisalto.size(); alku += 302) {
+        const QByteArray tietue = sisalto.mid(alku, 302);
+        EXPECT_TRUE(tietue.endsWith("\r\n")) << tietue.constData();
+        EXPECT_FALSE(tietue.left(300).contains('\r') || tietue.left(300).contains('\n')) << tietue.constData();
+    }
+    const QStringList rivit = tietueet(polku);
+    ASSERT_GE(rivit.size(), 3);
+    EXPECT_EQ(kentta(rivit[1], 21, 30), QStringLiteral("Rivi  kaksi  Oy").leftJustified(30));
+    EXPECT_TRUE(rivit[1].contains(QStringLiteral("Alku  xxx"))) << rivit[1].toStdString();
+}

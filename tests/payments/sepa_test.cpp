@@ -210,6 +210,48 @@ TEST_F(Sepa, LongNamesAndMessagesAreCutToTheSchemaWithoutSplittingAnEntity)
     }
 }
 
+// A control character or a non-character, as an e-invoice can bring one in a seller's name, and
+// a line break become blanks in the file, which stays XML and valid; the ledger keeps them.
+TEST_F(Sepa, CharactersXmlCannotHoldBecomeBlanks)
+{
+    const QString nimi =
+        QStringLiteral("Oy\x01 Ab") + QChar(0xFFFF) + QStringLiteral("\r\nLtd ") + QStringLiteral("\U0001F600");
+    lisaaLasku({{QStringLiteral("Myyjän nimi"), nimi},
+                {QStringLiteral("IBAN"), maksajanIban},
+                {QStringLiteral("Viestin tyyppi"), QStringLiteral("6")},
+                {QStringLiteral("Viesti"), QStringLiteral("Viesti\x01\x1F\tloppu")}});
+    gSepaUTF8 = QStringLiteral("ok");
+    const QString polku = rootPath(QStringLiteral("merkit.xml"));
+    kirjoitaMerkityt(polku);
+    odotaKelpaavan(polku);
+    const QString sisalto = teksti(polku);
+    EXPECT_TRUE(sisalto.contains(QStringLiteral("<Nm>Oy  Ab   Ltd \U0001F600</Nm>"))) << sisalto.toStdString();
+    EXPECT_TRUE(sisalto.contains(QStringLiteral(">Viesti   loppu<"))) << sisalto.toStdString();
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")),
+              QStringList{nimi});
+}
+
+// A file put in place whole is checked first: one that is not XML never reaches its place.
+TEST_F(Sepa, AFileThatIsNotXmlIsNotPutInPlace)
+{
+    const QString polku = rootPath(QStringLiteral("rikki.xml"));
+    {
+        SepaTiedosto tiedosto(polku, SepaTiedosto::Kirjoitus::Valmiina);
+        tiedosto.kirjoitaRivi(QStringLiteral("<Document>"));
+        tiedosto.kirjoitaRivi(QStringLiteral("<Nm>\x01</Nm>"));
+        expectVbError(
+            5, [&] { tiedosto.valmis(); }, "not XML");
+    }
+    EXPECT_FALSE(QFile::exists(polku));
+    {
+        SepaTiedosto tiedosto(polku, SepaTiedosto::Kirjoitus::Valmiina);
+        tiedosto.kirjoitaRivi(QStringLiteral("<Document>"));
+        tiedosto.kirjoitaRivi(QStringLiteral("</Document>"));
+        tiedosto.valmis();
+    }
+    EXPECT_EQ(readBytes(polku), QByteArray("<Document>\r\n</Document>\r\n"));
+}
+
 TEST_F(Sepa, AnRfReferenceNamesItsIssuer)
 {
     const auto lohkot = vectorBlocks(QStringLiteral("python-stdnum__test_iso11649.doctest"));

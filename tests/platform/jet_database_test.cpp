@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <sys/stat.h>
 #include <optional>
 
 using namespace jet;
@@ -43,6 +45,7 @@ TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
     QFile empty(path("tyhja.kvo"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("putki.kvo")).constData(), 0600), 0);
 
     const struct {
         const char* what;
@@ -55,6 +58,9 @@ TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
         {"open no folder", [&] { Database::open(path("ei/puuttuu.kvo")); }, errInvalidPath},
         {"open a text file", [&] { Database::open(path("roskaa.kvo")); }, errUnrecognizedFormat},
         {"open an empty file", [&] { Database::open(path("tyhja.kvo")); }, errUnrecognizedFormat},
+        // A pipe in a database's place would keep the open waiting for a writer.
+        {"open a pipe", [&] { Database::open(path("putki.kvo")); }, errFileNotFound},
+        {"open a pipe to read", [&] { Database::open(path("putki.kvo"), OpenMode::ReadOnly); }, errFileNotFound},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
 }

@@ -133,3 +133,29 @@ TEST(JetLike, ManyStarsTakeTimeInProportionToTheLengths)
     // Every way of sharing the text would take billions of steps; a linear match takes microseconds.
     EXPECT_LT(threadCpuMs() - start, 1000);
 }
+
+// A pattern of a megabyte is read once and matched against each value in time that grows with
+// the lengths, whatever it is made of: a run of stars is not walked again for every value.
+TEST(JetLike, AMegabytePatternTakesTimeInProportionToItsLength)
+{
+    const qsizetype megabyte = 1 << 20;
+    const struct {
+        QString pattern;
+        bool matches;
+        int rows;
+    } cases[] = {
+        {QString(megabyte, u'a'), false, 1000},
+        {QString(megabyte, u'*'), true, 20000},
+        {QString(megabyte, u'?'), false, 1000},
+        {QStringLiteral("[a]").repeated(megabyte / 3), false, 1000},
+        {QStringLiteral("*a").repeated(megabyte / 2), false, 1000},
+        {QStringLiteral("[]").repeated(megabyte / 2) + u'N' + u'*', true, 1000},
+    };
+    const qint64 start = threadCpuMs();
+    for (const auto& c : cases) {
+        const LikePattern pattern(c.pattern);
+        for (int row = 0; row < c.rows; ++row)
+            ASSERT_EQ(pattern.matches(QStringLiteral("Nimi %1 Oy").arg(row)), c.matches) << c.pattern.left(8).toStdString();
+    }
+    EXPECT_LT(threadCpuMs() - start, 10000);
+}

@@ -1,5 +1,7 @@
 #include "platform/vb/format.h"
 
+#include "support/cputime.h"
+
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
@@ -141,4 +143,23 @@ TEST(VbFormat, DateMasks)
         {QString("1.2.2024"), "YYYY-MM-DD", "2024-02-01"},
         {QString("ei päivä"), "YYYY-MM-DD", "ei päivä"},
     });
+}
+
+// A mask of a megabyte is written in one pass: what it takes grows with the mask, not with its
+// square (a pass over each run of one letter at each of its letters took minutes).
+TEST(VbFormat, ALongDateMaskIsWrittenInOnePass)
+{
+    const QDateTime day(QDate(2024, 2, 1), QTime(9, 5, 3));
+    constexpr qsizetype length = 1 << 20;
+    const struct {
+        QString mask;
+        QString expected;
+    } cases[] = {
+        {QString(length, u'x') + QStringLiteral("dd.mm.yyyy"), QString(length, u'x') + QStringLiteral("01.02.2024")},
+        {QString(length, u'd'), QStringLiteral("1.2.2024").repeated(length / 5) + QStringLiteral("1")},
+        {QString(length, u'y'), QStringLiteral("2024").repeated(length / 4)},
+    };
+    const qint64 start = threadCpuMs();
+    for (const auto& c : cases) EXPECT_TRUE(vb::Format(day, c.mask) == c.expected) << c.mask.left(12).toStdString();
+    EXPECT_LT(threadCpuMs() - start, 10000);
 }

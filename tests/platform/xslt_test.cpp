@@ -2,6 +2,7 @@
 
 #include "support/testenv.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -25,6 +26,42 @@ TEST_F(Xslt, StylesheetMayNotWriteFiles)
         },
         "writing stylesheet");
     EXPECT_FALSE(QFileInfo::exists(kohde));
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("sivu.html"))));
+}
+
+// A transformation stops after its number of steps, and a document over the size is not read:
+// neither keeps the program busy without end.
+TEST_F(Xslt, ATransformationIsBoundInStepsAndInput)
+{
+    QByteArray rivit = "<r>";
+    for (int i = 0; i < 12000; ++i) rivit += "<a>" + QByteArray::number(i) + "</a>";
+    writeBytes(rootPath(QStringLiteral("monta.xml")), rivit + "</r>");
+    writeBytes(rootPath(QStringLiteral("raskas.xsl")),
+               "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:template match=\"/\"><p><xsl:for-each select=\"//a\">"
+               "<xsl:value-of select=\"count(//a[. &gt; current()])\"/></xsl:for-each></p></xsl:template>"
+               "</xsl:stylesheet>");
+    expectVbError(
+        5,
+        [&] {
+            xml::transformToFile(rootPath(QStringLiteral("monta.xml")), rootPath(QStringLiteral("raskas.xsl")),
+                                 rootPath(QStringLiteral("sivu.html")));
+        },
+        "a transformation beyond its steps");
+
+    {
+        QFile suuri(rootPath(QStringLiteral("suuri.xml")));
+        ASSERT_TRUE(suuri.open(QIODevice::WriteOnly));
+        suuri.write("<r/>");
+        ASSERT_TRUE(suuri.resize(33 * 1024 * 1024));
+    }
+    expectVbError(
+        5,
+        [&] {
+            xml::transformToFile(rootPath(QStringLiteral("suuri.xml")), rootPath(QStringLiteral("raskas.xsl")),
+                                 rootPath(QStringLiteral("sivu.html")));
+        },
+        "a document over the size");
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("sivu.html"))));
 }
 

@@ -88,50 +88,52 @@ int compareFinnish(QStringView a, QStringView b)
 
 LikePattern::LikePattern(const QString& pattern)
 {
+    elements_.reserve(std::size_t(pattern.size()));
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         Element element;
         if (c == QLatin1Char('*')) {
+            if (!elements_.empty() && elements_.back().kind == Element::Kind::Any) continue;
             element.kind = Element::Kind::Any;
         } else if (c == QLatin1Char('?')) {
             element.kind = Element::Kind::One;
         } else if (c == QLatin1Char('#')) {
             element.kind = Element::Kind::Digit;
         } else if (c == QLatin1Char('[')) {
-            element = readSet(pattern, i);
+            std::optional<Set> set = readSet(pattern, i);
+            if (!set) continue;  // [] takes no character
+            element.kind = Element::Kind::Set;
+            element.set = qsizetype(sets_.size());
+            sets_.push_back(std::move(*set));
         } else {
-            element.characters = c.toCaseFolded();
+            element.character = c.toCaseFolded().unicode();
         }
-        elements_.append(element);
+        elements_.push_back(element);
     }
 }
 
-LikePattern::Element LikePattern::readSet(const QString& pattern, int& i)
+std::optional<LikePattern::Set> LikePattern::readSet(const QString& pattern, int& i) const
 {
     const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
     if (close < 0) throw vb::Error(93, errorMessage(93, pattern));
     QString body = pattern.mid(i + 1, close - i - 1);
     i = close;
-    Element element;
-    if (body.isEmpty()) {
-        element.kind = Element::Kind::Nothing;
-        return element;
-    }
-    element.kind = Element::Kind::Set;
+    if (body.isEmpty()) return std::nullopt;
+    Set set;
     if (body.startsWith(QLatin1Char('!')) && body.size() > 1) {
-        element.negated = true;
+        set.negated = true;
         body.remove(0, 1);
     }
     for (int k = 0; k < body.size(); ++k) {
         const bool isRange = k + 2 < body.size() && body[k + 1] == QLatin1Char('-');
         if (isRange) {
-            element.ranges.append({QString(body[k]), QString(body[k + 2])});
+            set.ranges.append({QString(body[k]), QString(body[k + 2])});
             k += 2;
         } else {
-            element.characters += body[k].toCaseFolded();
+            set.characters += body[k].toCaseFolded();
         }
     }
-    return element;
+    return set;
 }
 
 bool LikePattern::matchesOne(const Element& element, QChar c, QChar folded) const
@@ -139,50 +141,45 @@ bool LikePattern::matchesOne(const Element& element, QChar c, QChar folded) cons
     switch (element.kind) {
     case Element::Kind::One: return true;
     case Element::Kind::Digit: return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    case Element::Kind::Character: return element.characters[0] == folded;
+    case Element::Kind::Character: return element.character == folded.unicode();
     case Element::Kind::Set: {
-        bool member = element.characters.contains(folded);
-        for (const auto& [low, high] : element.ranges) {
+        const Set& set = sets_[std::size_t(element.set)];
+        bool member = set.characters.contains(folded);
+        for (const auto& [low, high] : set.ranges) {
             const QString one(c);
             member = member || (compareFinnish(low, one) <= 0 && compareFinnish(one, high) <= 0);
         }
-        return member != element.negated;
+        return member != set.negated;
     }
-    case Element::Kind::Any:
-    case Element::Kind::Nothing: break;
+    case Element::Kind::Any: break;
     }
     return false;
 }
 
-// Every element but * takes exactly one character (an empty [] none), so the last * met is the
-// only one worth going back to: the match takes at most the product of the two lengths.
+// Every element but * takes exactly one character, so the last * met is the only one worth going
+// back to: the match takes at most the product of the two lengths.
 bool LikePattern::matches(const QString& value) const
 {
-    const auto isAny = [this](qsizetype e) { return elements_[e].kind == Element::Kind::Any; };
-    const auto skipNothing = [this](qsizetype e) {
-        while (e < elements_.size() && elements_[e].kind == Element::Kind::Nothing) ++e;
-        return e;
-    };
-    qsizetype e = 0;
+    const auto isAny = [this](std::size_t e) { return elements_[e].kind == Element::Kind::Any; };
+    std::size_t e = 0;
     qsizetype p = 0;
-    qsizetype starElement = -1;
+    std::optional<std::size_t> starElement;
     qsizetype starPosition = 0;
     while (p < value.size()) {
-        e = skipNothing(e);
         if (e < elements_.size() && isAny(e)) {
             starElement = e++;
             starPosition = p;
         } else if (e < elements_.size() && matchesOne(elements_[e], value[p], value[p].toCaseFolded())) {
             ++e;
             ++p;
-        } else if (starElement >= 0) {
-            e = starElement + 1;
+        } else if (starElement) {
+            e = *starElement + 1;
             p = ++starPosition;
         } else {
             return false;
         }
     }
-    while (e < elements_.size() && (isAny(e) || elements_[e].kind == Element::Kind::Nothing)) ++e;
+    while (e < elements_.size() && isAny(e)) ++e;
     return e == elements_.size();
 }
 

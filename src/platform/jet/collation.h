@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <vector>
+
 namespace jet {
 
 // <0, 0 or >0 as a sorts before, with or after b.
@@ -12,24 +15,31 @@ int compareFinnish(QStringView a, QStringView b);
 int compareFinnishUtf8(const char* a, int aLength, const char* b, int bLength);
 
 // A Like pattern: * any run, ? one character, # one digit, [abc], [a-z], [!abc] one character
-// of (or outside) a set, [] nothing. Throws vb::Error 93 on an unclosed set.
+// of (or outside) a set, [] nothing. Throws vb::Error 93 on an unclosed set. Made and matched in
+// time that grows with the pattern's length: a run of * is kept as one, and [] is left out.
 class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
     bool matches(const QString& value) const;
 
 private:
-    struct Element {
-        enum class Kind { Any, One, Digit, Set, Character, Nothing };
-        Kind kind = Kind::Character;
-        QString characters;  // Character: one folded character; Set: its members
+    struct Set {
+        QString characters;  // its members, folded
         QList<QPair<QString, QString>> ranges;
         bool negated = false;
     };
+    struct Element {
+        enum class Kind : quint8 { Any, One, Digit, Set, Character };
+        Kind kind = Kind::Character;
+        char16_t character = 0;  // Character: the folded character
+        qsizetype set = -1;  // Set: its place among the sets
+    };
     bool matchesOne(const Element& element, QChar c, QChar folded) const;
-    static Element readSet(const QString& pattern, int& i);
+    // The set whose "[" stands at i, or none for "[]"; i moves to its "]".
+    std::optional<Set> readSet(const QString& pattern, int& i) const;
 
-    QList<Element> elements_;
+    std::vector<Element> elements_;
+    std::vector<Set> sets_;
 };
 
 }  // namespace jet

@@ -118,7 +118,7 @@ void requireFolder(const QString& path)
 void requireDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) raise(errFileNotFound, nativePath(path));
+    if (!info.isFile()) raise(errFileNotFound, nativePath(path));  // a pipe would hold the open
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) raise(errOpenedExclusively, nativePath(path));
     if (!startsAsDatabase(file)) raise(errUnrecognizedFormat, nativePath(path));

@@ -99,6 +99,23 @@ void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool over
     if (target.canonicalFilePath() == source.canonicalFilePath() || isReadOnly(target)) vb::raise(permissionDenied);
 }
 
+// Through a link the file it leads to is opened as it is (without waiting for a reader of a pipe)
+// and rewritten only when it is still a regular file once open.
+void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) raiseWriteError(path);
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        vb::raise(accessError);
+    }
+    if (handle) *handle = fd;
+    if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush()) vb::raise(errorNumber(file.error()));
+}
+
 // Whether only its owner, the user or root, can change the file or folder.
 bool changedOnlyByOwner(const QString& path)
 {
@@ -251,6 +268,26 @@ void replaceFile(const QString& source, const QString& target)
     QFile::setPermissions(to, input.permissions());
     input.close();
     removeFile(from);
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle)
+{
+    const QString native = nativeOrRaise(path, pathNotFound);
+    const QByteArray local = QFile::encodeName(native);
+    struct stat own {};
+    if (::lstat(local.constData(), &own) == 0) {
+        struct stat target {};
+        if (::stat(local.constData(), &target) != 0 || !S_ISREG(target.st_mode)) vb::raise(accessError);
+        if (S_ISLNK(own.st_mode)) {
+            rewriteInPlace(native, bytes, handle);
+            return;
+        }
+    }
+    QSaveFile file(native);
+    if (!file.open(QIODevice::WriteOnly)) raiseWriteError(native);
+    if (handle) *handle = file.handle();
+    file.write(bytes);
+    if (!file.commit()) raiseWriteError(native);
 }
 
 void removeFile(const QString& path)

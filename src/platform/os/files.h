@@ -52,6 +52,13 @@ void replaceFile(const QString& source, const QString& target);
 // that refuses to cross file systems, say); an empty function restores the system's.
 using RenameFunction = std::function<std::error_code(const QString& from, const QString& to)>;
 void setRename(RenameFunction rename);
+// Makes the bytes the whole content of the file the path names. A path with nothing there gets a
+// new file and a regular file is replaced by a complete new copy renamed over it, so a failed
+// write leaves the old content. Through a link that leads to a regular file the content is
+// rewritten in place: the link stays, and nothing is renamed in the target's folder. A path that
+// leads to anything else (a pipe, a device, a folder, a link to nothing) is left as it is: 75.
+// `handle` gets the number under which the file was open for writing.
+void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr);
 // Deletes exactly the named file (no wildcards); a read-only file is refused.
 void removeFile(const QString& path);
 // Removes the folder `name` directly inside the folder `parent` with its plain files, following

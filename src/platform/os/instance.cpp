@@ -3,8 +3,10 @@
 #include "platform/os/environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <unistd.h>
 
@@ -24,7 +26,39 @@ QString defaultName()
     return programName() + QLatin1Char('-') + QString::number(getuid());
 }
 
+// The process's start in clock ticks after the machine's start (the 22nd field of its status
+// line, counted after the command name, which may hold blanks and parentheses); empty when no
+// such process runs or it has ended.
+QString processStart(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = status.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int startField = 22 - 3;  // the fields after the id and the command name
+    const bool ended = fields.value(0) == "Z";  // ended, not yet collected by its parent
+    return fields.size() > startField && !ended ? QString::fromLatin1(fields[startField]) : QString();
+}
+
 }  // namespace
+
+QString instanceName(qint64 processId)
+{
+    if (processId == 0) processId = ::getpid();
+    return QSysInfo::machineHostName() + QLatin1Char(' ') + QString::number(processId) + QLatin1Char(' ')
+        + processStart(processId);
+}
+
+bool instanceEnded(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char(' '));
+    bool isNumber = false;
+    const qint64 processId = parts.value(1).toLongLong(&isNumber);
+    if (parts.size() != 3 || !isNumber || processId <= 0 || parts[2].isEmpty()
+        || parts[0] != QSysInfo::machineHostName())
+        return false;
+    return processStart(processId) != parts[2];
+}
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
     : QObject(parent), name_(name.isEmpty() ? defaultName() : name)

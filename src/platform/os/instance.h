@@ -8,6 +8,15 @@
 
 namespace os {
 
+// A running program as a text that names it among all the programs that ever ran on this
+// machine: the machine's name, the process id and the moment the process started (so that a
+// later process given the same id is another one). By default this program.
+QString instanceName(qint64 processId = 0);
+// Whether the program a text of instanceName names is known to have ended: the text names this
+// machine and no process of that id and start runs here. A program of another machine, or a
+// text that names none, is not known to have ended.
+bool instanceEnded(const QString& name);
+
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:

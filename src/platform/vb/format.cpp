@@ -129,10 +129,11 @@ QStringList splitSections(const QString& mask)
 // What a mask holds outside its literals.
 bool maskHas(const QString& mask, const char* characters)
 {
+    const QString wanted = QString::fromLatin1(characters);
     QString ignored;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         if (takeLiteral(mask, i, &ignored)) continue;
-        if (QString::fromLatin1(characters).contains(mask[i], Qt::CaseInsensitive)) return true;
+        if (wanted.contains(mask[i], Qt::CaseInsensitive)) return true;
     }
     return false;
 }
@@ -382,10 +383,13 @@ public:
     }
 
 private:
+    // How many of the same letter follow, counted no further than the longest token (five), so
+    // that a long run of one letter is read in steps of a token, not counted again at each.
     qsizetype runLength() const
     {
+        constexpr qsizetype longestToken = 5;
         qsizetype n = 0;
-        while (i_ + n < mask_.size() && mask_[i_ + n].toLower() == mask_[i_].toLower()) ++n;
+        while (n < longestToken && i_ + n < mask_.size() && mask_[i_ + n].toLower() == mask_[i_].toLower()) ++n;
         return n;
     }
 

@@ -2,7 +2,9 @@
 
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
+#include "platform/xml/document.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,6 +28,10 @@ constexpr int invalidArgument = 5;
 
 // Outside input reaches no other file and no network: no DTD loading, no entity substitution.
 constexpr int parseOptions = XML_PARSE_NONET;
+// What one transformation may take: a document of at most this many bytes, and at most this many
+// steps of the XPath engine, so that no document or stylesheet keeps the program busy without end.
+constexpr qint64 maxDocumentBytes = 32 * 1024 * 1024;
+constexpr unsigned long maxSteps = 50'000'000;
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -104,7 +110,9 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(os::nativePath(path));
     if (file.fileName().isEmpty()) vb::raise(76);
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) os::raiseReadError(file.fileName());
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) os::raiseReadError(file.fileName());
+    if (file.size() > maxDocumentBytes)
+        vb::raise(invalidArgument, QStringLiteral("XML-tiedosto on liian suuri muunnettavaksi: ") + file.fileName());
     return file.readAll();
 }
 
@@ -147,10 +155,17 @@ void transformToFile(const QString& document, const QString& stylesheet, const Q
     sheetDoc.release();  // the stylesheet owns its document now
 
     const Doc source = readDocument(guard, document, QStringLiteral("XML-tiedosto ei kelpaa"));
+    // An entity of its own may stand for any amount of text each time it is used.
+    if (declaresEntities(source.get()))
+        vb::raise(invalidArgument, QStringLiteral("XML-tiedostossa määritellään omia entiteettejä: ")
+                                       + QDir::toNativeSeparators(os::nativePath(document)));
     const auto prefs = lockedPreferences();
     std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(sheet.get(), source.get()));
     if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0)
         guard.fail(QStringLiteral("Muunnosta ei voitu aloittaa"));
+    // The steps are counted where the XPath engine evaluates.
+    context->opLimit = maxSteps;
+    if (context->xpathCtxt) context->xpathCtxt->opLimit = maxSteps;
 
     const Doc result(xsltApplyStylesheetUser(sheet.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) guard.fail(QStringLiteral("Muunnos epäonnistui"));

@@ -1,8 +1,10 @@
 #pragma once
 // Turning an XML document into an HTML page with an XSLT 1.0 stylesheet (libxslt). The document
 // is outside input: it is parsed without loading its DTD or any outside entity and without the
-// network, and a stylesheet it names for itself is never applied. The stylesheet may not write
-// files, create folders or reach the network while it runs.
+// network, a document that declares entities of its own is refused, and a stylesheet it names
+// for itself is never applied. The stylesheet may not write files, create folders or reach the
+// network while it runs. A document over 32 MiB is refused, and a transformation stops after a
+// fixed number of steps.
 #include <QString>
 
 namespace xml {
