@@ -106,6 +106,8 @@ frmKelvioMuistio::frmKelvioMuistio()
         alaohje();
     });
     connect(txtKelvioMuistio_, &QPlainTextEdit::cursorPositionChanged, this, &frmKelvioMuistio::alaohje);
+    // What the user types first belongs in the text, not on the first button of the top row.
+    txtKelvioMuistio_->setFocus();
     Form_Load();
 }
 

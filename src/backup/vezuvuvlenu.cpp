@@ -2,12 +2,14 @@
 
 #include "common/zorivuduru2.h"
 #include "core/errortrap.h"
+#include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,28 +18,56 @@ const QString muistioNimi = QStringLiteral("kelvio-muistio.exe");
 const QString tekstieditori = QStringLiteral("NOTEPAD");
 
 // A program built for this system carries no extension off Windows.
-QStringList muistionNimet()
+QStringList ohjelmanNimet(const QString& nimi)
 {
 #ifdef Q_OS_WIN
-    return {muistioNimi};
+    return {nimi};
 #else
-    return {muistioNimi, QStringLiteral("kelvio-muistio")};
+    return {nimi, QFileInfo(nimi).completeBaseName()};
 #endif
 }
 
-QStringList ohjelmakansiot()
+QString tiedostoKansiossa(const QString& kansio, const QString& nimi)
 {
-    QStringList kansiot;
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(os::nativePath(kansio)).filePath(nimi)));
+}
+
+// Where the separate notes program may lie, in the order it is looked for: "ravarade" of the
+// user-local folder (on Windows also "c:\ravarade"), "ravarade" beside the data root and on the
+// data root's drive, the data root itself (also under the older name), then beside this program
+// and on the PATH.
+QStringList muistionPaikat()
+{
+    QStringList paikat;
+    const auto lisaa = [&paikat](const QString& kansio, const QString& nimi) {
+        for (const QString& versio : ohjelmanNimet(nimi)) paikat << tiedostoKansiossa(kansio, versio);
+    };
     const QString paikallinen = fe_LokaaliLevyasema();
-    if (!paikallinen.isEmpty()) kansiot << paikallinen + QStringLiteral("\\ravarade");
+    if (!paikallinen.isEmpty()) lisaa(paikallinen + QStringLiteral("\\ravarade"), muistioNimi);
 #ifdef Q_OS_WIN
-    kansiot << QStringLiteral("c:\\ravarade");
+    lisaa(QStringLiteral("c:\\ravarade"), muistioNimi);
 #endif
-    kansiot << os::programFolder();
+    QString juuri = gJuurenPolku;
+    if (juuri.endsWith(QLatin1Char('\\')) || juuri.endsWith(QLatin1Char('/'))) juuri.chop(1);
+    if (!juuri.isEmpty()) {
+        lisaa(juuri + QStringLiteral("\\..\\ravarade"), muistioNimi);
+        if (os::startsWithDrive(juuri)) lisaa(juuri.left(1) + QStringLiteral(":\\ravarade"), muistioNimi);
+        lisaa(juuri, muistioNimi);
+        lisaa(juuri, QStringLiteral("kelvio-m.exe"));
+    }
+    lisaa(os::programFolder(), muistioNimi);
     for (const QString& kansio :
          os::environmentVariable(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts))
-        kansiot << kansio;
-    return kansiot;
+        lisaa(kansio, muistioNimi);
+    return paikat;
+}
+
+// A program that users other than its owner may change could be anyone's: data folders are
+// often shared, and every user who shows a file would start it.
+bool vainOmistajaVoiMuuttaa(const QString& ohjelma)
+{
+    const QFileInfo tiedosto(os::nativePath(ohjelma));
+    return !(tiedosto.permissions() & (QFile::WriteGroup | QFile::WriteOther));
 }
 
 }  // namespace
@@ -57,11 +87,8 @@ QString notepad()
 QString fe_KelvioMuistio()
 {
     return trapped(202403201, moduuli, "fe_KelvioMuistio", QString(), [&] {
-        for (const QString& kansio : ohjelmakansiot())
-            for (const QString& nimi : muistionNimet()) {
-                const QString polku = QDir::toNativeSeparators(QDir(os::nativePath(kansio)).filePath(nimi));
-                if (fe_OnkoTiedosto(polku)) return polku;
-            }
+        for (const QString& polku : muistionPaikat())
+            if (fe_OnkoTiedosto(polku) && vainOmistajaVoiMuuttaa(polku)) return polku;
         return QString();
     });
 }

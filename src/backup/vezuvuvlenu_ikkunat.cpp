@@ -30,11 +30,11 @@ void se_AvaaTiedostoEditoriin(const QString& tiedosto)
 {
     try {
         const QString editori = notepad();
-        if (!core::perUserSelected(QStringLiteral("optKelvioDivividuvur"))) {
-            // One argument, blanks and all: the path never turns into several file names.
-            os::startProgram(editori, {os::nativePath(tiedosto)});
+        // One argument, blanks and all: the path never turns into several file names. Where the
+        // outside editor cannot be started, the user still gets to see the file.
+        if (!core::perUserSelected(QStringLiteral("optKelvioDivividuvur"))
+            && os::startProgram(editori, {os::nativePath(tiedosto)}) == os::LaunchResult::Started)
             return;
-        }
         naytaIkkunassa(tiedosto);
     } catch (...) {
         vb::captureCurrentException();

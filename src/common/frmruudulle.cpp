@@ -28,6 +28,8 @@ const char* const kLomake = "frmRuudulle";
 constexpr double kSummaluukunKorkeus = 300;
 constexpr double kEnsimmainenSarake = 320;  // the grid's record selectors lie left of it
 constexpr double kLeveinPaneeli = 32768;
+constexpr double kSarakkeidenUlkopuoli = 1500;  // of the outer width, left to all but the columns
+constexpr double kNapinVali = 60;  // between the copy button and the window's edge or a sum box
 
 // The grid's column headers, which the report routines may rename after the window is shown.
 class Sarakeotsikot : public QIdentityProxyModel {
@@ -179,12 +181,18 @@ void frmRuudulle::asetaSummaluukut()
     sijoitaSummaluukut(korkeus - 350);
 }
 
+// Beside the columns lie the record selectors, the frame and the copy button: where they need
+// more than 1500 twips of the outer width, the columns give it up, so no sum box runs under the
+// button.
 void frmRuudulle::tasaaSarakkeet()
 {
     ui::Grid grid(grdRuudulle());
     const double ulkoleveys = ui::Window(this).placement().width;
-    if (ulkoleveys <= 1500 || grid.columnCount() == 0) return;
-    const float leveys = static_cast<float>((ulkoleveys - 1500) / grid.columnCount());
+    if (ulkoleveys <= kSarakkeidenUlkopuoli || grid.columnCount() == 0) return;
+    const double napille = cmdLeikepoydalle_->width() * 1440.0 / logicalDpiX() + 2 * kNapinVali;
+    const double ulkopuoli =
+        qMax(kSarakkeidenUlkopuoli, ulkoleveys - sisaleveys() + kEnsimmainenSarake + napille);
+    const float leveys = static_cast<float>(qMax(0.0, ulkoleveys - ulkopuoli) / grid.columnCount());
     for (int sarake = 0; sarake < grid.columnCount(); ++sarake) grid.setColumnWidth(sarake, leveys);
     grdRuudulle()->viewport()->update();
 }
@@ -214,7 +222,7 @@ void frmRuudulle::asetteleIkkuna()
 {
     asetaSummaluukut();
     const QRect alue = cmdLeikepoydalle_->geometry();
-    cmdLeikepoydalle_->move(width() - alue.width() - pikseleinaX(60), pikseleinaY(sisakorkeus() - 350));
+    cmdLeikepoydalle_->move(width() - alue.width() - pikseleinaX(kNapinVali), pikseleinaY(sisakorkeus() - 350));
     cmdLeikepoydalle_->raise();
 }
 

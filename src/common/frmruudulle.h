@@ -71,7 +71,8 @@ public:
     // boxes in that strip. A window of 400 twips or less leaves the panel where it is.
     void asetaSummaluukut();
     // Every column, hidden ones included, gets an equal share of the outer width less 1500
-    // twips; a window no wider than that keeps its widths.
+    // twips (less more when the copy button needs it); a window no wider than that keeps its
+    // widths.
     void tasaaSarakkeet();
 
 protected:

@@ -51,6 +51,8 @@ struct Hooks {
     std::function<QString(const QString& kind)> fetchBankMaterial;
     // Reloads the open company's open items into their window.
     std::function<void()> refreshOpenItems;
+    // Builds the company list again where it shows (after imports routed into its companies).
+    std::function<void()> refreshCompanyList;
     // Keys sent to the focused control as if typed, in the favourites menu's notation ("{TAB}",
     // "+{TAB}"); waiting until they are handled when asked.
     std::function<void(const QString& keys, bool wait)> sendKeys;

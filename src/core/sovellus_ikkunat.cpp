@@ -1,8 +1,14 @@
 #include "core/sovellus_ikkunat.h"
 
 #include "core/valikko_ikkunat.h"
+#include "platform/ui/qt_translations.h"
+#include "platform/ui/window_captions.h"
 
-Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv) {}
+Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
+{
+    ui::loadQtTranslations();
+    ui::keepCaptionsWhole();
+}
 
 bool Sovellus::notify(QObject* vastaanottaja, QEvent* tapahtuma)
 {

@@ -12,6 +12,7 @@
 #include "einvoice/finvoicekatselu.h"
 #include "einvoice/finvoicekohdistus.h"
 #include "einvoice/frmfinvoicenpaivamaara.h"
+#include "platform/os/process.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -50,11 +51,6 @@ void kasittele(const char* rutiini, F&& toiminto)
     trapped(0, "frmFinvoiceKatselu", rutiini, std::forward<F>(toiminto));
 }
 
-void avaaNettisivu(const QString& osoite)
-{
-    if (const auto& avaa = core::hooks().openWebPage) avaa(osoite);
-}
-
 void avaaAsetettuSivu(const QString& avain)
 {
     if (const auto& avaa = core::hooks().openHelpPage) avaa(avain);
@@ -88,6 +84,7 @@ frmFinvoiceKatselu::frmFinvoiceKatselu() : QWidget(nullptr, Qt::Window)
     auto* oikea = new QVBoxLayout;
     oikea->addWidget(rakennaPainikkeet());
     oikea->addWidget(rakennaSelain());
+    asetaSelainvalinnat();
     oikea->addWidget(rakennaSumma());
     oikea->addStretch();
     auto* keski = new QHBoxLayout;
@@ -197,7 +194,7 @@ QWidget* frmFinvoiceKatselu::rakennaSelain()
 {
     auto* kehys = ui::control<QGroupBox>(this, QStringLiteral("fraSelain"), QStringLiteral("Selain"));
     auto* optIE = ui::control<QRadioButton>(kehys, QStringLiteral("optIE"), QStringLiteral("Internet Explorer"));
-    auto* optEdge = ui::control<QRadioButton>(kehys, QStringLiteral("optEdge"), QStringLiteral("Edge"));
+    optEdge_ = ui::control<QRadioButton>(kehys, QStringLiteral("optEdge"), QStringLiteral("Edge"));
     optChrome_ = ui::control<QRadioButton>(kehys, QStringLiteral("optChrome"), QStringLiteral("Chrome"));
     chkAllowFileAccess_ = ui::control<QCheckBox>(kehys, QStringLiteral("chkAllowFileAccess"),
                                                  QStringLiteral(" --allow-file-access-from-files"));
@@ -208,7 +205,7 @@ QWidget* frmFinvoiceKatselu::rakennaSelain()
 
     auto* ruudukko = new QGridLayout(kehys);
     ruudukko->addWidget(optIE, 0, 0);
-    ruudukko->addWidget(optEdge, 1, 0);
+    ruudukko->addWidget(optEdge_, 1, 0);
     ruudukko->addWidget(optChrome_, 2, 0);
     ruudukko->addWidget(chkAllowFileAccess_, 2, 1);
     ruudukko->addWidget(optKomento_, 3, 0);
@@ -344,8 +341,32 @@ void frmFinvoiceKatselu::NaytaFV(Nayttotapa nayttotapa)
         else if (komennolla)
             kaynnistaKomento(tiedosto);
         else
-            avaaNettisivu(teeLaskusivu(tiedosto));
+            avaaSelaimella(teeLaskusivu(tiedosto));
     });
+}
+
+// The browsers by family: Edge and Chrome (or Chromium) where installed; Internet Explorer, or a
+// family not installed, stands for the desktop's own browser.
+QString frmFinvoiceKatselu::valittuSelain() const
+{
+    if (optEdge_->isChecked()) return QStringLiteral("MSEDGE");
+    if (optChrome_->isChecked()) return QStringLiteral("chrome.exe");
+    return QStringLiteral("IEXPLORE");
+}
+
+void frmFinvoiceKatselu::avaaSelaimella(const QString& sivu)
+{
+    QStringList parametrit{sivu};
+    if (chkAllowFileAccess_->isChecked()) parametrit << QStringLiteral("--allow-file-access-from-files");
+    fe_SuoritaOhjelma(valittuSelain(), parametrit);
+}
+
+// A choice whose browser is not installed cannot be made; one read from the settings stays as it
+// was, and shows in the desktop's own browser.
+void frmFinvoiceKatselu::asetaSelainvalinnat()
+{
+    optEdge_->setEnabled(os::isInstalled(QStringLiteral("MSEDGE")));
+    optChrome_->setEnabled(os::isInstalled(QStringLiteral("chrome.exe")));
 }
 
 void frmFinvoiceKatselu::kaynnistaKomento(const QString& tiedosto)
@@ -454,6 +475,13 @@ void frmFinvoiceKatselu::paivitaAvoimet()
     activateWindow();
 }
 
+// The oldest open due dates of the list behind the viewer follow what was imported.
+void frmFinvoiceKatselu::paivitaYritysluettelo()
+{
+    core::run(core::hooks().refreshCompanyList);
+    activateWindow();
+}
+
 void frmFinvoiceKatselu::cmdTuoYksi_Click()
 {
     trapped(9386, "frmFinvoiceKatselu", "cmdTuoYksi_Click", [this] {
@@ -479,6 +507,7 @@ void frmFinvoiceKatselu::tuoValittu(FinvoiceAsetukset& asetukset)
     ErotaFinvoice(rivinViesti(rivi), nimi, tyohakemisto_, aineisto(), otsaketapa::erotus);
     if (tapa() == QStringLiteral("1")) {
         kohdistaJaTuo(Yritykset(gJuurenPolku), tyohakemisto_ + nimi, listarivi, false, asetukset);
+        paivitaYritysluettelo();
         return;
     }
     FinvoicenSisaanlukuTiedostosta(tyohakemisto_ + nimi, asetukset);
@@ -521,4 +550,5 @@ void frmFinvoiceKatselu::tuoKaikkiKohdistaen(FinvoiceAsetukset& asetukset)
     const Yritykset yritykset(gJuurenPolku);
     for (qsizetype i = 0; i < rivit.size(); ++i)
         kohdistaJaTuo(yritykset, tyohakemisto_ + nimet[i], rivit[i], true, asetukset);
+    paivitaYritysluettelo();
 }

@@ -66,6 +66,9 @@ private:
     QString erotaValittu(int otsakkeet);
     void kaynnistaKomento(const QString& tiedosto);
     bool asennaVisualisointiohjelma();
+    QString valittuSelain() const;
+    void avaaSelaimella(const QString& sivu);
+    void asetaSelainvalinnat();
 
     void cmdTuoYksi_Click();
     void cmdTuoKaikki_Click();
@@ -75,6 +78,7 @@ private:
     // Mode "1": cuts every listed invoice out and routes each to its company.
     void tuoKaikkiKohdistaen(FinvoiceAsetukset& asetukset);
     void paivitaAvoimet();
+    void paivitaYritysluettelo();
     void cmdValitse_Click();
     void cmdHae_Click();
     void cmdPaperille_Click();
@@ -93,6 +97,7 @@ private:
     QPushButton* cmdAsenna_;
     QRadioButton* optKomento_;
     QLineEdit* txtKomento_;
+    QRadioButton* optEdge_;
     QRadioButton* optChrome_;
     QCheckBox* chkAllowFileAccess_;
     QRadioButton* optEpiInstructedAmount_;

@@ -184,6 +184,8 @@ frmAvoimet::frmAvoimet() : LapsiIkkuna(QStringLiteral("frmAvoimet"))
 
     connect(grd()->horizontalHeader(), &QHeaderView::sectionResized, this, &frmAvoimet::grd_ColResize);
     connect(grd()->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmAvoimet::sijoitaSummapaneelit);
+    // A window maximised again while hidden behind another lays its grid out only when it shows.
+    grd()->viewport()->installEventFilter(this);
     connect(grd(), &QTableView::doubleClicked, this, &frmAvoimet::grd_DblClick);
     dat()->setAfterStore([this](int, int) { AvoimetMaksuunYhteensa(); });
 }
@@ -520,6 +522,13 @@ void frmAvoimet::resizeEvent(QResizeEvent* tapahtuma)
 {
     QWidget::resizeEvent(tapahtuma);
     trapped(1117, lomake, "Form_Resize", [this] { sijoitaSummapaneelit(); });
+}
+
+bool frmAvoimet::eventFilter(QObject* kohde, QEvent* tapahtuma)
+{
+    if (kohde == grd()->viewport() && tapahtuma->type() == QEvent::Resize)
+        trapped(1117, lomake, "Form_Resize", [this] { sijoitaSummapaneelit(); });
+    return LapsiIkkuna::eventFilter(kohde, tapahtuma);
 }
 
 void frmAvoimet::grd_ColResize()

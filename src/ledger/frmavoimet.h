@@ -43,6 +43,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* tapahtuma) override;
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
     void closeEvent(QCloseEvent* tapahtuma) override;
 
 private:

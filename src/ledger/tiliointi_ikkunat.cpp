@@ -85,7 +85,9 @@ TiliointiNakyma::TiliointiNakyma(QWidget* ikkuna, Tiliointityo& tyo)
 void TiliointiNakyma::sidoRuudukko()
 {
     QList<ui::GridColumn> sarakkeet;
-    for (const QString& kentta : tiliointi::kentat()) sarakkeet.append({kentta, kentta});
+    // Amounts in cents, as every other amount of the window shows them.
+    for (const QString& kentta : tiliointi::kentat())
+        sarakkeet.append({kentta, kentta, 0, kentta == QLatin1String("Summa") ? QStringLiteral("0.00") : QString()});
     malli_->setRecordset(tiliointi_.tyo().rivit(), sarakkeet);
     malli_->setNewRowLine(true);
     malli_->setBeforeStore([](int, int sarake, QVariant& arvo) {

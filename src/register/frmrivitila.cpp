@@ -128,6 +128,8 @@ frmRivitila::frmRivitila()
     asettelu->setMenuBar(new QMenuBar(this));
     asettelu->addWidget(SSPanel1, 1);
     rakennaValikot();
+    // Never so narrow that a menu hides behind the bar's overflow button.
+    setMinimumWidth(asettelu->menuBar()->sizeHint().width());
 }
 
 void frmRivitila::rakennaValikot()
@@ -246,11 +248,9 @@ void frmRivitila::grdRivitila_AfterColUpdate(int, int sarake)
             Pankkitiedot tiedot = lueTiedot(*gKortistoRs);
             taydennaRivilla(kentta, tiedot);
             kirjoitaTiedot(*gKortistoRs, tiedot);
-            paivitaRivit();
-        } else {
-            // The card shows the row as it is stored now.
-            ui::DataControl::announce(*gKortistoRs);
         }
+        // The card shows the row as it is stored now.
+        naytaNykyinenRivi();
     });
 }
 
@@ -259,8 +259,16 @@ void frmRivitila::grdRivitila_AfterInsert()
     trapped(0, ikkuna, "grdRivitila_AfterInsert", [&] {
         gKortistoRs->moveLast();
         numeroiRivi(*gKortistoRs);
-        paivitaRivit();
+        naytaNykyinenRivi();
     });
+}
+
+// The hooks run while the grid stores a typed cell: its editor is still open, and Tab goes on
+// to the next cell of this row. Only the row is shown again, so the grid keeps its current cell.
+void frmRivitila::naytaNykyinenRivi()
+{
+    malli_->refreshRow(gKortistoRs->absolutePosition());
+    ui::DataControl::announce(*gKortistoRs);
 }
 
 void frmRivitila::grdRivitila_DblClick()

@@ -47,6 +47,7 @@ private:
     void valitseVali(int kohde);
     bool vedaRivi(const QMouseEvent& hiiri);
     void paivitaRivit();
+    void naytaNykyinenRivi();
 
     void mnuEtsiIlmanIbania_Click();
     void mnuKorvaaRivinvaihdot_Click();

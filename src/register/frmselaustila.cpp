@@ -16,6 +16,7 @@
 #include "register/kotiedosto.h"
 #include "register/tilitaydennys.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,12 +163,16 @@ void frmSelaustila::asettele()
 {
     using namespace korttiasettelu;
     const int korkeus = vieritys_->viewport()->height() * twipsPikselissa;
-    const QList<KentanPaikka> paikat = asteleKortti(korkeus, muistio_);
+    // Labels as large as their names need, however the desktop's font measures them.
+    QSize nimenKoko(px(nimiLeveys), px(nimiKorkeus));
+    for (const QLabel* nimi : std::as_const(Label1_)) nimenKoko = nimenKoko.expandedTo(nimi->sizeHint());
+    const int nimenLeveys = nimenKoko.width();
+    const QList<KentanPaikka> paikat = asteleKortti(korkeus, muistio_, nimenLeveys * twipsPikselissa);
     int oikea = vieritys_->viewport()->width();
     int ala = vieritys_->viewport()->height();
     for (int i = 0; i < paikat.size(); ++i) {
         const KentanPaikka& p = paikat[i];
-        Label1_[i]->setGeometry(px(p.nimiVasen), px(p.nimiYla), px(nimiLeveys), px(nimiKorkeus));
+        Label1_[i]->setGeometry(px(p.nimiVasen), px(p.nimiYla), nimenLeveys, nimenKoko.height());
         Text1_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti1Yla), px(laatikkoLeveys), px(laatikkoKorkeus));
         Text2_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti2Yla), px(laatikkoLeveys),
                                px(muistio_[i] ? muistionKorkeus : laatikkoKorkeus));
@@ -187,7 +192,10 @@ bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
     }
     const int kentta = static_cast<int>(qMax(Text1_.indexOf(kohde), Text2_.indexOf(kohde)));
     if (kentta < 0) return QWidget::eventFilter(kohde, tapahtuma);
-    if (tapahtuma->type() == QEvent::FocusOut && Text1_.indexOf(kohde) >= 0) Text1_LostFocus(kentta);
+    // A box left for "Peruuta" holds a value about to be thrown away: no question about it.
+    if (tapahtuma->type() == QEvent::FocusOut && Text1_.indexOf(kohde) >= 0
+        && QApplication::focusWidget() != cmdPeruuta_)
+        Text1_LostFocus(kentta);
     if (tapahtuma->type() == QEvent::KeyPress) {
         const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
         if (nappain == Qt::Key_Down || nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Up) {

@@ -1,5 +1,7 @@
 #include "register/korttiasettelu.h"
 
+#include <QtGlobal>
+
 #include <cmath>
 
 using namespace korttiasettelu;
@@ -9,11 +11,12 @@ int kortinRivit(int ikkunanKorkeus)
     return static_cast<int>(std::floor((ikkunanKorkeus - laatikkoYla) / 400.0)) - 1;
 }
 
-QList<KentanPaikka> asteleKortti(int ikkunanKorkeus, const QList<bool>& muistio)
+QList<KentanPaikka> asteleKortti(int ikkunanKorkeus, const QList<bool>& muistio, int nimenLeveys)
 {
     QList<KentanPaikka> paikat;
     if (muistio.isEmpty()) return paikat;
-    paikat.append({nimiVasen, nimiYla, laatikkoVasen, laatikkoYla, nimiYla});
+    const int ensimmainenLaatikko = laatikkoVasen + qMax(0, nimenLeveys - nimiLeveys);
+    paikat.append({nimiVasen, nimiYla, ensimmainenLaatikko, laatikkoYla, nimiYla});
     const int rivit = kortinRivit(ikkunanKorkeus);
     int kaytetty = 1;
     for (int i = 1; i < muistio.size(); ++i) {
@@ -27,7 +30,7 @@ QList<KentanPaikka> asteleKortti(int ikkunanKorkeus, const QList<bool>& muistio)
             paikka.nimiVasen = edellinen.laatikkoVasen + laatikkoLeveys + 430;
             paikka.teksti1Yla = laatikkoYla;
             paikka.teksti2Yla = nimiYla;
-            paikka.laatikkoVasen = laatikkoVasen + (paikka.nimiVasen - nimiVasen);
+            paikka.laatikkoVasen = ensimmainenLaatikko + (paikka.nimiVasen - nimiVasen);
             kaytetty -= rivit;
         }
         paikat.append(paikka);

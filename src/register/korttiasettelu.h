@@ -27,5 +27,7 @@ constexpr int muistionKorkeus = 1110;
 // Rows in a column for the window height; 0 or less puts every field after the first at the top
 // of a column of its own.
 int kortinRivit(int ikkunanKorkeus);
-// The places of the fields, memo[i] telling whether field i is a memo.
-QList<KentanPaikka> asteleKortti(int ikkunanKorkeus, const QList<bool>& muistio);
+// The places of the fields, memo[i] telling whether field i is a memo. Labels wider than the
+// design's move every box right by what they need beyond it, so a label never runs under its box.
+QList<KentanPaikka> asteleKortti(int ikkunanKorkeus, const QList<bool>& muistio,
+                                 int nimenLeveys = korttiasettelu::nimiLeveys);

@@ -33,6 +33,35 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
 
 }  // namespace
 
+namespace {
+
+// Equal shares of the width, except that a window needing more than its share (for its menus to
+// show on its menu bar) gets what it needs and the others share the rest.
+QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
+{
+    QList<int> leveydet(ikkunat.size(), 0);
+    int jaljella = kokoLeveys;
+    qsizetype jakamatta = ikkunat.size();
+    for (bool muuttui = true; muuttui && jakamatta > 0;) {
+        muuttui = false;
+        const int osuus = jaljella / static_cast<int>(jakamatta);
+        for (qsizetype i = 0; i < ikkunat.size(); ++i) {
+            const int tarve = ikkunat[i]->minimumSizeHint().width();
+            if (leveydet[i] > 0 || tarve <= osuus) continue;
+            leveydet[i] = tarve;
+            jaljella -= tarve;
+            --jakamatta;
+            muuttui = true;
+        }
+    }
+    const int osuus = jakamatta > 0 ? qMax(0, jaljella / static_cast<int>(jakamatta)) : 0;
+    for (int& leveys : leveydet)
+        if (leveys == 0) leveys = osuus;
+    return leveydet;
+}
+
+}  // namespace
+
 void sijoitaSarakkeiksi(QMdiArea* alue)
 {
     QList<QMdiSubWindow*> ikkunat;
@@ -40,10 +69,12 @@ void sijoitaSarakkeiksi(QMdiArea* alue)
         if (lapsi->isVisible() && !lapsi->isMinimized()) ikkunat << lapsi;
     if (ikkunat.isEmpty()) return;
     const QRect tila = alue->viewport()->rect();
-    const int leveys = tila.width() / static_cast<int>(ikkunat.size());
+    const QList<int> leveydet = sarakkeidenLeveydet(ikkunat, tila.width());
+    int vasen = 0;
     for (int i = 0; i < ikkunat.size(); ++i) {
         ikkunat[i]->showNormal();
-        ikkunat[i]->setGeometry(i * leveys, 0, leveys, tila.height());
+        ikkunat[i]->setGeometry(vasen, 0, leveydet[i], tila.height());
+        vasen += leveydet[i];
     }
 }
 

@@ -70,3 +70,8 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo);
 // The steps every entry into a company takes once its ledger is chosen: the start time stamp,
 // the default print date, the default queries and the seller register's upgrade.
 void aloitaKaynti(Sisaantulo& sisaantulo);
+// Today's date as the open company's default print date of reports ("tulpvm.oma").
+void kirjoitaTulostuspaiva();
+
+// The program's own title. While no company is open, boxes without a title of their own carry it.
+QString ohjelmanOtsikko();

@@ -141,3 +141,8 @@ int Main(const QStringList& arguments)
     resetProgramState();
     return tulos;
 }
+
+QString ohjelmanOtsikko()
+{
+    return sovelluksenOtsikko;
+}

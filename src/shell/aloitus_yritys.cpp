@@ -35,10 +35,15 @@ void aloitaKaynti(Sisaantulo& sisaantulo)
 {
     se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("alkoi"));
     sisaantulo.leimaAloitettu = true;
-    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
-                   vb::Format(vb::Date(), QStringLiteral("Short Date")));
+    kirjoitaTulostuspaiva();
     se_OletusKyselyt();
     LisaaKentatMyyjakortistoon();
+}
+
+void kirjoitaTulostuspaiva()
+{
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
+                   vb::Format(vb::Date(), QStringLiteral("Short Date")));
 }
 
 void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)

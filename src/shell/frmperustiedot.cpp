@@ -18,6 +18,7 @@
 #include "platform/vb/numbers.h"
 #include "shell/aloitus.h"
 #include "shell/frmmdi.h"
+#include "shell/tyovaihe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -320,6 +321,9 @@ void frmPerustiedot::cmdOK_Click()
         if (txtTilikartta_->text() != avattuTilikartta_) frmTilikartta::pura();
         se_TallennaLomakkeenOletukset(perusOma(), this);
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
+        // A new name shows in the caption at once, not only after entering the company again.
+        gYrityksenNimi = gPT(QStringLiteral("txtNimi"));
+        otsikoiYritys();
         if (!alvKannatToistuvat()) sulje(QDialog::Accepted);
     });
 }

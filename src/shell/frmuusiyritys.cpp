@@ -135,6 +135,8 @@ void frmUusiYritys::cmdOK_Click()
         }
         se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("alkoi"));
         sisaantulo.leimaAloitettu = true;
+        // Reports printed before the company is first entered from the list carry a date too.
+        kirjoitaTulostuspaiva();
         txtNimi_->setText(gYrityksenNimi);
         se_TallennaLomakkeenOletukset(gYrityksenHakemisto + QStringLiteral("perus.oma"), this);
         se_OletusKyselyt();

@@ -39,6 +39,7 @@
 #include "shell/yritysluettelo.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -224,6 +225,9 @@ void frmYritykset::rakennaMaaritysvalikko()
 void frmYritykset::Form_Load()
 {
     trapped(0, "frmYritykset", "Form_Load", [&] {
+        // No company is open while the list shows: a box without a title of its own must not
+        // carry the name of the company left last.
+        QCoreApplication::setApplicationName(ohjelmanOtsikko());
         se_DebugOtsikko(this);
         ui::prompts().setBusy(true);
         naytaLuettelo();
@@ -232,6 +236,23 @@ void frmYritykset::Form_Load()
         ui::prompts().setBusy(false);
         se_TarkistaPvmMuoto();
     });
+}
+
+void frmYritykset::paivitaLuettelo()
+{
+    trapped(0, "frmYritykset", "paivitaLuettelo", [&] {
+        const int rivi = grdYritykset_->currentIndex().row();
+        // The list database is built anew; this copy lets go of it first.
+        dataNaytaYritykset_->setRecordset(nullptr);
+        naytaLuettelo();
+        if (rivi >= 0 && rivi < dataNaytaYritykset_->rowCount())
+            grdYritykset_->setCurrentIndex(dataNaytaYritykset_->index(rivi, 0));
+    });
+}
+
+void paivitaYritysluettelo()
+{
+    if (frmYritykset* luettelo = frmYritykset::ladattu()) luettelo->paivitaLuettelo();
 }
 
 void frmYritykset::naytaLuettelo()

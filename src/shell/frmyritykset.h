@@ -23,6 +23,9 @@ class frmYritykset : public QMainWindow, public ui::LoadedWindow<frmYritykset> {
 public:
     // Loads the list when it is not loaded and shows it.
     static void nayta();
+    // Builds the loaded list again where it stands, on the same row: the companies as their
+    // folders and ledgers are now.
+    void paivitaLuettelo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,3 +61,5 @@ private:
 
 // Unloads the list and shows it again, which builds it anew.
 void se_PaivitaYritysluettelo();
+// The loaded list built again in place (after invoices were imported into its companies).
+void paivitaYritysluettelo();

@@ -16,6 +16,7 @@
 #include "shell/aloitus.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmmdi.h"
+#include "shell/frmyritykset.h"
 #include "shell/ohje.h"
 #include "shell/suosikit.h"
 
@@ -44,6 +45,7 @@ void kytkeAlakerroksiin()
     hooks.bankProgramExists = monipankki::onOlemassa;
     hooks.fetchBankMaterial = fe_MonipankkiNouto;
     hooks.refreshOpenItems = NaytaAvoimetLaskut;
+    hooks.refreshCompanyList = paivitaYritysluettelo;
     hooks.sendKeys = LahetaNappaimia;
     hooks.addSeller = frmLisaaMyyja::nayta;
     hooks.updateSeller = frmPaivitaMyyja::nayta;

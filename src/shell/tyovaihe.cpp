@@ -41,8 +41,11 @@ void siirryYrityksenHakemistoon()
     if (!QDir::setCurrent(hakemisto)) vb::raise(76, hakemisto);
 }
 
-void otsikoi(frmMDI* kehys, const QString& otsikko)
+void otsikoi(frmMDI* kehys)
 {
+    const QString otsikko = gTyovaihe == QLatin1String("pk")
+        ? QStringLiteral("KELVIO KORTISTO - ") + gYrityksenNimi + QStringLiteral(" - ") + gRahayksikko
+        : QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi;
     QCoreApplication::setApplicationName(otsikko);
     kehys->setWindowTitle(otsikko);
 }
@@ -62,7 +65,7 @@ void naytaPikakortistonKehys()
     aloitaKortistotila(QStringLiteral("pk"), QStringLiteral("pika"));
     gKortistoKanta.clear();
     frmMDI* kehys = frmMDI::lataa();
-    otsikoi(kehys, QStringLiteral("KELVIO KORTISTO - ") + gYrityksenNimi + QStringLiteral(" - ") + gRahayksikko);
+    otsikoi(kehys);
     kehys->naytaJatka(false);
     kehys->showMaximized();
 }
@@ -119,7 +122,7 @@ void KaynnistaOstolaskutila()
         maksulistaIkkunat().avaaSepa = frmSEPAtilisiirto::avaa;
         paikka = 5;
         frmMDI* kehys = frmMDI::lataa();
-        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
+        otsikoi(kehys);
         paikka = 7;
         kehys->show();
         paikka = 8;
@@ -147,7 +150,7 @@ void KaynnistaMyyjakortisto(const QString& polku, bool naytaJatka)
         siirryYrityksenHakemistoon();
         gKortistoTaulu = QStringLiteral("Myyjät");
         frmMDI* kehys = frmMDI::lataa();
-        otsikoi(kehys, QStringLiteral("KELVIO OSTORESKONTRA - ") + gYrityksenNimi);
+        otsikoi(kehys);
         kehys->naytaJatka(naytaJatka);
         kehys->showMaximized();
         OtaKortistoKayttoon(naytaJatka);
@@ -188,4 +191,9 @@ void KaynnistaPikakortistoValitusta()
         naytaPikakortistonKehys();
         AvaaKortisto();
     });
+}
+
+void otsikoiYritys()
+{
+    if (frmMDI* kehys = frmMDI::ladattu()) otsikoi(kehys);
 }

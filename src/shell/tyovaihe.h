@@ -16,3 +16,6 @@ void KaynnistaMyyjakortistoVelhosta();
 void KaynnistaPikakortistoTasta();
 // The quick card view of a table of a database the user picks; unloads the frame first.
 void KaynnistaPikakortistoValitusta();
+// The open company's name (gYrityksenNimi) into the loaded frame's caption and the application
+// title, as the running work mode words it.
+void otsikoiYritys();

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui/clipboard.h"
+#include "support/focus.h"
 #include "support/named_control.h"
 #include "support/testenv.h"
 
@@ -393,3 +394,13 @@ TEST_F(KelvioMuistio, PrintsTheWholeTextInTheWindowsFontOverAsManyPagesAsItNeeds
 }
 
 }  // namespace
+
+TEST_F(KelvioMuistio, OpensWithTheFocusInTheTextSoTheFirstKeysAreWrittenThere)
+{
+    frmKelvioMuistio* w = frmKelvioMuistio::uusi();
+    windows.append(w);
+    EXPECT_EQ(focus::tabWalk(w, 0), QStringList{"txtKelvioMuistio"});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Kuja 1"));
+    EXPECT_EQ(w->teksti(), QStringLiteral(" Kuja 1"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "backup/vezuvuvlenu.h"
 
 #include "backup/frmkelviomuistio.h"
+#include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
@@ -87,23 +88,52 @@ TEST_F(NaytaTiedosto, OutsideEditorsGetThePathAsOneArgument)
     EXPECT_TRUE(notesWindows().isEmpty());
 }
 
-TEST_F(NaytaTiedosto, TheSeparateNotesProgramIsTakenOnlyFromWhereProgramsAreInstalled)
+TEST_F(NaytaTiedosto, TheSeparateNotesProgramIsLookedForInItsPlacesInOrder)
 {
     choose("optKelvioMuistio2");
-    // Planted in the shared data root and beside it: never started.
-    program(QStringLiteral("kelvio-muistio.exe"));
-    program(QStringLiteral("kelvio-m.exe"));
+    // The data root two levels down, so that the folder beside it lies inside the test's own.
+    QDir().mkpath(rootPath(QStringLiteral("a/data")));
+    gJuurenPolku = QDir::toNativeSeparators(rootPath(QStringLiteral("a/data")) + QLatin1Char('/'));
     EXPECT_EQ(fe_KelvioMuistio(), QString());
-    EXPECT_EQ(notepad(), QStringLiteral("NOTEPAD"));
+
+    // One that others may change is passed over, wherever it lies.
+    const QString shared = program(QStringLiteral("a/data/kelvio-muistio.exe"));
+    QFile(shared).setPermissions(QFile::permissions(shared) | QFile::WriteGroup | QFile::WriteOther);
+    EXPECT_EQ(fe_KelvioMuistio(), QString());
+    QFile::remove(shared);
+
+    // Each place found before those after it: the data root under the older name, then under the
+    // name, "ravarade" beside the data root, "ravarade" of the user-local folder.
+    for (const char* place : {"a/data/kelvio-m.exe", "a/data/kelvio-muistio.exe", "a/ravarade/kelvio-muistio.exe",
+                              "ravarade/kelvio-muistio.exe"}) {
+        const QString installed = program(QString::fromLatin1(place));
+        EXPECT_EQ(QDir::fromNativeSeparators(fe_KelvioMuistio()), QDir::fromNativeSeparators(installed)) << place;
+    }
+    launcher.started.clear();
     se_NaytaTiedosto(file);
     ASSERT_EQ(launcher.started.size(), 1);
-    EXPECT_EQ(launcher.started[0].program, QStringLiteral("tekstieditori"));
+    EXPECT_EQ(QDir::fromNativeSeparators(launcher.started[0].program), rootPath("ravarade/kelvio-muistio.exe"));
+}
 
+TEST_F(NaytaTiedosto, TheSeparateNotesProgramIsAlsoTakenFromThePath)
+{
+    choose("optKelvioMuistio2");
     const QString installed = program(QStringLiteral("bin/kelvio-muistio"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(QFileInfo(installed).path()) + ':' + path);
     EXPECT_EQ(QDir::fromNativeSeparators(fe_KelvioMuistio()), QDir::fromNativeSeparators(installed));
     qputenv("PATH", path);
+}
+
+TEST_F(NaytaTiedosto, AFileTheOutsideEditorCannotShowOpensInTheOwnWindow)
+{
+    choose("optNotepad");
+    launcher.succeeds = false;
+    se_NaytaTiedosto(file);
+    ASSERT_EQ(launcher.started.size(), 1);
+    const QList<frmKelvioMuistio*> windows = notesWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->teksti(), QStringLiteral("copy a b\n"));
 }
 
 TEST_F(NaytaTiedosto, TheOwnWindowOpensBesideTheOthersWithTheFile)

@@ -101,10 +101,13 @@ TEST_F(FrmRuudulle, ShowsEveryFieldWithDoubleSumsUnderTheirColumns)
     EXPECT_EQ(box(window, 1)->text(), QStringLiteral(" 1 234,75"));
     EXPECT_EQ(box(window, 2)->text(), QStringLiteral("  0,00"));
 
-    // Equal widths from the outer width; each box under its column from 320 twips on.
+    // Equal widths from the outer width less at least 1500 twips, which leave room for the copy
+    // button; each box under its column from 320 twips on.
     const ui::Grid grid(window->grdRuudulle());
-    const double width = (ui::Window(window).placement().width - 1500) / 5.0;
+    const double width = grid.columnWidth(0);
     for (int c = 0; c < 5; ++c) EXPECT_NEAR(grid.columnWidth(c), width, 1.0) << c;
+    EXPECT_LE(5 * width, ui::Window(window).placement().width - 1500);
+    EXPECT_LT(box(window, 4)->geometry().right(), window->cmdLeikepoydalle()->x());
     EXPECT_EQ(box(window, 1)->x(), px(320 + width));
     EXPECT_EQ(box(window, 2)->x(), px(320 + 2 * width));
     EXPECT_EQ(box(window, 1)->y(), px(window->sisakorkeus() - 350));
@@ -208,4 +211,32 @@ TEST_F(FrmRuudulle, LayoutFollowsHiddenColumnsAndTheWindowSize)
     EXPECT_EQ(grid.columnWidth(2), before);
     EXPECT_EQ(window->SSPanel1()->geometry(), panel);
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(FrmRuudulle, EveryTotalShowsWholeUnderItsColumnAndClearOfTheButton)
+{
+    db.execute(QStringLiteral("CREATE TABLE Avoimet (Myyjä TEXT (30), Lasku TEXT (20), Avoinna DOUBLE)"));
+    auto rs = db.openRecordset(QStringLiteral("Avoimet"));
+    for (const double avoinna : {1254.9, 999.9}) {
+        rs->addNew();
+        rs->setValue(0, QStringLiteral("Myyjä"));
+        rs->setValue(2, avoinna);
+        rs->update();
+    }
+    se_RsRuudulle(report(QStringLiteral("Avoimet")));
+    frmRuudulle* window = frmRuudulle::ladattu();
+    ASSERT_NE(window, nullptr);
+    const QRect button = window->cmdLeikepoydalle()->geometry();
+    const QHeaderView* header = window->grdRuudulle()->horizontalHeader();
+
+    QLabel* total = box(window, 2);
+    ASSERT_TRUE(total->isVisible());
+    EXPECT_EQ(total->text().trimmed(), QStringLiteral("2 254,80"));
+    EXPECT_GE(total->width(), total->sizeHint().width());
+    EXPECT_FALSE(total->geometry().intersects(button));
+    const int columnLeft =
+        window->grdRuudulle()->viewport()->mapTo(window, QPoint(header->sectionViewportPosition(2), 0)).x();
+    EXPECT_NEAR(total->x(), columnLeft, 2);
+    EXPECT_NEAR(total->width(), header->sectionSize(2), 2);
+    EXPECT_TRUE(window->rect().contains(button));
 }

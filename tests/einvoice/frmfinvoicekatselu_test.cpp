@@ -150,6 +150,55 @@ TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
     asetaTiedostonNayttaja({});
 }
 
+TEST_F(Katseluikkuna, EachBrowserChoiceOpensTheInstalledBrowserOfItsFamily)
+{
+    // This machine's only browser is a Chromium.
+    const QString kansio = rootPath(QStringLiteral("bin"));
+    QDir().mkpath(kansio);
+    const QString chromium = kansio + QStringLiteral("/chromium");
+    writeBytes(chromium, "#!/bin/sh\n");
+    QFile::setPermissions(chromium, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray polku = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(kansio));
+    // A choice stored before, of a browser that is not here.
+    writeBytes(rootPath(QStringLiteral("fvtark.oma")), "optEdge = True\r\n");
+    avaa(QStringLiteral("1"));
+    const QString sivu = QDir::cleanPath(os::nativePath(ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.html")));
+
+    EXPECT_TRUE(osa<QRadioButton>("optIE")->isEnabled());
+    EXPECT_TRUE(osa<QRadioButton>("optChrome")->isEnabled());
+    EXPECT_FALSE(osa<QRadioButton>("optEdge")->isEnabled());
+    EXPECT_TRUE(osa<QRadioButton>("optEdge")->isChecked());
+    napsauta("cmdNayta");  // shows in the desktop's own browser
+    ASSERT_EQ(kaynnistin.opened.size(), 1);
+    EXPECT_EQ(kaynnistin.opened[0].toLocalFile(), sivu);
+
+    osa<QRadioButton>("optChrome")->setChecked(true);
+    napsauta("cmdNayta");
+    ASSERT_EQ(kaynnistin.started.size(), 1);
+    EXPECT_EQ(kaynnistin.started[0].program, chromium);
+    EXPECT_EQ(kaynnistin.started[0].arguments, (QStringList{sivu, "--allow-file-access-from-files"}));
+
+    osa<QRadioButton>("optIE")->setChecked(true);
+    napsauta("cmdNayta");
+    EXPECT_EQ(kaynnistin.opened.size(), 2);
+    EXPECT_EQ(kaynnistin.started.size(), 1);
+    qputenv("PATH", polku);
+}
+
+TEST_F(Katseluikkuna, AStoredChoiceOfAMissingBrowserIsKept)
+{
+    const QByteArray polku = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(rootPath(QStringLiteral("tyhja"))));
+    writeBytes(rootPath(QStringLiteral("fvtark.oma")), "optChrome = True\r\n");
+    avaa(QStringLiteral("1"));
+    EXPECT_FALSE(osa<QRadioButton>("optChrome")->isEnabled());
+    napsauta("cmdPoistu");
+    EXPECT_EQ(fe_LueAsetus(rootPath(QStringLiteral("fvtark.oma")), {}, QStringLiteral("optChrome")),
+              QStringLiteral("True"));
+    qputenv("PATH", polku);
+}
+
 TEST_F(Katseluikkuna, CutsEveryInvoiceOutAndRewritesThePresentationFiles)
 {
     avaa(QStringLiteral("2"));
@@ -256,9 +305,12 @@ TEST_F(Katseluikkuna, FromTheCompanyListImportAllRoutesEveryInvoice)
     luoKortistotiedosto(sensorit + QStringLiteral("myyja.qmk"));
     QString tulokset;
     asetaTiedostonNayttaja([&](const QString& t) { tulokset = QString::fromLatin1(readBytes(t)); });
+    int luetteloPaivitetty = 0;
+    core::hooks().refreshCompanyList = [&] { ++luetteloPaivitetty; };
     avaa(QStringLiteral("1"));
     jatka();
     napsauta("cmdTuoKaikki");
+    EXPECT_EQ(luetteloPaivitetty, 1);
     EXPECT_EQ(
         databaseRows(sensorit + QStringLiteral("sensorit.kvo"), QStringLiteral("SELECT Laskunnumero FROM Ostolaskut")),
         QStringList{QStringLiteral("159")});

@@ -3,6 +3,7 @@
 
 #include "core/asetukset.h"
 #include "core/hakukutsujat.h"
+#include "common/ruudulle.h"
 #include "core/hooks.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
@@ -344,4 +345,42 @@ TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmAvoimet::ladattu(), nullptr);
     EXPECT_EQ(gAvoimetRs, nullptr);
+}
+
+TEST_F(Ikkuna, BackThroughTheWindowMenuAfterAScreenReportTheTotalsAndMarkAllStillShow)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
+    avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
+    gYrityksenNimi = QStringLiteral("Testi Oy");
+    gYritysAvattu = true;
+    KaynnistaOstolaskutila();
+    frmMDI* kehys = frmMDI::ladattu();
+    ASSERT_NE(kehys, nullptr);
+    // A frame wide enough for every column of the open items.
+    kehys->showNormal();
+    kehys->resize(1500, 800);
+    QCoreApplication::processEvents();
+    frmAvoimet* ikkuna = frmAvoimet::ladattu();
+    ASSERT_NE(ikkuna, nullptr);
+
+    se_RsRuudulle(jet::Database::open(gOstoreskontraKanta).openRecordset(QStringLiteral("SELECT Summa FROM Ostolaskut")),
+                  QStringLiteral("Raportti"));
+    auto* valikko = kehys->findChild<QMenu*>(QStringLiteral("mnuIkkuna"));
+    ASSERT_NE(valikko, nullptr);
+    Q_EMIT valikko->aboutToShow();
+    QAction* avoimet = nullptr;
+    for (QAction* kohta : valikko->actions())
+        if (kohta->text().endsWith(QStringLiteral("Avoimet ostolaskut"))) avoimet = kohta;
+    ASSERT_NE(avoimet, nullptr);
+    avoimet->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(kehys->mdiAlue()->activeSubWindow()->widget(), ikkuna);
+    for (const char* nimi : {"pnlAvoinnaYht", "pnlMaksuunYht", "cmdMerkitseKaikki"}) {
+        const QWidget* osa = ikkuna->findChild<QWidget*>(QString::fromLatin1(nimi));
+        EXPECT_TRUE(osa->isVisible()) << nimi;
+        EXPECT_TRUE(ikkuna->rect().contains(osa->mapTo(ikkuna, osa->rect().center()))) << nimi;
+    }
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("10,00"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }

@@ -176,6 +176,17 @@ TEST_F(TiliointiIkkunaTesti, ACellReachedByTheKeyboardTakesTheTypedTextAndF2OrAD
     EXPECT_EQ(tyo->arvo(0, tiliointi::Selite).toString(), QStringLiteral("Myyjä OyX"));
 }
 
+TEST_F(TiliointiIkkunaTesti, AmountsShowWithTwoDecimals)
+{
+    nakyma->AlustaTiliointi();
+    const QList<QPair<QString, QString>> tapaukset{
+        {"219,3", "219,30"}, {"30.7", "30,70"}, {"1254,9", "1254,90"}, {"5", "5,00"}};
+    for (const auto& [kirjoitettu, naytetty] : tapaukset) {
+        kirjoita(0, tiliointi::Summa, kirjoitettu);
+        EXPECT_EQ(nakyma->malli()->index(0, tiliointi::Summa).data().toString(), naytetty) << kirjoitettu.toStdString();
+    }
+}
+
 TEST_F(TiliointiIkkunaTesti, EnterAndRightInTheLastColumnGoOnToTheNextRow)
 {
     nakyma->AlustaTiliointi();

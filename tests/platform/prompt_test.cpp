@@ -2,6 +2,15 @@
 
 #include "core/errortrap.h"
 #include "platform/ui/qt_prompts.h"
+#include "platform/ui/qt_translations.h"
+#include "support/modal.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace ui;
 
@@ -22,4 +31,52 @@ TEST(ScriptedPrompts, UnansweredQuestionTakesItsDefaultButton)
 TEST(QtPrompts, ClassicFilterBecomesQtFilter)
 {
     EXPECT_EQ(qtFilter("Teksti (*.txt)|*.txt|Kaikki|*.*;*.oma"), "Teksti (*.txt);;Kaikki (*.* *.oma)");
+}
+
+namespace {
+
+// The texts of a dialog's visible buttons and labels.
+QStringList shownTexts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) texts << button->text();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) texts << label->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList englishIn(const QStringList& texts)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(Look|File|Files|name|type|Save|Open|Cancel|Computer|Directory|Detail|List)\\b"));
+    QStringList found;
+    for (const QString& text : texts)
+        if (english.match(QString(text).remove(u'&')).hasMatch()) found << text;
+    return found;
+}
+
+}  // namespace
+
+TEST(QtPrompts, FileDialogsAndInputBoxesSpeakFinnish)
+{
+    QStringList seen;
+    modal::answer<QFileDialog>([&](QFileDialog& dialog) { seen = shownTexts(dialog); });
+    QTemporaryDir folder;
+    QtPromptService().saveFile(FileDialog{.title = "Tallenna", .folder = folder.path()});
+    EXPECT_EQ(englishIn(seen), QStringList()) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Peru")) << seen.join(" | ").toStdString();
+
+    modal::answer<QInputDialog>([&](QInputDialog& dialog) { seen = shownTexts(dialog); });
+    QtPromptService().input("Päivämäärä", "Maksulista", "");
+    EXPECT_EQ(englishIn(seen), QStringList()) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains("Peru")) << seen.join(" | ").toStdString();
+}
+
+TEST(QtPrompts, MissingTranslationsLeaveTheProgramRunning)
+{
+    QTemporaryDir empty;
+    EXPECT_FALSE(loadQtTranslations(empty.path()));
 }

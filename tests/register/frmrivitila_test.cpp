@@ -10,6 +10,7 @@
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -92,6 +93,24 @@ TEST_F(Rivitila, ShowsEveryFieldWithTheTitlesOfTheRegister)
     EXPECT_TRUE(view->isVisible());
 }
 
+TEST_F(Rivitila, SideBySideWithTheOtherRegisterWindowsEveryMenuShowsOnItsBar)
+{
+    open(named({"Alfa"}));
+    NaytaLapsiIkkunat();
+    const auto* bar = view->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* menu : bar->actions()) {
+        if (!menu->isVisible()) continue;
+        const QRect place = bar->actionGeometry(menu);
+        EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(place)) << menu->text().toStdString();
+    }
+    // The windows still stand side by side across the whole area.
+    int right = 0;
+    for (QMdiSubWindow* sub : area->subWindowList()) right = qMax(right, sub->geometry().right());
+    EXPECT_LE(right, area->viewport()->width());
+}
+
 TEST_F(Rivitila, NewRowsAreNumberedFrom1001)
 {
     open();
@@ -100,6 +119,39 @@ TEST_F(Rivitila, NewRowsAreNumberedFrom1001)
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Numero FROM Myyjät"),
               (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
     EXPECT_EQ(cell(1, "Numero"), "1002");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// The keys go where the user's would: to whatever has the focus at each press.
+void press(const QString& keys)
+{
+    for (const QChar key : keys) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+}
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+TEST_F(Rivitila, TypingGoesOnAlongANewRowAfterTabHasSavedAndNumberedIt)
+{
+    open(named({"Alfa"}));
+    QApplication::setActiveWindow(area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area));
+    grid->setFocus();
+    grid->setCurrentIndex(model()->index(newRow(), column("Nimi")));
+
+    press("Beeta Oy");
+    press(Qt::Key_Tab);
+    press("Kauppa");
+    press(Qt::Key_Tab);
+    press("Kuja 1");
+    press(Qt::Key_Tab);
+
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Lisänimi, Osoite, Numero FROM Myyjät WHERE Nimi <> 'Alfa'"),
+              QStringList{"Beeta Oy|Kauppa|Kuja 1|1001"});
+    EXPECT_EQ(grid->currentIndex(), model()->index(1, column("Paikka")));
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(), grid->viewport());  // the next cell's editor
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
 #include "register/kortisto_fixture.h"
+#include "support/captions.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -221,6 +222,30 @@ TEST_F(Selaustila, LeavingAccountOrIbanQuestionsAndFills)
     EXPECT_EQ(box(12)->text(), "123456-786");
     for (const int field : {11, 35, 36}) EXPECT_TRUE(box(field)->text().isEmpty()) << field;
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Selaustila, CancellingAfterAWrongIbanAsksNoMoreAndRestoresTheCard)
+{
+    open(sellers());
+    prompts.answer(ui::vbNo);
+    typeAndLeave(35, "FI2112345600000786");
+    ASSERT_TRUE(box(35)->hasFocus());
+    click("cmdPeruuta");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_EQ(state(), "L--");
+    EXPECT_TRUE(box(35)->text().isEmpty());
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät WHERE IBAN Is Null"), QStringList{"3"});
+}
+
+TEST_F(Selaustila, EveryLabelShowsItsWholeNameBesideItsBox)
+{
+    open(sellers());
+    expectCaptionsShownWhole(card);
+    for (int i = 0; i < 37; ++i) {
+        const QWidget* label = widget(QString("Label1_%1").arg(i));
+        const QWidget* box = widget(QString("Text1_%1").arg(i));
+        EXPECT_LT(label->geometry().right(), box->x()) << i;
+    }
 }
 
 }  // namespace

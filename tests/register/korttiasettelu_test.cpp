@@ -34,6 +34,17 @@ TEST(Korttiasettelu, ColumnsOpenWhereTheWindowsRowsRunOut)
     EXPECT_EQ(kortinRivit(3990 + 800), 8);
 }
 
+TEST(Korttiasettelu, WiderLabelsMoveEveryBoxRightByWhatTheyNeed)
+{
+    const QList<KentanPaikka> places = asteleKortti(3990, sellerMemos(), 1260 + 300);
+    EXPECT_EQ(places[0].laatikkoVasen, 1590 + 300);
+    EXPECT_EQ(places[4].laatikkoVasen, 1590 + 300);
+    EXPECT_EQ(places[5].nimiVasen, 1590 + 300 + 2775 + 430);
+    EXPECT_EQ(places[5].laatikkoVasen, places[5].nimiVasen + (1590 + 300 - 240));
+    // Narrower labels keep the design's places.
+    EXPECT_EQ(asteleKortti(3990, sellerMemos(), 900)[5].laatikkoVasen, asteleKortti(3990, sellerMemos())[5].laatikkoVasen);
+}
+
 TEST(Korttiasettelu, PlacesRepeatTheFirstColumnsSpacing)
 {
     const QList<KentanPaikka> places = asteleKortti(3990, sellerMemos());

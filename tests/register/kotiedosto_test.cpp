@@ -4,6 +4,8 @@
 #include "register/kortisto_fixture.h"
 
 #include <QFile>
+#include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -317,15 +319,28 @@ TEST_F(Kotiedosto, RegisterWindowsShowAsColumnsAndUnloadTogether)
 {
     QMdiSubWindow* other = registerWindow("frmMuu");
     openRegister();
+    // Columns side by side over the whole area: the row view as wide as its menus need, the
+    // others sharing the rest equally.
     const QRect space = area->viewport()->rect();
-    QList<int> lefts;
+    QMap<int, QMdiSubWindow*> byLeft;
     for (QMdiSubWindow* sub : area->subWindowList()) {
         EXPECT_EQ(sub->geometry().height(), space.height());
-        EXPECT_EQ(sub->geometry().width(), space.width() / 4);
-        lefts << sub->geometry().left();
+        byLeft.insert(sub->geometry().left(), sub);
     }
-    std::sort(lefts.begin(), lefts.end());
-    EXPECT_EQ(lefts, (QList<int>{0, space.width() / 4, 2 * (space.width() / 4), 3 * (space.width() / 4)}));
+    ASSERT_EQ(byLeft.size(), 4);
+    int left = 0;
+    QSet<int> otherWidths;
+    for (QMdiSubWindow* sub : std::as_const(byLeft)) {
+        EXPECT_EQ(sub->geometry().left(), left);
+        left += sub->geometry().width();
+        if (sub->widget()->objectName() == "frmRivitila")
+            EXPECT_GE(sub->geometry().width(), sub->minimumSizeHint().width());
+        else
+            otherWidths << sub->geometry().width();
+    }
+    EXPECT_LE(left, space.width());
+    EXPECT_GE(left, space.width() - 3);
+    EXPECT_EQ(otherWidths.size(), 1);
     EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), "frmRivitila");
 
     KoPoistaLapsiIkkunat();

@@ -36,6 +36,21 @@ QStringList englishWords(const QString& text)
     return found;
 }
 
+// Qt's own dialogs, read by the driver: none of their buttons and labels in Qt's English.
+void expectStandardDialogsInFinnish(const QStringList& dialogs)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(look|file|files|name|type|save|open|cancel|computer|directory|detail|list|back|forward|"
+                       "parent|create|folder|recent|yes|no)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(dialogs.isEmpty()) << "the walk met no standard dialog";
+    for (const QString& dialog : dialogs) {
+        const QString shown = QString(dialog).remove(u'&');
+        EXPECT_FALSE(english.match(shown).hasMatch()) << dialog.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Peru"))) << dialog.toStdString();
+    }
+}
+
 // The lines of the driver's log that begin with the kind, without it.
 QStringList logged(const QStringList& log, const QString& kind)
 {
@@ -113,34 +128,14 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
 
     EXPECT_EQ(exitCode, 0) << lines(log);
     EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
-              lines({"luettelo",
-                     "uusi yritys",
-                     "vinkki",
-                     "rivitila",
-                     "selaustila",
-                     "jatka perustamista",
-                     "avoimet",
-                     "finvoicen kohdistus",
-                     "perustiedot",
-                     "maksutili perustietoihin",
-                     "maksu leikepöydältä",
-                     "maksuun merkintä",
-                     "lmp-tiedostoksi",
-                     "lmp:n maksutili",
-                     "lmp tyhjällä nimellä",
-                     "lmp nimellä",
-                     "lmp:n maksut tallentamatta",
-                     "sepa-tiedostoksi",
-                     "sepan maksutili",
-                     "sepa tyhjällä nimellä",
-                     "sepa nimellä",
-                     "uusi lasku",
-                     "laskun tiedot",
-                     "avoimet, yrityksen vaihto",
-                     "luettelo uudelleen",
-                     "verkkolaskujen katselu",
-                     "luettelo, siirtyminen",
-                     "avoimet uudelleen"}))
+              lines({"muistio", "muistion avaus", "tiedostodialogi", "muistio kiinni", "luettelo", "uusi yritys",
+                     "vinkki", "rivitila", "selaustila",
+                     "jatka perustamista", "avoimet", "finvoicen kohdistus",
+                     "perustiedot", "maksutili perustietoihin", "maksu leikepöydältä", "maksuun merkintä",
+                     "lmp-tiedostoksi", "lmp:n maksutili", "lmp tyhjällä nimellä", "lmp nimellä",
+                     "lmp:n maksut tallentamatta", "sepa-tiedostoksi", "sepan maksutili", "sepa tyhjällä nimellä",
+                     "sepa nimellä", "uusi lasku", "laskun tiedot", "avoimet, yrityksen vaihto", "luettelo uudelleen",
+                     "verkkolaskujen katselu", "luettelo, siirtyminen", "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
     EXPECT_EQ(lines(logged(log, QStringLiteral("kohdistus"))), lines({"txtYrityksenNimi", "txtHakemisto"}));
@@ -184,4 +179,5 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
         EXPECT_FALSE(line.startsWith(QStringLiteral("frmPulma"))) << line.toStdString();
         EXPECT_EQ(englishWords(line), QStringList()) << line.toStdString();
     }
+    expectStandardDialogsInFinnish(logged(log, QStringLiteral("vakiodialogi")));
 }

@@ -238,6 +238,17 @@ TEST_F(Perustiedot, AWrongIbanIsQuestionedAndARightOneIsSavedAsTyped)
               QStringLiteral("FI59 4001 0010 0000 25"));
 }
 
+TEST_F(Perustiedot, ANewNameShowsInTheCaptionsAtOnce)
+{
+    gTyovaihe = QStringLiteral("ol");
+    frmPerustiedot& window = open();
+    field(window, QStringLiteral("txtNimi"))->setText(QStringLiteral("Uusi nimi"));
+    click(window, "cmdOK");
+    EXPECT_EQ(gYrityksenNimi, QStringLiteral("Uusi nimi"));
+    EXPECT_EQ(frmMDI::ladattu()->windowTitle(), QStringLiteral("KELVIO OSTORESKONTRA - Uusi nimi"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("KELVIO OSTORESKONTRA - Uusi nimi"));
+}
+
 TEST_F(Perustiedot, ARateOnTwoRowsKeepsTheWindowOpenOnTheVatTab)
 {
     vatRows({QStringLiteral("24|3456|2940"), QStringLiteral("24|3457|2941")});

@@ -1,5 +1,8 @@
 #include "yritys_fixture.h"
 
+#include "core/asetukset.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/format.h"
 #include "register/frmmykortvinkki.h"
 #include "shell/frmuusiyritys.h"
 #include "support/focus.h"
@@ -126,6 +129,9 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
         EXPECT_TRUE(QFile::exists(rootPath(folder + QStringLiteral("/sqlkysely%1.oma").arg(n))));
     ASSERT_EQ(stamps(folder).size(), 1);
     EXPECT_EQ(stamps(folder)[0].yritys, QStringLiteral("Oy Esimerkki Ab"));
+    // Reports printed before the company is first entered from the list carry today's date.
+    EXPECT_EQ(fe_LueAsetus(rootPath(folder + QStringLiteral("/tulpvm.oma")), {}, QStringLiteral("txtTulostuspaiva")),
+              vb::Format(vb::Date(), QStringLiteral("Short Date")));
     EXPECT_EQ(gOstoreskontraKanta, companyPath(folder) + QStringLiteral("Esim2024.kvo"));
     EXPECT_FALSE(QFile::exists(gOstoreskontraKanta));
     EXPECT_EQ(databaseRows(rootPath(folder + QStringLiteral("/perusalv.oma")), QStringLiteral("SELECT * FROM AlvTilit"))

@@ -76,6 +76,45 @@ TEST_F(Yritysluettelo, ListsEveryFolderWithNameCurrencyAndOldestOpenDueDate)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Yritysluettelo, RebuiltWhereItStandsTheListShowsInvoicesImportedMeanwhile)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"));
+    frmYritykset* list = frmYritykset::lataa();
+    select(list, QStringLiteral("Beta Oy"));
+
+    // An invoice routed into Beta's ledger while the list shows.
+    {
+        const auto rs = jet::Database::open(rootPath(QStringLiteral("beta/beta.kvo")))
+                            .openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+        rs->addNew();
+        rs->setValue(QStringLiteral("Tila"), QStringLiteral("1"));
+        rs->setValue(QStringLiteral("Avoinna"), 100);
+        rs->setValue(QStringLiteral("Eräpäivä"), QDateTime(QDate(2025, 2, 1), QTime()));
+        rs->update();
+    }
+    paivitaYritysluettelo();
+
+    EXPECT_EQ(listRows(list).value(1).value(3), QStringLiteral("1.2.2025"));
+    EXPECT_EQ(list->findChild<QTableView*>(QStringLiteral("grdYritykset"))->currentIndex().row(), 1);
+    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0000.tmp"))));
+    EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("yrlu0001.tmp"))));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(Yritysluettelo, BoxesShownFromTheListCarryNoNameOfTheCompanyLeft)
+{
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    ledger(QStringLiteral("beta"));
+    enter(QStringLiteral("Beta Oy"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("KELVIO OSTORESKONTRA - Beta Oy"));
+    trigger(frmMDI::ladattu(), QStringLiteral("mnuYritysVaihdaYritys"));
+    settle();
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("KELVIO OSTORESKONTRA"));
+}
+
 TEST_F(Yritysluettelo, EmptyDataRootOffersOnlyANewCompanyAndEnterOpensIt)
 {
     frmYritykset* list = frmYritykset::lataa();

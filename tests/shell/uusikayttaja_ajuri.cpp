@@ -1,6 +1,7 @@
 // A new user's first visit, played inside the real program: preloaded into it (LD_PRELOAD), this
 // library waits for each window a user would see and presses what the user would press: create
-// a company, go on from the register step, leave, enter again and quit. It changes nothing in the
+// a company, go on from the register step, leave, enter again and quit; before that it opens a
+// standard dialog of Qt's and records what it reads there. It changes nothing in the
 // program and needs none of its code; it finds the windows by their names.
 //
 // AJURI_LOKI names the log it writes: each message box and window shown, the focus the user
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -114,7 +116,8 @@ QAction* valikonKohta(const QMenu& valikko, const QString& kohta)
 void valitseValikosta(QWidget& ikkuna, const QString& kohta)
 {
     auto* kehys = qobject_cast<QMainWindow*>(ikkuna.window());
-    for (QAction* valikko : kehys->menuBar()->actions())
+    const QMenuBar* palkki = kehys ? kehys->menuBar() : ikkuna.window()->findChild<QMenuBar*>();
+    for (QAction* valikko : palkki->actions())
         if (valikko->isVisible() && valikko->menu())
             if (QAction* toiminto = valikonKohta(*valikko->menu(), kohta)) {
                 kirjaa(QStringLiteral("valikko\t") + kohta);
@@ -421,6 +424,46 @@ std::vector<Vaihe> uudenKayttajanKaynti()
     return vaiheet;
 }
 
+// The visible buttons and labels of a window, one after the other.
+QString nakyvatTekstit(const QWidget& ikkuna)
+{
+    QStringList osat;
+    for (const QWidget* osa : ikkuna.findChildren<QWidget*>()) {
+        if (!osa->isVisible()) continue;
+        QString teksti;
+        if (const auto* nappi = qobject_cast<const QAbstractButton*>(osa)) teksti = nappi->text();
+        if (const auto* nimi = qobject_cast<const QLabel*>(osa)) teksti = nimi->text();
+        if (!teksti.isEmpty()) osat << yhdelleRiville(teksti);
+    }
+    return osat.join(QStringLiteral(" | "));
+}
+
+// Before anything else, the user looks into the notes window of the list and its open dialog,
+// one of Qt's own, and reads what it says.
+std::vector<Vaihe> vakiodialoginKaynti()
+{
+    const auto muistio = [] { return vapaaIkkuna(QStringLiteral("frmKelvioMuistio")); };
+    return {
+        {QStringLiteral("muistio"), [] { return vapaaIkkuna(QStringLiteral("frmYritykset")); },
+         [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuKelvioMuistio")); }},
+        {QStringLiteral("muistion avaus"), muistio, [](QWidget& w) { valitseValikosta(w, QStringLiteral("mnuAvaa")); }},
+        {QStringLiteral("tiedostodialogi"),
+         [] { return static_cast<QWidget*>(qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
+         [](QWidget& w) {
+             kirjaa(QStringLiteral("vakiodialogi\t%1\t%2").arg(w.windowTitle(), nakyvatTekstit(w)));
+             static_cast<QDialog&>(w).reject();
+         }},
+        {QStringLiteral("muistio kiinni"), muistio, [](QWidget& w) { w.close(); }},
+    };
+}
+
+template <class T>
+std::vector<T> perakkain(std::vector<T> alku, const std::vector<T>& loppu)
+{
+    alku.insert(alku.end(), loppu.begin(), loppu.end());
+    return alku;
+}
+
 // The texts a window shows, one after the other.
 QString tekstit(const QWidget& ikkuna)
 {
@@ -450,7 +493,7 @@ bool vastaaViestiin()
 
 class Ajuri : public QObject {
 public:
-    Ajuri() : vaiheet_(uudenKayttajanKaynti())
+    Ajuri() : vaiheet_(perakkain(vakiodialoginKaynti(), uudenKayttajanKaynti()))
     {
         qApp->installEventFilter(this);
         ajastin_.setInterval(kTikkiMs);

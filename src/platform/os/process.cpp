@@ -184,6 +184,11 @@ int runProgram(const QString& program, const QStringList& arguments)
     return -2;
 }
 
+bool isInstalled(const QString& program)
+{
+    return resolve(program, {}).kind == Resolved::Executable;
+}
+
 void setTextEditor(const QString& program)
 {
     configuredEditor() = program;

@@ -62,6 +62,9 @@ LaunchResult openDocument(const QString& document);
 LaunchResult startProgram(const QString& program, const QStringList& arguments);
 // The same, waiting for the program to end: its exit code, -2 when it did not start.
 int runProgram(const QString& program, const QStringList& arguments);
+// Whether the program by path or name is an installed program of its own here, rather than one
+// whose files the desktop's programs open in its place (a browser that is missing, say).
+bool isInstalled(const QString& program);
 
 // The text editor that "NOTEPAD" stands for; empty (the default) leaves text files to the
 // desktop's own program.
