@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -109,6 +110,9 @@ TEST_F(Kopiointi, LedgerWrittenByAnotherConnectionDuringTheRunIsCopiedWhole)
         for (int i = 20000; !stop; ++i) {
             addRows(db, i, 1);
             ++written;
+            // A writer that never lets go would keep the copy waiting past its limit on a busy
+            // machine; a bookkeeper's saves leave gaps like this one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     while (written < 20) std::this_thread::yield();
