@@ -268,25 +268,19 @@ int lm02Maksut(const QString& tiedosto)
     return maara;
 }
 
-// What the program's files must hold before they are timed: every payment and their total in
-// the SEPA file, every domestic payment in the LM02 file (it takes no foreign payee).
+// What the program's files must hold before they are timed: every payment, and in the SEPA file
+// their total.
 bool tiedostotOikein(const QString& kansio, const std::vector<Lasku>& rivit)
 {
     qint64 sentit = 0;
-    int kotimaiset = 0;
-    for (const Lasku& l : rivit) {
-        sentit += qRound64(l.summa * 100);
-        if (l.iban.startsWith(QLatin1String("FI"))) ++kotimaiset;
-    }
+    for (const Lasku& l : rivit) sentit += qRound64(l.summa * 100);
     ohjelma(QDir(kansio).filePath(QStringLiteral("maksut.xml")));
     lm02(QDir(kansio).filePath(QStringLiteral("maksut.lmp")));
     const auto sepa = sepaMaksut(QDir(kansio).filePath(QStringLiteral("maksut.xml")));
     const int lm = lm02Maksut(QDir(kansio).filePath(QStringLiteral("maksut.lmp")));
-    if (sepa == std::make_pair(int(rivit.size()), sentit) && lm == kotimaiset) return true;
-    std::printf("the files differ from the rows: SEPA %d payments, %lld cents (rows %d, %lld); LM02 %d payments "
-                "(domestic rows %d)\n",
-                sepa.first, static_cast<long long>(sepa.second), int(rivit.size()), static_cast<long long>(sentit), lm,
-                kotimaiset);
+    if (sepa == std::make_pair(int(rivit.size()), sentit) && lm == int(rivit.size())) return true;
+    std::printf("the files differ from the rows: SEPA %d payments, %lld cents (rows %d, %lld); LM02 %d payments\n",
+                sepa.first, static_cast<long long>(sepa.second), int(rivit.size()), static_cast<long long>(sentit), lm);
     return false;
 }
 
