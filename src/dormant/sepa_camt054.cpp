@@ -127,10 +127,9 @@ public:
             seuraava();
         return sisaltaa(tagi);
     }
-    QString arvo()
-    {
-        return palautettu(finv_TiedonArvo(rivit_[i_]));
-    }
+    // The lines are the parser's text written as UTF-8, so the repair of UTF-8 read as single
+    // bytes that the live reader makes would find nothing to repair.
+    QString arvo() const { return palautettu(fe_RivinArvo(rivit_[i_])); }
 
 private:
     QStringList rivit_;
