@@ -1,25 +1,26 @@
 // The backup copy engine on a generated company folder (a 100,000-invoice ledger, a seller
 // register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
-// overwriting) of the same tree into an empty target: alone, and while another connection keeps
+// overwriting) of the same tree into an empty target: alone, and while another program keeps
 // writing the ledger. Prints both ratios.
 #include "ostolaskut_data.h"
 #include "ratio_reporter.h"
 
 #include "backup/euroyht2.h"
+#include "core/tiedostot.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
-#include "core/tiedostot.h"
 #include "register/koastuote.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -71,6 +72,23 @@ double parasAika(int kertoja, const std::function<void()>& valmistele, const std
     return paras;
 }
 
+// std::filesystem::copy (recursive, overwriting) of the tree. It stops at the first entry that
+// cannot be copied, and another program's journal comes and goes while it writes, so the tree is
+// walked here and an entry gone meanwhile is passed over, as the engine passes it over.
+void kopioiTavallisesti(const QString& lahde, const QString& kohde)
+{
+    namespace fs = std::filesystem;
+    const fs::path alku = QFile::encodeName(lahde).toStdString();
+    const fs::path loppu = QFile::encodeName(kohde).toStdString();
+    fs::create_directories(loppu);
+    std::error_code virhe;
+    for (auto it = fs::recursive_directory_iterator(alku, virhe); !virhe && it != fs::recursive_directory_iterator();
+         it.increment(virhe)) {
+        std::error_code ohitettu;
+        fs::copy(it->path(), loppu / fs::relative(it->path(), alku), fs::copy_options::overwrite_existing, ohitettu);
+    }
+}
+
 struct Vertailu {
     double kone;
     double tavallinen;
@@ -80,18 +98,14 @@ Vertailu vertaa(const QString& lahde, const QString& kohde)
 {
     const auto tyhjenna = [&] { QDir(kohde).removeRecursively(); };
     Vertailu tulos{};
-    tulos.kone = parasAika(3, tyhjenna, [&] {
+    tulos.kone = parasAika(5, tyhjenna, [&] {
         Kopiointiajo ajo;
         se_LuoHaketKopTstot(ajo, ilmanLoppuerottimia(lahde), kohde, {}, {}, {});
         if (ajo.jaljella() > 0 || !ajo.epaonnistuneet().isEmpty())
             std::printf("NOT ALL COPIED: %d in use, %lld failed\n", ajo.jaljella(),
                         static_cast<long long>(ajo.epaonnistuneet().size()));
     });
-    tulos.tavallinen = parasAika(3, tyhjenna, [&] {
-        std::filesystem::copy(lahde.toStdString(), kohde.toStdString(),
-                              std::filesystem::copy_options::recursive
-                                  | std::filesystem::copy_options::overwrite_existing);
-    });
+    tulos.tavallinen = parasAika(5, tyhjenna, [&] { kopioiTavallisesti(ilmanLoppuerottimia(lahde), kohde); });
     return tulos;
 }
 
@@ -100,6 +114,7 @@ Vertailu vertaa(const QString& lahde, const QString& kohde)
 int main(int argc, char** argv)
 {
     QCoreApplication sovellus(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     ui::ScriptedPrompts kehotteet;
     QTemporaryDir juuri;
     QTemporaryDir varmuus;
@@ -112,21 +127,24 @@ int main(int argc, char** argv)
     const Vertailu yksin = vertaa(gYrityksenHakemisto, kohde);
     printTimedRatio("copy of the company folder", yksin.kone, yksin.tavallinen);
 
-    std::atomic<bool> seis = false;
-    std::atomic<long> kirjoitettu = 0;
-    std::thread kirjoittaja([&] {
+    // Another program writes the ledger, one invoice after another, until it is ended.
+    int valmis[2];
+    if (pipe(valmis) != 0) return 1;
+    const pid_t kirjoittaja = fork();
+    if (kirjoittaja == 0) {
         jet::Database db = jet::Database::open(gOstoreskontraKanta);
-        for (long i = 1; !seis; ++i) {
+        for (long i = 1;; ++i) {
             db.execute(QStringLiteral("UPDATE Ostolaskut SET Avoinna = Avoinna + 1 WHERE Laskuntunniste = ?"),
                        {QString::number(1 + i % invoiceCount)});
-            ++kirjoitettu;
+            if (i == 10) (void)!write(valmis[1], "x", 1);
         }
-    });
+    }
+    char merkki = 0;
+    (void)!read(valmis[0], &merkki, 1);
     const Vertailu kirjoittaessa = vertaa(gYrityksenHakemisto, kohde);
-    seis = true;
-    kirjoittaja.join();
+    kill(kirjoittaja, SIGKILL);
+    waitpid(kirjoittaja, nullptr, 0);
     printTimedRatio("copy while another connection writes", kirjoittaessa.kone, kirjoittaessa.tavallinen);
-    std::printf("(%ld ledger writes meanwhile)\n", kirjoitettu.load());
     printReportedFailures(kehotteet);
     return 0;
 }

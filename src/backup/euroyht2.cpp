@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/tiedostot.h"
-#include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
 #include "platform/os/codepage.h"
@@ -125,10 +124,7 @@ bool kopioidaanko(const Kavely& kavely, const QString& lahde, const QString& nim
 void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde, const QString& kohde)
 {
     try {
-        if (jet::isDatabaseFile(lahde))
-            jet::backupDatabase(lahde, kohde, lukonOdotus());
-        else
-            os::copyFile(lahde, kohde, true);
+        jet::backupFile(lahde, kohde, lukonOdotus());
     } catch (const vb::Error& virhe) {
         if (onKaytossa(virhe) && onTyotiedosto(nimi)) return;
         if (onKaytossa(virhe)) {

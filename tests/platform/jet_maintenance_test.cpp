@@ -4,6 +4,7 @@
 #include "platform/jet/transaction.h"
 #include "support/testenv.h"
 
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -311,17 +312,74 @@ TEST_F(JetMaintenance, OnlineCopyTakesWhatTheLogOfAnOpenDatabaseHoldsAndReplaces
     EXPECT_EQ(rows("a.oma", "Leimat"), 31) << "the source goes on as before";
 }
 
+// Another program on the database, in a child process: it holds the file exclusively, or writes
+// one row after another, each in a transaction of its own, from the moment it is ready until it is
+// ended.
+class OtherProgram {
+public:
+    enum Work { HoldsExclusively, WritesRows };
+
+    OtherProgram(const QString& file, Work work)
+    {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            Database db = Database::open(file, work == HoldsExclusively ? OpenMode::Exclusive : OpenMode::Shared);
+            for (int i = 0;; ++i) {
+                if (work == WritesRows) db.execute(QStringLiteral("INSERT INTO Rivit VALUES (%1, 'lisä')").arg(5000 + i));
+                if (i == 20) (void)!write(ready[1], "x", 1);
+                if (work == HoldsExclusively) usleep(1000);
+            }
+        }
+        close(ready[1]);
+        char signal = 0;
+        (void)!read(ready[0], &signal, 1);
+        close(ready[0]);
+    }
+    ~OtherProgram()
+    {
+        if (child_ <= 0) return;
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+private:
+    pid_t child_ = -1;
+};
+
 TEST_F(JetMaintenance, OnlineCopyOfADatabaseLockedPastTheWaitFailsAndLeavesTheOldCopy)
 {
     makeLedger();
     writeBytes(path("b.kvo"), "vanha kopio");
+    const auto copy = [&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(50)); };
     {
         Database held = Database::open(path("a.kvo"), OpenMode::Exclusive);
-        EXPECT_EQ(errorOf([&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(50)); }),
-                  errCouldNotLock);
+        EXPECT_EQ(errorOf(copy), errCouldNotLock) << "held by this program";
+    }
+    {
+        const OtherProgram other(path("a.kvo"), OtherProgram::HoldsExclusively);
+        EXPECT_EQ(errorOf(copy), errCouldNotLock) << "held by another program";
     }
     EXPECT_EQ(readBytes(path("b.kvo")), "vanha kopio");
     EXPECT_FALSE(QFileInfo::exists(path("b.kvo.osittainen")));
     EXPECT_EQ(errorOf([&] { backupDatabase(path("a.kvo"), path("a.kvo"), std::chrono::milliseconds(50)); }), 70);
     EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
+}
+
+TEST_F(JetMaintenance, OnlineCopyWhileAnotherProgramWritesIsOneCommittedState)
+{
+    makeLedger();
+    qint64 copied = 0;
+    {
+        const OtherProgram other(path("a.kvo"), OtherProgram::WritesRows);
+        backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(2000));
+        EXPECT_TRUE(checkIntegrity(path("b.kvo")).ok);
+        copied = rows("b.kvo", "Rivit");
+    }
+    EXPECT_GE(copied, 2020);
+    EXPECT_LE(copied, rows("a.kvo", "Rivit"));
 }

@@ -133,14 +133,24 @@ TEST_F(OsFiles, PlainFilesLeaveOutHiddenFilesAndFoldersInNameOrder)
     EXPECT_FALSE(os::isPlainFile(path("k/alikansio.txt")));
 }
 
+// The copy that waits for the disk and the one made many at a time behave alike.
+using CopyFunction = std::function<void(const QString&, const QString&, bool)>;
+const std::pair<const char*, CopyFunction> copyFunctions[] = {
+    {"copyFile", os::copyFile},
+    {"copyFileCached", [](const QString& from, const QString& to, bool overwrite) { os::copyFileCached(from, to, overwrite); }},
+};
+
 TEST_F(OsFiles, CopyReplacesTheTargetAndKeepsTheSourcesPermissions)
 {
     const QString source = make("a.txt", "uusi");
-    const QString target = make("b.txt", "vanha sisältö");
     QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    os::copyFile("c:\\a.txt", target, true);
-    EXPECT_EQ(readBytes(target), "uusi");
-    EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF);
+    for (const auto& [name, copy] : copyFunctions) {
+        const QString target = make("b.txt", "vanha sisältö");
+        copy("c:\\a.txt", target, true);
+        EXPECT_EQ(readBytes(target), "uusi") << name;
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << name << ": nothing is left beside them";
+    }
 }
 
 TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
@@ -164,8 +174,11 @@ TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
         {source, path("kansio"), true, 75},
         {source, "suhteellinen.txt", true, 76},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(errorNumberOf([&] { os::copyFile(c.from, c.to, c.overwrite); }), c.error) << c.to.toStdString();
+    for (const auto& [name, copy] : copyFunctions)
+        for (const auto& c : cases)
+            EXPECT_EQ(errorNumberOf([&] { copy(c.from, c.to, c.overwrite); }), c.error)
+                << name << " " << c.to.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "nothing is left beside them";
     EXPECT_EQ(readBytes(source), "lähde");
     EXPECT_EQ(readBytes(target), "kohde");
     EXPECT_EQ(readBytes(readOnly), "suojattu");

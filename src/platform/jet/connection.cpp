@@ -614,7 +614,8 @@ bool startsAsDatabase(QIODevice& file)
 bool isFileHeld(const QString& path)
 {
     const QMutexLocker lock(&registryMutex);
-    return registry().contains(registryKeyOf(path));
+    // Resolving the path takes a look at each of its folders: not while nothing is held.
+    return !registry().isEmpty() && registry().contains(registryKeyOf(path));
 }
 
 }  // namespace jet::detail

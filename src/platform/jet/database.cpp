@@ -258,6 +258,9 @@ void copyDatabaseFile(const QString& path, const QString& target)
 
 bool isDatabaseFile(const QString& path)
 {
+    // A file this process holds is one, and a descriptor of our own closed again would drop the
+    // locks its connections hold.
+    if (detail::isFileHeld(path)) return true;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && detail::startsAsDatabase(file);
 }

@@ -121,7 +121,8 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
 // exist; a failed copy leaves none.
 void copyDatabaseFile(const QString& path, const QString& target);
 
-// Whether the file begins as a database file of the engine does; false when it cannot be read.
+// Whether the file is a database of the engine: one this process holds, or one that begins as a
+// database file does; false when it cannot be read.
 bool isDatabaseFile(const QString& path);
 
 }  // namespace jet

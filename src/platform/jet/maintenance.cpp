@@ -5,6 +5,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
+#include "platform/os/files.h"
 #include "platform/vb/error.h"
 
 #include <unistd.h>
@@ -377,33 +378,107 @@ bool isLockedOut(int rc)
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
+// A pause between looks at a lock: short, and random so that it finds the moments between a busy
+// writer's transactions and two waiters do not look in step.
+void pauseForLock()
+{
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::microseconds(20 + random() % 180));
+}
+
+int waitForLockUntil(void* deadline, int)
+{
+    if (std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(deadline)) return 0;
+    pauseForLock();
+    return 1;
+}
+
 // Copies every page in one step, so the copy is one read transaction of the source: writers of
-// other connections wait for its end rather than restart it. Between tries a short random pause
-// finds the moments between a busy writer's transactions.
+// other connections wait for its end rather than restart it.
 int copyPages(sqlite3* from, sqlite3* to, std::chrono::milliseconds lockWait)
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) return sqlite3_errcode(to);
     const auto deadline = std::chrono::steady_clock::now() + lockWait;
-    thread_local std::minstd_rand random(std::random_device{}());
     int rc = sqlite3_backup_step(backup, -1);
     while (isLockedOut(rc) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 1800));
+        pauseForLock();
         rc = sqlite3_backup_step(backup, -1);
     }
     const int finished = sqlite3_backup_finish(backup);
     return rc == SQLITE_DONE ? finished : rc;
 }
 
-void writeCopy(const QString& source, const QString& partial, std::chrono::milliseconds lockWait)
+// Through SQLite page by page, what waits in a write-ahead log included.
+void copyPagesInto(const QString& source, const QString& partial, std::chrono::milliseconds lockWait)
 {
     const std::unique_ptr<RawConnection> from = openSource(source);
     const RawConnection to(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    // The partial file needs no journal of its own: until it is complete it replaces nothing.
-    to.run("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL", partial);
+    // Until the partial file is complete it replaces nothing: it needs no journal and no flush.
+    to.run("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", partial);
     const int rc = copyPages(from->get(), to.get(), lockWait);
     if (isLockedOut(rc)) raise(errCouldNotLock, QDir::toNativeSeparators(source));
     if (rc != SQLITE_OK) to.fail(rc, partial);
+}
+
+// A file without a write-ahead log holds the whole database, and a read transaction keeps every
+// writer from changing it (a writer needs the file to itself to write into it), so its bytes are
+// copied whole meanwhile. An interrupted write's journal is rolled back first, as at every read.
+void copyFileUnderReadLock(const QFile& file, const QString& source, const QString& partial,
+                           std::chrono::milliseconds lockWait)
+{
+    const std::unique_ptr<RawConnection> from = openSource(source);
+    auto deadline = std::chrono::steady_clock::now() + lockWait;
+    sqlite3_busy_handler(from->get(), waitForLockUntil, &deadline);
+    const int rc = sqlite3_exec(from->get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (isLockedOut(rc)) raise(errCouldNotLock, QDir::toNativeSeparators(source));
+    if (rc != SQLITE_OK) from->fail(rc, source);
+    os::copyFileCached(file, partial, false);
+    from->run("COMMIT", source);
+}
+
+bool usesWriteAheadLog(QFile& file)
+{
+    file.seek(0);
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && (header[18] == 2 || header[19] == 2);
+}
+
+// The source open as `file`, or, for a file that a connection of this process holds, not open at
+// all: such a file is read only through SQLite, as closing a descriptor of our own would drop the
+// locks its connections hold (a process's locks on a file go with any of its descriptors). Our
+// own descriptor of any other file is closed by the caller after the read transaction has ended.
+void copyDatabase(const QString& source, QFile* file, const QString& partial, std::chrono::milliseconds lockWait)
+{
+    if (!file || usesWriteAheadLog(*file))
+        copyPagesInto(source, partial, lockWait);
+    else
+        copyFileUnderReadLock(*file, source, partial, lockWait);
+}
+
+void replaceWithCopy(const QString& source, QFile* file, const QString& target, std::chrono::milliseconds lockWait)
+{
+    detail::requireWritableFolder(target);
+    refuseHeldFile(target);
+    // The copy replaces its target by renaming: onto the source itself, connections open on it
+    // would go on writing into a file that is no longer there.
+    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        vb::raise(70);
+    const QString partial = target + QLatin1String(".osittainen");
+    removeDatabaseFile(partial);
+    try {
+        copyDatabase(source, file, partial, lockWait);
+    } catch (const vb::Error&) {
+        removeDatabaseFile(partial);
+        throw;
+    }
+    QFile::setPermissions(partial, QFileInfo(source).permissions());
+    replaceDatabaseFile(target, partial, false);
+}
+
+void openForCopy(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(file.fileName());
 }
 
 }  // namespace
@@ -502,22 +577,21 @@ InPlaceResult rebuildInPlace(const QString& path)
 
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
 {
-    detail::requireWritableFolder(target);
-    refuseHeldFile(target);
-    // The copy replaces its target by renaming: onto the source itself, connections open on it
-    // would go on writing into a file that is no longer there.
-    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-        vb::raise(70);
-    const QString partial = target + QLatin1String(".osittainen");
-    removeDatabaseFile(partial);
-    try {
-        writeCopy(source, partial, lockWait);
-    } catch (const vb::Error&) {
-        removeDatabaseFile(partial);
-        throw;
-    }
-    QFile::setPermissions(partial, QFileInfo(source).permissions());
-    replaceDatabaseFile(target, partial, false);
+    if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait);
+    QFile file(source);
+    openForCopy(file);
+    replaceWithCopy(source, &file, target, lockWait);
+}
+
+void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
+{
+    if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait);
+    QFile file(source);
+    openForCopy(file);
+    if (detail::startsAsDatabase(file))
+        replaceWithCopy(source, &file, target, lockWait);
+    else
+        os::copyFileCached(file, target, true);
 }
 
 }  // namespace jet

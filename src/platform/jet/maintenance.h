@@ -59,5 +59,8 @@ InPlaceResult rebuildInPlace(const QString& path);
 // was. A source that writers keep locked for longer than lockWait fails with 3050 (could not
 // lock); a target that a connection of this process holds, with 70.
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
+// Copies a file over an older copy: a database as backupDatabase does, any other file as it is
+// (os::copyFileCached), each file opened once.
+void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
 
 }  // namespace jet

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -234,6 +235,97 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
 
 namespace {
 
+[[noreturn]] void raiseErrno()
+{
+    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+// From the start of one descriptor to another: inside the kernel where it can, else through a
+// buffer. The descriptors' positions are not used.
+void copyBytes(int from, int to)
+{
+    off_t in = 0;
+    off_t out = 0;
+#ifdef __linux__
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(1) << 30, 0);
+        if (copied > 0) continue;
+        if (copied == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) raiseErrno();
+        break;
+    }
+#endif
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), in);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) raiseErrno();
+        if (got == 0) return;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(to, buffer.data() + done, std::size_t(got - done), out);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) raiseErrno();
+            done += put;
+            out += put;
+        }
+        in += got;
+    }
+}
+
+// Writes the copy under a temporary name beside the target and renames it into place when it is
+// complete; a failed copy leaves nothing behind.
+void writeCachedCopy(int from, const QByteArray& target, mode_t permissions)
+{
+    QByteArray temporary = target + ".XXXXXX";
+    const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (to < 0) raiseErrno();
+    try {
+        copyBytes(from, to);
+        if (::fchmod(to, permissions) != 0) raiseErrno();
+        if (::close(to) != 0) raiseErrno();
+    } catch (...) {
+        ::close(to);
+        ::unlink(temporary.constData());
+        throw;
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        vb::raise(errorNumber(std::error_code(error, std::generic_category())));
+    }
+}
+
+}  // namespace
+
+void copyFileCached(const QString& source, const QString& target, bool overwrite)
+{
+    QFile input(nativeOrRaise(source, fileNotFound));
+    if (!input.open(QIODevice::ReadOnly)) vb::raise(input.exists() ? errorNumber(input.error()) : fileNotFound);
+    copyFileCached(input, target, overwrite);
+}
+
+// One look at each file, as a copy made many at a time wants: what checkCopyTarget tells.
+void copyFileCached(const QFile& from, const QString& target, bool overwrite)
+{
+    struct stat source {};
+    if (::fstat(from.handle(), &source) != 0) raiseErrno();
+    if (!S_ISREG(source.st_mode)) vb::raise(fileNotFound);
+    const QByteArray to = QFile::encodeName(nativeOrRaise(target, pathNotFound));
+    struct stat existing {};
+    if (::stat(to.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) vb::raise(accessError);
+        if (!overwrite) vb::raise(fileExists);
+        const bool sameFile = existing.st_dev == source.st_dev && existing.st_ino == source.st_ino;
+        if (sameFile || !(existing.st_mode & S_IWUSR)) vb::raise(permissionDenied);
+    } else if (errno != ENOENT) {
+        raiseErrno();
+    }
+    writeCachedCopy(from.handle(), to, source.st_mode & 07777);
+}
+
+namespace {
+
 RenameFunction& renameOverride()
 {
     static platform::Resettable<RenameFunction> rename;
@@ -317,11 +409,6 @@ public:
 private:
     int fd_;
 };
-
-[[noreturn]] void raiseErrno()
-{
-    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
-}
 
 // The names of what the folder holds, folders and hidden entries left out.
 QList<QByteArray> plainEntries(int folder)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 #include <functional>
 #include <system_error>
 
@@ -43,6 +45,11 @@ QStringList plainFiles(const QString& folder, const QString& mask = QStringLiter
 // Copies a file. The target is written completely before it replaces an older one, so a
 // failed copy leaves the old target as it was; a file is never copied onto itself.
 void copyFile(const QString& source, const QString& target, bool overwrite);
+// The same for copies made many at a time, such as a backup: the kernel copies the bytes, and
+// the copy is not waited for to reach the disk (the system writes it out in its own time).
+void copyFileCached(const QString& source, const QString& target, bool overwrite);
+// The same from a file already open for reading, from its start; its position is not moved.
+void copyFileCached(const QFile& from, const QString& target, bool overwrite);
 // Puts a file in the place of another, replacing one there, and leaves nothing under its old name.
 // Within one file system it is renamed; across file systems, where no rename reaches, it is copied
 // beside the target, flushed to the disk and renamed over it, and then removed. Either way the
