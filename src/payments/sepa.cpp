@@ -108,6 +108,10 @@ QString ilmanSkandeja(const QString& teksti, const QString& heittomerkki)
     return tulos;
 }
 
+}  // namespace
+
+namespace sepa_rivit {
+
 // A name, address or message as the chosen text mode writes it, before escaping: the plain mode
 // takes the Nordic and accented letters to plain ones and drops trailing blanks.
 QString muunnettu(const QString& teksti)
@@ -180,17 +184,27 @@ void pankki(SepaTiedosto& tiedosto, const char* kehys, const QString& bic)
     kahdenKehyksenSisalla(tiedosto, kehys, "FinInstnId", "BIC", bic);
 }
 
-void maksunAlku(SepaTiedosto& tiedosto, double summa)
+void maksunAlku(SepaTiedosto& tiedosto, double summa, const QString& tunniste)
 {
     tagi(tiedosto, "<CdtTrfTxInf>");
     tagi(tiedosto, "<PmtId>");
-    const QString tunniste = tiedosto.vapaaPmtInfId();
-    elementti(tiedosto, "EndToEndId", tunniste.isEmpty() ? QStringLiteral("NOTPROVIDED") : tunniste);
+    elementti(tiedosto, "EndToEndId", vb::Trim(tunniste).isEmpty() ? QStringLiteral("NOTPROVIDED") : tunniste);
     tagi(tiedosto, "</PmtId>");
     tagi(tiedosto, "<Amt>");
     tiedosto.kirjoitaRivi(QStringLiteral("<InstdAmt Ccy=\"EUR\">") + SEPA_Tilisiirto_Raha(summa)
                           + QStringLiteral("</InstdAmt>"));
     tagi(tiedosto, "</Amt>");
+}
+
+}  // namespace sepa_rivit
+
+using namespace sepa_rivit;
+
+namespace {
+
+void maksunAlku(SepaTiedosto& tiedosto, double summa)
+{
+    sepa_rivit::maksunAlku(tiedosto, summa, tiedosto.vapaaPmtInfId());
 }
 
 // A blank reference is none: the schema has no empty reference.

@@ -35,13 +35,19 @@ QString pmtInfIdLaskurista(Tunnuslaskuri& laskuri, const QString& ytunnus)
     return tunniste(ytunnus, vb::Now().toString(QStringLiteral("yyyyMMdd")), laskuri.seuraava());
 }
 
-Tunnuslaskuri::Tunnuslaskuri(const QString& tiedosto, const QString& taulu) : kanta_(avaa(tiedosto, taulu))
+Tunnuslaskuri::Tunnuslaskuri(const QString& tiedosto, const QString& taulu)
+    : Tunnuslaskuri(gYrityksenHakemisto, tiedosto, taulu, 0)
+{
+}
+
+Tunnuslaskuri::Tunnuslaskuri(const QString& kansio, const QString& tiedosto, const QString& taulu, qint64 pohja)
+    : kanta_(avaa(QDir(os::nativePath(kansio)).filePath(tiedosto), taulu))
 {
     tapahtuma_.emplace(kanta_, jet::Transaction::Mode::Immediate);
     const auto suurin = kanta_.openRecordset(
         QStringLiteral("SELECT Max(%1) FROM %2").arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
         jet::RecordsetType::Snapshot);
-    viimeisin_ = suurin->value(0).isNull() ? 0 : suurin->value(0).toLongLong();
+    viimeisin_ = suurin->value(0).isNull() ? pohja : suurin->value(0).toLongLong();
     // Rows are only added: a recordset of none, so that an old company's numbers are not read.
     rivit_ = kanta_.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE False")
                                       .arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
@@ -65,9 +71,8 @@ void Tunnuslaskuri::tallenna()
     tapahtuma_.reset();
 }
 
-jet::Database Tunnuslaskuri::avaa(const QString& tiedosto, const QString& taulu)
+jet::Database Tunnuslaskuri::avaa(const QString& polku, const QString& taulu)
 {
-    const QString polku = QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto);
     jet::Database laskuri = os::isPlainFile(polku) ? jet::Database::open(polku) : jet::Database::create(polku);
     if (!laskuri.hasTable(taulu)) {
         laskuri.execute(QStringLiteral("CREATE TABLE [%1] (%1 LONG)").arg(taulu));
