@@ -69,6 +69,12 @@ void FinvoicenSisaanlukuTiedostosta(const QString& tiedosto, FinvoiceAsetukset& 
 using MyyjanValitsin = std::function<QString(const QString& rekisteri, const QString& myyjanNimi)>;
 void asetaMyyjanValitsin(MyyjanValitsin valitsin);
 
+// The clock in milliseconds by which the import ends a commit of invoices (after 200 ms): a steady
+// clock unless another is set; an empty function sets it back. It is read as the first invoice of
+// a commit is about to be stored, before the ledger is locked for it, and after each invoice.
+using SisaanluvunKello = std::function<qint64()>;
+void asetaSisaanluvunKello(SisaanluvunKello kello);
+
 // Element tests of one line, names compared without regard to case: whether the line holds the
 // element with a value (not its empty form), and the value after the first opening of the name up
 // to its closing tag, taken as written.

@@ -31,7 +31,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 using namespace finvoice;
 
@@ -82,6 +84,19 @@ MyyjanValitsin& myyjanValitsin()
 {
     static MyyjanValitsin valitsin;
     return valitsin;
+}
+
+SisaanluvunKello& sisaanluvunKello()
+{
+    static SisaanluvunKello kello;
+    return kello;
+}
+
+qint64 nytMs()
+{
+    if (const SisaanluvunKello& kello = sisaanluvunKello()) return kello();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // A date written CCYYMMDD; none when the text is no such date, a month 13 or a day 40 among them.
@@ -232,7 +247,8 @@ private:
     void eiTuotuRivi(const QString& summa);
     void tallenna();
     void varaaTunnisteet();
-    void kirjoitaLaskurit();
+    void varaaTosite();
+    void vahvista();
     QString vapaaSuorituksenTosite();
     void kirjoitaViennit(const QString& laskuntunniste);
     void kirjoitaLasku(const QString& suorituksenTosite);
@@ -258,6 +274,10 @@ private:
     QHash<QString, QPair<QString, QString>> loydetyt_;  // search -> the card's number and template
     std::shared_ptr<jet::Recordset> laskutRs_;
     std::shared_ptr<jet::Recordset> viennitRs_;
+    std::optional<jet::Transaction> ajo_;  // the invoices stored since the last commit
+    std::optional<jet::Transaction> kortit_;  // their new seller cards and identifiers
+    qint64 ajonAlku_ = 0;
+    QList<TuotuLasku> ajonTulokset_;  // listed once they are committed
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
 };
@@ -286,18 +306,40 @@ void Sisaanluku::aja()
         lopetaViesti();
         return;
     }
-    QString rivi;
-    while (rivit_.seuraava(rivi)) {
-        uusiRivi(rivi);
-        if (!otsikkotesti()) juoksevatTestit();
-        // A message closed on a line of other elements (compact XML) closes too.
-        if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
+    try {
+        QString rivi;
+        while (rivit_.seuraava(rivi)) {
+            uusiRivi(rivi);
+            if (!otsikkotesti()) juoksevatTestit();
+            // A message closed on a line of other elements (compact XML) closes too.
+            if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
+        }
+    } catch (...) {
+        // The invoices stored before the error are committed; the one it struck is rolled back.
+        try {
+            vahvista();
+        } catch (...) {}
+        throw;
     }
+    vahvista();
 }
 
-// The counters as the invoices stored so far left them, for the next invoice entered anywhere.
-void Sisaanluku::kirjoitaLaskurit()
+// Commits the invoices stored since the last commit with their seller cards and writes the
+// counters they used, for the next invoice entered anywhere. Done a moment after the first of
+// them, before every question to the user and at the end, so that other workstations wait no
+// longer than that moment for the ledger and no lock waits for an answer.
+//
+// The register commits first: a card whose invoice is then lost is found again when the file is
+// imported anew, whereas an invoice committed without its card would name a card that is not
+// there.
+void Sisaanluku::vahvista()
 {
+    if (!ajo_) return;
+    if (kortit_) kortit_->commit();
+    kortit_.reset();
+    ajo_->commit();
+    ajo_.reset();
+    for (const TuotuLasku& tulos : std::exchange(ajonTulokset_, {})) lisaaTuotuLasku(tulos);
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
     if (suoritusLaskurissa_ && annettuSuoritus_)
         se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"),
@@ -712,6 +754,7 @@ int Sisaanluku::kysyMyyjaa()
         + QStringLiteral("[Ei] = Valitse myyjä, jolle lasku kohdistetaan ") + crlf
         + QStringLiteral("[Peruuta] = Lisätään ja seuraavat myös automaattisesti, kysymättä enää lisätäänkö");
     ui::prompts().setBusy(false);
+    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
     ui::prompts().setBusy(true);
     return vastaus;
@@ -757,6 +800,7 @@ void Sisaanluku::valitseMyyja()
     if (rekisteri_.openRecordset(QStringLiteral("SELECT Numero FROM [Myyjät]"), jet::RecordsetType::Snapshot)->eof())
         vb::raise(3021);
     ui::prompts().setBusy(false);
+    vahvista();
     const MyyjanValitsin& valitsin = myyjanValitsin();
     m.numero = valitsin ? valitsin(Myyjakortisto(), m.nimi) : finvoice::valitseMyyjaIkkunasta(Myyjakortisto(), m.nimi);
     ui::prompts().setBusy(true);
@@ -806,6 +850,7 @@ bool Sisaanluku::tuodaankoSilti()
         + (v.erapaiva ? lyhytPvm(*v.erapaiva) : QString()) + QStringLiteral(" / Lsno ") + v.laskunnumero
         + QStringLiteral(" / Viite ") + v.viite + QStringLiteral("\nTuodaanko ko. lasku silti?");
     ui::prompts().setBusy(false);
+    vahvista();
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNo | ui::vbDefaultButton2);
     ui::prompts().setBusy(true);
     return vastaus == ui::vbYes;
@@ -825,18 +870,26 @@ void Sisaanluku::eiTuotuRivi(const QString& summa)
                      va(v.erapaiva ? lyhytPvm(*v.erapaiva) : QString(), 15), summa});
 }
 
-// The invoice, its posting rows, its identifiers and the seller's card, all stored or none, in
-// a transaction of its own: between two invoices other workstations can write.
+// The invoice, its posting rows, its identifiers and the seller's card, all stored or none. The
+// invoices of a short moment share a commit; between two such moments other workstations write.
 void Sisaanluku::tallenna()
 {
+    constexpr qint64 hetkiMs = 200;
     Viesti& v = *viesti_;
+    if (!ajo_) {
+        ajonAlku_ = nytMs();
+        ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
+        varaaTosite();
+    }
+    varaaTunnisteet();
+    const bool kortilla = v.myyja.uusi || v.myyja.tunnusKortille;
+    if (kortilla && !kortit_) kortit_.emplace(rekisteri_, jet::Transaction::Mode::Immediate);
     std::optional<jet::Transaction> kortti;
-    if (v.myyja.uusi || v.myyja.tunnusKortille) {
-        kortti.emplace(rekisteri_, jet::Transaction::Mode::Immediate);
+    if (kortilla) {
+        kortti.emplace(rekisteri_);
         tallennaKortti();
     }
-    jet::Transaction lasku(kirjanpito_, jet::Transaction::Mode::Immediate);
-    varaaTunnisteet();
+    jet::Transaction lasku(kirjanpito_);
     const QString suorituksenTosite = v.maksettu ? vapaaSuorituksenTosite() : QString();
     kirjoitaViennit(vb::invariantNumberText(laskuntunniste_));
     kirjoitaLasku(suorituksenTosite);
@@ -844,17 +897,23 @@ void Sisaanluku::tallenna()
     if (kortti) kortti->commit();
     tallennettuTosite_ = tosite_;
     if (v.maksettu) annettuSuoritus_ = vb::Val(suorituksenTosite);
-    kirjoitaLaskurit();
-    lisaaTuotuLasku(v.tulos);
+    ajonTulokset_.append(v.tulos);
+    if (nytMs() - ajonAlku_ >= hetkiMs) vahvista();
 }
 
-// Another workstation may have stored invoices since the last one: ids it took are not used again.
+// Another workstation may have stored invoices since the last commit: ids it took are not used
+// again. They are looked at for every invoice, as another import may have left some out.
 void Sisaanluku::varaaTunnisteet()
 {
     if (kaytossa(QStringLiteral("Laskuntunniste"), laskuntunniste_))
         laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_));
     if (kaytossa(QStringLiteral("Reskontratunniste"), reskontratunniste_))
         reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_));
+}
+
+// The voucher counter as other workstations left it; nobody else saves until the next commit.
+void Sisaanluku::varaaTosite()
+{
     const double muualla = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma"))));
     tosite_ = std::max(tosite_, muualla + 1);
 }
@@ -933,6 +992,11 @@ void FinvoicenSisaanlukuTiedostosta(const QString& tiedosto, FinvoiceAsetukset& 
 void asetaMyyjanValitsin(MyyjanValitsin valitsin)
 {
     myyjanValitsin() = std::move(valitsin);
+}
+
+void asetaSisaanluvunKello(SisaanluvunKello kello)
+{
+    sisaanluvunKello() = std::move(kello);
 }
 
 bool finv_OnkoAonTili(const QString& tili)

@@ -6,10 +6,10 @@
 
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <chrono>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -421,35 +421,106 @@ TEST_F(Sisaanluku, ANewSellersCardIsStoredOnlyWithItsInvoice)
     EXPECT_EQ(myyjat("Nimi"), QStringList{"Ensimmäinen Oy"});
 }
 
-// Each invoice is stored in a transaction of its own, so a save on another workstation goes
-// through between two invoices of a long import instead of waiting for its end.
+// Messages of the sellers "Myyjä 1" to "Myyjä n", each new to the register.
+QByteArray uusienMyyjienViestit(int maara)
+{
+    QByteArray tiedot;
+    for (int n = 1; n <= maara; ++n)
+        tiedot += Viesti{.myyja = QStringLiteral("Myyjä %1").arg(n), .numero = QString::number(n)}.xml();
+    return tiedot;
+}
+
+// The import's clock moves 100 ms at each reading, so every second invoice ends a commit.
+class AskeltavaKello {
+public:
+    explicit AskeltavaKello(std::function<void(qint64)> lukiessa = {}) : lukiessa_(std::move(lukiessa))
+    {
+        asetaSisaanluvunKello([this] {
+            const qint64 nyt = 100 * lukemia_++;
+            if (lukiessa_) lukiessa_(nyt);
+            return nyt;
+        });
+    }
+    ~AskeltavaKello() { asetaSisaanluvunKello({}); }
+    AskeltavaKello(const AskeltavaKello&) = delete;
+    AskeltavaKello& operator=(const AskeltavaKello&) = delete;
+
+private:
+    std::function<void(qint64)> lukiessa_;
+    qint64 lukemia_ = 0;
+};
+
+// Between two commits of an import another workstation saves an invoice with the next ids and
+// voucher number and adds a seller card: the import goes on past all of them.
 TEST_F(Sisaanluku, OtherWorkstationsWriteBetweenTheInvoicesOfAnImport)
 {
-    constexpr int maara = 300;
-    QByteArray tiedot;
-    for (int n = 1; n <= maara; ++n) tiedot += Viesti{.numero = QString::number(n)}.xml();
-    const QString polku = tiedosto(tiedot);
-    std::atomic<bool> kaynnissa{true};
-    std::atomic<int> valissa{0};
-    std::thread toinen([&] {
+    QList<int> nahdyt;  // the import's invoices the other workstation found stored
+    int tallennettuja = 0;
+    // The clock is read after every invoice, and before the ledger is locked for the next commit:
+    // a reading that finds more invoices stored than the one before comes after a commit.
+    AskeltavaKello kello([&](qint64) {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        while (kaynnissa) {
-            try {
-                kanta.execute("INSERT INTO Tiliöintipohjat (Tunniste) VALUES ('muu')");
-                const int tallennettu =
-                    kanta.openRecordset("SELECT Count(*) FROM Ostolaskut", jet::RecordsetType::Snapshot)->value(0).toInt();
-                if (tallennettu > 0 && tallennettu < maara) ++valissa;
-            } catch (const vb::Error&) {
-                // Busy for longer than the wait: tried again.
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const int nyt =
+            kanta.openRecordset("SELECT Count(*) FROM Ostolaskut", jet::RecordsetType::Snapshot)->value(0).toInt();
+        if (nyt == tallennettuja) return;
+        nahdyt << nyt - nahdyt.size();
+        const QString tosite = QString::number(tosno().toInt() + 1);
+        kanta.execute(
+            "INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi]) "
+            "VALUES (?, ?, ?, '1', 'Toinen työasema')",
+            {VapaaLaskuntunniste(kanta), VapaaReskontratunniste(kanta), tosite});
+        writeBytes(gYrityksenHakemisto + "tosno.oma", tosite.toLatin1() + "\r\n");
+        jet::Database::open(gYrityksenHakemisto + "myyja.qmk")
+            .execute("INSERT INTO Myyjät (Numero, Nimi) VALUES (?, 'Toinen kortti')",
+                     {VapaaMyyjanumero(gYrityksenHakemisto + "myyja.qmk", "Myyjät", "Numero")});
+        tallennettuja = nyt + 1;
     });
+    tuo(tiedosto(uusienMyyjienViestit(5)));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(nahdyt, (QList<int>{2, 4}));
+    EXPECT_EQ(
+        laskut("Laskuntunniste, Reskontratunniste, Tositenumero, [Myyjän nimi], [Myyjän nro]"),
+        (QStringList{"1|1|1|Myyjä 1|1001", "2|2|2|Myyjä 2|1002", "3|3|3|Toinen työasema|<null>", "4|4|4|Myyjä 3|1004",
+                     "5|5|5|Myyjä 4|1005", "6|6|6|Toinen työasema|<null>", "7|7|7|Myyjä 5|1007"}));
+    EXPECT_EQ(tosno(), QStringLiteral("7"));
+    EXPECT_EQ(myyjat("Numero, Nimi"),
+              (QStringList{"1001|Myyjä 1", "1002|Myyjä 2", "1003|Toinen kortti", "1004|Myyjä 3", "1005|Myyjä 4",
+                           "1006|Toinen kortti", "1007|Myyjä 5"}));
+}
+
+// A program killed in the middle of a commit leaves the invoices and cards committed before it;
+// importing the file anew, the user declines those as duplicates, and no invoice or card is lost
+// or stored twice.
+TEST_F(Sisaanluku, AnImportKilledMidwayLeavesWholeCommitsAndImportingAgainDoublesNothing)
+{
+    const QString polku = tiedosto(uusienMyyjienViestit(5));
+    const pid_t lapsi = fork();
+    if (lapsi == 0) {
+        // Killed after the third invoice, stored with its card in the second commit.
+        AskeltavaKello kello([](qint64 nyt) {
+            if (nyt == 400) raise(SIGKILL);
+        });
+        tuo(polku);
+        _exit(0);
+    }
+    int tila = 0;
+    ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+    ASSERT_TRUE(WIFSIGNALED(tila) && WTERMSIG(tila) == SIGKILL);
+    EXPECT_EQ(laskut("Tositenumero, [Myyjän nimi]"), (QStringList{"1|Myyjä 1", "2|Myyjä 2"}));
+    EXPECT_EQ(myyjat("Nimi"), (QStringList{"Myyjä 1", "Myyjä 2"}));
+    EXPECT_EQ(tosno(), QStringLiteral("2"));
+
+    prompts.answer(ui::vbNo);
+    prompts.answer(ui::vbNo);
     tuo(polku);
-    kaynnissa = false;
-    toinen.join();
-    EXPECT_EQ(laskut("Laskunnumero").size(), maara);
-    EXPECT_GT(valissa, 0);
+
+    EXPECT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(laskut("Tositenumero, [Myyjän nimi], [Myyjän nro]"),
+              (QStringList{"1|Myyjä 1|1001", "2|Myyjä 2|1002", "3|Myyjä 3|1003", "4|Myyjä 4|1004", "5|Myyjä 5|1005"}));
+    EXPECT_EQ(myyjat("Numero, Nimi"),
+              (QStringList{"1001|Myyjä 1", "1002|Myyjä 2", "1003|Myyjä 3", "1004|Myyjä 4", "1005|Myyjä 5"}));
+    EXPECT_EQ(tosno(), QStringLiteral("5"));
 }
 
 TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)
