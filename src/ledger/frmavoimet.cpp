@@ -63,9 +63,21 @@ const ui::GridColumn sarakkeisto[] = {
     {QStringLiteral("Maksuehdotus"), QStringLiteral("Maksuun"), 1500},
 };
 constexpr int avoinnaSarake = 9;
+constexpr int kyselyja = 40;
 constexpr int maksuunSarake = 11;
 
 // ---- menus ----
+
+// The open-items window's entry of stored query n, and its caption while the query has no title.
+QString kyselynKohta(int n)
+{
+    return QStringLiteral("mnuSQLKysely_%1").arg(n);
+}
+
+QString maarittamaton(int n)
+{
+    return QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
+}
 
 struct Kohta {
     const char* nimi;
@@ -413,13 +425,26 @@ void frmAvoimet::rakennaKyselyt(QMenu* tulosta)
 {
     QMenu* kyselyt =
         valikot::alivalikko(tulosta, QStringLiteral("mnuKyselytilastot"), QStringLiteral("Kyselytilastot (S&QL)"));
-    valikot::tulossa(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."));
+    valikot::kohta(kyselyt, QStringLiteral("mnuLuoKyselyita"), QStringLiteral("&Luo kyselyitä..."), [] {});
     QMenu* valmiit =
         valikot::alivalikko(kyselyt, QStringLiteral("mnuValmiitKyselyt"), QStringLiteral("&Valmiit kyselyt"));
-    for (int n = 1; n <= 40; ++n) {
-        const QString oletus =
-            n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)") : QStringLiteral("Kysely  %1 (määrittämättä)").arg(n);
-        valikot::tulossa(valmiit, QStringLiteral("mnuValmiitKyselyt_%1").arg(n), oletus);
+    for (int n = 1; n <= kyselyja; ++n)
+        valikot::kohta(valmiit, kyselynKohta(n), n == 1 ? QStringLiteral("Kysely 1 (määrittämättä)") : maarittamaton(n),
+                       [] {});
+}
+
+void frmAvoimet::UudistaKyselyMenut()
+{
+    for (int n = 1; n <= kyselyja; ++n) findChild<QAction*>(kyselynKohta(n))->setText(maarittamaton(n));
+    nimeaKyselyt();
+}
+
+void frmAvoimet::nimeaKyselyt()
+{
+    for (int n = 1; n <= kyselyja; ++n) {
+        const QString otsikko = fe_LueIni(gYrityksenHakemisto + QStringLiteral("sqlkysely%1.oma").arg(n), QString(),
+                                          QStringLiteral("txtOtsikko"));
+        if (!otsikko.isEmpty()) findChild<QAction*>(kyselynKohta(n))->setText(QStringLiteral(" %1 - %2").arg(n).arg(otsikko));
     }
 }
 
@@ -439,13 +464,7 @@ bool frmAvoimet::Form_Load()
         se_DebugOtsikko(this);
         if (!gAvoimetRs) return false;
         dat()->setRecordset(gAvoimetRs, sarakkeet());
-        for (int n = 1; n <= 40; ++n) {
-            const QString otsikko = fe_LueIni(gYrityksenHakemisto + QStringLiteral("sqlkysely%1.oma").arg(n), QString(),
-                                              QStringLiteral("txtOtsikko"));
-            if (otsikko.isEmpty()) continue;
-            findChild<QAction*>(QStringLiteral("mnuValmiitKyselyt_%1").arg(n))
-                ->setText(QStringLiteral(" %1 - %2").arg(n).arg(otsikko));
-        }
+        nimeaKyselyt();
         ui::applyColumnWidths(*grd(), *dat());
         se_LueGridLeveydet(this, gYrityksenHakemisto + leveystiedosto);
         ui::Grid grid(grd());

@@ -38,6 +38,10 @@ public:
     // Writes what is being typed into the grid's current row to the ledger.
     void kirjoitaMuokkaus();
 
+    // The captions of the stored queries' entries: "Kysely  n (määrittämättä)", or " n - " and the
+    // query's title when its file has one.
+    void UudistaKyselyMenut();
+
     // The grid's columns in their order; the last two (the note and the mark) are typed into.
     static QList<ui::GridColumn> sarakkeet();
 
@@ -56,6 +60,7 @@ private:
     void rakennaMaksu();
     void rakennaTulosta();
     void rakennaKyselyt(QMenu* tulosta);
+    void nimeaKyselyt();
     void rakennaSuosikit();
     QWidget* rakennaYlapaneeli();
     QWidget* rakennaAlapaneeli();

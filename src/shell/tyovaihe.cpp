@@ -22,7 +22,9 @@
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
+#include "reports/frmsqltilasto.h"
 #include "reports/paivakirjat.h"
+#include "reports/sqltilasto.h"
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
@@ -86,6 +88,11 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     kytke("mnuLaskupaivakirjaKustp", LaskupaivakirjaTileittainKustannuspaikoittain);
     kytke("mnuKustpYhteenvetoOstorKp", KustannuspaikkayhteenvetoOstorKp);
     kytke("mnuKustpYhteenvetoKirjanpKp", KustannuspaikkayhteenvetoKirjanpKp);
+    kytke("mnuLuoKyselyita", [] { frmSQLtilasto::avaa(); });
+    for (int n = 1; n <= sqltilasto::viimeinenKysely; ++n) {
+        QAction* kysely = ikkuna->findChild<QAction*>(QStringLiteral("mnuSQLKysely_%1").arg(n));
+        QObject::connect(kysely, &QAction::triggered, ikkuna, [n] { frmSQLtilasto::avaa(n); });
+    }
     kytke("mnuMuokkaaSuosikkeja", [ikkuna] { se_suosikit(ikkuna, -1); });
     se_suosikit(ikkuna, -2);
     se_suosikit(ikkuna, 0);

@@ -168,11 +168,11 @@ TEST_F(Ikkuna, StoredQueriesNameTheirItemsAndTheOthersWaitUndefined)
     writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely40.oma"), "txtOtsikko = Viimeinen\r\n");
     writeBytes(gYrityksenHakemisto + QStringLiteral("sqlkysely41.oma"), "txtOtsikko = Liikaa\r\n");
     frmAvoimet* ikkuna = avaa();
-    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_1"))->text(), QStringLiteral(" 1 - Ostot myyjiltä"));
-    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_2"))->text(),
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuSQLKysely_1"))->text(), QStringLiteral(" 1 - Ostot myyjiltä"));
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuSQLKysely_2"))->text(),
               QStringLiteral("Kysely  2 (määrittämättä)"));
-    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuValmiitKyselyt_40"))->text(), QStringLiteral(" 40 - Viimeinen"));
-    EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuValmiitKyselyt_41")), nullptr);
+    EXPECT_EQ(kohta(ikkuna, QStringLiteral("mnuSQLKysely_40"))->text(), QStringLiteral(" 40 - Viimeinen"));
+    EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuSQLKysely_41")), nullptr);
 }
 
 TEST_F(Ikkuna, ColumnWidthsAreReadBackAndANarrowMarkColumnWidens)
