@@ -2,6 +2,7 @@
 // The printer tests' company and recording printer, with a page of 19.9 x 28.7 cm, for the tests
 // of the further recordset printers.
 #include "core/asetukset.h"
+#include "dormant/raportit.h"
 #include "platform/print/printers.h"
 #include "support/tulosteet.h"
 
@@ -60,11 +61,7 @@ protected:
     // The one problem report of the test names the place and the routine.
     void odotaRaportti(int paikka, const QString& rutiini)
     {
-        ASSERT_EQ(prompts.problems.size(), 1) << rutiini.toStdString();
-        const QString viesti = prompts.problems[0].message;
-        EXPECT_TRUE(viesti.contains(QStringLiteral("Kutsurivi      %1").arg(paikka))) << viesti.toStdString();
-        EXPECT_TRUE(viesti.contains(QStringLiteral("Moduulista   euro"))) << viesti.toStdString();
-        EXPECT_TRUE(viesti.contains(QStringLiteral("Rutiinista     ") + rutiini)) << viesti.toStdString();
+        raportit::odotaRaportti(prompts, paikka, QStringLiteral("euro"), rutiini);
     }
 
     void asetus(const QString& tiedosto, const QString& avain, const QString& arvo)

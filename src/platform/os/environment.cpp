@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <chrono>
+
 namespace os {
 namespace {
 
@@ -20,6 +22,12 @@ QString& driveRootOverride()
 {
     static platform::Resettable<QString> folder;
     return *folder;
+}
+
+std::function<qint64()>& tickSource()
+{
+    static platform::Resettable<std::function<qint64()>> source;
+    return *source;
 }
 
 QString withoutTrailingSeparator(const QString& folder)
@@ -84,6 +92,19 @@ QString driveRoot()
 void setDriveRoot(const QString& folder)
 {
     driveRootOverride() = folder;
+}
+
+qint64 tickCount()
+{
+    if (tickSource()) return tickSource()();
+    // The monotonic clock counts from the system's start.
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
+void setTickCount(std::function<qint64()> source)
+{
+    tickSource() = std::move(source);
 }
 
 }  // namespace os

@@ -3,6 +3,8 @@
 // folders, and the folder that stands for a drive letter written in a path.
 #include <QString>
 
+#include <functional>
+
 namespace os {
 
 // The value of an environment variable, an empty text when it is unset. USERPROFILE, which
@@ -25,5 +27,10 @@ QString documentsFolder();
 // by default the home folder. Tests point it at a temporary folder; an empty text restores it.
 QString driveRoot();
 void setDriveRoot(const QString& folder);
+
+// Milliseconds since the system started, from a monotonic clock. Tests may replace the source;
+// an empty function restores the system's.
+qint64 tickCount();
+void setTickCount(std::function<qint64()> source);
 
 }  // namespace os
