@@ -8,21 +8,17 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-
 class frmMonipankkiNoutoYksiYritys : public QDialog, public ui::LoadedWindow<frmMonipankkiNoutoYksiYritys> {
     Q_OBJECT
 public:
     void valmistele(const QString& otsikko, const QString& tulostiedosto);
 
-    QString tulostiedosto() const;
+    QString tulostiedosto() const { return rajaukset_.tulostiedosto(); }
     // The selected banks in list order, joined with "+".
-    QString pankit() const;
-    QString tila() const;
-    QString alkaen() const;
-    QString paattyen() const;
+    QString pankit() const { return rajaukset_.pankit(); }
+    QString tila() const { return rajaukset_.tila(); }
+    QString alkaen() const { return rajaukset_.alkaen(); }
+    QString paattyen() const { return rajaukset_.paattyen(); }
     QString ytunnus(const QString& yrityksen) const { return asetukset_.ytunnus(yrityksen); }
 
     void reject() override;
@@ -30,19 +26,12 @@ public:
 private:
     friend class ui::LoadedWindow<frmMonipankkiNoutoYksiYritys>;
     frmMonipankkiNoutoYksiYritys();
-    QLayout* rajaukset();
-    QLayout* aikarajaus();
     void Form_Load();
     void cmdOK_Click();
     void cmdOhita_Click();
     void cmdKeskeyta_Click();
     bool kentatKelpaavat();
-    bool jaksoKelpaa();
 
-    QLineEdit* txtTiedostonimi_;
-    QListWidget* lstPankki_;
-    QComboBox* lstStatus_;
-    QLineEdit* txtAlkaen_;
-    QLineEdit* txtPaattyen_;
+    NoudonRajaukset rajaukset_;
     MonipankinAsetukset asetukset_;
 };

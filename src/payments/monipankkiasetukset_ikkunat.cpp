@@ -8,13 +8,26 @@
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
+#include "platform/vb/datetime.h"
+
 #include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+QLineEdit* paivakentta(QWidget* lomake, const QString& nimi)
+{
+    auto* kentta = ui::control<QLineEdit>(lomake, nimi);
+    kentta->setMaximumWidth(100);
+    return kentta;
+}
 
 QString tiedosto(const QString& nimi)
 {
@@ -102,9 +115,103 @@ void MonipankinAsetukset::pakotaVarmenne()
 
 bool MonipankinAsetukset::varmenneKelpaa() const
 {
-    if (!chkYtunnus->isChecked() || monipankki::onYtunnus(txtYtunnus->text())) return true;
+    const QStringList tunnukset = useitaYtunnuksia ? txtYtunnus->text().split(u'+') : QStringList{txtYtunnus->text()};
+    if (!chkYtunnus->isChecked() || std::all_of(tunnukset.begin(), tunnukset.end(), monipankki::onYtunnus)) return true;
     ui::MsgBox(QStringLiteral("Master-varmenteen y-tunnus pitää antaa"), ui::vbOKOnly,
                QStringLiteral("ANNA MASTER VARMENTEEN Y-TUNNUS"));
     txtYtunnus->setFocus();
     return false;
+}
+
+NoudonRajaukset::NoudonRajaukset(QWidget* lomake)
+    : txtTiedostonimi(ui::control<QLineEdit>(lomake, QStringLiteral("txtTiedostonimi"))),
+      lstPankki(ui::control<QListWidget>(lomake, QStringLiteral("lstPankki"))),
+      lstStatus(ui::control<QComboBox>(lomake, QStringLiteral("lstStatus"))),
+      txtAlkaen(paivakentta(lomake, QStringLiteral("txtAlkaen"))),
+      txtPaattyen(paivakentta(lomake, QStringLiteral("txtPaattyen"))),
+      lomakeosa_(new QFormLayout)
+{
+    txtTiedostonimi->setMinimumWidth(520);
+    lstPankki->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstPankki->addItems(monipankki::pankit());
+    lstPankki->setMaximumHeight(lstPankki->sizeHintForRow(0) * monipankki::pankit().size()
+                                + 2 * lstPankki->frameWidth());
+    lstStatus->addItems(monipankki::tilat());
+    ui::addLabelledRow(lomakeosa_, QStringLiteral("lblTiedostonimi"), QStringLiteral("Noudetaan tiedosto nimelle"),
+                       txtTiedostonimi);
+    ui::addLabelledRow(lomakeosa_, QStringLiteral("lblPankki"), QStringLiteral("Pankki"), lstPankki);
+    ui::addLabelledRow(lomakeosa_, QStringLiteral("lblStatus"), QStringLiteral("Millaiset aineistot noudetaan?"),
+                       lstStatus);
+
+    auto* rivi = new QHBoxLayout;
+    rivi->addWidget(ui::control<QLabel>(lomake, QStringLiteral("lblAikarajaus"), QStringLiteral("Aikarajaus")));
+    for (const auto& [nimi, otsikko, kentta] :
+         {std::tuple{QStringLiteral("lblAlkaen"), QStringLiteral("alkaen"), txtAlkaen},
+          std::tuple{QStringLiteral("lblPaattyen"), QStringLiteral("päättyen"), txtPaattyen}}) {
+        auto* otsake = ui::control<QLabel>(lomake, nimi, otsikko);
+        otsake->setBuddy(kentta);
+        rivi->addWidget(otsake);
+        rivi->addWidget(kentta);
+    }
+    rivi->addStretch();
+    aikarajaus_ = rivi;
+}
+
+void NoudonRajaukset::alusta()
+{
+    lstPankki->item(static_cast<int>(monipankki::pankit().indexOf(monipankki::oletuspankki)))->setSelected(true);
+    lstStatus->setCurrentIndex(0);
+}
+
+QString NoudonRajaukset::tulostiedosto() const
+{
+    return txtTiedostonimi->text();
+}
+
+QString NoudonRajaukset::pankit() const
+{
+    QStringList valitut;
+    for (int rivi = 0; rivi < lstPankki->count(); ++rivi)
+        if (lstPankki->item(rivi)->isSelected()) valitut << lstPankki->item(rivi)->text();
+    return valitut.join(u'+');
+}
+
+QString NoudonRajaukset::tila() const
+{
+    return lstStatus->currentText();
+}
+
+QString NoudonRajaukset::alkaen() const
+{
+    return txtAlkaen->text();
+}
+
+QString NoudonRajaukset::paattyen() const
+{
+    return txtPaattyen->text();
+}
+
+bool NoudonRajaukset::jaksoKelpaa() const
+{
+    for (QLineEdit* kentta : {txtAlkaen, txtPaattyen}) {
+        if (kentta->text().isEmpty() || vb::IsDate(kentta->text())) continue;
+        ui::MsgBox(QStringLiteral("Jakson alkamispäivä ") + kentta->text()
+                   + QStringLiteral(" ei ole kelvollista päivämäärämuotoa."));
+        return false;
+    }
+    if (!alkaen().isEmpty() && !paattyen().isEmpty() && vb::CDate(alkaen()) > vb::CDate(paattyen())) {
+        ui::MsgBox(QStringLiteral("Jakson alkamispäivä ei voi olla myöhempi kuin päättymispäivä."));
+        return false;
+    }
+    return true;
+}
+
+bool NoudonRajaukset::kelpaavat() const
+{
+    if (!monipankki::kelpaaPoluksi(tulostiedosto())) {
+        ui::MsgBox(monipankki::puolipisteviesti);
+        txtTiedostonimi->setFocus();
+        return false;
+    }
+    return jaksoKelpaa();
 }

@@ -5,8 +5,11 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
+class QFormLayout;
 class QLayout;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 class MonipankinAsetukset {
@@ -28,8 +31,9 @@ public:
     QString ytunnus(const QString& yrityksen) const;
     void pakotaVarmenne();
     // False, after telling the user and putting the focus in the field, when the ticked box's id
-    // is no business id.
+    // is no business id (nor several joined by "+" where the dialog takes several).
     bool varmenneKelpaa() const;
+    bool useitaYtunnuksia = false;
 
     QCheckBox* chkYtunnus;
     QLineEdit* txtYtunnus;
@@ -38,4 +42,39 @@ public:
 private:
     QLayout* varmenne_;
     QLayout* odotus_;
+};
+
+// What the fetch dialogs share: the result file's name, the banks, which material and the period,
+// checked so that no field can shift the parameter string's others.
+class NoudonRajaukset {
+public:
+    explicit NoudonRajaukset(QWidget* lomake);
+
+    // The name, bank and status rows, for the dialog to add its own to.
+    QFormLayout* lomakeosa() const { return lomakeosa_; }
+    // The period row.
+    QLayout* aikarajaus() const { return aikarajaus_; }
+    // The default bank and the first status selected.
+    void alusta();
+
+    QString tulostiedosto() const;
+    // The selected banks in list order, joined with "+".
+    QString pankit() const;
+    QString tila() const;
+    QString alkaen() const;
+    QString paattyen() const;
+
+    // False after telling the user: a path with ";", a date that is none, a start after the end.
+    bool kelpaavat() const;
+
+    QLineEdit* txtTiedostonimi;
+    QListWidget* lstPankki;
+    QComboBox* lstStatus;
+    QLineEdit* txtAlkaen;
+    QLineEdit* txtPaattyen;
+
+private:
+    bool jaksoKelpaa() const;
+    QFormLayout* lomakeosa_;
+    QLayout* aikarajaus_;
 };

@@ -128,12 +128,16 @@ QString aikaleima(const QDateTime& hetki)
     return hetki.toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-QString yrityksenYtunnus()
+QString kansionYtunnus(const QString& kansio)
 {
-    const QString tunnus =
-        fe_LueAsetus(gYrityksenHakemisto + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"));
+    const QString tunnus = fe_LueAsetus(kansio + QStringLiteral("perus.oma"), {}, QStringLiteral("txtLYtunnus"));
     const auto numero = std::find_if(tunnus.begin(), tunnus.end(), [](QChar c) { return c.isDigit(); });
     return tunnus.mid(numero - tunnus.begin());
+}
+
+QString yrityksenYtunnus()
+{
+    return kansionYtunnus(gYrityksenHakemisto);
 }
 
 bool onYtunnus(const QString& teksti)
@@ -223,6 +227,11 @@ bool odotaTiedostoa(const QString& tiedosto)
         se_OdotaSekuntia(1);
         if (++sekunnit > pisin) return false;
     }
+}
+
+QString noutotiedosto(const QStringList& osat)
+{
+    return vaihtokansio() + QStringLiteral("noudetut/~") + osat.join(u'_') + QStringLiteral(".txt");
 }
 
 void eiLoydyViesti()

@@ -56,6 +56,8 @@ QString aikaleima(const QDateTime& hetki);
 // The company's business id from "perus.oma" without the leading characters before its first
 // digit (FI-1234567-8 gives 1234567-8); empty when it has no digit.
 QString yrityksenYtunnus();
+// The same of the company in the folder (with its trailing separator).
+QString kansionYtunnus(const QString& kansio);
 // Digits and "-" only, with at least one digit.
 bool onYtunnus(const QString& teksti);
 // Whether the text can stand in a parameter string as a path.
@@ -91,6 +93,16 @@ int pisinOdotus();
 // (the default 120 looks at seconds 5 to 120 and gives up after 121). The clock is the
 // platform's, and the user interface keeps running. Whether the file appeared.
 bool odotaTiedostoa(const QString& tiedosto);
+
+// A fetch's result file in the exchange folder's "noudetut": "~", the parts joined by "_", ".txt".
+QString noutotiedosto(const QStringList& osat);
+// Starts the program at the location with the parameter string of the fields as its one argument,
+// with the wait window shown, and waits for the file; false after telling the user why it did not
+// appear.
+bool kaynnistaJaOdota(const QStringList& kentat, const QString& odotettava);
+// The result of a fetch whose ready marker came: the file, or empty when the marker came without
+// it; eiMitaan is set when the program says it found nothing.
+QString noudonTulos(const QString& tulos, bool& eiMitaan);
 
 // The messages of a missing program and of a wait that ran out.
 void eiLoydyViesti();

@@ -31,25 +31,6 @@ public:
     Odotusviesti& operator=(const Odotusviesti&) = delete;
 };
 
-// Starts the program at the location with the parameter string as its one argument and waits for
-// the file; false after telling the user why it did not appear.
-bool kaynnistaJaOdota(const QStringList& kentat, const QString& odotettava)
-{
-    if (!monipankki::onOlemassa()) {
-        monipankki::eiLoydyViesti();
-        return false;
-    }
-    const QString parametrit = kentat.join(u';');
-    bool tuli = false;
-    {
-        const Odotusviesti odotus(parametrit);
-        fe_SuoritaOhjelma(monipankki::sijainti(), QStringList{parametrit});
-        tuli = monipankki::odotaTiedostoa(odotettava);
-    }
-    if (!tuli) monipankki::aikakatkaisuViesti();
-    return tuli;
-}
-
 // A ";" in a path would shift the parameter string's fields.
 QString puolipisteessa()
 {
@@ -93,16 +74,7 @@ QString lahetys(const QString& laji, const QString& tiedosto)
                              merkki,
                              gQYProjekti};
     frmMonipankkiLahetaYksiYritys::pura();
-    return kaynnistaJaOdota(kentat, merkki) ? merkki : QString();
-}
-
-// The first line of the result tells whether the program found anything. A ready marker without
-// its result file brings nothing, as a wait that ran out does.
-QString noudonTulos(const QString& tulos)
-{
-    if (!os::isPlainFile(tulos)) return {};
-    if (fe_KorjaaUTF8(tulosteapu::lueAnsiRivit(tulos).value(0)) == monipankki::eiLoytynyt) gEiTuotavaa = true;
-    return tulos;
+    return monipankki::kaynnistaJaOdota(kentat, merkki) ? merkki : QString();
 }
 
 QString nouto(const QString& laji)
@@ -119,9 +91,7 @@ QString nouto(const QString& laji)
     }
     frmMonipankkiNoutoYksiYritys::pura();
     QPointer<frmMonipankkiNoutoYksiYritys> dialogi = frmMonipankkiNoutoYksiYritys::lataa();
-    dialogi->valmistele(tiedot.otsikko,
-                        monipankki::vaihtokansio() + QStringLiteral("noudetut/~") + ytunnus + u'_' + tiedot.lyhyt + u'_'
-                            + leima + QStringLiteral(".txt"));
+    dialogi->valmistele(tiedot.otsikko, monipankki::noutotiedosto({ytunnus, tiedot.lyhyt, leima}));
     ui::restorePointer();
     dialogi->exec();
     if (gPeruttu || !dialogi) return {};
@@ -131,10 +101,42 @@ QString nouto(const QString& laji)
                              QStringLiteral("nouto"), tulos,        gQYProjekti,     dialogi->alkaen(),
                              dialogi->paattyen()};
     frmMonipankkiNoutoYksiYritys::pura();
-    return kaynnistaJaOdota(kentat, tulos + QStringLiteral(".valmis")) ? noudonTulos(tulos) : QString();
+    return monipankki::kaynnistaJaOdota(kentat, tulos + QStringLiteral(".valmis"))
+        ? monipankki::noudonTulos(tulos, gEiTuotavaa)
+        : QString();
 }
 
 }  // namespace
+
+namespace monipankki {
+
+bool kaynnistaJaOdota(const QStringList& kentat, const QString& odotettava)
+{
+    if (!onOlemassa()) {
+        eiLoydyViesti();
+        return false;
+    }
+    const QString parametrit = kentat.join(u';');
+    bool tuli = false;
+    {
+        const Odotusviesti odotus(parametrit);
+        fe_SuoritaOhjelma(sijainti(), QStringList{parametrit});
+        tuli = odotaTiedostoa(odotettava);
+    }
+    if (!tuli) aikakatkaisuViesti();
+    return tuli;
+}
+
+// The first line of the result tells whether the program found anything. A ready marker without
+// its result file brings nothing, as a wait that ran out does.
+QString noudonTulos(const QString& tulos, bool& eiMitaan)
+{
+    if (!os::isPlainFile(tulos)) return {};
+    if (fe_KorjaaUTF8(tulosteapu::lueAnsiRivit(tulos).value(0)) == eiLoytynyt) eiMitaan = true;
+    return tulos;
+}
+
+}  // namespace monipankki
 
 QString fe_MonipankkiLahetys(const QString& laji, const QString& tiedosto)
 {
