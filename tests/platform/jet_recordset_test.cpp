@@ -486,8 +486,12 @@ TEST_F(JetRecordset, StatementsAfterASchemaChangeSeeTheTableAsItIsNow)
 TEST_F(JetRecordset, HeldAndStoredSnapshotsReadTheSame)
 {
     db.execute("CREATE TABLE Iso (Nro LONG, Nimi TEXT (50))");
-    for (int i = 1; i <= 100; ++i) db.execute("INSERT INTO Iso VALUES (?, ?)", {i, QString("r%1").arg(i)});
-    for (const int count : {10, 70, 100}) {
+    {
+        Transaction rows(db);
+        for (int i = 1; i <= 1100; ++i) db.execute("INSERT INTO Iso VALUES (?, ?)", {i, QString("r%1").arg(i)});
+        rows.commit();
+    }
+    for (const int count : {10, 1030, 1100}) {
         auto rs =
             db.openRecordset("SELECT Nro, Nimi FROM Iso WHERE Nro <= ? ORDER BY Nro", RecordsetType::Snapshot, {count});
         EXPECT_EQ(rs->recordCount(), count);

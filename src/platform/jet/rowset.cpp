@@ -135,8 +135,10 @@ bool storedAsItIs(const FieldDef& field, int storageClass)
     return false;
 }
 
-// Rows up to this many are held in memory; a snapshot of more is copied into a scratch table.
-constexpr std::size_t maxHeldRows = 64;
+// Rows up to this many are held in memory; a snapshot of more is copied into a scratch table by
+// its statement run again. A report of a few hundred grouped rows, whose statement may have read a
+// whole table, is held rather than run twice.
+constexpr std::size_t maxHeldRows = 1024;
 
 // Reads the select's rows into memory while they are few and each value is stored as it is;
 // false when a row was left unheld.
@@ -545,14 +547,19 @@ QString RowSet::columnList() const
     return joinedColumns(source_->columns);
 }
 
-// Pages carry only the fields read so far: a loop that reads three fields of a wide table
-// does not copy the other columns of every row.
+// Pages carry only the fields read so far: a loop that reads two fields of a wide table does not
+// copy the other columns of every row. A third field read is taken for a reader of whole rows (a
+// grid's first screen, a copy), and the pages then carry every field, rather than being prepared
+// and read again for each next field.
 void RowSet::want(int field)
 {
     if (slotOf_.empty()) slotOf_.assign(std::size_t(source_->columns.size()), -1);
     if (slotOf_[std::size_t(field)] >= 0) return;
-    slotOf_[std::size_t(field)] = int(wanted_.size());
-    wanted_.append(field);
+    for (int next = 0; next < int(slotOf_.size()); ++next) {
+        if (slotOf_[std::size_t(next)] >= 0 || (next != field && wanted_.size() < 2)) continue;
+        slotOf_[std::size_t(next)] = int(wanted_.size());
+        wanted_.append(next);
+    }
     pageStatement_ = Statement();
     forgetPages();
 }
