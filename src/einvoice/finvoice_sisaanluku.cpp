@@ -937,14 +937,10 @@ bool Sisaanluku::kaytossa(const QString& kentta, double tunniste)
                 ->eof();
 }
 
-// The two tables stay open for the run, so that adding a row prepares nothing anew. They are
-// opened on none of their rows: a recordset of the whole table would read every row's id first.
+// The two tables stay open for the run, so that adding a row prepares nothing anew.
 jet::Recordset& Sisaanluku::taulu(std::shared_ptr<jet::Recordset>& rs, const QString& nimi)
 {
-    if (!rs)
-        rs =
-            kirjanpito_.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE False").arg(kirjanpito_.quotedTable(nimi)),
-                                      jet::RecordsetType::Dynaset);
+    if (!rs) rs = kirjanpito_.openForAdding(nimi);
     return *rs;
 }
 

@@ -313,17 +313,9 @@ const QString muuttunut = QStringLiteral(
     "Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu toisessa ikkunassa tai toisella työasemalla. "
     "Korjauksia ei tallennettu.");
 
-// A recordset of none of the table's rows to add rows through: one of the whole table would read
-// the ids of all its rows first.
-std::shared_ptr<jet::Recordset> lisattavat(jet::Database& kanta, const QString& taulu)
-{
-    return kanta.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE False").arg(kanta.quotedTable(taulu)),
-                               jet::RecordsetType::Dynaset);
-}
-
 void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet, const QVariant& muistio)
 {
-    const auto rs = lisattavat(kanta, QStringLiteral("Ostolaskut"));
+    const auto rs = kanta.openForAdding(QStringLiteral("Ostolaskut"));
     rs->addNew();
     const auto aseta = [&](const char* kentta, const QVariant& arvo) { rs->setValue(QString::fromUtf8(kentta), arvo); };
     aseta("Reskontratunniste", tunnisteet.reskontratunniste);
@@ -370,7 +362,7 @@ bool tyhjaRivi(const Tiliointityo& rivit, int rivi)
 
 void kirjoitaRivit(jet::Database& kanta, const Tiliointityo& rivit, const QString& laskuntunniste)
 {
-    const auto rs = lisattavat(kanta, QStringLiteral("Tiliöintirivit"));
+    const auto rs = kanta.openForAdding(QStringLiteral("Tiliöintirivit"));
     for (int rivi = 0; rivi < rivit.maara(); ++rivi) {
         if (tyhjaRivi(rivit, rivi)) continue;
         rs->addNew();

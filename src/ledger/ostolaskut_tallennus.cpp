@@ -120,18 +120,40 @@ Maksettava maksettava(const jet::Recordset& rs)
             paiva("Eräpäivä")};
 }
 
+// The free ledger-entry ids a run gives to the part-paid rows. The largest one is read from the
+// whole table once; while no other connection writes to the ledger, the next one is the one after
+// the last given, as the run's own rows take either an id given here or a copy of a stored one.
+class VapaatReskontratunnisteet {
+public:
+    QString seuraava(jet::Database& kanta)
+    {
+        const qint64 muiden = kanta.othersWriteStamp();
+        if (viimeisin_.isEmpty() || muiden != muiden_)
+            viimeisin_ = VapaaReskontratunniste(kanta);
+        else
+            viimeisin_ = vb::invariantNumberText(vb::Val(viimeisin_) + 1);
+        muiden_ = muiden;
+        return viimeisin_;
+    }
+
+private:
+    QString viimeisin_;
+    qint64 muiden_ = 0;
+};
+
 struct Ajo {
     Tallennustapa tapa;
     QDate paiva;
     QString maksupaivaTapa;
     QString maksuera;
     QString tosite;
+    VapaatReskontratunnisteet reskontratunnisteet{};
 };
 
 // The row's state "2" is kept as a history row: a copy of every field, by position, in state "4".
 QString tallennaHistoria(jet::Database& kanta, const jet::Recordset& rivi)
 {
-    const auto taulu = kanta.openRecordset(ostolaskut::taulu, jet::RecordsetType::Table);
+    const auto taulu = kanta.openForAdding(ostolaskut::taulu);
     taulu->addNew();
     for (int i = 0; i < rivi.fieldCount(); ++i) taulu->setValue(i, rivi.value(i));
     taulu->setValue(QStringLiteral("Tila"), ostolaskut::tilaHistoria);
@@ -140,14 +162,14 @@ QString tallennaHistoria(jet::Database& kanta, const jet::Recordset& rivi)
 }
 
 // One invoice's payment, written all or nothing.
-void tallennaRivi(jet::Database& kanta, jet::Recordset& rs, const Ajo& ajo)
+void tallennaRivi(jet::Database& kanta, jet::Recordset& rs, Ajo& ajo)
 {
     const Suoritus s = laskeSuoritus(maksettava(rs), ajo.tapa, ajo.paiva, ajo.maksupaivaTapa);
     jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
     const bool osittain = rs.value(QStringLiteral("Tila")).toString() == ostolaskut::tilaOsittainMaksettu;
     const QString monesko = osittain ? tallennaHistoria(kanta, rs) : QStringLiteral("1");
     rs.edit();
-    if (osittain) rs.setValue(QStringLiteral("Reskontratunniste"), VapaaReskontratunniste(kanta));
+    if (osittain) rs.setValue(QStringLiteral("Reskontratunniste"), ajo.reskontratunnisteet.seuraava(kanta));
     rs.setValue(QStringLiteral("Monesko suoritus"), monesko);
     rs.setValue(QStringLiteral("Suorituspäivä"), QDateTime(s.paiva, QTime()));
     rs.setValue(QStringLiteral("Suoritus"), s.maksu);

@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -195,6 +196,28 @@ TEST_F(Tallennus, ASecondPartPaymentLeavesAHistoryRowBesideTheCurrentRow)
     EXPECT_EQ(ledger("Reskontratunniste, Laskuntunniste, Tila, [Monesko suoritus], Suoritus, Avoinna, Maksuehdotus, "
                      "Maksueränumero, [Suorituspäivä]"),
               (QStringList{"1|1|4|1|40|60|20|1|5.1.2024", "2|1|2|2|20|40|<null>|2|1.2.2024"}));
+}
+
+// Each part-paid row of a run takes the next free ledger-entry id, the ids the run has given
+// counted in; one stored by another connection between runs is counted in by the next run.
+TEST_F(Tallennus, PartPaidRowsOfARunTakeTheNextFreeIdsEach)
+{
+    const Kentat osittain{{QStringLiteral("Tila"), QStringLiteral("2")},
+                          {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+                          {QStringLiteral("Avoinna"), 60.0}};
+    merkitty("A", QStringLiteral("20"), osittain);
+    merkitty("B", QStringLiteral("20"), osittain);
+    merkitty("C", QStringLiteral("x"));
+    TallennaMaksut();
+    EXPECT_EQ(ledger("Reskontratunniste, Tila, [Monesko suoritus]"),
+              (QStringList{"1|4|1", "2|4|1", "3|3|1", "4|2|2", "5|2|2"}));
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("INSERT INTO Ostolaskut (Reskontratunniste, Tila) VALUES ('9', '3')"));
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = '10' WHERE Tila = '2'"));
+    TallennaMaksut();
+    EXPECT_EQ(ledger("Reskontratunniste, Tila")
+                  .filter(QRegularExpression(QStringLiteral("\\|2$"))),
+              (QStringList{"10|2", "11|2"}));
 }
 
 TEST_F(Tallennus, AfterAPaymentFileOnlyTheGivenRowsAreRecorded)

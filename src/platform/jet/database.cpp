@@ -162,6 +162,19 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, Re
     return openRecordsetOn(connection(), tableOrSql, type, parameters);
 }
 
+qint64 Database::othersWriteStamp() const
+{
+    const detail::CachedStatement version = connection()->cached(QStringLiteral("PRAGMA data_version"));
+    version->step();
+    return sqlite3_column_int64(version->get(), 0);
+}
+
+std::shared_ptr<Recordset> Database::openForAdding(const QString& table)
+{
+    return openRecordset(QStringLiteral("SELECT * FROM %1 WHERE False").arg(quotedTable(table)),
+                         RecordsetType::Dynaset);
+}
+
 QStringList Database::tableNames(bool includeSystemTables) const
 {
     return detail::tablesOf(*connection(), QStringLiteral("main"), includeSystemTables);

@@ -67,6 +67,14 @@ public:
     std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql, RecordsetType type = RecordsetType::Default,
                                              const QVariantList& parameters = {});
 
+    // A number that changes whenever another connection, of this program or another, has written
+    // to the file since the last time this one was asked; this connection's own writes leave it.
+    qint64 othersWriteStamp() const;
+
+    // A recordset of none of the table's rows, to add rows through: one opened on the whole table
+    // would read the ids of all its rows first.
+    std::shared_ptr<Recordset> openForAdding(const QString& table);
+
     // User tables by name; SQLite's own tables too on request.
     QStringList tableNames(bool includeSystemTables = false) const;
     // The table as stored, its name compared without regard to case as the engine does (ä and
