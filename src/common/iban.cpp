@@ -175,8 +175,8 @@ jet::Database tyhjaKopio(const QString& kanta, const QString& taulu, const QStri
     jet::removeDatabaseFile(valikanta);
     jet::Database kopio = jet::Database::create(valikanta);
     const QString nimi = jet::quoteIdentifier(taulu);
-    kopio.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1 IN ").arg(nimi) + jet::quoteText(kanta));
-    kopio.execute(QStringLiteral("DELETE * FROM ") + nimi);
+    kopio.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1 IN ").arg(nimi) + jet::quoteText(kanta)
+                  + QStringLiteral(" WHERE False"));
     return kopio;
 }
 

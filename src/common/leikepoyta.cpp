@@ -118,16 +118,21 @@ QString csvrivi(const QStringList& solut)
     return rivi + kCrLf;
 }
 
-// The records from the first, each as the cell texts of all its fields given to `rivi`.
+// The records from the first, each as the cell texts of all its fields given to `rivi`; the
+// recordset is left at its end, as after stepping through it.
 QString kaikkiRivit(jet::Recordset& rs, QString (*rivi)(const QStringList&))
 {
     QString teksti;
     if (rs.recordCount() == 0) return teksti;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    QList<int> kentat;
+    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) kentat << kentta;
+    rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
         QStringList solut;
-        for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) solut << tulosteapu::arvoTekstina(rs.value(kentta));
+        for (const QVariant& arvo : arvot) solut << tulosteapu::arvoTekstina(arvo);
         teksti += rivi(solut);
-    }
+    });
+    rs.moveLast();
+    rs.moveNext();
     return teksti;
 }
 
