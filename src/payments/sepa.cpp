@@ -75,14 +75,19 @@ const QString kotimaanEtuliite = QStringLiteral("FI");
 // The longest value the schema allows in each element the file writes; the rest have no length.
 int enimmaispituus(QStringView elementti)
 {
-    static const QHash<QString, int> pituudet{
-        {QStringLiteral("Nm"), 70},      {QStringLiteral("StrtNm"), 70},       {QStringLiteral("TwnNm"), 35},
-        {QStringLiteral("Ustrd"), 140},  {QStringLiteral("AddtlRmtInf"), 140}, {QStringLiteral("CdtrRef"), 35},
-        {QStringLiteral("MsgId"), 35},   {QStringLiteral("PmtInfId"), 35},     {QStringLiteral("EndToEndId"), 35},
-        {QStringLiteral("BkPtyId"), 35}, {QStringLiteral("IBAN"), 34},         {QStringLiteral("BIC"), 11},
-        {QStringLiteral("Ctry"), 2},     {QStringLiteral("NbOfTxs"), 15},
+    static const struct {
+        QLatin1StringView nimi;
+        int pituus;
+    } pituudet[] = {
+        {QLatin1StringView("Nm"), 70},      {QLatin1StringView("StrtNm"), 70},       {QLatin1StringView("TwnNm"), 35},
+        {QLatin1StringView("Ustrd"), 140},  {QLatin1StringView("AddtlRmtInf"), 140}, {QLatin1StringView("CdtrRef"), 35},
+        {QLatin1StringView("MsgId"), 35},   {QLatin1StringView("PmtInfId"), 35},     {QLatin1StringView("EndToEndId"), 35},
+        {QLatin1StringView("BkPtyId"), 35}, {QLatin1StringView("IBAN"), 34},         {QLatin1StringView("BIC"), 11},
+        {QLatin1StringView("Ctry"), 2},     {QLatin1StringView("NbOfTxs"), 15},
     };
-    return pituudet.value(elementti.toString(), -1);
+    for (const auto& p : pituudet)
+        if (elementti == p.nimi) return p.pituus;
+    return -1;
 }
 
 // The letters of the plain mode; the accent marks become the given text.
@@ -122,9 +127,10 @@ QString muunnettu(const QString& teksti)
     return tulos;
 }
 
+// Tags and element names are ASCII.
 void tagi(SepaTiedosto& tiedosto, const char* teksti)
 {
-    tiedosto.kirjoitaRivi(QString::fromUtf8(teksti));
+    tiedosto.kirjoitaRivi(QLatin1StringView(teksti));
 }
 
 // The value as a file of XML 1.0 with one element a line can hold it: a control character (a
@@ -133,8 +139,9 @@ void tagi(SepaTiedosto& tiedosto, const char* teksti)
 QString tiedostoonKelpaava(QString arvo)
 {
     for (qsizetype i = 0; i < arvo.size(); ++i) {
-        const char16_t c = arvo[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < arvo.size() && QChar::isLowSurrogate(arvo[i + 1].unicode())) {
+        // Read without writing: a value with nothing to change is not copied.
+        const char16_t c = arvo.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < arvo.size() && QChar::isLowSurrogate(arvo.at(i + 1).unicode())) {
             ++i;
             continue;
         }
@@ -155,18 +162,18 @@ void elementti(SepaTiedosto& tiedosto, const QString& nimi, const QString& arvo)
 
 void elementti(SepaTiedosto& tiedosto, const char* nimi, const QString& arvo)
 {
-    elementti(tiedosto, QString::fromUtf8(nimi), arvo);
+    elementti(tiedosto, QString(QLatin1StringView(nimi)), arvo);
 }
 
 // One element inside two nested frames, each tag on its own line.
 void kahdenKehyksenSisalla(SepaTiedosto& tiedosto, const char* ulompi, const char* sisempi, const char* nimi,
                            const QString& arvo)
 {
-    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(ulompi)));
-    tiedosto.kirjoitaRivi(QStringLiteral("<%1>").arg(QString::fromUtf8(sisempi)));
+    tiedosto.kirjoitaRivi(u'<' + QLatin1StringView(ulompi) + u'>');
+    tiedosto.kirjoitaRivi(u'<' + QLatin1StringView(sisempi) + u'>');
     elementti(tiedosto, nimi, arvo);
-    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(sisempi)));
-    tiedosto.kirjoitaRivi(QStringLiteral("</%1>").arg(QString::fromUtf8(ulompi)));
+    tiedosto.kirjoitaRivi(QLatin1StringView("</") + QLatin1StringView(sisempi) + u'>');
+    tiedosto.kirjoitaRivi(QLatin1StringView("</") + QLatin1StringView(ulompi) + u'>');
 }
 
 void tunnisteOsapuoli(SepaTiedosto& tiedosto, const QString& tunnus)
@@ -331,7 +338,8 @@ SepaTiedosto::~SepaTiedosto()
 
 void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 {
-    const QByteArray tavut = rivi.toUtf8() + "\r\n";
+    QByteArray tavut = rivi.toUtf8();
+    tavut += "\r\n";
     if (tiedosto_->write(tavut) != tavut.size()) vb::raise(61);
     if (qobject_cast<QSaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += tavut;
 }
