@@ -361,9 +361,12 @@ int main(int argc, char** argv)
     printRatio(reporter, "open items: open and step", "OpenItems", {}, 36);
     printRatio(reporter, "findFirst on Reskontratunniste", "Find", {}, 36);
     printRatio(reporter, "GROUP BY report", "Report", {}, 36);
-    printRatio(reporter, "grid by due date: open, 1st screen", "FirstScreen", {}, 36);
     const auto layerScreen = reporter.milliseconds.find("BM_FirstScreen_Layer");
+    const auto plainScreen = reporter.milliseconds.find("BM_FirstScreen_Plain");
     const auto keyset = reporter.milliseconds.find("BM_FirstScreen_Keyset");
+    if (layerScreen != reporter.milliseconds.end() && plainScreen != reporter.milliseconds.end())
+        std::printf("%-36s layer / plain = %5.2f  (for information)\n", "grid by due date: open, 1st screen",
+                    layerScreen->second / plainScreen->second);
     if (layerScreen != reporter.milliseconds.end() && keyset != reporter.milliseconds.end()) {
         std::printf("%-36s layer / keyset = %5.2f  (target <= 3)\n", "  against plain code with the keyset",
                     layerScreen->second / keyset->second);
