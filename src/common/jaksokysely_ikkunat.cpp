@@ -15,17 +15,26 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Jaksokysely::Jaksokysely(const QString& nimi, const QString& otsikko, const QString& tiedosto)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       txtAlku_(ui::control<QLineEdit>(this, QStringLiteral("txtAlku"))),
       txtLoppu_(ui::control<QLineEdit>(this, QStringLiteral("txtLoppu"))),
-      txtTiedosto_(ui::control<QLineEdit>(this, QStringLiteral("txtTiedosto"))),
+      txtTiedosto_(tiedosto.isEmpty() ? nullptr : ui::control<QLineEdit>(this, QStringLiteral("txtTiedosto"))),
       rivit_(new QFormLayout)
 {
     setObjectName(nimi);
     ui::setCaption(this, otsikko);
+    if (!txtTiedosto_) return;
     txtTiedosto_->setMinimumWidth(ui::twipsToPixels(4500));
     txtTiedosto_->setText(gYrityksenHakemisto + tiedosto);
+}
+
+QString Jaksokysely::paivavirhe() const
+{
+    return QStringLiteral("Anna alkaen- ja päättyen-kohtiin kelvollinen päivämäärä, esim. ")
+        + vb::dateText(QDateTime(vb::Date(), QTime()));
 }
 
 void Jaksokysely::rivi(const QString& nimi, const QString& teksti, QWidget* kentta, const QString& esimerkki)
@@ -63,15 +72,15 @@ void Jaksokysely::cmdOK_Click()
 {
     const QByteArray lomake = objectName().toUtf8();
     trapped(5001, lomake.constData(), "cmdOK_Click", [&] {
-        fe_PpkkvvTekstikenttaan(txtAlku_);
-        fe_PpkkvvTekstikenttaan(txtLoppu_);
-        if (vb::IsDate(txtAlku_->text()) && vb::IsDate(txtLoppu_->text())) {
+        const QList<QLineEdit*> kentat = paivakentat();
+        for (QLineEdit* kentta : kentat) fe_PpkkvvTekstikenttaan(kentta);
+        if (std::all_of(kentat.begin(), kentat.end(), [](QLineEdit* k) { return vb::IsDate(k->text()); })) {
+            hyvaksytty();
             gPeruttu = false;
             accept();
             return;
         }
-        ui::MsgBox(QStringLiteral("Anna alkaen- ja päättyen-kohtiin kelvollinen päivämäärä, esim. ")
-                   + vb::dateText(QDateTime(vb::Date(), QTime())));
+        ui::MsgBox(paivavirhe());
     });
 }
 

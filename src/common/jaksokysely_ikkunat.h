@@ -1,10 +1,12 @@
 #pragma once
-// The period question of the hand-over journals: the first and the last day, the hand-over file
-// and the fields a journal adds. The journal shows it modally, tests gPeruttu when it returns and
-// reads the fields of the still loaded dialog; hidden again, the dialog keeps what was typed for
-// the next run. OK turns ddmmyy texts into dates and closes only when both days are dates;
-// "&Peruuta", Esc and the close box set gPeruttu.
+// The period question of the journals and the ledger reports: the first and the last day, the
+// hand-over file of a journal and the fields a journal or a report adds. The caller shows it
+// modally, tests gPeruttu when it returns and reads the fields of the still loaded dialog; hidden
+// again, the dialog keeps what was typed for the next run. OK turns ddmmyy texts into dates and
+// closes only when every date box holds a date; "&Peruuta" and Esc set gPeruttu.
 #include <QDialog>
+
+#include <QList>
 
 #include <initializer_list>
 
@@ -16,11 +18,19 @@ class Jaksokysely : public QDialog {
 public:
     QLineEdit* txtAlku() const { return txtAlku_; }
     QLineEdit* txtLoppu() const { return txtLoppu_; }
+    // nullptr in a dialog without a file.
     QLineEdit* txtTiedosto() const { return txtTiedosto_; }
 
 protected:
-    // `nimi` names the dialog; txtTiedosto offers the file `tiedosto` in the company folder.
+    // `nimi` names the dialog; txtTiedosto offers the file `tiedosto` in the company folder, and
+    // there is no such box when `tiedosto` is empty.
     Jaksokysely(const QString& nimi, const QString& otsikko, const QString& tiedosto);
+
+    // The boxes that must hold dates, and the message when one does not.
+    virtual QList<QLineEdit*> paivakentat() const { return {txtAlku_, txtLoppu_}; }
+    virtual QString paivavirhe() const;
+    // What OK does once the dates are accepted, before the dialog hides.
+    virtual void hyvaksytty() {}
 
     // The next labelled row, the example text beside the field when one is given.
     void rivi(const QString& nimi, const QString& teksti, QWidget* kentta, const QString& esimerkki = {});

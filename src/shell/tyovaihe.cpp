@@ -22,9 +22,11 @@
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
+#include "reports/frmreskausi.h"
 #include "reports/frmsqltilasto.h"
 #include "reports/paivakirjat.h"
 #include "reports/sqltilasto.h"
+#include "reports/tulosta.h"
 #include "shell/frmmdi.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
@@ -77,8 +79,23 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
 {
     auto kytke = [ikkuna](const char* nimi, std::function<void()> toiminto) {
         QAction* kohta = ikkuna->findChild<QAction*>(QString::fromUtf8(nimi));
+        kohta->setEnabled(true);
         QObject::connect(kohta, &QAction::triggered, ikkuna, [toiminto = std::move(toiminto)] { toiminto(); });
     };
+    // A report's "&Ruudulle...", "&Paperille..." and "&Leikepöydälle..." give it its output.
+    const std::pair<const char*, void (*)(const QString&)> raportit[] = {
+        {"mnuSaapuneet", SaapuneetLaskut},
+        {"mnuSaapuneetEraantyvat", SaapuneetEraantyvat},
+        {"mnuMaksetut", MaksetutLaskut},
+        {"mnuMaksueralista", Maksueralista}};
+    const std::pair<const char*, const char*> tavat[] = {{"Ruudulle", "ruutu"}, {"Paperille", "paperi"}, {"Leike", "leike"}};
+    for (const auto& [valikko, raportti] : raportit) {
+        for (const auto& [kohta, tapa] : tavat) {
+            const QByteArray nimi = QByteArray(valikko) + kohta;
+            kytke(nimi.constData(), [raportti, tapa] { raportti(QString::fromUtf8(tapa)); });
+        }
+    }
+    kytke("mnuResKausi", frmResKausi::nayta);
     kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });

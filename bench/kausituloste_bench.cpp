@@ -1,0 +1,274 @@
+// The paid-invoices report of a whole year to the screen window, and the ledger period report of
+// every seller to its finished table, against plain SQLite C API code: the same SELECT stepped to
+// its end; and the ledger read once ordered by seller, the same rows computed and written by a
+// prepared statement in one transaction. Ledgers of 10,000 invoices of 300 sellers and 100,000
+// invoices of 3,000 sellers, without an index. The period report's table is compared with the
+// baseline's before timing. Prints the ratios against the targets (the screen report at most 1.5
+// and the period report at most 2 times the plain code, the large period report at most 12 times
+// the small one). Plain timing main; sizes may be given: build/bench/kausituloste_bench 10000 100000
+#include "raportit_data.h"
+#include "ratio_reporter.h"
+#include "sizes.h"
+
+#include "common/frmruudulle.h"
+#include "common/ruudulle.h"
+#include "platform/jet/recordset.h"
+#include "platform/ui/scripted_prompts.h"
+#include "reports/reskontrankausituloste.h"
+#include "reports/tulosta.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace raportit;
+
+const QString periodStart = QStringLiteral("1.4.2023");
+const QString periodEnd = QStringLiteral("30.9.2023");
+
+// ---- paid invoices to the screen ----
+
+void layerPaid()
+{
+    gJaksonAlku = QDate(2023, 1, 1);
+    gJaksonLoppu = QDate(2023, 12, 31);
+    gOtsikko = QStringLiteral("Maksetut");
+    tulosta::maksetut(QStringLiteral("ruutu"));
+    QApplication::processEvents();
+}
+
+int plainPaid()
+{
+    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Laskuntunniste, \"Suorituksen tositenumero\", \"Myyjän nimi\", \"Tavaran selostus\", "
+                       "Laskunnumero, \"Eräpäivä\", Summa, \"Suorituspäivä\", Suoritus, Alennus FROM Ostolaskut "
+                       "WHERE \"Suorituspäivä\" BETWEEN ?1 AND ?2 ORDER BY \"Suorituspäivä\", "
+                       "CAST(\"Suorituksen tositenumero\" AS REAL)",
+                       -1, &read, nullptr);
+    sqlite3_bind_double(read, 1, vb::toDateSerial(QDate(2023, 1, 1)));
+    sqlite3_bind_double(read, 2, vb::toDateSerial(QDate(2023, 12, 31)));
+    int rows = 0;
+    double sum = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        for (int i = 0; i < 10; ++i) plainValue(read, i);
+        sum += sqlite3_column_double(read, 6) + sqlite3_column_double(read, 8);
+        ++rows;
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return rows + int(sum * 0);
+}
+
+// ---- the period report ----
+
+void layerPeriod()
+{
+    reka_KaikistaAsiakkaista(periodStart, periodEnd, QStringLiteral("ei tulostusta"));
+}
+
+struct Event {
+    QString text;
+    double day;
+    double sum;
+};
+
+void bindTextOrNull(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        sqlite3_bind_null(statement, index);
+    else
+        bindText(statement, index, value.toString());
+}
+
+QString plainTarget()
+{
+    return gYrityksenHakemisto + QStringLiteral("plainkau.tmp");
+}
+
+QString dateText(double serial)
+{
+    const QDate d = vb::fromDateSerial(serial).date();
+    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
+}
+
+void plainPeriod()
+{
+    QFile::remove(plainTarget());
+    sqlite3* out = nullptr;
+    sqlite3_open(plainTarget().toUtf8().constData(), &out);
+    sqlite3_exec(out,
+                 "PRAGMA synchronous = OFF; CREATE TABLE Kausituloste (\"Myyjänumero\" TEXT, \"Myyjän nimi\" TEXT, "
+                 "Selite TEXT, \"Päiväys\" TEXT, Summa REAL, Saldo REAL); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(out, "INSERT INTO Kausituloste VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr);
+    auto write = [&](const QVariant& seller, const QVariant& name, const QString& text, const QString& day,
+                     const QVariant& sum, const QVariant& balance) {
+        bindTextOrNull(insert, 1, seller);
+        bindTextOrNull(insert, 2, name);
+        bindText(insert, 3, text);
+        bindTextOrNull(insert, 4, day.isNull() ? QVariant() : QVariant(day));
+        if (sum.isNull())
+            sqlite3_bind_null(insert, 5);
+        else
+            sqlite3_bind_double(insert, 5, sum.toDouble());
+        if (balance.isNull())
+            sqlite3_bind_null(insert, 6);
+        else
+            sqlite3_bind_double(insert, 6, balance.toDouble());
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    };
+    QHash<QString, QString> names;
+    sqlite3* reg = avaaSuoraan(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(reg, "SELECT Numero, Nimi FROM \"Myyjät\"", -1, &read, nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW) names.insert(plainValue(read, 0).toString(), plainValue(read, 1).toString());
+    sqlite3_finalize(read);
+    sqlite3_close(reg);
+
+    const double first = vb::toDateSerial(QDate(2023, 4, 1));
+    const double last = vb::toDateSerial(QDate(2023, 9, 30));
+    double totals[5] = {};
+    std::vector<Event> events;
+    QString seller;
+    auto flush = [&] {
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.day < b.day; });
+        double opening = 0, balance = 0;
+        bool opened = false;
+        auto open = [&] {
+            write(seller, names.value(seller), QStringLiteral("Alkusaldo"), periodStart, QVariant(), opening);
+            totals[0] = pyorista(totals[0] + opening);
+            opened = true;
+        };
+        for (const Event& e : events) {
+            if (e.day < first) {
+                opening = pyorista(opening + e.sum);
+                balance = opening;
+            } else if (e.day <= last) {
+                if (!opened) open();
+                balance = pyorista(balance + e.sum);
+                write(QVariant(), QVariant(), e.text, dateText(e.day), e.sum, balance);
+                const int total = e.text.startsWith(u'O') ? 1 : e.text.startsWith(u'S') ? 2 : 3;
+                totals[total] = pyorista(totals[total] + e.sum);
+            }
+        }
+        if (!opened && opening != 0) open();
+        if (opened) {
+            write(QVariant(), QVariant(), QStringLiteral("Loppusaldo"), periodEnd, QVariant(), balance);
+            totals[4] = pyorista(totals[4] + balance);
+        }
+        events.clear();
+    };
+    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3_prepare_v2(db,
+                       "SELECT \"Myyjän nro\", Tila, Laskunnumero, \"Laskun pvm\", Summa, \"Suorituspäivä\", "
+                       "Suoritus, Alennus FROM Ostolaskut ORDER BY CAST(\"Myyjän nro\" AS REAL), rowid",
+                       -1, &read, nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const QString number = plainValue(read, 0).toString();
+        if (number != seller) {
+            if (!seller.isNull()) flush();
+            seller = number;
+        }
+        const QString state = plainValue(read, 1).toString();
+        const QString invoice = plainValue(read, 2).toString();
+        if (state != u"4")
+            events.push_back({QStringLiteral("Ostolasku ") + invoice, sqlite3_column_double(read, 3),
+                              sqlite3_column_double(read, 4)});
+        if (state != u"1") {
+            const double day = sqlite3_column_double(read, 5);
+            events.push_back({QStringLiteral("Suoritus laskuun ") + invoice, day, -sqlite3_column_double(read, 6)});
+            const double discount = sqlite3_column_double(read, 7);
+            if (discount > 0) events.push_back({QStringLiteral("Kassa-alennus laskusta ") + invoice, day, -discount});
+        }
+    }
+    flush();
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    write(QVariant(), QStringLiteral("Asiakkaat yhteensä"), QString(), QString(), QVariant(), QVariant());
+    const char* texts[] = {"Saldot kauden alussa", "Ostolaskut kauden aikana", "Suoritukset kauden aikana",
+                           "Kassa-alennukset kauden aikana", "Saldot kauden lopussa"};
+    for (int i = 0; i < 5; ++i) write(QVariant(), QVariant(), QString::fromUtf8(texts[i]), QString(), QVariant(), totals[i]);
+    sqlite3_finalize(insert);
+    sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(out);
+}
+
+QStringList rows(const QString& path)
+{
+    QStringList result;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Kausituloste ORDER BY rowid", -1, &read, nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        QStringList values;
+        for (int i = 0; i < 6; ++i) values << plainValue(read, i).toString();
+        result << values.join(u'|');
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return result;
+}
+
+void compare(const char* what, int invoices, const QStringList& layer, const QStringList& plain)
+{
+    if (layer == plain) return;
+    qsizetype at = 0;
+    while (at < layer.size() && at < plain.size() && layer[at] == plain[at]) ++at;
+    std::printf("MISMATCH: %s, %d invoices, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n", what, invoices,
+                qlonglong(at), qlonglong(layer.size()), qlonglong(plain.size()), qPrintable(layer.value(at)),
+                qPrintable(plain.value(at)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<int> sizes = sizesFromArguments(argc, argv, {10000, 100000});
+    QApplication application(argc, argv);
+    ui::ScriptedPrompts prompts;
+    QTemporaryDir root;
+    std::vector<double> periodTimes;
+    for (const int invoices : sizes) {
+        astu(valmisteleYritys(root, invoices, invoices * 3 / 100));
+        const int rounds = invoices > 10000 ? 3 : 5;
+        layerPeriod();
+        plainPeriod();
+        compare("period report", invoices, rows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp")),
+                rows(plainTarget()));
+        const auto shown = [] {
+            const auto raportti = fe_RuudullaOlevaRaportti();
+            return raportti ? int(raportti->rivit->recordCount()) : -1;
+        };
+        layerPaid();
+        if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
+        const double paidLayer = millisekunnit(rounds, [] {
+            frmRuudulle::pura();
+            QApplication::processEvents();
+            layerPaid();
+        });
+        const double paidPlain = millisekunnit(rounds, [] { plainPaid(); });
+        frmRuudulle::pura();
+        QApplication::processEvents();
+        const double periodLayer = millisekunnit(rounds, layerPeriod);
+        const double periodPlain = millisekunnit(rounds, plainPeriod);
+        periodTimes.push_back(periodLayer);
+        printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
+                        paidLayer, paidPlain);
+        std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 2)\n",
+                    QStringLiteral("period report, %1 invoices").arg(invoices).toUtf8().constData(), periodLayer,
+                    periodPlain, periodLayer / periodPlain);
+    }
+    if (periodTimes.size() == 2)
+        std::printf("%-44s large / small = %5.2f  (target <= 12)\n", "period report", periodTimes[1] / periodTimes[0]);
+    printReportedFailures(prompts);
+    return 0;
+}

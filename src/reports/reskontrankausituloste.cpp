@@ -1,0 +1,245 @@
+#include "reports/reskontrankausituloste.h"
+
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "platform/jet/collation.h"
+#include "platform/jet/forward.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/numbers.h"
+#include "register/koastuote.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const moduuli = "Reskontrankausituloste";
+const QString tauluLuonti = QStringLiteral(
+    "CREATE TABLE [Kausituloste]([Myyjänumero] TEXT(255), [Myyjän nimi] TEXT(255), [Selite] TEXT(255), "
+    "[Päiväys] TEXT(255), [Summa] DOUBLE, [Saldo] DOUBLE)");
+const QString rivinKentat =
+    QStringLiteral("Tila, Laskunnumero, [Laskun pvm], Summa, Suorituspäivä, Suoritus, Alennus FROM Ostolaskut");
+
+struct YhtSaldot {
+    double alku = 0;
+    double ostot = 0;
+    double suoritukset = 0;
+    double alennukset = 0;
+    double loppu = 0;
+};
+// They keep their values after a run; only the all-sellers run zeroes and prints them.
+YhtSaldot yht;
+
+QDate paiva(const QVariant& arvo)
+{
+    return arvo.isNull() ? QDate() : arvo.toDateTime().date();
+}
+
+RekaRivi riviArvoista(const QVariantList& r, int alku)
+{
+    return {r[alku].toString(), r[alku + 1].toString(), r[alku + 2], r[alku + 3],
+            r[alku + 4],        r[alku + 5],            r[alku + 6]};
+}
+
+void tapahtumatRivista(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
+{
+    if (rivi.tila == u"1") {
+        reka_OtaLasku(rivi, tapahtumat);
+    } else if (rivi.tila == u"2" || rivi.tila == u"3") {
+        reka_OtaLasku(rivi, tapahtumat);
+        reka_OtaSuoritus(rivi, tapahtumat);
+    } else if (rivi.tila == u"4") {
+        reka_OtaSuoritus(rivi, tapahtumat);
+    }
+}
+
+std::vector<RekaRivi> myyjanRivit(const QString& numero)
+{
+    std::vector<RekaRivi> rivit;
+    const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
+    jet::forEachRow(kanta, QStringLiteral("SELECT ") + rivinKentat + QStringLiteral(" WHERE [Myyjän nro] = ?"),
+                    {numero}, [&](const QVariantList& r) { rivit.push_back(riviArvoista(r, 0)); });
+    return rivit;
+}
+
+// The totals an event of the period adds to, by the first letters of its text.
+double* yhtSaldo(const QString& selite)
+{
+    const QString alku = selite.left(4).toLower();
+    if (alku == u"osto") return &yht.ostot;
+    if (alku == u"suor") return &yht.suoritukset;
+    if (alku == u"kass") return &yht.alennukset;
+    return nullptr;
+}
+
+// The register's names by number, letters compared without regard to case as the engine does.
+QString nimiavain(const QString& numero)
+{
+    return numero.toCaseFolded();
+}
+
+QHash<QString, QString> rekisterinNimet(const std::optional<QString>& vainMyyja)
+{
+    QHash<QString, QString> nimet;
+    const jet::Database kanta = jet::Database::open(Myyjakortisto(), jet::OpenMode::ReadOnly);
+    QString lause = QStringLiteral("SELECT Numero, Nimi FROM Myyjät");
+    QVariantList arvot;
+    if (vainMyyja) {
+        lause += QStringLiteral(" WHERE Numero = ?");
+        arvot << *vainMyyja;
+    }
+    jet::forEachRow(kanta, lause, arvot, [&](const QVariantList& r) {
+        const QString avain = nimiavain(r[0].toString());
+        if (!nimet.contains(avain)) nimet.insert(avain, r[1].toString());
+    });
+    return nimet;
+}
+
+}  // namespace
+
+void reka_OtaLasku(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
+{
+    tapahtumat.push_back({QStringLiteral("Ostolasku ") + rivi.laskunnumero, paiva(rivi.laskunPvm),
+                          fe_NullNollaksi(rivi.summa)});
+}
+
+void reka_OtaSuoritus(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
+{
+    const QDate maksettu = paiva(rivi.suorituspaiva);
+    tapahtumat.push_back(
+        {QStringLiteral("Suoritus laskuun ") + rivi.laskunnumero, maksettu, -fe_NullNollaksi(rivi.suoritus)});
+    const double alennus = fe_NullNollaksi(rivi.alennus);
+    if (alennus > 0) tapahtumat.push_back({QStringLiteral("Kassa-alennus laskusta ") + rivi.laskunnumero, maksettu, -alennus});
+}
+
+Kausituloste::Kausituloste(jet::Database kanta, QHash<QString, QString> nimet)
+    : kanta_(std::move(kanta)), nimet_(std::move(nimet))
+{
+    tapahtuma_.emplace(kanta_);
+    taulu_.emplace(kanta_, QStringLiteral("Kausituloste"),
+                   QStringList{QStringLiteral("Myyjänumero"), QStringLiteral("Myyjän nimi"), QStringLiteral("Selite"),
+                               QStringLiteral("Päiväys"), QStringLiteral("Summa"), QStringLiteral("Saldo")});
+}
+
+void Kausituloste::lisaa(const QVariantList& rivi)
+{
+    taulu_->append(rivi);
+}
+
+QString Kausituloste::nimi(const QString& numero) const
+{
+    return nimet_.value(nimiavain(numero));
+}
+
+std::shared_ptr<jet::Recordset> Kausituloste::valmis()
+{
+    taulu_.reset();
+    tapahtuma_->commit();
+    tapahtuma_.reset();
+    return kanta_.openRecordset(QStringLiteral("Kausituloste"), jet::RecordsetType::Table);
+}
+
+std::unique_ptr<Kausituloste> reka_AlustettuRs(const std::optional<QString>& vainMyyja)
+{
+    return trapped(8751, moduuli, "reka_AlustettuRs", std::unique_ptr<Kausituloste>(), [&] {
+        const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"));
+        jet::removeDatabaseFile(polku);
+        jet::CreateOptions tyotiedosto;
+        tyotiedosto.scratch = true;
+        jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+        kanta.execute(tauluLuonti);
+        return std::make_unique<Kausituloste>(std::move(kanta), rekisterinNimet(vainMyyja));
+    });
+}
+
+void reka_LisaaAsiakas(Kausituloste& taulu, const QString& numero, const QString& alku, const QString& loppu,
+                       const std::vector<RekaRivi>* rivit)
+{
+    const QByteArray rutiini = (QStringLiteral("reka_LisaaAsiakas, asno = ") + numero).toUtf8();
+    trapped(8753, moduuli, rutiini.constData(), [&] {
+        const std::vector<RekaRivi> luetut = rivit ? std::vector<RekaRivi>() : myyjanRivit(numero);
+        const std::vector<RekaRivi>& kaikki = rivit ? *rivit : luetut;
+        if (kaikki.empty()) return;
+        std::vector<RekaTapahtuma> tapahtumat;
+        for (const RekaRivi& rivi : kaikki) tapahtumatRivista(rivi, tapahtumat);
+        // Without a date the events cannot be put in order: the seller is told and left out.
+        if (std::any_of(tapahtumat.begin(), tapahtumat.end(), [](const RekaTapahtuma& t) { return t.paivays.isNull(); })) {
+            ui::MsgBox(QStringLiteral("Laskun/suorituksen päiväys tyhjä. Myyjänumero = ") + numero);
+            return;
+        }
+        // Events of one date stay in the order they were made: a row's invoice, payment, discount.
+        std::stable_sort(tapahtumat.begin(), tapahtumat.end(),
+                         [](const RekaTapahtuma& a, const RekaTapahtuma& b) { return a.paivays < b.paivays; });
+        const QDate ensimmainen = vb::CDate(alku).date();
+        const QDate viimeinen = vb::CDate(loppu).date();
+        double avaus = 0;
+        double saldo = 0;
+        bool avattu = false;
+        const auto avaa = [&] {
+            taulu.lisaa({numero, taulu.nimi(numero), QStringLiteral("Alkusaldo"), alku, QVariant(), avaus});
+            yht.alku = KaksDes(yht.alku + avaus);
+            avattu = true;
+        };
+        for (const RekaTapahtuma& t : tapahtumat) {
+            if (t.paivays < ensimmainen) {
+                avaus = KaksDes(avaus + t.summa);
+                saldo = avaus;
+            } else if (t.paivays <= viimeinen) {
+                if (!avattu) avaa();
+                saldo = KaksDes(saldo + t.summa);
+                taulu.lisaa({QVariant(), QVariant(), t.selite, vb::dateText(QDateTime(t.paivays, QTime())), t.summa, saldo});
+                if (double* summa = yhtSaldo(t.selite)) *summa = KaksDes(*summa + t.summa);
+            }
+        }
+        if (!avattu && avaus != 0) avaa();
+        if (!avattu) return;
+        taulu.lisaa({QVariant(), QVariant(), QStringLiteral("Loppusaldo"), loppu, QVariant(), saldo});
+        yht.loppu = KaksDes(yht.loppu + saldo);
+    });
+}
+
+void reka_NollaaYhtSaldot()
+{
+    yht = YhtSaldot();
+}
+
+void reka_LisaaYhtSaldot(Kausituloste& taulu)
+{
+    trapped(8761, moduuli, "reka_LisaaYhtSaldot", [&] {
+        taulu.lisaa({QVariant(), QStringLiteral("Asiakkaat yhteensä"), QVariant(), QVariant(), QVariant(), QVariant()});
+        const std::pair<const char*, double> rivit[] = {{"Saldot kauden alussa", yht.alku},
+                                                       {"Ostolaskut kauden aikana", yht.ostot},
+                                                       {"Suoritukset kauden aikana", yht.suoritukset},
+                                                       {"Kassa-alennukset kauden aikana", yht.alennukset},
+                                                       {"Saldot kauden lopussa", yht.loppu}};
+        for (const auto& [selite, summa] : rivit)
+            taulu.lisaa({QVariant(), QVariant(), QString::fromUtf8(selite), QVariant(), QVariant(), summa});
+    });
+}
+
+std::vector<RekaMyyja> reka_Myyjat()
+{
+    std::vector<RekaMyyja> myyjat;
+    QHash<QString, std::size_t> paikat;
+    const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
+    jet::forEachRow(kanta, QStringLiteral("SELECT [Myyjän nro], ") + rivinKentat, {}, [&](const QVariantList& r) {
+        const QString numero = r[0].toString();
+        const QString avain = nimiavain(numero);
+        auto paikka = paikat.constFind(avain);
+        if (paikka == paikat.constEnd()) {
+            paikka = paikat.insert(avain, myyjat.size());
+            myyjat.push_back({numero, {}});
+        }
+        myyjat[*paikka].rivit.push_back(riviArvoista(r, 1));
+    });
+    std::stable_sort(myyjat.begin(), myyjat.end(), [](const RekaMyyja& a, const RekaMyyja& b) {
+        const double arvoA = vb::Val(a.numero);
+        const double arvoB = vb::Val(b.numero);
+        if (arvoA != arvoB) return arvoA < arvoB;
+        return jet::compareFinnish(a.numero, b.numero) < 0;
+    });
+    return myyjat;
+}
