@@ -217,16 +217,6 @@ QStringList rows(const QString& path)
     return result;
 }
 
-void compare(const char* what, int invoices, const QStringList& layer, const QStringList& plain)
-{
-    if (layer == plain) return;
-    qsizetype at = 0;
-    while (at < layer.size() && at < plain.size() && layer[at] == plain[at]) ++at;
-    std::printf("MISMATCH: %s, %d invoices, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n", what, invoices,
-                qlonglong(at), qlonglong(layer.size()), qlonglong(plain.size()), qPrintable(layer.value(at)),
-                qPrintable(plain.value(at)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -148,6 +149,17 @@ inline double millisekunnit(int rounds, const std::function<void()>& work)
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// Prints where the program's rows first differ from the plain code's.
+inline void compare(const char* what, int invoices, const QStringList& layer, const QStringList& plain)
+{
+    if (layer == plain) return;
+    qsizetype at = 0;
+    while (at < layer.size() && at < plain.size() && layer[at] == plain[at]) ++at;
+    std::printf("MISMATCH: %s, %d invoices, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n", what, invoices,
+                qlonglong(at), qlonglong(layer.size()), qlonglong(plain.size()), qPrintable(layer.value(at)),
+                qPrintable(plain.value(at)));
 }
 
 }  // namespace raportit

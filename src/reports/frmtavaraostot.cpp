@@ -4,6 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/ui/window_helpers.h"
+#include "reports/tulosta.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,18 +20,9 @@ frmTavaraostot::frmTavaraostot()
     rivi(QStringLiteral("lblTavara"), QStringLiteral("&Tavaran selostuksen osa"), txtTavara_);
     rivi(QStringLiteral("lblJarjestys"), QStringLiteral("&Järjestys"), cboJarjestys_);
     kokoa();
-    cboJarjestys_->addItems(jarjestykset());
+    cboJarjestys_->addItems(tulosta::tavaraostojenJarjestykset());
     cboJarjestys_->setCurrentIndex(0);
     trapped(0, "frmTavaraostot", "Form_Load", [this] { se_LueLomakkeenOletukset(tiedosto_, this); });
-}
-
-const QStringList& frmTavaraostot::jarjestykset()
-{
-    static const QStringList kaikki{QStringLiteral("(oletus)"),         QStringLiteral("Tositenumero"),
-                                    QStringLiteral("Myyjän nimi"),      QStringLiteral("Tavaran selostus"),
-                                    QStringLiteral("Laskunnumero"),     QStringLiteral("Laskun pvm"),
-                                    QStringLiteral("summa")};
-    return kaikki;
 }
 
 void frmTavaraostot::purettaessa()

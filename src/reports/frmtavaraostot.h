@@ -15,9 +15,6 @@ public:
     QLineEdit* txtTavara() const { return txtTavara_; }
     QComboBox* cboJarjestys() const { return cboJarjestys_; }
 
-    // The orders offered, "(oletus)" first.
-    static const QStringList& jarjestykset();
-
 private:
     friend class ui::LoadedWindow<frmTavaraostot>;
     void purettaessa();

@@ -3,7 +3,6 @@
 #include "common/frmruudulle.h"
 #include "core/errortrap.h"
 #include "platform/jet/recordset.h"
-#include "platform/ui/recordset_model.h"
 #include "reports/frmrekaedistys.h"
 #include "reports/frmreskausi.h"
 #include "reports/reskontrankausituloste.h"
@@ -17,17 +16,9 @@ namespace {
 const char* const moduuli = "Reskontrankausituloste";
 
 // The table an earlier run showed on the screen goes with its window, so the file can be made anew.
-void suljeNaytetty()
-{
-    frmRuudulle* ikkuna = frmRuudulle::ladattu();
-    if (!ikkuna) return;
-    ikkuna->datRuudulle()->setRecordset(nullptr);
-    frmRuudulle::pura();
-}
-
 std::unique_ptr<Kausituloste> uusiTaulu(const std::optional<QString>& vainMyyja = std::nullopt)
 {
-    suljeNaytetty();
+    tulosta::suljeRuutu();
     return reka_AlustettuRs(vainMyyja);
 }
 

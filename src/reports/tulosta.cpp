@@ -1,6 +1,7 @@
 #include "reports/tulosta.h"
 
 #include "common/euro.h"
+#include "common/paivamaarat.h"
 #include "common/leikepoyta.h"
 #include "common/ruudulle.h"
 #include "core/asetukset.h"
@@ -11,6 +12,7 @@
 #include "platform/jet/types.h"
 #include "platform/os/files.h"
 #include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 
 #include <QFileInfo>
@@ -93,9 +95,10 @@ QString kirjanpidonOstolaskut()
     return QStringLiteral("Ostolaskut IN ") + jet::quoteText(gOstoreskontraKanta);
 }
 
-jet::Database tyokanta(const QString& tiedosto, const QString& taulu, const QString& luonti)
+jet::Database tyokanta(const Tyotaulu& tyotaulu)
 {
-    const QString polku = os::nativePath(gYrityksenHakemisto + tiedosto);
+    const QString polku = os::nativePath(gYrityksenHakemisto + QString::fromUtf8(tyotaulu.tiedosto));
+    const QString taulu = QString::fromUtf8(tyotaulu.taulu);
     jet::Database kanta;
     if (QFileInfo::exists(polku)) {
         kanta = jet::Database::open(polku);
@@ -107,8 +110,53 @@ jet::Database tyokanta(const QString& tiedosto, const QString& taulu, const QStr
     if (kanta.hasTable(taulu))
         kanta.execute(QStringLiteral("DELETE * FROM ") + kanta.quotedTable(taulu));
     else
-        kanta.execute(luonti);
+        kanta.execute(QString::fromUtf8(tyotaulu.luonti));
     return kanta;
+}
+
+jet::Database kopioi(const Tyotaulu& taulu, const QString& kentat, const QString& ehto, const QVariantList& arvot)
+{
+    jet::Database kanta = tyokanta(taulu);
+    kanta.execute(QStringLiteral("INSERT INTO [") + QString::fromUtf8(taulu.taulu) + QStringLiteral("] SELECT ") + kentat
+                      + QStringLiteral(" FROM ") + kirjanpidonOstolaskut() + u' ' + ehto,
+                  arvot);
+    return kanta;
+}
+
+std::shared_ptr<jet::Recordset> rivit(jet::Database& kanta, const Tyotaulu& taulu)
+{
+    return kanta.openRecordset(QString::fromUtf8(taulu.taulu), jet::RecordsetType::Table);
+}
+
+void paivia(jet::Database& kanta, const Tyotaulu& taulu, const QString& sarake, const QString& lauseke, const QDate& d)
+{
+    kanta.execute(QStringLiteral("UPDATE [") + QString::fromUtf8(taulu.taulu) + QStringLiteral("] SET [") + sarake
+                      + QStringLiteral("] = ") + lauseke,
+                  {pvm(d)});
+}
+
+std::optional<QDate> kysyPaiva(const Paivakysely& kysely)
+{
+    const QString tanaan = vb::dateText(QDateTime(vb::Date(), QTime()));
+    QString otsikko = kysely.otsikko;
+    QString oletus = kysely.oletus;
+    for (;;) {
+        QString vastaus = ui::InputBox(kysely.kehote, otsikko, oletus);
+        if (vastaus.isEmpty()) return std::nullopt;
+        if (vastaus.size() == 6) vastaus = fe_PpkkvvPaivamaaraksi(vastaus);
+        if (vb::IsDate(vastaus) || kysely.virhe.isEmpty()) return vb::CDate(vastaus).date();
+        otsikko = vastaus + kysely.virhe + tanaan;
+        oletus = kysely.vastausOletukseksi ? vastaus : kysely.oletus;
+    }
+}
+
+const QStringList& tavaraostojenJarjestykset()
+{
+    static const QStringList kaikki{QStringLiteral("(oletus)"),     QStringLiteral("Tositenumero"),
+                                    QStringLiteral("Myyjän nimi"),  QStringLiteral("Tavaran selostus"),
+                                    QStringLiteral("Laskunnumero"), QStringLiteral("Laskun pvm"),
+                                    QStringLiteral("summa")};
+    return kaikki;
 }
 
 QVariant pvm(const QDate& paiva)

@@ -8,6 +8,7 @@
 // report's place, the module text "Tulosta" and the routine's name.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -31,6 +32,25 @@ void SaapuneetLaskut(const QString& Tulostustapa);
 void SaapuneetEraantyvat(const QString& Tulostustapa);
 void MaksetutLaskut(const QString& Tulostustapa);
 void Maksueralista(const QString& Tulostustapa);
+
+// The open invoices now, with the days left for the cash discount and to the due date; those open
+// at a past date with the amount open then, as a list or (myyjittain) one sum per seller.
+void AvoimetLaskut(const QString& Tulostustapa);
+void AvoimetPerPvm(const QString& Tulostustapa, bool myyjittain = false);
+// By due date: due by a date or with a cash discount still valid then; overdue with the days
+// late; the one-day lists on paper; the sums by day (nollatkin: the days without any too) and
+// by week.
+void Eraantymispaiva(const QString& Tulostustapa);
+void Eraantyneet(const QString& Tulostustapa);
+void ErPaivanLaskut();
+void ErPaivanSummat(const QString& Tulostustapa, bool nollatkin);
+void ErViikonSummat(const QString& Tulostustapa);
+// The cash discounts valid at a date, one seller's invoices of a period and open invoices, and
+// the invoices whose goods description holds a text.
+void KassaAleRaportti(const QString& Tulostustapa);
+void OstotMyyjalta(const QString& Tulostustapa);
+void MyyjanAvoimet(const QString& Tulostustapa);
+void Tavaraostot(const QString& Tulostustapa);
 
 namespace tulosta {
 
@@ -56,9 +76,23 @@ void tulosta(const QString& tapa, const std::shared_ptr<jet::Recordset>& rs, con
 jet::Database kirjanpito();
 // "Ostolaskut IN '<ledger>'", the path quoted, for copying the ledger's rows into a work table.
 QString kirjanpidonOstolaskut();
-// A work database of the company folder with its table empty: the file opened and the table
-// emptied, or the file (and a missing table) made with the statement.
-jet::Database tyokanta(const QString& tiedosto, const QString& taulu, const QString& luonti);
+// A report's work table: its file in the company folder, its name and the statement that makes it.
+struct Tyotaulu {
+    const char* tiedosto;
+    const char* taulu;
+    const char* luonti;
+};
+// The work database with its table empty: the file opened and the table emptied, or the file
+// (and a missing table) made with the statement.
+jet::Database tyokanta(const Tyotaulu& taulu);
+// The work table filled from the ledger: "INSERT INTO <table> SELECT <kentat> FROM Ostolaskut IN
+// '<ledger>' <ehto>", the condition's "?" bound to the values.
+jet::Database kopioi(const Tyotaulu& taulu, const QString& kentat, const QString& ehto, const QVariantList& arvot);
+// The work table's rows in the order written.
+std::shared_ptr<jet::Recordset> rivit(jet::Database& kanta, const Tyotaulu& taulu);
+// A column of days: "UPDATE <table> SET [sarake] = <lauseke>", the expression's "?" the date d.
+void paivia(jet::Database& kanta, const Tyotaulu& taulu, const QString& sarake, const QString& lauseke,
+            const QDate& d);
 // A date bound to "DateValue(?)": its short date text.
 QVariant pvm(const QDate& paiva);
 
@@ -66,5 +100,57 @@ QVariant pvm(const QDate& paiva);
 void saapuneet(const QString& tapa, bool eraantyvat);
 void maksetut(const QString& tapa);
 void maksuerat(const QString& tapa);
+
+// A date asked with an input box; a ddmmyy answer is read as a date. nullopt when the user
+// cancels or answers nothing. An answer that is not a date asks again under the answer and
+// `virhe` + today, the default `oletus` or, with `vastausOletukseksi`, the answer; without `virhe`
+// the run fails with the type error.
+struct Paivakysely {
+    QString kehote;
+    QString otsikko;
+    QString oletus;
+    QString virhe = {};
+    bool vastausOletukseksi = false;
+};
+std::optional<QDate> kysyPaiva(const Paivakysely& kysely);
+// Closes the screen report window and lets go of its rows, so that a work file can be made anew.
+void suljeRuutu();
+
+void avoimetLaskut(const QString& tapa, const QDate& d, const QString& jarjestys);
+// The open-at-a-date list's work file, its columns (the ledger's fields it copies, in its order),
+// the order chosen (avpvmjar.oma in the company folder; "Eräpäivä" for a name the work table does
+// not have) and the saved filter of frmAvPerPvmJarj, when it is switched on.
+inline const QString perPvmJarjestysTiedosto = QStringLiteral("avpvmjar.oma");
+QString perPvmLomake();
+QStringList perPvmJarjestykset();
+QString perPvmJarjestys();
+std::optional<QString> perPvmRajaus();
+// Rebuilds the work table at D and gives its rows: the filter is the user's SQL and runs, as one
+// statement, on a read-only connection to the work file.
+void avoimetPerPvm(const QString& tapa, const QDate& D, bool myyjittain);
+
+void eraantymispaiva(const QString& tapa, const QDate& d);
+void eraantyneetLaskut(const QString& tapa, const QDate& d);
+void paivanLaskutPaperille();
+void paivanSummat(const QString& tapa, bool nollatkin);
+void viikonSummat(const QString& tapa);
+
+struct Myyja {
+    QString numero;
+    QString nimi;
+};
+struct Tavarakysely {
+    QString alku;
+    QString loppu;
+    QString tavara;
+    QString jarjestys;
+    QString otsikko;
+};
+// The orders of the goods report, "(oletus)" (the ledger's own order) first.
+const QStringList& tavaraostojenJarjestykset();
+void kassaAlennukset(const QString& tapa, const QDate& d);
+void ostotMyyjalta(const QString& tapa, const Myyja& myyja, const QString& alku, const QString& loppu);
+void myyjanAvoimetLaskut(const QString& tapa, const Myyja& myyja, const QString& p);
+void tavaraostot(const QString& tapa, const Tavarakysely& kysely);
 
 }  // namespace tulosta

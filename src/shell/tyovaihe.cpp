@@ -87,7 +87,19 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
         {"mnuSaapuneet", SaapuneetLaskut},
         {"mnuSaapuneetEraantyvat", SaapuneetEraantyvat},
         {"mnuMaksetut", MaksetutLaskut},
-        {"mnuMaksueralista", Maksueralista}};
+        {"mnuMaksueralista", Maksueralista},
+        {"mnuAvoimetLaskut", AvoimetLaskut},
+        {"mnuAvoimetPerPvm", [](const QString& tapa) { AvoimetPerPvm(tapa); }},
+        {"mnuAvoimetPerPvmMyyjittain", [](const QString& tapa) { AvoimetPerPvm(tapa, true); }},
+        {"mnuEraantymispaiva", Eraantymispaiva},
+        {"mnuEraantyneet", Eraantyneet},
+        {"mnuErPaivanSummat", [](const QString& tapa) { ErPaivanSummat(tapa, true); }},
+        {"mnuErPaivanSummatIlmanNollia", [](const QString& tapa) { ErPaivanSummat(tapa, false); }},
+        {"mnuErViikonSummat", ErViikonSummat},
+        {"mnuKassaAlennukset", KassaAleRaportti},
+        {"mnuOstotMyyjalta", OstotMyyjalta},
+        {"mnuMyyjanAvoimet", MyyjanAvoimet},
+        {"mnuTavaraostot", Tavaraostot}};
     const std::pair<const char*, const char*> tavat[] = {{"Ruudulle", "ruutu"}, {"Paperille", "paperi"}, {"Leike", "leike"}};
     for (const auto& [valikko, raportti] : raportit) {
         for (const auto& [kohta, tapa] : tavat) {
@@ -96,6 +108,7 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
         }
     }
     kytke("mnuResKausi", frmResKausi::nayta);
+    kytke("mnuErPaivanLaskut", ErPaivanLaskut);
     kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });
