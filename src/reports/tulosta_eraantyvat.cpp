@@ -7,6 +7,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "platform/print/printers.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -157,6 +158,7 @@ void paivanSummat(const QString& tapa, bool nollatkin)
     const Erasummat summat(gJaksonAlku, gJaksonLoppu);
     jet::Database kanta = tyokanta(paivasummat);
     {
+        jet::Transaction tapahtuma(kanta);
         jet::Appender lista(kanta, QStringLiteral("Lista"),
                             {QStringLiteral("Päivä"), QStringLiteral("Kpl"), QStringLiteral("Summa")});
         if (summat.eraantynyt.summa != 0 || nollatkin)
@@ -165,6 +167,7 @@ void paivanSummat(const QString& tapa, bool nollatkin)
             const Erasummat::Summa s = summat.paiva(d);
             if (s.summa != 0 || nollatkin) lista.append({pvm(d), kpl(s.kpl), s.summa});
         }
+        tapahtuma.commit();
     }
     tulosta(tapa, rivit(kanta, paivasummat),
             {gOtsikko, {}, {}, QStringLiteral("Eräpäivä;Kpl;Summa"), QStringLiteral("3;2;3"),
@@ -176,6 +179,7 @@ void viikonSummat(const QString& tapa)
     const Erasummat summat(gJaksonAlku, gJaksonLoppu);
     jet::Database kanta = tyokanta(viikkosummat);
     {
+        jet::Transaction tapahtuma(kanta);
         jet::Appender lista(kanta, QStringLiteral("Lista"),
                             {QStringLiteral("Jakso"), QStringLiteral("Kpl"), QStringLiteral("Summa")});
         lista.append({QStringLiteral("Erääntynyt"), kpl(summat.eraantynyt.kpl), summat.eraantynyt.summa});
@@ -191,6 +195,7 @@ void viikonSummat(const QString& tapa)
             loppu = alku.addDays(6);
         }
         lisaa(alku, gJaksonLoppu);
+        tapahtuma.commit();
     }
     tulosta(tapa, rivit(kanta, viikkosummat),
             {gOtsikko, {}, {}, QStringLiteral("Jakso;Kpl;Summa"), QStringLiteral("5;2;3"), QStringLiteral("v;o;0.00")});

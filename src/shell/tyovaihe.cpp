@@ -22,6 +22,7 @@
 #include "register/frmmykortvinkki.h"
 #include "register/koastuote.h"
 #include "register/kotiedosto.h"
+#include "reports/frmrahoitusennuste.h"
 #include "reports/frmreskausi.h"
 #include "reports/frmsqltilasto.h"
 #include "reports/paivakirjat.h"
@@ -109,6 +110,7 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     }
     kytke("mnuResKausi", frmResKausi::nayta);
     kytke("mnuErPaivanLaskut", ErPaivanLaskut);
+    kytke("mnuRahoitusennuste", frmRahoitusennuste::nayta);
     kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });

@@ -1,0 +1,183 @@
+#include "reports/rahoitusennuste.h"
+
+#include "core/globals.h"
+#include "core/numerot.h"
+#include "platform/jet/appender.h"
+#include "platform/jet/database.h"
+#include "platform/jet/forward.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/files.h"
+#include "platform/vb/datetime.h"
+#include "reports/tulosta.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Rivi {
+    QDate pvm;  // null for a row without a due date
+    bool myynti = false;
+    QVariant selite;
+    double summa = 0;
+};
+
+// Empty or missing due dates make undated rows instead of stopping the run.
+const QString erapaiva = QStringLiteral("IIf(Trim('' & [Eräpäivä]) = '', Null, CDate('' & [Eräpäivä]))");
+
+void lue(const QString& polku, const QString& lause, bool myynti, std::vector<Rivi>& rivit)
+{
+    if (polku.isEmpty() || !QFileInfo(os::nativePath(polku)).isFile()) return;
+    const jet::Database kanta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);
+    jet::forEachRow(kanta, QStringLiteral("SELECT ") + erapaiva + u',' + lause, {}, [&](const QVariantList& r) {
+        rivit.push_back({r[0].isNull() ? QDate() : r[0].toDateTime().date(), myynti, r[1], r[2].toDouble()});
+    });
+}
+
+struct Summat {
+    double myynti = 0;
+    double ostot = 0;
+    void lisaa(const Rivi& r)
+    {
+        (r.myynti ? myynti : ostot) += r.myynti ? r.summa : -r.summa;
+    }
+};
+
+class Kirjoittaja {
+public:
+    // A row of sums with the running balance.
+    void lisaa(jet::Appender& taulu, const QVariant& avain, const Summat& s)
+    {
+        const double myynti = KaksDes(s.myynti);
+        const double ostot = KaksDes(s.ostot);
+        const double erotus = KaksDes(myynti - ostot);
+        ennuste_ = KaksDes(ennuste_ + erotus);
+        taulu.append({avain, myynti, ostot, erotus, ennuste_});
+    }
+
+private:
+    double ennuste_ = 0;
+};
+
+QString paivaTekstina(const QDate& d)
+{
+    return tulosta::pvm(d).toString();
+}
+
+QVariant pvmArvo(const QDate& d)
+{
+    return d.isNull() ? QVariant() : QVariant(QDateTime(d, QTime()));
+}
+
+void paivittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+{
+    kanta.execute(QStringLiteral("CREATE TABLE [Päiväennuste] ([Pvm] DATETIME, [Myynti] DOUBLE, [Ostot] DOUBLE, "
+                                 "[Erotus] DOUBLE, [Ennuste] DOUBLE)"));
+    jet::Appender taulu(kanta, QStringLiteral("Päiväennuste"),
+                        {QStringLiteral("Pvm"), QStringLiteral("Myynti"), QStringLiteral("Ostot"),
+                         QStringLiteral("Erotus"), QStringLiteral("Ennuste")});
+    Kirjoittaja kirjoittaja;
+    for (std::size_t i = 0; i < rivit.size();) {
+        Summat s;
+        const QDate pvm = rivit[i].pvm;
+        for (; i < rivit.size() && rivit[i].pvm == pvm; ++i) s.lisaa(rivit[i]);
+        kirjoittaja.lisaa(taulu, pvmArvo(pvm), s);
+    }
+}
+
+void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+{
+    kanta.execute(QStringLiteral("CREATE TABLE [Viikkoennuste] ([Jakso] TEXT (255), [Myynti] DOUBLE, [Ostot] DOUBLE, "
+                                 "[Erotus] DOUBLE, [Ennuste] DOUBLE)"));
+    jet::Appender taulu(kanta, QStringLiteral("Viikkoennuste"),
+                        {QStringLiteral("Jakso"), QStringLiteral("Myynti"), QStringLiteral("Ostot"),
+                         QStringLiteral("Erotus"), QStringLiteral("Ennuste")});
+    Kirjoittaja kirjoittaja;
+    const auto ensimmainen =
+        std::find_if(rivit.begin(), rivit.end(), [](const Rivi& r) { return !r.pvm.isNull(); });
+    if (ensimmainen == rivit.end()) {
+        Summat s;
+        for (const Rivi& r : rivit) s.lisaa(r);
+        kirjoittaja.lisaa(taulu, QString(), s);
+        return;
+    }
+    const QDate viimeinen = rivit.back().pvm;
+    QDate sunnuntai = ensimmainen->pvm.addDays(7 - vb::Weekday(ensimmainen->pvm, 2));
+    auto rivi = rivit.begin();
+    const auto summaa = [&](const QDate& loppu) {
+        Summat s;
+        for (; rivi != rivit.end() && rivi->pvm <= loppu; ++rivi) s.lisaa(*rivi);
+        return s;
+    };
+    kirjoittaja.lisaa(taulu, QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
+    while (sunnuntai < viimeinen) {
+        const QDate alku = sunnuntai.addDays(1);
+        sunnuntai = sunnuntai.addDays(7);
+        const QDate loppu = std::min(sunnuntai, viimeinen);
+        kirjoittaja.lisaa(taulu, paivaTekstina(alku) + QStringLiteral(" ... ") + paivaTekstina(loppu), summaa(loppu));
+    }
+}
+
+}  // namespace
+
+void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
+{
+    std::vector<Rivi> rivit;
+    lue(ennuste.myynti,
+        QStringLiteral(" [Asiakkaan nimi], [Avoinna mk] FROM Reskontra WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
+        true, rivit);
+    lue(ennuste.ostot, QStringLiteral(" [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
+        false, rivit);
+    // Undated rows first, then by due date; rows of one date keep the order they were read in.
+    std::stable_sort(rivit.begin(), rivit.end(), [](const Rivi& a, const Rivi& b) {
+        if (a.pvm.isNull() || b.pvm.isNull()) return a.pvm.isNull() && !b.pvm.isNull();
+        return a.pvm < b.pvm;
+    });
+    const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~rahenn.tmp"));
+    if (QFileInfo::exists(polku)) tulosta::suljeRuutu();
+    jet::removeDatabaseFile(polku);
+    jet::CreateOptions tyotiedosto;
+    tyotiedosto.scratch = true;
+    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    kanta.execute(QStringLiteral("CREATE TABLE [Rahoitusennuste] ([Pvm] DATETIME, [Tyyppi] TEXT(255), [Selite] "
+                                 "TEXT(255), [Summa] DOUBLE, [Ennuste] DOUBLE)"));
+    if (rivit.empty()) return;
+    QString taulu = QStringLiteral("Rahoitusennuste");
+    tulosta::Paperille paperi{QStringLiteral("Rahoitusennuste"), {}, {},
+                              QStringLiteral("Pvm;Myynti/Osto;Asiakas/Myyjä;Avoinna;Ennuste"),
+                              QStringLiteral("2;2;6;3;3"), QStringLiteral("v;v;v;0.00;r")};
+    {
+        jet::Transaction tapahtuma(kanta);
+        {
+            jet::Appender ennusteet(kanta, taulu,
+                                    {QStringLiteral("Pvm"), QStringLiteral("Tyyppi"), QStringLiteral("Selite"),
+                                     QStringLiteral("Summa"), QStringLiteral("Ennuste")});
+            double e = 0;
+            for (const Rivi& r : rivit) {
+                e = KaksDes(e + r.summa);
+                ennusteet.append({pvmArvo(r.pvm), r.myynti ? QStringLiteral("myynti") : QStringLiteral("osto"),
+                                  r.selite, r.summa, e});
+            }
+        }
+        if (ennuste.tapa == Rahoitusennuste::Tapa::Paivittain) {
+            paivittain(kanta, rivit);
+            taulu = QStringLiteral("Päiväennuste");
+            paperi.sarakeotsikot = QStringLiteral("Pvm;Myynti;Ostot;Erotus;Ennuste");
+        } else if (ennuste.tapa == Rahoitusennuste::Tapa::Viikottain) {
+            viikoittain(kanta, rivit);
+            taulu = QStringLiteral("Viikkoennuste");
+            paperi.sarakeotsikot = QStringLiteral("Viikko;Myynti;Ostot;Erotus;Ennuste");
+        }
+        if (ennuste.tapa != Rahoitusennuste::Tapa::Laskuittain) {
+            paperi.leveydet =
+                QString::fromLatin1(ennuste.tapa == Rahoitusennuste::Tapa::Paivittain ? "2;3;3;3;3" : "4;3;3;3;3");
+            paperi.muodot = QStringLiteral("v;0.00;0.00;0.00;r");
+        }
+        tapahtuma.commit();
+    }
+    tulosta::tulosta(ennuste.tulostus, kanta.openRecordset(taulu, jet::RecordsetType::Table), paperi,
+                     QStringLiteral("Rahoitusennuste"));
+}
