@@ -34,14 +34,14 @@ void sijoitaKehykseen(QMdiSubWindow* lapsi, double reunus)
 }
 
 // The payment list's fixed widths: the invoice number and reference twice their default, the
-// columns that only identify a row nearly closed, every amount 1000 twips.
+// columns that only identify a row nearly closed, every amount 1000 twips or what its title needs.
 void maksulistanLeveydet(Ruutuikkuna* ikkuna, const jet::Recordset& rs)
 {
     ui::Grid grid(ikkuna->grdRuudulle());
     for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
         if (sarake == 4 || sarake == 5) grid.setColumnWidth(sarake, 2 * grid.columnWidth(sarake));
         if (sarake <= 1 || sarake == 3 || sarake == 7 || sarake == 8) grid.setColumnWidth(sarake, 50);
-        if (tulosteapu::onDouble(rs, sarake)) grid.setColumnWidth(sarake, 1000);
+        if (tulosteapu::onDouble(rs, sarake)) grid.setColumnWidth(sarake, qMax(1000.0, grid.titleWidth(sarake)));
     }
 }
 

@@ -207,6 +207,6 @@ QMdiSubWindow* naytaKehyksessa(QWidget* ikkuna)
     const QSize koko = ikkuna->size();
     const auto& lisaa = core::hooks().addToFrame;
     QMdiSubWindow* lapsi = lisaa ? lisaa(ikkuna) : nullptr;
-    if (lapsi) lapsi->resize(lapsi->size() - ikkuna->size() + koko);
+    if (lapsi) ui::sizeSubWindowToContent(lapsi, koko);
     return lapsi;
 }

@@ -198,7 +198,7 @@ void frmKoHakutulos::nayta()
         const auto& lisaa = core::hooks().addToFrame;
         const QSize koko = size();
         if (lisaa) kehys_ = lisaa(this);
-        if (kehys_) kehys_->resize(kehys_->size() - size() + koko);
+        if (kehys_) ui::sizeSubWindowToContent(kehys_, koko);
     }
     show();
     kehys()->show();

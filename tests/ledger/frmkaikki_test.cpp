@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -128,6 +129,9 @@ TEST_F(Kaikki, ListsEveryRowNewestInvoiceFirstInEveryFieldAndStoresEdits)
     QStringList otsikot;
     for (int i = 0; i < malli()->columnCount(); ++i) otsikot << malli()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(otsikot, ostolaskut::kenttienNimet());
+    for (int i = 0; i < otsikot.size(); ++i)
+        EXPECT_GE(ikkuna->grd()->columnWidth(i), ikkuna->grd()->horizontalHeader()->sectionSizeHint(i))
+            << otsikot[i].toStdString() << " shows whole";
     EXPECT_EQ(sarakkeessa("Laskuntunniste"), (QStringList{"10", "2", "2", "1"}));
     EXPECT_EQ(sarakkeessa("Tila"), (QStringList{"1", "4", "3", "1"}));
     EXPECT_EQ(malli()->rowCount(), 5) << "a line for a new row";

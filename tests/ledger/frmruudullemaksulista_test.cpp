@@ -108,7 +108,11 @@ TEST_F(RuutulistaTesti, TheListShowsTheMarkedRowsWithSumsUnderTheAmountColumns)
     const ui::Grid leveydet(grid);
     for (int i : {0, 1, 3, 7, 8}) EXPECT_NEAR(leveydet.columnWidth(i), 50, 15) << i;
     EXPECT_NEAR(leveydet.columnWidth(4), 2 * leveydet.columnWidth(2), 15);
-    for (int i : {9, 10, 12, 13}) EXPECT_NEAR(leveydet.columnWidth(i), 1000, 15) << i;
+    // Every amount 1000 twips, or what its title needs to show whole.
+    for (int i : {9, 10, 12, 13}) {
+        const int otsikolle = grid->horizontalHeader()->sectionSizeHint(i);
+        EXPECT_EQ(grid->columnWidth(i), qMax(px(1000), otsikolle)) << i;
+    }
 
     // The boxes follow the columns as they are widened, and a column hidden takes its box along
     // at the next layout.

@@ -79,6 +79,9 @@ TEST_F(Rivitila, ShowsEveryFieldWithTheTitlesOfTheRegister)
     EXPECT_EQ(model()->columnCount(), 37);
     EXPECT_EQ(model()->headerData(17, Qt::Horizontal).toString(), "Oletusmaksuehto");
     EXPECT_EQ(model()->headerData(12, Qt::Horizontal).toString(), "Tili");
+    for (int i = 0; i < model()->columnCount(); ++i)
+        EXPECT_GE(grid->columnWidth(i), grid->horizontalHeader()->sectionSizeHint(i))
+            << model()->headerData(i, Qt::Horizontal).toString().toStdString() << " shows whole";
     EXPECT_EQ(model()->rowCount(), 2);  // the row and the new-row line
     for (const char* name :
          {"mnuTiedostoUusi", "mnuTiedostoAvaa", "mnuYhdista", "mnuLopeta", "mnuLisaaEteen", "mnuEtsi",

@@ -223,6 +223,30 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
     EXPECT_EQ(frmMDI::ladattu(), frame);
 }
 
+// The open items come up maximised; each window opened over them takes the whole work area and
+// keeps a smaller size of its own to be restored to.
+TEST_F(Kehys, WindowsOpenedOverAMaximisedOneFillTheWorkArea)
+{
+    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    ASSERT_TRUE(frame->mdiAlue()->activeSubWindow()->isMaximized());
+    for (const char* item : {"mnuIkkunaKaikki", "mnuIkkunaTilikartta"}) {
+        SCOPED_TRACE(item);
+        trigger(frame, QString::fromLatin1(item));
+        settle();
+        QMdiSubWindow* child = frame->mdiAlue()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isMaximized());
+        EXPECT_EQ(child->geometry(), frame->mdiAlue()->viewport()->rect());
+        child->showNormal();
+        EXPECT_LT(child->width(), frame->mdiAlue()->viewport()->width());
+        child->showMaximized();
+        EXPECT_EQ(child->geometry(), frame->mdiAlue()->viewport()->rect());
+    }
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 TEST_F(Kehys, HiddenFinvoiceImportAsksForTheFileAndReloadsTheOpenItems)
 {
     frmMDI* frame = enter(QStringLiteral("Alfa Ky"));

@@ -280,6 +280,28 @@ void Grid::setColumnHidden(int column, bool hidden)
     view_->setColumnHidden(column, hidden);
 }
 
+double Grid::titleWidth(int column) const
+{
+    return qRound(view_->horizontalHeader()->sectionSizeHint(column) * twipsPerPixelX(view_));
+}
+
+void Grid::widenUngivenToTitles()
+{
+    // The header has its columns before the view has the model.
+    const QHeaderView* header = view_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (givenWidth(column) || header->isSectionHidden(column)) continue;
+        const int title = header->sectionSizeHint(column);
+        if (header->sectionSize(column) < title) view_->setColumnWidth(column, title);
+    }
+}
+
+void keepTitlesWhole(QTableView* view)
+{
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionCountChanged, view,
+                     [view] { Grid(view).widenUngivenToTitles(); });
+}
+
 Window::Window(QWidget* window) : window_(window) {}
 
 QString Window::name() const

@@ -78,6 +78,10 @@ public:
     void setColumnWidth(int column, double twips);
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hidden);
+    // The width the column's title needs to show whole.
+    double titleWidth(int column) const;
+    // Widens each shown column that was given no width of its own to its title.
+    void widenUngivenToTitles();
 
 private:
     std::optional<double> givenWidth(int column) const;
@@ -107,6 +111,9 @@ public:
 private:
     QWidget* window_;
 };
+
+// Whenever the grid gets its columns, those given no width of their own show their titles whole.
+void keepTitlesWhole(QTableView* view);
 
 // Makes the widget element `index` of the control array `name`: objectName "name_index".
 void setArrayMember(QWidget* widget, const QString& name, int index);

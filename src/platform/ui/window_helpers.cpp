@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -93,6 +94,7 @@ void tabOrder(std::initializer_list<QWidget*> controls)
 QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin)
 {
     auto* grid = control<QTableView>(panel, gridName);
+    keepTitlesWhole(grid);
     auto* fill = new QVBoxLayout(panel);
     fill->setContentsMargins(margin, margin, margin, margin);
     fill->addWidget(grid);
@@ -147,6 +149,15 @@ bool wrapToNextRow(QTableView& grid)
     if (next >= grid.model()->rowCount()) return false;
     grid.setCurrentIndex(grid.model()->index(next, firstVisibleColumn(grid)));
     return true;
+}
+
+void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize)
+{
+    // A maximised sub-window given a size stays marked maximised but no longer fills the area.
+    const bool maximised = subWindow->isMaximized();
+    if (maximised) subWindow->showNormal();
+    subWindow->resize(subWindow->size() - subWindow->widget()->size() + contentSize);
+    if (maximised) subWindow->showMaximized();
 }
 
 }  // namespace ui

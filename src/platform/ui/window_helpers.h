@@ -17,6 +17,7 @@ class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QMdiSubWindow;
 class QTableView;
 
 namespace ui {
@@ -57,7 +58,8 @@ QGroupBox* framedColumn(QWidget* parent, const QString& name, const QString& cap
 // such as the order of a settings file).
 void tabOrder(std::initializer_list<QWidget*> controls);
 
-// A new grid that fills the panel, `margin` pixels from its frame.
+// A new grid that fills the panel, `margin` pixels from its frame; the titles of the columns it is
+// given no width for show whole.
 QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin = 0);
 
 struct DialogButtons {
@@ -93,6 +95,11 @@ int lastVisibleColumn(const QTableView& grid);
 // From the last shown column to the first shown column of the next row, where there is one:
 // what Enter and Right do there in the posting grids. True when the grid moved.
 bool wrapToNextRow(QTableView& grid);
+
+// Gives a frame's sub-window the size that shows its content at the given size. One the frame
+// showed maximised (as it shows each new one while the active one is) goes on filling the work
+// area and takes that size when restored.
+void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize);
 
 // Runs the handler when the widget (a label, which has no click of its own) is clicked with the
 // left mouse button.
