@@ -58,6 +58,13 @@ QVariant fe_PvmTaiNull(const QString& teksti)
     return vb::IsDate(teksti) ? QVariant(teksti) : QVariant();
 }
 
+QVariant fe_PvmVuosisataKorjattuna(const QString& teksti)
+{
+    if (!vb::IsDate(teksti)) return {};
+    const QDate pvm = vb::CDate(teksti).date();
+    return QDateTime(pvm.year() > 2080 ? pvm.addYears(-100) : pvm, QTime());
+}
+
 QString fe_PpkkvvPaivamaaraksi(const QString& teksti)
 {
     if (teksti.size() != 6) return teksti;

@@ -12,6 +12,9 @@ class QObject;
 QString fe_tunnistapvm(const QString& teksti);
 // The text itself when it reads as a date, else Null: an optional date for a date field.
 QVariant fe_PvmTaiNull(const QString& teksti);
+// The date a text names, Null when it names none; a year after 2080 is taken a hundred years
+// earlier, as two-digit years of old files were meant.
+QVariant fe_PvmVuosisataKorjattuna(const QString& teksti);
 // A six-character text is read as ddmmyy (each pair a number, out-of-range values carried
 // into the next month or year) and written as a short date text; other texts stay as they are.
 QString fe_PpkkvvPaivamaaraksi(const QString& teksti);

@@ -29,6 +29,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
+#include "register/kotiedosto.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -309,6 +310,9 @@ void frmAvoimet::rakennaMuokkaa()
                    QStringLiteral("Liitä leikepöydältä (työkalu palautuksiin)"), TuoKertamaksutLeikepoydalta);
     valikot::kohta(muokkaa, QStringLiteral("mnuPoistaMaksettuja"), QStringLiteral("Poista &maksettuja ostolaskuja..."),
                    [this] { frmPoistaMaksettuja::nayta(this); });
+    valikot::kohta(muokkaa, QStringLiteral("mnuYhdistaDOSavoimet"), QStringLiteral("&Yhdistä DOS-avoimet..."),
+                   YhdistaDOSavoimet)
+        ->setVisible(false);
 }
 
 void frmAvoimet::rakennaMaarita()

@@ -52,6 +52,23 @@ void TiedostoLopeta();
 void YhdistaDOSkortisto();
 void YhdistaDOSmyyjakortisto(const QString& tiedosto);
 void TallennaDOSkortistoksi(const QString& lahde);
+// The open invoices of the family's DOS purchase-ledger program ("avoin.ore", 24 lines an invoice
+// in the OEM code page) as new open invoices of the open company, from the file the user chooses.
+// The voucher number comes from line 16 and the IBAN and BIC from the seller's account unless
+// `tositeJaPankki` is false, as in the earlier form. The invoices read before a failure stay; after
+// a whole file the open items are shown anew.
+void YhdistaDOSavoimet();
+void tuoDOSavoimet(bool tositeJaPankki);
+
+// The file's lines, one character a byte of the OEM code page.
+QStringList oemRivit(const QString& polku);
+// A card line as a register or ledger holds it: cut to the 255 characters of the line buffer, in
+// the characters the ANSI code page has ('?' for any other) and without trailing blanks.
+QString ansiArvoksi(const QString& oemRivi);
+// Runs the writes of an import in one transaction on the recordset's database; what was saved
+// before a failure is committed all the same, the record being built is dropped.
+void tallennaKeskeytyvasti(jet::Recordset& rs, const std::function<void()>& kirjoita);
+
 // The rows of a source of the ".kto" writing; none when it names no loaded window.
 std::shared_ptr<jet::Recordset> kortistonLahde(const QString& lahde);
 

@@ -1,10 +1,16 @@
-// The seller card files of the family's DOS programs: ".kt2" cards read into the open register,
-// ".kto" cards written from it.
+// The files of the family's DOS programs: seller cards (".kt2" read into the open register, ".kto"
+// written from it) and open invoices read into the ledger.
 #include "register/kotiedosto.h"
 
+#include "common/iban.h"
+#include "common/paivamaarat.h"
 #include "common/tulosteapu.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/hooks.h"
+#include "core/numerot.h"
+#include "core/tietokanta.h"
+#include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
@@ -42,28 +48,46 @@ const QStringList& ktoKentat()
     return kentat;
 }
 
-// The file's lines, one character a byte of the OEM code page.
-QStringList oemRivit(const QString& polku)
-{
-    QFile tiedosto;
-    tulosteapu::avaaLuettavaksi(tiedosto, polku);
-    return tulosteapu::rivit(os::decode(tiedosto.readAll(), os::CodePage::Dos850));
-}
-
-// A card line as the register holds it: cut to the buffer, in the characters the ANSI code
-// page has ('?' for any other) and without trailing blanks.
-QString ansiArvoksi(const QString& oemRivi)
-{
-    const QByteArray ansi = os::encode(oemRivi.left(rivinPituus), os::CodePage::Windows1252);
-    return vb::RTrim(os::decode(ansi, os::CodePage::Windows1252));
-}
-
 // A value as a card line: its text in the OEM code page, cut or padded with blanks to the
 // buffer, and the line end.
 QByteArray ktoRivi(const QVariant& arvo)
 {
     return os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850).leftJustified(rivinPituus, ' ', true)
         + QByteArrayLiteral("\r\n");
+}
+
+constexpr int avoimenRivit = 24;
+
+// One DOS open invoice, lines `alku` + 0..23, as a new open row of the ledger.
+void lisaaAvoin(jet::Database& kanta, jet::Recordset& ostot, const QStringList& rivit, qsizetype alku,
+                bool tositeJaPankki)
+{
+    const auto teksti = [&](int rivi) { return ansiArvoksi(rivit[alku + rivi - 1]); };
+    const auto aseta = [&](const char* kentta, const QVariant& arvo) { ostot.setValue(QString::fromUtf8(kentta), arvo); };
+    const double summa = fe_yleisval(teksti(11));
+    ostot.addNew();
+    aseta("Tila", QStringLiteral("1"));
+    aseta("Laskuntunniste", VapaaLaskuntunniste(kanta));
+    aseta("Reskontratunniste", VapaaReskontratunniste(kanta));
+    aseta("Myyjän nimi", teksti(1));
+    aseta("Myyjän nro", teksti(2));
+    aseta("Myyjän pankki", teksti(3));
+    aseta("Myyjän tili", teksti(4));
+    aseta("Tavaran selostus", teksti(7));
+    aseta("Laskunnumero", teksti(8));
+    aseta("Viitenumero", teksti(9));
+    aseta("Laskun pvm", fe_PvmVuosisataKorjattuna(teksti(10)));
+    aseta("Summa", summa);
+    aseta("Eräpäivä", fe_PvmVuosisataKorjattuna(teksti(12)));
+    aseta("Kassasumma", fe_KaksDes(summa * (100 - fe_yleisval(teksti(13))) / 100));
+    aseta("Kassapäivä", fe_PvmVuosisataKorjattuna(teksti(14)));
+    aseta("Avoinna", fe_yleisval(teksti(23)));
+    if (tositeJaPankki) {
+        aseta("Tositenumero", teksti(16));
+        aseta("IBAN", fe_IBAN(teksti(4), 1));
+        aseta("BIC", fe_BIC(teksti(4), 0));
+    }
+    ostot.update();
 }
 
 void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
@@ -90,6 +114,33 @@ void kirjoitaKortit(jet::Recordset& rs, QFile& tiedosto)
 
 }  // namespace
 
+QStringList oemRivit(const QString& polku)
+{
+    QFile tiedosto;
+    tulosteapu::avaaLuettavaksi(tiedosto, polku);
+    return tulosteapu::rivit(os::decode(tiedosto.readAll(), os::CodePage::Dos850));
+}
+
+QString ansiArvoksi(const QString& oemRivi)
+{
+    const QByteArray ansi = os::encode(oemRivi.left(rivinPituus), os::CodePage::Windows1252);
+    return vb::RTrim(os::decode(ansi, os::CodePage::Windows1252));
+}
+
+void tallennaKeskeytyvasti(jet::Recordset& rs, const std::function<void()>& kirjoita)
+{
+    // Immediate: the free identifiers an import reads stay free until its rows are in.
+    jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
+    try {
+        kirjoita();
+    } catch (...) {
+        if (rs.editMode() != jet::EditMode::None) rs.cancelUpdate();
+        tapahtuma.commit();
+        throw;
+    }
+    tapahtuma.commit();
+}
+
 void YhdistaDOSkortisto()
 {
     trapped(0, moduuli, "YhdistaDOSkortisto", [] {
@@ -111,16 +162,37 @@ void YhdistaDOSmyyjakortisto(const QString& tiedosto)
         if (!gKortistoRs) vb::raise(91);
         jet::Recordset& rs = *gKortistoRs;
         const QStringList rivit = oemRivit(tiedosto);
-        // One transaction for speed; the cards added before a failure are kept all the same.
-        jet::Transaction tapahtuma(rs);
-        try {
-            lisaaKortit(rs, rivit);
-        } catch (...) {
-            if (rs.editMode() != jet::EditMode::None) rs.cancelUpdate();
-            tapahtuma.commit();
-            throw;
-        }
-        tapahtuma.commit();
+        tallennaKeskeytyvasti(rs, [&] { lisaaKortit(rs, rivit); });
+    });
+}
+
+void YhdistaDOSavoimet()
+{
+    tuoDOSavoimet(true);
+}
+
+void tuoDOSavoimet(bool tositeJaPankki)
+{
+    trapped(148, moduuli, "YhdistaDOSavoimet", [&] {
+        ui::FileDialog valinta;
+        valinta.title = QStringLiteral("Yhdistä DOS-avoimet");
+        valinta.folder = gJuurenPolku;
+        valinta.fileName = QStringLiteral("avoin.ore");
+        valinta.defaultExtension = QStringLiteral("ore");
+        valinta.filter = QStringLiteral("DOS-avoimet (*.ore)|*.ore||");
+        const QString tiedosto = ui::prompts().openFile(valinta);
+        if (tiedosto.isEmpty()) return;
+        const ui::BusyCursor tiimalasi;
+        jet::Database kanta = jet::Database::open(os::nativePath(gOstoreskontraKanta));
+        const auto ostot = kanta.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+        const QStringList rivit = oemRivit(tiedosto);
+        tallennaKeskeytyvasti(*ostot, [&] {
+            for (qsizetype alku = 0; alku < rivit.size(); alku += avoimenRivit) {
+                if (rivit.size() - alku < avoimenRivit) vb::raise(errLoppuiKesken);
+                lisaaAvoin(kanta, *ostot, rivit, alku, tositeJaPankki);
+            }
+        });
+        if (const auto& nayta = core::hooks().refreshOpenItems) nayta();
     });
 }
 

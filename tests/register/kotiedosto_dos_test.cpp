@@ -1,5 +1,7 @@
 #include "register/kotiedosto.h"
 
+#include "core/globals.h"
+#include "core/tietokanta.h"
 #include "platform/os/codepage.h"
 #include "platform/ui/loaded_window.h"
 #include "register/frmkohakutulos.h"
@@ -225,3 +227,25 @@ TEST_F(DosKortisto, TheSubsetAndTheSearchResultWriteTheirOwnRows)
 }
 
 }  // namespace
+
+// The live import of the DOS program's open invoices takes the voucher number from line 16 and
+// the IBAN and BIC from the seller's account; the earlier form is tested with the dormant routines.
+TEST_F(DosKortisto, OpenInvoicesTakeTheVoucherNumberAndTheBankDetailsOfTheAccount)
+{
+    openCompany();
+    gOstoreskontraKanta = gYrityksenHakemisto + "testi.kvo";
+    LuoTietokanta(gOstoreskontraKanta);
+    QByteArray lines;
+    for (int line = 1; line <= 24; ++line)
+        lines += (line == 4 ? QByteArray("123456-785") : line == 16 ? QByteArray("77") : QByteArray()) + "\r\n";
+    const QString path = rootPath("avoin.ore");
+    writeBytes(path, lines);
+    prompts.answerFile(path);
+
+    YhdistaDOSavoimet();
+
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Tila, [Myyjän tili], Tositenumero, IBAN, BIC FROM Ostolaskut"),
+              QStringList{"1|123456-785|77|FI21 1234 5600 0007 85|NDEAFIHH"});
+}
+
