@@ -161,7 +161,13 @@ double Printer::textHeight(const QString&) const
 
 double Printer::lineWidthPoints() const
 {
-    return 72.0 / dotsPerInch();
+    return drawWidth_ * 72.0 / dotsPerInch();
+}
+
+void Printer::setDrawWidth(int pixels)
+{
+    if (pixels < 1) vb::raise(InvalidPropertyValue);
+    drawWidth_ = pixels;
 }
 
 void Printer::line(double x1, double y1, double x2, double y2)

@@ -98,6 +98,9 @@ public:
     void setFontTransparent(bool transparent);
     int drawStyle() const { return drawStyle_; }
     void setDrawStyle(int style);
+    // The width of lines in device pixels, 1 unless set.
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int pixels);
     QStringList fonts() const;
 
     // Text at the current position, its top at currentY. printText stays on the line behind
@@ -162,6 +165,7 @@ private:
     Font font_;
     bool fontTransparent_ = true;
     int drawStyle_ = vbSolid;
+    int drawWidth_ = 1;
     int page_ = 1;
     int orientation_ = vbPRORPortrait;
     int copies_ = 1;
