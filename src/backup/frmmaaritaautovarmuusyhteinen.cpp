@@ -2,7 +2,6 @@
 
 #include "backup/tarjoavarmuus.h"
 #include "core/asetukset.h"
-#include "core/otsikko_ikkunat.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCheckBox>
@@ -12,11 +11,9 @@
 #include <QVBoxLayout>
 
 frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : VarmuusasetusIkkuna(parent, QStringLiteral("frmMaaritaAutoVarmuusYhteinen"),
+                          QStringLiteral("Määritä automaattinen varmuuskopiointi"))
 {
-    setObjectName(QStringLiteral("frmMaaritaAutoVarmuusYhteinen"));
-    ui::setCaption(this, QStringLiteral("Määritä automaattinen varmuuskopiointi"));
-    se_DebugOtsikko(this);
     chkTeeAutomaattinenVarmuuskopio_ =
         ui::control<QCheckBox>(this, QStringLiteral("chkTeeAutomaattinenVarmuuskopio"),
                                QStringLiteral("Tee automaattinen varmuuskopio aina yrityksestä poistuttaessa"));
@@ -26,7 +23,6 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen(QWidget* parent)
     const AutomaattinenVarmuus asetus = automaattinenVarmuus();
     chkTeeAutomaattinenVarmuuskopio_->setChecked(asetus.tehdaan);
     txtHakemistoon_->setText(asetus.hakemistoon);
-    const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmMaaritaAutoVarmuusYhteinen::cmdOK_Click);
 
     auto* kansio = new QHBoxLayout;
     kansio->addSpacing(20);
@@ -35,9 +31,7 @@ frmMaaritaAutoVarmuusYhteinen::frmMaaritaAutoVarmuusYhteinen(QWidget* parent)
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(chkTeeAutomaattinenVarmuuskopio_);
     asettelu->addLayout(kansio);
-    asettelu->addSpacing(8);
-    asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
-    asettelu->setSizeConstraint(QLayout::SetFixedSize);
+    lopetaAsettelu(asettelu);
 }
 
 void frmMaaritaAutoVarmuusYhteinen::nayta(QWidget* parent)
@@ -46,9 +40,8 @@ void frmMaaritaAutoVarmuusYhteinen::nayta(QWidget* parent)
     ikkuna.exec();
 }
 
-void frmMaaritaAutoVarmuusYhteinen::cmdOK_Click()
+void frmMaaritaAutoVarmuusYhteinen::tallenna()
 {
     se_TallennaLomakkeenOletukset(varmautoTiedosto(), this);
     asetaAutomaattinenVarmuus({chkTeeAutomaattinenVarmuuskopio_->isChecked(), txtHakemistoon_->text().trimmed()});
-    accept();
 }

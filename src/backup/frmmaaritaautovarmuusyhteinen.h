@@ -1,11 +1,11 @@
 #pragma once
 // The automatic backup on leaving a company: on or off, and its base folder.
-#include <QDialog>
+#include "backup/varmuusasetus_ikkunat.h"
 
 class QCheckBox;
 class QLineEdit;
 
-class frmMaaritaAutoVarmuusYhteinen : public QDialog {
+class frmMaaritaAutoVarmuusYhteinen : public VarmuusasetusIkkuna {
     Q_OBJECT
 public:
     explicit frmMaaritaAutoVarmuusYhteinen(QWidget* parent = nullptr);
@@ -13,7 +13,7 @@ public:
     static void nayta(QWidget* parent);
 
 private:
-    void cmdOK_Click();
+    void tallenna() override;
 
     QCheckBox* chkTeeAutomaattinenVarmuuskopio_;
     QLineEdit* txtHakemistoon_;

@@ -1,10 +1,10 @@
 #pragma once
 // Whether leaving a company offers a backup by hand.
-#include <QDialog>
+#include "backup/varmuusasetus_ikkunat.h"
 
 class QCheckBox;
 
-class frmMaaritaVarmuus : public QDialog {
+class frmMaaritaVarmuus : public VarmuusasetusIkkuna {
     Q_OBJECT
 public:
     explicit frmMaaritaVarmuus(QWidget* parent = nullptr);
@@ -12,7 +12,7 @@ public:
     static void nayta(QWidget* parent);
 
 private:
-    void cmdOK_Click();
+    void tallenna() override;
 
     QCheckBox* chkKysyVarmuus_;
 };

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         VarmuusTesti::SetUp();
-        openCompany(QStringLiteral("abc"));
-        gKasiteltavaTietokanta = rootPath(QStringLiteral("abc/abc.kvo"));
-        database(QStringLiteral("abc/abc.kvo"), 2);
+        gKasiteltavaTietokanta = companyAbc(2);
         database(QStringLiteral("abc/vanha.kvo"), 1);
         put(QStringLiteral("abc/perus.oma"), "abc");
         put(QStringLiteral("def/perus.oma"), "def");

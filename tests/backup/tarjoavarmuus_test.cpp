@@ -6,6 +6,7 @@
 #include "backup/frmvarmuusyhteinen.h"
 #include "backup/tarjoavarmuus.h"
 #include "core/asetukset.h"
+#include "platform/ui/window_captions.h"
 #include "platform/vb/datetime.h"
 #include "support/captions.h"
 #include "support/modal.h"
@@ -25,9 +26,7 @@ protected:
     void SetUp() override
     {
         VarmuusTesti::SetUp();
-        openCompany(QStringLiteral("abc"));
-        gOstoreskontraKanta = rootPath(QStringLiteral("abc/abc.kvo"));
-        database(QStringLiteral("abc/abc.kvo"), 2);
+        gOstoreskontraKanta = companyAbc(2);
         put(QStringLiteral("abc/perus.oma"), "txtNimi = Abc\r\n");
         today(QDate(2026, 12, 13));
     }
@@ -251,6 +250,8 @@ TEST_F(Poistuttaessa, WindowsLookFinished)
     automaticDialog.show();
     for (QWidget* window : std::initializer_list<QWidget*>{&ask, &automaticDialog, wait}) {
         expectCaptionsShownWhole(window);
+        // A dialog of a fixed size holds its title bar's caption whole too.
+        EXPECT_GE(window->width(), ui::captionWidth(window->windowTitle())) << window->objectName().toStdString();
     }
     EXPECT_EQ(namedControl<QLabel>(*wait, "lblTeen")->text(), QStringLiteral("Teen automaattista varmuuskopiota."));
     EXPECT_EQ(namedControl<QLabel>(*wait, "lblOdota")->text(), QStringLiteral("Odota..."));

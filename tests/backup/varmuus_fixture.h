@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
 
 class VarmuusTesti : public TestEnv {
 protected:
@@ -30,6 +31,14 @@ protected:
             naytetyt << tiedosto;
             naytetynSisalto = QString::fromUtf8(readBytes(tiedosto));
         });
+    }
+
+    // Opens the company "abc" and gives its ledger "abc/abc.kvo", made with the rows when given.
+    QString companyAbc(std::optional<int> ledgerRows = std::nullopt)
+    {
+        openCompany(QStringLiteral("abc"));
+        if (ledgerRows) database(QStringLiteral("abc/abc.kvo"), *ledgerRows);
+        return rootPath(QStringLiteral("abc/abc.kvo"));
     }
 
     // A file under the data root, its folders made.

@@ -19,8 +19,7 @@ protected:
     void SetUp() override
     {
         VarmuusTesti::SetUp();
-        openCompany(QStringLiteral("abc"));
-        gKasiteltavaTietokanta = rootPath(QStringLiteral("abc/abc.kvo"));
+        gKasiteltavaTietokanta = companyAbc();
     }
 
     // "/" and the data root's folder name.
