@@ -1,5 +1,6 @@
 #include "shell/frmyritykset.h"
 
+#include "backup/euromuunnos.h"
 #include "backup/frmkelviomuistio.h"
 #include "backup/frmmaaritaautovarmuusyhteinen.h"
 #include "backup/frmmaaritavarmuus.h"
@@ -173,7 +174,8 @@ void frmYritykset::rakennaTiedostovalikko()
     kohta(tiedosto, QStringLiteral("mnuFinvoice"), QStringLiteral("&Finvoice verkkolaskujen tarkastelu ja sisäänluku"),
           [] { frmFinvoiceKatselu::nayta(QStringLiteral("1")); });
     kohta(tiedosto, QStringLiteral("mnuIbanLaskuri"), QStringLiteral("&IBAN-laskuri..."), [] { frmSepaksi::avaa(); });
-    tulossa(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."))
+    kohta(tiedosto, QStringLiteral("mnuKopioiEuroiksi"), QStringLiteral("Kopioi yritys &euroiksi..."),
+          [this] { mnuKopioiEuroiksi_Click(); })
         ->setVisible(false);
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuKorjaaJaTiivista"), QStringLiteral("&Korjaa ja tiivistä tietokanta..."),
@@ -375,6 +377,13 @@ void frmYritykset::mnuVarmuuskopioi_Click()
     gYrityksenHakemisto = kansio + erotin;
     gKasiteltavaTietokanta = kansio + erotin + fe_PaljasTiedosto(kansio) + QStringLiteral(".kvo");
     frmVarmuusYhteinen::nayta(this, false);
+}
+
+// Both companies are listed after a conversion.
+void frmYritykset::mnuKopioiEuroiksi_Click()
+{
+    KopioiEuroiksi(valittu(0), valittu(1));
+    se_PaivitaYritysluettelo();
 }
 
 void frmYritykset::mnuPoistaYritys_Click()

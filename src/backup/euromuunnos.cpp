@@ -1,0 +1,274 @@
+#include "backup/euromuunnos.h"
+
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/transaction.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <span>
+
+namespace {
+
+const char* const moduuli = "euro";
+const QString euroRivi = QStringLiteral("lstRahayksikko = EURO");
+const QString merkinta = QStringLiteral("muunnett.oma");
+
+struct Summakentta {
+    const char* taulu;
+    const char* kentta;
+};
+
+// The stored amounts in markka, in the order they are converted; the amounts in a foreign
+// currency stay.
+constexpr Summakentta kirjanpidonSummat[] = {
+    {"Ostolaskut", "Summa"},         {"Ostolaskut", "Kassasumma"}, {"Ostolaskut", "Alennus"},
+    {"Ostolaskut", "Ylikorko"},      {"Ostolaskut", "Suoritus"},   {"Ostolaskut", "Avoinna"},
+    {"Maksuerät", "Laskujen summa"}, {"Tiliöintirivit", "Summa"},  {"Tiliöintipohjat", "Summa"},
+};
+constexpr Summakentta asiakkaidenSummat[] = {{"Asiakkaat", "Ostanut mk"}};
+constexpr Summakentta tuotteidenSummat[] = {
+    {"Tuotteet", "Ostohinta"},    {"Tuotteet", "Myyntihinta"}, {"Tuotteet", "Myyntihinta2"},
+    {"Tuotteet", "Myyntihinta3"}, {"Tuotteet", "Myyty mk"},    {"Tuotteet", "Ostettu mk"},
+};
+
+// To whole cents, halves upwards; Int is the floor, so -100.00 gives -16.82.
+QString muunnoslause(const Summakentta& summa)
+{
+    const QString taulu = QString::fromUtf8(summa.taulu);
+    const QString kentta = QString::fromUtf8(summa.kentta);
+    return QStringLiteral("UPDATE [%1] SET [%2] = int(([%2] / 5.94573)*100+0.5)/100").arg(taulu, kentta);
+}
+
+QString polku(const QString& kansio, const QString& nimi)
+{
+    return QDir(kansio).filePath(nimi);
+}
+
+// A folder of the data root left from a conversion that did not end, or this one's.
+void poistaKesken(const QString& nimi)
+{
+    if (QFileInfo(polku(gJuurenPolku, nimi)).isDir()) os::removeFolderWithFiles(gJuurenPolku, nimi);
+}
+
+QString ilmanErotinta(QString kansio)
+{
+    while (kansio.size() > 1 && (kansio.endsWith(u'/') || kansio.endsWith(u'\\'))) kansio.chop(1);
+    return kansio;
+}
+
+// Every database of the folder that the mask matches, each in one transaction; false after a
+// failure, reported with the statement that was run last.
+bool muunnaTietokannat(int paikka, const char* rutiini, const QString& kansio, const QString& peite,
+                       std::span<const Summakentta> summat)
+{
+    QString viimeisin;
+    return trapped(
+        paikka, moduuli, rutiini, false,
+        [&] {
+            for (const QString& nimi : os::plainFiles(kansio, peite)) {
+                jet::Database kanta = jet::Database::open(polku(kansio, nimi));
+                jet::Transaction kaikkiTaiEiMitaan(kanta);
+                for (const Summakentta& summa : summat) {
+                    viimeisin = muunnoslause(summa);
+                    kanta.execute(viimeisin);
+                }
+                kaikkiTaiEiMitaan.commit();
+            }
+            return true;
+        },
+        &viimeisin);
+}
+
+QStringList rivit(const QString& tiedosto)
+{
+    QFile f(os::nativePath(tiedosto));
+    if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(tiedosto);
+    QStringList luetut = os::decode(f.readAll(), os::CodePage::Windows1252).split(u'\n');
+    if (luetut.last().isEmpty()) luetut.removeLast();
+    for (QString& rivi : luetut)
+        if (rivi.endsWith(u'\r')) rivi.chop(1);
+    return luetut;
+}
+
+// The old folder's text is matched as written: paths here tell letter case apart. Only the
+// file that owns the currency setting gets it when it has none.
+void kirjoitaAsetukset(const QString& lahde, const QString& kohde, const QString& vanha, const QString& uusi,
+                       bool rahayksikonTiedosto, QString& vaihe)
+{
+    QStringList kirjoitettavat;
+    bool rahayksikko = false;
+    for (QString rivi : rivit(lahde)) {
+        vaihe = lahde + QStringLiteral("->") + kohde + u':' + rivi;
+        if (const qsizetype kohta = rivi.indexOf(vanha); kohta >= 0) rivi.replace(kohta, vanha.size(), uusi);
+        if (rivi.startsWith(QLatin1String("lstRahayksikko = "))) {
+            rivi = euroRivi;
+            rahayksikko = true;
+        }
+        kirjoitettavat << rivi;
+    }
+    if (rahayksikonTiedosto && !rahayksikko) kirjoitettavat << euroRivi;
+    QString teksti;
+    for (const QString& rivi : kirjoitettavat) teksti += rivi + QStringLiteral("\r\n");
+    os::writeWholeFile(kohde, os::encode(teksti, os::CodePage::Windows1252));
+}
+
+// The settings files of `kansio` written from those of the old folder; a database with the
+// settings ending (the time stamps) stays the copy it is.
+bool vaihdaPolut(const QString& vanha, const QString& uusi, const QString& kansio)
+{
+    QString vaihe;
+    return trapped(
+        4005, moduuli, "VaihdaPerustietojenHakemistopolku", false,
+        [&] {
+            for (const QString& nimi : os::plainFiles(kansio, QStringLiteral("*.oma"))) {
+                if (jet::isDatabaseFile(polku(kansio, nimi))) continue;
+                kirjoitaAsetukset(polku(vanha, nimi), polku(kansio, nimi), ilmanErotinta(vanha), ilmanErotinta(uusi),
+                                  nimi == QLatin1String("perus.oma"), vaihe);
+            }
+            return true;
+        },
+        &vaihe);
+}
+
+// The old company's files into the folder being put together, its ledger under the new name. A
+// mark of an earlier conversion stays behind: the euro company is none converted.
+bool kopioiYritys(const QString& vanha, const QString& uusi, const QString& kansio)
+{
+    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+        os::createFolder(kansio);
+        for (const QString& nimi : os::plainFiles(vanha))
+            if (nimi != merkinta) os::copyFile(polku(vanha, nimi), polku(kansio, nimi), false);
+        const QString kirjanpito = fe_PaljasTiedosto(ilmanErotinta(vanha)) + QStringLiteral(".kvo");
+        os::replaceFile(polku(kansio, kirjanpito), polku(kansio, fe_PaljasTiedosto(uusi) + QStringLiteral(".kvo")));
+        return true;
+    });
+}
+
+bool otaKayttoon(const QString& kansio, const QString& uusi)
+{
+    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+        if (!QDir().rmdir(uusi) || !QDir().rename(kansio, uusi)) vb::raise(75);
+        return true;
+    });
+}
+
+void merkitseMuunnetuksi(const QString& vanha, const QString& uusi)
+{
+    const QString tiedosto = polku(vanha, merkinta);
+    const QDateTime nyt = vb::Now();
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("TÄMÄON"), QStringLiteral("EUROMUUNNOSLOKI"));
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("LÄHDEHAKEMISTO"), ilmanErotinta(vanha) + QDir::separator());
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("KOHDEHAKEMISTO"), uusi);
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("PÄIVÄMÄÄRÄ"), vb::dateText(QDateTime(nyt.date(), QTime())));
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("KELLO"), nyt.time().toString(QStringLiteral("H:mm:ss")));
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("TILA"), QStringLiteral("valmis"));
+}
+
+bool kysy(const QString& teksti, int kuvake, const QString& otsikko)
+{
+    return ui::MsgBox(teksti, ui::vbYesNo | kuvake, otsikko) == ui::vbYes;
+}
+
+}  // namespace
+
+QString EuroHakemistoEhdotus()
+{
+    QString ehdotus = fe_PaljasTiedosto(ilmanErotinta(gYrityksenHakemisto)).left(4) + QStringLiteral("euro");
+    for (int yritys = 1; QFileInfo::exists(polku(gJuurenPolku, ehdotus)); ++yritys) {
+        if (yritys > 9) return {};
+        ehdotus.replace(ehdotus.size() - 1, 1, QString::number(yritys));
+    }
+    return ehdotus;
+}
+
+QString varaaEuroHakemisto(const QString& nimi)
+{
+    static const QRegularExpression kelpaava(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
+    if (nimi.isEmpty()) return QStringLiteral("Syötä hakemistonimi");
+    if (!kelpaava.match(nimi).hasMatch())
+        return QStringLiteral("Hakemiston nimessä saa olla vain kirjaimia a–z, A–Z ja numeroita, enintään 8 merkkiä.");
+    const QString kansio = polku(gJuurenPolku, nimi);
+    if (QFileInfo::exists(kansio)) return QStringLiteral("Hakemisto on jo olemassa. Anna hakemistolle toinen nimi.");
+    if (!QDir().mkdir(kansio))
+        return QStringLiteral("Hakemistoa ") + kansio
+            + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
+    return {};
+}
+
+bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
+{
+    // Hidden from the company list while it is put together.
+    const QString kesken = u'.' + fe_PaljasTiedosto(uusi) + QStringLiteral(".kesken");
+    const QString kansio = polku(gJuurenPolku, kesken);
+    poistaKesken(kesken);
+    const bool valmis = kopioiYritys(vanha, uusi, kansio)
+        && muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"), kirjanpidonSummat)
+        && vaihdaPolut(vanha, uusi, kansio) && otaKayttoon(kansio, uusi);
+    if (!valmis) {
+        poistaKesken(kesken);
+        QDir().rmdir(uusi);
+        return false;
+    }
+    merkitseMuunnetuksi(vanha, uusi);
+    return true;
+}
+
+void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
+{
+    gYrityksenNimi = nimi;
+    gYrityksenHakemisto = ilmanErotinta(hakemisto) + QDir::separator();
+    if (!kysy(QStringLiteral("Huomautus!\nJotta ostoreskontra-aineiston voi kopioida euroiksi\n(1) alkuperäisen "
+                             "aineiston tulee olla markoissa\n(2) samalla istunnolla ei saa olla käyty\n    "
+                             "muokkaamassa ostoreskontra-aineistoa\n    (tarvittaessa sulje ostoreskontraohjelma ja\n"
+                             "    käynnistä se uudelleen)\nKopioidaanko yrityksen '")
+                  + nimi + QStringLiteral("' ostoreskontra-aineisto nyt euroiksi?"),
+              ui::vbInformation, QStringLiteral("Ostoreskontra-aineiston kopiointi euroiksi")))
+        return;
+    const std::optional<QString> nimiUusi = kysyEuroHakemisto(EuroHakemistoEhdotus());
+    if (!nimiUusi) return;
+    const QString uusi = polku(gJuurenPolku, *nimiUusi);
+    const QString vanha = ilmanErotinta(hakemisto);
+    if (!kysy(QStringLiteral("Muunnetaan euroiksi yrityksen \n") + nimi
+                  + QStringLiteral(" ostoreskontra-aineisto.\n\nKopioidaan hakemiston \n") + vanha
+                  + QStringLiteral("\naineisto hakemistoon\n") + uusi + QStringLiteral("\n ja muunnetaan se euroiksi."),
+              ui::vbQuestion, QStringLiteral("Muunnetaan ostoreskontra-aineisto euroiksi"))) {
+        QDir().rmdir(uusi);
+        return;
+    }
+    const ui::BusyCursor tiimalasi;
+    if (MuunnaYritysEuroiksi(vanha, uusi))
+        ui::MsgBox(QStringLiteral("Muunnettu!"), ui::vbExclamation,
+                   QStringLiteral("Ostoreskontra-aineiston muuntaminen euroiksi"));
+}
+
+void MuunnaOstoreskontratietokannat(const QString& hakemisto)
+{
+    muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", hakemisto, QStringLiteral("*.kvo"), kirjanpidonSummat);
+}
+
+void VaihdaPerustietojenHakemistopolku(const QString& vanha, const QString& uusi)
+{
+    vaihdaPolut(vanha, uusi, uusi);
+}
+
+void MuunnaAsiakaskortistot(const QString& hakemisto)
+{
+    muunnaTietokannat(4004, "MuunnaAsiakaskortistot", hakemisto, QStringLiteral("*.qak"), asiakkaidenSummat);
+}
+
+void MuunnaTuotekortistot(const QString& hakemisto)
+{
+    muunnaTietokannat(4003, "MuunnaTuotekortistot", hakemisto, QStringLiteral("*.qtk"), tuotteidenSummat);
+}

@@ -1,0 +1,175 @@
+// The euro copy of a markka company: the new folder's name, the conversion, and a failure at any
+// step leaving no new company and no mark.
+#include "varmuus_fixture.h"
+
+#include "backup/euromuunnos.h"
+#include "backup/frmkysyeurohakemisto.h"
+#include "core/tietokanta.h"
+#include "support/captions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class Euroiksi : public VarmuusTesti {
+protected:
+    void SetUp() override
+    {
+        VarmuusTesti::SetUp();
+        vanha = rootPath(QStringLiteral("abcdef"));
+        uusi = rootPath(QStringLiteral("abcdeuro"));
+        luoYritys();
+    }
+
+    // The markka company abcdef: a ledger of three invoices and a posting, two settings files
+    // and the time stamps' database.
+    void luoYritys()
+    {
+        QDir().mkpath(vanha);
+        gYrityksenHakemisto = vanha + u'/';
+        LuoTietokanta(vanha + QStringLiteral("/abcdef.kvo"));
+        jet::Database kanta = jet::Database::open(vanha + QStringLiteral("/abcdef.kvo"));
+        for (const auto& [summa, valuutassa] : {std::pair{100.0, 100.0}, {0.03, 0.0}, {-100.0, 0.0}})
+            kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Summa, Avoinna, [Laskun summa valuutassa]) "
+                                         "VALUES (?, ?, ?)"),
+                          {summa, summa, valuutassa});
+        kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Summa) VALUES (100)"));
+        put(QStringLiteral("abcdef/perus.oma"), ("txtNimi = Abc\r\ntxtPolku = " + vanha + "/lomakkeet\r\n").toUtf8());
+        put(QStringLiteral("abcdef/muu.oma"), ("lstRahayksikko = mk\r\ntxtIso = " + vanha.toUpper() + "\r\n").toUtf8());
+        database(QStringLiteral("abcdef/aikleima.oma"), 2);
+    }
+
+    // The new folder reserved as the dialog's OK does, then the conversion.
+    bool muunna()
+    {
+        EXPECT_EQ(varaaEuroHakemisto(QStringLiteral("abcdeuro")), QString());
+        return MuunnaYritysEuroiksi(vanha, uusi);
+    }
+
+    // Nothing of a conversion: no new company, no hidden folder of the work, no mark.
+    void expectNothingLeft() const
+    {
+        EXPECT_TRUE(QDir(uusi).isEmpty());
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  QFileInfo::exists(uusi) ? 2 : 1);
+        EXPECT_FALSE(QFileInfo::exists(vanha + QStringLiteral("/muunnett.oma")));
+    }
+
+    QString vanha;
+    QString uusi;
+};
+
+TEST_F(Euroiksi, AMarkkaCompanyBecomesANewEuroCompanyAndIsMarkedConverted)
+{
+    const QByteArray aikaleimat = databaseContent(vanha + QStringLiteral("/aikleima.oma"));
+    put(QStringLiteral("abcdef/muunnett.oma"), "TILA = vanha\r\n");
+    ASSERT_TRUE(muunna());
+
+    const QString kirjanpito = uusi + QStringLiteral("/abcdeuro.kvo");
+    EXPECT_EQ(databaseRows(kirjanpito, "SELECT Summa, Avoinna, [Laskun summa valuutassa] FROM Ostolaskut"),
+              (QStringList{"16.82|16.82|100", "0.01|0.01|0", "-16.82|-16.82|0"}));
+    EXPECT_EQ(databaseRows(kirjanpito, "SELECT Summa FROM Tiliöintirivit"), QStringList{"16.82"});
+    EXPECT_FALSE(QFileInfo::exists(uusi + QStringLiteral("/abcdef.kvo")));
+    EXPECT_EQ(databaseRows(vanha + QStringLiteral("/abcdef.kvo"), "SELECT Summa FROM Ostolaskut"),
+              (QStringList{"100", "0.03", "-100"}));
+    EXPECT_EQ(readBytes(uusi + QStringLiteral("/perus.oma")),
+              ("txtNimi = Abc\r\ntxtPolku = " + uusi + "/lomakkeet\r\nlstRahayksikko = EURO\r\n").toUtf8());
+    // A path in other letters is another path here.
+    EXPECT_EQ(readBytes(uusi + QStringLiteral("/muu.oma")),
+              ("lstRahayksikko = EURO\r\ntxtIso = " + vanha.toUpper() + "\r\n").toUtf8());
+    EXPECT_EQ(databaseContent(uusi + QStringLiteral("/aikleima.oma")), aikaleimat);
+    EXPECT_FALSE(QFileInfo::exists(uusi + QStringLiteral("/muunnett.oma")));
+    const QString merkki = vanha + QStringLiteral("/muunnett.oma");
+    EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("TILA")), QStringLiteral("valmis"));
+    EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("KOHDEHAKEMISTO")), uusi);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("abcdef"), QStringLiteral("abcdeuro")}));
+}
+
+TEST_F(Euroiksi, AFailureAtAnyStepLeavesNoNewCompanyAndNoMark)
+{
+    expectProblemReports();
+    const QString vieras = uusi + QStringLiteral("/toisen.txt");
+    const struct {
+        const char* vaihe;
+        std::function<void()> vika;
+    } tapaukset[] = {
+        {"copy", [this] { QFile::remove(vanha + QStringLiteral("/abcdef.kvo")); }},
+        {"amounts", [this] { jet::Database::open(vanha + "/abcdef.kvo").execute("DROP TABLE Tiliöintipohjat"); }},
+        // Another program puts a file into the reserved folder meanwhile: it is left there.
+        {"put in place", [&] { writeBytes(vieras, "x"); }},
+    };
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.vaihe);
+        QDir(vanha).removeRecursively();
+        QDir(uusi).removeRecursively();
+        luoYritys();
+        ASSERT_EQ(varaaEuroHakemisto(QStringLiteral("abcdeuro")), QString());
+        tapaus.vika();
+        prompts.problems.clear();
+        EXPECT_FALSE(MuunnaYritysEuroiksi(vanha, uusi));
+        EXPECT_EQ(prompts.problems.size(), 1);
+        QFile::remove(vieras);
+        expectNothingLeft();
+    }
+}
+
+TEST_F(Euroiksi, TheProposalTakesEuroThenEur1ToEur9ThenNone)
+{
+    QStringList ehdotukset;
+    for (int i = 0; i <= 10; ++i) {
+        ehdotukset << EuroHakemistoEhdotus();
+        if (!ehdotukset.last().isEmpty()) QDir().mkdir(rootPath(ehdotukset.last()));
+    }
+    EXPECT_EQ(ehdotukset,
+              (QStringList{"abcdeuro", "abcdeur1", "abcdeur2", "abcdeur3", "abcdeur4", "abcdeur5", "abcdeur6",
+                           "abcdeur7", "abcdeur8", "abcdeur9", ""}));
+}
+
+TEST_F(Euroiksi, TheNewFolderMustBeACompanyFolderNameNotTaken)
+{
+    const QString saannot =
+        QStringLiteral("Hakemiston nimessä saa olla vain kirjaimia a–z, A–Z ja numeroita, enintään 8 merkkiä.");
+    const struct {
+        QString nimi;
+        QString viesti;
+    } tapaukset[] = {
+        {"", "Syötä hakemistonimi"}, {"..", saannot},
+        {"../ulos", saannot},        {"a b", saannot},
+        {"yhdeksan9", saannot},      {"abcdef", "Hakemisto on jo olemassa. Anna hakemistolle toinen nimi."},
+    };
+    for (const auto& t : tapaukset) EXPECT_EQ(varaaEuroHakemisto(t.nimi), t.viesti) << t.nimi.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("ulos"))));
+    EXPECT_EQ(varaaEuroHakemisto(QStringLiteral("Uusi8")), QString());
+    EXPECT_TRUE(QFileInfo(rootPath(QStringLiteral("Uusi8"))).isDir());
+}
+
+TEST_F(Euroiksi, CustomerAndProductRegistersConvertTheirAmounts)
+{
+    {
+        jet::Database asiakkaat = jet::Database::create(vanha + QStringLiteral("/asiakas.qak"));
+        asiakkaat.execute("CREATE TABLE Asiakkaat (Nimi TEXT(50), [Ostanut mk] DOUBLE)");
+        asiakkaat.execute("INSERT INTO Asiakkaat VALUES ('A', 100)");
+        jet::Database tuotteet = jet::Database::create(vanha + QStringLiteral("/tuote.qtk"));
+        tuotteet.execute(
+            "CREATE TABLE Tuotteet (Ostohinta DOUBLE, Myyntihinta DOUBLE, Myyntihinta2 DOUBLE, "
+            "Myyntihinta3 DOUBLE, [Myyty mk] DOUBLE, [Ostettu mk] DOUBLE, Muu DOUBLE)");
+        tuotteet.execute("INSERT INTO Tuotteet VALUES (100, 0.03, -100, 5.94573, 1, 2, 100)");
+    }
+    MuunnaAsiakaskortistot(vanha);
+    MuunnaTuotekortistot(vanha);
+    EXPECT_EQ(databaseRows(vanha + QStringLiteral("/asiakas.qak"), "SELECT * FROM Asiakkaat"), QStringList{"A|16.82"});
+    EXPECT_EQ(databaseRows(vanha + QStringLiteral("/tuote.qtk"), "SELECT * FROM Tuotteet"),
+              QStringList{"16.82|0.01|-16.82|1|0.17|0.34|100"});
+}
+
+TEST_F(Euroiksi, TheFolderDialogLooksFinished)
+{
+    frmKysyEuroHakemisto ikkuna(QStringLiteral("abcdeuro"));
+    ikkuna.show();
+    expectCaptionsShownWhole(&ikkuna);
+    EXPECT_EQ(ikkuna.windowTitle(), QStringLiteral("Kopioi ostoreskontra-aineisto euroiksi"));
+}
+
+}  // namespace
