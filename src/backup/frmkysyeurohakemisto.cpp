@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/window_captions.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ frmKysyEuroHakemisto::frmKysyEuroHakemisto(const QString& ehdotus, QWidget* pare
     asettelu->addLayout(polku);
     asettelu->addSpacing(8);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
+    asettelu->addStrut(ui::captionWidth(windowTitle()));
     asettelu->setSizeConstraint(QLayout::SetFixedSize);
     txtEuroHakemisto_->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "backup/euromuunnos.h"
 #include "backup/frmkysyeurohakemisto.h"
 #include "core/tietokanta.h"
+#include "platform/ui/window_captions.h"
 #include "support/captions.h"
 
 #include <QDir>
@@ -169,6 +170,7 @@ TEST_F(Euroiksi, TheFolderDialogLooksFinished)
     frmKysyEuroHakemisto ikkuna(QStringLiteral("abcdeuro"));
     ikkuna.show();
     expectCaptionsShownWhole(&ikkuna);
+    EXPECT_GE(ikkuna.width(), ui::captionWidth(ikkuna.windowTitle()));
     EXPECT_EQ(ikkuna.windowTitle(), QStringLiteral("Kopioi ostoreskontra-aineisto euroiksi"));
 }
 
