@@ -9,9 +9,14 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QMdiSubWindow;
 class QWidget;
+
+namespace jet {
+class Recordset;
+}
 
 namespace core {
 
@@ -60,6 +65,8 @@ struct Hooks {
     // of its seller number updated; both write back into the entry window's boxes by name.
     std::function<void(QWidget* invoiceEntry)> addSeller;
     std::function<void(QWidget* invoiceEntry)> updateSeller;
+    // The main frame's table of the company's VAT-rate accounts; none while no frame holds it.
+    std::function<std::shared_ptr<jet::Recordset>()> vatAccounts;
 };
 
 Hooks& hooks();

@@ -85,11 +85,6 @@ struct Kohta {
     const char* otsikko;
 };
 
-void tulossaKaikki(QMenu* menu, std::span<const Kohta> kohdat)
-{
-    for (const Kohta& k : kohdat) valikot::tulossa(menu, QString::fromUtf8(k.nimi), QString::fromUtf8(k.otsikko));
-}
-
 // Items whose routines lie above the ledger (the journals of the reports): the shell connects them.
 void kytkettavat(QMenu* menu, std::span<const Kohta> kohdat, const QString& etuliite = {})
 {
@@ -418,9 +413,9 @@ void frmAvoimet::rakennaTulosta()
                        [kentta] { YksKustp(kentta); });
     }
     const Kohta suoritukset[] = {{"mnuSuorituspaivakirja", "S&uorituspäiväkirja..."},
-                                 {"mnuSuorituspaivakirjaTileittain", "Suorituspäiväkirja tileittäin..."},
-                                 {"mnuRahoitusennuste", "Rahoitusennuste..."}};
-    tulossaKaikki(tulosta, suoritukset);
+                                 {"mnuSuorituspaivakirjaTileittain", "Suorituspäiväkirja tileittäin..."}};
+    kytkettavat(tulosta, suoritukset);
+    valikot::tulossa(tulosta, QStringLiteral("mnuRahoitusennuste"), QStringLiteral("Rahoitusennuste..."));
     rakennaKyselyt(tulosta);
     valikot::tulossa(tulosta, QStringLiteral("mnuResKausi"), QStringLiteral("Reskontran kausituloste..."));
 }

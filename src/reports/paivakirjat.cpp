@@ -246,23 +246,27 @@ const Tilikartta::Tili* Tilikartta::etsi(const QString& numero) const
     return loytynyt == tilit_.constEnd() ? nullptr : &*loytynyt;
 }
 
-void nimeaTilit(jet::Database& kanta, const QString& taulu, const Tilikartta& kartta, qint32 tositenumero,
-                const QString& loppu)
+void asetaTositeJaPaiva(jet::Database& kanta, const QString& taulu, qint32 tositenumero, const QString& loppu)
+{
+    const QString paivitys = QStringLiteral("UPDATE ") + kanta.quotedTable(taulu) + QStringLiteral(" SET ");
+    kanta.execute(paivitys + QStringLiteral("Tositenumero = ?"), {tositenumero});
+    kanta.execute(paivitys + QStringLiteral("Paivamaara = ?"), {loppu.left(11)});
+}
+
+void nimeaTilit(jet::Database& kanta, const QString& taulu, const Tilikartta& kartta, Tilinvalinta tili)
 {
     const auto rs = kanta.openRecordset(taulu, jet::RecordsetType::Table);
     if (rs->recordCount() == 0) return;
+    const int debet = rs->fieldIndex(QStringLiteral("Debet"));
+    const int kredit = rs->fieldIndex(QStringLiteral("Kredit"));
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const QString debet = rs->value(QStringLiteral("Debet")).toString();
-        const QString kredit = rs->value(QStringLiteral("Kredit")).toString();
-        const QString tili = vb::Val(debet) != 0 ? debet : vb::Val(kredit) != 0 ? kredit : QString();
+        const QString valittu = tili(rs->value(debet).toString(), rs->value(kredit).toString());
+        const Tilikartta::Tili* loytynyt = valittu.isEmpty() ? nullptr : kartta.etsi(valittu);
+        if (!loytynyt) continue;
         rs->edit();
-        rs->setValue(QStringLiteral("Tositenumero"), tositenumero);
-        rs->setValue(QStringLiteral("Paivamaara"), loppu.left(11));
-        if (const Tilikartta::Tili* loytynyt = tili.isEmpty() ? nullptr : kartta.etsi(tili))
-            rs->setValue(QStringLiteral("Selite1"), loytynyt->nimi.left(30));
+        rs->setValue(QStringLiteral("Selite1"), loytynyt->nimi.left(30));
         rs->update();
     }
-    TaytaTyhjatTilit(*rs);
 }
 
 }  // namespace paivakirja

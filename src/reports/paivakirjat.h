@@ -2,7 +2,7 @@
 // The journals handed to the family's bookkeeping program. A journal is a small database file
 // holding one table of narrow, fixed columns, which that program reads: the purchase-invoice
 // journal (one line per posting row of the period's invoices), its sums by account, by account
-// and cost centre, and the cost-centre summary. Each journal asks its period, writes the file,
+// and cost centre, the cost-centre summary, and the payment journal with its sums by account. Each journal asks its period, writes the file,
 // shows it in the journal window and prints it when the user says so.
 //
 // A journal never leaves a half-written file: it writes a new file beside the target and puts it
@@ -17,6 +17,7 @@ class Recordset;
 
 // The hand-over tables.
 extern const QString laskupaivakirjanTaulu;  // "pvk01_laskupäiväkirja"
+extern const QString suorituspaivakirjanTaulu;  // "pvk01_suorituspäiväkirja"
 
 // The menu entries: each shows its dialog and runs the journal; errors are reported.
 void Laskupaivakirja();
@@ -24,11 +25,14 @@ void LaskupaivakirjaTileittain();
 void LaskupaivakirjaTileittainKustannuspaikoittain();
 void KustannuspaikkayhteenvetoOstorKp();
 void KustannuspaikkayhteenvetoKirjanpKp();
+void Suorituspaivakirja();
+void SuorituspaivakirjaTileittain();
 
 // The printouts of a written hand-over file, with the period in their subtitle.
 void LaskuPvkPaperille(const QString& tiedosto, const QString& alku, const QString& loppu);
 void KustannuspaikkayhteenvetoOrPaperille(const QString& tiedosto, const QString& alku, const QString& loppu);
 void KustannuspaikkayhteenvetoKpPaperille(const QString& tiedosto, const QString& alku, const QString& loppu);
+void SuorPvkPaperille(const QString& tiedosto, const QString& alku, const QString& loppu);
 
 // "****" into every empty (or Null) Debet and then every empty Kredit of a journal table, from
 // its first row. Traps nothing.
@@ -66,6 +70,28 @@ struct KustannuspaikkojenValinnat {
     bool debet = false;  // the centre is on the debit side's row, else on the credit side's
 };
 bool kirjoitaKustannuspaikkayhteenveto(const KustannuspaikkojenValinnat& valinnat);
+
+// What describes a payment's lines: the posting's own text (of the first posting with an amount,
+// or of the posting on the purchase-debt account), or the seller and the goods.
+enum class SuorituksenSelite { Sellaisenaan, Ostovelkarivilta, MyyjaTavara };
+
+struct SuorituspaivakirjanValinnat {
+    QString tiedosto;
+    QString alku;
+    QString loppu;
+    QString tositelaji;
+    SuorituksenSelite selite = SuorituksenSelite::MyyjaTavara;
+};
+// `paikka` tells how far the run got, for the report of a failure.
+bool kirjoitaSuorituspaivakirja(const SuorituspaivakirjanValinnat& valinnat, int& paikka);
+
+struct SuoritustenTilipaivakirjanValinnat {
+    QString tiedosto;
+    QString alku;
+    QString loppu;
+    QString tositenumero;  // as typed
+};
+bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinnat& valinnat);
 
 // A journal's printout of its file over the period.
 using Paivakirjatuloste = void (*)(const QString& tiedosto, const QString& alku, const QString& loppu);

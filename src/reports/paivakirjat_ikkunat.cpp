@@ -6,8 +6,11 @@
 #include "ledger/frmkustpyhteenveto.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
+#include "platform/vb/error.h"
 #include "reports/frmostolaskupaivakirja.h"
 #include "reports/frmostolpvkkontta.h"
+#include "reports/frmsuorituspaivakirja.h"
+#include "reports/frmsuorpvktileittain.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -92,4 +95,37 @@ void KustannuspaikkayhteenvetoKirjanpKp()
     kustannuspaikkayhteenveto("KustannuspaikkayhteenvetoKirjanpKp",
                               QStringLiteral("Kustannuspaikkayhteenveto KirjanpKp-kentän mukaan"),
                               QStringLiteral("Kirjanp kp"), KustannuspaikkayhteenvetoKpPaperille);
+}
+
+void Suorituspaivakirja()
+{
+    int paikka = 0;
+    try {
+        frmSuorituspaivakirja* kysely = frmSuorituspaivakirja::lataa();
+        if (!kysy(kysely)) return;
+        const SuorituspaivakirjanValinnat valinnat = kysely->valinnat();
+        if (!kirjoitaSuorituspaivakirja(valinnat, paikka)) return;
+        paikka = 28;
+        paivakirjanLopetus(valinnat.tiedosto, suorituspaivakirjanTaulu, SuorPvkPaperille, valinnat.alku,
+                           valinnat.loppu);
+    } catch (...) {
+        vb::captureCurrentException();
+        ui::restorePointer();
+        se_VirheRaportti(1115, QString::fromUtf8(moduuli),
+                         QStringLiteral("Suorituspaivakirja, paikka = %1").arg(paikka));
+    }
+}
+
+void SuorituspaivakirjaTileittain()
+{
+    trapped(1115, moduuli, "SuorituspaivakirjaTileittain", [] {
+        frmSuorPvkTileittain* kysely = frmSuorPvkTileittain::lataa();
+        if (!kysy(kysely)) return;
+        const SuoritustenTilipaivakirjanValinnat valinnat{kysely->txtTiedosto()->text(), kysely->txtAlku()->text(),
+                                                          kysely->txtLoppu()->text(),
+                                                          kysely->txtTositenumero()->text()};
+        if (!kirjoitaSuorituspaivakirjaTileittain(valinnat)) return;
+        paivakirjanLopetus(valinnat.tiedosto, suorituspaivakirjanTaulu, SuorPvkPaperille, valinnat.alku,
+                           valinnat.loppu);
+    });
 }

@@ -108,9 +108,11 @@ private:
     QHash<QString, Tili> tilit_;
 };
 
-// Voucher number, end date and the account's name on every row of the journal table (the
-// account is Debet, else Kredit, whichever has a number), then "****" on the empty sides.
-void nimeaTilit(jet::Database& kanta, const QString& taulu, const Tilikartta& kartta, qint32 tositenumero,
-                const QString& loppu);
+// The voucher number and the end date (its first 11 characters) on every row of the journal table.
+void asetaTositeJaPaiva(jet::Database& kanta, const QString& taulu, qint32 tositenumero, const QString& loppu);
+// The name of each row's account, the one `tili` picks of its debit and credit, into Selite1 when
+// the chart has the account.
+using Tilinvalinta = QString (*)(const QString& debet, const QString& kredit);
+void nimeaTilit(jet::Database& kanta, const QString& taulu, const Tilikartta& kartta, Tilinvalinta tili);
 
 }  // namespace paivakirja

@@ -188,8 +188,14 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
     } else {
         summatTileittain(kanta, laskupaivakirjanTaulu, ryhmittely);
     }
-    if (const auto kartta = Tilikartta::lue())
-        nimeaTilit(kanta, laskupaivakirjanTaulu, *kartta, tositenumero, valinnat.loppu);
+    if (const auto kartta = Tilikartta::lue()) {
+        asetaTositeJaPaiva(kanta, laskupaivakirjanTaulu, tositenumero, valinnat.loppu);
+        // The account of a row is the side with a number.
+        nimeaTilit(kanta, laskupaivakirjanTaulu, *kartta, [](const QString& debet, const QString& kredit) {
+            return vb::Val(debet) != 0 ? debet : vb::Val(kredit) != 0 ? kredit : QString();
+        });
+        TaytaTyhjatTilit(*kanta.openRecordset(laskupaivakirjanTaulu, jet::RecordsetType::Table));
+    }
     kaannaNegatiiviset(kanta);
     tiedosto.valmis();
     return true;

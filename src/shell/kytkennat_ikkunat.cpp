@@ -49,5 +49,9 @@ void kytkeAlakerroksiin()
     hooks.sendKeys = LahetaNappaimia;
     hooks.addSeller = frmLisaaMyyja::nayta;
     hooks.updateSeller = frmPaivitaMyyja::nayta;
+    hooks.vatAccounts = [] {
+        const frmMDI* kehys = frmMDI::ladattu();
+        return kehys ? kehys->datALV() : nullptr;
+    };
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }

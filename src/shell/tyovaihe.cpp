@@ -120,6 +120,8 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     kytke("mnuLaskupaivakirjaKustp", LaskupaivakirjaTileittainKustannuspaikoittain);
     kytke("mnuKustpYhteenvetoOstorKp", KustannuspaikkayhteenvetoOstorKp);
     kytke("mnuKustpYhteenvetoKirjanpKp", KustannuspaikkayhteenvetoKirjanpKp);
+    kytke("mnuSuorituspaivakirja", Suorituspaivakirja);
+    kytke("mnuSuorituspaivakirjaTileittain", SuorituspaivakirjaTileittain);
     kytke("mnuLuoKyselyita", [] { frmSQLtilasto::avaa(); });
     for (int n = 1; n <= sqltilasto::viimeinenKysely; ++n) {
         QAction* kysely = ikkuna->findChild<QAction*>(QStringLiteral("mnuSQLKysely_%1").arg(n));

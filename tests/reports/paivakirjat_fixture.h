@@ -92,9 +92,9 @@ protected:
     QString oletus() const { return gYrityksenHakemisto + QStringLiteral("ostolask.qnp"); }
 
     // The journal table as the bookkeeping program reads it.
-    QStringList vertainen(const QString& polku = {}) const
+    QStringList vertainen(const QString& polku = {}, const QString& nimi = laskupaivakirjanTaulu) const
     {
-        const PeerTable taulu = readAsPeer(polku.isEmpty() ? oletus() : polku, laskupaivakirjanTaulu);
+        const PeerTable taulu = readAsPeer(polku.isEmpty() ? oletus() : polku, nimi);
         EXPECT_TRUE(taulu.opened) << taulu.error.toStdString();
         return taulu.rows;
     }

@@ -57,8 +57,9 @@ TEST_F(Laskupaivakirja_, TakesEachInvoiceOfThePeriodOnceInVoucherOrderWithItsPos
     viennit(QStringLiteral("1"),
             {{QStringLiteral("4000"), {}, 100, QStringLiteral("ABCDEFGH"), {}, pitka, QStringLiteral("toinen")},
              {QStringLiteral("****"), QStringLiteral("2871"), 100}});
-    // Paid in two instalments: the history row and the current row share the id, voucher and date.
-    lasku(QStringLiteral("9"), loppu, {{QStringLiteral("Tila"), QStringLiteral("4")}});
+    // Paid in two instalments: the history row shares the id, and even when it was edited to another
+    // voucher number the postings come once, where the invoice's first row stands.
+    lasku(QStringLiteral("12"), loppu, {{QStringLiteral("Tila"), QStringLiteral("4")}});
     lasku(QStringLiteral("9"), loppu, {{QStringLiteral("Laskuntunniste"), QStringLiteral("2")}});
     viennit(QStringLiteral("2"), {{QStringLiteral("4000"), QStringLiteral("2871"), 20}});
     // A credit note on the first day, its postings with the amount's sign.
