@@ -383,6 +383,30 @@ private:
         return KaksDes(maara * fe_NullNollaksi(vienti.summa) / maksu.laskunSumma);
     }
 
+    // The posting rows that carry an amount's costs and their VAT, and the side naming their
+    // accounts: the debit side for a positive amount, the credit side of a credit note's rows, which
+    // are stored with their sides swapped, for a negative one.
+    template <typename Osuudelle>
+    void kulurivit(const Maksu& maksu, double maara, Osuudelle osuudelle) const
+    {
+        for (const Tiliointi& vienti : *maksu.viennit) {
+            const QString tili = teksti(maara > 0 ? vienti.debet : vienti.kredit);
+            if (vb::Val(tili) == 0) continue;
+            const double osa = osuus(maara, vienti, maksu);
+            if (const Tilikartta::Tili* kartalla = kartta_->etsi(tili)) osuudelle(tili, *kartalla, osa);
+        }
+    }
+
+    // A line of a discount or interest: for a positive amount as given, for a negative one with
+    // its sides exchanged; the sum to the cent, as the shares are.
+    void lisaaSuuntaan(const Rivi& yhteiset, double maara, const QString& debet, const QString& kredit, double summa)
+    {
+        if (maara > 0)
+            lisaa(yhteiset, debet, kredit, KaksDes(summa));
+        else
+            lisaa(yhteiset, kredit, debet, KaksDes(summa));
+    }
+
     void alennus(const Maksu& maksu, const Rivi& yhteiset, const QString& velka)
     {
         if (maksu.alennus == 0) return;
@@ -394,16 +418,11 @@ private:
         paikka_ = 10;
         // The VAT part goes back to the account it came from, one line per account.
         QList<QPair<QString, double>> verot;
-        for (const Tiliointi& vienti : *maksu.viennit) {
-            if (vb::Val(teksti(vienti.debet)) == 0) continue;
-            const double osa = osuus(maksu.alennus, vienti, maksu);
-            const QString tili = teksti(maksu.alennus > 0 ? vienti.debet : vienti.kredit);
-            const Tilikartta::Tili* kartalla = kartta_->etsi(tili);
-            if (!kartalla) continue;
-            const double prosentti = koodinProsentti(kartalla->alvTunnus);
-            if (kulutilinKoodi(kartalla->alvTunnus)) {
+        kulurivit(maksu, maksu.alennus, [&](const QString& tili, const Tilikartta::Tili& kartalla, double osa) {
+            const double prosentti = koodinProsentti(kartalla.alvTunnus);
+            if (kulutilinKoodi(kartalla.alvTunnus)) {
                 alet_->lisaa(prosentti, Osuus::Ale, osa);
-                continue;
+                return;
             }
             alet_->lisaa(prosentti, Osuus::Vero, osa);
             auto samaTili =
@@ -412,20 +431,16 @@ private:
                 verot.append({tili, osa});
             else
                 samaTili->second += osa;
-        }
+        });
         paikka_ = 11;
         for (const auto& [prosentti, summa] : alet_->summat(Osuus::Ale)) {
             if (summa == 0) continue;
             const AlvTili* alv = alvTili(prosentti);
-            const QString tili = alv ? alv->kassaAleTili : QString();
-            if (maksu.alennus > 0)
-                lisaa(yhteiset, velka, tili, summa);
-            else
-                lisaa(yhteiset, tili, velka, summa);
+            lisaaSuuntaan(yhteiset, maksu.alennus, velka, alv ? alv->kassaAleTili : QString(), summa);
         }
         paikka_ = 12;
         for (const auto& [tili, summa] : verot)
-            if (summa != 0) lisaa(yhteiset, velka, tili, summa);
+            if (summa != 0) lisaaSuuntaan(yhteiset, maksu.alennus, velka, tili, summa);
     }
 
     void ylikorko(const Maksu& maksu, const Rivi& yhteiset)
@@ -437,21 +452,14 @@ private:
             return;
         }
         paikka_ = 16;
-        for (const Tiliointi& vienti : *maksu.viennit) {
-            if (vb::Val(teksti(vienti.debet)) == 0) continue;
-            const Tilikartta::Tili* kartalla = kartta_->etsi(teksti(vienti.debet));
-            if (!kartalla) continue;
-            alet_->lisaa(koodinProsentti(kartalla->alvTunnus), Osuus::Korko, osuus(maksu.ylikorko, vienti, maksu));
-        }
+        kulurivit(maksu, maksu.ylikorko, [&](const QString&, const Tilikartta::Tili& kartalla, double osa) {
+            alet_->lisaa(koodinProsentti(kartalla.alvTunnus), Osuus::Korko, osa);
+        });
         paikka_ = 17;
         for (const auto& [prosentti, summa] : alet_->summat(Osuus::Korko)) {
             if (summa == 0) continue;
             const AlvTili* alv = alvTili(prosentti);
-            const QString tili = alv ? alv->ylikorkoTili : QString();
-            if (maksu.ylikorko > 0)
-                lisaa(yhteiset, tili, maksu.maksutili, summa);
-            else
-                lisaa(yhteiset, maksu.maksutili, tili, summa);
+            lisaaSuuntaan(yhteiset, maksu.ylikorko, alv ? alv->ylikorkoTili : QString(), maksu.maksutili, summa);
         }
     }
 

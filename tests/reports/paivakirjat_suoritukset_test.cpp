@@ -169,7 +169,7 @@ TEST_F(Suoritukset, EachPaymentGivesItsLineItsDiscountOverTheRatesAndItsInterest
          "1910",
          {"8|2871|1910|123", "8|2871|8305|2", "8|2871|2940|0.51"}},
         // Interest on the VAT row goes to the rate of its code, 24.
-        {"I", velkaViimeisena, 124, 127.10, 0, 3.10, "9", "1910", {"9|2871|1910|127.10", "9|9400|1910|3.10"}},
+        {"I", velkaViimeisena, 124, 124, 0, 3.10, "9", "1910", {"9|2871|1910|124", "9|9400|1910|3.10"}},
         // Two VAT accounts: a VAT line for each, in the order of the postings.
         {"J",
          {{QStringLiteral("4000"), QStringLiteral("****"), 100},
@@ -184,6 +184,19 @@ TEST_F(Suoritukset, EachPaymentGivesItsLineItsDiscountOverTheRatesAndItsInterest
          "10",
          "1910",
          {"10|2871|1910|244.51", "10|2871|8305|2", "10|2871|8300|2", "10|2871|2939|0.48", "10|2871|2940|0.51"}},
+        // A credit note refunded less its cash discount, its rows stored with the sides swapped: the
+        // discount and its VAT are split over the credit side and clear the debt the other way.
+        {"K",
+         {{QStringLiteral("****"), QStringLiteral("4000"), 100},
+          {QStringLiteral("****"), QStringLiteral("2939"), 24},
+          {QStringLiteral("2871"), QStringLiteral("****"), 124}},
+         -124,
+         -121.52,
+         -2.48,
+         0,
+         "11",
+         "1910",
+         {"11|1910|2871|121.52", "11|8300|2871|2", "11|2939|2871|0.48"}},
     };
     for (const Tapaus& t : tapaukset) maksu(t);
     lasku(QStringLiteral("ulkona"), QDate(2024, 3, 1),

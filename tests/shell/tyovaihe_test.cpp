@@ -31,7 +31,8 @@ TEST_F(Ostolaskutila, TheJournalEntriesOfThePrintMenuOpenTheirDialogs)
     const QList<QPair<const char*, const char*>> kohdat{
         {"mnuLaskupaivakirja", "frmOstolaskupaivakirja"},      {"mnuLaskupaivakirjaTileittain", "frmOstolPvkKontta"},
         {"mnuLaskupaivakirjaKustp", "frmOstolPvkKontta"},      {"mnuKustpYhteenvetoOstorKp", "frmKustpYhteenveto"},
-        {"mnuKustpYhteenvetoKirjanpKp", "frmKustpYhteenveto"},
+        {"mnuKustpYhteenvetoKirjanpKp", "frmKustpYhteenveto"}, {"mnuSuorituspaivakirja", "frmSuorituspaivakirja"},
+        {"mnuSuorituspaivakirjaTileittain", "frmSuorPvkTileittain"},
     };
     for (const auto& [kohta, ikkuna] : kohdat) {
         QAction* valinta = avoimet->findChild<QAction*>(QString::fromLatin1(kohta));
