@@ -41,6 +41,9 @@ void Jaksokysely::rivi(const QString& nimi, const QString& teksti, QWidget* kent
 {
     auto* otsikko = ui::control<QLabel>(this, nimi, teksti);
     otsikko->setBuddy(kentta);
+    // Tab follows the rows down, whichever of the fields was made first.
+    if (edellinen_) setTabOrder(edellinen_, kentta);
+    edellinen_ = kentta;
     if (esimerkki.isEmpty()) {
         rivit_->addRow(otsikko, kentta);
         return;

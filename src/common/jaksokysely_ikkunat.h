@@ -48,4 +48,5 @@ private:
     QLineEdit* txtLoppu_;
     QLineEdit* txtTiedosto_;
     QFormLayout* rivit_;
+    QWidget* edellinen_ = nullptr;  // the field of the last row
 };

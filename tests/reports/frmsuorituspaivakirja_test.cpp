@@ -5,6 +5,7 @@
 #include "common/frmruudullepvk.h"
 #include "reports/frmsuorituspaivakirja.h"
 #include "reports/frmsuorpvktileittain.h"
+#include "support/focus.h"
 #include "support/modal.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,9 @@ TEST_F(SuoritusAjo, TheDialogBringsBackWhatWasGivenAtTheNextRun)
     EXPECT_EQ(otsikot,
               (QStringList{"&Alkaen päivästä", "esim. 1.2.2023", "pää&ttyen päivään", "esim. 28.2.2023", "tositelaji",
                            "tiedoston nimi"}));
+    EXPECT_EQ(focus::tabWalk(kysely, 4).mid(0, 5),
+              (QStringList{"txtAlku", "txtLoppu", "txtTositelaji", "txtTiedosto", "optSeliteMyyjaTavara"}));
+    kysely->hide();
 
     helmikuu<frmSuorituspaivakirja>([](frmSuorituspaivakirja& d) {
         kirjoita(d, "txtTositelaji", QStringLiteral("SU"));
