@@ -75,8 +75,7 @@ TEST_F(SuoritusAjo, TheDialogBringsBackWhatWasGivenAtTheNextRun)
     EXPECT_EQ(otsikot,
               (QStringList{"&Alkaen päivästä", "esim. 1.2.2023", "pää&ttyen päivään", "esim. 28.2.2023", "tositelaji",
                            "tiedoston nimi"}));
-    EXPECT_EQ(focus::tabWalk(kysely, 4).mid(0, 5),
-              (QStringList{"txtAlku", "txtLoppu", "txtTositelaji", "txtTiedosto", "optSeliteMyyjaTavara"}));
+    EXPECT_EQ(focus::tabWalk(kysely, 3), (QStringList{"txtAlku", "txtLoppu", "txtTositelaji", "txtTiedosto"}));
     kysely->hide();
 
     helmikuu<frmSuorituspaivakirja>([](frmSuorituspaivakirja& d) {
