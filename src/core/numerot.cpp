@@ -6,6 +6,9 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 const char* const kModule = "Numerot";
@@ -54,10 +57,43 @@ QString inCompanyCurrency(const QString& t)
     return t;
 }
 
+// A value's 15 significant digits "d.dddddddddddddde±XX", where the platform's formatting starts
+// from; the digits count of the text.
+int viisitoistaNumeroa(double luku, char (&teksti)[32])
+{
+    return int(std::to_chars(teksti, teksti + sizeof teksti, luku, std::chars_format::scientific, 14).ptr - teksti);
+}
+
 // The platform's "0.00" formatting rounds on the decimal form; reading it back gives the cents.
+// Reports and journals round every share and line, so the digits are rounded here directly;
+// what the text would give for values of 10^13 and above (and for no number) it still gives.
 double roundedToCents(double luku)
 {
-    return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
+    if (!std::isfinite(luku) || std::abs(luku) >= 1e13) return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
+    char teksti[32];
+    const int pituus = viisitoistaNumeroa(std::abs(luku), teksti);
+    int eksponentti = 0;
+    std::from_chars(teksti + (teksti[17] == '+' ? 18 : 17), teksti + pituus, eksponentti);
+    // The digits before the cut: the whole part and two decimals.
+    const int jaa = eksponentti + 3;
+    if (jaa < 0) return 0;
+    qint64 sentit = 0;
+    for (int i = 0; i < jaa; ++i) sentit = sentit * 10 + (i < 15 ? teksti[i == 0 ? 0 : i + 1] - '0' : 0);
+    if (jaa < 15 && teksti[jaa == 0 ? 0 : jaa + 1] >= '5') ++sentit;
+    if (sentit == 0) return 0;
+    // A whole number of cents divided by 100 is the double nearest to the cents' text.
+    const double tulos = double(sentit) / 100.0;
+    return luku < 0 ? -tulos : tulos;
+}
+
+// A number read back from its displayed text: its 15 significant digits.
+double naytettyLuku(double luku)
+{
+    char teksti[32];
+    const int pituus = viisitoistaNumeroa(luku, teksti);
+    double tulos = 0;
+    std::from_chars(teksti, teksti + pituus, tulos);
+    return tulos == 0 ? 0.0 : tulos;
 }
 
 QString padded(const QString& teksti, qint16 n, QChar fill)
@@ -76,6 +112,8 @@ double fe_yleisval(const QString& teksti)
 double fe_NullNollaksi(const QVariant& arvo)
 {
     if (!arvo.isValid() || arvo.isNull()) return 0;
+    // A stored number's text is its 15 digits, which read back directly.
+    if (arvo.typeId() == QMetaType::Double && std::isfinite(arvo.toDouble())) return naytettyLuku(arvo.toDouble());
     return fe_yleisval(vb::Format(arvo));
 }
 

@@ -2,10 +2,14 @@
 
 #include "core/globals.h"
 #include "platform/vb/error.h"
+#include "platform/vb/format.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <bit>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,28 @@ TEST_F(Numerot, KaksDesRoundsHalfAwayFromZeroOnTheDecimalForm)
             EXPECT_DOUBLE_EQ(KaksDes(c.value), c.expected) << currency << " " << c.value;
             EXPECT_DOUBLE_EQ(fe_KaksDes(c.value), c.expected) << currency << " " << c.value;
         }
+    }
+}
+
+// Rounding and reading amounts take the digits straight, without the text; every value must come
+// out as the text route gives it, to the bit: halves, binary noise, both signs, a spread of
+// magnitudes around the cut of 10^13.
+TEST_F(Numerot, KaksDesAndNullNollaksiGiveWhatTheTextGives)
+{
+    std::vector<double> arvot{0,       -0.0,    0.005,   -0.005,  0.0049999, 1.005,   2.675,     0.125, 0.1 + 0.2,
+                              1e-320,  5e-3,    99.995,  -99.995, 9.995e12,  1e13 - 0.005, 1e13, 123456789.125,
+                              1.7e308, 4.35,    0.285,   1.115,   -1.115,    8.345,   1.0 / 3.0};
+    std::mt19937_64 satunnainen(7);
+    std::uniform_int_distribution<qint64> sentit(-200000000, 200000000);
+    std::uniform_real_distribution<double> jakaja(1, 1000);
+    for (int i = 0; i < 20000; ++i) {
+        arvot.push_back(double(sentit(satunnainen)) / 1000.0);
+        arvot.push_back(double(sentit(satunnainen)) / 100.0 * 124 / jakaja(satunnainen));
+    }
+    const auto bitit = [](double luku) { return std::bit_cast<quint64>(luku); };
+    for (const double arvo : arvot) {
+        EXPECT_EQ(bitit(KaksDes(arvo)), bitit(fe_yleisval(vb::Format(arvo, qs("0.00"))))) << arvo;
+        EXPECT_EQ(bitit(fe_NullNollaksi(arvo)), bitit(fe_yleisval(vb::Format(QVariant(arvo))))) << arvo;
     }
 }
 

@@ -333,17 +333,20 @@ int Weekday(const QDate& date, int firstDayOfWeek)
     return (sundayBased - firstDayOfWeek + 7) % 7 + 1;
 }
 
+// Reports and journals write a date per row: the parts are put together without a format string,
+// and the time only when it is shown.
 QString dateText(const QDateTime& value)
 {
-    const QTime t = value.time();
-    const QString time = QStringLiteral("%1:%2:%3")
-                             .arg(t.hour())
-                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                             .arg(t.second(), 2, 10, QLatin1Char('0'));
-    if (value.date() == kEpoch) return time;
     const QDate d = value.date();
-    const QString date = QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
-    return t == QTime(0, 0) ? date : date + u' ' + time;
+    const QTime t = value.time();
+    const auto time = [&t] {
+        return QString::number(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0') + u':'
+            + QString::number(t.second()).rightJustified(2, u'0');
+    };
+    if (d == kEpoch) return time();
+    const QString date =
+        QString::number(d.day()) + u'.' + QString::number(d.month()) + u'.' + QString::number(d.year());
+    return t == QTime(0, 0) ? date : date + u' ' + time();
 }
 
 }  // namespace vb
