@@ -182,6 +182,8 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
     }
     UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
     jet::Database& kanta = tiedosto.kanta();
+    // The steps row by row on a file nobody else sees yet: one commit for all.
+    jet::Transaction kerralla(kanta);
     if (valinnat.kustannuspaikoittain) {
         kanta.execute(lisaysRyhmista(laskupaivakirjanTaulu, QStringLiteral("Kustannuspaikka, Debet, Kredit"),
                                      ryhmittely, {}, QStringLiteral("Kustannuspaikka, Debet, Kredit")));
@@ -197,6 +199,7 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
         TaytaTyhjatTilit(*kanta.openRecordset(laskupaivakirjanTaulu, jet::RecordsetType::Table));
     }
     kaannaNegatiiviset(kanta);
+    kerralla.commit();
     tiedosto.valmis();
     return true;
 }

@@ -98,7 +98,9 @@ public:
                                        "Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE ")
                             + jaksolla + QStringLiteral(")"),
                         jakso, [&](const QVariantList& r) {
-                            viennit_[teksti(r[0])].append({r[1], r[2], r[3], r[4]});
+                            QList<Tiliointi>& laskun = viennit_[teksti(r[0])];
+                            if (laskun.isEmpty()) laskun.reserve(4);  // an invoice has a few rows
+                            laskun.append({r[1], r[2], r[3], r[4]});
                         });
         for (std::size_t i = 0; i < maksut_.size(); ++i) {
             const auto loytyi = viennit_.constFind(tunnisteet[qsizetype(i)]);
@@ -287,9 +289,9 @@ private:
         ylikorko(maksu, yhteiset);
     }
 
-    void lisaa(const Rivi& yhteiset, const QString& debet, const QString& kredit, const QVariant& summa)
+    // The payment's line with its own accounts and amount; the fields all its lines share stay.
+    void lisaa(Rivi& rivi, const QString& debet, const QString& kredit, const QVariant& summa)
     {
-        Rivi rivi = yhteiset;
         rivi.debet = debet.left(8);
         rivi.kredit = kredit.left(8);
         rivi.summa = summa;
@@ -399,7 +401,7 @@ private:
 
     // A line of a discount or interest: for a positive amount as given, for a negative one with
     // its sides exchanged; the sum to the cent, as the shares are.
-    void lisaaSuuntaan(const Rivi& yhteiset, double maara, const QString& debet, const QString& kredit, double summa)
+    void lisaaSuuntaan(Rivi& yhteiset, double maara, const QString& debet, const QString& kredit, double summa)
     {
         if (maara > 0)
             lisaa(yhteiset, debet, kredit, KaksDes(summa));
@@ -407,7 +409,7 @@ private:
             lisaa(yhteiset, kredit, debet, KaksDes(summa));
     }
 
-    void alennus(const Maksu& maksu, const Rivi& yhteiset, const QString& velka)
+    void alennus(const Maksu& maksu, Rivi& yhteiset, const QString& velka)
     {
         if (maksu.alennus == 0) return;
         if (!kartta_) {
@@ -443,7 +445,7 @@ private:
             if (summa != 0) lisaaSuuntaan(yhteiset, maksu.alennus, velka, tili, summa);
     }
 
-    void ylikorko(const Maksu& maksu, const Rivi& yhteiset)
+    void ylikorko(const Maksu& maksu, Rivi& yhteiset)
     {
         if (maksu.ylikorko == 0) return;
         if (!kartta_) {
@@ -519,14 +521,19 @@ bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinn
     jet::Database& kanta = tiedosto.kanta();
     summatTileittain(kanta, suorituspaivakirjanTaulu, ryhmittely);
     {
-        const auto rs = kanta.openRecordset(suorituspaivakirjanTaulu, jet::RecordsetType::Table);
-        TaytaTyhjatTilit(*rs);
-    }
-    asetaTositeJaPaiva(kanta, suorituspaivakirjanTaulu, tositenumero, valinnat.loppu);
-    se_RsKaannaDKJosSummaNeg(*kanta.openRecordset(suorituspaivakirjanTaulu, jet::RecordsetType::Table));
-    if (const auto kartta = Tilikartta::lue()) {
-        nimeaTilit(kanta, suorituspaivakirjanTaulu, *kartta,
-                   [](const QString& debet, const QString& kredit) { return debet == tahdet ? kredit : debet; });
+        // The steps row by row on a file nobody else sees yet: one commit for all.
+        jet::Transaction kerralla(kanta);
+        {
+            const auto rs = kanta.openRecordset(suorituspaivakirjanTaulu, jet::RecordsetType::Table);
+            TaytaTyhjatTilit(*rs);
+        }
+        asetaTositeJaPaiva(kanta, suorituspaivakirjanTaulu, tositenumero, valinnat.loppu);
+        se_RsKaannaDKJosSummaNeg(*kanta.openRecordset(suorituspaivakirjanTaulu, jet::RecordsetType::Table));
+        if (const auto kartta = Tilikartta::lue()) {
+            nimeaTilit(kanta, suorituspaivakirjanTaulu, *kartta,
+                       [](const QString& debet, const QString& kredit) { return debet == tahdet ? kredit : debet; });
+        }
+        kerralla.commit();
     }
     tiedosto.valmis();
     return true;
