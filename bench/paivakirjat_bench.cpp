@@ -7,8 +7,7 @@
 // the targets: at most 1.5 times the plain code, and the 100,000-invoice run at most 12 times the
 // 10,000-invoice run. Plain timing main:
 //   build/bench/paivakirjat_bench
-#include "plain_ledger.h"
-#include "ratio_reporter.h"
+#include "journal_compare.h"
 
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -21,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -326,42 +324,6 @@ void layerAccountJournal()
     kirjoitaTilipaivakirja({layerTarget(), firstDay, lastDay, QStringLiteral("1"), false});
 }
 
-QStringList rows(const QString& path)
-{
-    QStringList result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM \"pvk01_laskupäiväkirja\" ORDER BY rowid", -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        QStringList values;
-        for (int i = 0; i < 11; ++i) values << plainValue(read, i).toString();
-        result << values.join(u'|');
-    }
-    sqlite3_finalize(read);
-    sqlite3_close(db);
-    return result;
-}
-
-// Milliseconds per run, the best of `rounds`.
-double milliseconds(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-struct Journal {
-    const char* name;
-    std::function<void()> layer;
-    std::function<void()> plain;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -369,39 +331,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
-    const Journal journals[] = {{"purchase-invoice journal", layerInvoiceJournal, plainInvoiceJournal},
-                                {"journal by account", layerAccountJournal, plainAccountJournal}};
-    double layerTimes[2][2] = {};
-    int sizeIndex = 0;
-    for (const int invoices : {10000, 100000}) {
-        enter(prepareCompany(root, invoices));
-        const int rounds = invoices > 10000 ? 3 : 5;
-        for (int j = 0; j < 2; ++j) {
-            const Journal& journal = journals[j];
-            journal.layer();
-            journal.plain();
-            const QStringList layerRows = rows(layerTarget());
-            const QStringList plainRows = rows(plainTarget());
-            if (layerRows != plainRows) {
-                qsizetype at = 0;
-                while (at < layerRows.size() && at < plainRows.size() && layerRows[at] == plainRows[at]) ++at;
-                std::printf("MISMATCH: %s, %d invoices, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n",
-                            journal.name, invoices, qlonglong(at), qlonglong(layerRows.size()),
-                            qlonglong(plainRows.size()), qPrintable(layerRows.value(at)),
-                            qPrintable(plainRows.value(at)));
-            }
-            const double layer = milliseconds(rounds, journal.layer);
-            const double plain = milliseconds(rounds, journal.plain);
-            layerTimes[j][sizeIndex] = layer;
-            printTimedRatio(
-                QStringLiteral("%1, %2 invoices").arg(QLatin1String(journal.name)).arg(invoices).toUtf8().constData(),
-                layer, plain);
-        }
-        ++sizeIndex;
-    }
-    for (int j = 0; j < 2; ++j)
-        std::printf("%-44s 100,000 / 10,000 invoices = %5.2f  (target <= 12)\n", journals[j].name,
-                    layerTimes[j][1] / layerTimes[j][0]);
+    const JournalPair journals[] = {{"purchase-invoice journal", layerInvoiceJournal, plainInvoiceJournal},
+                                    {"journal by account", layerAccountJournal, plainAccountJournal}};
+    const int sizes[] = {10000, 100000};
+    compareJournals(
+        "invoices", sizes, [&](int size) { enter(prepareCompany(root, size)); }, journals,
+        {"pvk01_laskupäiväkirja", layerTarget, plainTarget});
     printReportedFailures(prompts);
     return 0;
 }

@@ -8,8 +8,7 @@
 // Prints the ratios against the targets: at most 1.5 times the plain code, and the 20,000-payment
 // run at most 12 times the 2,000-payment run. Plain timing main:
 //   build/bench/suorituspaivakirjat_bench
-#include "plain_ledger.h"
-#include "ratio_reporter.h"
+#include "journal_compare.h"
 
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -23,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -458,41 +456,6 @@ void layerAccountJournal()
     kirjoitaSuorituspaivakirjaTileittain({layerTarget(), firstDay, lastDay, QStringLiteral("1")});
 }
 
-QStringList rows(const QString& path)
-{
-    QStringList result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM \"pvk01_suorituspäiväkirja\" ORDER BY rowid", -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        QStringList values;
-        for (int i = 0; i < 11; ++i) values << plainValue(read, i).toString();
-        result << values.join(u'|');
-    }
-    sqlite3_finalize(read);
-    sqlite3_close(db);
-    return result;
-}
-
-double milliseconds(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-struct Journal {
-    const char* name;
-    std::function<void()> layer;
-    std::function<void()> plain;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -500,39 +463,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
-    const Journal journals[] = {{"payment journal", layerJournal, [] { plainJournal(false); }},
-                                {"payment journal by account", layerAccountJournal, [] { plainJournal(true); }}};
-    double layerTimes[2][2] = {};
-    int sizeIndex = 0;
-    for (const int payments : {2000, 20000}) {
-        enter(prepareCompany(root, payments));
-        for (int j = 0; j < 2; ++j) {
-            const Journal& journal = journals[j];
-            journal.layer();
-            journal.plain();
-            const QStringList layerRows = rows(layerTarget());
-            const QStringList plainRows = rows(plainTarget());
-            if (layerRows != plainRows) {
-                qsizetype at = 0;
-                while (at < layerRows.size() && at < plainRows.size() && layerRows[at] == plainRows[at]) ++at;
-                std::printf("MISMATCH: %s, %d payments, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n",
-                            journal.name, payments, qlonglong(at), qlonglong(layerRows.size()),
-                            qlonglong(plainRows.size()), qPrintable(layerRows.value(at)),
-                            qPrintable(plainRows.value(at)));
-            }
-            const double rounds = payments > 2000 ? 3 : 5;
-            const double layer = milliseconds(int(rounds), journal.layer);
-            const double plain = milliseconds(int(rounds), journal.plain);
-            layerTimes[j][sizeIndex] = layer;
-            printTimedRatio(
-                QStringLiteral("%1, %2 payments").arg(QLatin1String(journal.name)).arg(payments).toUtf8().constData(),
-                layer, plain);
-        }
-        ++sizeIndex;
-    }
-    for (int j = 0; j < 2; ++j)
-        std::printf("%-44s 20,000 / 2,000 payments = %5.2f  (target <= 12)\n", journals[j].name,
-                    layerTimes[j][1] / layerTimes[j][0]);
+    const JournalPair journals[] = {{"payment journal", layerJournal, [] { plainJournal(false); }},
+                                    {"payment journal by account", layerAccountJournal, [] { plainJournal(true); }}};
+    const int sizes[] = {2000, 20000};
+    compareJournals(
+        "payments", sizes, [&](int size) { enter(prepareCompany(root, size)); }, journals,
+        {"pvk01_suorituspäiväkirja", layerTarget, plainTarget});
     printReportedFailures(prompts);
     return 0;
 }
