@@ -5,7 +5,16 @@
 #include "plain_ledger.h"
 #include "ratio_reporter.h"
 
+#include "core/globals.h"
+#include "core/tietokanta.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/database.h"
+#include "platform/jet/functions.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +22,55 @@
 #include <array>
 #include <span>
 #include <vector>
+
+// A generated company: its folder and its ledger, filled by the benchmark.
+struct JournalCompany {
+    QString folder;
+    QString ledger;
+};
+
+inline JournalCompany newJournalCompany(const QTemporaryDir& root, int size, const std::function<void(sqlite3*)>& fill)
+{
+    JournalCompany company;
+    company.folder = QDir::toNativeSeparators(root.filePath(QString::number(size)) + QLatin1Char('/'));
+    QDir().mkpath(company.folder);
+    company.ledger = company.folder + QStringLiteral("bench.kvo");
+    LuoTietokanta(company.ledger);
+    jet::Database db = jet::Database::open(company.ledger);
+    fill(db.connection()->db());
+    return company;
+}
+
+inline void enterCompany(const JournalCompany& company)
+{
+    gYrityksenHakemisto = company.folder;
+    gOstoreskontraKanta = company.ledger;
+}
+
+// A database of the company opened by the plain code, with the functions its SQL calls.
+inline sqlite3* openPlain(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    jet::registerJetFunctions(db);
+    return db;
+}
+
+// A new journal file with its table, the amount column named `sumColumn`, a transaction begun.
+inline sqlite3* newPlainJournal(const QString& path, const char* table, const char* sumColumn)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const QString create =
+        QStringLiteral("CREATE TABLE \"%1\" (Tositenumero INTEGER, Paivamaara TEXT(11), Tositelaji TEXT(8), "
+                       "Kustannuspaikka TEXT(8), Laskunnumero TEXT(8), Selite1 TEXT(30), Selite2 TEXT(30), Debet "
+                       "TEXT(8), Kredit TEXT(8), %2 DOUBLE, Tunniste TEXT(1))")
+            .arg(QString::fromUtf8(table), QLatin1String(sumColumn));
+    sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    return db;
+}
 
 struct JournalPair {
     const char* name;

@@ -80,22 +80,9 @@ void fillLedger(sqlite3* db, int invoices)
     sqlite3_finalize(posting);
 }
 
-struct Company {
-    QString folder;
-    QString ledger;
-};
-
-Company prepareCompany(const QTemporaryDir& root, int invoices)
+JournalCompany prepareCompany(const QTemporaryDir& root, int invoices)
 {
-    Company company;
-    company.folder = QDir::toNativeSeparators(root.filePath(QString::number(invoices)) + QLatin1Char('/'));
-    QDir().mkpath(company.folder);
-    company.ledger = company.folder + QStringLiteral("bench.kvo");
-    LuoTietokanta(company.ledger);
-    {
-        jet::Database db = jet::Database::open(company.ledger);
-        fillLedger(db.connection()->db(), invoices);
-    }
+    const JournalCompany company = newJournalCompany(root, invoices, [=](sqlite3* db) { fillLedger(db, invoices); });
     const QString chart = company.folder + QStringLiteral("kartta.qnp");
     jet::Database charts = jet::Database::create(chart);
     charts.execute(
@@ -109,26 +96,7 @@ Company prepareCompany(const QTemporaryDir& root, int invoices)
     return company;
 }
 
-void enter(const Company& company)
-{
-    gYrityksenHakemisto = company.folder;
-    gOstoreskontraKanta = company.ledger;
-}
-
 // ---- the plain code --------------------------------------------------------------------------------
-
-sqlite3* openPlain(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    jet::registerJetFunctions(db);
-    return db;
-}
-
-const char* const tableSql =
-    "CREATE TABLE \"pvk01_laskupäiväkirja\" (Tositenumero INTEGER, Paivamaara TEXT(11), Tositelaji TEXT(8), "
-    "Kustannuspaikka TEXT(8), Laskunnumero TEXT(8), Selite1 TEXT(30), Selite2 TEXT(30), Debet TEXT(8), Kredit "
-    "TEXT(8), %1 DOUBLE, Tunniste TEXT(1))";
 
 struct Invoice {
     qint64 voucher;
@@ -203,17 +171,6 @@ void settle(Line& line)
     }
 }
 
-sqlite3* newFile(const QString& path, const char* sumColumn)
-{
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, QString::fromUtf8(tableSql).arg(QLatin1String(sumColumn)).toUtf8().constData(), nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    return db;
-}
-
 sqlite3_stmt* prepareInsert(sqlite3* db)
 {
     sqlite3_stmt* insert = nullptr;
@@ -254,7 +211,7 @@ QString plainTarget()
 void plainInvoiceJournal()
 {
     const QString temporary = gYrityksenHakemisto + QStringLiteral("~plain.qnp.tmp");
-    sqlite3* db = newFile(temporary, "Summa");
+    sqlite3* db = newPlainJournal(temporary, "pvk01_laskupäiväkirja", "Summa");
     sqlite3_stmt* insert = prepareInsert(db);
     plainWalk([&](const Invoice& invoice, Line& line) {
         settle(line);
@@ -268,7 +225,7 @@ void plainInvoiceJournal()
 void plainAccountJournal()
 {
     const QString grouping = gYrityksenHakemisto + QStringLiteral("plainryh.tmp");
-    sqlite3* db = newFile(grouping, "Summ");
+    sqlite3* db = newPlainJournal(grouping, "pvk01_laskupäiväkirja", "Summ");
     sqlite3_stmt* insert = prepareInsert(db);
     plainWalk([&](const Invoice& invoice, Line& line) {
         line.text = invoice.seller;
@@ -280,7 +237,7 @@ void plainAccountJournal()
     finish(db, insert);
 
     const QString temporary = gYrityksenHakemisto + QStringLiteral("~plain.qnp.tmp");
-    db = newFile(temporary, "Summa");
+    db = newPlainJournal(temporary, "pvk01_laskupäiväkirja", "Summa");
     sqlite3_stmt* attach = nullptr;
     sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS ryh", -1, &attach, nullptr);
     bindText(attach, 1, grouping);
@@ -335,7 +292,7 @@ int main(int argc, char** argv)
                                     {"journal by account", layerAccountJournal, plainAccountJournal}};
     const int sizes[] = {10000, 100000};
     compareJournals(
-        "invoices", sizes, [&](int size) { enter(prepareCompany(root, size)); }, journals,
+        "invoices", sizes, [&](int size) { enterCompany(prepareCompany(root, size)); }, journals,
         {"pvk01_laskupäiväkirja", layerTarget, plainTarget});
     printReportedFailures(prompts);
     return 0;

@@ -94,22 +94,9 @@ void fillLedger(sqlite3* db, int payments)
     sqlite3_finalize(posting);
 }
 
-struct Company {
-    QString folder;
-    QString ledger;
-};
-
-Company prepareCompany(const QTemporaryDir& root, int payments)
+JournalCompany prepareCompany(const QTemporaryDir& root, int payments)
 {
-    Company company;
-    company.folder = QDir::toNativeSeparators(root.filePath(QString::number(payments)) + QLatin1Char('/'));
-    QDir().mkpath(company.folder);
-    company.ledger = company.folder + QStringLiteral("bench.kvo");
-    LuoTietokanta(company.ledger);
-    {
-        jet::Database db = jet::Database::open(company.ledger);
-        fillLedger(db.connection()->db(), payments);
-    }
+    const JournalCompany company = newJournalCompany(root, payments, [=](sqlite3* db) { fillLedger(db, payments); });
     const QString chartFile = company.folder + QStringLiteral("kartta.qnp");
     jet::Database charts = jet::Database::create(chartFile);
     charts.execute(
@@ -130,21 +117,7 @@ Company prepareCompany(const QTemporaryDir& root, int payments)
     return company;
 }
 
-void enter(const Company& company)
-{
-    gYrityksenHakemisto = company.folder;
-    gOstoreskontraKanta = company.ledger;
-}
-
 // ---- the plain code --------------------------------------------------------------------------------
-
-sqlite3* openPlain(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    jet::registerJetFunctions(db);
-    return db;
-}
 
 struct Posting {
     QString debit, credit;
@@ -348,22 +321,6 @@ private:
     bool filled_ = false;
 };
 
-const char* const tableSql =
-    "CREATE TABLE \"pvk01_suorituspäiväkirja\" (Tositenumero INTEGER, Paivamaara TEXT(11), Tositelaji TEXT(8), "
-    "Kustannuspaikka TEXT(8), Laskunnumero TEXT(8), Selite1 TEXT(30), Selite2 TEXT(30), Debet TEXT(8), Kredit "
-    "TEXT(8), %1 DOUBLE, Tunniste TEXT(1))";
-
-sqlite3* newFile(const QString& path, const char* sumColumn)
-{
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, QString::fromUtf8(tableSql).arg(QLatin1String(sumColumn)).toUtf8().constData(), nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    return db;
-}
-
 QString plainTarget()
 {
     return gYrityksenHakemisto + QStringLiteral("plain.qnp");
@@ -373,7 +330,7 @@ void plainJournal(bool byAccount)
 {
     const QString temporary =
         gYrityksenHakemisto + (byAccount ? QStringLiteral("plainstil.tmp") : QStringLiteral("~plain.tmp"));
-    sqlite3* db = newFile(temporary, byAccount ? "Summ" : "Summa");
+    sqlite3* db = newPlainJournal(temporary, "pvk01_suorituspäiväkirja", byAccount ? "Summ" : "Summa");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO \"pvk01_suorituspäiväkirja\" VALUES (?1, ?2, ?3, NULL, ?4, ?5, ?6, ?7, ?8, ?9, "
@@ -406,7 +363,7 @@ void plainJournal(bool byAccount)
     sqlite3_close(db);
     if (byAccount) {
         const QString file = gYrityksenHakemisto + QStringLiteral("~plain.tmp");
-        db = newFile(file, "Summa");
+        db = newPlainJournal(file, "pvk01_suorituspäiväkirja", "Summa");
         sqlite3_stmt* attach = nullptr;
         sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS ryh", -1, &attach, nullptr);
         bindText(attach, 1, temporary);
@@ -467,7 +424,7 @@ int main(int argc, char** argv)
                                     {"payment journal by account", layerAccountJournal, [] { plainJournal(true); }}};
     const int sizes[] = {2000, 20000};
     compareJournals(
-        "payments", sizes, [&](int size) { enter(prepareCompany(root, size)); }, journals,
+        "payments", sizes, [&](int size) { enterCompany(prepareCompany(root, size)); }, journals,
         {"pvk01_suorituspäiväkirja", layerTarget, plainTarget});
     printReportedFailures(prompts);
     return 0;
