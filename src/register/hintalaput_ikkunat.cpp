@@ -332,12 +332,12 @@ void hintalaput::ValitseFonttiHintalappuun(int rivi)
     });
 }
 
-void tarratArkille(std::shared_ptr<jet::Recordset> rs)
+void tarratArkille(std::shared_ptr<jet::Recordset> rs, const QString& tapa)
 {
     const print::Font fontti = print::current().font();
     hintalaput ikkuna;
     ikkuna.setDat(std::move(rs));
-    ikkuna.setLblAction(gTyovaihe);
+    ikkuna.setLblAction(tapa.isEmpty() ? gTyovaihe : tapa);
     ikkuna.exec();
     // A print may have made another printer current: the font goes back to the current one.
     print::Printer& p = print::current();

@@ -68,5 +68,5 @@ private:
 };
 
 // "tarrat &arkille" of the register windows: the window on a copy of the caller's recordset in the
-// current work mode, the printer's font kept around it.
-void tarratArkille(std::shared_ptr<jet::Recordset> rs);
+// calling mode (the current work mode unless given), the printer's font kept around it.
+void tarratArkille(std::shared_ptr<jet::Recordset> rs, const QString& tapa = {});

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 namespace jet {
 class Recordset;
 }
@@ -14,6 +17,11 @@ class Recordset;
 // from the printout's file, then the print, a test print (after which the dialog comes back) or
 // only the saving. Every close but "&Peruuta" saves the dialog to the file.
 void OmatulosteAk(const QString& ikkuna, int n);
+// The own printout dialog on its definition file: shown again after a test print, the definition
+// stored by every button but "&Peruuta"; a print names the menu entry through `nimea` and prints
+// a fresh copy of `tulostettavat`. The dialog's field lists are those of gKortistoRs. Traps nothing.
+void OmaTuloste(const QString& tiedosto, const std::function<void(const QString&)>& nimea,
+                const std::function<std::shared_ptr<jet::Recordset>()>& tulostettavat);
 
 // Prints the value so that it ends at the right edge of a column of the given width (in the
 // printer's scale) that starts at the current position, after cutting it from its end until it

@@ -62,26 +62,33 @@ qint16 fonttikoko(const QString& teksti)
 
 }  // namespace
 
+void OmaTuloste(const QString& tiedosto, const std::function<void(const QString&)>& nimea,
+                const std::function<std::shared_ptr<jet::Recordset>()>& tulostettavat)
+{
+    for (;;) {
+        frmOmatuloste maaritys;
+        se_LueLomakkeenOletukset(tiedosto, &maaritys);
+        maaritys.exec();
+        if (gPeruttu) return;
+        se_TallennaLomakkeenOletukset(tiedosto, &maaritys);
+        if (maaritys.Tag() == u"tallenna") return;
+        nimea(maaritys.txtMenuNimi());
+        const auto lahde = tulostettavat();
+        const bool testi = maaritys.Tag() == u"testituloste";
+        se_RsOmaPaperille(*lahde, maaritys.txtPaaotsikko(), maaritys.txtOtsikko2(), maaritys.txtOtsikko3(),
+                          maaritys.kentat(), maaritys.otsikot(), maaritys.leveydet(), maaritys.muodot(),
+                          testi ? QStringLiteral("testituloste") : QString(), fonttikoko(maaritys.txtFonttikoko()),
+                          QString());
+        if (!testi) return;
+    }
+}
+
 void OmatulosteAk(const QString& ikkuna, int n)
 {
     trapped(0, "KoRsTulosta", "OmatulosteAk", [&] {
-        const QString tiedosto = omanTulosteenTiedosto(n);
-        for (;;) {
-            frmOmatuloste maaritys;
-            se_LueLomakkeenOletukset(tiedosto, &maaritys);
-            maaritys.exec();
-            if (gPeruttu) return;
-            se_TallennaLomakkeenOletukset(tiedosto, &maaritys);
-            if (maaritys.Tag() == u"tallenna") return;
-            nimeaOmaTuloste(n, maaritys.txtMenuNimi());
-            const auto lahde = tulostettavat(ikkuna);
-            const bool testi = maaritys.Tag() == u"testituloste";
-            se_RsOmaPaperille(*lahde, maaritys.txtPaaotsikko(), maaritys.txtOtsikko2(), maaritys.txtOtsikko3(),
-                              maaritys.kentat(), maaritys.otsikot(), maaritys.leveydet(), maaritys.muodot(),
-                              testi ? QStringLiteral("testituloste") : QString(), fonttikoko(maaritys.txtFonttikoko()),
-                              QString());
-            if (!testi) return;
-        }
+        OmaTuloste(
+            omanTulosteenTiedosto(n), [n](const QString& nimi) { nimeaOmaTuloste(n, nimi); },
+            [&ikkuna] { return tulostettavat(ikkuna); });
     });
 }
 

@@ -1,10 +1,12 @@
 #include "reports/frmsqltilasto.h"
 
+#include "common/leikepoyta.h"
 #include "common/tekstit.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
+#include "core/tietokanta.h"
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavoimet.h"
 #include "platform/jet/errors.h"
@@ -15,7 +17,11 @@
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
+#include "register/hintalaput_ikkunat.h"
+#include "register/korstulosta.h"
+#include "reports/frmomalomake.h"
 #include "reports/sqltilasto.h"
+#include "reports/sqltulosteet.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,6 +85,13 @@ void ohitaTyhjanVirhe(F&& vaihe)
     }
 }
 
+QStringList kenttienNimet(const jet::Recordset& rs)
+{
+    QStringList nimet;
+    for (const jet::FieldDef& kentta : rs.fields()) nimet << kentta.name;
+    return nimet;
+}
+
 }  // namespace
 
 frmSQLtilasto::frmSQLtilasto() : dat_(new ui::RecordsetModel(this))
@@ -133,33 +146,51 @@ QMenuBar* frmSQLtilasto::rakennaValikot()
 {
     auto* palkki = new QMenuBar(this);
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
-    valikot::tulossa(tiedosto, QStringLiteral("mnuTallennaCsv"), QStringLiteral("Tallenna &CSV tiedostoksi"));
-    valikot::tulossa(tiedosto, QStringLiteral("mnuVieExceliin"), QStringLiteral("Vie Exceliin"));
+    tulokselle(tiedosto, "mnuTallennaCsv", "Tallenna &CSV tiedostoksi", [](jet::Recordset& rs) { se_RsLevylleCsv(rs); });
+    tulokselle(tiedosto, "mnuVieExceliin", "Vie Exceliin", [](jet::Recordset& rs) {
+        se_RsRuudulleMuistioonTab(rs, gYrityksenHakemisto + QStringLiteral("sqltulos.xls"), QString(), QString(),
+                                  QString(), kenttienNimet(rs), QStringLiteral("EXCEL"));
+    });
     tiedosto->addSeparator();
     valikot::kohta(tiedosto, QStringLiteral("mnuPoistu"), QStringLiteral("&Poistu"), [this] { reject(); });
 
     QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioi"), QStringLiteral("&Kopioi leikepöydälle"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioiSummineen"),
-                     QStringLiteral("Kopioi leikepöydälle laskien &Loppusummat"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuLaskeSarakeSummat"), QStringLiteral("Laske sarakkeiden &summat yhteen"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuAvaaSarat"), QStringLiteral("&Avaa kaikki sarat"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioiSposti_0"),
-                     QStringLiteral("Kopioi leikepöydälle sähköpostiosiotteet omille riveilleen"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuKopioiSposti_1"),
-                     QStringLiteral("Kopioi leikepöydälle sähköpostiosiotteet pilkulla erotettuina"));
+    tulokselle(muokkaa, "mnuKopioi", "&Kopioi leikepöydälle", [](jet::Recordset& rs) { se_RsLeikepoydalle(rs); });
+    tulokselle(muokkaa, "mnuKopioiSummineen", "Kopioi leikepöydälle laskien &Loppusummat",
+               [](jet::Recordset& rs) { se_RsLeikepoydalleSummineen(rs); });
+    tulokselle(muokkaa, "mnuLaskeSarakeSummat", "Laske sarakkeiden &summat yhteen", [](jet::Recordset& rs) {
+        trapped(3711, lomake, "mnuLaskeSarakeSummat_Click", [&] {
+            ui::MsgBox(sqltulosteet::sarakkeidenSummat(rs), ui::vbOKOnly, QStringLiteral("SARAKKEIDEN SUMMAT"));
+        });
+    });
+    valikot::kohta(muokkaa, QStringLiteral("mnuAvaaSarat"), QStringLiteral("&Avaa kaikki sarat"),
+                   [this] { se_AvaaGridSarat(this); });
+    tulokselle(muokkaa, "mnuKopioiSposti_0", "Kopioi leikepöydälle sähköpostiosiotteet omille riveilleen",
+               [](jet::Recordset& rs) { sqltulosteet::kopioiSahkopostit(rs, 0); });
+    tulokselle(muokkaa, "mnuKopioiSposti_1", "Kopioi leikepöydälle sähköpostiosiotteet pilkulla erotettuina",
+               [](jet::Recordset& rs) { sqltulosteet::kopioiSahkopostit(rs, 1); });
 
     QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulosta"), QStringLiteral("T&ulosta"));
-    valikot::alivalikko(tulosta, QStringLiteral("mnuPikalistaus"), QStringLiteral("&Pikalistaus tulostimelle"));
+    QMenu* pikalistat =
+        valikot::alivalikko(tulosta, QStringLiteral("mnuPikalistaus"), QStringLiteral("&Pikalistaus tulostimelle"));
+    const char* const listat[] = {"&Lista fonttikoolla 10",          "L&ista fonttikoolla  8",
+                                  "Li&sta fonttikoolla 12",          "Lis&ta fonttikoolla 14",
+                                  "Lista &vaakaan fonttikoolla 10", "Lista V&aakaan fonttikoolla 8",
+                                  "Lista Vaa&kaan fonttikoolla 12", "Lista vaakaa&n fonttikoolla 14"};
+    for (int i = 0; i < 8; ++i)
+        valikot::kohta(pikalistat, QStringLiteral("mnuLista_%1").arg(i), QString::fromUtf8(listat[i]),
+                       [this, i] { mnuLista_Click(i); });
     QMenu* omat = valikot::alivalikko(tulosta, QStringLiteral("mnuOmatuloste"), QStringLiteral("&Omatuloste"));
     for (int k = 1; k <= omiaTulosteita; ++k)
-        valikot::tulossa(omat, QStringLiteral("mnuOmaTuloste_%1").arg(k), QStringLiteral("Omatuloste %1").arg(k));
-    valikot::tulossa(tulosta, QStringLiteral("mnuArkkitarrat"), QStringLiteral("&Arkkitarrat"));
+        valikot::kohta(omat, QStringLiteral("mnuOmaTuloste_%1").arg(k), QStringLiteral("Omatuloste %1").arg(k),
+                       [this, k] { mnuOmaTuloste_Click(k); });
+    valikot::kohta(tulosta, QStringLiteral("mnuArkkitarrat"), QStringLiteral("&Arkkitarrat"),
+                   [this] { mnuArkkitarrat_Click(); });
     QMenu* lomakkeet =
         valikot::alivalikko(tulosta, QStringLiteral("mnuOmalomakkeet"), QStringLiteral("Oma&lomakkeet"));
     for (int k = 1; k <= omiaTulosteita; ++k)
-        valikot::tulossa(lomakkeet, QStringLiteral("mnuOmaLomakeSQL1_%1").arg(k),
-                         QStringLiteral("Omalomake %1").arg(k));
+        valikot::kohta(lomakkeet, QStringLiteral("mnuOmaLomakeSQL1_%1").arg(k), QStringLiteral("Omalomake %1").arg(k),
+                       [this, k] { mnuOmaLomakeSQL1_Click(k); });
 
     QMenu* asetukset = valikot::valikko(palkki, QStringLiteral("mnuAsetukset"), QStringLiteral("&Asetukset"));
     mnuNaytaMaaritykset_ = valikot::kohta(asetukset, QStringLiteral("mnuNaytaMaaritykset"),
@@ -496,6 +527,7 @@ void frmSQLtilasto::korjaaLainausmerkit()
 
 void frmSQLtilasto::done(int tulos)
 {
+    if (kortistoEnnen_) gKortistoRs = *kortistoEnnen_;
     if (const QListWidgetItem* valittu = lstFonttiKoko_->currentItem())
         sqltilasto::tallennaFonttikoko(valittu->text().toInt());
     QDialog::done(tulos);
@@ -648,4 +680,72 @@ void frmSQLtilasto::resizeEvent(QResizeEvent* tapahtuma)
 {
     QDialog::resizeEvent(tapahtuma);
     PaivitaSarakkeidenSummaluukkujenSijainti();
+}
+
+// ---- outputs of the result ----
+
+void frmSQLtilasto::tulokselle(QMenu* valikko, const char* nimi, const char* otsikko,
+                               std::function<void(jet::Recordset&)> toiminto)
+{
+    valikot::kohta(valikko, QString::fromUtf8(nimi), QString::fromUtf8(otsikko), [this, toiminto = std::move(toiminto)] {
+        if (tulos_) toiminto(*tulos_->clone());
+    });
+}
+
+std::shared_ptr<jet::Recordset> frmSQLtilasto::kopioNykyisella() const
+{
+    const int rivi = grid_->currentIndex().row();
+    if (rivi >= 0 && rivi < tulos_->recordCount()) tulos_->setAbsolutePosition(rivi);
+    std::shared_ptr<jet::Recordset> kopio = tulos_->clone();
+    if (tulos_->hasCurrentRecord()) kopio->setAbsolutePosition(tulos_->absolutePosition());
+    return kopio;
+}
+
+void frmSQLtilasto::mnuLista_Click(int i)
+{
+    if (!tulos_) return;
+    sqltulosteet::Pikalista lista;
+    lista.otsikko = txtOtsikko_->text();
+    for (int k = 0; k < kysymyksia; ++k) lista.kysymykset << qMakePair(kysymys(k), vastaus(k));
+    const ui::Grid grid(grid_);
+    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) lista.sarakeleveydet << grid.columnWidth(sarake);
+    const int koot[] = {10, 8, 12, 14};
+    lista.fonttikoko = koot[i % 4];
+    lista.vaakaan = i >= 4;
+    sqltulosteet::Pikalistaus(*tulos_->clone(), lista);
+}
+
+void frmSQLtilasto::mnuOmaTuloste_Click(int k)
+{
+    if (!tulos_) return;
+    trapped(3712, lomake, "Omatuloste", [this, k] {
+        if (!kortistoEnnen_) kortistoEnnen_ = gKortistoRs;
+        gKortistoRs = tulos_->clone();
+        QAction* kohta = findChild<QAction*>(QStringLiteral("mnuOmaTuloste_%1").arg(k));
+        OmaTuloste(
+            gYrityksenHakemisto + QStringLiteral("SQL%1tuloste%2.oma").arg(kyselynNumero()).arg(k),
+            [kohta](const QString& nimi) { kohta->setText(nimi); }, [this] { return tulos_->clone(); });
+    });
+}
+
+void frmSQLtilasto::mnuArkkitarrat_Click()
+{
+    if (!tulos_) return;
+    trapped(3710, lomake, "mnuArkkitarrat_Click", [this] {
+        tarratArkille(kopioNykyisella(), QStringLiteral("SQL%1").arg(kyselynNumero()));
+    });
+}
+
+void frmSQLtilasto::mnuOmaLomakeSQL1_Click(int k)
+{
+    try {
+        if (!tulos_) return;
+        const std::shared_ptr<jet::Recordset> kopio = kopioNykyisella();
+        if (!fe_OnkoNykyinenTietue(*kopio)) return;
+        frmOmalomake kortit;
+        kortit.valmistele(QStringLiteral("sql%1-%2").arg(kyselynNumero()).arg(k), kopio);
+        kortit.exec();
+    } catch (...) {
+        // The card printer reports its own failures; one of its opening is passed over.
+    }
 }

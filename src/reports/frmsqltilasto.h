@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -101,6 +102,15 @@ private:
     bool kysyVastaukset(QString& teksti);
     void naytaAjonVirhe(const QString& teksti, const QString& vaihe);
     QList<QLineEdit*> kysymysruudut() const;
+    // A menu item that hands a copy of the result to the output; nothing without a result.
+    void tulokselle(QMenu* valikko, const char* nimi, const char* otsikko,
+                    std::function<void(jet::Recordset&)> toiminto);
+    // A copy of the result on the record of the grid's current row, the result moved there too.
+    std::shared_ptr<jet::Recordset> kopioNykyisella() const;
+    void mnuLista_Click(int i);
+    void mnuOmaTuloste_Click(int k);
+    void mnuArkkitarrat_Click();
+    void mnuOmaLomakeSQL1_Click(int k);
 
     jet::Database kanta_;
     std::shared_ptr<jet::Recordset> tulos_;
@@ -128,4 +138,6 @@ private:
     QList<QLabel*> pnlSaranSumma_;
     // The fields whose panels the current result shows.
     QList<int> summasarakkeet_;
+    // The register's recordset, while an own printout takes its field list from a copy of the result.
+    std::optional<std::shared_ptr<jet::Recordset>> kortistoEnnen_;
 };

@@ -185,11 +185,7 @@ QList<std::optional<double>> doubleSummat(const jet::Recordset& rs)
         if (onDouble) doublet << i;
     }
     if (doublet.isEmpty()) return summat;
-    std::vector<double> kertyma(std::size_t(doublet.size()), 0.0);
-    rs.forEachRecord(doublet, [&](const QVariantList& arvot) {
-        for (qsizetype i = 0; i < arvot.size(); ++i)
-            if (!arvot[i].isNull()) kertyma[std::size_t(i)] += arvot[i].toDouble();
-    });
+    const std::vector<double> kertyma = rs.totals(doublet);
     for (qsizetype i = 0; i < doublet.size(); ++i) summat[doublet[i]] = kertyma[std::size_t(i)];
     return summat;
 }

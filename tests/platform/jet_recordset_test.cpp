@@ -569,7 +569,7 @@ TEST_F(JetRecordset, RollbackTakesBackWhatTheRecordsetReadInsideIt)
 
 // Reading every record at once gives what a cursor stepping through a clone reads; after another
 // connection's changes it gives the records of the recordset as they are stored now, also one that
-// the statement would no longer choose, and no record the other added.
+// the statement would no longer choose, and no record the other added. Totals add up the same.
 TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
 {
     const auto everyRecord = [](const Recordset& rs) {
@@ -594,6 +594,13 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
         {"SELECT * FROM Laskut WHERE Summa > 20 OR Summa Is Null ORDER BY Pvm DESC", {"muutettu,3", "bensa,4", "Äes,2"}},
         {"SELECT Nimi, Sum(Summa) FROM Laskut GROUP BY Nimi", {"10,auto", "40,bensa", ",Äes", "30.5,Öljy"}},
     };
+    // The totals of a number field are those of what reading every record gives.
+    const auto sameTotal = [](const Recordset& rs) {
+        const int amount = rs.fieldCount() == 2 ? 1 : 2;
+        double sum = 0;
+        rs.forEachRecord({amount}, [&](const QVariantList& values) { sum += values[0].toDouble(); });
+        return rs.totals({amount}) == std::vector<double>{sum};
+    };
     int file = 0;
     for (const auto& c : cases) {
         const QString name = QStringLiteral("r%1.kvo").arg(++file);
@@ -601,10 +608,12 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
                                        "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
         auto rs = own.openRecordset(c.source);
         EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
+        EXPECT_TRUE(sameTotal(*rs)) << c.source;
         Database other = Database::open(path(name));
         other.execute("UPDATE Laskut SET Summa = 5, Nimi = 'muutettu' WHERE Nro = 3");
         other.execute("INSERT INTO Laskut (Nro, Nimi, Summa) VALUES (9, 'uusi', 90)");
         EXPECT_EQ(everyRecord(*rs), c.afterOthers) << c.source;
+        EXPECT_TRUE(sameTotal(*rs)) << c.source;
         if (!rs->updatable()) continue;
         rs->moveLast();
         rs->remove();
@@ -613,6 +622,7 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
         rs->setValue("Nimi", "oma");
         rs->update();
         EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
+        EXPECT_TRUE(sameTotal(*rs)) << c.source;
     }
 }
 

@@ -1,5 +1,10 @@
 #include "reports/frmsqltilasto.h"
 
+#include "platform/os/process.h"
+#include "register/frmomatuloste.h"
+#include "register/hintalaput_ikkunat.h"
+#include "reports/frmomalomake.h"
+
 #include "core/asetukset.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/avoimet_fixture.h"
@@ -362,6 +367,113 @@ TEST_F(Oletuskyselyt, TheCompanysSixQueriesLoadAsTheyAreAndRun)
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(kysytyt().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class Tulokselle : public Kyselytyokalu {
+protected:
+    // The window with the result of the SQL text.
+    std::unique_ptr<frmSQLtilasto> tulos(const QString& sql)
+    {
+        auto ikkuna = std::make_unique<frmSQLtilasto>();
+        kirjoita(*ikkuna, sql);
+        ikkuna->cmdSuorita_Click();
+        return ikkuna;
+    }
+
+    static void valitse(const frmSQLtilasto& ikkuna, const char* kohta)
+    {
+        ikkuna.findChild<QAction*>(QString::fromUtf8(kohta))->trigger();
+    }
+};
+
+TEST_F(Tulokselle, TheSpreadsheetFileIsTabSeparatedAndGoesToTheSpreadsheetProgram)
+{
+    os::RecordingLauncher ohjelmat;
+    const auto ikkuna = tulos(QStringLiteral("SELECT [Myyjän nimi], Summa FROM Ostolaskut"));
+    valitse(*ikkuna, "mnuVieExceliin");
+    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("sqltulos.xls");
+    EXPECT_EQ(readBytes(tiedosto), QByteArray("\r\n\r\n\r\n\r\nMyyj\xe4n nimi\tSumma\t\r\nAlfa\t100,5\t\r\nBeta\t1234,5\t\r\n"));
+    ASSERT_EQ(ohjelmat.opened.size(), 1);
+    EXPECT_EQ(ohjelmat.opened[0].toLocalFile(), tiedosto);
+
+    valitse(*ikkuna, "mnuKopioi");
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Alfa\t100,5\r\nBeta\t1234,5\r\n"));
+    valitse(*ikkuna, "mnuLaskeSarakeSummat");
+    EXPECT_EQ(prompts.messages.last().title, QStringLiteral("SARAKKEIDEN SUMMAT"));
+    EXPECT_TRUE(prompts.messages.last().text.contains(QStringLiteral(" 2 - Summa: 1335,00 (Keskiarvo: 667,50)\r\n")));
+}
+
+TEST_F(Tulokselle, OwnPrintoutsStoreTestAndPrintAndNameTheirEntry)
+{
+    const auto ikkuna = tulos(QStringLiteral("SELECT [Myyjän nimi], Summa, Eräpäivä FROM Ostolaskut"));
+    const auto maarita = [](frmOmatuloste& d, const char* nappi) {
+        namedControl<QLineEdit>(d, "txtMenuNimi")->setText(QStringLiteral("Oma lista"));
+        namedControl<QPushButton>(d, nappi)->click();
+    };
+    modal::answer<frmOmatuloste>([&](frmOmatuloste& d) {
+        EXPECT_EQ(namedControl<QComboBox>(d, "lstKentta_0")->findText(QStringLiteral("Eräpäivä")), 3);
+        namedControl<QComboBox>(d, "lstKentta_0")->setCurrentIndex(1);
+        namedControl<QComboBox>(d, "lstKentta_1")->setCurrentIndex(2);
+        namedControl<QComboBox>(d, "lstKentta_2")->setCurrentIndex(3);
+        namedControl<QComboBox>(d, "lstTabOhje_2")->setCurrentIndex(2);
+        for (int i = 0; i < 3; ++i) namedControl<QLineEdit>(d, QStringLiteral("txtLeveys_%1").arg(i))->setText(QStringLiteral("4"));
+        EXPECT_EQ(d.muodot().left(7), QStringLiteral(";;p;;;;"));
+        maarita(d, "cmdTallenna");
+    });
+    valitse(*ikkuna, "mnuOmaTuloste_3");
+    EXPECT_TRUE(printers.jobs.isEmpty());
+    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("SQL0tuloste3.oma");
+    EXPECT_EQ(fe_LueAsetus(tiedosto, {}, QStringLiteral("txtMenuNimi")), QStringLiteral("Oma lista"));
+
+    int naytetty = 0;
+    modal::answer<frmOmatuloste>([&](frmOmatuloste& d) {
+        ++naytetty;
+        maarita(d, "cmdTestituloste");
+        modal::answerWhenShown<frmOmatuloste>([&](frmOmatuloste& toinen) {
+            ++naytetty;
+            maarita(toinen, "cmdOK");
+        });
+    });
+    valitse(*ikkuna, "mnuOmaTuloste_3");
+    EXPECT_EQ(naytetty, 2);
+    EXPECT_EQ(printers.jobs.size(), 2);
+    EXPECT_TRUE(printers.lastJob().texts().contains(QStringLiteral("Beta")));
+    EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuOmaTuloste_3"))->text(), QStringLiteral("Oma lista"));
+}
+
+TEST_F(Tulokselle, SheetLabelsAreForTheRecordCurrentInTheTool)
+{
+    const auto ikkuna = tulos(QStringLiteral("SELECT [Myyjän nimi], Summa FROM Ostolaskut"));
+    ikkuna->grid()->setCurrentIndex(ikkuna->grid()->model()->index(1, 0));
+    modal::answer<hintalaput>([&](hintalaput& tarrat) {
+        EXPECT_EQ(namedControl<QLabel>(tarrat, "lblAction")->text(), QStringLiteral("SQL0"));
+        auto* rivi = namedControl<QComboBox>(tarrat, "cboRivi_1");
+        rivi->setCurrentIndex(rivi->findText(QStringLiteral("Myyjän nimi")));
+        namedControl<QPushButton>(tarrat, "cmdTulosta_1")->click();
+    });
+    valitse(*ikkuna, "mnuArkkitarrat");
+    ASSERT_EQ(printers.jobs.size(), 1);
+    EXPECT_TRUE(printers.lastJob().texts().contains(QStringLiteral("Beta")));
+    EXPECT_FALSE(printers.lastJob().texts().contains(QStringLiteral("Alfa")));
+}
+
+TEST_F(Tulokselle, TheCardPrinterOpensOnTheCurrentRecordWithItsMenuTitle)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("omalomake-sql0-2.oma"), "txtOtsikko = Kortit\r\ntxtLomsov = @Summa\r\n");
+    const auto ikkuna = tulos(QStringLiteral("SELECT [Myyjän nimi], Summa FROM Ostolaskut"));
+    ikkuna->LueOmaLomakeValikot();
+    EXPECT_EQ(ikkuna->findChild<QAction*>(QStringLiteral("mnuOmaLomakeSQL1_2"))->text(), QStringLiteral("Kortit"));
+    ikkuna->grid()->setCurrentIndex(ikkuna->grid()->model()->index(1, 0));
+    modal::answer<frmOmalomake>([&](frmOmalomake& kortit) {
+        EXPECT_EQ(namedControl<QListWidget>(kortit, "lstKentat")->count(), 2);
+        namedControl<QPushButton>(kortit, "cmdTulosta_1")->click();
+    });
+    valitse(*ikkuna, "mnuOmaLomakeSQL1_2");
+    EXPECT_EQ(printers.lastJob().texts(), QStringList{QStringLiteral("1234,5")});
 }
 
 }  // namespace

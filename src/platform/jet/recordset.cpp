@@ -253,6 +253,12 @@ void Recordset::forEachRecord(const QList<int>& fields, const std::function<void
     });
 }
 
+std::vector<double> Recordset::totals(const QList<int>& fields) const
+{
+    for (const int index : fields) field(index);
+    return rows().totals(fields);
+}
+
 void Recordset::appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const
 {
     const detail::RowSource& source = *rows().source();

@@ -76,6 +76,9 @@ public:
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
     // (the file's indexes serve it as they serve the query), not page by page.
     void forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const;
+    // Per field of a number type, the total of its values over every record (Null as 0), without
+    // moving the cursor; read from one statement as forEachRecord reads.
+    std::vector<double> totals(const QList<int>& fields) const;
 
     // ---- finds, filter and sort ----
     void findFirst(const QString& criteria);

@@ -715,6 +715,40 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(const QV
     }
 }
 
+std::vector<double> RowSet::totals(const QList<int>& fields)
+{
+    std::vector<double> sums(std::size_t(fields.size()), 0.0);
+    const bool bySelection = selection_ && !source_->held && rereadRows_.isEmpty();
+    if (!bySelection) {
+        readAll(fields, [&](const QVariantList& values) {
+            for (qsizetype i = 0; i < values.size(); ++i) sums[std::size_t(i)] += values[i].toDouble();
+        });
+        return sums;
+    }
+    // One statement over the file, its numbers read as they are stored, as readAll reads: rows it
+    // chooses that are not the set's are passed over, and the set's rows it no longer chooses are
+    // read as they are now.
+    QStringList columns;
+    for (const int field : fields) columns.append(source_->columns[field]);
+    const CachedStatement statement = source_->connection->cached(
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
+    statement->bindAll(selection_->parameters);
+    std::vector<bool> read(keys_.size(), false);
+    while (statement->step()) {
+        const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
+        if (!position || isDeleted(*position)) continue;
+        read[std::size_t(*position)] = true;
+        for (int column = 1; column <= fields.size(); ++column)
+            sums[std::size_t(column - 1)] += sqlite3_column_double(statement->get(), column);
+    }
+    for (int position = 0; position < size(); ++position) {
+        if (read[std::size_t(position)] || isDeleted(position)) continue;
+        reread(position);
+        for (qsizetype i = 0; i < fields.size(); ++i) sums[std::size_t(i)] += stored(position, fields[i]).toDouble();
+    }
+    return sums;
+}
+
 std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
 {
     QStringList columns;

@@ -119,6 +119,8 @@ public:
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
     // no longer does) one by one, error 3167 for one that is gone. Without, page by page.
     void readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row);
+    // Per field, the total of its stored values as numbers (Null and text as SQLite reads them).
+    std::vector<double> totals(const QList<int>& fields);
 
     // Writes through the row source's table; the cache of the other rows stays.
     void updateRow(int position, const QList<int>& fields, const QVariantList& values);
