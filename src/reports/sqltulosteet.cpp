@@ -20,15 +20,24 @@ namespace {
 
 const char* const lomake = "frmSQLtilasto";
 
-// A value as the number its text starts with; numbers as they are.
+// A value as the number its text starts with.
 double luvuksi(const QVariant& arvo)
 {
     if (arvo.isNull()) return 0;
-    switch (arvo.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong: return arvo.toDouble();
-    default: return fe_yleisval(vb::Format(arvo));
+    return fe_yleisval(arvo.typeId() == QMetaType::QString ? arvo.toString() : vb::Format(arvo));
+}
+
+// A field whose values are numbers, which read as their text reads.
+bool numeerinen(jet::DaoType tyyppi)
+{
+    switch (tyyppi) {
+    case jet::DaoType::Byte:
+    case jet::DaoType::Integer:
+    case jet::DaoType::Long:
+    case jet::DaoType::Currency:
+    case jet::DaoType::Single:
+    case jet::DaoType::Double: return true;
+    default: return false;
     }
 }
 
@@ -61,15 +70,17 @@ private:
 QString sarakkeidenSummat(const jet::Recordset& rs)
 {
     const int kenttia = rs.fieldCount();
-    QList<int> kaikki;
-    for (int i = 0; i < kenttia; ++i) kaikki << i;
-    std::vector<double> summat(std::size_t(kenttia), 0.0);
-    int riveja = 0;
-    rs.forEachRecord(kaikki, [&](const QVariantList& arvot) {
-        ++riveja;
-        for (int i = 0; i < kenttia; ++i) summat[std::size_t(i)] += luvuksi(arvot[i]);
-    });
+    const int riveja = rs.recordCount();
     if (riveja == 0) jet::raise(jet::errNoCurrentRecord);
+    QList<int> luvut;
+    QList<int> tekstit;
+    for (int i = 0; i < kenttia; ++i) (numeerinen(rs.field(i).type) ? luvut : tekstit) << i;
+    std::vector<double> summat(std::size_t(kenttia), 0.0);
+    const std::vector<double> luvuista = rs.totals(luvut);
+    for (qsizetype i = 0; i < luvut.size(); ++i) summat[std::size_t(luvut[i])] = luvuista[std::size_t(i)];
+    rs.forEachRecord(tekstit, [&](const QVariantList& arvot) {
+        for (qsizetype i = 0; i < arvot.size(); ++i) summat[std::size_t(tekstit[i])] += luvuksi(arvot[i]);
+    });
     QString teksti;
     for (int i = 0; i < kenttia; ++i) {
         const double summa = summat[std::size_t(i)];
