@@ -6,6 +6,12 @@
 
 namespace dormant {
 
+// Merges a DOS card file the user chooses into the open register: a customer file into a customer
+// register ("asiakas"), a product file into a product register ("tuote"); six lines a card, twelve
+// when ".kt2" stands anywhere in the path. The cards read before a failure stay.
+void YhdistaDOSkortisto();
+void YhdistaDOSasiakaskortisto(const QString& tiedosto);
+
 // The open invoices of the DOS purchase-ledger program ("avoin.ore") as new open invoices of the
 // open company, without the voucher number and the IBAN and BIC the live import adds.
 void YhdistaDOSavoimetVanha();

@@ -62,8 +62,9 @@ void tuoDOSavoimet(bool tositeJaPankki);
 
 // The file's lines, one character a byte of the OEM code page.
 QStringList oemRivit(const QString& polku);
-// A card line as a register or ledger holds it: cut to the 255 characters of the line buffer, in
-// the characters the ANSI code page has ('?' for any other) and without trailing blanks.
+// A card line in the 255-character line buffer: cut or padded with blanks, in the characters the
+// ANSI code page has ('?' for any other); as a register or ledger holds it, without trailing blanks.
+QString ansiPuskuriin(const QString& oemRivi);
 QString ansiArvoksi(const QString& oemRivi);
 // Runs the writes of an import in one transaction on the recordset's database; what was saved
 // before a failure is committed all the same, the record being built is dropped.

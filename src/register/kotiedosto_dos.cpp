@@ -121,10 +121,15 @@ QStringList oemRivit(const QString& polku)
     return tulosteapu::rivit(os::decode(tiedosto.readAll(), os::CodePage::Dos850));
 }
 
-QString ansiArvoksi(const QString& oemRivi)
+QString ansiPuskuriin(const QString& oemRivi)
 {
     const QByteArray ansi = os::encode(oemRivi.left(rivinPituus), os::CodePage::Windows1252);
-    return vb::RTrim(os::decode(ansi, os::CodePage::Windows1252));
+    return os::decode(ansi, os::CodePage::Windows1252).leftJustified(rivinPituus);
+}
+
+QString ansiArvoksi(const QString& oemRivi)
+{
+    return vb::RTrim(ansiPuskuriin(oemRivi));
 }
 
 void tallennaKeskeytyvasti(jet::Recordset& rs, const std::function<void()>& kirjoita)

@@ -124,3 +124,78 @@ TEST_F(DosAvoimet, SellerNamesOfTheModelCompanyKeepOneLeadingCapital)
               (QStringList{"Acme oy", "X", "", "Äiti öy"}));
     EXPECT_EQ(databaseRows(malli + "malli.kvo", "SELECT [Myyjän nimi] FROM Ostolaskut"), (QStringList{"Åke ab", ""}));
 }
+
+namespace {
+
+// DOS card lines in the OEM code page, each ended by CR LF.
+QByteArray cards(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += os::encode(line, os::CodePage::Dos850) + "\r\n";
+    return bytes;
+}
+
+class DosAsiakkaat : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        kanta = rootPath("asiakas.qas");
+        jet::Database rekisteri = jet::Database::create(kanta);
+        rekisteri.execute("CREATE TABLE Asiakkaat (nimi TEXT(255), [Lisänimi] TEXT(255), osoite TEXT(255), "
+                          "paikka TEXT(255), puhelin TEXT(255), numero TEXT(255), maksuehto TEXT(255), alennus DOUBLE, "
+                          "Laskutusosoite TEXT(255), Toimitusosoite TEXT(255), koodirivi TEXT(255))");
+        gKortistoRs = rekisteri.openRecordset("Asiakkaat", jet::RecordsetType::Dynaset);
+        gKortistoLaji = "asiakas";
+        gKortistoSana = "asiakas";
+    }
+
+    void import(const QString& name, const QStringList& lines)
+    {
+        writeBytes(rootPath(name), cards(lines));
+        prompts.answerFile(rootPath(name));
+        YhdistaDOSkortisto();
+    }
+
+    QStringList rows(const QString& fields) const { return databaseRows(kanta, "SELECT " + fields + " FROM Asiakkaat"); }
+
+    QString kanta;
+};
+
+}  // namespace
+
+TEST_F(DosAsiakkaat, SixLineCardsFillTheCustomerFieldsAndTheSixthLineItsColumns)
+{
+    const QString pitka = QString(300, u'n');
+    import("asiakas.kto", {"ÄÖÅ Oy", "Lisä", "Katu 1", "00100 Helsinki", "09 1", "0123715",  //
+                           pitka, "", "", "", "", "12",  //
+                           "Kolmas", "", "", "", "", "7  x"});
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    ASSERT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs[0].title, "Yhdistä DOS-kortisto (Kelvio 6 tai 12-tietoinen)");
+    EXPECT_EQ(prompts.fileDialogs[0].filter, "asiakas 6-kortisto (*.kto)|*.kto|12-kortisto (*.kt2)|*.kt2||");
+    EXPECT_EQ(rows("nimi, [Lisänimi], osoite, paikka, puhelin"),
+              (QStringList{"ÄÖÅ Oy|Lisä|Katu 1|00100 Helsinki|09 1", QString(255, u'n') + "||||", "Kolmas||||"}));
+    EXPECT_EQ(rows("numero, maksuehto, alennus"), (QStringList{"0123|7|15", "12  | |0", "7  x| |0"}));
+    EXPECT_EQ(rows("Laskutusosoite, Toimitusosoite, koodirivi").value(0), "<null>|<null>|<null>");
+    EXPECT_FALSE(prompts.busy());
+}
+
+TEST_F(DosAsiakkaat, AKt2AnywhereInThePathMeansTwelveLinesAndACardCutShortStopsTheImport)
+{
+    expectProblemReports();
+    import("X.KT2", {"Eka", "", "", "", "", "0001", "Laskutus", "Toimitus", "Koodi", "10", "11", "12",  //
+                     "Toka", "", ""});
+
+    EXPECT_EQ(rows("nimi, Laskutusosoite, Toimitusosoite, koodirivi"), QStringList{"Eka|Laskutus|Toimitus|Koodi"});
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaDOSasiakaskortisto"));
+
+    // Cancelling the dialog is no error; another kind of register takes nothing.
+    YhdistaDOSkortisto();
+    gKortistoLaji = "myyjä";
+    import("toinen.kto", {"Kolmas", "", "", "", "", ""});
+    EXPECT_EQ(rows("nimi"), QStringList{"Eka"});
+    EXPECT_EQ(prompts.problems.size(), 1);
+}
