@@ -196,10 +196,15 @@ int main(int argc, char** argv)
         const int rounds = invoices > 10000 ? 3 : 5;
         layerOpenAtDate();
         plainOpenAtDate();
+        // The ledger may give its rows in another order to another statement: the rows are compared sorted.
         compare("open at a date", invoices,
                 rows(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"),
-                     "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY rowid", 3),
-                rows(plainTarget(), "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM t ORDER BY rowid", 3));
+                     "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY "
+                     "Laskuntunniste COLLATE BINARY, Reskontratunniste COLLATE BINARY",
+                     3),
+                rows(plainTarget(),
+                     "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM t ORDER BY Laskuntunniste, Reskontratunniste",
+                     3));
         layerDailySums();
         plainDailySums();
         compare("daily sums", invoices,
