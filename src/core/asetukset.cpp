@@ -112,31 +112,43 @@ void withErrorBox(Body&& body, Title&& title)
     }
 }
 
-QString controlKey(const ui::Control& control)
-{
-    const QString index = fe_KontrolliIndeksi(control);
-    return index.isEmpty() ? control.name() : control.name() + QLatin1Char('(') + index + QLatin1Char(')');
-}
-
 QString withoutLineControls(QString text)
 {
     static const QRegularExpression lineControls(QStringLiteral("[\r\n\v\t]"));
     return text.remove(lineControls);
 }
 
-std::optional<QString> savedLine(const ui::Control& control)
+bool takesPartByDefault(const ui::Control& control)
 {
-    const QString head = controlKey(control) + erotin;
     switch (control.kind()) {
     case ui::ControlKind::TextBox:
-        if (control.isMultiLine()) return head + control.text().replace(crLf, rivinvaihtomerkki);
-        return vb::Trim(head + withoutLineControls(control.text()));
-    case ui::ControlKind::CheckBox: return head + QString::number(control.checkState());
-    case ui::ControlKind::OptionButton: return head + QLatin1String(control.isSelected() ? "True" : "False");
+    case ui::ControlKind::CheckBox:
+    case ui::ControlKind::OptionButton:
     case ui::ControlKind::ComboBox:
-    case ui::ControlKind::ListBox: return head + control.text();
-    default: return std::nullopt;
+    case ui::ControlKind::ListBox: return true;
+    default: return false;
     }
+}
+
+QString savedValue(const ui::Control& control, const FormLines& how)
+{
+    if (control.kind() == ui::ControlKind::OptionButton) return QLatin1String(control.isSelected() ? "True" : "False");
+    if (how.value == FormLines::Value::BackColour) return QString::number(control.backColour());
+    switch (control.kind()) {
+    case ui::ControlKind::TextBox:
+        if (control.isMultiLine() && how.lineBreakMarks) return control.text().replace(crLf, rivinvaihtomerkki);
+        return control.text();
+    case ui::ControlKind::CheckBox: return QString::number(control.checkState());
+    default: return control.text();
+    }
+}
+
+QString savedLine(const ui::Control& control, const FormLines& how)
+{
+    const QString line = formKey(control, how.key) + erotin + savedValue(control, how);
+    const bool tidy = how.tidySingleLines && how.value == FormLines::Value::Plain
+        && control.kind() == ui::ControlKind::TextBox && !control.isMultiLine();
+    return tidy ? vb::Trim(withoutLineControls(line)) : line;
 }
 
 bool isTrue(const QString& value)
@@ -144,43 +156,30 @@ bool isTrue(const QString& value)
     return value == QLatin1String("True") || value == QLatin1String("Tosi");
 }
 
-void restoreValue(ui::Control& control, const QString& value)
+// A saved line names a control by its key, or a member of a control array by "key(index)".
+bool isNamed(const ui::Control& control, const QString& name, FormLines::Key key)
 {
-    switch (control.kind()) {
-    case ui::ControlKind::TextBox:
-        control.setText(control.isMultiLine() ? QString(value).replace(rivinvaihtomerkki, crLf) : value);
-        break;
-    case ui::ControlKind::CheckBox: control.setCheckState(isTrue(value) || value == QLatin1String("1") ? 1 : 0); break;
-    case ui::ControlKind::OptionButton: control.setSelected(isTrue(value)); break;
-    case ui::ControlKind::ComboBox: {
-        const qsizetype item = control.items().indexOf(value);
-        if (item >= 0)
-            control.setCurrentIndex(int(item));
-        else if (!control.isDropDownList())
-            control.setText(value);
-        break;
-    }
-    case ui::ControlKind::ListBox: control.setText(value); break;
-    default: break;
-    }
+    const QString plain = key == FormLines::Key::Tag ? control.tag() : control.name();
+    return plain == name || (control.arrayIndex() && formKey(control, key) == name);
 }
 
-// A saved line names a control by its name, or a member of a control array by "name(index)".
-bool isNamed(const ui::Control& control, const QString& name)
-{
-    return control.name() == name || (control.arrayIndex() && controlKey(control) == name);
-}
-
-void restoreLine(std::vector<ui::Control>& controls, const QString& line)
+void restoreLine(std::vector<ui::Control>& controls, const QString& line, const FormLines& how)
 {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0) return;
+    if (equals == 0 && how.strictKeys) vb::raise(5);
     const QString name = line.left(qMax<qsizetype>(equals - 1, 0));
     for (ui::Control& control : controls) {
-        if (isNamed(control, name)) {
-            restoreValue(control, line.mid(equals + 2));
-            return;
-        }
+        if (how.takes && !how.takes(control)) continue;
+        if (!isNamed(control, name, how.key)) continue;
+        const QString value = line.mid(equals + 2);
+        if (how.apply)
+            how.apply(control, value);
+        else
+            restoreFormValue(control, value, how);
+        if (how.lineBreakMarks && control.kind() == ui::ControlKind::TextBox && control.isMultiLine())
+            control.setText(control.text().replace(rivinvaihtomerkki, crLf));
+        return;
     }
 }
 
@@ -310,16 +309,64 @@ QString fe_KontrolliIndeksi(const ui::Control& kontrolli)
     return indeksi ? QString::number(*indeksi) : QString();
 }
 
+QString formKey(const ui::Control& kontrolli, FormLines::Key avain)
+{
+    const QString nimi = avain == FormLines::Key::Tag ? kontrolli.tag() : kontrolli.name();
+    const QString indeksi = fe_KontrolliIndeksi(kontrolli);
+    return indeksi.isEmpty() ? nimi : nimi + QLatin1Char('(') + indeksi + QLatin1Char(')');
+}
+
+QStringList formLines(const ui::Window& lomake, const FormLines& tapa)
+{
+    QStringList rivit;
+    for (const ui::Control& kontrolli : lomake.controls())
+        if (tapa.takes ? tapa.takes(kontrolli) : takesPartByDefault(kontrolli)) rivit << savedLine(kontrolli, tapa);
+    return rivit;
+}
+
+void restoreFormLines(const ui::Window& lomake, const QStringList& rivit, const FormLines& tapa)
+{
+    std::vector<ui::Control> kontrollit = lomake.controls();
+    for (const QString& rivi : rivit) restoreLine(kontrollit, rivi, tapa);
+}
+
+void restoreFormValue(ui::Control& kontrolli, const QString& arvo, const FormLines& tapa)
+{
+    switch (kontrolli.kind()) {
+    case ui::ControlKind::CheckBox: kontrolli.setCheckState(isTrue(arvo) || arvo == QLatin1String("1") ? 1 : 0); break;
+    case ui::ControlKind::OptionButton: kontrolli.setSelected(isTrue(arvo)); break;
+    case ui::ControlKind::ComboBox: {
+        const qsizetype item = kontrolli.items().indexOf(arvo);
+        if (item >= 0)
+            kontrolli.setCurrentIndex(int(item));
+        else if (!kontrolli.isDropDownList())
+            kontrolli.setText(arvo);
+        break;
+    }
+    default:
+        if (tapa.value == FormLines::Value::BackColour)
+            kontrolli.setBackColour(vb::CLng(vb::CDbl(arvo)));
+        else
+            kontrolli.setText(arvo);
+        break;
+    }
+}
+
+QStringList settingsLines(const QString& tiedosto)
+{
+    return readLines(tiedosto);
+}
+
+void writeSettingsLines(const QString& tiedosto, const QStringList& rivit, int* numero)
+{
+    writeLines(tiedosto, rivit, numero);
+}
+
 void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)
 {
     int numero = -1;
     withErrorBox(
-        [&] {
-            QStringList rivit;
-            for (const ui::Control& kontrolli : lomake.controls())
-                if (const std::optional<QString> rivi = savedLine(kontrolli)) rivit << *rivi;
-            writeLines(tiedosto, rivit, &numero);
-        },
+        [&] { writeLines(tiedosto, formLines(lomake, {}), &numero); },
         [&] {
             return QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + tiedosto
                 + QStringLiteral("'\nNumero = ") + QString::number(numero);
@@ -330,10 +377,7 @@ void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)
 {
     if (!isFile(tiedosto)) return;
     withErrorBox(
-        [&] {
-            std::vector<ui::Control> kontrollit = lomake.controls();
-            for (const QString& rivi : readLines(tiedosto)) restoreLine(kontrollit, rivi);
-        },
+        [&] { restoreFormLines(lomake, readLines(tiedosto), {}); },
         [] { return QStringLiteral("Pulma lomakkeen oletusarvoja luettaessa") + QString::number(vb::Err().Number); });
 }
 
@@ -384,37 +428,41 @@ void se_TallennaGridLeveydetControlTrueDBgrid(const ui::Grid& grid, const QStrin
 
 void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto)
 {
-    trapped(9910, moduuli, "se_LueGridLeveydetControlTrueDBgrid", [&] {
-        if (!isFile(tiedosto)) return;
-        std::array<double, sarakkeitaTaulukossa> leveydet{};
-        std::array<bool, sarakkeitaTaulukossa> nakyvat{};
-        for (const QString& rivi : readLines(tiedosto)) {
-            const qsizetype yhtakuin = rivi.indexOf(QLatin1Char('='));
-            const QString arvo = vb::Trim(rivi.mid(yhtakuin + 1));
-            if (rivi.startsWith(leveysAvain) && yhtakuin >= leveysAvain.size() + 1)
-                leveydet[columnNumber(rivi, leveysAvain.size(), yhtakuin)] = fe_yleisval(arvo);
-            else if (rivi.startsWith(nakyyAvain) && yhtakuin >= nakyyAvain.size() + 1)
-                nakyvat[columnNumber(rivi, nakyyAvain.size(), yhtakuin)] = arvo == QLatin1String("0");
-        }
-        for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
-            grid.setColumnWidth(sarake, leveydet[tableIndex(sarake)]);
-            grid.setColumnHidden(sarake, !nakyvat[tableIndex(sarake)]);
-        }
-    });
+    trapped(9910, moduuli, "se_LueGridLeveydetControlTrueDBgrid", [&] { readGridWidths(grid, tiedosto); });
+}
+
+void readGridWidths(ui::Grid grid, const QString& tiedosto)
+{
+    if (!isFile(tiedosto)) return;
+    std::array<double, sarakkeitaTaulukossa> leveydet{};
+    std::array<bool, sarakkeitaTaulukossa> nakyvat{};
+    for (const QString& rivi : readLines(tiedosto)) {
+        const qsizetype yhtakuin = rivi.indexOf(QLatin1Char('='));
+        const QString arvo = vb::Trim(rivi.mid(yhtakuin + 1));
+        if (rivi.startsWith(leveysAvain) && yhtakuin >= leveysAvain.size() + 1)
+            leveydet[columnNumber(rivi, leveysAvain.size(), yhtakuin)] = fe_yleisval(arvo);
+        else if (rivi.startsWith(nakyyAvain) && yhtakuin >= nakyyAvain.size() + 1)
+            nakyvat[columnNumber(rivi, nakyyAvain.size(), yhtakuin)] = arvo == QLatin1String("0");
+    }
+    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
+        grid.setColumnWidth(sarake, leveydet[tableIndex(sarake)]);
+        grid.setColumnHidden(sarake, !nakyvat[tableIndex(sarake)]);
+    }
 }
 
 void se_TallennaIkkunanPaikka(const ui::Window& lomake, const QString& tiedosto)
 {
-    withErrorBox(
-        [&] {
-            const ui::Placement paikka = lomake.placement();
-            const QString nimi = lomake.name();
-            writeLines(tiedosto,
-                       {nimi + QStringLiteral(".WindowState = ") + QString::number(paikka.state),
-                        nimi + QStringLiteral(".Height = ") + QString::number(paikka.height),
-                        nimi + QStringLiteral(".Left = ") + QString::number(paikka.left),
-                        nimi + QStringLiteral(".Top = ") + QString::number(paikka.top),
-                        nimi + QStringLiteral(".Width = ") + QString::number(paikka.width)});
-        },
-        [] { return QStringLiteral("Pulma ikkunan paikan tallennuksessa"); });
+    withErrorBox([&] { writeLines(tiedosto, windowPlacementLines(lomake)); },
+                 [] { return QStringLiteral("Pulma ikkunan paikan tallennuksessa"); });
+}
+
+QStringList windowPlacementLines(const ui::Window& lomake)
+{
+    const ui::Placement paikka = lomake.placement();
+    const QString nimi = lomake.name();
+    return {nimi + QStringLiteral(".WindowState = ") + QString::number(paikka.state),
+            nimi + QStringLiteral(".Height = ") + QString::number(paikka.height),
+            nimi + QStringLiteral(".Left = ") + QString::number(paikka.left),
+            nimi + QStringLiteral(".Top = ") + QString::number(paikka.top),
+            nimi + QStringLiteral(".Width = ") + QString::number(paikka.width)};
 }

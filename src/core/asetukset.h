@@ -13,6 +13,9 @@
 #include "platform/ui/form_state.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The value of the first line for the key, trimmed; an empty text when the key is absent or the
 // file cannot be read. The section is not used.
@@ -43,6 +46,38 @@ QString fe_KontrolliIndeksi(const ui::Control& kontrolli);
 void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
 void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
 
+// The walk of the two routines above with its variants as options: which controls take part,
+// whether a line's key is the control's name or its "Tag" (with "(index)" for an array member
+// either way), and what a line's value is.
+struct FormLines {
+    enum class Key { Name, Tag };
+    enum class Value { Plain, BackColour };
+    // The controls that take part; empty: text boxes, check boxes, option buttons, combo boxes
+    // and list boxes when writing, every control when reading.
+    std::function<bool(const ui::Control&)> takes;
+    Key key = Key::Name;
+    // Writing: the back colour of every kind but option buttons, which keep "True"/"False".
+    // Reading: the back colour for every kind but combo boxes, check boxes and option buttons.
+    Value value = Value::Plain;
+    // Line breaks of multi-line text boxes stand as "¿" in a line.
+    bool lineBreakMarks = true;
+    // Writing: a single-line text box's line without control characters, trimmed.
+    bool tidySingleLines = true;
+    // Reading: a line that begins with "=" (a key of negative length) is an error, not a blank key.
+    bool strictKeys = false;
+    // Reading: how a matched control takes its value; empty: by its kind as restoreFormValue does.
+    std::function<void(ui::Control&, const QString&)> apply;
+};
+QStringList formLines(const ui::Window& lomake, const FormLines& tapa);
+// Applies the lines in order: each to the first control whose key it names (case counts).
+void restoreFormLines(const ui::Window& lomake, const QStringList& rivit, const FormLines& tapa);
+void restoreFormValue(ui::Control& kontrolli, const QString& arvo, const FormLines& tapa);
+// The line of a control's key, " = " and its value.
+QString formKey(const ui::Control& kontrolli, FormLines::Key avain);
+// The lines of a settings file as the readers take them, and a settings file replaced by lines.
+QStringList settingsLines(const QString& tiedosto);
+void writeSettingsLines(const QString& tiedosto, const QStringList& rivit, int* numero = nullptr);
+
 // Column widths (twips) and visibility of the window's first grid. Reading brings columns that
 // the file does not mention up visible and 1500 twips wide.
 void se_TallennaGridLeveydet(const ui::Window& lomake, const QString& tiedosto);
@@ -52,6 +87,11 @@ void se_AvaaGridSarat(const ui::Window& lomake);
 // The same file for one given grid; reading hides columns the file does not mention.
 void se_TallennaGridLeveydetControlTrueDBgrid(const ui::Grid& grid, const QString& tiedosto);
 void se_LueGridLeveydetControlTrueDBgrid(ui::Grid grid, const QString& tiedosto);
+// What se_LueGridLeveydetControlTrueDBgrid does, its failures passed to the caller: a column
+// number beyond 40 in the file, or a grid of more columns, is error 9.
+void readGridWidths(ui::Grid grid, const QString& tiedosto);
 
 // The window's state, height, left, top and width, one line each. Nothing reads them back.
 void se_TallennaIkkunanPaikka(const ui::Window& lomake, const QString& tiedosto);
+// Those five lines of the window as it is placed now.
+QStringList windowPlacementLines(const ui::Window& lomake);

@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/sekoitus.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/resettable.h"
@@ -20,34 +21,6 @@ namespace {
 const QString uudenAsennuksenMerkki = QStringLiteral("7152984370");
 const QString tiivisteenTunniste = QStringLiteral("$argon2id$");
 const QString oletusavain = QStringLiteral("q7rwp2nd5hb");
-constexpr unsigned char palautteenAlku = 173;
-
-// i / 2 rounded to the nearest whole number, a half to the even neighbour.
-int puolikasParilliseen(int i)
-{
-    const int puolet = i / 2;
-    return i % 2 == 0 || puolet % 2 == 0 ? puolet : puolet + 1;
-}
-
-QByteArray sekoita(const QByteArray& syote, const QByteArray& avain, bool salataan)
-{
-    if (avain.isEmpty()) vb::raise(5);
-    QByteArray tulos(syote.size(), '\0');
-    unsigned char palaute = palautteenAlku;
-    for (int i = 1; i <= syote.size(); ++i) {
-        const auto x = static_cast<unsigned char>(syote[i - 1]);
-        const auto k = static_cast<unsigned char>(avain[(i - 1) % avain.size()]);
-        const auto y = static_cast<unsigned char>(x ^ k ^ palaute ^ (puolikasParilliseen(i) % 255));
-        tulos[i - 1] = static_cast<char>(y);
-        palaute = salataan ? x : y;
-    }
-    return tulos;
-}
-
-QByteArray ansi(const QString& teksti)
-{
-    return os::encode(teksti, os::CodePage::Windows1252);
-}
 
 void alustaSodium()
 {
@@ -93,7 +66,7 @@ bool tiivisteKelpaa(const QString& rivi, const QString& ehdokas)
 // compare with after a failure.
 bool vanhaRiviKelpaa(const QString& rivi, const QString& ehdokas)
 {
-    QString tallennettu = os::decode(sekoita(ansi(rivi), ansi(gSalausAvain), false), os::CodePage::Windows1252);
+    QString tallennettu = vanhaSekoitus(rivi, gSalausAvain, false);
     const Selvakieli oikea(tallennettu);
     const Selvakieli annettu(ehdokas);
     tallennettu.fill(QChar(0));
@@ -106,8 +79,7 @@ void SimpleCrypt(QString& selva, QString& salattu, const QString& avain)
 {
     trapped(110201, "ZavAloitus", "SimpleCrypt", [&] {
         const bool salataan = !selva.isEmpty();
-        const QByteArray tulos = sekoita(ansi(salataan ? selva : salattu), ansi(avain), salataan);
-        (salataan ? salattu : selva) = os::decode(tulos, os::CodePage::Windows1252);
+        (salataan ? salattu : selva) = vanhaSekoitus(salataan ? selva : salattu, avain, salataan);
     });
 }
 

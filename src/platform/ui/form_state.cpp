@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -228,6 +229,31 @@ void Control::setCurrentIndex(int index)
         list->setCurrentRow(index);
 }
 
+QString Control::tag() const
+{
+    return widget_->property("Tag").toString();
+}
+
+int Control::backColour() const
+{
+    const QPalette::ColorRole role = widget_->backgroundRole();
+    const QPalette& palette = widget_->palette();
+    if (!palette.isBrushSet(QPalette::Active, role)) return systemWindowColour;
+    const QColor colour = palette.color(QPalette::Active, role);
+    return colour.red() | colour.green() << 8 | colour.blue() << 16;
+}
+
+void Control::setBackColour(int colour)
+{
+    if (colour < 0) {
+        widget_->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = widget_->palette();
+    palette.setColor(widget_->backgroundRole(), QColor(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF));
+    widget_->setPalette(palette);
+}
+
 Grid::Grid(QTableView* view) : view_(view) {}
 
 int Grid::columnCount() const
@@ -326,10 +352,15 @@ std::optional<Grid> Window::firstGrid(std::optional<ControlKind> kind) const
     return std::nullopt;
 }
 
+QWidget* Window::placed() const
+{
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) return subWindow;
+    return window_;
+}
+
 Placement Window::placement() const
 {
-    QWidget* frame = window_;
-    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) frame = subWindow;
+    QWidget* frame = placed();
     const QRect rect = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
     const double x = twipsPerPixelX(frame);
     const double y = twipsPerPixelY(frame);
@@ -340,6 +371,66 @@ Placement Window::placement() const
     placement.top = qRound(rect.top() * y);
     placement.width = qRound(rect.width() * x);
     return placement;
+}
+
+void Window::setState(int state)
+{
+    QWidget* frame = placed();
+    switch (state) {
+    case 1: frame->showMinimized(); break;
+    case 2: frame->showMaximized(); break;
+    default: frame->showNormal(); break;
+    }
+}
+
+namespace {
+
+// A top-level window is placed by its frame's corner and sized by its frame, as it reports them.
+QRect outerGeometry(const QWidget* frame)
+{
+    return frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+}
+
+void setOuterGeometry(QWidget* frame, const QRect& outer)
+{
+    if (!frame->isWindow()) {
+        frame->setGeometry(outer);
+        return;
+    }
+    const QRect current = frame->frameGeometry();
+    const QRect inner = frame->geometry();
+    frame->move(outer.topLeft());
+    frame->resize(outer.width() - (current.width() - inner.width()), outer.height() - (current.height() - inner.height()));
+}
+
+template <class Change>
+void changeGeometry(QWidget* frame, Change&& change)
+{
+    QRect outer = outerGeometry(frame);
+    change(outer, twipsPerPixelX(frame), twipsPerPixelY(frame));
+    setOuterGeometry(frame, outer);
+}
+
+}  // namespace
+
+void Window::setHeight(int twips)
+{
+    changeGeometry(placed(), [&](QRect& outer, double, double y) { outer.setHeight(qRound(twips / y)); });
+}
+
+void Window::setLeft(int twips)
+{
+    changeGeometry(placed(), [&](QRect& outer, double x, double) { outer.moveLeft(qRound(twips / x)); });
+}
+
+void Window::setTop(int twips)
+{
+    changeGeometry(placed(), [&](QRect& outer, double, double y) { outer.moveTop(qRound(twips / y)); });
+}
+
+void Window::setWidth(int twips)
+{
+    changeGeometry(placed(), [&](QRect& outer, double x, double) { outer.setWidth(qRound(twips / x)); });
 }
 
 void setArrayMember(QWidget* widget, const QString& name, int index)

@@ -58,6 +58,14 @@ public:
     // Combo box or list box.
     void setCurrentIndex(int index);
 
+    // The text of the dynamic property "Tag"; empty when the control has none.
+    QString tag() const;
+    // The back colour as the old colour numbers: an explicit colour as blue-green-red
+    // (0x00BBGGRR), the palette's own as the system window colour (a negative number). Setting a
+    // negative number gives the control its palette's own colour back.
+    int backColour() const;
+    void setBackColour(int colour);
+
     // Setters go through the widgets' own setters, so that their change signals fire as on the
     // user's input (not the signals reserved for the user, such as textEdited or clicked).
 
@@ -107,13 +115,24 @@ public:
     // The first grid in control order: of the given kind, or of either kind.
     std::optional<Grid> firstGrid(std::optional<ControlKind> kind = std::nullopt) const;
     Placement placement() const;
+    // The parts of the placement one at a time, as the position files set them: sizes and
+    // places in twips, of the child window's frame for a child of the frame window.
+    void setState(int state);
+    void setHeight(int twips);
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
 
 private:
+    QWidget* placed() const;
     QWidget* window_;
 };
 
 // Whenever the grid gets its columns, those given no width of their own show their titles whole.
 void keepTitlesWhole(QTableView* view);
+
+// The system window colour's number in the old colour numbering.
+constexpr int systemWindowColour = -2147483643;
 
 // Makes the widget element `index` of the control array `name`: objectName "name_index".
 void setArrayMember(QWidget* widget, const QString& name, int index);
