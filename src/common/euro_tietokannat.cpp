@@ -1,6 +1,7 @@
 // Database maintenance of the euro module: rebuilding, deleting a company folder, and the
 // whole-table changes.
 #include "common/euro.h"
+#include "common/tietokannan_pelastus.h"
 
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -27,18 +28,18 @@ const char* const moduuli = "euro";
 
 // ---- rebuild ---------------------------------------------------------------------------------
 
-bool tyotaulu(const QString& taulu)
+bool tyotaulu(const QString& taulu, bool tyotaulutMukaan)
 {
     return taulu.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)
-        || taulu.startsWith(QLatin1String("zz"), Qt::CaseInsensitive);
+        || (!tyotaulutMukaan && taulu.startsWith(QLatin1String("zz"), Qt::CaseInsensitive));
 }
 
 // Scratch tables are made anew when they are needed; a rebuilt database starts without them.
-void poistaTyotaulut(const QString& tietokanta)
+void poistaTyotaulut(const QString& tietokanta, bool tyotaulutMukaan)
 {
     jet::Database kanta = jet::Database::open(tietokanta);
     for (const QString& taulu : kanta.tableNames())
-        if (tyotaulu(taulu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
+        if (tyotaulu(taulu, tyotaulutMukaan)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(taulu));
     kanta.close();
 }
 
@@ -59,12 +60,7 @@ void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
 bool pelasta(const QString& lahde, const QString& kohde)
 {
     return trapped(0, moduuli, "se_PelastaTietokanta", false, [&] {
-        const ui::BusyCursor kello;
-        const QString kohdePolku = os::nativePath(kohde);
-        if (fe_OnkoTiedosto(kohde)) jet::removeDatabaseFile(kohdePolku);
-        const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), kohdePolku);
-        poistaTyotaulut(kohdePolku);
-        kerroMenetetyt(lahde, raportti);
+        pelastaTietokanta(lahde, kohde, false);
         return true;
     });
 }
@@ -222,6 +218,16 @@ Lauseke desimaalilukuEhto(const QString& sarake, const QString& vanha)
 }
 
 }  // namespace
+
+void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulutMukaan)
+{
+    const ui::BusyCursor kello;
+    const QString kohdePolku = os::nativePath(kohde);
+    if (fe_OnkoTiedosto(kohde)) jet::removeDatabaseFile(kohdePolku);
+    const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), kohdePolku);
+    poistaTyotaulut(kohdePolku, tyotaulutMukaan);
+    kerroMenetetyt(lahde, raportti);
+}
 
 void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
 {

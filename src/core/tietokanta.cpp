@@ -1,4 +1,5 @@
 #include "core/tietokanta.h"
+#include "core/tietokanta_kopio.h"
 
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -428,27 +429,32 @@ bool fe_OnkoNykyinenTietue(jet::Recordset& rs)
 bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QString& taulu)
 {
     return trapped(0, moduuli, "fe_OnnistuikoKopioiRsTauluksi", false, [&] {
-        jet::Database kanta = avaa(tietokanta);
-        jet::Transaction tapahtuma(kanta);
-        poistaTauluJosOn(kanta, taulu);
-        QList<jet::FieldDef> kentat = rs.fields();
-        for (jet::FieldDef& kentta : kentat) {
-            // The copy holds the values, not the numbering or the rules of the source.
-            kentta.counter = false;
-            kentta.required = false;
-            if (kentta.type == jet::DaoType::Text) kentta.size = 255;
-        }
-        kanta.createTable(taulu, kentat);
-        const auto kohde = kanta.openRecordset(taulu, jet::RecordsetType::Table);
-        if (rs.recordCount() > 0) rs.moveFirst();
-        for (; !rs.eof(); rs.moveNext()) {
-            kohde->addNew();
-            for (int i = 0; i < kentat.size(); ++i) kohde->setValue(kentat[i].name, rs.value(i));
-            kohde->update();
-        }
-        tapahtuma.commit();
+        kopioiRsTauluksi(rs, tietokanta, taulu);
         return true;
     });
+}
+
+void kopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QString& taulu)
+{
+    jet::Database kanta = avaa(tietokanta);
+    jet::Transaction tapahtuma(kanta);
+    poistaTauluJosOn(kanta, taulu);
+    QList<jet::FieldDef> kentat = rs.fields();
+    for (jet::FieldDef& kentta : kentat) {
+        // The copy holds the values, not the numbering or the rules of the source.
+        kentta.counter = false;
+        kentta.required = false;
+        if (kentta.type == jet::DaoType::Text) kentta.size = 255;
+    }
+    kanta.createTable(taulu, kentat);
+    const auto kohde = kanta.openRecordset(taulu, jet::RecordsetType::Table);
+    if (rs.recordCount() > 0) rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext()) {
+        kohde->addNew();
+        for (int i = 0; i < kentat.size(); ++i) kohde->setValue(kentat[i].name, rs.value(i));
+        kohde->update();
+    }
+    tapahtuma.commit();
 }
 
 void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
