@@ -121,7 +121,8 @@ bool fe_PoistaTietueKysyen(jet::Recordset& rs)
         + vb::Format(rs.value(2));
     if (ui::MsgBox(kysymys, ui::vbYesNo, QStringLiteral("PERUUTTAMATON POISTO")) != ui::vbYes) return false;
     rs.remove();
-    rs.moveNext();
+    // With its only record gone the recordset stands at its end already.
+    if (!rs.eof()) rs.moveNext();
     if (rs.eof() && rs.recordCount() > 0) rs.moveLast();
     return true;
 }
