@@ -36,14 +36,15 @@ QString loppuerottimella(const QString& kansio)
     return kansio.endsWith(u'\\') || kansio.endsWith(u'/') ? kansio : kansio + QDir::separator();
 }
 
-// Files and folders that match the pattern, dot entries and hidden names left out, by name.
+// Files and folders that match the pattern, by name regardless of case. Dot entries (".",
+// ".." and the hidden names) are not listed.
 QStringList loydetyt(const QString& peite)
 {
     const QString kansio = fe_PaljasHakemisto(peite);
     const QString maski = fe_PaljasTiedosto(peite);
     const QDir hakemisto(os::nativePath(kansio.isEmpty() ? QStringLiteral(".") : kansio));
     QStringList nimet;
-    for (const QString& nimi : hakemisto.entryList(QDir::AllEntries | QDir::System, QDir::Name | QDir::IgnoreCase))
+    for (const QString& nimi : hakemisto.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         if (os::matchesMask(nimi, maski)) nimet << nimi;
     return nimet;
 }
@@ -135,9 +136,7 @@ QString fe_dirKaikkiAttribuutit(const QString& peite)
         const QStringList nimet = loydetyt(peite);
         if (nimet.isEmpty()) return;
         tulos = nimet.first();
-        if (tulos == QLatin1String(".") || tulos == QLatin1String("..")) return;
-        for (qsizetype i = 1; i < nimet.size(); ++i)
-            if (nimet[i] != QLatin1String(".") && nimet[i] != QLatin1String("..")) lista.push_back(nimet[i]);
+        for (qsizetype i = 1; i < nimet.size(); ++i) lista.push_back(nimet[i]);
     });
     return tulos;
 }

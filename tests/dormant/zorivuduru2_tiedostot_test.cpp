@@ -48,7 +48,8 @@ TEST_F(Tiedostot, ListingGivesNamesOneByOne)
     EXPECT_EQ(fe_dirKaikkiAttribuutit({}), QStringLiteral("b.txt"));
     EXPECT_EQ(fe_dirKaikkiAttribuutit({}), QStringLiteral("c.txt"));
     EXPECT_EQ(fe_dirKaikkiAttribuutit({}), QString());
-    EXPECT_EQ(fe_dirKaikkiAttribuutit(rootPath(QStringLiteral("lista/*"))), QStringLiteral("."));
+    EXPECT_EQ(fe_dirKaikkiAttribuutit(rootPath(QStringLiteral("lista/*"))), QStringLiteral("A.txt"));  // no dot entries
+    EXPECT_EQ(fe_dirKaikkiAttribuutit(rootPath(QStringLiteral("lista/*.pdf"))), QString());
     EXPECT_EQ(fe_dirKaikkiAttribuutit({}), QString());
 }
 
