@@ -1,8 +1,47 @@
 #pragma once
-// Routines of the family's shared e-invoice module that this program does not call.
+// Routines of the family's shared e-invoice module that this program does not call: the start
+// tag of a Finvoice 1.3 message, the search of sent material for the message that the bank's
+// error feedback names, the Finvoice VAT category codes and small text routines.
+//
+// The searches work on the loaded search window (frmVirhepalautehaku) and keep their stop flag
+// and folder list as module state. A folder is entered only as what it is, never through a
+// link, so a link loop cannot make a search endless; dot entries count as hidden.
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace jet {
+class Recordset;
+}
 
 namespace dormant {
+
+// Set by a search that found the message; the caller clears it before a search.
+bool& finv_Lopeta();
+
+// Searches a folder and all its subfolders for the sent material file holding the message id;
+// a trailing separator is added to the caller's folder.
+void finv_EtsiHakestonTstoistaMessageId(QString& kansio, const QString& messageId);
+// Searches the entries of one folder: files directly, folders each with the tree search.
+void finv_EtsiKansiostaMessageId(const QString& kansio, const QString& messageId);
+// Adds the subfolders of the unexamined folders of the list, level by level.
+void finv_AlikansiotTaulukonJatkeeksi();
+// The twelve key fields of the message in the search window's material file into txtTietue.
+void finv_VirhepalauteEtsiPulmallinenTietue();
+
+// The table VatCodet of "~finvto2.tmp" in the data root, made anew with its nine codes; the
+// recordset keeps its database open. Nothing after a reported error.
+std::shared_ptr<jet::Recordset> finv_RsVatCodet();
+// The Finnish text of a VAT category code, letters of either case; empty for an unknown code.
+QString finv_VerottomuusTekstiKoodista(const QString& koodi);
+// The text after its "finv.<code> " markers.
+QString finv_IlmanVatCodea(const QVariant& teksti);
+// Rewrites the file without the lines that are one empty element each (<X …></X>), except an
+// empty ToIntermediator.
+void finv_PoistaTyhjatTagit(const QString& tiedosto);
+// The text padded with dots to the minimum length.
+QString finv_minpituus(const QString& teksti, const QString& minimi);
 
 // The start tag of the root element of a Finvoice 1.3 message, on one line without a line end.
 QString finv_FinvoiceAlkutagi13();
