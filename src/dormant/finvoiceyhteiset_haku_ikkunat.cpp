@@ -90,7 +90,7 @@ std::optional<QStringList> rivit(const QString& tiedosto)
 }
 
 // A candidate begins with "<"; an acknowledgement is passed over; the file sought has a line
-// holding the id.
+// holding the id. Neither mark spans a line end, so the file's text is searched whole.
 bool onEtsitty(const QString& tiedosto, const QString& messageId)
 {
     QFile lahde(os::nativePath(tiedosto));
@@ -98,13 +98,9 @@ bool onEtsitty(const QString& tiedosto, const QString& messageId)
     char ensimmainen = 0;
     if (!lahde.getChar(&ensimmainen) || ensimmainen != '<') return false;
     lahde.seek(0);
-    while (!lahde.atEnd())
-        if (lahde.readLine().toLower().contains("<finvoiceack")) return false;
-    lahde.seek(0);
-    const QByteArray tunnus = os::encode(messageId, os::CodePage::Windows1252);
-    while (!lahde.atEnd())
-        if (lahde.readLine().contains(tunnus)) return true;
-    return false;
+    const QByteArray sisalto = lahde.readAll();
+    if (sisalto.toLower().contains("<finvoiceack")) return false;
+    return sisalto.contains(os::encode(messageId, os::CodePage::Windows1252));
 }
 
 void naytaLoydetty(const QString& tiedosto)

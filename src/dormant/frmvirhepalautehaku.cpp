@@ -25,6 +25,8 @@ frmVirhepalautehaku::frmVirhepalautehaku()
     ui::addLabelledRow(kentat, QStringLiteral("lblAineistotiedosto"), QStringLiteral("Aineistotiedosto:"), txtAineistotiedosto);
     asettelu->addLayout(kentat);
     lblTutkittava = ui::control<QLabel>(this, QStringLiteral("lblTutkittava"));
+    // A search shows every path it examines here: the window keeps its layout whatever their length.
+    lblTutkittava->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     asettelu->addWidget(lblTutkittava);
     txtTietue = ui::control<QPlainTextEdit>(this, QStringLiteral("txtTietue"));
     txtTietue->setReadOnly(true);
