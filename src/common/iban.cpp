@@ -162,11 +162,28 @@ void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& t
 
 namespace {
 
-bool tiliJaIbanEriavat(const jet::Recordset& rs, const QString& tiliKentta)
+bool tiliJaIbanEriavat(const QVariant& tiliArvo, const QVariant& iban)
 {
-    const QString tili = asText(rs.value(tiliKentta));
+    const QString tili = asText(tiliArvo);
     if (tili.trimmed().isEmpty()) return false;
-    return fe_IlmanValilyonteja(asText(rs.value(QStringLiteral("IBAN")))) != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
+    return fe_IlmanValilyonteja(asText(iban)) != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
+}
+
+// The rows whose account and IBAN differ. Only the two fields are read, by one statement.
+std::vector<jet::Bookmark> eriavatRivit(jet::Recordset& rs, const QString& tiliKentta)
+{
+    std::vector<int> jarjestysluvut;
+    int jarjestysluku = 0;
+    rs.forEachRecord({rs.fieldIndex(tiliKentta), rs.fieldIndex(QStringLiteral("IBAN"))}, [&](const QVariantList& rivi) {
+        if (tiliJaIbanEriavat(rivi[0], rivi[1])) jarjestysluvut.push_back(jarjestysluku);
+        ++jarjestysluku;
+    });
+    std::vector<jet::Bookmark> rivit;
+    for (const int luku : jarjestysluvut) {
+        rs.setAbsolutePosition(luku);
+        rivit.push_back(rs.bookmark());
+    }
+    return rivit;
 }
 
 // An empty table of the source table's layout in a new temporary database.
@@ -187,13 +204,10 @@ void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QStri
 {
     jet::Database lista = tyhjaKopio(kanta, taulu, valikanta);
     {
-        // Only the two fields are read row by row; the rows that differ are copied whole at once.
+        // The rows that differ are copied whole at once.
         jet::Database lahde = jet::Database::open(kanta, jet::OpenMode::ReadOnly);
         const auto rs = lahde.openRecordset(taulu, jet::RecordsetType::Dynaset);
-        std::vector<jet::Bookmark> eriavat;
-        for (; !rs->eof(); rs->moveNext())
-            if (tiliJaIbanEriavat(*rs, tiliKentta)) eriavat.push_back(rs->bookmark());
-        rs->appendTo(lista, taulu, eriavat);
+        rs->appendTo(lista, taulu, eriavatRivit(*rs, tiliKentta));
     }
     const auto listatut = lista.openRecordset(taulu, jet::RecordsetType::Table);
     if (listatut->recordCount() == 0) return;

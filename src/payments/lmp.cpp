@@ -1,6 +1,5 @@
 #include "payments/lmp.h"
 
-#include "common/kenttien_paikat.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -12,6 +11,7 @@
 #include "payments/maksutiedosto.h"
 #include "payments/pankki.h"
 #include "platform/jet/database.h"
+#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
@@ -88,13 +88,12 @@ struct Maksu {
     QString reskontratunniste;
 };
 
-QString teksti(const jet::Recordset& rs, int paikka)
+QString teksti(const QVariant& arvo)
 {
-    const QVariant arvo = rs.value(paikka);
     return arvo.isNull() ? QString() : yksitavuinen(arvo.toString());
 }
 
-// The fields of Maksulista the writer reads.
+// The fields of Maksulista the writer reads, in the order it reads them.
 enum Kentta {
     Myyja,
     MyyjanNro,
@@ -111,27 +110,32 @@ enum Kentta {
     kenttienMaara
 };
 
+QString luettavatKentat()
+{
+    static const std::array<const char*, kenttienMaara> nimet{
+        "Myyjä",      "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara",         "Viitenumero",
+        "Tilinumero", "Summa",      "Maksetaan",    "Maksupäivä", "Viestin tyyppi", "Viesti"};
+    QStringList kentat;
+    for (const char* nimi : nimet) kentat += u'[' + QString::fromUtf8(nimi) + u']';
+    return kentat.join(QStringLiteral(", "));
+}
+
 // The rows of the table by payment date, those of one date in table order. The table is read in
 // its order and sorted stably, since an ORDER BY leaves the order of equal dates open.
 std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
 {
     jet::Database kanta = jet::Database::open(QDir(os::nativePath(gYrityksenHakemisto)).filePath(taulunTiedosto),
                                               jet::OpenMode::ReadOnly);
-    const auto rs = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
-    static const std::array<const char*, kenttienMaara> nimet{
-        "Myyjä",      "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara",         "Viitenumero",
-        "Tilinumero", "Summa",      "Maksetaan",    "Maksupäivä", "Viestin tyyppi", "Viesti"};
-    const std::array<int, kenttienMaara> p = kenttienPaikat(*rs, nimet);
     std::vector<Maksu> maksut;
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto n = static_cast<qsizetype>(maksut.size());
-        maksut.push_back({teksti(*rs, p[Myyja]), teksti(*rs, p[MyyjanNro]), teksti(*rs, p[Laskunnumero]),
-                          teksti(*rs, p[Tavara]), teksti(*rs, p[Viitenumero]), teksti(*rs, p[Tilinumero]),
-                          teksti(*rs, p[ViestinTyyppi]), yhdellaRivilla(teksti(*rs, p[Viesti])),
-                          rs->value(p[LaskunPvm]), rs->value(p[Summa]), fe_NullNollaksi(rs->value(p[Maksetaan])),
-                          rs->value(p[Maksupaiva]).toDateTime().date(),
-                          n < tunnisteet.size() ? tunnisteet[n] : QString()});
-    }
+    jet::forEachRow(
+        kanta, QStringLiteral("SELECT ") + luettavatKentat() + QStringLiteral(" FROM Maksulista"), {},
+        [&](const QVariantList& r) {
+            const auto n = static_cast<qsizetype>(maksut.size());
+            maksut.push_back({teksti(r[Myyja]), teksti(r[MyyjanNro]), teksti(r[Laskunnumero]), teksti(r[Tavara]),
+                              teksti(r[Viitenumero]), teksti(r[Tilinumero]), teksti(r[ViestinTyyppi]),
+                              yhdellaRivilla(teksti(r[Viesti])), r[LaskunPvm], r[Summa], fe_NullNollaksi(r[Maksetaan]),
+                              r[Maksupaiva].toDateTime().date(), n < tunnisteet.size() ? tunnisteet[n] : QString()});
+        });
     std::stable_sort(maksut.begin(), maksut.end(),
                      [](const Maksu& a, const Maksu& b) { return a.maksupaiva < b.maksupaiva; });
     return maksut;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "ledger/ostolaskut.h"
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -201,11 +202,13 @@ QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
     return arvot;
 }
 
-void lisaaRivi(jet::Recordset& taulu, const QVariantList& arvot)
+QStringList sarakkeidenNimet(Maksulistalaji laji)
 {
-    taulu.addNew();
-    for (int i = 0; i < arvot.size(); ++i) taulu.setValue(i, arvot[i]);
-    taulu.update();
+    QStringList nimet;
+    for (const Sarake& s : sarakkeet()) {
+        if (mukana(s, laji)) nimet += QString::fromUtf8(s.nimi);
+    }
+    return nimet;
 }
 
 }  // namespace
@@ -222,7 +225,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     }
     const Paikat paikat = kenttienPaikat(*rs, kenttienNimet);
     jet::Transaction tapahtuma(kanta);
-    const auto taulu = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
+    jet::Appender taulu(kanta, QStringLiteral("Maksulista"), sarakkeidenNimet(laji));
     bool valmis = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         const Rivi rivi{*rs, paikat, paiva};
@@ -231,7 +234,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
             valmis = false;
             break;
         }
-        lisaaRivi(*taulu, rivinArvot(rivi, laji));
+        taulu.append(rivinArvot(rivi, laji));
     }
     tapahtuma.commit();
     return valmis;

@@ -1,15 +1,11 @@
 #pragma once
 // What the SEPA module's files share and nothing outside them uses.
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
-
-namespace jet {
-class Recordset;
-}
 
 // An identifier counter (a database whose table has the name of its one LONG field), in the company
 // folder unless another is given, created with its table when missing; an empty counter goes on
@@ -26,13 +22,16 @@ public:
 
     qint64 seuraava();
     void tallenna();
+    // The day the counter was opened, as the identifiers carry it.
+    const QString& paiva() const { return paiva_; }
 
 private:
     static jet::Database avaa(const QString& polku, const QString& taulu);
     jet::Database kanta_;
     std::optional<jet::Transaction> tapahtuma_;
-    std::shared_ptr<jet::Recordset> rivit_;
+    std::optional<jet::Appender> rivit_;
     qint64 viimeisin_ = 0;
+    QString paiva_;
 };
 
 // The batch and end-to-end counter.

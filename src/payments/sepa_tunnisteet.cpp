@@ -4,6 +4,7 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -32,7 +33,7 @@ QString yrityksenTunnusnumerot()
 
 QString pmtInfIdLaskurista(Tunnuslaskuri& laskuri, const QString& ytunnus)
 {
-    return tunniste(ytunnus, vb::Now().toString(QStringLiteral("yyyyMMdd")), laskuri.seuraava());
+    return tunniste(ytunnus, laskuri.paiva(), laskuri.seuraava());
 }
 
 Tunnuslaskuri::Tunnuslaskuri(const QString& tiedosto, const QString& taulu)
@@ -41,26 +42,23 @@ Tunnuslaskuri::Tunnuslaskuri(const QString& tiedosto, const QString& taulu)
 }
 
 Tunnuslaskuri::Tunnuslaskuri(const QString& kansio, const QString& tiedosto, const QString& taulu, qint64 pohja)
-    : kanta_(avaa(QDir(os::nativePath(kansio)).filePath(tiedosto), taulu))
+    : kanta_(avaa(QDir(os::nativePath(kansio)).filePath(tiedosto), taulu)),
+      paiva_(vb::Now().toString(QStringLiteral("yyyyMMdd")))
 {
     tapahtuma_.emplace(kanta_, jet::Transaction::Mode::Immediate);
     const auto suurin = kanta_.openRecordset(
         QStringLiteral("SELECT Max(%1) FROM %2").arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
         jet::RecordsetType::Snapshot);
     viimeisin_ = suurin->value(0).isNull() ? pohja : suurin->value(0).toLongLong();
-    // Rows are only added: a recordset of none, so that an old company's numbers are not read.
-    rivit_ = kanta_.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE False")
-                                      .arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
-                                  jet::RecordsetType::Dynaset);
+    // Rows are only added, one for each number drawn: an old company's numbers are never read.
+    rivit_.emplace(kanta_, taulu, QStringList{taulu});
 }
 
 Tunnuslaskuri::~Tunnuslaskuri() = default;
 
 qint64 Tunnuslaskuri::seuraava()
 {
-    rivit_->addNew();
-    rivit_->setValue(0, viimeisin_ + 1);
-    rivit_->update();
+    rivit_->append({viimeisin_ + 1});
     return ++viimeisin_;
 }
 
