@@ -163,7 +163,7 @@ void BM_ScreenByDueDate_Layer(benchmark::State& state)
 }
 void BM_ScreenByVoucher_Plain(benchmark::State& state)
 {
-    plainFirstScreen(state, "Val(Tositenumero), rowid", true);
+    plainFirstScreen(state, "jet_val(Tositenumero), rowid", true);
 }
 void BM_ScreenByVoucher_Layer(benchmark::State& state)
 {
