@@ -5,6 +5,7 @@
 #include "core/errortrap.h"
 #include "core/numerot.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/types.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
@@ -25,20 +26,6 @@ double luvuksi(const QVariant& arvo)
 {
     if (arvo.isNull()) return 0;
     return fe_yleisval(arvo.typeId() == QMetaType::QString ? arvo.toString() : vb::Format(arvo));
-}
-
-// A field whose values are numbers, which read as their text reads.
-bool numeerinen(jet::DaoType tyyppi)
-{
-    switch (tyyppi) {
-    case jet::DaoType::Byte:
-    case jet::DaoType::Integer:
-    case jet::DaoType::Long:
-    case jet::DaoType::Currency:
-    case jet::DaoType::Single:
-    case jet::DaoType::Double: return true;
-    default: return false;
-    }
 }
 
 std::optional<int> osoitekentta(const jet::Recordset& rs)
@@ -74,7 +61,7 @@ QString sarakkeidenSummat(const jet::Recordset& rs)
     if (riveja == 0) jet::raise(jet::errNoCurrentRecord);
     QList<int> luvut;
     QList<int> tekstit;
-    for (int i = 0; i < kenttia; ++i) (numeerinen(rs.field(i).type) ? luvut : tekstit) << i;
+    for (int i = 0; i < kenttia; ++i) (jet::isNumericType(rs.field(i).type) ? luvut : tekstit) << i;
     std::vector<double> summat(std::size_t(kenttia), 0.0);
     const std::vector<double> luvuista = rs.totals(luvut);
     for (qsizetype i = 0; i < luvut.size(); ++i) summat[std::size_t(luvut[i])] = luvuista[std::size_t(i)];

@@ -162,6 +162,19 @@ bool isTextual(DaoType type)
 
 }  // namespace
 
+bool isNumericType(DaoType type)
+{
+    switch (type) {
+    case DaoType::Byte:
+    case DaoType::Integer:
+    case DaoType::Long:
+    case DaoType::Currency:
+    case DaoType::Single:
+    case DaoType::Double: return true;
+    default: return false;
+    }
+}
+
 int defaultSize(DaoType type)
 {
     switch (type) {

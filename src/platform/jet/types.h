@@ -46,6 +46,9 @@ std::optional<FieldDef> fieldFromDeclaredType(const QString& name, const QString
 // Parses a Jet DDL type ("TEXT (50)", "VARCHAR", "MEMO", "DOUBLE", "COUNTER", "YESNO", ...).
 std::optional<FieldDef> fieldFromJetType(const QString& name, const QString& jetType, int size = -1);
 
+// Whether the type holds numbers (Byte, Integer, Long, Currency, Single, Double).
+bool isNumericType(DaoType type);
+
 // Default size of a type in DAO terms (Text 50, Long 4, Double 8, ...).
 int defaultSize(DaoType type);
 

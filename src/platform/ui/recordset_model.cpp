@@ -1,6 +1,7 @@
 #include "platform/ui/recordset_model.h"
 
 #include "platform/jet/errors.h"
+#include "platform/jet/types.h"
 #include "platform/ui/form_state.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -15,19 +16,6 @@ namespace {
 
 // Rows handed to the view at a time; a screen of rows is well inside one step.
 constexpr int fetchStep = 256;
-
-bool isNumeric(jet::DaoType type)
-{
-    switch (type) {
-    case jet::DaoType::Byte:
-    case jet::DaoType::Integer:
-    case jet::DaoType::Long:
-    case jet::DaoType::Currency:
-    case jet::DaoType::Single:
-    case jet::DaoType::Double: return true;
-    default: return false;
-    }
-}
 
 QString generalText(const QVariant& value)
 {
@@ -124,7 +112,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole: return displayText(index.row(), index.column());
         case Qt::EditRole: return generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
         case Qt::TextAlignmentRole:
-            if (isNumeric(recordset_->field(fieldIndexes_[index.column()]).type))
+            if (jet::isNumericType(recordset_->field(fieldIndexes_[index.column()]).type))
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
             return {};
         default: return {};
