@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "payments/sepa.h"
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace dormant {
 
@@ -39,60 +42,87 @@ void kirjoitettu(const QString& polku, const QByteArray& sisalto)
         os::raiseWriteError(polku);
 }
 
-// Text of a line: escaped so that no value can pass for a tag of the scan, and kept on its line.
-QString merkit(QStringView teksti, bool attribuutti)
+QLatin1StringView korvaus(QChar c, bool attribuutti)
 {
-    QString tulos = teksti.toString();
-    tulos.replace(u'&', QLatin1String("&amp;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
-    if (attribuutti) tulos.replace(u'"', QLatin1String("&quot;"));
-    for (QChar& c : tulos)
-        if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
-    return tulos;
+    switch (c.unicode()) {
+    case u'&': return QLatin1StringView("&amp;");
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'"': return attribuutti ? QLatin1StringView("&quot;") : QLatin1StringView();
+    case u'\r':
+    case u'\n':
+    case u'\t': return QLatin1StringView(" ");
+    default: return QLatin1StringView();
+    }
+}
+
+// Text of a line: escaped so that no value can pass for a tag of the scan, and kept on its line.
+void lisaaMerkit(QString& rivi, QStringView teksti, bool attribuutti)
+{
+    qsizetype alku = 0;
+    for (qsizetype i = 0; i < teksti.size(); ++i) {
+        const QLatin1StringView korvaava = korvaus(teksti[i], attribuutti);
+        if (korvaava.isNull()) continue;
+        rivi.append(teksti.mid(alku, i - alku)).append(korvaava);
+        alku = i + 1;
+    }
+    rivi.append(teksti.mid(alku));
 }
 
 QString palautettu(QString arvo)
 {
+    if (!arvo.contains(u'&')) return arvo;
     return arvo.replace(QLatin1String("&lt;"), QLatin1String("<"))
         .replace(QLatin1String("&gt;"), QLatin1String(">"))
         .replace(QLatin1String("&quot;"), QLatin1String("\""))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
-QString alkutagi(const QXmlStreamReader& xml)
+// An element's start tag, followed by its text while it may still be a leaf.
+struct AvoinElementti {
+    QString rivi;
+    qsizetype tagi = 0;
+};
+
+AvoinElementti alkutagi(const QXmlStreamReader& xml)
 {
-    QString tagi = QStringLiteral("<") + xml.name().toString();
-    for (const QXmlStreamAttribute& a : xml.attributes())
-        tagi += u' ' + a.name().toString() + QStringLiteral("=\"") + merkit(a.value(), true) + u'"';
-    return tagi + u'>';
+    AvoinElementti avoin;
+    avoin.rivi.append(u'<').append(xml.name());
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        avoin.rivi.append(u' ').append(a.name()).append(QLatin1String("=\""));
+        lisaaMerkit(avoin.rivi, a.value(), true);
+        avoin.rivi.append(u'"');
+    }
+    avoin.rivi.append(u'>');
+    avoin.tagi = avoin.rivi.size();
+    return avoin;
 }
 
 // One element a line. An element is written when it is known to be a leaf (its end comes before
 // any child) or a container (a child starts).
-QString elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
+QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
 {
     QXmlStreamReader xml(xmlTeksti);
-    QString rivit;
-    std::optional<QString> avoin;  // the start tag of an element whose kind is not yet known
-    QString teksti;
+    QStringList rivit;
+    std::optional<AvoinElementti> avoin;  // an element whose kind is not yet known
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             xml.raiseError(QStringLiteral("asiakirjatyypin määrittelyä ei lueta"));
             break;
         case QXmlStreamReader::StartElement:
-            if (avoin) rivit += *avoin + kRivinvaihto;
+            if (avoin) rivit.append(avoin->rivi.left(avoin->tagi));
             avoin = alkutagi(xml);
-            teksti.clear();
             break;
         case QXmlStreamReader::Characters:
-            if (avoin) teksti += merkit(xml.text(), false);
+            if (avoin) lisaaMerkit(avoin->rivi, xml.text(), false);
             break;
-        case QXmlStreamReader::EndElement:
-            if (avoin)
-                rivit += *avoin + teksti;
-            rivit += QStringLiteral("</") + xml.name().toString() + u'>' + kRivinvaihto;
+        case QXmlStreamReader::EndElement: {
+            QString rivi = avoin ? std::move(avoin->rivi) : QString();
+            rivit.append(rivi.append(QLatin1String("</")).append(xml.name()).append(u'>'));
             avoin.reset();
             break;
+        }
         default:
             break;
         }
@@ -106,29 +136,41 @@ QString elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
     return rivit;
 }
 
+// A tag text of the scan, lower-cased once, as the lines are.
+class Tagi {
+public:
+    explicit Tagi(const char* teksti) : pieni_(QString::fromUtf8(teksti).toLower()) {}
+    const QString& pieni() const { return pieni_; }
+
+private:
+    QString pieni_;
+};
+
+using Pysayttajat = std::vector<const Tagi*>;
+
 // The lines of camt054.tmp and the scan over them: a tag is found on a line that holds its text,
 // letter case aside.
 class Rivit {
 public:
-    explicit Rivit(const QString& polku)
+    explicit Rivit(QStringList rivit) : rivit_(std::move(rivit))
     {
-        rivit_ = QString::fromUtf8(luettu(polku)).split(kRivinvaihto, Qt::SkipEmptyParts);
+        pienet_.reserve(rivit_.size());
         for (const QString& rivi : std::as_const(rivit_)) pienet_.append(rivi.toLower());
     }
     bool tyhja() const { return rivit_.isEmpty(); }
     bool lopussa() const { return i_ >= rivit_.size(); }
     void seuraava() { ++i_; }
-    bool sisaltaa(const QString& tagi) const { return !lopussa() && pienet_[i_].contains(tagi.toLower()); }
+    bool sisaltaa(const Tagi& tagi) const { return !lopussa() && pienet_[i_].contains(tagi.pieni()); }
     // Scans from the current line to the tag or one of the stop tags; whether the tag was found.
-    bool etsi(const QString& tagi, const QStringList& pysayttajat = {})
+    bool etsi(const Tagi& tagi, const Pysayttajat& pysayttajat = {})
     {
         while (!lopussa() && !sisaltaa(tagi) &&
-               std::none_of(pysayttajat.begin(), pysayttajat.end(), [&](const QString& p) { return sisaltaa(p); }))
+               std::none_of(pysayttajat.begin(), pysayttajat.end(), [&](const Tagi* p) { return sisaltaa(*p); }))
             seuraava();
         return sisaltaa(tagi);
     }
-    // The lines are the parser's text written as UTF-8, so the repair of UTF-8 read as single
-    // bytes that the live reader makes would find nothing to repair.
+    // The lines are the parser's text, so the repair of UTF-8 read as single bytes that the live
+    // reader makes would find nothing to repair.
     QString arvo() const { return palautettu(fe_RivinArvo(rivit_[i_])); }
 
 private:
@@ -137,9 +179,25 @@ private:
     qsizetype i_ = 0;
 };
 
-const QString kEntryLoppu = QStringLiteral("</Ntry>");
-const QString kIlmoitusLoppu = QStringLiteral("</Ntfctn>");
-const QString kTapahtumaLoppu = QStringLiteral("</TxDtls>");
+const Tagi kEntry("<Ntry>");
+const Tagi kEntryLoppu("</Ntry>");
+const Tagi kIlmoitus("<Ntfctn>");
+const Tagi kIlmoitusLoppu("</Ntfctn>");
+const Tagi kIban("<IBAN>");
+const Tagi kMerkinta("<CdtDbtInd>");
+const Tagi kTila("<Sts>");
+const Tagi kKirjauspaiva("<BookgDt>");
+const Tagi kArvopaiva("<ValDt>");
+const Tagi kPaiva("<Dt>");
+const Tagi kPankinViite("<AcctSvcrRef>");
+const Tagi kTapahtuma("<TxDtls>");
+const Tagi kTapahtumaLoppu("</TxDtls>");
+const Tagi kTapahtumanSumma("<TxAmt>");
+const Tagi kEuroina("<Amt Ccy=\"EUR\">");
+const Tagi kMaksaja("<Dbtr>");
+const Tagi kNimi("<Nm>");
+const Tagi kRakenteinen("<Strd>");
+const Tagi kViite("<Ref>");
 
 struct Lukutapa {
     const char* rutiini;
@@ -151,25 +209,49 @@ struct Lukutapa {
 const Lukutapa kIlmanIBANia{"SEPA_ISOsaapuvatToRs", 9540, QStringLiteral("~isosaap.tmp"), false};
 const Lukutapa kIBANinKanssa{"SEPA_ISOsaapuvatToRsIBAN", 9547, QStringLiteral("~isoiban.tmp"), true};
 
+const QString kTaulu = QStringLiteral("Saapuneet");
+
+struct Sarake {
+    const char* nimi;
+    const char* tyyppi;
+};
+
+// The IBAN column comes first where there is one.
+const Sarake kSarakkeet[] = {{"IBAN", "TEXT(255)"},   {"Kirjauspäivä", "TEXT(255)"}, {"Arvopäivä", "TEXT(255)"},
+                             {"MaksajanNimi", "TEXT(255)"}, {"Viite", "TEXT(255)"},   {"Summa", "DOUBLE"}};
+
+std::span<const Sarake> sarakkeet(const Lukutapa& tapa)
+{
+    return std::span(kSarakkeet).subspan(tapa.iban ? 0 : 1);
+}
+
 jet::Database uusiKanta(const Lukutapa& tapa)
 {
     const QString polku = os::nativePath(gJuurenPolku + tapa.tiedosto);
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku, {.finnishCollation = true, .writeAheadLog = false, .scratch = true});
-    QString sarakkeet = QStringLiteral(
-        "[Kirjauspäivä] TEXT(255),[Arvopäivä] TEXT(255),[MaksajanNimi] TEXT(255),[Viite] TEXT(255),[Summa] DOUBLE)");
-    if (tapa.iban) sarakkeet.prepend(QStringLiteral("[IBAN] TEXT(255),"));
-    kanta.execute(QStringLiteral("CREATE TABLE [Saapuneet] (") + sarakkeet);
+    QStringList maaritykset;
+    for (const Sarake& sarake : sarakkeet(tapa))
+        maaritykset << QStringLiteral("[%1] %2").arg(QString::fromUtf8(sarake.nimi), QLatin1String(sarake.tyyppi));
+    kanta.execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(kTaulu, maaritykset.join(u',')));
     return kanta;
+}
+
+QStringList sarakkeidenNimet(const Lukutapa& tapa)
+{
+    QStringList nimet;
+    for (const Sarake& sarake : sarakkeet(tapa)) nimet << QString::fromUtf8(sarake.nimi);
+    return nimet;
 }
 
 // The scan of the entries, one row for each booked credit transaction with a structured reference.
 class Lukija {
 public:
-    Lukija(const Lukutapa& tapa, jet::Database& kanta, Rivit& rivit) : tapa_(tapa), kanta_(kanta), r_(rivit)
+    Lukija(const Lukutapa& tapa, const jet::Database& kanta, Rivit& rivit)
+        : tapa_(tapa), lisays_(kanta, kTaulu, sarakkeidenNimet(tapa)), r_(rivit), entrynLoppu_(pysayttajat({&kEntryLoppu})),
+          arvopaivanLoppu_(pysayttajat({&kEntryLoppu, &kPankinViite})),
+          tapahtumanLoppu_(pysayttajat({&kTapahtumaLoppu, &kEntryLoppu}))
     {
-        lisays_ = QStringLiteral("INSERT INTO [Saapuneet] VALUES (") + (tapa.iban ? QStringLiteral("?,") : QString()) + QStringLiteral("?,?,?,?,?)");
-        if (tapa.iban) ilmoitusLoppu_ = {kIlmoitusLoppu};
     }
 
     void lue()
@@ -189,14 +271,19 @@ public:
     QString ensimmainenOhitettu() const { return ensimmainenOhitettu_; }
 
 private:
-    QStringList pysayttajat(QStringList lisaksi) const { return lisaksi + ilmoitusLoppu_; }
+    // The stop tags, and the notification's end where the file may hold several.
+    Pysayttajat pysayttajat(Pysayttajat tagit) const
+    {
+        if (tapa_.iban) tagit.push_back(&kIlmoitusLoppu);
+        return tagit;
+    }
 
     bool entrynAlku()
     {
-        if (!tapa_.iban) return r_.etsi(QStringLiteral("<Ntry>"));
-        if (!r_.etsi(QStringLiteral("<Ntry>"), {QStringLiteral("<Ntfctn>")})) {
-            if (!r_.sisaltaa(QStringLiteral("<Ntfctn>"))) return false;
-            if (!r_.etsi(QStringLiteral("<IBAN>"))) return false;
+        if (!tapa_.iban) return r_.etsi(kEntry);
+        if (!r_.etsi(kEntry, {&kIlmoitus})) {
+            if (!r_.sisaltaa(kIlmoitus)) return false;
+            if (!r_.etsi(kIban)) return false;
             iban_ = r_.arvo();
         }
         return true;
@@ -205,17 +292,13 @@ private:
     void lueEntry()
     {
         r_.seuraava();
-        if (!r_.etsi(QStringLiteral("<CdtDbtInd>")) || r_.arvo() != u"CRDT") return;
-        if (!r_.etsi(QStringLiteral("<Sts>")) || r_.arvo() != u"BOOK") return;
+        if (!r_.etsi(kMerkinta) || r_.arvo() != u"CRDT") return;
+        if (!r_.etsi(kTila) || r_.arvo() != u"BOOK") return;
         kirjauspaiva_.clear();
         maksaja_.clear();
-        if (r_.etsi(QStringLiteral("<BookgDt>"), pysayttajat({kEntryLoppu})) &&
-            r_.etsi(QStringLiteral("<Dt>"), pysayttajat({kEntryLoppu})))
-            kirjauspaiva_ = r_.arvo();
+        if (r_.etsi(kKirjauspaiva, entrynLoppu_) && r_.etsi(kPaiva, entrynLoppu_)) kirjauspaiva_ = r_.arvo();
         arvopaiva_ = kirjauspaiva_;
-        if (r_.etsi(QStringLiteral("<ValDt>"), pysayttajat({kEntryLoppu, QStringLiteral("<AcctSvcrRef>")})) &&
-            r_.etsi(QStringLiteral("<Dt>"), {kEntryLoppu}))
-            arvopaiva_ = r_.arvo();
+        if (r_.etsi(kArvopaiva, arvopaivanLoppu_) && r_.etsi(kPaiva, {&kEntryLoppu})) arvopaiva_ = r_.arvo();
         while (lueTapahtuma()) {
         }
     }
@@ -223,21 +306,20 @@ private:
     // One transaction; false when the entry has no more for the table.
     bool lueTapahtuma()
     {
-        const QStringList loppu = pysayttajat({kEntryLoppu});
-        if (!r_.etsi(QStringLiteral("<TxDtls>"), loppu)) return false;
+        if (!r_.etsi(kTapahtuma, entrynLoppu_)) return false;
         QString summa;
-        if (r_.etsi(QStringLiteral("<TxAmt>"), {kEntryLoppu})) {
-            if (r_.etsi(QStringLiteral("<Amt Ccy=\"EUR\">"), {kEntryLoppu}))
+        if (r_.etsi(kTapahtumanSumma, {&kEntryLoppu})) {
+            if (r_.etsi(kEuroina, {&kEntryLoppu}))
                 summa = r_.arvo();
             else
                 muistaOhitettu();
         }
-        if (r_.etsi(QStringLiteral("<Dbtr>"), loppu) && r_.etsi(QStringLiteral("<Nm>"), loppu)) maksaja_ = r_.arvo();
-        if (!r_.etsi(QStringLiteral("<Strd>"), loppu)) return false;
+        if (r_.etsi(kMaksaja, entrynLoppu_) && r_.etsi(kNimi, entrynLoppu_)) maksaja_ = r_.arvo();
+        if (!r_.etsi(kRakenteinen, entrynLoppu_)) return false;
         QString viite;
-        if (r_.etsi(QStringLiteral("<Ref>"), loppu)) viite = r_.arvo();
+        if (r_.etsi(kViite, entrynLoppu_)) viite = r_.arvo();
         lisaaRivi(viite, summa);
-        r_.etsi(QStringLiteral("<Strd>"), pysayttajat({kTapahtumaLoppu, kEntryLoppu}));
+        r_.etsi(kRakenteinen, tapahtumanLoppu_);
         if (r_.lopussa()) return false;
         if (r_.sisaltaa(kEntryLoppu) || (tapa_.iban && r_.sisaltaa(kIlmoitusLoppu))) {
             jatkuuSamaltaRivilta_ = true;
@@ -250,7 +332,7 @@ private:
     {
         QVariantList arvot{kirjauspaiva_, arvopaiva_, maksaja_, fe_etunollatpois(viite), fe_yleisval(summa)};
         if (tapa_.iban) arvot.prepend(iban_);
-        kanta_.execute(lisays_, arvot);
+        lisays_.append(arvot);
     }
 
     void muistaOhitettu()
@@ -259,23 +341,32 @@ private:
     }
 
     const Lukutapa& tapa_;
-    jet::Database& kanta_;
+    jet::Appender lisays_;
     Rivit& r_;
-    QString lisays_;
-    QStringList ilmoitusLoppu_;
+    const Pysayttajat entrynLoppu_, arvopaivanLoppu_, tapahtumanLoppu_;
     QString iban_, kirjauspaiva_, arvopaiva_, maksaja_;
     bool jatkuuSamaltaRivilta_ = false;
     int ohitetut_ = 0;
     QString ensimmainenOhitettu_;
 };
 
+// The lines that camt054.tmp is written with, kept for the scan rather than read back.
+QStringList riveiksi(const QString& polku)
+{
+    const QByteArray tiedosto = luettu(os::nativePath(polku));
+    kirjoitettu(os::nativePath(gJuurenPolku + kValitiedosto), QByteArray(tiedosto).replace("    ", "\r\n"));
+    const QStringList rivit = tiedosto.trimmed().isEmpty() ? QStringList() : elementitRiveina(tiedosto, polku);
+    const QString teksti = rivit.isEmpty() ? QString() : rivit.join(kRivinvaihto) + kRivinvaihto;
+    kirjoitettu(os::nativePath(gJuurenPolku + kRivitiedosto), teksti.toUtf8());
+    return rivit;
+}
+
 std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString& polku)
 {
     std::optional<QString> vaihe;
     try {
         jet::Database kanta = uusiKanta(tapa);
-        SEPA_ISOsaapuvatRiveiksi(polku);
-        Rivit rivit(os::nativePath(gJuurenPolku + kRivitiedosto));
+        Rivit rivit(riveiksi(polku));
         if (rivit.tyhja() && !tapa.iban) vb::raise(62);
         Lukija lukija(tapa, kanta, rivit);
         {
@@ -292,7 +383,7 @@ std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString
             vaihe = QStringLiteral("Ohitettu %1 kirjausta, joiden summa ei ole euroina; ensimmäisen kirjauspäivä %2")
                         .arg(lukija.ohitetut())
                         .arg(lukija.ensimmainenOhitettu());
-        auto rs = kanta.openRecordset(QStringLiteral("Saapuneet"), jet::RecordsetType::Dynaset);
+        auto rs = kanta.openRecordset(kTaulu, jet::RecordsetType::Dynaset);
         if (vaihe) {
             ui::restorePointer();
             vb::Err().set(13, QStringLiteral("Summa ei ole euroina"));
@@ -309,10 +400,7 @@ std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString
 
 void SEPA_ISOsaapuvatRiveiksi(const QString& polku)
 {
-    const QByteArray tiedosto = luettu(os::nativePath(polku));
-    kirjoitettu(os::nativePath(gJuurenPolku + kValitiedosto), QByteArray(tiedosto).replace("    ", "\r\n"));
-    const QString rivit = tiedosto.trimmed().isEmpty() ? QString() : elementitRiveina(tiedosto, polku);
-    kirjoitettu(os::nativePath(gJuurenPolku + kRivitiedosto), rivit.toUtf8());
+    riveiksi(polku);
 }
 
 std::shared_ptr<jet::Recordset> SEPA_ISOsaapuvatToRs(const QString& polku)
