@@ -25,6 +25,7 @@
 #include "reports/frmrahoitusennuste.h"
 #include "reports/frmreskausi.h"
 #include "reports/frmsqltilasto.h"
+#include "reports/myyjatilastot.h"
 #include "reports/paivakirjat.h"
 #include "reports/sqltilasto.h"
 #include "reports/tulosta.h"
@@ -111,6 +112,10 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     kytke("mnuResKausi", frmResKausi::nayta);
     kytke("mnuErPaivanLaskut", ErPaivanLaskut);
     kytke("mnuRahoitusennuste", frmRahoitusennuste::nayta);
+    kytke("mnuMyyjienKaikki", MyyjienKaikkiLaskut);
+    kytke("mnuMyyjienAvoimet", MyyjienAvoimetLaskut);
+    kytke("mnuMyyjienSaldotRuudulle", [] { MyyjienAvoimetSaldot(QStringLiteral("ruutu")); });
+    kytke("mnuMyyjienSaldotPaperille", [] { MyyjienAvoimetSaldot(QStringLiteral("paperi")); });
     kytke("mnuPerustiedot", [] { frmPerustiedot::nayta(); });
     kytke("mnuTulostuspaiva", [ikkuna] { frmTulostuspaiva::nayta(ikkuna); });
     kytke("mnuMyyjakortistonPolku", [ikkuna] { frmMaaritaMyyjakortisto::nayta(ikkuna); });

@@ -32,7 +32,8 @@ TEST_F(Ostolaskutila, TheJournalEntriesOfThePrintMenuOpenTheirDialogs)
         {"mnuLaskupaivakirja", "frmOstolaskupaivakirja"},      {"mnuLaskupaivakirjaTileittain", "frmOstolPvkKontta"},
         {"mnuLaskupaivakirjaKustp", "frmOstolPvkKontta"},      {"mnuKustpYhteenvetoOstorKp", "frmKustpYhteenveto"},
         {"mnuKustpYhteenvetoKirjanpKp", "frmKustpYhteenveto"}, {"mnuSuorituspaivakirja", "frmSuorituspaivakirja"},
-        {"mnuSuorituspaivakirjaTileittain", "frmSuorPvkTileittain"},
+        {"mnuSuorituspaivakirjaTileittain", "frmSuorPvkTileittain"}, {"mnuMyyjienKaikki", "frmMyyjatilastonJakso"},
+        {"mnuMyyjienAvoimet", "frmMyyjatilastonJakso"},
     };
     for (const auto& [kohta, ikkuna] : kohdat) {
         QAction* valinta = avoimet->findChild<QAction*>(QString::fromLatin1(kohta));
