@@ -1,7 +1,8 @@
 #pragma once
 // Routines of the family's shared e-invoice module that this program does not call: the start
 // tag of a Finvoice 1.3 message, the search of sent material for the message that the bank's
-// error feedback names, the Finvoice VAT category codes and small text routines.
+// error feedback names, the Finvoice VAT category codes and small text routines, and the
+// reading of receiver-info notices into registers.
 //
 // The searches work on the loaded search window (frmVirhepalautehaku) and keep their stop flag
 // and folder list as module state. A folder is entered only as what it is, never through a
@@ -45,5 +46,14 @@ QString finv_minpituus(const QString& teksti, const QString& minimi);
 
 // The start tag of the root element of a Finvoice 1.3 message, on one line without a line end.
 QString finv_FinvoiceAlkutagi13();
+
+// Receiver-info notices (finvoiceyhteiset_receiverinfo.h has the run they share).
+// Whether some line of the text file holds the end tag of a receiver-info notice; false after a
+// reported failure.
+bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto);
+// Appends the six-line entry of a notice's problem to the problem log.
+void finv_PulmaReceiverInfo(const QString& ilmoitus, const QString& loki, const QString& pulma, const QString& tilanne);
+// Reads a folder of notices into the customer registers of the companies under the data root.
+void finv_LueReceiverInfoQJ();
 
 }  // namespace dormant

@@ -1,0 +1,492 @@
+// The receiver-info run that the variants share.
+//
+// Files are opened, copied and deleted by their real names, but every name the run makes (the
+// normalised copy, the part files, the filed copies) is the lower-cased file name, and every path
+// it shows is the lower-cased path: the notices' home platform ignores case, and the filing
+// folders must not hold two copies of one file that differ only by case.
+#include "dormant/finvoiceyhteiset_receiverinfo.h"
+
+#include "common/rivinvaihdot.h"
+#include "common/tekstit.h"
+#include "common/zorivuduru2.h"
+#include "core/errortrap.h"
+#include "core/asetukset.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "dormant/finvoiceyhteiset.h"
+#include "payments/sepa.h"
+#include "platform/jet/recordset.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/print/printers.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/strings.h"
+#include "reports/myyjatilastot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace dormant {
+namespace {
+
+using receiverinfo::Ajo;
+
+const char* const moduuli = "FinvoiceYhteiset";
+const QString ilmoituksenLoppu = QStringLiteral("</FinvoiceReceiverInfo>");
+const QString otsikkoPaattynyt = QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittely päättynyt");
+
+QString lokinPolku()
+{
+    return gJuurenPolku + QStringLiteral("~finrepu.tmp");
+}
+
+QString viiva()
+{
+    return QString(69, u'-');
+}
+
+QString paivaJaAika()
+{
+    return vb::Now().toString(QStringLiteral("d.M.yyyy HH:mm:ss"));
+}
+
+QByteArray lokinRivit(const QStringList& rivit)
+{
+    QByteArray tavut;
+    for (const QString& rivi : rivit) tavut += os::encode(rivi, os::CodePage::Windows1252) + "\r\n";
+    return tavut;
+}
+
+void lisaaLokiin(const QString& loki, const QStringList& rivit)
+{
+    QFile tiedosto(os::nativePath(loki));
+    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Append)) os::raiseWriteError(tiedosto.fileName());
+    const QByteArray tavut = lokinRivit(rivit);
+    if (tiedosto.write(tavut) != tavut.size()) os::raiseWriteError(tiedosto.fileName());
+}
+
+// The program-wide values the run changes while it looks for a notice's company, put back
+// when the run ends in any way, so that what the open company does afterwards (its busy marker,
+// time stamps, backup on leaving, error log) acts on the open company.
+class OhjelmanTila {
+public:
+    OhjelmanTila()
+        : nimi_(gYrityksenNimi), hakemisto_(gYrityksenHakemisto), otsikko_(QCoreApplication::applicationName())
+    {
+    }
+    ~OhjelmanTila()
+    {
+        gYrityksenNimi = nimi_;
+        gYrityksenHakemisto = hakemisto_;
+        QCoreApplication::setApplicationName(otsikko_);
+    }
+    OhjelmanTila(const OhjelmanTila&) = delete;
+    OhjelmanTila& operator=(const OhjelmanTila&) = delete;
+
+private:
+    QString nimi_;
+    QString hakemisto_;
+    QString otsikko_;
+};
+
+// A file of the notice folder: its real path and the lower-cased path the run shows.
+struct Tiedosto {
+    QString polku;
+    QString nimi;
+};
+
+QList<Tiedosto> ilmoitustiedostot(const QString& kansio)
+{
+    QList<Tiedosto> tiedostot;
+    for (const QString& nimi : os::plainFiles(kansio, QStringLiteral("*.*"))) {
+        const QString polku = kansio + nimi;
+        if (finv_OnkoVastaanottoilmoitus(polku)) tiedostot.append({polku, vb::LCase(polku)});
+    }
+    return tiedostot;
+}
+
+QString rivitettyNimi(const QString& nimi)
+{
+    return nimi.contains(u'.') ? rivitetynKopionNimi(nimi) : nimi + QStringLiteral("_rivitetty");
+}
+
+QString osanNimi(const QString& nimi, int n)
+{
+    const qsizetype piste = nimi.indexOf(u'.');
+    const QString numero = u'_' + QString::number(n);
+    return piste < 0 ? nimi + numero : nimi.left(piste) + numero + nimi.mid(piste);
+}
+
+QString ajoleima()
+{
+    const QDateTime nyt = vb::Now();
+    return nyt.toString(QStringLiteral("yyyy-MM-dd_"))
+         + fe_KorvaaKaikki(nyt.toString(QStringLiteral("HH:mm:ss")), QStringLiteral(":"), QString());
+}
+
+// The filing folder of the run below the notice folder, created when missing; with its separator.
+QString arkisto(const Ajo& ajo, const QString& nimi)
+{
+    const QString kansio = ajo.kansio() + QStringLiteral("luetut\\") + ajo.leima() + u'\\' + nimi + u'\\';
+    se_LuoKokoPolku(kansio);
+    return kansio;
+}
+
+// Copies the file into the folder under its lower-cased name, replacing a file there, and only
+// then deletes it, so that a failed copy loses nothing.
+void siirra(const QString& polku, const QString& nimi, const QString& kansio)
+{
+    os::copyFile(polku, kansio + fe_PaljasTiedosto(nimi), true);
+    os::removeFile(polku);
+}
+
+// Cuts the notices of the normalised copy into part files in the notice folder: blank lines
+// between notices start none, and a last line that stands alone starts none either.
+void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi)
+{
+    const QStringList rivit = receiverinfo::tekstinRivit(kopio);
+    qsizetype i = 0;
+    for (int n = 1; i < rivit.size(); ++n) {
+        QString rivi = rivit[i++];
+        while (vb::Trim(rivi).isEmpty() && i < rivit.size()) rivi = rivit[i++];
+        if (i >= rivit.size()) break;
+        QByteArray osa = rivi.toLatin1() + "\r\n";
+        while (i < rivit.size()) {
+            const QString& seuraava = rivit[i++];
+            osa += seuraava.toLatin1() + "\r\n";
+            if (seuraava.contains(ilmoituksenLoppu)) break;
+        }
+        os::writeWholeFile(kansio + osanNimi(nimi, n), osa);
+    }
+}
+
+void jaaAineistot(const Ajo& ajo, const QList<Tiedosto>& aineistot)
+{
+    const QString kokonaiset = arkisto(ajo, QStringLiteral("kokonaiset"));
+    for (const Tiedosto& aineisto : aineistot) {
+        const QString nimi = fe_PaljasTiedosto(aineisto.nimi);
+        const QString kopio = ajo.kansio() + rivitettyNimi(nimi);
+        if (!finv_RivinvaihdotKuntoon(aineisto.polku, kopio)) vb::raise(75);
+        jaaOsiin(kopio, ajo.kansio(), nimi);
+        siirra(aineisto.polku, aineisto.nimi, kokonaiset);
+        siirra(kopio, vb::LCase(kopio), kokonaiset);
+    }
+}
+
+bool onVastaanottoilmoitus(QStringList rivit)
+{
+    for (QString& rivi : rivit)
+        if (rivi.contains(QStringLiteral("<MessageTypeCode>"), Qt::CaseInsensitive)
+            && finv_TiedonArvo(rivi) == QStringLiteral("RECEIVERINFO"))
+            return true;
+    return false;
+}
+
+void tulostaErotin()
+{
+    print::Printer& p = print::current();
+    receiverinfo::seuraavaRivi();
+    p.line(1, p.currentY(), p.scaleWidth() - 1, p.currentY());
+    receiverinfo::seuraavaRivi();
+}
+
+// The part files one by one; false when the variant interrupted the run.
+bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, const QList<Tiedosto>& osat)
+{
+    using receiverinfo::Kasittely;
+    const QString osaset = arkisto(ajo, QStringLiteral("osaset"));
+    for (const Tiedosto& osa : osat) {
+        ajo.aloitaOsa(osa.polku, osa.nimi);
+        QStringList rivit = ajo.osanRivit();
+        if (!onVastaanottoilmoitus(rivit)) {
+            ajo.pulma(QStringLiteral("Tiedosto ") + osa.nimi
+                          + QStringLiteral(" ei ole muodoltaan vastaanottoilmoitustiedosto (FinvoiceReceiverInfo)."),
+                      QStringLiteral("Jätettiin tiedosto käsittelemättä."));
+            siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("väärämuoto")));
+            continue;
+        }
+        const QString laskuttaja = fe_IlmanValilyonteja(receiverinfo::ensimmainenArvo(rivit, QStringLiteral("<InvoiceSenderAddress>")));
+        if (const std::optional<QString> puuttuu = muunnelma.etsiYhtio(ajo, laskuttaja)) {
+            const QString kohde = QStringLiteral("luetut\\") + ajo.leima() + QStringLiteral("\\yhtiöeilöydy\\");
+            ajo.pulma(*puuttuu, QStringLiteral("Siirrettiin vastaanottoilmoitustiedosto ") + osa.nimi
+                                    + QStringLiteral(" kansioon ") + vb::LCase(ajo.kansio()) + kohde);
+            siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("yhtiöeilöydy")));
+            continue;
+        }
+        const Kasittely tulos = muunnelma.kasittele(ajo);
+        if (tulos == Kasittely::Keskeytetty) return false;
+        if (tulos == Kasittely::Ohitettu) continue;
+        siirra(osa.polku, osa.nimi, osaset);
+        tulostaErotin();
+    }
+    return true;
+}
+
+void ajaRun(receiverinfo::Muunnelma& muunnelma)
+{
+    QString kansio = receiverinfo::kysyIlmoituskansio();
+    if (gPeruttu) return;
+    if (!kansio.endsWith(u'\\') && !kansio.endsWith(u'/')) kansio += u'\\';
+    const QList<Tiedosto> aineistot = ilmoitustiedostot(kansio);
+    os::writeWholeFile(lokinPolku(), lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
+                                                 QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
+    receiverinfo::Ajo ajo(kansio, ajoleima());
+    if (!aineistot.isEmpty()) jaaAineistot(ajo, aineistot);
+    const QList<Tiedosto> osat = ilmoitustiedostot(kansio);
+    if (!osat.isEmpty()) {
+        if (!fe_AloitaTulostus()) return;
+        bool loppuun = false;
+        try {
+            loppuun = kasitteleOsat(ajo, muunnelma, osat);
+        } catch (...) {
+            print::current().endDoc();
+            throw;
+        }
+        print::current().endDoc();
+        if (!loppuun) {
+            muunnelma.keskeytetty(ajo);
+            return;
+        }
+    }
+    ajo.lopeta(muunnelma.loppurivi());
+}
+
+}  // namespace
+
+bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto)
+{
+    return trapped(8340, moduuli, "finv_OnkoVastaanottoilmoitus", false, [&] {
+        QFile f(os::nativePath(tiedosto));
+        if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(f.fileName());
+        // The tag holds no line end, so a line holds it exactly when the bytes do; the file is
+        // read in pieces that overlap by less than the tag, as a material file may be large.
+        const QByteArray tagi = ilmoituksenLoppu.toLatin1();
+        QByteArray pala;
+        while (!f.atEnd()) {
+            pala += f.read(1 << 16);
+            if (pala.contains(tagi)) return true;
+            pala = pala.right(tagi.size() - 1);
+        }
+        if (f.error() != QFileDevice::NoError) os::raiseReadError(f.fileName());
+        return false;
+    });
+}
+
+void finv_PulmaReceiverInfo(const QString& ilmoitus, const QString& loki, const QString& pulma, const QString& tilanne)
+{
+    trapped(8337, moduuli, "finv_PulmaReceiverInfo", [&] {
+        const QString yritys = gQYProjekti == QStringLiteral("QE") ? QStringLiteral("Taloyhtiö: ") : QStringLiteral("Yritys: ");
+        lisaaLokiin(loki, {QStringLiteral("ReceiverInfo-tiedosto: ") + ilmoitus, yritys + gYrityksenNimi,
+                           QStringLiteral("Työhakemisto: ") + gYrityksenHakemisto, QStringLiteral("Pulma: ") + pulma,
+                           QStringLiteral("Tilanne: ") + tilanne, viiva()});
+    });
+}
+
+namespace receiverinfo {
+
+Ajo::Ajo(QString kansio, QString leima) : kansio_(std::move(kansio)), leima_(std::move(leima)) {}
+
+void Ajo::aloitaOsa(const QString& osa, const QString& osanNimi)
+{
+    osa_ = osa;
+    osanNimi_ = osanNimi;
+}
+
+QStringList Ajo::osanRivit() const
+{
+    return tekstinRivit(osa_);
+}
+
+void Ajo::pulma(const QString& ongelma, const QString& tilanne)
+{
+    finv_PulmaReceiverInfo(osanNimi_, lokinPolku(), ongelma, tilanne);
+    ++pulmat_;
+}
+
+void Ajo::tulostaOtsikko(const QString& rivi1, const QString& rivi2) const
+{
+    print::Printer& p = print::current();
+    seuraavaRivi();
+    seuraavaRivi();
+    for (const QString& rivi : {QStringLiteral("Vastaanottoilmoitustiedosto (FinvoiceReceiverInfo) ") + osanNimi_, rivi1, rivi2}) {
+        p.setCurrentX(1);
+        p.printText(rivi);
+        seuraavaRivi();
+    }
+    seuraavaRivi();
+}
+
+void Ajo::lopeta(const QString& loppurivi) const
+{
+    kirjoitaLoppurivit(otsikkoPaattynyt);
+    naytaLoppuviesti(QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittely on päättynyt."), loppurivi);
+}
+
+void Ajo::kirjoitaLoppurivit(const QString& otsikko) const
+{
+    lisaaLokiin(lokinPolku(), {otsikko, QStringLiteral("Käsittely päättynyt ") + paivaJaAika(),
+                               QStringLiteral("Onnistuneesti käsiteltyjä %1 kpl").arg(onnistuneet_),
+                               QStringLiteral("Virheitä %1 kpl").arg(pulmat_), viiva()});
+}
+
+void Ajo::naytaLoppuviesti(const QString& otsikko, const QString& loppurivi) const
+{
+    QStringList rivit{otsikko, QStringLiteral("Onnistuneesti käsiteltyjä %1 kpl.").arg(onnistuneet_)};
+    if (pulmat_ > 0)
+        rivit << QStringLiteral("Pulmia %1 kpl.").arg(pulmat_)
+              << QStringLiteral("Pulmat on selostettu tiedostossa ") + lokinPolku()
+              << QStringLiteral("Käsitellyt ReceiverInfo-tiedostot siirretty luetut-kansioon.");
+    else
+        rivit << QStringLiteral("Ei pulmia. ") << loppurivi;
+    ui::MsgBox(rivit.join(u'\n'), ui::vbOKOnly, QCoreApplication::applicationName());
+    if (pulmat_ > 0) se_NaytaTiedosto(lokinPolku());
+}
+
+void Muunnelma::keskeytetty(const Ajo& ajo)
+{
+    ajo.lopeta(loppurivi());
+}
+
+void aja(Muunnelma& muunnelma)
+{
+    const OhjelmanTila tila;
+    trapped(muunnelma.virhepaikka(), moduuli, muunnelma.rutiini(), [&] { ajaRun(muunnelma); });
+}
+
+QStringList tekstinRivit(const QString& tiedosto)
+{
+    QFile f(os::nativePath(tiedosto));
+    if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(f.fileName());
+    const QString teksti = QString::fromLatin1(f.readAll());
+    QStringList rivit;
+    qsizetype alku = 0;
+    for (qsizetype i = 0; i < teksti.size(); ++i) {
+        const QChar merkki = teksti[i];
+        if (merkki != u'\r' && merkki != u'\n') continue;
+        rivit << teksti.mid(alku, i - alku);
+        if (merkki == u'\r' && i + 1 < teksti.size() && teksti[i + 1] == u'\n') ++i;
+        alku = i + 1;
+    }
+    if (alku < teksti.size()) rivit << teksti.mid(alku);
+    return rivit;
+}
+
+QString ensimmainenArvo(const QStringList& rivit, const QString& tagi)
+{
+    for (QString rivi : rivit)
+        if (rivi.contains(tagi, Qt::CaseInsensitive)) return finv_TiedonArvo(rivi);
+    return {};
+}
+
+QStringList yhtioHakemistot()
+{
+    QStringList hakemistot;
+    for (const QString& kansio : QDir(os::nativePath(gJuurenPolku))
+                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        hakemistot << gJuurenPolku + kansio + u'\\';
+    return hakemistot;
+}
+
+QString omaOsoite(const QString& hakemisto)
+{
+    return fe_LueAsetus(hakemisto + QStringLiteral("finvlask.oma"), QString(), QStringLiteral("txtInvoiceSenderAddress"));
+}
+
+QString Valtuutus::tietue() const
+{
+    return tietueenAlku() + QStringLiteral("++");
+}
+
+QString Valtuutus::tietueenAlku() const
+{
+    return vastaanottaja + u'+' + valittaja;
+}
+
+QString Valtuutus::maksutapa() const
+{
+    if (palvelukoodi == u"00") return QStringLiteral("e-lasku");
+    if (palvelukoodi == u"01") return QStringLiteral("suoramaksu");
+    return {};
+}
+
+QString Valtuutus::toimintoteksti() const
+{
+    QString alku;
+    if (toiminto == u"ADD")
+        alku = QStringLiteral("Uusi valtuutus. IBAN ");
+    else if (toiminto == u"CHANGE")
+        alku = QStringLiteral("Valtuutuksen muutos. IBAN ");
+    else if (toiminto == u"DELETE")
+        alku = QStringLiteral("Valtuutus irtisanottu. IBAN ");
+    else
+        return {};
+    return alku + vastaanottaja + QStringLiteral(", BIC ") + valittaja;
+}
+
+void sovella(Ajo& ajo, jet::Recordset& rivi, const Valtuutus& valtuutus, const Rekisteri& rekisteri)
+{
+    const bool lisays = valtuutus.toiminto == u"ADD";
+    const QString nimi = rivi.value(QStringLiteral("nimi")).toString();
+    if (lisays || valtuutus.toiminto == u"CHANGE") {
+        rivi.edit();
+        rivi.setValue(rekisteri.tietuekentta, valtuutus.tietue());
+        rivi.setValue(QStringLiteral("eLaskuVaiSuoramaksu"), valtuutus.maksutapa());
+        for (const QString& kentta : rekisteri.tyhjennettavat) rivi.setValue(kentta, QStringLiteral(""));
+        rivi.update();
+        tulostaKohtaan(1.5, lisays ? QStringLiteral("Uusi valtuutus:") : QStringLiteral("Valtuutuksen muutos:"));
+        print::current().setCurrentX(4.5);
+        TulostaSaraanMahtuen(nimi, 3.5);
+        tulostaKohtaan(8.5, valtuutus.tietue() + QStringLiteral("      ") + valtuutus.maksutapa());
+    } else if (valtuutus.toiminto == u"DELETE") {
+        if (!samaOsoite(rivi, valtuutus, rekisteri)) return eriOsoite(ajo, rivi, valtuutus, rekisteri);
+        tulostaKohtaan(1.5, QStringLiteral("Valtuutuksen irtisanominen:"));
+        tulostaKohtaan(6.5, nimi + QStringLiteral("    ") + rivi.value(rekisteri.tietuekentta).toString());
+        rivi.edit();
+        rivi.setValue(rekisteri.tietuekentta, QStringLiteral(""));
+        rivi.setValue(QStringLiteral("eLaskuVaiSuoramaksu"), QStringLiteral(""));
+        rivi.update();
+    } else {
+        return tuntematonToiminto(ajo, valtuutus);
+    }
+    seuraavaRivi();
+    ajo.onnistui();
+}
+
+bool samaOsoite(const jet::Recordset& rivi, const Valtuutus& valtuutus, const Rekisteri& rekisteri)
+{
+    return vb::Trim(rivi.value(rekisteri.tietuekentta).toString()).startsWith(valtuutus.tietueenAlku());
+}
+
+void eriOsoite(Ajo& ajo, const jet::Recordset& rivi, const Valtuutus& valtuutus, const Rekisteri& rekisteri)
+{
+    ajo.pulma(QStringLiteral("Tiedostossa on ") + rekisteri.kenella + u' ' + rivi.value(QStringLiteral("nimi")).toString()
+                  + QStringLiteral(" irtisanominen verkkolaskusoitteesta ") + valtuutus.tietue()
+                  + QStringLiteral(", mutta Kelviossa verkkolaskuosoitteena on ")
+                  + rivi.value(rekisteri.tietuekentta).toString(),
+              QStringLiteral("Ei merkitty irtisanomista"));
+}
+
+void tuntematonToiminto(Ajo& ajo, const Valtuutus& valtuutus)
+{
+    ajo.pulma(QStringLiteral("Tuntematon MessageActionCode '") + valtuutus.toiminto + u'\'',
+              QStringLiteral("Ilmoitus jätettiin huomiotta"));
+}
+
+void tulostaKohtaan(double x, const QString& teksti)
+{
+    print::Printer& p = print::current();
+    p.setCurrentX(x);
+    p.printText(teksti);
+}
+
+void seuraavaRivi()
+{
+    print::Printer& p = print::current();
+    p.printLine();
+    if (p.currentY() + p.textHeight() > p.scaleHeight()) p.newPage();
+}
+
+}  // namespace receiverinfo
+}  // namespace dormant
