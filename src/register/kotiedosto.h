@@ -62,9 +62,11 @@ void tuoDOSavoimet(bool tositeJaPankki);
 
 // The file's lines, one character a byte of the OEM code page.
 QStringList oemRivit(const QString& polku);
-// A card line in the 255-character line buffer: cut or padded with blanks, in the characters the
-// ANSI code page has ('?' for any other); as a register or ledger holds it, without trailing blanks.
-QString ansiPuskuriin(const QString& oemRivi);
+// A card line in the line buffer (of `pituus` characters where a file's layout sets another):
+// cut or padded with blanks, in the characters the ANSI code page has ('?' for any other); as a
+// register or ledger holds it, without trailing blanks.
+constexpr int dosRivinPituus = 255;
+QString ansiPuskuriin(const QString& oemRivi, int pituus = dosRivinPituus);
 QString ansiArvoksi(const QString& oemRivi);
 // Runs the writes of an import in one transaction on the recordset's database; what was saved
 // before a failure is committed all the same, the record being built is dropped.

@@ -25,8 +25,6 @@ namespace {
 
 const char* const moduuli = "KoTiedosto";
 
-// Every line of both files passes through a buffer of this many characters.
-constexpr int rivinPituus = 255;
 constexpr int kt2Rivit = 12;
 constexpr int errLoppuiKesken = 62;
 
@@ -52,7 +50,7 @@ const QStringList& ktoKentat()
 // buffer, and the line end.
 QByteArray ktoRivi(const QVariant& arvo)
 {
-    return os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850).leftJustified(rivinPituus, ' ', true)
+    return os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850).leftJustified(dosRivinPituus, ' ', true)
         + QByteArrayLiteral("\r\n");
 }
 
@@ -63,7 +61,9 @@ void lisaaAvoin(jet::Database& kanta, jet::Recordset& ostot, const QStringList& 
                 bool tositeJaPankki)
 {
     const auto teksti = [&](int rivi) { return ansiArvoksi(rivit[alku + rivi - 1]); };
-    const auto aseta = [&](const char* kentta, const QVariant& arvo) { ostot.setValue(QString::fromUtf8(kentta), arvo); };
+    const auto aseta = [&](const char* kentta, const QVariant& arvo) {
+        ostot.setValue(QString::fromUtf8(kentta), arvo);
+    };
     const double summa = fe_yleisval(teksti(11));
     ostot.addNew();
     aseta("Tila", QStringLiteral("1"));
@@ -121,10 +121,10 @@ QStringList oemRivit(const QString& polku)
     return tulosteapu::rivit(os::decode(tiedosto.readAll(), os::CodePage::Dos850));
 }
 
-QString ansiPuskuriin(const QString& oemRivi)
+QString ansiPuskuriin(const QString& oemRivi, int pituus)
 {
-    const QByteArray ansi = os::encode(oemRivi.left(rivinPituus), os::CodePage::Windows1252);
-    return os::decode(ansi, os::CodePage::Windows1252).leftJustified(rivinPituus);
+    const QByteArray ansi = os::encode(oemRivi.left(pituus), os::CodePage::Windows1252);
+    return os::decode(ansi, os::CodePage::Windows1252).leftJustified(pituus);
 }
 
 QString ansiArvoksi(const QString& oemRivi)

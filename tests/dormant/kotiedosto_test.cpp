@@ -3,11 +3,21 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tietokanta.h"
+#include "dormant/frmdoskentat.h"
+#include "dormant/frmmelviokentat.h"
+#include "ledger/ledger_fixture.h"
 #include "platform/jet/database.h"
 #include "platform/os/codepage.h"
-#include "ledger/ledger_fixture.h"
+#include "support/captions.h"
+#include "support/modal.h"
+#include "support/named_control.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -65,7 +75,7 @@ TEST_F(DosAvoimet, EachInvoiceBecomesAnOpenRowWithFreshIdentifiers)
                                      {14, "8.2.2085"},
                                      {16, "99"},
                                      {23, "60,50"}})
-                           + invoice({{1, "Toinen"}, {11, "33,33"}, {12, "28.2.2024"}, {13, "2"}, {23, "33,33"}})));
+                            + invoice({{1, "Toinen"}, {11, "33,33"}, {12, "28.2.2024"}, {13, "2"}, {23, "33,33"}})));
     YhdistaDOSavoimetVanha();
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
@@ -135,19 +145,33 @@ QByteArray cards(const QStringList& lines)
     return bytes;
 }
 
-class DosAsiakkaat : public TestEnv {
+// The open register: a fresh file whose table "Kortisto" the statement creates, of the given kind.
+class AvoinKortisto : public TestEnv {
+protected:
+    void avaa(const QString& laji, const QString& kentat, const QString& tiedosto = "kortisto.qas")
+    {
+        kanta = rootPath(tiedosto);
+        jet::Database rekisteri = jet::Database::create(kanta);
+        rekisteri.execute("CREATE TABLE Kortisto (" + kentat + ")");
+        gKortistoRs = rekisteri.openRecordset("Kortisto", jet::RecordsetType::Dynaset);
+        gKortistoLaji = laji;
+        gKortistoSana = laji;
+    }
+
+    QStringList rows(const QString& fields) const { return databaseRows(kanta, "SELECT " + fields + " FROM Kortisto"); }
+
+    QString kanta;
+};
+
+class DosAsiakkaat : public AvoinKortisto {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        kanta = rootPath("asiakas.qas");
-        jet::Database rekisteri = jet::Database::create(kanta);
-        rekisteri.execute("CREATE TABLE Asiakkaat (nimi TEXT(255), [Lisänimi] TEXT(255), osoite TEXT(255), "
-                          "paikka TEXT(255), puhelin TEXT(255), numero TEXT(255), maksuehto TEXT(255), alennus DOUBLE, "
-                          "Laskutusosoite TEXT(255), Toimitusosoite TEXT(255), koodirivi TEXT(255))");
-        gKortistoRs = rekisteri.openRecordset("Asiakkaat", jet::RecordsetType::Dynaset);
-        gKortistoLaji = "asiakas";
-        gKortistoSana = "asiakas";
+        AvoinKortisto::SetUp();
+        avaa("asiakas",
+             "nimi TEXT(255), [Lisänimi] TEXT(255), osoite TEXT(255), paikka TEXT(255), "
+             "puhelin TEXT(255), numero TEXT(255), maksuehto TEXT(255), alennus DOUBLE, "
+             "Laskutusosoite TEXT(255), Toimitusosoite TEXT(255), koodirivi TEXT(255)");
     }
 
     void import(const QString& name, const QStringList& lines)
@@ -156,10 +180,6 @@ protected:
         prompts.answerFile(rootPath(name));
         YhdistaDOSkortisto();
     }
-
-    QStringList rows(const QString& fields) const { return databaseRows(kanta, "SELECT " + fields + " FROM Asiakkaat"); }
-
-    QString kanta;
 };
 
 }  // namespace
@@ -167,9 +187,10 @@ protected:
 TEST_F(DosAsiakkaat, SixLineCardsFillTheCustomerFieldsAndTheSixthLineItsColumns)
 {
     const QString pitka = QString(300, u'n');
-    import("asiakas.kto", {"ÄÖÅ Oy", "Lisä", "Katu 1", "00100 Helsinki", "09 1", "0123715",  //
-                           pitka, "", "", "", "", "12",  //
-                           "Kolmas", "", "", "", "", "7  x"});
+    import("asiakas.kto",
+           {"ÄÖÅ Oy", "Lisä", "Katu 1", "00100 Helsinki", "09 1", "0123715",  //
+            pitka, "", "", "", "", "12",  //
+            "Kolmas", "", "", "", "", "7  x"});
 
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
@@ -185,8 +206,9 @@ TEST_F(DosAsiakkaat, SixLineCardsFillTheCustomerFieldsAndTheSixthLineItsColumns)
 TEST_F(DosAsiakkaat, AKt2AnywhereInThePathMeansTwelveLinesAndACardCutShortStopsTheImport)
 {
     expectProblemReports();
-    import("X.KT2", {"Eka", "", "", "", "", "0001", "Laskutus", "Toimitus", "Koodi", "10", "11", "12",  //
-                     "Toka", "", ""});
+    import("X.KT2",
+           {"Eka", "", "", "", "", "0001", "Laskutus", "Toimitus", "Koodi", "10", "11", "12",  //
+            "Toka", "", ""});
 
     EXPECT_EQ(rows("nimi, Laskutusosoite, Toimitusosoite, koodirivi"), QStringList{"Eka|Laskutus|Toimitus|Koodi"});
     ASSERT_EQ(prompts.problems.size(), 1);
@@ -198,4 +220,208 @@ TEST_F(DosAsiakkaat, AKt2AnywhereInThePathMeansTwelveLinesAndACardCutShortStopsT
     import("toinen.kto", {"Kolmas", "", "", "", "", ""});
     EXPECT_EQ(rows("nimi"), QStringList{"Eka"});
     EXPECT_EQ(prompts.problems.size(), 1);
+}
+
+namespace {
+
+class DosTuotteet : public AvoinKortisto {
+protected:
+    void SetUp() override
+    {
+        AvoinKortisto::SetUp();
+        avaa("tuote",
+             "nimi TEXT(255), koodi TEXT(50), [yksikkö] TEXT(10), [ryhmä] TEXT(50), toimittaja TEXT(255), "
+             "ostohinta DOUBLE, myyntihinta DOUBLE, kate DOUBLE, varasto DOUBLE, alv DOUBLE, "
+             "hyllypaikka TEXT(50), hinta2 DOUBLE, hinta3 DOUBLE, ale1 DOUBLE, ale2 DOUBLE, "
+             "tilausraja DOUBLE, tilattu DOUBLE, [lisätieto] TEXT(255), viivakoodi TEXT(50), paino DOUBLE, "
+             "tilavuus DOUBLE, pakkauskoko DOUBLE");
+    }
+
+    void import(const QStringList& lines)
+    {
+        writeBytes(rootPath("tuotteet.kto"), cards(lines));
+        prompts.answerFile(rootPath("tuotteet.kto"));
+        YhdistaDOSkortisto();
+    }
+};
+
+void saveScreenshot(QWidget& window, const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("KUVAT")) return;
+    // The scroll bar of a long map shows once the shown window has settled.
+    QTest::qWait(100);
+    window.grab().save(qEnvironmentVariable("KUVAT") + "/" + QString::fromLatin1(name) + ".png");
+}
+
+}  // namespace
+
+TEST_F(DosTuotteet, TheFieldMapTakesLinesOrPartsOfThemAndCancelImportsNothing)
+{
+    // field, then its line, start and length as typed
+    const struct {
+        int field;
+        const char *line, *start, *length;
+    } map[] = {
+        {0, "1", "", ""},  // the whole line as text
+        {1, "2", "3", "4"},  // a part of a line, trailing blanks dropped
+        {5, "3", "10", "8"},  // characters 10 to 17 as a number
+        {6, "4", "0", "5"},  // start 0: the whole line, whatever the length
+        {8, "6", "1", "2"},  // blank: 0
+        {9, "6", "1", "2"},  // blank: left as a new record has it
+        {10, "5", "2", "3"}, {17, "1", "x", ""},  // no number: the whole line
+    };
+    modal::answer<frmDOSkentat>([&](frmDOSkentat& window) {
+        EXPECT_EQ(namedControl<QLabel>(window, "lblKentta_21")->text(), "pakkauskoko");
+        EXPECT_TRUE(namedControl<QLabel>(window, "lblOhje")->text().contains("1–6"));
+        for (const auto& row : map) {
+            const QString i = QString::number(row.field);
+            namedControl<QLineEdit>(window, "txtDOSkentta_" + i)->setText(row.line);
+            namedControl<QLineEdit>(window, "txtAlkaen_" + i)->setText(row.start);
+            namedControl<QLineEdit>(window, "txtMerkkia_" + i)->setText(row.length);
+        }
+        expectCaptionsShownWhole(&window);
+        saveScreenshot(window, "frmdoskentat");
+        namedControl<QPushButton>(window, "cmdOK")->click();
+    });
+    import({"ÄÖÅ-tuote", "K-A1  ", "XXXXXXXXX00012,5099", "  250,00", "H-12-3", "",  //
+            "Toinen", "", "", "", "", "24"});
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(rows("nimi, koodi, ostohinta, myyntihinta, varasto, alv, hyllypaikka, [lisätieto], [yksikkö]"),
+              (QStringList{"ÄÖÅ-tuote|A1|12.5|250|0|<null>|-12|ÄÖÅ-tuote|<null>", "Toinen||0|0|24|24||Toinen|<null>"}));
+    EXPECT_FALSE(prompts.busy());
+
+    modal::answer<frmDOSkentat>([](frmDOSkentat& window) {
+        namedControl<QLineEdit>(window, "txtDOSkentta_0")->setText("1");
+        namedControl<QPushButton>(window, "cmdPeruuta")->click();
+    });
+    import({"Kolmas", "", "", "", "", ""});
+    EXPECT_TRUE(gPeruttu);
+    EXPECT_EQ(rows("nimi").size(), 2);
+}
+
+namespace {
+
+// A Melvio header: 21 lines passed over, the field count, a line, the names, a line, the lengths.
+QByteArray melvioHeader(const QList<QPair<QString, int>>& fields, const QString& count = {})
+{
+    QStringList lines;
+    for (int line = 1; line <= 21; ++line) lines << "otsake";
+    lines << (count.isEmpty() ? QString::number(fields.size()) : count) << "kentät";
+    for (const auto& field : fields) lines << field.first;
+    lines << "pituudet";
+    for (const auto& field : fields) lines << QString::number(field.second);
+    lines << "loppu";
+    return cards(lines);
+}
+
+// The data file: five head bytes, then each record's four-byte prefix and its fields, each padded
+// to its length.
+QByteArray melvioRecord(const QStringList& values, const QList<int>& lengths)
+{
+    QByteArray record = "0001";
+    for (qsizetype i = 0; i < values.size(); ++i)
+        record += os::encode(values[i], os::CodePage::Dos850).leftJustified(lengths[i], ' ');
+    return record;
+}
+
+const QList<QPair<QString, int>> melvioFields{{"NIMI", 30}, {"NUMERO", 10}, {"KÄYNTI", 8}};
+const QList<int> melvioLengths{30, 10, 8};
+
+class Melvio : public AvoinKortisto {
+protected:
+    void openCustomers(const QString& file)
+    {
+        avaa("asiakas", "nimi TEXT(255), numero TEXT(50), saldo DOUBLE, osoite TEXT(255), [Lisänimi] TEXT(255)", file);
+    }
+
+    void import(const QString& header, const QByteArray& headerBytes, const QString& data, const QByteArray& dataBytes)
+    {
+        writeBytes(rootPath(header), headerBytes);
+        writeBytes(rootPath(data), dataBytes);
+        prompts.answerFile(rootPath(header));
+        YhdistaMelvioKortisto();
+    }
+
+    // Register fields 0, 1, … from the source fields given (0: none).
+    static void chooseSources(frmMelvioKentat& window, const QList<int>& sources)
+    {
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            namedControl<QComboBox>(window, "lstMelvioKentat_" + QString::number(i))->setCurrentIndex(sources[i]);
+    }
+};
+
+}  // namespace
+
+TEST_F(Melvio, EachWholeRecordBecomesARecordThroughTheFieldMap)
+{
+    openCustomers("kortisto.qas");
+    modal::answer<frmMelvioKentat>([](frmMelvioKentat& window) {
+        EXPECT_EQ(window.windowTitle(), "Yhdistä Melvio-asiakaskortisto");
+        auto* list = namedControl<QComboBox>(window, "lstMelvioKentat_4");
+        EXPECT_EQ(list->count(), 4);
+        EXPECT_EQ(list->itemText(0), "(ei tuoda)");
+        EXPECT_EQ(list->itemText(3), "KÄYNTI");
+        // One source field to two register fields, a text and a double.
+        chooseSources(window, {1, 2, 2, 0, 3});
+        expectCaptionsShownWhole(&window);
+        saveScreenshot(window, "frmmelviokentat");
+        namedControl<QPushButton>(window, "cmdOK")->click();
+    });
+    // The data file's name comes from the header's by the places of its characters, not its parts.
+    import("ASIAKAS1.REK", melvioHeader(melvioFields), "ASIAKrek.REK",
+           "HEAD!" + melvioRecord({"ÄÖÅ Oy", "0000123,50", "x"}, melvioLengths)
+               + melvioRecord({"Toka", "42", "12345678"}, melvioLengths) + " \x1a");
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    ASSERT_EQ(prompts.fileDialogs.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs[0].title, "Yhdistä Melvio-asiakaskortisto");
+    EXPECT_EQ(prompts.fileDialogs[0].fileName, "aska$oma.rek");
+    EXPECT_EQ(prompts.fileDialogs[0].filter, "Melvio-kortistot (*.rek)|*.rek||");
+    EXPECT_EQ(rows("nimi, numero, saldo, osoite, [Lisänimi]"),
+              (QStringList{"ÄÖÅ Oy|0000123,50|123.5|<null>|x", "Toka|42|42|<null>|12345678"}));
+    EXPECT_EQ(gMelvioKentat.value(2), "KÄYNTI" + QString(250, u' '));
+    EXPECT_FALSE(prompts.busy());
+}
+
+TEST_F(Melvio, FailuresKeepTheWholeRecordsBeforeThem)
+{
+    const QByteArray first = melvioRecord({"Eka"}, {52 - 4});
+    const struct {
+        const char* what;
+        QString count;  // of the header; empty: the right one
+        QByteArray data;
+        bool mapShown, accept, reported;
+        int kept;
+    } cases[] = {
+        {"a record cut off", {}, "HEAD!" + first + "0002Kesken", true, true, true, 1},
+        {"line 22 no count", "kolme", "HEAD!" + first, false, false, true, 0},
+        {"no data file", {}, {}, true, true, true, 0},
+        {"map cancelled", {}, "HEAD!" + first, true, false, false, 0},
+    };
+    expectProblemReports();
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openCustomers(QString("kortisto%1.qas").arg(++file));
+        prompts.problems.clear();
+        if (c.mapShown)
+            modal::answer<frmMelvioKentat>([&](frmMelvioKentat& window) {
+                chooseSources(window, {1});
+                namedControl<QPushButton>(window, c.accept ? "cmdOK" : "cmdPeruuta")->click();
+            });
+        import("aska$oma.rek", melvioHeader(melvioFields, c.count), c.data.isEmpty() ? "muu.rek" : "aska$rek.rek",
+               c.data);
+        EXPECT_EQ(rows("nimi").size(), c.kept);
+        ASSERT_EQ(prompts.problems.size(), c.reported ? 1 : 0);
+        if (c.reported) {
+            EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaMelvioKortisto"));
+        }
+        QFile::remove(rootPath("aska$rek.rek"));
+    }
+
+    gKortistoLaji = "tuote";
+    YhdistaMelvioKortisto();  // the scripted dialog answers nothing
+    EXPECT_EQ(prompts.fileDialogs.last().title, "Yhdistä Melvio-tuotekortisto");
+    EXPECT_EQ(prompts.fileDialogs.last().fileName, "tute$oma.rek");
 }
