@@ -7,9 +7,8 @@
 // are compared before timing. Prints the ratios against the targets (at most 1.5 times the plain
 // code, and the large open-at-a-date run at most 12 times the small one). Plain timing main; sizes
 // may be given: build/bench/avoimet_bench 10000 100000
+#include "bench.h"
 #include "raportit_data.h"
-#include "ratio_reporter.h"
-#include "sizes.h"
 
 #include "platform/ui/scripted_prompts.h"
 #include "reports/tulosta.h"
@@ -51,7 +50,7 @@ void plainOpenAtDate()
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(out, "INSERT INTO t VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'x')", -1,
                        &insert, nullptr);
-    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran "
@@ -129,7 +128,7 @@ void plainDailySums()
                  nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(out, "INSERT INTO Lista VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
-    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(out, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* before = nullptr;
@@ -165,63 +164,50 @@ void plainDailySums()
     sqlite3_close(out);
 }
 
-QStringList rows(const QString& path, const char* sql, int columns)
-{
-    QStringList result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        QStringList values;
-        for (int i = 0; i < columns; ++i) values << plainValue(read, i).toString();
-        result << values.join(u'|');
-    }
-    sqlite3_finalize(read);
-    sqlite3_close(db);
-    return result;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<int> sizes = sizesFromArguments(argc, argv, {10000, 100000});
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
     QCoreApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
     std::vector<double> openTimes;
     for (const int invoices : sizes) {
-        astu(valmisteleYritys(root, invoices, invoices * 3 / 100));
+        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
         const int rounds = invoices > 10000 ? 3 : 5;
         layerOpenAtDate();
         plainOpenAtDate();
         // The ledger may give its rows in another order to another statement: the rows are compared sorted.
-        compare("open at a date", invoices,
-                rows(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"),
-                     "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY "
-                     "Laskuntunniste COLLATE BINARY, Reskontratunniste COLLATE BINARY",
-                     3),
-                rows(plainTarget(),
-                     "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM t ORDER BY Laskuntunniste, Reskontratunniste",
-                     3));
+        bench::printMismatch(
+            "open at a date", invoices, "invoices",
+            bench::fileRows(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"),
+                            "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY "
+                            "Laskuntunniste COLLATE BINARY, Reskontratunniste COLLATE BINARY",
+                            3),
+            bench::fileRows(
+                plainTarget(),
+                "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM t ORDER BY Laskuntunniste, Reskontratunniste",
+                3));
         layerDailySums();
         plainDailySums();
-        compare("daily sums", invoices,
-                rows(gYrityksenHakemisto + QStringLiteral("erpvsum.tmp"), "SELECT * FROM Lista ORDER BY rowid", 3),
-                rows(gYrityksenHakemisto + QStringLiteral("plainpv.tmp"), "SELECT * FROM Lista ORDER BY rowid", 3));
-        const double openLayer = millisekunnit(rounds, layerOpenAtDate);
-        const double openPlain = millisekunnit(rounds, plainOpenAtDate);
-        const double sumsLayer = millisekunnit(rounds, layerDailySums);
-        const double sumsPlain = millisekunnit(1, plainDailySums);
+        bench::printMismatch("daily sums", invoices, "invoices",
+                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("erpvsum.tmp"),
+                                             "SELECT * FROM Lista ORDER BY rowid", 3),
+                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("plainpv.tmp"),
+                                             "SELECT * FROM Lista ORDER BY rowid", 3));
+        const double openLayer = bench::quickestMilliseconds(rounds, layerOpenAtDate);
+        const double openPlain = bench::quickestMilliseconds(rounds, plainOpenAtDate);
+        const double sumsLayer = bench::quickestMilliseconds(rounds, layerDailySums);
+        const double sumsPlain = bench::quickestMilliseconds(1, plainDailySums);
         openTimes.push_back(openLayer);
-        printTimedRatio(QStringLiteral("open at a date, %1 invoices").arg(invoices).toUtf8().constData(), openLayer,
-                        openPlain);
-        printTimedRatio(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices).toUtf8().constData(),
-                        sumsLayer, sumsPlain);
+        bench::printTimedRatio(QStringLiteral("open at a date, %1 invoices").arg(invoices).toUtf8().constData(),
+                               openLayer, openPlain);
+        bench::printTimedRatio(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices).toUtf8().constData(),
+                               sumsLayer, sumsPlain);
     }
     if (openTimes.size() == 2)
-        std::printf("%-44s large / small = %5.2f  (target <= 12)\n", "open at a date", openTimes[1] / openTimes[0]);
-    printReportedFailures(prompts);
+        bench::printGrowth("open at a date", sizes[1], sizes[0], "invoices", openTimes[1], openTimes[0]);
+    bench::printReportedFailures(prompts);
     return 0;
 }

@@ -2,17 +2,17 @@
 // side by side with plain code doing the same work: a stream reader that takes the six values of
 // each transaction and inserts them with one prepared sqlite3 statement in one transaction.
 // Prints the ratio against the target of at most 3 times the baseline.
+#include "bench.h"
 #include "core/globals.h"
 #include "dormant/sepa_camt054.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/scripted_prompts.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,9 +44,12 @@ QByteArray ilmoitus(int numero, const char* iban, int alku, int loppu)
 
 QByteArray tiedosto()
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">\r\n"
-           "  <BkToCstmrDbtCdtNtfctn>\r\n" + ilmoitus(1, "FI2112345600000785", 0, kTapahtumia / 2) +
-           ilmoitus(2, "FI5542345670000081", kTapahtumia / 2, kTapahtumia) + "  </BkToCstmrDbtCdtNtfctn>\r\n</Document>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Document "
+           "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">\r\n"
+           "  <BkToCstmrDbtCdtNtfctn>\r\n"
+        + ilmoitus(1, "FI2112345600000785", 0, kTapahtumia / 2)
+        + ilmoitus(2, "FI5542345670000081", kTapahtumia / 2, kTapahtumia)
+        + "  </BkToCstmrDbtCdtNtfctn>\r\n</Document>\r\n";
 }
 
 void perus(const QString& xmlPolku, const QString& kantaPolku)
@@ -56,7 +59,9 @@ void perus(const QString& xmlPolku, const QString& kantaPolku)
     f.open(QIODevice::ReadOnly);
     sqlite3* db = nullptr;
     sqlite3_open(kantaPolku.toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE Saapuneet (IBAN TEXT, Kirjauspaiva TEXT, Arvopaiva TEXT, MaksajanNimi TEXT, Viite TEXT, Summa REAL)",
+    sqlite3_exec(db,
+                 "CREATE TABLE Saapuneet (IBAN TEXT, Kirjauspaiva TEXT, Arvopaiva TEXT, MaksajanNimi TEXT, Viite TEXT, "
+                 "Summa REAL)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* lisays = nullptr;
@@ -67,11 +72,16 @@ void perus(const QString& xmlPolku, const QString& kantaPolku)
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const auto nimi = xml.name();
-        if (nimi == u"IBAN") arvot[0] = xml.readElementText();
-        else if (nimi == u"BookgDt" || nimi == u"ValDt") edellinen = nimi.toString();
-        else if (nimi == u"Dt") arvot[edellinen == u"BookgDt" ? 1 : 2] = xml.readElementText();
-        else if (nimi == u"Nm") arvot[3] = xml.readElementText();
-        else if (nimi == u"Amt") arvot[5] = xml.readElementText();
+        if (nimi == u"IBAN")
+            arvot[0] = xml.readElementText();
+        else if (nimi == u"BookgDt" || nimi == u"ValDt")
+            edellinen = nimi.toString();
+        else if (nimi == u"Dt")
+            arvot[edellinen == u"BookgDt" ? 1 : 2] = xml.readElementText();
+        else if (nimi == u"Nm")
+            arvot[3] = xml.readElementText();
+        else if (nimi == u"Amt")
+            arvot[5] = xml.readElementText();
         else if (nimi == u"Ref") {
             arvot[4] = xml.readElementText();
             for (int k = 0; k < 5; ++k) {
@@ -86,18 +96,6 @@ void perus(const QString& xmlPolku, const QString& kantaPolku)
     sqlite3_finalize(lisays);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-double parasAika(const std::function<void()>& tyo)
-{
-    double paras = 1e300;
-    for (int kerta = 0; kerta < 3; ++kerta) {
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        paras = std::min(paras, kello.nsecsElapsed() / 1e6);
-    }
-    return paras;
 }
 
 }  // namespace
@@ -115,15 +113,15 @@ int main(int argc, char** argv)
         f.write(tiedosto());
     }
     int riveja = 0;
-    const double oma = parasAika([&] {
+    const double oma = bench::quickestMilliseconds(3, [&] {
         auto rs = dormant::SEPA_ISOsaapuvatToRsIBAN(xml);
         riveja = rs ? rs->recordCount() : -1;
     });
-    const double perusAika = parasAika([&] { perus(xml, juuri.filePath(QStringLiteral("perus.db"))); });
+    const double perusAika =
+        bench::quickestMilliseconds(3, [&] { perus(xml, juuri.filePath(QStringLiteral("perus.db"))); });
     if (riveja != kTapahtumia) std::printf("  the reader gave %d rows\n", riveja);
-    std::printf("camt.054, %d credits: program %.1f ms, plain %.1f ms, ratio %.2fx (target <= 3)\n", kTapahtumia, oma,
-                perusAika, oma / perusAika);
-    if (!kehotteet.problems.isEmpty())
-        std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    bench::printRatioHeader();
+    bench::printRatioLine(qPrintable(QStringLiteral("camt.054, %1 credits").arg(kTapahtumia)), oma, perusAika, 3);
+    bench::printReportedFailures(kehotteet);
     return 0;
 }

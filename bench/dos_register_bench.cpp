@@ -153,7 +153,6 @@ int main(int argc, char** argv)
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);
-    if (!kehotteet.problems.isEmpty())
-        std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    bench::printReportedFailures(kehotteet);
     return 0;
 }

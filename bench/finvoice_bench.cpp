@@ -6,6 +6,7 @@
 // of 5,000 and 20,000 messages, each into a company of its own, show whether the time of a
 // message stays the same however many come before it: the target is at most 4.5 times between
 // them.
+#include "bench.h"
 #include "finvoice_data.h"
 
 #include "core/globals.h"
@@ -21,7 +22,6 @@
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -251,12 +251,11 @@ double tuontiMs(const QString& kansio, const QString& tiedosto, const ui::Script
     luoYritys(kansio);
     FinvoiceAsetukset asetukset;
     asetukset.lisaaMyyjaAutomaattisesti = true;
-    QElapsedTimer kello;
-    kello.start();
-    DbTuodutAlusta();
-    FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
-    DbTuodutSulje();
-    const double ms = double(kello.nsecsElapsed()) / 1e6;
+    const double ms = bench::quickestMilliseconds(1, [&] {
+        DbTuodutAlusta();
+        FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
+        DbTuodutSulje();
+    });
     if (kysymykset.problems.isEmpty()) return ms;
     std::printf("the import reported: %s\n", qPrintable(kysymykset.problems.first().message));
     return -1;
@@ -291,15 +290,10 @@ int main(int argc, char** argv)
     kirjoita(tiedosto, aineisto());
     const double tuonti = tuontiMs(juuri.filePath(QStringLiteral("bench")), tiedosto, kysymykset);
     if (tuonti < 0) return 1;
-    QElapsedTimer kello;
-
     sqlite3* db = nullptr;
     sqlite3_open(juuri.filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
     luoPerus(db);
-    kello.start();
-    const QList<Viesti> viestit = luePerus(tiedosto);
-    tuoPerus(db, viestit);
-    const double perus = double(kello.nsecsElapsed()) / 1e6;
+    const double perus = bench::quickestMilliseconds(1, [&] { tuoPerus(db, luePerus(tiedosto)); });
     sqlite3_close(db);
 
     std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", kViesteja, tuonti, tuonti / kViesteja);

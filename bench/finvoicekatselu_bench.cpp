@@ -8,13 +8,13 @@
 // - showing one invoice: cut out, page made, page opened by a recording browser (target: under
 //   300 ms, a first screen).
 // A plain timing main: each figure is the best of five runs.
+#include "bench.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
 #include "platform/os/process.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -51,18 +51,6 @@ QByteArray viesti(int n)
            "    <InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">272,80</InvoiceTotalVatIncludedAmount>\r\n"
            "  </InvoiceDetails>\r\n"
            + rivit + "</Finvoice>\r\n";
-}
-
-double parasMs(const std::function<void()>& ajo)
-{
-    double paras = 1e18;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer kello;
-        kello.start();
-        ajo();
-        paras = std::min(paras, double(kello.nsecsElapsed()) / 1e6);
-    }
-    return paras;
 }
 
 // The same five fields read by QXmlStreamReader, message by message.
@@ -127,9 +115,9 @@ int main(int argc, char** argv)
     std::printf("delivery: %d messages, %.1f MB\n", viestienMaara, double(tavut.size()) / 1e6);
 
     QStringList lista;
-    const double taytto = parasMs([&] { lista = HaeFinvoicetListalle(aineisto, false); });
+    const double taytto = bench::quickestMilliseconds(5, [&] { lista = HaeFinvoicetListalle(aineisto, false); });
     int virrasta = 0;
-    const double virta = parasMs([&] { virrasta = virtaluku(tavut); });
+    const double virta = bench::quickestMilliseconds(5, [&] { virrasta = virtaluku(tavut); });
     std::printf("list fill: %.1f ms (%lld lines), QXmlStreamReader: %.1f ms (%d), ratio %.2f (target <= 3)\n", taytto,
                 static_cast<long long>(lista.size()), virta, virrasta, taytto / virta);
 
@@ -138,22 +126,24 @@ int main(int argc, char** argv)
     nimet = yksilollisetNimet(nimet);
     const QString erotetut = kansio.filePath(QStringLiteral("erotetut"));
     LuoXSL(erotetut, 0);
-    const double erotus = parasMs([&] {
+    const double erotus = bench::quickestMilliseconds(5, [&] {
         ErotaFinvoicet(
             aineisto, erotetut, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
     });
     const QString suorat = kansio.filePath(QStringLiteral("suorat"));
     QDir().mkpath(suorat);
-    const double viestit = parasMs([&] { kopioiViestit(aineisto, suorat, nimet); });
-    std::printf("cut all: %.1f ms, plain pass writing each message to its own file: %.1f ms, ratio %.2f "
-                "(target <= 3)\n",
-                erotus, viestit, erotus / viestit);
-    const double kopio = parasMs([&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
+    const double viestit = bench::quickestMilliseconds(5, [&] { kopioiViestit(aineisto, suorat, nimet); });
+    std::printf(
+        "cut all: %.1f ms, plain pass writing each message to its own file: %.1f ms, ratio %.2f "
+        "(target <= 3)\n",
+        erotus, viestit, erotus / viestit);
+    const double kopio =
+        bench::quickestMilliseconds(5, [&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
     std::printf("  against one plain copy of the file: %.1f ms, ratio %.2f (for information)\n", kopio, erotus / kopio);
 
     os::RecordingLauncher selain;
     const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));
-    const double naytto = parasMs([&] {
+    const double naytto = bench::quickestMilliseconds(5, [&] {
         ErotaFinvoice(500, QStringLiteral("~tmp-kelvio.xml"), nakyma, aineisto, otsaketapa::omaJosPuuttuu);
         os::openDocument(teeLaskusivu(nakyma + QStringLiteral("/~tmp-kelvio.xml")));
     });

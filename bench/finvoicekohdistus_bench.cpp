@@ -4,8 +4,8 @@
 // last stages last in the folder order so that their lookups pass every company before them.
 // Against the same 1,000 imports on the already known company folders (target: routing adds at
 // most 50%, a ratio of at most 1.5). Every run imports into fresh ledgers and registers.
+#include "bench.h"
 #include "finvoice_data.h"
-#include "ratio_reporter.h"
 
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     }
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [&](const char* nimi) {
         return reporter.milliseconds[std::string(nimi) + "/iterations:" + std::to_string(ajoja)];

@@ -1,7 +1,9 @@
-// The register search on the 20,000-seller register and a 100,000-invoice ledger against plain sqlite3 code doing the same
+// The register search on the 20,000-seller register and a 100,000-invoice ledger (other invoice
+// counts may be given as arguments) against plain sqlite3 code doing the same
 // work: the result of "LIKE" on a text field, "Etsi seuraava" from the first row to a match
 // near the end, and choosing a result row (the all-fields locate). Also the result window's
 // first screen. Prints the ratios against the target of at most 1.5 times the baseline.
+#include "bench.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "platform/ui/scripted_prompts.h"
@@ -14,15 +16,17 @@
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <deque>
 
 using namespace kortistodata;
 
 namespace {
 
-int perusLike(sqlite3* db)
+// The row ids a plain statement chooses, read as a recordset reads its keys.
+int perusRivit(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* lause = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid", -1, &lause, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &lause, nullptr);
     std::vector<sqlite3_int64> rivit;
     while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
     sqlite3_finalize(lause);
@@ -63,6 +67,55 @@ sqlite3_int64 perusPaikannus(sqlite3* db, sqlite3_int64 rowid)
     sqlite3_finalize(haku);
     sqlite3_finalize(luku);
     return loytyi;
+}
+
+// A ledger line's name, kept for the printout at the end.
+const char* nimi(const char* haku, int laskuja)
+{
+    static std::deque<QByteArray> nimet;
+    nimet.push_back(QStringLiteral("%1, %2 invoices").arg(QLatin1String(haku)).arg(laskuja).toUtf8());
+    return nimet.back().constData();
+}
+
+// The purchase ledger of the given invoices: ">=" on the amount and LIKE on the seller's name.
+void kirjanpidonHaut(const QString& kirjanpito, int laskuja, std::vector<Tulos>& tulokset)
+{
+    LuoTietokanta(kirjanpito);
+    sqlite3* laskut = avaa(kirjanpito);
+    suorita(laskut,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa) "
+                           "SELECT i, i, '3', 'Toimittaja ' || (i % 400) || ' Oy', (i * 7919 % 500000) / 100.0 FROM n")
+                .arg(laskuja)
+                .toUtf8()
+                .constData());
+    jet::Database ostot = jet::Database::open(kirjanpito);
+    gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+    // Opened anew before each run: a recordset keeps what it has read.
+    const auto avaaOstot = [&] {
+        gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
+    };
+    const struct {
+        const char* nimi;
+        const char* suodatin;
+        const char* sql;
+    } haut[] = {
+        {">= on a Double field", "[Summa] >= 4900", "SELECT rowid FROM Ostolaskut WHERE Summa >= 4900 ORDER BY rowid"},
+        {"LIKE on a text field", "[Myyjän nimi] LIKE '*7 Oy'",
+         "SELECT rowid FROM Ostolaskut WHERE \"Myyjän nimi\" LIKE '%7 Oy' ORDER BY rowid"}};
+    for (const auto& haku : haut) {
+        const auto oma = [&] {
+            gKortistoRs->setFilter(QString::fromUtf8(haku.suodatin));
+            return gKortistoRs->openRecordset()->recordCount();
+        };
+        avaaOstot();
+        if (const int omat = oma(), perus = perusRivit(laskut, haku.sql); omat != perus)
+            std::printf("  %s: %d rows, plain %d\n", haku.nimi, omat, perus);
+        tulokset.push_back({nimi(haku.nimi, laskuja), millisekunnit([&] { oma(); }, avaaOstot),
+                            millisekunnit([&] { perusRivit(laskut, haku.sql); })});
+    }
+    gKortistoRs.reset();
+    sqlite3_close(laskut);
 }
 
 }  // namespace
@@ -108,7 +161,9 @@ int main(int argc, char** argv)
                                 gKortistoRs->openRecordset()->recordCount();
                             },
                             avaaRs),
-                        millisekunnit([&] { perusLike(yhteys); })});
+                        millisekunnit([&] {
+                            perusRivit(yhteys, "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid");
+                        })});
     const QString loppupaa = QString::number(1001 + myyjia - 10);
     tulokset.push_back({"find next to a row near the end",
                         millisekunnit([&] { gKortistoRs->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); },
@@ -130,55 +185,8 @@ int main(int argc, char** argv)
     sulje();
     gKortistoRs.reset();
 
-    // The purchase ledger: 100,000 invoices, ">=" on the amount.
-    const QString kirjanpito = kansio + QStringLiteral("haku.kvo");
-    LuoTietokanta(kirjanpito);
-    sqlite3* laskut = avaa(kirjanpito);
-    suorita(laskut,
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-            "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa) "
-            "SELECT i, i, '3', 'Toimittaja ' || (i % 400) || ' Oy', (i * 7919 % 500000) / 100.0 FROM n");
-    jet::Database ostot = jet::Database::open(kirjanpito);
-    gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
-    // Opened anew before each run: a recordset keeps what it has read.
-    const auto avaaOstot = [&] {
-        gKortistoRs = ostot.openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Dynaset);
-    };
-    tulokset.push_back({"result of >= on a Double field (ledger)",
-                        millisekunnit(
-                            [] {
-                                gKortistoRs->setFilter(QStringLiteral("[Summa] >= 4900"));
-                                gKortistoRs->openRecordset()->recordCount();
-                            },
-                            avaaOstot),
-                        millisekunnit([&] {
-                            sqlite3_stmt* lause = nullptr;
-                            sqlite3_prepare_v2(laskut,
-                                               "SELECT rowid FROM Ostolaskut WHERE Summa >= 4900 ORDER BY rowid", -1,
-                                               &lause, nullptr);
-                            std::vector<sqlite3_int64> rivit;
-                            while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
-                            sqlite3_finalize(lause);
-                        })});
-    tulokset.push_back({"result of LIKE on a text field (ledger)",
-                        millisekunnit(
-                            [] {
-                                gKortistoRs->setFilter(QStringLiteral("[Myyjän nimi] LIKE '*7 Oy'"));
-                                gKortistoRs->openRecordset()->recordCount();
-                            },
-                            avaaOstot),
-                        millisekunnit([&] {
-                            sqlite3_stmt* lause = nullptr;
-                            sqlite3_prepare_v2(
-                                laskut,
-                                "SELECT rowid FROM Ostolaskut WHERE \"Myyjän nimi\" LIKE '%7 Oy' ORDER BY rowid", -1,
-                                &lause, nullptr);
-                            std::vector<sqlite3_int64> rivit;
-                            while (sqlite3_step(lause) == SQLITE_ROW) rivit.push_back(sqlite3_column_int64(lause, 0));
-                            sqlite3_finalize(lause);
-                        })});
-    gKortistoRs.reset();
-    sqlite3_close(laskut);
+    for (const int laskuja : bench::sizesFromArguments(argc, argv, {100000}))
+        kirjanpidonHaut(kansio + QStringLiteral("haku%1.kvo").arg(laskuja), laskuja, tulokset);
     tulostaSuhteet(tulokset);
     return 0;
 }

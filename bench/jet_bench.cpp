@@ -1,9 +1,10 @@
 // The database layer against plain SQLite C API code doing the same work, on a generated
-// ledger of 100,000 invoices and their postings. Prints the ratios against the targets:
-// reading and querying at most 1.5 times the plain code, a grid's first screen under 100 ms,
-// an open 100,000-row recordset holding at most twice its data's bytes.
+// ledger of 100,000 invoices and their postings unless other counts are given as arguments.
+// Prints, for each size, the ratios against the targets: reading and querying at most 1.5 times
+// the plain code, a grid's first screen under 100 ms, an open recordset of every invoice holding
+// at most twice its data's bytes.
+#include "bench.h"
 #include "plain_ledger.h"
-#include "ratio_reporter.h"
 
 #include "core/tietokanta.h"
 #include "platform/jet/connection.h"
@@ -20,13 +21,16 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 namespace {
 
-constexpr int invoiceCount = 100000;
+int invoiceCount = 100000;
 
 const char* const createInvoices =
     "CREATE TABLE Ostolaskut (Reskontratunniste TEXT (255), Laskuntunniste TEXT (255), Tila TEXT (255), "
@@ -54,12 +58,6 @@ const char* const reportJet =
 const char* const reportPlain =
     "SELECT \"Myyjän nimi\", count(*) AS Lkm, sum(Avoinna) AS Yhteensä FROM Ostolaskut WHERE Tila <> '3' "
     "GROUP BY \"Myyjän nimi\" ORDER BY \"Myyjän nimi\"";
-
-QString ledgerPath()
-{
-    static QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("bench.kvo"));
-}
 
 // Realistic rows: a few hundred sellers, most invoices paid, dates over two years.
 void fillLedger(sqlite3* db)
@@ -101,39 +99,50 @@ void fillLedger(sqlite3* db)
     }
 }
 
-const QString& ledger()
+// The generated ledger of the sizes' current one, with the plain code's connection (SQLite with
+// the collation any code on this file needs, and the same page cache as the layer's connections,
+// so that the comparison measures the layer) and the layer's.
+struct Ledger {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bench.kvo"));
+    sqlite3* plain = nullptr;
+    std::optional<jet::Database> layer;
+    ~Ledger() { sqlite3_close(plain); }
+};
+
+std::unique_ptr<Ledger>& currentLedger()
 {
-    static const QString path = [] {
-        {
-            jet::Database db = jet::Database::create(ledgerPath());
-            db.execute(QString::fromUtf8(createInvoices));
-            db.execute(QString::fromUtf8(createPostings));
-            fillLedger(db.connection()->db());
-            luoHakuindeksit(db);
-        }
-        return ledgerPath();
-    }();
-    return path;
+    static std::unique_ptr<Ledger> ledger;
+    return ledger;
 }
 
-// The plain code's connection: SQLite with the collation any code on this file needs, and the
-// same page cache as the layer's connections, so that the comparison measures the layer.
+void prepareLedger(int invoices)
+{
+    currentLedger().reset();
+    invoiceCount = invoices;
+    auto ledger = std::make_unique<Ledger>();
+    {
+        jet::Database db = jet::Database::create(ledger->path);
+        db.execute(QString::fromUtf8(createInvoices));
+        db.execute(QString::fromUtf8(createPostings));
+        fillLedger(db.connection()->db());
+        luoHakuindeksit(db);
+    }
+    sqlite3_open_v2(ledger->path.toUtf8().constData(), &ledger->plain, SQLITE_OPEN_READONLY, nullptr);
+    jet::registerJetFunctions(ledger->plain);
+    sqlite3_exec(ledger->plain, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    ledger->layer = jet::Database::open(ledger->path);
+    currentLedger() = std::move(ledger);
+}
+
 sqlite3* plainConnection()
 {
-    static sqlite3* db = [] {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(ledger().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        jet::registerJetFunctions(handle);
-        sqlite3_exec(handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-        return handle;
-    }();
-    return db;
+    return currentLedger()->plain;
 }
 
 jet::Database& layerDatabase()
 {
-    static jet::Database db = jet::Database::open(ledger());
-    return db;
+    return *currentLedger()->layer;
 }
 
 // The fields a loop over open items reads: identifier, amount and due date.
@@ -348,19 +357,37 @@ BENCHMARK(BM_FirstScreen_Keyset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreenTableOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The GROUP BY report's groups and total through the layer against the plain code's, before
+// anything is timed.
+bool reportsAgree()
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    ledger();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    printRatio(reporter, "open items: open and step", "OpenItems", {}, 36);
-    printRatio(reporter, "findFirst on Reskontratunniste", "Find", {}, 36);
-    printRatio(reporter, "GROUP BY report", "Report", {}, 36);
+    int layerGroups = 0;
+    double layerTotal = 0;
+    for (auto rs = layerDatabase().openRecordset(QString::fromUtf8(reportJet)); !rs->eof(); rs->moveNext()) {
+        ++layerGroups;
+        layerTotal += rs->value(2).toDouble();
+    }
+    int plainGroups = 0;
+    double plainTotal = 0;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(plainConnection(), reportPlain, -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++plainGroups;
+        plainTotal += sqlite3_column_double(statement, 2);
+    }
+    sqlite3_finalize(statement);
+    if (layerGroups == plainGroups && std::llround(layerTotal * 100) == std::llround(plainTotal * 100)) return true;
+    std::printf("THE REPORTS DIFFER: %d groups, %.2f; plain %d groups, %.2f\n", layerGroups, layerTotal, plainGroups,
+                plainTotal);
+    return false;
+}
+
+// The report of one size's runs.
+void printRatios(const bench::RatioReporter& reporter)
+{
+    bench::printRatio(reporter, "open items: open and step", "OpenItems", {}, 36);
+    bench::printRatio(reporter, "findFirst on Reskontratunniste", "Find", {}, 36);
+    bench::printRatio(reporter, "GROUP BY report", "Report", {}, 36);
     const auto layerScreen = reporter.milliseconds.find("BM_FirstScreen_Layer");
     const auto plainScreen = reporter.milliseconds.find("BM_FirstScreen_Plain");
     const auto keyset = reporter.milliseconds.find("BM_FirstScreen_Keyset");
@@ -374,7 +401,7 @@ int main(int argc, char** argv)
             "  The plain query reads only the 40 rows it shows. A recordset fixes its rows and their\n"
             "  order when it opens: its record count (the grid's scroll bar), absolute positions and\n"
             "  bookmarks need every row id, and ids read later would take in rows others added since.\n"
-            "  Reading the 100,000 ids is the time above the plain query; the layer is measured\n"
+            "  Reading every id is the time above the plain query; the layer is measured\n"
             "  against plain code that does the same.\n");
     }
     const struct {
@@ -390,8 +417,25 @@ int main(int argc, char** argv)
     for (const char* type : {"dynaset", "snapshot"}) {
         const auto ratio = reporter.counters.find(std::string(type) + "Ratio");
         if (ratio != reporter.counters.end())
-            std::printf("open %-8s of 100,000 rows        memory / data = %5.2f  (target <= 2)\n", type, ratio->second);
+            std::printf("open %-8s of every invoice       memory / data = %5.2f  (target <= 2)\n", type, ratio->second);
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
+    benchmark::Initialize(&argc, argv);
+    const int result = bench::runAtSizes(
+        sizes,
+        [](int invoices) {
+            prepareLedger(invoices);
+            return reportsAgree();
+        },
+        printRatios);
+    currentLedger().reset();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

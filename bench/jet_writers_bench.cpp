@@ -2,6 +2,7 @@
 // bookkeepers saving invoices at once would at their fastest. Prints how many writes failed to
 // get the lock ("could not lock", 3050) and the longest wait for it. Plain timing main:
 //   build/bench/jet_writers_bench [writes per process, default 1000]
+#include "bench.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/transaction.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -47,7 +47,7 @@ WriterResult write(const QString& path, int writes)
 
 int main(int argc, char** argv)
 {
-    const int writes = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int writes = bench::sizesFromArguments(argc, argv, {1000}).front();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("writers.kvo"));
     jet::Database::create(path).execute(QStringLiteral("CREATE TABLE Laskut (Nro LONG, Selite TEXT (255))"));

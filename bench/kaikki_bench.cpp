@@ -2,8 +2,8 @@
 // the same work, on the generated ledger of 100,000 invoices of which 40,000 are paid, 500 of those
 // in one payment batch. Each run works on a fresh copy of the ledger. Prints the ratios against the
 // target of at most 1.5 times the plain code, and the first screen against 0.3 s.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "ledger/frmkaikki.h"
 #include "ledger/ostolaskut.h"
@@ -78,19 +78,11 @@ void dropLedger(benchmark::State& state, const QString& path)
     state.ResumeTiming();
 }
 
-sqlite3* openPlain(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    jet::registerJetFunctions(db);
-    return db;
-}
-
 // The plain first screen: every row sorted newest invoice first, and the first screen's fields read.
 void BM_FirstScreen_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
-        sqlite3* db = openPlain(pristine);
+        sqlite3* db = bench::openPlain(pristine);
         sqlite3_stmt* rows = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY jet_val(Laskuntunniste) DESC", -1, &rows, nullptr);
         for (int row = 0; row < firstScreenRows && sqlite3_step(rows) == SQLITE_ROW; ++row)
@@ -120,7 +112,7 @@ void BM_DeletePaid_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
         const QString path = freshLedger(state);
-        sqlite3* db = openPlain(path);
+        sqlite3* db = bench::openPlain(path);
         const char* paid =
             " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= "
             "?1)";
@@ -157,7 +149,7 @@ void BM_ReverseBatch_Plain(benchmark::State& state)
 {
     for (auto _ : state) {
         const QString path = freshLedger(state);
-        sqlite3* db = openPlain(path);
+        sqlite3* db = bench::openPlain(path);
         std::vector<sqlite3_int64> rows;
         sqlite3_stmt* find = nullptr;
         sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut WHERE \"Maksueränumero\" = ?1", -1, &find, nullptr);
@@ -215,15 +207,15 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts prompts;
     benchmark::Initialize(&argc, argv);
     preparePaidLedger();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRatio(reporter, "FirstScreen", "FirstScreen", "/iterations:5");
-    printRatio(reporter, "DeletePaid", "DeletePaid", "/iterations:3");
-    printRatio(reporter, "ReverseBatch", "ReverseBatch", "/iterations:3");
+    bench::printRatio(reporter, "FirstScreen", "FirstScreen", "/iterations:5");
+    bench::printRatio(reporter, "DeletePaid", "DeletePaid", "/iterations:3");
+    bench::printRatio(reporter, "ReverseBatch", "ReverseBatch", "/iterations:3");
     std::printf("%-40s %6.1f ms         (target < 300 ms)\n", "all-rows window's first screen",
                 reporter.milliseconds["BM_FirstScreen_Layer/iterations:5"]);
-    printReportedFailures(prompts);
+    bench::printReportedFailures(prompts);
     std::fflush(stdout);
     gAvoimetRs.reset();
     benchmark::Shutdown();

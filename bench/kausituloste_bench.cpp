@@ -6,9 +6,8 @@
 // baseline's before timing. Prints the ratios against the targets (the screen report at most 1.5
 // and the period report at most 2 times the plain code, the large period report at most 12 times
 // the small one). Plain timing main; sizes may be given: build/bench/kausituloste_bench 10000 100000
+#include "bench.h"
 #include "raportit_data.h"
-#include "ratio_reporter.h"
-#include "sizes.h"
 
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
@@ -42,7 +41,7 @@ void layerPaid()
 
 int plainPaid()
 {
-    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Laskuntunniste, \"Suorituksen tositenumero\", \"Myyjän nimi\", \"Tavaran selostus\", "
@@ -90,6 +89,8 @@ QString plainTarget()
     return gYrityksenHakemisto + QStringLiteral("plainkau.tmp");
 }
 
+const char* const periodRows = "SELECT * FROM Kausituloste ORDER BY rowid";
+
 QString dateText(double serial)
 {
     const QDate d = vb::fromDateSerial(serial).date();
@@ -125,7 +126,7 @@ void plainPeriod()
         sqlite3_reset(insert);
     };
     QHash<QString, QString> names;
-    sqlite3* reg = avaaSuoraan(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
+    sqlite3* reg = bench::openPlain(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(reg, "SELECT Numero, Nimi FROM \"Myyjät\"", -1, &read, nullptr);
     while (sqlite3_step(read) == SQLITE_ROW) names.insert(plainValue(read, 0).toString(), plainValue(read, 1).toString());
@@ -165,7 +166,7 @@ void plainPeriod()
         }
         events.clear();
     };
-    sqlite3* db = avaaSuoraan(gOstoreskontraKanta);
+    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_prepare_v2(db,
                        "SELECT \"Myyjän nro\", Tila, Laskunnumero, \"Laskun pvm\", Summa, \"Suorituspäivä\", "
                        "Suoritus, Alennus FROM Ostolaskut ORDER BY CAST(\"Myyjän nro\" AS REAL), rowid",
@@ -200,65 +201,48 @@ void plainPeriod()
     sqlite3_close(out);
 }
 
-QStringList rows(const QString& path)
-{
-    QStringList result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Kausituloste ORDER BY rowid", -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        QStringList values;
-        for (int i = 0; i < 6; ++i) values << plainValue(read, i).toString();
-        result << values.join(u'|');
-    }
-    sqlite3_finalize(read);
-    sqlite3_close(db);
-    return result;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::vector<int> sizes = sizesFromArguments(argc, argv, {10000, 100000});
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
     std::vector<double> periodTimes;
     for (const int invoices : sizes) {
-        astu(valmisteleYritys(root, invoices, invoices * 3 / 100));
+        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
         const int rounds = invoices > 10000 ? 3 : 5;
         layerPeriod();
         plainPeriod();
-        compare("period report", invoices, rows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp")),
-                rows(plainTarget()));
+        bench::printMismatch("period report", invoices, "invoices",
+                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"), periodRows, 6),
+                             bench::fileRows(plainTarget(), periodRows, 6));
         const auto shown = [] {
             const auto raportti = fe_RuudullaOlevaRaportti();
             return raportti ? int(raportti->rivit->recordCount()) : -1;
         };
         layerPaid();
         if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
-        const double paidLayer = millisekunnit(rounds, [] {
+        const double paidLayer = bench::quickestMilliseconds(rounds, [] {
             frmRuudulle::pura();
             QApplication::processEvents();
             layerPaid();
         });
-        const double paidPlain = millisekunnit(rounds, [] { plainPaid(); });
+        const double paidPlain = bench::quickestMilliseconds(rounds, [] { plainPaid(); });
         frmRuudulle::pura();
         QApplication::processEvents();
-        const double periodLayer = millisekunnit(rounds, layerPeriod);
-        const double periodPlain = millisekunnit(rounds, plainPeriod);
+        const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
+        const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
         periodTimes.push_back(periodLayer);
-        printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
-                        paidLayer, paidPlain);
-        std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 2)\n",
-                    QStringLiteral("period report, %1 invoices").arg(invoices).toUtf8().constData(), periodLayer,
-                    periodPlain, periodLayer / periodPlain);
+        bench::printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
+                               paidLayer, paidPlain);
+        bench::printTimedRatio(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), periodLayer,
+                               periodPlain, 2);
     }
     if (periodTimes.size() == 2)
-        std::printf("%-44s large / small = %5.2f  (target <= 12)\n", "period report", periodTimes[1] / periodTimes[0]);
-    printReportedFailures(prompts);
+        bench::printGrowth("period report", sizes[1], sizes[0], "invoices", periodTimes[1], periodTimes[0]);
+    bench::printReportedFailures(prompts);
     return 0;
 }

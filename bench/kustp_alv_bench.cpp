@@ -1,10 +1,11 @@
 // The one-cost-centre report and the VAT journal of a paid report against plain SQLite C API code
-// doing the same work, on the generated ledger of 100,000 invoices and 300,000 postings. Each
+// doing the same work, on the generated ledger of 100,000 invoices and 300,000 postings unless
+// other invoice counts are given as arguments. Each
 // posting gets one of ten cost centres; the report takes one centre over one year. The journal
 // reads a screen report of 10,000 paid invoices and goes to the clipboard, row by row and as
 // account totals. Prints the ratios against the target of at most 1.5 times the plain code.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "common/ruudulle.h"
 #include "ledger/alv.h"
@@ -74,35 +75,49 @@ void prepareReports()
 
 // --- The cost-centre report ---------------------------------------------------------------------
 
+// The plain code's rows of the report: the centre's postings of the year's invoices, not the
+// removed ones.
+std::vector<QVariantList> plainCostCentreRows()
+{
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(plainLedger(),
+                       "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, "
+                       "r.Debet, r.Kredit, r.Summa "
+                       "FROM \"Tiliöintirivit\" r INNER JOIN Ostolaskut o ON r.Laskuntunniste = o.Laskuntunniste "
+                       "WHERE o.Tila <> '4' AND o.\"Laskun pvm\" BETWEEN ?1 AND ?2 AND r.\"Ostor kp\" = ?3",
+                       -1, &read, nullptr);
+    sqlite3_bind_double(read, 1, vb::toDateSerial(QDate(2023, 1, 1)));
+    sqlite3_bind_double(read, 2, vb::toDateSerial(QDate(2023, 12, 31)));
+    bindText(read, 3, centre);
+    std::vector<QVariantList> rows;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        QVariantList row;
+        for (int i = 0; i < 8; ++i) row << column(read, i);
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(read);
+    return rows;
+}
+
+const YksKustpValinnat choices{QStringLiteral("1.1.2023"), QStringLiteral("31.12.2023"), centre, true, true};
+
+// The report's rows against the plain code's, before anything is timed.
+bool costCentreRowsAgree()
+{
+    const int layer = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), choices)->recordCount();
+    const auto plain = static_cast<int>(plainCostCentreRows().size());
+    if (layer == plain) return true;
+    std::printf("THE COST-CENTRE REPORTS DIFFER: %d rows and plain %d\n", layer, plain);
+    return false;
+}
+
 void BM_CostCentre_Plain(benchmark::State& state)
 {
-    const double from = vb::toDateSerial(QDate(2023, 1, 1));
-    const double to = vb::toDateSerial(QDate(2023, 12, 31));
-    for (auto _ : state) {
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(plainLedger(),
-                           "SELECT r.\"Ostor kp\", o.\"Laskun pvm\", o.Tositenumero, o.\"Myyjän nimi\", r.Selite, "
-                           "r.Debet, r.Kredit, r.Summa "
-                           "FROM \"Tiliöintirivit\" r INNER JOIN Ostolaskut o ON r.Laskuntunniste = o.Laskuntunniste "
-                           "WHERE o.Tila <> '4' AND o.\"Laskun pvm\" BETWEEN ?1 AND ?2 AND r.\"Ostor kp\" = ?3",
-                           -1, &read, nullptr);
-        sqlite3_bind_double(read, 1, from);
-        sqlite3_bind_double(read, 2, to);
-        bindText(read, 3, centre);
-        std::vector<QVariantList> rows;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            QVariantList row;
-            for (int i = 0; i < 8; ++i) row << column(read, i);
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(read);
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(plainCostCentreRows());
 }
 
 void BM_CostCentre_Layer(benchmark::State& state)
 {
-    const YksKustpValinnat choices{QStringLiteral("1.1.2023"), QStringLiteral("31.12.2023"), centre, true, true};
     for (auto _ : state) {
         const auto rs = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), choices);
         benchmark::DoNotOptimize(rs->recordCount());
@@ -216,15 +231,23 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
     benchmark::Initialize(&argc, argv);
-    prepareCompany();
-    prepareReports();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"}) printRatio(reporter, name, name);
-    printReportedFailures(prompts);
-    std::fflush(stdout);
+    const int result = bench::runAtSizes(
+        sizes,
+        [](int invoices) {
+            prepareCompany(invoices);
+            prepareReports();
+            return costCentreRowsAgree();
+        },
+        [&](const bench::RatioReporter& reporter) {
+            for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"})
+                bench::printRatio(reporter, name, name);
+            bench::printReportedFailures(prompts);
+            prompts.problems.clear();
+            std::fflush(stdout);
+        });
+    closePlainLedger();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

@@ -3,8 +3,8 @@
 // optLaskTosnoSuurinPlus1, beside plain SQLite C API code doing the same scans, and the window's
 // opening up to its first paint. Prints the ratios against the target of at most 1.5 times the
 // plain code, and the opening against 0.3 s.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "core/asetukset.h"
 #include "ledger/frmavoihaku.h"
@@ -15,7 +15,6 @@
 #include "platform/ui/scripted_prompts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -68,27 +67,29 @@ int main(int argc, char** argv)
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
 
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    printTimedRatio("free ids (Laskuntunniste, Reskontratunniste)",
-                    milliseconds(5,
-                                 [&] {
-                                     VapaaLaskuntunniste(kanta);
-                                     VapaaReskontratunniste(kanta);
-                                 }),
-                    milliseconds(5, [] {
-                        plainNext("Laskuntunniste", false);
-                        plainNext("Reskontratunniste", false);
-                    }));
+    bench::printTimedRatio("free ids (Laskuntunniste, Reskontratunniste)",
+                           bench::perRunMilliseconds(5,
+                                                     [&] {
+                                                         VapaaLaskuntunniste(kanta);
+                                                         VapaaReskontratunniste(kanta);
+                                                     }),
+                           bench::perRunMilliseconds(5, [] {
+                               plainNext("Laskuntunniste", false);
+                               plainNext("Reskontratunniste", false);
+                           }));
     voucherSetting(true);
-    printTimedRatio("voucher number, largest used + 1", milliseconds(5, [&] { VapaaTositenumero(kanta); }),
-                    milliseconds(5, [] { plainNext("Tositenumero", true); }));
+    bench::printTimedRatio("voucher number, largest used + 1",
+                           bench::perRunMilliseconds(5, [&] { VapaaTositenumero(kanta); }),
+                           bench::perRunMilliseconds(5, [] { plainNext("Tositenumero", true); }));
     voucherSetting(false);
-    printTimedRatio("voucher number, counter file", milliseconds(20, [&] { VapaaTositenumero(kanta); }),
-                    milliseconds(20, [] { plainCounterFile(); }));
+    bench::printTimedRatio("voucher number, counter file",
+                           bench::perRunMilliseconds(20, [&] { VapaaTositenumero(kanta); }),
+                           bench::perRunMilliseconds(20, [] { plainCounterFile(); }));
 
     NaytaAvoimetLaskut();
     for (const bool largestPlusOne : {false, true}) {
         voucherSetting(largestPlusOne);
-        const double opening = milliseconds(1, [] {
+        const double opening = bench::perRunMilliseconds(1, [] {
             frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
             frmLisaaOstolasku::ladattu()->repaint();
             QCoreApplication::processEvents();
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
             largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
             opening);
     }
-    printReportedFailures(prompts);
+    bench::printReportedFailures(prompts);
     frmAvoimet::unload();
     gAvoimetRs.reset();
     return 0;

@@ -2,8 +2,8 @@
 // the generated ledger of 100,000 invoices with 2,000 marked open items. Prints the ratios against
 // the target of at most 1.5 times the plain code, and the screen list's first screen with its
 // sums against 0.5 s.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
@@ -162,14 +162,14 @@ int main(int argc, char** argv)
     prepareCompany();
     gMaksupaiva = QDate(2024, 6, 1);
     NaytaAvoimetLaskut();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRatio(reporter, "ScreenTable", "ScreenTable");
-    printRatio(reporter, "PaperTable", "PaperTable");
+    bench::printRatio(reporter, "ScreenTable", "ScreenTable");
+    bench::printRatio(reporter, "PaperTable", "PaperTable");
     std::printf("%-40s %6.1f ms         (target < 500 ms)\n", "screen list's first screen with its sums",
                 reporter.milliseconds["BM_ScreenListFirstScreen"]);
-    printReportedFailures(prompts);
+    bench::printReportedFailures(prompts);
     std::fflush(stdout);
     gAvoimetRs.reset();
     benchmark::Shutdown();

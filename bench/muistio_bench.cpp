@@ -4,11 +4,11 @@
 // in a 60,000-character text. Prints each figure beside its target.
 #include "backup/frmkelviomuistio.h"
 
+#include "bench.h"
 #include "platform/os/codepage.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,19 +40,6 @@ QByteArray tuotaTeksti()
     return os::encode(teksti, os::CodePage::Windows1252);
 }
 
-// The smallest of the runs' times, in milliseconds.
-double parasAika(int kertoja, const std::function<void()>& tyo)
-{
-    double paras = 1e9;
-    for (int i = 0; i < kertoja; ++i) {
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        paras = std::min(paras, kello.nsecsElapsed() / 1e6);
-    }
-    return paras;
-}
-
 void tulosta(const char* mita, double arvo, const char* yksikko, double raja)
 {
     std::printf("%-58s %9.3f %-3s (target %s %.1f) %s\n", mita, arvo, yksikko, "<=", raja,
@@ -61,7 +48,7 @@ void tulosta(const char* mita, double arvo, const char* yksikko, double raja)
 
 double avaaminen(const QString& polku)
 {
-    return parasAika(5, [&] {
+    return bench::quickestMilliseconds(5, [&] {
         frmKelvioMuistio* ikkuna = frmKelvioMuistio::uusi();
         ikkuna->lblTd = polku;
         ikkuna->lblExecute_Change();
@@ -86,18 +73,18 @@ void haku(const QString& polku)
     auto loppuun = [&] { teksti->moveCursor(QTextCursor::End); };
 
     qsizetype loytyi = 0;
-    const double indexOf =
-        parasAika(toistoja, [&] { loytyi += sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive); });
+    const double indexOf = bench::quickestMilliseconds(
+        toistoja, [&] { loytyi += sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive); });
     alkuun();
-    const double seuraava = parasAika(toistoja, [&] {
+    const double seuraava = bench::quickestMilliseconds(toistoja, [&] {
         alkuun();
         eteenpain->click();
     });
     ikkuna->findChild<QLineEdit*>(QStringLiteral("txtEtsi"))->setText(QStringLiteral("alku01"));
-    const double lastIndexOf = parasAika(toistoja, [&] {
+    const double lastIndexOf = bench::quickestMilliseconds(toistoja, [&] {
         loytyi += sisalto.lastIndexOf(QStringLiteral("alku01"), sisalto.size() - 6, Qt::CaseInsensitive);
     });
-    const double edellinen = parasAika(toistoja, [&] {
+    const double edellinen = bench::quickestMilliseconds(toistoja, [&] {
         loppuun();
         taaksepain->click();
     });
@@ -119,7 +106,7 @@ double tilarivi()
     auto* teksti = ikkuna->findChild<QPlainTextEdit*>(QStringLiteral("txtKelvioMuistio"));
     teksti->setFocus();
     teksti->moveCursor(QTextCursor::End);
-    const double aika = parasAika(200, [&] {
+    const double aika = bench::quickestMilliseconds(200, [&] {
         QKeyEvent painallus(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(teksti, &painallus);
     });

@@ -1,7 +1,9 @@
 // Own printouts and label sheets into PDF files, side by side with plain QPainter code that draws
 // the same cells, rules, texts and bar rectangles on the same pages: an own printout of the
-// 20,000-seller register in ten columns, and 2,000 labels of three lines with an EAN-13 code.
+// seller register in ten columns (20,000 sellers unless other counts are given as arguments), and
+// 2,000 labels of three lines with an EAN-13 code.
 // Prints each pair's median times and their ratio (target: at most 1.5).
+#include "bench.h"
 #include "common/euro.h"
 #include "common/vezuvuvlenu_ean13.h"
 #include "core/globals.h"
@@ -251,16 +253,23 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts kehotteet;
     print::makeCurrent(print::pdfPrinterName());
 
-    const QString kortisto = kansio.filePath(QStringLiteral("myyja.qmk"));
     const QString tuotteet = kansio.filePath(QStringLiteral("tuotteet.mdb"));
-    luoKortisto(kortisto, 37);
     luoTuotteet(tuotteet);
     const QString pdf = kansio.filePath(QStringLiteral("tuloste.pdf"));
-    tulostaSuhteet({
-        {"own printout, 20,000 sellers x 10 columns", millisekunnit([&] { oma(kortisto, kehotteet, pdf); }),
-         millisekunnit([&] { omaPerus(kortisto, pdf); })},
-        {"label sheets, 2,000 labels with EAN-13", millisekunnit([&] { tarrat(tuotteet, kehotteet, pdf); }),
-         millisekunnit([&] { tarratPerus(tuotteet, pdf); })},
-    });
+    std::vector<Tulos> tulokset{{"label sheets, 2,000 labels with EAN-13",
+                                 millisekunnit([&] { tarrat(tuotteet, kehotteet, pdf); }),
+                                 millisekunnit([&] { tarratPerus(tuotteet, pdf); })}};
+    const std::vector<int> koot = bench::sizesFromArguments(argc, argv, {20000});
+    std::vector<QByteArray> nimet;
+    nimet.reserve(koot.size());  // the results point at the names
+    for (const int koko : koot) {
+        myyjia = koko;
+        const QString kortisto = kansio.filePath(QStringLiteral("myyja%1.qmk").arg(koko));
+        luoKortisto(kortisto, 37);
+        nimet.push_back(QStringLiteral("own printout, %1 sellers x 10 columns").arg(koko).toUtf8());
+        tulokset.push_back({nimet.back().constData(), millisekunnit([&] { oma(kortisto, kehotteet, pdf); }),
+                            millisekunnit([&] { omaPerus(kortisto, pdf); })});
+    }
+    tulostaSuhteet(tulokset);
     return 0;
 }

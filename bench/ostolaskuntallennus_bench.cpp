@@ -4,8 +4,8 @@
 // keeps its own, and a save with four posting rows. The checks must answer as the plain code does
 // before they are timed. Prints, for each ledger size, the ratios against the target of at most 1.5
 // times the plain code, and "&Tallenna, jatka" back at an empty window against 100 ms.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
@@ -110,12 +110,13 @@ void timeChecks(jet::Database& kanta, const QString& size)
             || TositenumeroJoKaytossa(voucher, kanta) != plainVoucher(voucher))
             std::printf("THE CHECKS ANSWER OTHERWISE THAN THE PLAIN CODE (%s)\n", qPrintable(voucher));
     }
-    printTimedRatio(qPrintable(QStringLiteral("duplicate search, ") + size),
-                    milliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
-                    milliseconds(20, [&] { plainDuplicate(twin); }));
-    printTimedRatio(qPrintable(QStringLiteral("voucher number in use, ") + size),
-                    milliseconds(20, [&] { TositenumeroJoKaytossa(QStringLiteral("999999"), kanta); }),
-                    milliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
+    bench::printTimedRatio(qPrintable(QStringLiteral("duplicate search, ") + size),
+                           bench::perRunMilliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
+                           bench::perRunMilliseconds(20, [&] { plainDuplicate(twin); }));
+    bench::printTimedRatio(
+        qPrintable(QStringLiteral("voucher number in use, ") + size),
+        bench::perRunMilliseconds(20, [&] { TositenumeroJoKaytossa(QStringLiteral("999999"), kanta); }),
+        bench::perRunMilliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
 }
 
 // "&Tallenna, jatka" of a new invoice in the entry window, up to the empty window with the open
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts prompts;
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
-    for (const int invoices : sizesFromArguments(argc, argv, {100000})) {
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000})) {
         prepareCompany(invoices);
         const QString size = QStringLiteral("%1 invoices").arg(invoices);
         {
@@ -165,15 +166,16 @@ int main(int argc, char** argv)
             rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
         Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
         int plainRun = 0;
-        printTimedRatio(qPrintable(QStringLiteral("save with four posting rows, ") + size),
-                        milliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
-                        milliseconds(5, [&] { plainSave(++plainRun); }));
+        bench::printTimedRatio(
+            qPrintable(QStringLiteral("save with four posting rows, ") + size),
+            bench::perRunMilliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
+            bench::perRunMilliseconds(5, [&] { plainSave(++plainRun); }));
         std::printf("%-44s %8.1f ms  (target < 100 ms)\n",
                     qPrintable(QStringLiteral("\"&Tallenna, jatka\", ") + size), saveAndContinue());
         for (const QString& message : prompts.messageTexts())
             std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
         prompts.messages.clear();
-        printReportedFailures(prompts);
+        bench::printReportedFailures(prompts);
         prompts.problems.clear();
         frmAvoimet::unload();
         gAvoimetRs.reset();

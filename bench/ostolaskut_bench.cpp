@@ -3,8 +3,8 @@
 // open, a fifth of those marked, 3 postings each). The totals must equal the plain code's before
 // they are timed. Prints, for each ledger size, the ratios against the targets: at most 1.5 times
 // the plain code, a first screen with both totals under 0.3 s.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "core/asetukset.h"
 #include "core/globals.h"
@@ -450,42 +450,43 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // No one answers questions here; a failure's report is counted instead of shown.
     ui::ScriptedPrompts prompts;
-    const std::vector<int> sizes = sizesFromArguments(argc, argv, {100000});
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
     benchmark::Initialize(&argc, argv);
-    for (const int invoices : sizes) {
-        prepareCompany(invoices);
-        if (!totalsAgree()) return 1;
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\n%d invoices:\n", invoices);
-        const struct {
-            const char* what;
-            const char* name;
-            const char* suffix = "";
-        } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
-                     {"first screen by voucher, both totals", "ScreenByVoucher"},
-                     {"marked total", "MarkedTotal"},
-                     {"find next marked row", "FindNextMarked"},
-                     {"search by a part of a name", "SearchName"},
-                     {"search by a sum", "SearchSum"},
-                     {"marking the due ones on the whole table", "MarkDue"},
-                     {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
-        for (const auto& pair : pairs) printRatio(reporter, pair.what, pair.name, pair.suffix);
-        for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
-            const auto time = reporter.milliseconds.find(screen);
-            if (time != reporter.milliseconds.end())
-                std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
-        }
-        const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
-        if (toggle != reporter.milliseconds.end())
-            std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
-        printReportedFailures(prompts);
-        prompts.problems.clear();
-        std::fflush(stdout);
-        // The open items hold the ledger; they go before the database layer's own statics.
-        gAvoimetRs.reset();
-    }
+    const int result = bench::runAtSizes(
+        sizes,
+        [](int invoices) {
+            prepareCompany(invoices);
+            return totalsAgree();
+        },
+        [&](const bench::RatioReporter& reporter) {
+            const struct {
+                const char* what;
+                const char* name;
+                const char* suffix = "";
+            } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
+                         {"first screen by voucher, both totals", "ScreenByVoucher"},
+                         {"marked total", "MarkedTotal"},
+                         {"find next marked row", "FindNextMarked"},
+                         {"search by a part of a name", "SearchName"},
+                         {"search by a sum", "SearchSum"},
+                         {"marking the due ones on the whole table", "MarkDue"},
+                         {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
+            for (const auto& pair : pairs) bench::printRatio(reporter, pair.what, pair.name, pair.suffix);
+            for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
+                const auto time = reporter.milliseconds.find(screen);
+                if (time != reporter.milliseconds.end())
+                    std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
+            }
+            const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
+            if (toggle != reporter.milliseconds.end())
+                std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
+            bench::printReportedFailures(prompts);
+            prompts.problems.clear();
+            std::fflush(stdout);
+            // The open items hold the ledger; they go before the database layer's own statics.
+            gAvoimetRs.reset();
+        });
     closePlainLedger();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

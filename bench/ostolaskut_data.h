@@ -2,30 +2,12 @@
 // The generated ledger the open-items benchmarks share: invoices with 3 postings each (100,000
 // unless a benchmark is given other counts), every tenth open and every fifth of those marked ("x"
 // or an amount); the rest paid.
-#include "plain_ledger.h"
+#include "bench.h"
 
-#include "core/globals.h"
-#include "core/tietokanta.h"
-#include "platform/jet/connection.h"
-#include "platform/jet/database.h"
-#include "platform/jet/functions.h"
 #include "platform/vb/datetime.h"
 
-#include "sizes.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
-#include <QString>
-#include <QStringList>
-#include <algorithm>
-#include <functional>
-#include <map>
 #include <memory>
 #include <random>
-#include <string>
 
 // The invoices of the ledger prepareCompany made last.
 inline int invoiceCount = 100000;
@@ -68,11 +50,6 @@ inline std::unique_ptr<QTemporaryDir>& companyFolder()
     return dir;
 }
 
-inline QTemporaryDir& folder()
-{
-    return *companyFolder();
-}
-
 inline sqlite3*& plainLedgerHandle()
 {
     static sqlite3* db = nullptr;
@@ -99,11 +76,7 @@ inline void prepareCompany(int invoices = 100000)
     closePlainLedger();
     invoiceCount = invoices;
     companyFolder() = std::make_unique<QTemporaryDir>();
-    gYrityksenHakemisto = QDir::toNativeSeparators(folder().path() + QLatin1Char('/'));
-    gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
-    LuoTietokanta(gOstoreskontraKanta);
-    jet::Database db = jet::Database::open(gOstoreskontraKanta);
-    fillLedger(db.connection()->db());
+    bench::enterCompany(bench::newCompany(*companyFolder(), invoices, fillLedger));
 }
 
 // The prepared ledger opened once through plain sqlite3 for the side-by-side code. Its text columns
@@ -125,17 +98,4 @@ inline sqlite3_stmt* plainStatement(const char* sql)
     sqlite3_stmt*& kept = plainStatements()[sql];
     if (!kept) sqlite3_prepare_v2(plainLedger(), sql, -1, &kept, nullptr);
     return kept;
-}
-
-// Milliseconds per run, the best of five rounds of `runs` runs.
-inline double milliseconds(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < runs; ++i) work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / runs);
-    }
-    return best;
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-const char* const accounts[] = {"4000", "2939", "2871"};
+const ChartAccount accounts[] = {{"4000", ""}, {"2939", ""}, {"2871", ""}};
 const QString firstDay = QStringLiteral("1.1.2024");
 const QString lastDay = QStringLiteral("31.12.2024");
 
@@ -70,8 +70,8 @@ void fillLedger(sqlite3* db, int invoices)
             bindText(posting, 2, QStringLiteral("KP%1").arg(n % 10));
             bindText(posting, 3, QStringLiteral("K%1").arg(n % 7));
             bindText(posting, 4, QStringLiteral("Lasku %1 rivi %2").arg(n).arg(i + 1));
-            bindText(posting, 5, i < 2 ? QString::fromLatin1(accounts[i]) : QStringLiteral("****"));
-            bindText(posting, 6, i < 2 ? QStringLiteral("****") : QString::fromLatin1(accounts[i]));
+            bindText(posting, 5, i < 2 ? QString::fromLatin1(accounts[i].number) : QStringLiteral("****"));
+            bindText(posting, 6, i < 2 ? QStringLiteral("****") : QString::fromLatin1(accounts[i].number));
             sqlite3_bind_double(posting, 7, n % 50 == 0 ? -sums[i] : sums[i]);
             sqlite3_step(posting);
             sqlite3_reset(posting);
@@ -80,19 +80,10 @@ void fillLedger(sqlite3* db, int invoices)
     sqlite3_finalize(posting);
 }
 
-JournalCompany prepareCompany(const QTemporaryDir& root, int invoices)
+bench::Company prepareCompany(const QTemporaryDir& root, int invoices)
 {
-    const JournalCompany company = newJournalCompany(root, invoices, [=](sqlite3* db) { fillLedger(db, invoices); });
-    const QString chart = company.folder + QStringLiteral("kartta.qnp");
-    jet::Database charts = jet::Database::create(chart);
-    charts.execute(
-        QStringLiteral("CREATE TABLE Tilikartta (Tilinumero TEXT(20), Tilinnimi TEXT(50), ALVtunnus TEXT(10))"));
-    for (const char* account : accounts)
-        charts.execute(QStringLiteral("INSERT INTO Tilikartta VALUES (?, ?, '')"),
-                       {QString::fromLatin1(account), QStringLiteral("Tili %1").arg(QString::fromLatin1(account))});
-    QFile settings(company.folder + QStringLiteral("perus.oma"));
-    settings.open(QIODevice::WriteOnly);
-    settings.write("txtOstovelatTili = 2871\r\ntxtTilikartta = " + chart.toUtf8() + "\r\n");
+    const bench::Company company = bench::newCompany(root, invoices, [=](sqlite3* db) { fillLedger(db, invoices); });
+    writeChartAndSettings(company, accounts, QStringLiteral("2871"));
     return company;
 }
 
@@ -125,7 +116,7 @@ void eachOfTheYear(sqlite3* db, const char* sql, const std::function<void(sqlite
 // The period's invoices once each in voucher order and their posting rows, handed over line by line.
 void plainWalk(const std::function<void(const Invoice&, Line&)>& line)
 {
-    sqlite3* ledger = openPlain(gOstoreskontraKanta);
+    sqlite3* ledger = bench::openPlain(gOstoreskontraKanta);
     std::vector<Invoice> invoices;
     QHash<QString, int> places;
     eachOfTheYear(ledger,
@@ -291,9 +282,8 @@ int main(int argc, char** argv)
     const JournalPair journals[] = {{"purchase-invoice journal", layerInvoiceJournal, plainInvoiceJournal},
                                     {"journal by account", layerAccountJournal, plainAccountJournal}};
     const int sizes[] = {10000, 100000};
-    compareJournals(
-        "invoices", sizes, [&](int size) { enterCompany(prepareCompany(root, size)); }, journals,
-        {"pvk01_laskupäiväkirja", layerTarget, plainTarget});
-    printReportedFailures(prompts);
+    compareJournals("invoices", sizes, [&](int size) { bench::enterCompany(prepareCompany(root, size)); }, journals,
+                    {"pvk01_laskupäiväkirja", layerTarget, plainTarget});
+    bench::printReportedFailures(prompts);
     return 0;
 }

@@ -3,32 +3,15 @@
 // `sellers` sellers dated over 2023 (no index), a third paid in two parts (a history row and the
 // current row), a third paid at once (every fourth of them with a cash discount), a third open;
 // and the seller register with every seller's card. Written through plain SQLite.
-#include "plain_ledger.h"
+#include "bench.h"
 
-#include "core/globals.h"
-#include "core/tietokanta.h"
-#include "platform/jet/connection.h"
-#include "platform/jet/database.h"
-#include "platform/jet/functions.h"
 #include "platform/vb/datetime.h"
 #include "register/koastuote.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
 #include <cmath>
-#include <functional>
 #include <random>
 
 namespace raportit {
-
-struct Yritys {
-    QString kansio;
-    QString kirjanpito;
-};
 
 inline double pyorista(double x)
 {
@@ -95,18 +78,11 @@ inline void taytaKirjanpito(sqlite3* db, int invoices, int sellers)
     }
 }
 
-inline Yritys valmisteleYritys(const QTemporaryDir& root, int invoices, int sellers)
+inline bench::Company valmisteleYritys(const QTemporaryDir& root, int invoices, int sellers)
 {
-    Yritys yritys;
-    yritys.kansio = QDir::toNativeSeparators(root.filePath(QString::number(invoices)) + QLatin1Char('/'));
-    QDir().mkpath(yritys.kansio);
-    yritys.kirjanpito = yritys.kansio + QStringLiteral("bench.kvo");
-    LuoTietokanta(yritys.kirjanpito);
-    {
-        jet::Database db = jet::Database::open(yritys.kirjanpito);
-        taytaKirjanpito(db.connection()->db(), invoices, sellers);
-    }
-    const QString kortisto = yritys.kansio + QStringLiteral("myyja.qmk");
+    const bench::Company yritys =
+        bench::newCompany(root, invoices, [=](sqlite3* db) { taytaKirjanpito(db, invoices, sellers); });
+    const QString kortisto = yritys.folder + QStringLiteral("myyja.qmk");
     luoKortistotiedosto(kortisto);
     jet::Database db = jet::Database::open(kortisto);
     sqlite3* plain = db.connection()->db();
@@ -122,44 +98,6 @@ inline Yritys valmisteleYritys(const QTemporaryDir& root, int invoices, int sell
     sqlite3_finalize(insert);
     sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     return yritys;
-}
-
-inline void astu(const Yritys& yritys)
-{
-    gYrityksenHakemisto = yritys.kansio;
-    gOstoreskontraKanta = yritys.kirjanpito;
-}
-
-inline sqlite3* avaaSuoraan(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    jet::registerJetFunctions(db);
-    return db;
-}
-
-// Milliseconds per run, the best of `rounds`.
-inline double millisekunnit(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-// Prints where the program's rows first differ from the plain code's.
-inline void compare(const char* what, int invoices, const QStringList& layer, const QStringList& plain)
-{
-    if (layer == plain) return;
-    qsizetype at = 0;
-    while (at < layer.size() && at < plain.size() && layer[at] == plain[at]) ++at;
-    std::printf("MISMATCH: %s, %d invoices, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n", what, invoices,
-                qlonglong(at), qlonglong(layer.size()), qlonglong(plain.size()), qPrintable(layer.value(at)),
-                qPrintable(plain.value(at)));
 }
 
 }  // namespace raportit

@@ -1,10 +1,11 @@
-// The seller register of 20,000 sellers (37 fields: Finnish names, towns, accounts, IBANs, memos)
+// The seller register of 20,000 sellers unless other counts are given as arguments (37 fields: Finnish names, towns, accounts, IBANs, memos)
 // and the same register in the 34-field layout, timed side by side with plain sqlite3 code doing
 // the same work: the next free seller number (the baseline reads the numbers with the same
 // leading-number rule in C), the upgrade of the 34-field register (the baseline attaches, creates
 // and inserts by column list in one transaction, without the backup copy), and taking the
-// register into use without windows. Prints the ratios against the target of at most 1.5 times
-// the baseline.
+// register into use without windows. Prints, for each register size, the ratios against the
+// target of at most 1.5 times the baseline.
+#include "bench.h"
 #include "core/globals.h"
 #include "einvoice/finvoice.h"
 #include "platform/jet/database.h"
@@ -18,7 +19,6 @@
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -91,12 +91,8 @@ void perusKayttoon(const QString& polku)
     sqlite3_close(db);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+void mittaa(ui::ScriptedPrompts& kehotteet)
 {
-    QCoreApplication app(argc, argv);
-    ui::ScriptedPrompts kehotteet;
     QTemporaryDir juuri;
     const QString kansio = juuri.filePath(QStringLiteral("firma"));
     QDir().mkpath(kansio);
@@ -145,5 +141,19 @@ int main(int argc, char** argv)
     tulostaSuhteet(tulokset);
     if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
         std::printf("the run asked or reported something\n");
+    kehotteet.messages.clear();
+    kehotteet.problems.clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ui::ScriptedPrompts kehotteet;
+    for (const int koko : bench::sizesFromArguments(argc, argv, {20000})) {
+        myyjia = koko;
+        mittaa(kehotteet);
+    }
     return 0;
 }

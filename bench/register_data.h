@@ -2,13 +2,13 @@
 // The seller registers the register benchmarks measure: 20,000 sellers with Finnish names,
 // towns, accounts, IBANs and memos, in the current or an older layout; the median timing; and
 // the plain sqlite3 connection of the baselines.
+#include "bench.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "register/koastuote.h"
 
 #include <sqlite3.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -82,16 +82,7 @@ inline void luoKortisto(const QString& polku, int kenttia)
 // The median of five runs, in milliseconds; valmistele runs untimed before each.
 inline double millisekunnit(const std::function<void()>& tyo, const std::function<void()>& valmistele = {})
 {
-    std::vector<double> ajat;
-    for (int kerta = 0; kerta < 5; ++kerta) {
-        if (valmistele) valmistele();
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        ajat.push_back(kello.nsecsElapsed() / 1e6);
-    }
-    std::sort(ajat.begin(), ajat.end());
-    return ajat[2];
+    return bench::medianMilliseconds(5, tyo, valmistele);
 }
 
 // The register's text columns name the program's collation; the baseline compares bytes.
@@ -162,14 +153,9 @@ struct Tulos {
 // 1.5.
 inline void tulostaSuhteet(const std::vector<Tulos>& tulokset)
 {
-    std::printf("%-34s %12s %12s %8s\n", "", "program ms", "plain ms", "ratio");
+    bench::printRatioHeader();
     bool tavoite = true;
-    for (const Tulos& t : tulokset) {
-        const double suhde = t.oma / t.perus;
-        tavoite = tavoite && suhde <= 1.5;
-        std::printf("%-34s %12.1f %12.1f %7.2fx%s\n", t.nimi, t.oma, t.perus, suhde,
-                    suhde <= 1.5 ? "" : "  (target 1.5x)");
-    }
+    for (const Tulos& t : tulokset) tavoite = bench::printRatioLine(t.nimi, t.oma, t.perus, 1.5) && tavoite;
     std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
 }
 

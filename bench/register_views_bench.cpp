@@ -5,6 +5,7 @@
 // comparison (the baseline calls the same IBAN routine; both must list the same sellers before they
 // are timed). Prints, for each register size, the ratios against the target of at most 1.5 times the
 // baseline.
+#include "bench.h"
 #include "common/iban.h"
 #include "core/globals.h"
 #include "platform/os/process.h"
@@ -12,7 +13,6 @@
 #include "register/kotiedosto.h"
 #include "register/rivitila.h"
 #include "register_data.h"
-#include "sizes.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
 
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts kehotteet;
     os::RecordingLauncher kaynnistin;
     os::setTextEditor(QStringLiteral("katselija"));
-    for (const int koko : sizesFromArguments(argc, argv, {20000})) {
+    for (const int koko : bench::sizesFromArguments(argc, argv, {20000})) {
         myyjia = koko;
         mittaa(kehotteet);
     }

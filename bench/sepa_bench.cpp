@@ -6,6 +6,7 @@
 // writing 300-character lines with QFile. Before timing, the files are checked to hold the
 // baseline's payments and total. Prints the ratios against the target of at most 3 times the
 // baseline.
+#include "bench.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
@@ -16,12 +17,10 @@
 #include "platform/jet/transaction.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
-#include "sizes.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -289,14 +288,7 @@ bool tiedostotOikein(const QString& kansio, const std::vector<Lasku>& rivit)
 double millisekunnit(const std::function<void()>& tyo)
 {
     tyo();
-    double nopein = 1e300;
-    for (int kerta = 0; kerta < 5; ++kerta) {
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        nopein = std::min(nopein, kello.nsecsElapsed() / 1e6);
-    }
-    return nopein;
+    return bench::quickestMilliseconds(5, tyo);
 }
 
 }  // namespace
@@ -306,8 +298,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     ui::ScriptedPrompts kehotteet;
     vb::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(10, 20, 30)); });
-    const std::vector<int> koot = sizesFromArguments(argc, argv, {1000, 10000});
-    std::printf("%-6s %-8s %12s %12s %8s\n", "file", "rows", "program ms", "plain ms", "ratio");
+    const std::vector<int> koot = bench::sizesFromArguments(argc, argv, {1000, 10000});
+    bench::printRatioHeader();
     bool tavoite = true;
     for (const int maara : koot) {
         QTemporaryDir kansio;
@@ -318,10 +310,9 @@ int main(int argc, char** argv)
                                 const std::function<void()>& perus) {
             const double ohjelmanAika = millisekunnit(oma);
             const double perusAika = millisekunnit(perus);
-            const double suhde = ohjelmanAika / perusAika;
-            tavoite = tavoite && suhde <= 3;
-            std::printf("%-6s %-8d %12.1f %12.1f %7.2fx%s\n", laji, maara, ohjelmanAika, perusAika, suhde,
-                        suhde <= 3 ? "" : "  (target 3x)");
+            tavoite = bench::printRatioLine(qPrintable(QStringLiteral("%1, %2 rows").arg(laji).arg(maara)),
+                                            ohjelmanAika, perusAika, 3)
+                && tavoite;
             if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
                 std::printf("  the run asked or reported something\n");
         };

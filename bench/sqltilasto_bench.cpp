@@ -3,8 +3,8 @@
 // same query written for SQLite by hand; and "SELECT * FROM Ostolaskut" from "&Suorita" to the
 // grid's first screen with its sum panels against a C API loop that steps the statement to its
 // end and sums its Double columns. Prints the ratios (targets 1.1 and 1.5).
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "core/globals.h"
 #include "platform/jet/translate.h"
@@ -78,7 +78,7 @@ void toolSelectAll(frmSQLtilasto& window)
 
 int main(int argc, char** argv)
 {
-    const std::vector<int> sizes = sizesFromArguments(argc, argv, {100000});
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     for (const int invoices : sizes) {
@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         const QByteArray translated = translatedQuery1().toUtf8();
         sqlite3_stmt* layerStatement = plainStatement(translated.constData());
         sqlite3_stmt* nativeStatement = plainStatement(nativeQuery1);
-        const double layer1 = milliseconds(5, [&] { stepToEnd(layerStatement, 2); });
-        const double plain1 = milliseconds(5, [&] { stepToEnd(nativeStatement, 2); });
+        const double layer1 = bench::perRunMilliseconds(5, [&] { stepToEnd(layerStatement, 2); });
+        const double plain1 = bench::perRunMilliseconds(5, [&] { stepToEnd(nativeStatement, 2); });
         std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.1)\n",
                     "query 1, a whole year, stepped to its end", layer1, plain1, layer1 / plain1);
 
@@ -101,9 +101,9 @@ int main(int argc, char** argv)
         window.SQLLoppukayttajatilaan();
         window.findChild<QPlainTextEdit*>(QStringLiteral("txtKysely"))->setPlainText(QStringLiteral("SELECT * FROM Ostolaskut"));
         std::vector<double> sums;
-        const double layer2 = milliseconds(1, [&] { toolSelectAll(window); });
-        const double plain2 = milliseconds(1, [&] { plainSelectAll(sums); });
-        printTimedRatio("SELECT *: run, first screen and sum panels", layer2, plain2);
+        const double layer2 = bench::perRunMilliseconds(1, [&] { toolSelectAll(window); });
+        const double plain2 = bench::perRunMilliseconds(1, [&] { plainSelectAll(sums); });
+        bench::printTimedRatio("SELECT *: run, first screen and sum panels", layer2, plain2);
         std::vector<double> toolSums;
         for (const std::optional<double>& sum : sqltilasto::doubleSummat(*window.tulos()))
             if (sum) toolSums.push_back(*sum);
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         std::printf("the %zu Double columns' sums %s the plain code's\n", sums.size(), agree ? "equal" : "DIFFER FROM");
         closePlainLedger();
     }
-    printReportedFailures(prompts);
+    bench::printReportedFailures(prompts);
     std::printf("(checksum %.0f)\n", checksum);
     return 0;
 }

@@ -3,8 +3,8 @@
 // "Laske sarakkeiden summat yhteen" and the comma-separated e-mail copy, each against a plain C API
 // loop over the same statement computing the same sums, resp. the same address text. Prints the
 // ratios (target 1.5).
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "core/numerot.h"
 #include "platform/jet/recordset.h"
@@ -82,7 +82,7 @@ QString plainAddresses()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int> sizes = sizesFromArguments(argc, argv, {100000});
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
     QCoreApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     for (const int invoices : sizes) {
@@ -94,21 +94,23 @@ int main(int argc, char** argv)
         const std::shared_ptr<jet::Recordset> result = db.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"));
 
         QString message;
-        const double layerSums = milliseconds(1, [&] { message = sqltulosteet::sarakkeidenSummat(*result); });
-        const double plainSumsTime = milliseconds(1, plainSums);
-        printTimedRatio("Laske sarakkeiden summat yhteen", layerSums, plainSumsTime);
+        const double layerSums =
+            bench::perRunMilliseconds(1, [&] { message = sqltulosteet::sarakkeidenSummat(*result); });
+        const double plainSumsTime = bench::perRunMilliseconds(1, plainSums);
+        bench::printTimedRatio("Laske sarakkeiden summat yhteen", layerSums, plainSumsTime);
 
         QString layerText;
-        const double layerMail = milliseconds(1, [&] { layerText = sqltulosteet::sahkopostiosoitteet(*result, true)->teksti; });
+        const double layerMail =
+            bench::perRunMilliseconds(1, [&] { layerText = sqltulosteet::sahkopostiosoitteet(*result, true)->teksti; });
         QString plainText;
-        const double plainMail = milliseconds(1, [&] { plainText = plainAddresses(); });
-        printTimedRatio("e-mail addresses separated by commas", layerMail, plainMail);
+        const double plainMail = bench::perRunMilliseconds(1, [&] { plainText = plainAddresses(); });
+        bench::printTimedRatio("e-mail addresses separated by commas", layerMail, plainMail);
         std::printf("the address texts %s (%lld characters)\n", layerText == plainText ? "are equal" : "DIFFER",
                     static_cast<long long>(layerText.size()));
         std::printf("%s\n", qPrintable(message.section(QStringLiteral("\r\n"), 13, 13)));
         closePlainLedger();
     }
-    printReportedFailures(prompts);
+    bench::printReportedFailures(prompts);
     std::printf("(checksum %.0f)\n", checksum);
     return 0;
 }

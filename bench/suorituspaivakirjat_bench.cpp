@@ -38,11 +38,7 @@ const QString firstDay = QStringLiteral("1.1.2024");
 const QString lastDay = QStringLiteral("31.12.2024");
 const QString payables = QStringLiteral("2871");
 
-struct Account {
-    const char* number;
-    const char* code;
-};
-const Account chart[] = {{"4000", "AON24"}, {"4030", "AMN14"}, {"2939", "OA24"}, {"2871", ""}, {"1910", ""}};
+const ChartAccount chart[] = {{"4000", "AON24"}, {"4030", "AMN14"}, {"2939", "OA24"}, {"2871", ""}, {"1910", ""}};
 
 // ---- the generated company -----------------------------------------------------------------------
 
@@ -94,26 +90,15 @@ void fillLedger(sqlite3* db, int payments)
     sqlite3_finalize(posting);
 }
 
-JournalCompany prepareCompany(const QTemporaryDir& root, int payments)
+bench::Company prepareCompany(const QTemporaryDir& root, int payments)
 {
-    const JournalCompany company = newJournalCompany(root, payments, [=](sqlite3* db) { fillLedger(db, payments); });
-    const QString chartFile = company.folder + QStringLiteral("kartta.qnp");
-    jet::Database charts = jet::Database::create(chartFile);
-    charts.execute(
-        QStringLiteral("CREATE TABLE Tilikartta (Tilinumero TEXT(20), Tilinnimi TEXT(50), ALVtunnus TEXT(10))"));
-    for (const Account& account : chart)
-        charts.execute(
-            QStringLiteral("INSERT INTO Tilikartta VALUES (?, ?, ?)"),
-            {QString::fromLatin1(account.number), QStringLiteral("Tili %1").arg(QLatin1String(account.number)),
-             QString::fromLatin1(account.code)});
+    const bench::Company company = bench::newCompany(root, payments, [=](sqlite3* db) { fillLedger(db, payments); });
+    writeChartAndSettings(company, chart, payables);
     jet::Database vat = jet::Database::create(company.folder + QStringLiteral("perusalv.oma"));
     vat.execute(
         QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE,KassaAleTili TEXT(255),YlikorkoTili TEXT(255))"));
     vat.execute(QStringLiteral("INSERT INTO AlvTilit VALUES (24, '8300', '9400')"));
     vat.execute(QStringLiteral("INSERT INTO AlvTilit VALUES (14, '8310', '9410')"));
-    QFile settings(company.folder + QStringLiteral("perus.oma"));
-    settings.open(QIODevice::WriteOnly);
-    settings.write("txtOstovelatTili = " + payables.toUtf8() + "\r\ntxtTilikartta = " + chartFile.toUtf8() + "\r\n");
     return company;
 }
 
@@ -146,11 +131,11 @@ class PlainRun {
 public:
     explicit PlainRun(bool byAccount) : byAccount_(byAccount)
     {
-        sqlite3* charts = openPlain(gYrityksenHakemisto + QStringLiteral("kartta.qnp"));
+        sqlite3* charts = bench::openPlain(gYrityksenHakemisto + QStringLiteral("kartta.qnp"));
         each(charts, "SELECT Tilinumero, ALVtunnus FROM Tilikartta",
              [&](sqlite3_stmt* s) { codes_.insert(plainValue(s, 0).toString(), plainValue(s, 1).toString()); });
         sqlite3_close(charts);
-        sqlite3* vat = openPlain(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
+        sqlite3* vat = bench::openPlain(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
         each(vat, "SELECT Prosentti, KassaAleTili, YlikorkoTili FROM AlvTilit", [&](sqlite3_stmt* s) {
             discountAccounts_.emplace(sqlite3_column_double(s, 0), plainValue(s, 1).toString());
             interestAccounts_.emplace(sqlite3_column_double(s, 0), plainValue(s, 2).toString());
@@ -195,7 +180,7 @@ private:
 
     void readPayments()
     {
-        sqlite3* ledger = openPlain(gOstoreskontraKanta);
+        sqlite3* ledger = bench::openPlain(gOstoreskontraKanta);
         std::vector<QString> ids;
         each(ledger,
              "SELECT Laskuntunniste, \"Suorituksen tositenumero\", \"Suorituspäivä\", Laskunnumero, \"Myyjän nimi\", "
@@ -423,9 +408,8 @@ int main(int argc, char** argv)
     const JournalPair journals[] = {{"payment journal", layerJournal, [] { plainJournal(false); }},
                                     {"payment journal by account", layerAccountJournal, [] { plainJournal(true); }}};
     const int sizes[] = {2000, 20000};
-    compareJournals(
-        "payments", sizes, [&](int size) { enterCompany(prepareCompany(root, size)); }, journals,
-        {"pvk01_suorituspäiväkirja", layerTarget, plainTarget});
-    printReportedFailures(prompts);
+    compareJournals("payments", sizes, [&](int size) { bench::enterCompany(prepareCompany(root, size)); }, journals,
+                    {"pvk01_suorituspäiväkirja", layerTarget, plainTarget});
+    bench::printReportedFailures(prompts);
     return 0;
 }

@@ -2,8 +2,8 @@
 // register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
 // overwriting) of the same tree into an empty target: alone, and while another program keeps
 // writing the ledger. Prints both ratios.
+#include "bench.h"
 #include "ostolaskut_data.h"
-#include "ratio_reporter.h"
 
 #include "backup/euroyht2.h"
 #include "core/tiedostot.h"
@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <csignal>
@@ -59,19 +58,6 @@ void taydennaYritys(const QString& kansio)
                      QByteArray(20000, 'r'));
 }
 
-double parasAika(int kertoja, const std::function<void()>& valmistele, const std::function<void()>& tyo)
-{
-    double paras = 1e12;
-    for (int i = 0; i < kertoja; ++i) {
-        valmistele();
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        paras = std::min(paras, kello.nsecsElapsed() / 1e6);
-    }
-    return paras;
-}
-
 // std::filesystem::copy (recursive, overwriting) of the tree. It stops at the first entry that
 // cannot be copied, and another program's journal comes and goes while it writes, so the tree is
 // walked here and an entry gone meanwhile is passed over, as the engine passes it over.
@@ -98,14 +84,18 @@ Vertailu vertaa(const QString& lahde, const QString& kohde)
 {
     const auto tyhjenna = [&] { QDir(kohde).removeRecursively(); };
     Vertailu tulos{};
-    tulos.kone = parasAika(5, tyhjenna, [&] {
-        Kopiointiajo ajo;
-        se_LuoHaketKopTstot(ajo, ilmanLoppuerottimia(lahde), kohde, {}, {}, {});
-        if (ajo.jaljella() > 0 || !ajo.epaonnistuneet().isEmpty())
-            std::printf("NOT ALL COPIED: %d in use, %lld failed\n", ajo.jaljella(),
-                        static_cast<long long>(ajo.epaonnistuneet().size()));
-    });
-    tulos.tavallinen = parasAika(5, tyhjenna, [&] { kopioiTavallisesti(ilmanLoppuerottimia(lahde), kohde); });
+    tulos.kone = bench::quickestMilliseconds(
+        5,
+        [&] {
+            Kopiointiajo ajo;
+            se_LuoHaketKopTstot(ajo, ilmanLoppuerottimia(lahde), kohde, {}, {}, {});
+            if (ajo.jaljella() > 0 || !ajo.epaonnistuneet().isEmpty())
+                std::printf("NOT ALL COPIED: %d in use, %lld failed\n", ajo.jaljella(),
+                            static_cast<long long>(ajo.epaonnistuneet().size()));
+        },
+        tyhjenna);
+    tulos.tavallinen = bench::quickestMilliseconds(
+        5, [&] { kopioiTavallisesti(ilmanLoppuerottimia(lahde), kohde); }, tyhjenna);
     return tulos;
 }
 
@@ -125,7 +115,7 @@ int main(int argc, char** argv)
     std::printf("ledger %.1f MB\n", QFileInfo(gOstoreskontraKanta).size() / 1e6);
 
     const Vertailu yksin = vertaa(gYrityksenHakemisto, kohde);
-    printTimedRatio("copy of the company folder", yksin.kone, yksin.tavallinen);
+    bench::printTimedRatio("copy of the company folder", yksin.kone, yksin.tavallinen);
 
     // Another program writes the ledger, one invoice after another, until it is ended.
     int valmis[2];
@@ -144,7 +134,7 @@ int main(int argc, char** argv)
     const Vertailu kirjoittaessa = vertaa(gYrityksenHakemisto, kohde);
     kill(kirjoittaja, SIGKILL);
     waitpid(kirjoittaja, nullptr, 0);
-    printTimedRatio("copy while another connection writes", kirjoittaessa.kone, kirjoittaessa.tavallinen);
-    printReportedFailures(kehotteet);
+    bench::printTimedRatio("copy while another connection writes", kirjoittaessa.kone, kirjoittaessa.tavallinen);
+    bench::printReportedFailures(kehotteet);
     return 0;
 }

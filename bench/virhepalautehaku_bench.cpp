@@ -3,6 +3,7 @@
 // listing order, with the search window shown offscreen; side by side with a plain recursive
 // scan that reads each file once looking for the id. Prints the ratio against the target of at
 // most 3 times the plain scan.
+#include "bench.h"
 #include "core/globals.h"
 #include "dormant/finvoiceyhteiset.h"
 #include "dormant/frmvirhepalautehaku.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -73,18 +73,6 @@ QString perus(const QString& juuri, const QByteArray& id)
     return {};
 }
 
-double parasAika(const std::function<void()>& tyo)
-{
-    double paras = 1e300;
-    for (int kerta = 0; kerta < 3; ++kerta) {
-        QElapsedTimer kello;
-        kello.start();
-        tyo();
-        paras = std::min(paras, kello.nsecsElapsed() / 1e6);
-    }
-    return paras;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,14 +89,16 @@ int main(int argc, char** argv)
     ikkuna->show();
     ikkuna->txtKansio->setText(puunJuuri);
     ikkuna->txtMessageId->setText(QStringLiteral("ETSITTY/1"));
-    const double oma = parasAika([&] { ikkuna->cmdEtsi_Click(); });
+    const double oma = bench::quickestMilliseconds(3, [&] { ikkuna->cmdEtsi_Click(); });
     QString loydetty;
-    const double perusAika = parasAika([&] { loydetty = perus(puunJuuri, "ETSITTY/1"); });
+    const double perusAika = bench::quickestMilliseconds(3, [&] { loydetty = perus(puunJuuri, "ETSITTY/1"); });
     if (QDir::cleanPath(ikkuna->txtAineistotiedosto->text().replace(u'\\', u'/')) != etsitty)
         std::printf("  the search found %s\n", qPrintable(ikkuna->txtAineistotiedosto->text()));
-    std::printf("error-feedback search, %d files in %d folders: program %.1f ms, plain %.1f ms, ratio %.2fx (target <= 3)\n",
-                kKansioita * kTiedostojaKansiossa, kKansioita, oma, perusAika, oma / perusAika);
-    if (!kehotteet.problems.isEmpty())
-        std::printf("the run reported a problem: %s\n", qPrintable(kehotteet.problems[0].message));
+    bench::printRatioHeader(50);
+    bench::printRatioLine(qPrintable(QStringLiteral("error-feedback search, %1 files in %2 folders")
+                                         .arg(kKansioita * kTiedostojaKansiossa)
+                                         .arg(kKansioita)),
+                          oma, perusAika, 3, 50);
+    bench::printReportedFailures(kehotteet);
     return 0;
 }
