@@ -1,8 +1,8 @@
 #pragma once
 // Routines of the family's shared e-invoice module that this program does not call: the start
 // tag of a Finvoice 1.3 message, the search of sent material for the message that the bank's
-// error feedback names, the Finvoice VAT category codes and small text routines, and the
-// reading of receiver-info notices into registers.
+// error feedback names, the Finvoice VAT category codes and small text routines, the reading of
+// receiver-info notices into registers and the check of their payment-method field.
 //
 // The searches work on the loaded search window (frmVirhepalautehaku) and keep their stop flag
 // and folder list as module state. A folder is entered only as what it is, never through a
@@ -55,5 +55,15 @@ bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto);
 void finv_PulmaReceiverInfo(const QString& ilmoitus, const QString& loki, const QString& pulma, const QString& tilanne);
 // Reads a folder of notices into the customer registers of the companies under the data root.
 void finv_LueReceiverInfoQJ();
+
+// The payment method of a customer or payer ("e-lasku", "suoramaksu" or empty) from a typed
+// value; one that cannot be told is asked in the question window, whose answer is returned as it
+// is. Empty after a reported error.
+QString finv_MuunnaElaskuSuoramaksuKentanTiedoksi(const QString& arvo);
+// Every row of the customer table Asiakkaat (QJ) or the payer table Maksajat (QE) of the database
+// whose eLaskuVaiSuoramaksu holds something else than a payment method gets the converted value.
+// A reported error keeps the rows changed before it.
+void finv_TarkistaElaskuSuoramaksuKenttaQJ(const QString& tietokanta);
+void finv_TarkistaElaskuSuoramaksuKenttaQE(const QString& tietokanta);
 
 }  // namespace dormant
