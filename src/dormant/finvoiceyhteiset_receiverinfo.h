@@ -46,8 +46,8 @@ public:
     // The notice folder as typed, with its trailing separator, and the run stamp.
     const QString& kansio() const { return kansio_; }
     const QString& leima() const { return leima_; }
-    // The part file being handled: its path on disk and the lower-cased path shown everywhere.
-    const QString& osa() const { return osa_; }
+    // The part file being handled: its lower-cased path, as the log, the report and the messages
+    // show it (the file itself is read by its real name).
     const QString& osanNimi() const { return osanNimi_; }
     void aloitaOsa(const QString& osa, const QString& osanNimi);
 
@@ -56,8 +56,6 @@ public:
     // Logs a problem of the part file being handled and counts it.
     void pulma(const QString& ongelma, const QString& tilanne);
     void onnistui() { ++onnistuneet_; }
-    qint32 onnistuneet() const { return onnistuneet_; }
-    qint32 pulmat() const { return pulmat_; }
 
     // The header of a notice on the report: two empty lines, the part file, the variant's two
     // lines and an empty line, all at 1 cm.

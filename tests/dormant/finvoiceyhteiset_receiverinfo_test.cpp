@@ -467,6 +467,44 @@ TEST_F(ReceiverInfo, PrintsTheRunReport)
     EXPECT_NEAR(separators[0].y2, separators[0].y, 1e-6);
 }
 
+TEST_F(ReceiverInfo, ALongReportGoesOnToNewPages)
+{
+    company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"), {QStringLiteral("100|Sata|||")});
+    QByteArray many;
+    for (int i = 0; i < 12; ++i) many += notice({});
+    put(QStringLiteral("a.xml"), many);
+
+    run();
+
+    const print::RecordedJob& job = printers.lastJob();
+    ASSERT_GE(job.pages.size(), 2);
+    int headers = 0;
+    for (const print::RecordedPage& page : job.pages)
+        for (const print::RecordedOp& op : page.ops) {
+            EXPECT_LE(op.y + 12 * 2.54 / 72, 28.7 + 1e-6) << op.text.toStdString();
+            if (op.text.startsWith(QStringLiteral("Vastaanottoilmoitustiedosto"))) ++headers;
+        }
+    EXPECT_EQ(headers, 12);
+}
+
+TEST_F(ReceiverInfo, ASecondRunInTheSameSecondReplacesTheFiledCopies)
+{
+    const QString a = company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"),
+                              {QStringLiteral("100|Sata|||")});
+    put(QStringLiteral("a.xml"), notice({}));
+    run();
+    Notice change;
+    change.action = "CHANGE";
+    change.service = "01";
+    put(QStringLiteral("a.xml"), notice(change));
+    run();
+    EXPECT_EQ(customers(a), QStringList{QStringLiteral("100|FI2222+OKOYFIHH++|suoramaksu")});
+    EXPECT_EQ(readBytes(filed(QStringLiteral("kokonaiset"), QStringLiteral("a.xml"))), notice(change));
+    EXPECT_EQ(readBytes(filed(QStringLiteral("osaset"), QStringLiteral("a_1.xml"))), asCopied(notice(change)));
+    EXPECT_TRUE(files(folder).isEmpty());
+    EXPECT_EQ(prompts.messages.size(), 2);
+}
+
 TEST_F(ReceiverInfo, CancelledWindowsAndAnEmptyFolder)
 {
     company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"), {QStringLiteral("100|Sata|||")});
