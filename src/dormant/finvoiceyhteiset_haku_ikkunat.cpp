@@ -10,6 +10,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/resettable.h"
+#include "platform/ui/progress_repaint.h"
 #include "platform/ui/prompt.h"
 
 #include <QApplication>
@@ -45,10 +46,16 @@ frmVirhepalautehaku& hakuikkuna()
     return *frmVirhepalautehaku::lataa();
 }
 
+ui::ProgressRepaint& paivitys()
+{
+    static platform::Resettable<ui::ProgressRepaint> paivitys;
+    return *paivitys;
+}
+
 void naytaTutkittava(const QString& teksti)
 {
     hakuikkuna().lblTutkittava->setText(teksti);
-    QApplication::processEvents();
+    paivitys().changed();
 }
 
 QString erottimella(const QString& kansio)
@@ -90,17 +97,16 @@ std::optional<QStringList> rivit(const QString& tiedosto)
 }
 
 // A candidate begins with "<"; an acknowledgement is passed over; the file sought has a line
-// holding the id. Neither mark spans a line end, so the file's text is searched whole.
+// holding the id. Neither mark spans a line end, so the file's text is searched whole. Few files
+// hold the id, so only those are tested for the acknowledgement's mark.
 bool onEtsitty(const QString& tiedosto, const QString& messageId)
 {
     QFile lahde(os::nativePath(tiedosto));
     if (!lahde.open(QIODevice::ReadOnly)) return false;
     char ensimmainen = 0;
-    if (!lahde.getChar(&ensimmainen) || ensimmainen != '<') return false;
-    lahde.seek(0);
+    if (lahde.peek(&ensimmainen, 1) != 1 || ensimmainen != '<') return false;
     const QByteArray sisalto = lahde.readAll();
-    if (sisalto.toLower().contains("<finvoiceack")) return false;
-    return sisalto.contains(os::encode(messageId, os::CodePage::Windows1252));
+    return sisalto.contains(os::encode(messageId, os::CodePage::Windows1252)) && !sisalto.toLower().contains("<finvoiceack");
 }
 
 void naytaLoydetty(const QString& tiedosto)
@@ -196,6 +202,25 @@ QString sovelluksenNimi()
     return QApplication::applicationName();
 }
 
+void etsiKansiosta(const QString& kansio, const QString& messageId)
+{
+    const QString alku = erottimella(kansio);
+    for (QString nimi = fe_dirKaikkiAttribuutit(alku + QStringLiteral("*")); !nimi.isEmpty();
+         nimi = fe_dirKaikkiAttribuutit({})) {
+        if (finv_Lopeta()) return;
+        const QString paljas = nimi.trimmed();
+        if (paljas.isEmpty() || paljas == QLatin1String(".") || paljas == QLatin1String("..")) continue;
+        QString polku = alku + nimi;
+        naytaTutkittava(polku.toLower());
+        const QFileInfo tieto(os::nativePath(polku));
+        if (tieto.isDir()) {
+            if (!tieto.isSymLink()) finv_EtsiHakestonTstoistaMessageId(polku, messageId);
+        } else if (tutkiTiedosto(polku, messageId)) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 bool& finv_Lopeta()
@@ -225,6 +250,7 @@ void finv_EtsiHakestonTstoistaMessageId(QString& kansio, const QString& messageI
         ui::MsgBox(QStringLiteral("Ei löytynyt kansion ") + hakuikkuna().txtKansio->text() + QStringLiteral(" alta!"),
                    ui::vbOKOnly, sovelluksenNimi());
     });
+    paivitys().finished();
 }
 
 void finv_AlikansiotTaulukonJatkeeksi()
@@ -240,25 +266,13 @@ void finv_AlikansiotTaulukonJatkeeksi()
             }
         }
     });
+    paivitys().finished();
 }
 
 void finv_EtsiKansiostaMessageId(const QString& kansio, const QString& messageId)
 {
-    const QString alku = erottimella(kansio);
-    for (QString nimi = fe_dirKaikkiAttribuutit(alku + QStringLiteral("*")); !nimi.isEmpty();
-         nimi = fe_dirKaikkiAttribuutit({})) {
-        if (finv_Lopeta()) return;
-        const QString paljas = nimi.trimmed();
-        if (paljas.isEmpty() || paljas == QLatin1String(".") || paljas == QLatin1String("..")) continue;
-        QString polku = alku + nimi;
-        naytaTutkittava(polku.toLower());
-        const QFileInfo tieto(os::nativePath(polku));
-        if (tieto.isDir()) {
-            if (!tieto.isSymLink()) finv_EtsiHakestonTstoistaMessageId(polku, messageId);
-        } else if (tutkiTiedosto(polku, messageId)) {
-            return;
-        }
-    }
+    etsiKansiosta(kansio, messageId);
+    paivitys().finished();
 }
 
 void finv_VirhepalauteEtsiPulmallinenTietue()

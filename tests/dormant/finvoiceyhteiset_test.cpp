@@ -6,6 +6,7 @@
 #include "dormant/frmvirhepalautehaku.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
+#include "platform/os/environment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,6 +165,41 @@ TEST_F(Haku, LinkLoopsAreNotEntered)
     ASSERT_TRUE(QFile::link(tree + QStringLiteral("/a"), tree + QStringLiteral("/a/b/silmukka")));
     search(QStringLiteral("EI/OLE"));
     EXPECT_EQ(prompts.messages.size(), 1);
+}
+
+// The texts the label had each time it was painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) texts << label_->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel* label_;
+};
+
+TEST_F(Haku, ProgressPaintsAtMostOncePerIntervalAndTheEndAlways)
+{
+    for (int i = 0; i < 5; ++i) put(QStringLiteral("k%1/lasku.xml").arg(i), message("ID/" + QByteArray::number(i), "INVOICE"));
+    window->show();
+    QCoreApplication::processEvents();
+    qint64 now = 1000;
+    for (const qint64 step : {0, 100}) {
+        os::setTickCount([&now, step] { return now += step; });
+        PaintedTexts painted(window->lblTutkittava);
+        search(QStringLiteral("EI/OLE"));
+        const QStringList files = painted.texts.filter(QStringLiteral("Tutkitaan tiedostoa: "));
+        if (step == 0)
+            EXPECT_TRUE(files.isEmpty()) << painted.texts.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(files.size(), 5) << painted.texts.join(u'\n').toStdString();
+        ASSERT_FALSE(painted.texts.isEmpty());
+        EXPECT_TRUE(painted.texts.last().isEmpty()) << painted.texts.last().toStdString();
+    }
 }
 
 TEST_F(Haku, VatCodesAndSmallTexts)
