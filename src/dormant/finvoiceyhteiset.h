@@ -55,6 +55,9 @@ bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto);
 void finv_PulmaReceiverInfo(const QString& ilmoitus, const QString& loki, const QString& pulma, const QString& tilanne);
 // Reads a folder of notices into the customer registers of the companies under the data root.
 void finv_LueReceiverInfoQJ();
+// Reads a folder of notices into the payer registers of the housing companies under the data
+// root, each notice into the follow-up period that the user chooses for it.
+void finv_LueReceiverInfoQE();
 
 // The payment method of a customer or payer ("e-lasku", "suoramaksu" or empty) from a typed
 // value; one that cannot be told is asked in the question window, whose answer is returned as it
