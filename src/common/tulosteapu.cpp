@@ -86,15 +86,12 @@ bool onDouble(const jet::Recordset& rs, int kentta)
 
 QList<double> doubleSummat(const jet::Recordset& rs)
 {
+    QList<int> doublet;
+    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
+        if (onDouble(rs, kentta)) doublet.append(kentta);
+    const std::vector<double> kertyma = rs.totals(doublet);
     QList<double> summat(rs.fieldCount(), 0.0);
-    const std::shared_ptr<jet::Recordset> kopio = rs.clone();
-    if (kopio->recordCount() == 0) return summat;
-    for (kopio->moveFirst(); !kopio->eof(); kopio->moveNext()) {
-        for (int kentta = 0; kentta < kopio->fieldCount(); ++kentta) {
-            const QVariant arvo = kopio->value(kentta);
-            if (onDouble(*kopio, kentta) && !arvo.isNull()) summat[kentta] += arvo.toDouble();
-        }
-    }
+    for (qsizetype i = 0; i < doublet.size(); ++i) summat[doublet[i]] = kertyma[std::size_t(i)];
     return summat;
 }
 

@@ -43,8 +43,8 @@ QStringList rivit(const QString& teksti);
 QString arvoTekstina(const QVariant& arvo);
 // The value text with every CR and every LF replaced by one blank, for one-line rows.
 QString yksirivisena(const QVariant& arvo);
-// The sum of the non-Null values of every Double field (0 for the other fields), walked on a
-// clone so that the recordset keeps its place.
+// The sum of the non-Null values of every Double field (0 for the other fields); the recordset
+// keeps its place.
 QList<double> doubleSummat(const jet::Recordset& rs);
 bool onDouble(const jet::Recordset& rs, int kentta);
 // A sum as the sum boxes and sum lines show it, "### ### ##0.00".

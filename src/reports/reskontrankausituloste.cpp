@@ -190,7 +190,7 @@ void reka_LisaaAsiakas(Kausituloste& taulu, const QString& numero, const QString
             } else if (t.paivays <= viimeinen) {
                 if (!avattu) avaa();
                 saldo = KaksDes(saldo + t.summa);
-                taulu.lisaa({QVariant(), QVariant(), t.selite, vb::dateText(QDateTime(t.paivays, QTime())), t.summa, saldo});
+                taulu.lisaa({QVariant(), QVariant(), t.selite, vb::dateText(t.paivays), t.summa, saldo});
                 if (double* summa = yhtSaldo(t.selite)) *summa = KaksDes(*summa + t.summa);
             }
         }

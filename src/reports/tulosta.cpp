@@ -161,7 +161,7 @@ const QStringList& tavaraostojenJarjestykset()
 
 QVariant pvm(const QDate& paiva)
 {
-    return vb::dateText(QDateTime(paiva, QTime()));
+    return vb::dateText(paiva);
 }
 
 void saapuneet(const QString& tapa, bool eraantyvat)

@@ -481,19 +481,21 @@ TEST_F(JetRecordset, StatementsAfterASchemaChangeSeeTheTableAsItIsNow)
     EXPECT_EQ(fieldNames(*db.openRecordset("SELECT * FROM Laskut")), QStringList({"B"}));
 }
 
-// A snapshot of a few rows is held in memory, one of many rows is stored in a scratch table:
-// either reads, finds and filters the same.
+// A snapshot's rows are held in memory; one with a value that a scratch column would store
+// otherwise (here a text in a number column) is stored in a scratch table: either reads, finds
+// and filters the same.
 TEST_F(JetRecordset, HeldAndStoredSnapshotsReadTheSame)
 {
-    db.execute("CREATE TABLE Iso (Nro LONG, Nimi TEXT (50))");
+    db.execute("CREATE TABLE Iso (Nro LONG, Nimi TEXT (50), Arvo DOUBLE)");
     {
         Transaction rows(db);
-        for (int i = 1; i <= 1100; ++i) db.execute("INSERT INTO Iso VALUES (?, ?)", {i, QString("r%1").arg(i)});
+        for (int i = 1; i <= 1100; ++i) db.execute("INSERT INTO Iso VALUES (?, ?, ?)", {i, QString("r%1").arg(i), i});
         rows.commit();
     }
+    sqlite3_exec(db.connection()->db(), "UPDATE Iso SET Arvo = 'x' WHERE Nro = 1050", nullptr, nullptr, nullptr);
     for (const int count : {10, 1030, 1100}) {
-        auto rs =
-            db.openRecordset("SELECT Nro, Nimi FROM Iso WHERE Nro <= ? ORDER BY Nro", RecordsetType::Snapshot, {count});
+        auto rs = db.openRecordset("SELECT Nro, Nimi, Arvo FROM Iso WHERE Nro <= ? ORDER BY Nro",
+                                   RecordsetType::Snapshot, {count});
         EXPECT_EQ(rs->recordCount(), count);
         rs->moveLast();
         EXPECT_EQ(rs->value("Nro").toInt(), count);
@@ -591,7 +593,8 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
         QStringList afterOthers;
     } cases[] = {
         {"Laskut", {"muutettu,3", "auto,1", "Äes,2", "bensa,4"}},
-        {"SELECT * FROM Laskut WHERE Summa > 20 OR Summa Is Null ORDER BY Pvm DESC", {"muutettu,3", "bensa,4", "Äes,2"}},
+        {"SELECT * FROM Laskut WHERE Summa > 20 OR Summa Is Null ORDER BY Pvm DESC",
+         {"muutettu,3", "bensa,4", "Äes,2"}},
         {"SELECT Nimi, Sum(Summa) FROM Laskut GROUP BY Nimi", {"10,auto", "40,bensa", ",Äes", "30.5,Öljy"}},
     };
     // The totals of a number field are those of what reading every record gives.
@@ -604,8 +607,9 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
     int file = 0;
     for (const auto& c : cases) {
         const QString name = QStringLiteral("r%1.kvo").arg(++file);
-        Database own = invoices(name, {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
-                                       "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
+        Database own = invoices(name,
+                                {"3, 'Öljy', 30.5, #3/1/2024#, True", "1, 'auto', 10, #1/15/2024 13:30#, False",
+                                 "2, 'Äes', Null, Null, False", "4, 'bensa', 40, #2/1/2024#, True"});
         auto rs = own.openRecordset(c.source);
         EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
         EXPECT_TRUE(sameTotal(*rs)) << c.source;
@@ -635,7 +639,8 @@ TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)
     for (rs->moveLast(); !rs->bof(); rs->movePrevious())
         if (rs->value("Nro").toInt() != 2) chosen.push_back(rs->bookmark());
     rs->appendTo(target, "laskut", chosen);
-    auto copied = target.openRecordset("SELECT Nro & ' ' & Nimi & ' ' & Summa & ' ' & Pvm & ' ' & Maksettu FROM Laskut");
+    auto copied =
+        target.openRecordset("SELECT Nro & ' ' & Nimi & ' ' & Summa & ' ' & Pvm & ' ' & Maksettu FROM Laskut");
     EXPECT_EQ(column(*copied, copied->field(0).name),
               (QStringList{"3 Öljy 30,5 1.3.2024 -1", "1 auto 10 15.1.2024 13:30:00 0", "4 bensa 40 1.2.2024 -1"}));
     rs->appendTo(target, "Laskut", {});

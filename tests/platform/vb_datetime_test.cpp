@@ -263,6 +263,9 @@ TEST_F(VbDates, DateTextIsTheGeneralConversion)
     EXPECT_EQ(vb::dateText(at("2024-02-01 09:05:03")), QStringLiteral("1.2.2024 9:05:03"));
     EXPECT_EQ(vb::dateText(at("1899-12-30 12:00:00")), QStringLiteral("12:00:00"));
     EXPECT_EQ(vb::dateText(at("1899-12-30 00:00:00")), QStringLiteral("0:00:00"));
+    // A date alone reads as its midnight.
+    EXPECT_EQ(vb::dateText(QDate(2024, 2, 1)), QStringLiteral("1.2.2024"));
+    EXPECT_EQ(vb::dateText(QDate(1899, 12, 30)), QStringLiteral("0:00:00"));
 }
 
 TEST_F(VbDates, TheClockGivesWholeSeconds)

@@ -48,7 +48,9 @@ int waitForLock(void* lockWait, int attempt)
 // SQLite's page cache per connection, in KiB (SQLite counts negative sizes so). A recordset
 // reads its rows by row id in its own order, which stays quick while the pages it visits are
 // cached; 32 MiB holds the ledger of a large company whole, and the cache only grows as far
-// as pages are read.
+// as pages are read. A statement reads each page once, and a read-only connection that only runs
+// statements (a report's reads) keeps SQLite's small cache, whose page buffers are used again,
+// rather than taking fresh memory for every page of a large file at each open.
 constexpr int pageCacheKiB = 32768;
 
 // Marks the files created with the Finnish collation in SQLite's application id, so that a
@@ -408,7 +410,7 @@ void Connection::prepareForUse(bool writeAheadLog)
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
-    run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
+    if (mode_ != AccessMode::ReadOnly) cacheVisitedPages();
     if (mode_ == AccessMode::Exclusive) run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
 
     // Reading the header and the schema tells a foreign or damaged file, or another
@@ -554,6 +556,13 @@ qint64 Connection::writeStamp() const
 QString Connection::nextScratchName()
 {
     return QStringLiteral("jet_scratch_%1").arg(++scratchCounter_);
+}
+
+void Connection::cacheVisitedPages()
+{
+    if (largeCache_) return;
+    run(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB));
+    largeCache_ = true;
 }
 
 void Connection::detachWhenPossible(const QString& alias)

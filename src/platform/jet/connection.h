@@ -165,6 +165,8 @@ public:
     qint64 writeStamp() const;
     // A fresh name for a scratch table in the connection's temporary schema.
     QString nextScratchName();
+    // Lets the page cache grow large, for a recordset that visits the rows of a table by row id.
+    void cacheVisitedPages();
     // Detaches an attached file now, or, inside a transaction that has read it (when SQLite
     // refuses), once the transaction has ended.
     void detachWhenPossible(const QString& alias);
@@ -181,6 +183,7 @@ private:
     AccessMode mode_;
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
+    bool largeCache_ = false;
     qint64 rollbacks_ = 0;
     QStringList pendingDetach_;
     mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};

@@ -4,7 +4,7 @@
 //
 // A recordset that reads one table keeps only the row ids of its rows and reads the rows in
 // small pages when they are visited; its writes go to that table by row id. Any other
-// statement is a snapshot: a few rows are held in memory, more are copied into a scratch table
+// statement is a snapshot: its rows are held in memory, a great many copied into a scratch table
 // of the connection and read the same way. "Table order" is row id order, which is insertion
 // order.
 #include "platform/jet/database.h"

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 namespace jet::detail {
 
@@ -100,16 +101,16 @@ std::shared_ptr<ScratchTable> createScratchTable(const RowSource& source)
     return std::make_shared<ScratchTable>(source.connection, source.table);
 }
 
-void insertHeldRows(const RowSource& source, const std::vector<QVariantList>& rows)
+void insertHeldRows(const RowSource& source, const Cells& rows)
 {
     QStringList placeholders;
     for (int i = 1; i <= source.fields.size(); ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
     Statement insert =
         source.connection->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                        .arg(source.qualifiedTable(), placeholders.join(QLatin1String(", "))));
-    for (const QVariantList& row : rows) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
         const StatementRun run(insert);
-        insert.bindAll(row);
+        for (int column = 0; column < rows.width(); ++column) insert.bind(column + 1, rows.value(row, column));
         insert.step();
     }
 }
@@ -135,24 +136,21 @@ bool storedAsItIs(const FieldDef& field, int storageClass)
     return false;
 }
 
-// Rows up to this many are held in memory; a snapshot of more is copied into a scratch table by
-// its statement run again. A report of a few hundred grouped rows, whose statement may have read a
-// whole table, is held rather than run twice.
-constexpr std::size_t maxHeldRows = 1024;
+// A snapshot is held in memory up to this size; one of more is copied into a scratch table by its
+// statement run again. A report's rows, whose statement may have sorted or grouped a whole table,
+// are held rather than run twice.
+constexpr std::size_t maxHeldBytes = std::size_t(64) << 20;
 
-// Reads the select's rows into memory while they are few and each value is stored as it is;
-// false when a row was left unheld.
-bool holdRows(Statement& select, const QList<FieldDef>& fields, std::vector<QVariantList>& rows)
+// Reads the select's rows into memory while they fit and each value is stored as it is; false when
+// a row was left unheld.
+bool holdRows(Statement& select, const QList<FieldDef>& fields, Cells& rows)
 {
     while (select.step()) {
-        if (rows.size() == maxHeldRows) return false;
+        if (rows.memoryUsed() >= maxHeldBytes) return false;
         for (int column = 0; column < fields.size(); ++column) {
             if (!storedAsItIs(fields[column], sqlite3_column_type(select.get(), column))) return false;
         }
-        QVariantList row;
-        row.reserve(fields.size());
-        for (int column = 0; column < fields.size(); ++column) row.append(select.value(column));
-        rows.push_back(std::move(row));
+        rows.appendRow(select.get());
     }
     return true;
 }
@@ -164,7 +162,7 @@ std::vector<qint64> firstKeys(std::size_t count)
     return keys;
 }
 
-// The rows of an SQLite SELECT as a snapshot: held in memory when few, else copied into a new
+// The rows of an SQLite SELECT as a snapshot: held in memory when they fit, else copied into a new
 // scratch table by the select run again inside SQLite, which copies many rows several times faster
 // than a row at a time through the interface.
 std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection, const CachedStatement& statement,
@@ -183,8 +181,9 @@ std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection
     }
     statement->bindAll(parameters);
     auto held = std::make_shared<HeldRows>();
+    held->rows = Cells(int(source->fields.size()), 0);
     if (holdRows(*statement, source->fields, held->rows)) {
-        std::vector<qint64> keys = firstKeys(held->rows.size());
+        std::vector<qint64> keys = firstKeys(std::size_t(held->rows.rowCount()));
         source->held = std::move(held);
         return std::make_shared<RowSet>(source, std::move(keys));
     }
@@ -362,6 +361,82 @@ bool looksLikeStatement(const QString& text)
 }
 
 }  // namespace
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t blockBytes = 64 * 1024;
+
+}  // namespace
+
+Cells::Cells(int width, int rows)
+    : width_(width),
+      rows_(rows),
+      rowsPerBlock_(rows > 0 ? rows : qMax(1, int(blockBytes / sizeof(Cell)) / qMax(1, width)))
+{
+    if (rows > 0) cellBlocks_.emplace_back(new Cell[std::size_t(rows) * std::size_t(width)]);
+}
+
+Cells::Cell* Cells::rowCells(int row) const
+{
+    return &cellBlocks_[std::size_t(row / rowsPerBlock_)][std::size_t(row % rowsPerBlock_) * std::size_t(width_)];
+}
+
+const char* Cells::keep(const char* data, int length)
+{
+    const auto size = std::size_t(length);
+    if (size > freeLength_) {
+        const std::size_t block = qMax(blockBytes, size);
+        byteBlocks_.emplace_back(new char[block]);
+        free_ = byteBlocks_.back().get();
+        freeLength_ = block;
+        bytesUsed_ += block;
+    }
+    char* kept = free_;
+    std::memcpy(kept, data, size);
+    free_ += size;
+    freeLength_ -= size;
+    return kept;
+}
+
+void Cells::setRow(int row, sqlite3_stmt* statement)
+{
+    Cell* cell = rowCells(row);
+    for (int column = 0; column < width_; ++column, ++cell) {
+        cell->type = sqlite3_column_type(statement, column);
+        if (cell->type == SQLITE_INTEGER) {
+            cell->integer = sqlite3_column_int64(statement, column);
+        } else if (cell->type == SQLITE_FLOAT) {
+            cell->real = sqlite3_column_double(statement, column);
+        } else if (cell->type == SQLITE_TEXT || cell->type == SQLITE_BLOB) {
+            const char* data = cell->type == SQLITE_TEXT
+                ? reinterpret_cast<const char*>(sqlite3_column_text(statement, column))
+                : static_cast<const char*>(sqlite3_column_blob(statement, column));
+            cell->length = sqlite3_column_bytes(statement, column);
+            cell->bytes = keep(data, cell->length);
+        }
+    }
+}
+
+void Cells::appendRow(sqlite3_stmt* statement)
+{
+    if (rows_ == int(cellBlocks_.size()) * rowsPerBlock_)
+        cellBlocks_.emplace_back(new Cell[std::size_t(rowsPerBlock_) * std::size_t(width_)]);
+    setRow(rows_++, statement);
+}
+
+QVariant Cells::value(int row, int column) const
+{
+    const Cell& cell = rowCells(row)[column];
+    switch (cell.type) {
+    case SQLITE_INTEGER: return QVariant(cell.integer);
+    case SQLITE_FLOAT: return QVariant(cell.real);
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(cell.bytes, cell.length));
+    case SQLITE_BLOB: return QVariant(QByteArray(cell.bytes, cell.length));
+    default: return QVariant();
+    }
+}
 
 // ---- RowSource and the schemas the translator asks --------------------------------------------
 
@@ -568,6 +643,7 @@ Statement& RowSet::pageStatement()
 {
     if (!pageStatement_.isValid()) {
         source_->requireTable();
+        source_->connection->cacheVisitedPages();
         QStringList placeholders;
         for (int i = 1; i <= pageSize; ++i) placeholders.append(QLatin1Char('?') + QString::number(i));
         QStringList columns;
@@ -594,32 +670,14 @@ RowSet::Page RowSet::readPage(int pageIndex)
     }
     std::sort(slots.begin(), slots.end());
 
-    Page page;
-    page.cells.resize(std::size_t(count * width));
-    page.present.assign(std::size_t(count), 0);
+    Page page{Cells(width, count), std::vector<char>(std::size_t(count), 0)};
     sqlite3_stmt* raw = statement.get();
     while (statement.step()) {
         const qint64 key = sqlite3_column_int64(raw, width);
         const auto slot = std::lower_bound(slots.begin(), slots.end(), std::make_pair(key, 0));
         if (slot == slots.end() || slot->first != key) continue;
-        const int row = slot->second;
-        page.present[std::size_t(row)] = 1;
-        for (int column = 0; column < width; ++column) {
-            Cell& cell = page.cells[std::size_t(row * width + column)];
-            cell.type = sqlite3_column_type(raw, column);
-            if (cell.type == SQLITE_INTEGER) {
-                cell.integer = sqlite3_column_int64(raw, column);
-            } else if (cell.type == SQLITE_FLOAT) {
-                cell.real = sqlite3_column_double(raw, column);
-            } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
-                const char* data = cell.type == SQLITE_TEXT
-                    ? reinterpret_cast<const char*>(sqlite3_column_text(raw, column))
-                    : static_cast<const char*>(sqlite3_column_blob(raw, column));
-                cell.length = sqlite3_column_bytes(raw, column);
-                cell.integer = page.bytes.size();
-                page.bytes.append(data, cell.length);
-            }
-        }
+        page.present[std::size_t(slot->second)] = 1;
+        page.cells.setRow(slot->second, raw);
     }
     return page;
 }
@@ -635,38 +693,29 @@ void RowSet::forgetPages()
 const RowSet::Page& RowSet::page(int pageIndex)
 {
     if (pageIndex == lastPageIndex_) return *lastPage_;
-    const auto cached = pages_.constFind(pageIndex);
-    if (cached != pages_.constEnd()) {
+    const auto cached = pages_.find(pageIndex);
+    if (cached != pages_.end()) {
         const auto it = std::find(pageOrder_.begin(), pageOrder_.end(), pageIndex);
         pageOrder_.erase(it);
         pageOrder_.push_back(pageIndex);
-        lastPage_ = &*cached;
+        lastPage_ = &cached->second;
         lastPageIndex_ = pageIndex;
         return *lastPage_;
     }
     Page fresh = readPage(pageIndex);
     if (int(pageOrder_.size()) >= maxCachedPages) {
-        pages_.remove(pageOrder_.front());
+        pages_.erase(pageOrder_.front());
         pageOrder_.pop_front();
     }
     pageOrder_.push_back(pageIndex);
-    // QHash::insert takes the value by constant reference and would copy the whole page.
-    lastPage_ = &*pages_.emplace(pageIndex, std::move(fresh));
+    lastPage_ = &pages_.emplace(pageIndex, std::move(fresh)).first->second;
     lastPageIndex_ = pageIndex;
     return *lastPage_;
 }
 
 QVariant RowSet::cellValue(const Page& page, int row, int field) const
 {
-    const Cell& cell = page.cells[std::size_t(row * int(wanted_.size()) + slotOf_[std::size_t(field)])];
-    const char* data = page.bytes.constData() + cell.integer;
-    switch (cell.type) {
-    case SQLITE_INTEGER: return QVariant(cell.integer);
-    case SQLITE_FLOAT: return QVariant(cell.real);
-    case SQLITE_TEXT: return QVariant(QString::fromUtf8(data, cell.length));
-    case SQLITE_BLOB: return QVariant(QByteArray(data, cell.length));
-    default: return QVariant();
-    }
+    return page.cells.value(row, slotOf_[std::size_t(field)]);
 }
 
 QVariant RowSet::stored(int position, int field)
@@ -674,7 +723,7 @@ QVariant RowSet::stored(int position, int field)
     if (const HeldRows* held = source_->held.get()) {
         // Held rows need no file, but a closed database's recordsets are closed too.
         source_->connection->db();
-        return held->rows[std::size_t(key(position) - 1)].at(field);
+        return held->rows.value(int(key(position) - 1), field);
     }
     checkStamp();
     const auto reread = rereadRows_.constFind(position);
@@ -718,6 +767,7 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(const QV
 std::vector<double> RowSet::totals(const QList<int>& fields)
 {
     std::vector<double> sums(std::size_t(fields.size()), 0.0);
+    if (fields.isEmpty()) return sums;
     const bool bySelection = selection_ && !source_->held && rereadRows_.isEmpty();
     if (!bySelection) {
         readAll(fields, [&](const QVariantList& values) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace jet::detail {
@@ -32,10 +33,52 @@ struct ScratchTable {
     QString name;
 };
 
-// The rows of a small snapshot, kept in memory as read: only a find, filter or sort, which SQL
-// answers, copies them into the scratch table.
+// Rows of values as SQLite gives them, kept compact: a small cell per value, the bytes of texts and
+// blobs in large blocks. Both grow by blocks that never move, so that many rows are copied into
+// memory once and a value becomes a QVariant only when it is read.
+class Cells {
+public:
+    Cells() = default;
+    // Room for `rows` rows at once; with none, rows are added in blocks of about 64 KiB.
+    Cells(int width, int rows);
+    int width() const { return width_; }
+    int rowCount() const { return rows_; }
+    // Copies the statement's current row, its first width() columns, into a row made room for.
+    void setRow(int row, sqlite3_stmt* statement);
+    void appendRow(sqlite3_stmt* statement);
+    QVariant value(int row, int column) const;
+    std::size_t memoryUsed() const
+    {
+        return cellBlocks_.size() * std::size_t(rowsPerBlock_ * width_) * sizeof(Cell) + bytesUsed_;
+    }
+
+private:
+    struct Cell {
+        int type = 0;  // SQLite's storage class
+        int length = 0;  // of text and blob bytes
+        union {
+            qint64 integer = 0;
+            double real;
+            const char* bytes;
+        };
+    };
+    Cell* rowCells(int row) const;
+    const char* keep(const char* data, int length);
+
+    int width_ = 0;
+    int rows_ = 0;
+    int rowsPerBlock_ = 1;
+    std::vector<std::unique_ptr<Cell[]>> cellBlocks_;
+    std::vector<std::unique_ptr<char[]>> byteBlocks_;
+    char* free_ = nullptr;  // in the last byte block
+    std::size_t freeLength_ = 0;
+    std::size_t bytesUsed_ = 0;
+};
+
+// The rows of a snapshot, kept in memory as read: only a find, filter or sort, which SQL answers,
+// copies them into the scratch table.
 struct HeldRows {
-    std::vector<QVariantList> rows;
+    Cells rows;
     std::shared_ptr<ScratchTable> table;  // once copied
 };
 
@@ -134,16 +177,9 @@ public:
     std::vector<qint64> selectKeys(const QString& criteria, const QString& orderList);
 
 private:
-    struct Cell {
-        int type = 0;  // SQLite's storage class
-        int length = 0;
-        qint64 integer = 0;  // the integer, or the offset of text and blob bytes
-        double real = 0;
-    };
     struct Page {
-        std::vector<Cell> cells;
+        Cells cells;
         std::vector<char> present;
-        QByteArray bytes;
     };
 
     void checkStamp();
@@ -169,7 +205,7 @@ private:
     mutable QHash<qint64, int> positions_;  // built on first use
 
     qint64 stamp_ = -1;
-    QHash<int, Page> pages_;
+    std::unordered_map<int, Page> pages_;
     std::deque<int> pageOrder_;  // least recently read first
     QHash<int, QVariantList> rereadRows_;  // rows re-read after a write of ours
     int lastPageIndex_ = -1;  // the page read last, used without a look-up

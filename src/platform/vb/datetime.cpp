@@ -333,20 +333,34 @@ int Weekday(const QDate& date, int firstDayOfWeek)
     return (sundayBased - firstDayOfWeek + 7) % 7 + 1;
 }
 
+namespace {
+
+QString timeText(const QTime& t)
+{
+    return QString::number(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0') + u':'
+        + QString::number(t.second()).rightJustified(2, u'0');
+}
+
+QString dayText(const QDate& d)
+{
+    return QString::number(d.day()) + u'.' + QString::number(d.month()) + u'.' + QString::number(d.year());
+}
+
+}  // namespace
+
 // Reports and journals write a date per row: the parts are put together without a format string,
 // and the time only when it is shown.
 QString dateText(const QDateTime& value)
 {
     const QDate d = value.date();
     const QTime t = value.time();
-    const auto time = [&t] {
-        return QString::number(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0') + u':'
-            + QString::number(t.second()).rightJustified(2, u'0');
-    };
-    if (d == kEpoch) return time();
-    const QString date =
-        QString::number(d.day()) + u'.' + QString::number(d.month()) + u'.' + QString::number(d.year());
-    return t == QTime(0, 0) ? date : date + u' ' + time();
+    if (d == kEpoch) return timeText(t);
+    return t == QTime(0, 0) ? dayText(d) : dayText(d) + u' ' + timeText(t);
+}
+
+QString dateText(const QDate& value)
+{
+    return value == kEpoch ? timeText(QTime(0, 0)) : dayText(value);
 }
 
 }  // namespace vb

@@ -52,5 +52,7 @@ int Weekday(const QDate& date, int firstDayOfWeek = 1);
 // The general conversion of a date into text: D.M.YYYY, with " H:NN:SS" when the time is not
 // midnight; a serial whose day part is 0 gives the time alone.
 QString dateText(const QDateTime& value);
+// The same of a date at midnight, without making a local date-time of it.
+QString dateText(const QDate& value);
 
 }  // namespace vb
