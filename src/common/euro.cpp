@@ -150,10 +150,13 @@ QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
     QList<Sarake> nakyvat;
     double x = mitat().vasenReuna;
     std::optional<QString> edellinenMuoto;  // of the nearest column before with a width other than 0
+    // Each list split once: a long list read item by item would be split again for every item.
+    const QStringList leveydet = sarakkeet.leveydet.split(erotin);
+    const QStringList muodot = sarakkeet.muodot.split(erotin);
     for (int n = 1; n <= kenttia; ++n) {
-        const double leveys = sarakkeenLeveys(sarakkeet.leveydet, n);
+        const double leveys = fe_yleisval(leveydet.value(n - 1));
         if (leveys == 0) continue;
-        const QString muoto = sarakkeenMuoto(sarakkeet.muodot, n);
+        const QString muoto = muodot.value(n - 1).toLower();
         if (leveys > 0) {
             if (edellinenMuoto && oikealleTasattava(*edellinenMuoto)) x += sarakkeet.valistys;
             nakyvat.append(Sarake{n, x, leveys, muoto});
@@ -169,16 +172,6 @@ double sarakkeidenLeveys(const Sarakkeet& sarakkeet, int kenttia)
     double leveys = 0;
     for (const Sarake& s : nakyvatSarakkeet(sarakkeet, kenttia)) leveys += s.leveys + mitat().sarakevali;
     return leveys;
-}
-
-double sarakkeenLeveys(const QString& leveydet, int n)
-{
-    return fe_yleisval(fe_Kentta(leveydet, n, erotin));
-}
-
-QString sarakkeenMuoto(const QString& muodot, int n)
-{
-    return fe_Kentta(muodot, n, erotin).toLower();
 }
 
 QString sarakkeenOtsikko(jet::Recordset& rs, const QString& otsikot, int n, bool sellaisinaan)
@@ -253,14 +246,14 @@ double solunX(const QString& teksti, bool oikealle, double sarakkeenX, double le
     return oikealle && tekstinLeveys <= leveys ? sarakkeenX + leveys - tekstinLeveys : sarakkeenX;
 }
 
-bool tulostaTietue(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
-                   bool leikkaamatta, const Solukuuntelija& tulostettu)
+bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sisennys, const Rivisaannot& saannot,
+                   QList<double>& summat, bool leikkaamatta, const Solukuuntelija& tulostettu)
 {
     print::Printer& p = tulostin();
     const int kentat = rs.fieldCount();
     const bool erotus = saannot.erotusLihavoiden && vb::Format(rs.value(0)) == QStringLiteral("EROTUS");
     bool erotinrivi = false;
-    for (const Sarake& s : nakyvatSarakkeet(sarakkeet, kentat)) {
+    for (const Sarake& s : nakyvat) {
         Solu c = solu(rs.value(s.n - 1), s.muoto, saannot.solut);
         if (c.summaan) summat[s.n - 1] += *c.summaan;
         if (saannot.mittarinNimi && s.n == 1) c.teksti = mittarinNimi(c.teksti);
@@ -271,7 +264,7 @@ bool tulostaTietue(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaa
             erotinrivi = true;
             continue;
         }
-        p.setCurrentX(solunX(c.teksti, c.oikealle, s.x, s.leveys) + sarakkeet.sisennys);
+        p.setCurrentX(solunX(c.teksti, c.oikealle, s.x, s.leveys) + sisennys);
         const bool lihava = p.fontBold();
         if (erotus && s.n == kentat) p.setFontBold(true);
         bool tulostui = true;
@@ -290,13 +283,15 @@ bool tulostaTietue(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaa
 void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
                   const std::function<void(bool)>& rivinJalkeen, const Solukuuntelija& tulostettu)
 {
+    // The columns are read from their lists once, not at every record.
+    const QList<Sarake> nakyvat = nakyvatSarakkeet(sarakkeet, rs.fieldCount());
     bool ensimmainen = true;
     for (rs.moveFirst(); !rs.eof();) {
         const bool ohitetaan = saannot.nollarivitPois && onNollaluku(rs.value(rs.fieldCount() - 1));
         bool erotinrivi = false;
         if (!ohitetaan)
-            erotinrivi = tulostaTietue(rs, sarakkeet, saannot, summat, ensimmainen && saannot.ensimmainenKokonaan,
-                                       tulostettu);
+            erotinrivi = tulostaTietue(rs, nakyvat, sarakkeet.sisennys, saannot, summat,
+                                       ensimmainen && saannot.ensimmainenKokonaan, tulostettu);
         ensimmainen = false;
         rs.moveNext();
         if (!ohitetaan) seuraavalleRiville(erotinrivi, saannot.ruudukko);

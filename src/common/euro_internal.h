@@ -74,9 +74,6 @@ QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia);
 // The width of the printed columns with a gap after each.
 double sarakkeidenLeveys(const Sarakkeet& sarakkeet, int kenttia);
 
-// Item n (from 1) of the ";"-lists of the column layout.
-double sarakkeenLeveys(const QString& leveydet, int n);  // 0 or less hides the column
-QString sarakkeenMuoto(const QString& muodot, int n);  // lower case
 // The title of column n: "*" blank, and an empty item (or list) the field's name, unless the
 // titles are taken as they are.
 QString sarakkeenOtsikko(jet::Recordset& rs, const QString& otsikot, int n, bool sellaisinaan);
@@ -116,10 +113,11 @@ struct Rivisaannot {
 // Hears of every printed cell: its field number and text.
 using Solukuuntelija = std::function<void(int, const QString&)>;
 
-// Prints one record line at the current y; the column totals (one per field) grow by the cells
-// that total. True when the line was a separator row.
-bool tulostaTietue(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
-                   bool leikkaamatta = false, const Solukuuntelija& tulostettu = {});
+// Prints one record line of the printed columns (nakyvatSarakkeet, each cell moved right by
+// `sisennys`) at the current y; the column totals (one per field) grow by the cells that total.
+// True when the line was a separator row.
+bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sisennys, const Rivisaannot& saannot,
+                   QList<double>& summat, bool leikkaamatta = false, const Solukuuntelija& tulostettu = {});
 // Prints the records from the first, each followed by its line step (a fifth of a line after a
 // separator row) and by `rivinJalkeen`, which hears whether it was the last and tests the page.
 void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,

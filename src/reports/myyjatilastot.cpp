@@ -107,6 +107,15 @@ QString myyjanLaskut(const QString& valinta, const Laskulista& lista)
         + (lista.avoimet ? avoimetTilat : kaikkiTilat) + jaksolla;
 }
 
+// The sum of a column over the rows, Null counting 0, as the engine's Sum of the same rows gives it.
+double sarakkeenSumma(const jet::Recordset& rs, const QString& kentta)
+{
+    const int i = rs.fieldIndex(kentta);
+    double summa = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) summa += rs.valueAt(r, i).toDouble();
+    return summa;
+}
+
 void uusiSivu(const std::function<void()>& otsikko)
 {
     tulostin().newPage();
@@ -231,7 +240,6 @@ void tulostaLaskut(const Laskulista& lista)
     p.setFontSize(10);
     p.setScaleMode(print::vbCentimeters);
     const QString rivit = myyjanLaskut(QStringLiteral("SELECT *"), lista);
-    const QString summat = myyjanLaskut(QStringLiteral("SELECT Sum([Summa]), Sum([Avoinna])"), lista);
     double summaYhteensa = 0;
     double avoinnaYhteensa = 0;
     bool otsikkoTulostettu = false;
@@ -239,12 +247,8 @@ void tulostaLaskut(const Laskulista& lista)
         for (const Myyja& myyja : loydetyt) {
             const QVariantList arvot{myyja.numero, lista.alku, lista.loppu};
             const auto laskut = kanta.openRecordset(rivit, jet::RecordsetType::Snapshot, arvot);
-            double summa = 0;
-            double avoinna = 0;
-            jet::forEachRow(kanta, summat, arvot, [&](const QVariantList& rivi) {
-                summa = rivi[0].toDouble();
-                avoinna = rivi[1].toDouble();
-            });
+            const double summa = sarakkeenSumma(*laskut, QStringLiteral("Summa"));
+            const double avoinna = sarakkeenSumma(*laskut, QStringLiteral("Avoinna"));
             summaYhteensa += summa;
             avoinnaYhteensa += avoinna;
             const auto sivunOtsikko = [&] {
