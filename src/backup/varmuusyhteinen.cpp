@@ -1,6 +1,7 @@
 #include "backup/varmuusyhteinen.h"
 
 #include "backup/euroyht2.h"
+#include "backup/zavaloitus_levyke.h"
 #include "common/tekstit.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -354,7 +355,7 @@ void AjaVarmuuskopiointi(const Varmuusvalinnat& valinnat, bool lopetettaessa)
         const std::optional<AikaleimanPaikka> aikaleima = lopetettaessa ? suljeAikaleima() : std::nullopt;
         switch (valinnat.tapa) {
         case Varmuustapa::Levykkeelle:
-            // The diskette backup of the older maintenance tools joins here.
+            TeeLevykevarmuuskopio(valinnat.tallennaPaalleKysymatta ? kAinaPaalle : kVaroitaVanhasta);
             break;
         case Varmuustapa::Kopioimalla: AjaKopioimallaHakemistoon(valinnat); break;
         case Varmuustapa::Suorittamalla: suorita(valinnat); break;

@@ -109,6 +109,14 @@ struct OhjelmanTila {
     QDate gErapLoppu;
     QString gOtsikko;
 
+    // Diskette backup: the run's id, the number of the medium in the drive, whether old files on a
+    // medium are overwritten without a question (kept from one backup to the next), and the
+    // information file of the medium in the drive.
+    QString gVarmuuskopioTunniste;
+    int gLevykkeenNumero = 1;
+    bool gKorvaaAina = false;
+    QString gTietojaTiedosto;
+
     // Register imports of the family's other programs
     int gMelvioKenttienLkm = 0;
     QStringList gMelvioKentat;
@@ -200,6 +208,11 @@ inline QDate& gJaksonLoppu = ohjelmanTila.gJaksonLoppu;
 inline QDate& gErapAlku = ohjelmanTila.gErapAlku;
 inline QDate& gErapLoppu = ohjelmanTila.gErapLoppu;
 inline QString& gOtsikko = ohjelmanTila.gOtsikko;
+
+inline QString& gVarmuuskopioTunniste = ohjelmanTila.gVarmuuskopioTunniste;
+inline int& gLevykkeenNumero = ohjelmanTila.gLevykkeenNumero;
+inline bool& gKorvaaAina = ohjelmanTila.gKorvaaAina;
+inline QString& gTietojaTiedosto = ohjelmanTila.gTietojaTiedosto;
 
 inline int& gMelvioKenttienLkm = ohjelmanTila.gMelvioKenttienLkm;
 inline QStringList& gMelvioKentat = ohjelmanTila.gMelvioKentat;

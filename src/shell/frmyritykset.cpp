@@ -1,6 +1,7 @@
 #include "shell/frmyritykset.h"
 
 #include "backup/euromuunnos.h"
+#include "backup/zavaloitus_levyke.h"
 #include "backup/frmkelviomuistio.h"
 #include "backup/frmmaaritaautovarmuusyhteinen.h"
 #include "backup/frmmaaritavarmuus.h"
@@ -158,13 +159,13 @@ void frmYritykset::rakennaTiedostovalikko()
 {
     using namespace valikot;
     QMenu* tiedosto = valikko(menuBar(), QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
-    // The older maintenance tools join the hidden items later.
     kohta(tiedosto, QStringLiteral("mnuKelvioMuistio"), QStringLiteral("Kelvio Muistio"),
           [] { frmKelvioMuistio::uusi()->show(); });
     kohta(tiedosto, QStringLiteral("mnuVarmuuskopioi"), QStringLiteral("Var&muuskopioi yritys..."),
           [this] { mnuVarmuuskopioi_Click(); });
-    tulossa(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"),
-            QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."))
+    kohta(tiedosto, QStringLiteral("mnuPalautaVarmuuskopio"),
+          QStringLiteral("&Palauta varmuuskopio a:-asemasta (vanhentunut)..."),
+          [this] { mnuPalautaVarmuuskopio_Click(); })
         ->setVisible(false);
     kohta(tiedosto, QStringLiteral("mnuMaaritaVarmuus"), QStringLiteral("&Määritä varmuuskopiointi..."),
           [this] { frmMaaritaVarmuus::nayta(this); });
@@ -377,6 +378,12 @@ void frmYritykset::mnuVarmuuskopioi_Click()
     gYrityksenHakemisto = kansio + erotin;
     gKasiteltavaTietokanta = kansio + erotin + fe_PaljasTiedosto(kansio) + QStringLiteral(".kvo");
     frmVarmuusYhteinen::nayta(this, false);
+}
+
+void frmYritykset::mnuPalautaVarmuuskopio_Click()
+{
+    const QString kansio = valittu(1);
+    if (!kansio.isEmpty()) PalautaVarmuuskopio(kansio);
 }
 
 // Both companies are listed after a conversion.

@@ -50,6 +50,7 @@ private:
     void mnuKorjaaJaTiivista_Click();
     void mnuUudelleenrakenna_Click();
     void mnuVarmuuskopioi_Click();
+    void mnuPalautaVarmuuskopio_Click();
     void mnuKopioiEuroiksi_Click();
     void mnuPoistaYritys_Click();
     void mnuDebug_Click();

@@ -436,3 +436,26 @@ TEST_F(Yritysluettelo, BackupItemCopiesTheSelectedCompanyWithoutEnteringIt)
     EXPECT_EQ(gAikaleimaKanta, nullptr);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join(" / ").toStdString();
 }
+
+TEST_F(Yritysluettelo, HiddenRestoreItemRestoresMediaIntoTheSelectedCompany)
+{
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    QTemporaryDir medium;
+    writeBytes(medium.filePath(QStringLiteral("lasku.lom")), "Vasen = 120\r\n");
+    frmYritykset* list = frmYritykset::lataa();
+    EXPECT_FALSE(list->findChild<QAction*>(QStringLiteral("mnuPalautaVarmuuskopio"))->isVisible());
+    select(list, QStringLiteral("Beta Oy"));
+    prompts.answer(ui::vbYes);
+    prompts.answerInput(medium.path());
+    modal::answer<QDialog>([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmVarmuusPalautus"));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    prompts.answer(ui::vbNo);
+
+    trigger(list, QStringLiteral("mnuPalautaVarmuuskopio"));
+
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("beta/lasku.lom"))), QByteArray("Vasen = 120\r\n"));
+    EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("alfa/lasku.lom"))));
+}

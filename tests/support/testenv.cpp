@@ -55,6 +55,8 @@ void TestEnv::SetUp()
     kaytaKevyttaTiivistetta();
     gJuurenPolku = QDir::toNativeSeparators(root.path() + QLatin1Char('/'));
     os::setDriveRoot(root.path());
+    // No test reaches a real removable medium: a test that does not set one finds none there.
+    os::setRemovableMedium(root.filePath(QStringLiteral("ei-levyketta")));
 }
 
 void TestEnv::TearDown()

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <chrono>
 
@@ -23,6 +26,36 @@ QString& driveRootOverride()
     static platform::Resettable<QString> folder;
     return *folder;
 }
+
+QString& removableMediumOverride()
+{
+    static platform::Resettable<QString> folder;
+    return *folder;
+}
+
+#ifndef Q_OS_WIN
+// A folder that another file system is mounted on.
+bool isMountPoint(const QString& folder)
+{
+    struct stat own {};
+    struct stat parent {};
+    return ::stat(QFile::encodeName(folder).constData(), &own) == 0
+        && ::stat(QFile::encodeName(folder + QStringLiteral("/..")).constData(), &parent) == 0
+        && own.st_dev != parent.st_dev;
+}
+
+QString firstMountedMedium()
+{
+    const QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) return {};
+    for (const QString& base : {QStringLiteral("/run/media/") + user, QStringLiteral("/media/") + user}) {
+        const QDir media(base);
+        for (const QString& name : media.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (isMountPoint(media.filePath(name))) return media.filePath(name) + QLatin1Char('/');
+    }
+    return {};
+}
+#endif
 
 std::function<qint64()>& tickSource()
 {
@@ -92,6 +125,24 @@ QString driveRoot()
 void setDriveRoot(const QString& folder)
 {
     driveRootOverride() = folder;
+}
+
+QString removableMedium()
+{
+    if (!removableMediumOverride().isEmpty()) {
+        const QString folder = QDir::cleanPath(removableMediumOverride());
+        return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    }
+#ifdef Q_OS_WIN
+    return QStringLiteral("a:\\");
+#else
+    return firstMountedMedium();
+#endif
+}
+
+void setRemovableMedium(const QString& folder)
+{
+    removableMediumOverride() = folder;
 }
 
 qint64 tickCount()

@@ -28,6 +28,13 @@ QString documentsFolder();
 QString driveRoot();
 void setDriveRoot(const QString& folder);
 
+// The folder of the removable medium that the older diskette tools write to and read from, with
+// its trailing separator: "a:\" on Windows; elsewhere the first mounted volume (in name order)
+// of the user's media mount folders, an empty text when none is mounted. A setting or a test
+// points it at a folder of its own; an empty text restores the search.
+QString removableMedium();
+void setRemovableMedium(const QString& folder);
+
 // Milliseconds since the system started, from a monotonic clock. Tests may replace the source;
 // an empty function restores the system's.
 qint64 tickCount();

@@ -38,7 +38,10 @@ ScriptedPrompts::~ScriptedPrompts()
 int ScriptedPrompts::message(const Message& message)
 {
     messages.append(message);
-    return take(messageAnswers_).value_or(defaultAnswer(message));
+    const std::optional<MessageAnswer> scripted = take(messageAnswers_);
+    if (!scripted) return defaultAnswer(message);
+    if (scripted->whileShown) scripted->whileShown();
+    return scripted->answer;
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString&, const QString&)

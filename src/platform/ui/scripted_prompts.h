@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 namespace ui {
@@ -16,7 +17,12 @@ public:
 
     // Queued answers, taken in order. A message box with no queued answer gets its default
     // button; an input box gets nullopt (cancel); a file dialog gets "" (cancel).
-    void answer(int msgAnswer) { messageAnswers_.push_back(msgAnswer); }
+    void answer(int msgAnswer) { messageAnswers_.push_back({msgAnswer, {}}); }
+    // The same, doing what the user does while the box is shown (changing a diskette, say).
+    void answer(int msgAnswer, std::function<void()> whileShown)
+    {
+        messageAnswers_.push_back({msgAnswer, std::move(whileShown)});
+    }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     void answerFile(const QString& path) { fileAnswers_.push_back(path); }
     void answerFolder(const QString& path) { folderAnswers_.push_back(path); }
@@ -46,7 +52,11 @@ public:
 
 private:
     PromptService* previous_;
-    std::deque<int> messageAnswers_;
+    struct MessageAnswer {
+        int answer;
+        std::function<void()> whileShown;
+    };
+    std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> fileAnswers_;
     std::deque<QString> folderAnswers_;

@@ -1,0 +1,450 @@
+#include "backup/zavaloitus_levyke.h"
+
+#include "backup/euroyht2.h"
+#include "core/asetukset.h"
+#include "core/errortrap.h"
+#include "core/globals.h"
+#include "core/tiedostot.h"
+#include "platform/jet/database.h"
+#include "platform/jet/maintenance.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/szdd.h"
+#include "platform/resettable.h"
+#include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const char* const moduuli = "ZavAloitus";
+constexpr int levyTaynna = 61;
+constexpr int levyEiValmiina = 71;
+// What fitted on the largest diskette: a file above it may never fit on one.
+constexpr double levykkeenKoko = 1455616;
+const QString tietoja = QStringLiteral("tietoja.txt");
+const QString huomautus = QStringLiteral("Huomautus");
+const QString keskeytetty =
+    QStringLiteral("Varmuuskopiointi keskeytetty.\nKaikkia tiedostoja ei ole varmuuskopioitu.");
+const QString eiVoiKirjoittaa = QStringLiteral(
+    "Levykkeelle ei voi kirjoittaa.\n\nTarkista että asemassa on tyhjä, formatoitu levy ja kokeile sitten uudestaan.\n");
+
+Levykekopioija& kopioijaPaikka()
+{
+    static platform::Resettable<Levykekopioija> kopioija;
+    return *kopioija;
+}
+
+// A medium that is missing or cannot be written to is not ready.
+void varmistaLevyke(const QString& asema)
+{
+    const QFileInfo kansio(os::nativePath(asema));
+    if (asema.isEmpty() || !kansio.isDir() || !kansio.isWritable()) vb::raise(levyEiValmiina);
+}
+
+void kopioiLevykkeelle(const QString& lahde, const QString& kohde)
+{
+    varmistaLevyke(fe_HakemistoOsa(kohde));
+    if (kopioijaPaikka()) kopioijaPaikka()(lahde, kohde);
+    else os::copyFile(lahde, kohde, true);
+}
+
+QByteArray lueKokonaan(const QString& tiedosto)
+{
+    const QString paikallinen = os::nativePath(tiedosto);
+    QFile lahde(paikallinen);
+    if (!lahde.open(QIODevice::ReadOnly)) os::raiseReadError(paikallinen);
+    QByteArray tavut = lahde.readAll();
+    if (lahde.error() != QFileDevice::NoError) os::raiseReadError(paikallinen);
+    return tavut;
+}
+
+QString kellonaika(const QDateTime& hetki)
+{
+    return vb::dateText(QDateTime(QDate(1899, 12, 30), hetki.time()));
+}
+
+QString paivays(const QDateTime& hetki)
+{
+    return vb::dateText(QDateTime(hetki.date(), QTime()));
+}
+
+QString koko(const QString& tiedosto)
+{
+    return QString::number(qint64(fe_TiedostonKoko(tiedosto)));
+}
+
+void eiVarmuuskopioitu(const QString& tiedosto)
+{
+    ui::MsgBox(QStringLiteral("Tiedostoa ") + tiedosto + QStringLiteral(" ei varmuuskopioitu."), ui::vbExclamation,
+               huomautus);
+}
+
+void keskeyta()
+{
+    ui::restorePointer();
+    ui::MsgBox(keskeytetty, ui::vbExclamation, huomautus);
+    gPeruttu = true;
+}
+
+// The information file as the stage leaves it; a medium that is not ready may be changed and tried
+// again.
+void kirjoitaTiedot(short vaihe)
+{
+    const QDateTime nyt = vb::Now();
+    QStringList rivit{QStringLiteral("HAKEMISTO = ") + gYrityksenHakemisto,
+                      QStringLiteral("TUNNISTE = ") + gVarmuuskopioTunniste,
+                      QStringLiteral("PÄIVÄMÄÄRÄ = ") + paivays(nyt), QStringLiteral("KELLONAIKA = ") + kellonaika(nyt),
+                      QStringLiteral("LEVYKE = ") + QString::number(gLevykkeenNumero)};
+    if (vaihe == 0) rivit << QStringLiteral("VIIMEINENLEVYKE = TRUE");
+    for (;;) {
+        try {
+            varmistaLevyke(fe_HakemistoOsa(gTietojaTiedosto));
+            writeSettingsLines(gTietojaTiedosto, rivit);
+            return;
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != levyEiValmiina) throw;
+            if (ui::MsgBox(eiVoiKirjoittaa, ui::vbOKCancel, vb::errorText(levyEiValmiina)) != ui::vbOK) {
+                keskeyta();
+                return;
+            }
+        }
+    }
+}
+
+// An old backup on the medium: overwritten when the user agrees, else another medium is asked for.
+// False when the user gives up.
+bool saakoKorvata()
+{
+    while (QFileInfo(os::nativePath(gTietojaTiedosto)).isFile()) {
+        if (ui::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.\nKorvataanko vanha varmuuskopio?"),
+                       ui::vbYesNo, QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"))
+            == ui::vbYes) {
+            gKorvaaAina = true;
+            return true;
+        }
+        gKorvaaAina = false;
+        const QString otsikko = QStringLiteral("VAIHDA UUSI LEVYKE");
+        if (ui::MsgBox(QStringLiteral("Vaihda asemaan uusi levyke"), ui::vbOKCancel, otsikko) != ui::vbOK) {
+            ui::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty"), ui::vbOKOnly, otsikko);
+            gPeruttu = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
+{
+    if (vaihe != -1) gTietojaTiedosto = asema + tietoja;
+    if (vaihe == 1 || gVarmuuskopioTunniste.isEmpty()) {
+        const QDateTime nyt = vb::Now();
+        gVarmuuskopioTunniste = paivays(nyt) + u' ' + kellonaika(nyt);
+        gLevykkeenNumero = 1;
+    }
+    if (vaihe == -1) {
+        const bool oli = QFileInfo(os::nativePath(gTietojaTiedosto)).isFile();
+        if (oli && fe_LueIni(gTietojaTiedosto, {}, QStringLiteral("TUNNISTE")) == gVarmuuskopioTunniste) return;
+        ++gLevykkeenNumero;
+        if (oli) vaihe = 1;
+    }
+    if (tapa == kAinaPaalle) gKorvaaAina = true;
+    else if (vaihe == 1 && !saakoKorvata()) return;
+    kirjoitaTiedot(vaihe);
+}
+
+// The question of a failed copy, with its title; the partial copy of a full medium is removed first.
+std::pair<QString, QString> epaonnistuminen(const vb::Error& virhe, const QString& tiedosto, const QString& kohde)
+{
+    const QString kokoTeksti = koko(tiedosto);
+    if (virhe.number() == levyTaynna) {
+        fe_PoistaTiedosto(kohde, 1);
+        if (fe_TiedostonKoko(tiedosto) > levykkeenKoko)
+            return {QStringLiteral("Tiedosto: ") + tiedosto + QStringLiteral(", koko ") + kokoTeksti
+                        + QStringLiteral(" tavua\non (ehkä) liian suuri kopioitavaksi.\nVaihda asemaan isompi levy tai "
+                                         "kopioi tämä tiedosto muuten.\n\nKopioidaanko tiedosto ")
+                        + tiedosto + QStringLiteral(" uudelle levylle?"),
+                    QStringLiteral("TIEDOSTO LIIAN SUURI KOPIOITAVAKSI LEVYKKEELLE")};
+        return {QStringLiteral("Levyke on täynnä. Vaihda levyke.\n(tiedosto: ") + tiedosto + QStringLiteral(", koko ")
+                    + kokoTeksti + QStringLiteral(" tavua)\n\nKopioidaanko tiedosto ") + tiedosto
+                    + QStringLiteral(" uudelle levylle ?"),
+                QStringLiteral("LEVYKE TÄYNNÄ")};
+    }
+    if (virhe.number() == levyEiValmiina)
+        return {QStringLiteral("Levykkeelle ei voi kirjoittaa.\n\nTarkista että asemassa on tyhjä, formatoitu levy ja "
+                               "kokeile sitten uudestaan.\nKopioidaanko tiedosto ")
+                    + tiedosto + QStringLiteral(" uudestaan?"),
+                virhe.description()};
+    return {QStringLiteral("Tiedoston kopiointi ei onnistu.\n") + tiedosto + QStringLiteral(" -> ") + kohde
+                + QStringLiteral("\nTiedoston koko: ") + kokoTeksti + QStringLiteral(" tavua.\nVirhenumero: ")
+                + QString::number(virhe.number()) + QStringLiteral("\nVirheteksti: ") + virhe.description()
+                + QStringLiteral("\n\nKokeillaanko uudestaan?"),
+            QStringLiteral("Pulma")};
+}
+
+QString nimiIlmanPaatetta(const QString& kansio)
+{
+    return fe_PaljasTiedosto(ilmanLoppuerottimia(kansio));
+}
+
+// The compressed form beside the file, made from a consistent copy of the database.
+void pakkaa(const QString& lahde, const QString& valikopio, const QString& kohde)
+{
+    fe_PoistaTiedosto(valikopio, 1);
+    jet::backupFile(os::nativePath(lahde), os::nativePath(valikopio), lukonOdotus());
+    const QByteArray tavut = lueKokonaan(valikopio);
+    fe_PoistaTiedosto(valikopio, 1);
+    os::writeWholeFile(kohde, os::szddCompress(tavut, lahde.back().toLatin1()));
+}
+
+QStringList kopioitavat(const QString& kansio, const QString& kirjanpito)
+{
+    QStringList tiedostot{kirjanpito, kansio + QStringLiteral("myyja.qm_")};
+    for (const QString& peite : {QStringLiteral("*.oma"), QStringLiteral("*.lom")})
+        for (const QString& nimi : os::plainFiles(kansio, peite)) tiedostot << kansio + nimi;
+    return tiedostot;
+}
+
+void teeVarmuuskopio(const QString& asema, const QString& tapa)
+{
+    const QString kansio = gYrityksenHakemisto;
+    const QString perus = kansio + nimiIlmanPaatetta(kansio);
+    const QString valikopio = perus + QStringLiteral(".tmp");
+    const QString pakattu = perus + QStringLiteral(".kv_");
+    const QString myyjat = kansio + QStringLiteral("myyja.qm_");
+    for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
+    pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
+    pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
+
+    TallennaVarmuuskopionTiedot(asema, 1, tapa);
+    if (gPeruttu) {
+        gPeruttu = false;
+        return;
+    }
+    for (const QString& tiedosto : kopioitavat(kansio, pakattu)) {
+        KopioiTiedostoLevykkeelle(tiedosto, asema);
+        // A backup the user broke off is not finished on the medium nor told as done.
+        if (gPeruttu) return;
+    }
+    TallennaVarmuuskopionTiedot(asema, 0, tapa);
+    if (gPeruttu) return;
+    ui::restorePointer();
+    ui::MsgBox(QStringLiteral("Varmuuskopiointi suoritettu.\nKirjoita levykkeen päälle päivämäärä ja järjestysnumero"),
+               ui::vbInformation);
+}
+
+void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString& tapa)
+{
+    trapped(14, moduuli, rutiini, [&] {
+        gPeruttu = false;
+        gVarmuuskopioTunniste.clear();
+        const ui::BusyCursor tiimalasi;
+        teeVarmuuskopio(asema, tapa);
+    });
+}
+
+// The name a file of the medium gets in the company when the choice takes it: a compressed file
+// ("…_") its original ending, a plain one its own name.
+std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& valinta)
+{
+    struct Paate {
+        QString pakattu;
+        QString tavallinen;
+        bool Palautettavat::*valittu;
+    };
+    static const Paate paatteet[] = {{QStringLiteral("kv_"), QStringLiteral("kvo"), &Palautettavat::ostoreskontra},
+                                     {QStringLiteral("qm_"), QStringLiteral("qmk"), &Palautettavat::myyjat},
+                                     {QStringLiteral("om_"), QStringLiteral("oma"), &Palautettavat::maaritykset},
+                                     {QStringLiteral("lo_"), QStringLiteral("lom"), &Palautettavat::lomakkeet}};
+    const QString pieni = nimi.toLower();
+    for (const Paate& paate : paatteet) {
+        if (!(valinta.*paate.valittu)) continue;
+        if (pieni.endsWith(paate.pakattu)) return pieni.chopped(1) + paate.tavallinen.back();
+        if (pieni.endsWith(paate.tavallinen)) return pieni;
+    }
+    return std::nullopt;
+}
+
+const QString palautusOtsikko = QStringLiteral("Varmuuskopion palautus");
+
+void eiPalautettu(const QString& syy)
+{
+    ui::restorePointer();
+    ui::MsgBox(syy + QStringLiteral("\n\nVarmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia."),
+               ui::vbExclamation, palautusOtsikko);
+}
+
+// Reads the chosen files of the medium whole, expanded, into the holding folder. False, after
+// telling the user, when a file cannot be read.
+bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
+{
+    const ui::BusyCursor tiimalasi;
+    QString tiedosto = asema;
+    try {
+        if (!QFileInfo(os::nativePath(asema)).isDir()) vb::raise(levyEiValmiina);
+        for (const QString& nimi : os::plainFiles(asema)) {
+            const std::optional<QString> kohde = palautusnimi(nimi, valinta);
+            if (!kohde) continue;
+            tiedosto = asema + nimi;
+            const QByteArray tavut = lueKokonaan(tiedosto);
+            os::writeWholeFile(valmistelu.filePath(*kohde), nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
+        }
+        return true;
+    } catch (const vb::Error& virhe) {
+        eiPalautettu(QStringLiteral("Varmuuskopiolevyn tiedostoa ") + tiedosto + QStringLiteral(" ei voi lukea:\n")
+                     + virhe.description());
+        return false;
+    }
+}
+
+bool onTietokanta(const QString& nimi)
+{
+    return nimi.endsWith(QStringLiteral(".kvo")) || nimi.endsWith(QStringLiteral(".qmk"));
+}
+
+// A ledger or register that is not a whole database is not put in the place of one.
+bool tietokannatEheat(const QDir& valmistelu)
+{
+    for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
+        if (!onTietokanta(nimi)) continue;
+        const QString polku = valmistelu.filePath(nimi);
+        if (!jet::isDatabaseFile(polku) || !jet::checkIntegrity(polku).ok) {
+            eiPalautettu(QStringLiteral("Varmuuskopion tietokanta ") + nimi + QStringLiteral(" on vioittunut."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void otaKayttoon(const QDir& valmistelu, const QString& kansio)
+{
+    for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
+        const QString kohde = os::nativePath(kansio + nimi);
+        if (onTietokanta(nimi)) jet::replaceDatabaseFile(kohde, valmistelu.filePath(nimi), false);
+        else os::replaceFile(valmistelu.filePath(nimi), kohde);
+    }
+}
+
+bool aloitetaankoPalautus()
+{
+    return ui::MsgBox(QStringLiteral("Varmuuskopion palauttaminen onnistuu parhaiten seuraavasti:\n(1) poistutaan "
+                                     "ohjelmasta\n(2) käynnistetään ohjelma\n(3) valitaan yritys\n(4) valitaan "
+                                     "Tiedosto|Palauta varmuuskopio\n\nAloitetaanko varmuuskopion palauttaminen?\n"),
+                      ui::vbInformation | ui::vbYesNo, QStringLiteral("Palautetaan varmuuskopio"))
+        == ui::vbYes;
+}
+
+// Every medium read into the holding folder; false when the restore stops.
+bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
+{
+    for (;;) {
+        if (!lueLevyke(asema, valinta, valmistelu)) return false;
+        if (ui::MsgBox(QStringLiteral("Onko varmuuskopiolevyjä vielä lisää?"), ui::vbYesNo,
+                       QStringLiteral("Levyke kopioitu"))
+            != ui::vbYes)
+            return true;
+        if (ui::MsgBox(QStringLiteral("Vaihda asemaan seuraava varmuuskopiolevy."), ui::vbOKCancel,
+                       QStringLiteral("Vaihda levyke"))
+            != ui::vbOK)
+            return true;
+    }
+}
+
+}  // namespace
+
+void asetaLevykekopioija(Levykekopioija kopioija)
+{
+    kopioijaPaikka() = std::move(kopioija);
+}
+
+void TeeLevykevarmuuskopio(const QString& tapa)
+{
+    TeeVarmuuskopioUusi(tapa);
+}
+
+void TeeVarmuuskopioUusi(const QString& tapa)
+{
+    aloitaVarmuuskopio("TeeVarmuuskopioUusi", os::removableMedium(), tapa);
+}
+
+void TeeVarmuuskopio(const QString& hakemisto, const QString& nimi)
+{
+    gYrityksenHakemisto = ilmanLoppuerottimia(hakemisto) + QDir::separator();
+    const std::optional<QString> kohde = kysyVarmuuskopionKohde(QStringLiteral("Varmuuskopioidaan yrityksen ") + nimi
+                                                                + QStringLiteral(" Ostoreskontra-aineisto "));
+    if (!kohde) return;
+    aloitaVarmuuskopio("TeeVarmuuskopio", *kohde, {});
+}
+
+void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QString& tapa)
+{
+    try {
+        tallennaTiedot(asema, vaihe, tapa);
+    } catch (...) {
+        reportTrapped(4010, "ZavAloitus:TallennaVarmuuskopionTiedot", gTietojaTiedosto.toUtf8().constData(), nullptr);
+        // What was reported stops the backup, which would otherwise go on as if the medium were known.
+        gPeruttu = true;
+    }
+}
+
+void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema)
+{
+    const QString kohde = asema + fe_TiedostonNimiOsa(tiedosto);
+    for (;;) {
+        if (!gKorvaaAina && QFileInfo(os::nativePath(kohde)).isFile()) {
+            const int vastaus = ui::MsgBox(
+                QStringLiteral("Tiedosto ") + tiedosto
+                    + QStringLiteral(" on jo levyllä.\nUusi kopioituu vanhan päälle.\nVaihda tarvittaessa tyhjä levyke "
+                                     "asemaan.\nKopioidaanko tiedosto ")
+                    + tiedosto + u'?',
+                ui::vbQuestion | ui::vbYesNo, QStringLiteral("TIEDOSTO ON JO LEVYLLÄ"));
+            TallennaVarmuuskopionTiedot(asema, -1, {});
+            if (gPeruttu) return;
+            if (vastaus == ui::vbNo) {
+                eiVarmuuskopioitu(tiedosto);
+                return;
+            }
+        }
+        try {
+            kopioiLevykkeelle(tiedosto, kohde);
+            return;
+        } catch (const vb::Error& virhe) {
+            const auto [teksti, otsikko] = epaonnistuminen(virhe, tiedosto, kohde);
+            const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel | ui::vbInformation, otsikko);
+            if (vastaus == ui::vbCancel) {
+                keskeyta();
+                return;
+            }
+            if (vastaus == ui::vbNo) eiVarmuuskopioitu(tiedosto);
+            TallennaVarmuuskopionTiedot(asema, -1, {});
+            if (vastaus == ui::vbNo || gPeruttu) return;
+        }
+    }
+}
+
+void PalautaVarmuuskopio(const QString& hakemisto)
+{
+    trapped(12, moduuli, "PalautaVarmuuskopio", [&] {
+        const QString kansio = ilmanLoppuerottimia(hakemisto) + QDir::separator();
+        if (!aloitetaankoPalautus()) return;
+        QString asema = ui::InputBox(QStringLiteral("Palautetaan varmuuskopio yritykseen ") + kansio
+                                         + QStringLiteral(". Mihin asemaan olet asettanut varmuuskopiolevyn?"),
+                                     palautusOtsikko, os::removableMedium());
+        if (asema.isEmpty()) return;
+        if (!asema.endsWith(u'\\') && !asema.endsWith(u'/')) asema += QDir::separator();
+        const std::optional<Palautettavat> valinta = kysyPalautettavat();
+        if (!valinta) return;
+        // Hidden from the company list, and gone with whatever it holds when the restore ends.
+        const QTemporaryDir valmistelu(os::nativePath(gJuurenPolku) + QStringLiteral("/.palautus-XXXXXX"));
+        if (!valmistelu.isValid()) vb::raise(75, valmistelu.errorString());
+        const QDir kansioKesken(valmistelu.path());
+        if (!lueLevykkeet(asema, *valinta, kansioKesken) || !tietokannatEheat(kansioKesken)) return;
+        const ui::BusyCursor tiimalasi;
+        otaKayttoon(kansioKesken, kansio);
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The older backup of one company onto removable media and its restore. The ledger and the
+// seller register are compressed beside themselves in the form of the older compression tools and
+// copied with the company's settings and form-layout files onto the medium, one medium after
+// another when one fills up, each with its information file. The restore expands a medium's files
+// back into a company, and replaces nothing there until every file it takes has been read whole.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The modes of the backup: old backups on the medium overwritten without a question, or the user
+// warned of them first.
+inline const QString kAinaPaalle = QStringLiteral("ainapäälle");
+inline const QString kVaroitaVanhasta = QStringLiteral("varoitaVanhasta");
+
+// The backup of the company of gYrityksenHakemisto onto the removable medium.
+void TeeLevykevarmuuskopio(const QString& tapa);
+void TeeVarmuuskopioUusi(const QString& tapa);
+// The same backup into a folder or onto the medium, as the user chooses in formVarmuuskopio;
+// the company's name goes into the dialog's text.
+void TeeVarmuuskopio(const QString& hakemisto, const QString& nimi);
+
+// Writes the medium's information file. Stage 1 begins a backup on the first medium, 0 ends it on
+// the last, -1 checks whether the medium was changed and, when it was, counts the new one.
+void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QString& tapa);
+// Copies one file onto the medium with the questions of an old copy, a full medium and a failure.
+void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema);
+
+// Restores backup media into the company folder.
+void PalautaVarmuuskopio(const QString& hakemisto);
+
+// What the restore takes from the media.
+struct Palautettavat {
+    bool ostoreskontra = true;  // the ledger (kvo)
+    bool myyjat = true;  // the seller register (qmk)
+    bool maaritykset = true;  // the settings files (oma)
+    bool lomakkeet = true;  // the form-layout files (lom)
+};
+// frmVarmuusPalautus: the choice, none when cancelled.
+std::optional<Palautettavat> kysyPalautettavat();
+// formVarmuuskopio: the target folder with its trailing separator, or the removable medium (empty
+// when none is mounted); none when cancelled.
+std::optional<QString> kysyVarmuuskopionKohde(const QString& teksti);
+
+// The copy of one file onto the medium. A test puts in one that fills up like a diskette; an
+// empty function restores the file system's.
+using Levykekopioija = std::function<void(const QString& lahde, const QString& kohde)>;
+void asetaLevykekopioija(Levykekopioija kopioija);

@@ -1,0 +1,352 @@
+// The company backup onto removable media and its restore: media that fill up, old backups on a
+// medium, a medium that is not there, and a restore that changes nothing until all it takes reads.
+#include "varmuus_fixture.h"
+
+#include "backup/formvarmuuskopio_ikkunat.h"
+#include "backup/frmvarmuuspalautus.h"
+#include "backup/varmuusyhteinen.h"
+#include "backup/zavaloitus_levyke.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/szdd.h"
+#include "platform/ui/window_helpers.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString suoritettu =
+    QStringLiteral("Varmuuskopiointi suoritettu.\nKirjoita levykkeen päälle päivämäärä ja järjestysnumero");
+
+class Levyke : public VarmuusTesti {
+protected:
+    void SetUp() override
+    {
+        VarmuusTesti::SetUp();
+        ASSERT_TRUE(levyke.isValid());
+        os::setRemovableMedium(levyke.path());
+        companyAbc(40);
+        database(QStringLiteral("abc/myyja.qmk"), 7);
+        put(QStringLiteral("abc/perus.oma"), "txtNimi = Abc Oy\r\nlstRahayksikko = EURO\r\n");
+        put(QStringLiteral("abc/lasku.lom"), "Vasen = 120\r\n");
+        put(QStringLiteral("abc/muistio.txt"), "ei kuulu varmuuskopioon\r\n");
+    }
+
+    QString levykkeella(const QString& nimi) const { return levyke.filePath(nimi); }
+    QStringList levykkeenTiedostot() const { return QDir(levyke.path()).entryList(QDir::Files, QDir::Name); }
+
+    // A medium that holds this many files beside its information file, then is full.
+    void levykkeenTila(int tiedostoja)
+    {
+        asetaLevykekopioija([this, tiedostoja](const QString& lahde, const QString& kohde) {
+            if (!QFileInfo::exists(kohde) && levykkeenTiedostot().size() - 1 >= tiedostoja) vb::raise(61);
+            os::copyFile(lahde, kohde, true);
+        });
+    }
+
+    // The user takes the medium out and puts it aside, and puts an empty one in.
+    void vaihdaTyhjaan(QTemporaryDir& sivuun)
+    {
+        for (const QString& nimi : levykkeenTiedostot())
+            QFile::rename(levykkeella(nimi), sivuun.filePath(nimi));
+    }
+    // ... and puts one from aside back in.
+    void vaihdaTakaisin(QTemporaryDir& sivuun)
+    {
+        for (const QString& nimi : levykkeenTiedostot()) QFile::remove(levykkeella(nimi));
+        for (const QString& nimi : QDir(sivuun.path()).entryList(QDir::Files))
+            QFile::rename(sivuun.filePath(nimi), levykkeella(nimi));
+    }
+
+    // The files a backup takes, read as the user compares them.
+    QMap<QString, QByteArray> varmuuskopioitavat(const QString& kansio)
+    {
+        return without(tree(rootPath(kansio)), {QStringLiteral("muistio.txt"), QStringLiteral("abc.kv_"),
+                                                QStringLiteral("myyja.qm_")});
+    }
+
+    // The restore into the folder from the drive, all kinds ticked unless the choice says
+    // otherwise; the answers for the media follow those of the start.
+    void palauta(const QString& kansio, const std::function<void()>& levykkeet,
+                 std::function<void(frmVarmuusPalautus&)> valinta = {})
+    {
+        prompts.answer(ui::vbYes);
+        prompts.answerInput(levyke.path());
+        levykkeet();
+        modal::answer<frmVarmuusPalautus>([valinta](frmVarmuusPalautus& ikkuna) {
+            if (valinta) valinta(ikkuna);
+            ikkuna.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        PalautaVarmuuskopio(rootPath(kansio));
+    }
+
+    QTemporaryDir levyke{QDir::tempPath() + QStringLiteral("/levyke-XXXXXX")};
+};
+
+TEST_F(Levyke, BackupCompressesTheDatabasesAndRestoresIntoAnotherCompany)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+
+    EXPECT_EQ(prompts.messageTexts(), QStringList{suoritettu});
+    EXPECT_EQ(levykkeenTiedostot(), (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt"}));
+    EXPECT_TRUE(readBytes(levykkeella("abc.kv_")).startsWith("SZDD\x88\xF0\x27\x33"));
+    const QStringList tiedot = settingsLines(levykkeella("tietoja.txt"));
+    ASSERT_EQ(tiedot.size(), 6);
+    EXPECT_EQ(tiedot[0], QStringLiteral("HAKEMISTO = ") + gYrityksenHakemisto);
+    EXPECT_TRUE(tiedot[1].startsWith(QStringLiteral("TUNNISTE = ")));
+    EXPECT_EQ(tiedot.mid(4), (QStringList{"LEVYKE = 1", "VIIMEINENLEVYKE = TRUE"}));
+    EXPECT_TRUE(readBytes(levykkeella("tietoja.txt")).contains("P\xC4IV\xC4M\xC4\xC4R\xC4 = "));
+
+    QDir(root.path()).mkpath(QStringLiteral("xyz"));
+    palauta(QStringLiteral("xyz"), [this] { prompts.answer(ui::vbNo); });  // no more media
+    EXPECT_EQ(varmuuskopioitavat(QStringLiteral("xyz")), varmuuskopioitavat(QStringLiteral("abc")));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"abc", "xyz"}));
+}
+
+TEST_F(Levyke, AFullMediumGoesOnOnTheNextAndTheRestoreReadsBoth)
+{
+    levykkeenTila(2);
+    QTemporaryDir ensimmainen;
+    prompts.answer(ui::vbYes, [&] { vaihdaTyhjaan(ensimmainen); });
+    TeeLevykevarmuuskopio(kVaroitaVanhasta);
+
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("LEVYKE TÄYNNÄ"));
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Levyke on täynnä. Vaihda levyke.\n(tiedosto: ")));
+    EXPECT_EQ(prompts.messages[0].flags, ui::vbYesNoCancel | ui::vbInformation);
+    EXPECT_EQ(prompts.messages[1].text, suoritettu);
+    const QStringList ekat = settingsLines(ensimmainen.filePath(QStringLiteral("tietoja.txt")));
+    const QStringList tokat = settingsLines(levykkeella("tietoja.txt"));
+    EXPECT_EQ(ekat.mid(4), QStringList{"LEVYKE = 1"});
+    EXPECT_EQ(tokat.mid(4), (QStringList{"LEVYKE = 2", "VIIMEINENLEVYKE = TRUE"}));
+    EXPECT_EQ(ekat[1], tokat[1]);
+
+    QDir(root.path()).mkpath(QStringLiteral("xyz"));
+    palauta(QStringLiteral("xyz"), [&] {
+        prompts.answer(ui::vbYes);
+        prompts.answer(ui::vbOK, [&] { vaihdaTakaisin(ensimmainen); });
+        prompts.answer(ui::vbNo);
+    });
+    EXPECT_EQ(varmuuskopioitavat(QStringLiteral("xyz")), varmuuskopioitavat(QStringLiteral("abc")));
+}
+
+// A file too large for any diskette is asked about again as long as the user only says Yes.
+TEST_F(Levyke, AFileTooLargeForADisketteIsAskedAboutUntilLeftOut)
+{
+    asetaLevykekopioija([](const QString&, const QString&) { vb::raise(61); });
+    put(QStringLiteral("abc/suuri.lom"), QByteArray(1455617, 'x'));
+    TallennaVarmuuskopionTiedot(levyke.path() + u'/', 1, kAinaPaalle);
+    prompts.answer(ui::vbYes);
+    prompts.answer(ui::vbNo);
+    KopioiTiedostoLevykkeelle(rootPath(QStringLiteral("abc/suuri.lom")), levyke.path() + u'/');
+
+    ASSERT_EQ(prompts.messages.size(), 3);
+    for (int i : {0, 1}) EXPECT_EQ(prompts.messages[i].title, QStringLiteral("TIEDOSTO LIIAN SUURI KOPIOITAVAKSI LEVYKKEELLE"));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral(", koko 1455617 tavua\non (ehkä) liian suuri")));
+    EXPECT_EQ(prompts.messages[2].text,
+              QStringLiteral("Tiedostoa ") + rootPath(QStringLiteral("abc/suuri.lom")) + QStringLiteral(" ei varmuuskopioitu."));
+    EXPECT_FALSE(gPeruttu);
+}
+
+// An old backup on the medium: the mode and the user's answers decide what is overwritten.
+TEST_F(Levyke, AnOldBackupOnTheMediumIsOverwrittenOnlyAsAgreed)
+{
+    struct Tapaus {
+        const char* nimi;
+        QString tapa;
+        QList<int> vastaukset;
+        QStringList otsikot;
+        QByteArray perusLopuksi;
+    };
+    const QByteArray vanha = "txtNimi = Vanha\r\n";
+    const QByteArray uusi = readBytes(rootPath(QStringLiteral("abc/perus.oma")));
+    const Tapaus tapaukset[] = {
+        {"always", kAinaPaalle, {}, {""}, uusi},
+        {"agreed", kVaroitaVanhasta, {ui::vbYes}, {"LEVYKKEELLÄ ON JO VARMUUSKOPIO", ""}, uusi},
+        {"declined", kVaroitaVanhasta, {ui::vbNo, ui::vbCancel},
+         {"LEVYKKEELLÄ ON JO VARMUUSKOPIO", "VAIHDA UUSI LEVYKE", "VAIHDA UUSI LEVYKE"}, vanha},
+    };
+    for (const Tapaus& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        prompts.messages.clear();
+        writeBytes(levykkeella("tietoja.txt"), "TUNNISTE = 1.1.2020 10:00:00\r\n");
+        writeBytes(levykkeella("perus.oma"), vanha);
+        for (int vastaus : tapaus.vastaukset) prompts.answer(vastaus);
+        TeeLevykevarmuuskopio(tapaus.tapa);
+        QStringList otsikot;
+        for (const ui::Message& viesti : prompts.messages) otsikot << viesti.title;
+        EXPECT_EQ(otsikot, tapaus.otsikot);
+        EXPECT_EQ(readBytes(levykkeella("perus.oma")), tapaus.perusLopuksi);
+        EXPECT_FALSE(gPeruttu);
+        gKorvaaAina = false;
+    }
+}
+
+// Without the overwrite flag each file already on the medium is asked about; one left out stays
+// as it was and the rest goes on.
+TEST_F(Levyke, AFileAlreadyOnTheMediumIsAskedAbout)
+{
+    writeBytes(levykkeella("perus.oma"), "vanha\r\n");
+    prompts.answer(ui::vbNo);
+    TeeLevykevarmuuskopio(kVaroitaVanhasta);
+
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("TIEDOSTO ON JO LEVYLLÄ"));
+    EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Huomautus"));
+    EXPECT_EQ(prompts.messages[2].text, suoritettu);
+    EXPECT_EQ(readBytes(levykkeella("perus.oma")), QByteArray("vanha\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(levykkeella("lasku.lom")));
+}
+
+// No medium in the drive: the user may try again or give up, and a backup given up is not told as done.
+TEST_F(Levyke, NoMediumIsNotReadyAndGivingUpIsNotDone)
+{
+    os::setRemovableMedium(rootPath(QStringLiteral("ei-asemaa")));
+    prompts.answer(ui::vbOK);
+    prompts.answer(ui::vbCancel);
+    TeeLevykevarmuuskopio(kAinaPaalle);
+
+    ASSERT_EQ(prompts.messages.size(), 3);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(prompts.messages[i].title, QStringLiteral("Levy ei ole valmiina"));
+        EXPECT_TRUE(prompts.messages[i].text.startsWith(QStringLiteral("Levykkeelle ei voi kirjoittaa.")));
+    }
+    EXPECT_EQ(prompts.messages[2].text,
+              QStringLiteral("Varmuuskopiointi keskeytetty.\nKaikkia tiedostoja ei ole varmuuskopioitu."));
+}
+
+TEST_F(Levyke, RestoreTakesOnlyTheTickedKinds)
+{
+    writeBytes(levykkeella("abc.kv_"), os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o'));
+    writeBytes(levykkeella("perus.oma"), "txtNimi = Levykkeeltä\r\n");
+    writeBytes(levykkeella("lasku.lom"), "Vasen = 1\r\n");
+    writeBytes(levykkeella("VANHA.LO_"), os::szddCompress("Oikea = 2\r\n", 'm'));
+    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\n");
+    QDir(root.path()).mkpath(QStringLiteral("xyz"));
+    palauta(QStringLiteral("xyz"), [this] { prompts.answer(ui::vbNo); }, [](frmVarmuusPalautus& ikkuna) {
+        for (const char* nimi : {"chkKvo", "chkQmk", "chkOma"})
+            ikkuna.findChild<QCheckBox*>(QString::fromLatin1(nimi))->setChecked(false);
+    });
+    EXPECT_EQ(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files), (QStringList{"lasku.lom", "vanha.lom"}));
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("xyz/vanha.lom"))), QByteArray("Oikea = 2\r\n"));
+}
+
+// A file of the medium that does not read whole, or a database that is not whole, stops the
+// restore before anything of the company is replaced.
+TEST_F(Levyke, RestoreReplacesNothingUntilEverythingReads)
+{
+    const QByteArray ledger = os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o');
+    struct Tapaus {
+        const char* nimi;
+        QByteArray pakattu;
+        bool luettavissa;
+        QString alku;
+    };
+    const Tapaus tapaukset[] = {
+        {"cut short", ledger.left(ledger.size() - 40), false, QStringLiteral("Varmuuskopiolevyn tiedostoa ")},
+        {"not a database", os::szddCompress(QByteArray(5000, 'q'), 'o'), true,
+         QStringLiteral("Varmuuskopion tietokanta abc.kvo on vioittunut.")},
+    };
+    const auto ennen = tree(rootPath(QStringLiteral("abc")));
+    for (const Tapaus& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        prompts.messages.clear();
+        writeBytes(levykkeella("perus.oma"), "txtNimi = Levykkeeltä\r\n");
+        writeBytes(levykkeella("abc.kv_"), tapaus.pakattu);
+        palauta(QStringLiteral("abc"), [&] {
+            if (tapaus.luettavissa) prompts.answer(ui::vbNo);
+        });
+        ASSERT_FALSE(prompts.messages.isEmpty());
+        EXPECT_TRUE(prompts.messages.last().text.startsWith(tapaus.alku)) << prompts.messages.last().text.toStdString();
+        EXPECT_TRUE(prompts.messages.last().text.endsWith(
+            QStringLiteral("Varmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia.")));
+        EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
+    }
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"abc"})
+        << "the holding folder of the restore is gone";
+}
+
+// The backup dialog's diskette method, from a choice remembered in its settings.
+TEST_F(Levyke, TheBackupDialogsDisketteMethodWritesTheMedium)
+{
+    Varmuusvalinnat valinnat;
+    valinnat.tapa = Varmuustapa::Levykkeelle;
+    valinnat.tallennaPaalleKysymatta = true;
+    writeBytes(levykkeella("tietoja.txt"), "TUNNISTE = vanha\r\n");
+    AjaVarmuuskopiointi(valinnat, false);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{suoritettu});
+    EXPECT_TRUE(QFileInfo::exists(levykkeella("abc.kv_")));
+}
+
+// The older target dialog: its remembered choice, a folder typed or made, and the backup into it.
+TEST_F(Levyke, TheTargetDialogBacksUpIntoAFolderAndRemembersIt)
+{
+    put(QStringLiteral("abc/varmkop.oma"), "Tosi\r\nFalse\r\n\r\n");
+    const QString kohde = rootPath(QStringLiteral("kohde/uusi"));
+    QDir(root.path()).mkpath(QStringLiteral("kohde"));
+    prompts.answer(ui::vbYes);  // make the missing folder
+    modal::answer<formVarmuuskopio>([&](formVarmuuskopio& ikkuna) {
+        EXPECT_TRUE(ikkuna.findChild<QRadioButton*>(QStringLiteral("optAasemaan"))->isChecked());
+        QTest::keyClicks(ikkuna.findChild<QLineEdit*>(QStringLiteral("txtHakemisto")), kohde + u'/');
+        EXPECT_TRUE(ikkuna.findChild<QRadioButton*>(QStringLiteral("optHakemistoon"))->isChecked());
+        ikkuna.findChild<QPushButton*>(QStringLiteral("cmdTeeVarmuuskopio"))->click();
+    });
+    TeeVarmuuskopio(rootPath(QStringLiteral("abc")), QStringLiteral("Abc Oy"));
+
+    EXPECT_EQ(prompts.messages.last().text, suoritettu);
+    EXPECT_EQ(QDir(kohde).entryList(QDir::Files, QDir::Name),
+              (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt", "varmkop.oma"}));
+    EXPECT_EQ(settingsLines(rootPath(QStringLiteral("abc/varmkop.oma"))), (QStringList{"False", "True", kohde + u'/'}));
+}
+
+}  // namespace
+
+namespace {
+
+QStringList kuvatekstit(const QWidget& ikkuna)
+{
+    QStringList tekstit{ikkuna.windowTitle()};
+    for (const QWidget* osa : ikkuna.findChildren<QWidget*>())
+        if (const QString teksti = ui::caption(osa); !teksti.isEmpty() && osa->isVisibleTo(&ikkuna))
+            tekstit << osa->objectName() + u':' + teksti;
+    tekstit.sort();
+    return tekstit;
+}
+
+// Under KUVAT the windows are saved there as pictures to look at.
+void kuva(QWidget& ikkuna)
+{
+    ikkuna.show();
+    QApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("KUVAT"))
+        ikkuna.grab().save(qEnvironmentVariable("KUVAT") + u'/' + ikkuna.objectName() + QStringLiteral(".png"));
+    for (const QWidget* osa : ikkuna.findChildren<QWidget*>()) {
+        if (!osa->isVisible()) continue;
+        EXPECT_GE(osa->width(), osa->minimumSizeHint().width()) << osa->objectName().toStdString();
+    }
+}
+
+}  // namespace
+
+TEST_F(Levyke, TheWindowsShowTheirTextsWhole)
+{
+    frmVarmuusPalautus palautus;
+    kuva(palautus);
+    EXPECT_EQ(kuvatekstit(palautus),
+              (QStringList{"Varmuuskopion palautus", "chkKvo:&Ostoreskontratietokanta", "chkLom:Lomake&sovitukset",
+                           "chkOma:&Määritystiedostot", "chkQmk:M&yyjäkortisto", "cmdOK:&OK", "cmdPeruuta:&Peruuta"}));
+    formVarmuuskopio kohde(QStringLiteral("Varmuuskopioidaan yrityksen Abc Oy Ostoreskontra-aineisto "));
+    kuva(kohde);
+    EXPECT_EQ(kuvatekstit(kohde),
+              (QStringList{"Varmuuskopio", "cmdPeruuta:&Peruuta", "cmdTeeVarmuuskopio:&Tee Varmuuskopio",
+                           "cmdValitse:&Valitse", "fraKohde:Valitse minne varmuuskopio tallennetaan",
+                           "lblTeksti:Varmuuskopioidaan yrityksen Abc Oy Ostoreskontra-aineisto ",
+                           "optAasemaan:&A:\\ asemaan", "optHakemistoon:&Hakemistoon"}));
+}
