@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "platform/os/codepage.h"
+#include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
@@ -13,17 +14,10 @@
 #include <QDir>
 #include <QFile>
 
-#include <ctime>
 #include <memory>
 
 namespace dormant {
 namespace {
-
-std::function<qint64()>& kello()
-{
-    static platform::Resettable<std::function<qint64()>> asetettu;
-    return *asetettu;
-}
 
 bool& kytkin()
 {
@@ -56,19 +50,6 @@ void ilmoitus(const QString& teksti)
 
 }  // namespace
 
-qint64 tickCount()
-{
-    if (kello()) return kello()();
-    timespec nyt{};
-    clock_gettime(CLOCK_MONOTONIC, &nyt);
-    return qint64(nyt.tv_sec) * 1000 + nyt.tv_nsec / 1000000;
-}
-
-void asetaTickCount(std::function<qint64()> uusi)
-{
-    kello() = std::move(uusi);
-}
-
 void asetaDebugKytkin(bool paalla)
 {
     kytkin() = paalla;
@@ -77,7 +58,7 @@ void asetaDebugKytkin(bool paalla)
 QString se_DebugAjastus(std::optional<double> tapa, const QString& paikka)
 {
     if (tapa == 3) gDebugKooste.clear();
-    const QString aika = aikateksti(tickCount());
+    const QString aika = aikateksti(os::tickCount());
     if (gDebugKooste.isEmpty() && !tapa) return aika;
     gDebugKooste += aika + QStringLiteral(" : paikka = ") + paikka + QStringLiteral("\r\n");
     if (tapa == 2) {

@@ -4,21 +4,16 @@
 // them. The trace switch is one program-wide flag, off, so the switched routines do nothing.
 #include <QString>
 
-#include <functional>
+#include <optional>
 
 class QWidget;
-#include <optional>
 
 namespace dormant {
 
-// Milliseconds since the system started, from a clock that never goes back. Tests may set
-// another; an empty function restores it.
-qint64 tickCount();
-void asetaTickCount(std::function<qint64()> kello);
 // The trace switch; off until set.
 void asetaDebugKytkin(bool paalla);
 
-// The time text H:MM:SS:mmm of the tick count; with a mode, or while a collection runs, the
+// The time text H:MM:SS:mmm of the os tick count; with a mode, or while a collection runs, the
 // place's line is added to gDebugKooste (3 empties it first, 2 writes it to "c:\~debug.tmp",
 // shows it and empties it, 4 writes it to the company folder's "~debug.tmp").
 QString se_DebugAjastus(std::optional<double> tapa, const QString& paikka);

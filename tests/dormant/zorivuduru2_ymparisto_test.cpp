@@ -13,6 +13,7 @@
 #include "dormant/zorivuduru2_debug.h"
 #include "dormant/zorivuduru2_ymparisto.h"
 #include "platform/os/codepage.h"
+#include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "platform/ui/colour_dialog.h"
 #include "platform/ui/window_helpers.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <QTimer>
 
 using namespace dormant;
 
@@ -170,7 +170,7 @@ TEST_F(Ymparisto, NoticeAndCorrectionReason)
 TEST_F(Ymparisto, TraceStamps)
 {
     qint64 tick = 18183042;
-    asetaTickCount([&] { return tick; });
+    os::setTickCount([&] { return tick; });
     EXPECT_EQ(se_DebugAjastus(std::nullopt, QStringLiteral("alku")), QStringLiteral("5:03:03:042"));
     EXPECT_TRUE(gDebugKooste.isEmpty());
     se_DebugAjastus(1, QStringLiteral("a"));
@@ -192,7 +192,7 @@ TEST_F(Ymparisto, TraceStamps)
 
     se_DebugAjastus(3, QStringLiteral("e"));
     EXPECT_EQ(gDebugKooste, QStringLiteral("5:04:04:043 : paikka = e\r\n"));
-    asetaTickCount({});
+    os::setTickCount({});
 }
 
 TEST_F(Ymparisto, DeveloperMessagesAndStubs)
