@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace dormant {
+
 frmIlmoitus::frmIlmoitus() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmIlmoitus"));
@@ -16,3 +18,5 @@ frmIlmoitus::frmIlmoitus() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint
     asettelu->addWidget(lblTeksti_);
     asettelu->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+}  // namespace dormant

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace dormant {
+
 class frmIlmoitus : public QWidget, public ui::LoadedWindow<frmIlmoitus> {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ private:
     frmIlmoitus();
     QLabel* lblTeksti_;
 };
+
+}  // namespace dormant

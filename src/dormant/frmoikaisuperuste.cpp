@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace dormant {
+
 frmOikaisuperuste::frmOikaisuperuste(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOikaisuperuste"));
@@ -38,3 +40,5 @@ QString frmOikaisuperuste::valittuRivi() const
         if (nappi->isChecked()) return rivi;
     return {};
 }
+
+}  // namespace dormant

@@ -5,6 +5,8 @@
 
 class QRadioButton;
 
+namespace dormant {
+
 class frmOikaisuperuste : public QDialog {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ public:
 private:
     QList<QPair<QRadioButton*, QString>> perusteet_;
 };
+
+}  // namespace dormant

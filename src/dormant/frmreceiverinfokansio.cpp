@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace dormant {
+
 frmReceiverInfoKansio::frmReceiverInfoKansio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReceiverInfoKansio"));
@@ -24,7 +26,7 @@ frmReceiverInfoKansio::frmReceiverInfoKansio(QWidget* parent) : QDialog(parent)
     asettelu->addLayout(ui::buttonRow({napit.ok, napit.cancel}));
 }
 
-namespace dormant::receiverinfo {
+namespace receiverinfo {
 
 QString kysyIlmoituskansio()
 {
@@ -33,4 +35,5 @@ QString kysyIlmoituskansio()
     return gPeruttu ? QString() : ikkuna.txtKansio->text();
 }
 
-}  // namespace dormant::receiverinfo
+}  // namespace receiverinfo
+}  // namespace dormant

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace dormant {
+
 class frmReceiverInfoKansio : public QDialog {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 
     QLineEdit* txtKansio;
 };
+
+}  // namespace dormant

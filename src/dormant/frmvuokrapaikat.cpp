@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 
+namespace dormant {
+
 frmVuokrapaikat::frmVuokrapaikat(const QStringList& paikat, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmVuokrapaikat"));
@@ -18,3 +20,5 @@ frmVuokrapaikat::frmVuokrapaikat(const QStringList& paikat, QWidget* parent) : Q
         asettelu->addWidget(lista, i / 6, i % 6);
     }
 }
+
+}  // namespace dormant

@@ -3,8 +3,12 @@
 // _11, each holding the rental place chosen for one column.
 #include <QWidget>
 
+namespace dormant {
+
 class frmVuokrapaikat : public QWidget {
     Q_OBJECT
 public:
     explicit frmVuokrapaikat(const QStringList& paikat, QWidget* parent = nullptr);
 };
+
+}  // namespace dormant
