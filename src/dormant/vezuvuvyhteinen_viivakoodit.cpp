@@ -151,13 +151,8 @@ int fe_Code128Tarkiste(const QString& numerot)
 
 QString fe_LisaaTarkiste731(const QString& numerot)
 {
-    static constexpr int painot[] = {7, 3, 1};
-    int summa = 0;
-    for (qsizetype i = 0; i < numerot.size(); ++i) {
-        const QChar merkki = numerot[numerot.size() - 1 - i];
-        if (merkki >= u'0' && merkki <= u'9') summa += merkki.digitValue() * painot[i % 3];
-    }
-    return numerot + QString::number((10 - summa % 10) % 10);
+    // The reference check gives nothing for no digits; a bar code field of none still ends in 0.
+    return numerot + (numerot.isEmpty() ? QStringLiteral("0") : fe_ViitteenTarkiste(numerot));
 }
 
 QString fe_Code128Moduulit(const QString& fonttiteksti)
