@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -64,11 +65,22 @@ int viisitoistaNumeroa(double luku, char (&teksti)[32])
     return int(std::to_chars(teksti, teksti + sizeof teksti, luku, std::chars_format::scientific, 14).ptr - teksti);
 }
 
+// A stored amount is mostly the double nearest to a whole number of cents: its 15 digits are those
+// cents (the double lies within half a unit of the 15th digit of them), so it reads back and rounds
+// to cents as it is, without its digits being written out.
+std::optional<double> tasaSentteina(double luku)
+{
+    if (!(std::abs(luku) < 1e13)) return std::nullopt;
+    if (std::nearbyint(luku * 100) / 100 != luku) return std::nullopt;
+    return luku == 0 ? 0.0 : luku;
+}
+
 // The platform's "0.00" formatting rounds on the decimal form; reading it back gives the cents.
 // Reports and journals round every share and line, so the digits are rounded here directly;
 // what the text would give for values of 10^13 and above (and for no number) it still gives.
 double roundedToCents(double luku)
 {
+    if (const std::optional<double> sellaisenaan = tasaSentteina(luku)) return *sellaisenaan;
     if (!std::isfinite(luku) || std::abs(luku) >= 1e13) return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
     char teksti[32];
     const int pituus = viisitoistaNumeroa(std::abs(luku), teksti);
@@ -89,6 +101,7 @@ double roundedToCents(double luku)
 // A number read back from its displayed text: its 15 significant digits.
 double naytettyLuku(double luku)
 {
+    if (const std::optional<double> sellaisenaan = tasaSentteina(luku)) return *sellaisenaan;
     char teksti[32];
     const int pituus = viisitoistaNumeroa(luku, teksti);
     double tulos = 0;

@@ -122,14 +122,15 @@ TEST_F(Numerot, KaksDesRoundsHalfAwayFromZeroOnTheDecimalForm)
 // magnitudes around the cut of 10^13.
 TEST_F(Numerot, KaksDesAndNullNollaksiGiveWhatTheTextGives)
 {
-    std::vector<double> arvot{0,       -0.0,    0.005,   -0.005,  0.0049999, 1.005,   2.675,     0.125, 0.1 + 0.2,
-                              1e-320,  5e-3,    99.995,  -99.995, 9.995e12,  1e13 - 0.005, 1e13, 123456789.125,
-                              1.7e308, 4.35,    0.285,   1.115,   -1.115,    8.345,   1.0 / 3.0};
+    std::vector<double> arvot{0,      -0.0,  0.005,  -0.005,  0.0049999, 1.005,        2.675, 0.125,         0.1 + 0.2,
+                              1e-320, 5e-3,  99.995, -99.995, 9.995e12,  1e13 - 0.005, 1e13,  123456789.125, 1.7e308,
+                              4.35,   0.285, 1.115,  -1.115,  8.345,     1.0 / 3.0};
     std::mt19937_64 satunnainen(7);
     std::uniform_int_distribution<qint64> sentit(-200000000, 200000000);
     std::uniform_real_distribution<double> jakaja(1, 1000);
     for (int i = 0; i < 20000; ++i) {
         arvot.push_back(double(sentit(satunnainen)) / 1000.0);
+        arvot.push_back(double(sentit(satunnainen)) / 100.0);
         arvot.push_back(double(sentit(satunnainen)) / 100.0 * 124 / jakaja(satunnainen));
     }
     const auto bitit = [](double luku) { return std::bit_cast<quint64>(luku); };

@@ -25,10 +25,14 @@ void forEachRow(const Database& database, const QString& jetSql, const QVariantL
     const detail::AttachedFiles attached(connection, translation.attachments);
     const detail::CachedStatement statement = connection.lend(translated.query, translation.statements.first());
     statement->bindAll(parameters);
-    QVariantList values(translation.fields.size());
+    const qsizetype width = translation.fields.size();
+    QVariantList values(width);
     while (statement->step()) {
-        for (int field = 0; field < translation.fields.size(); ++field)
-            values[field] = detail::fromStored(translation.fields[field], statement->value(field));
+        // A routine that keeps the rows holds the last one: the next is made in a list of its own
+        // rather than in a copy of the kept one.
+        if (!values.isDetached()) values = QVariantList(width);
+        for (int field = 0; field < width; ++field)
+            values[field] = detail::fromColumn(translation.fields[field], statement->get(), field);
         row(values);
     }
 }

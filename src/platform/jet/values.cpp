@@ -1,5 +1,6 @@
 #include "platform/jet/values.h"
 
+#include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -125,6 +126,25 @@ QVariant fromStored(const FieldDef& field, const QVariant& stored)
     case DaoType::Memo: return stored.typeId() == QMetaType::QByteArray ? stored : QVariant(stored.toString());
     }
     return stored;
+}
+
+QVariant fromColumn(const FieldDef& field, sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        if (field.type == DaoType::Date) return vb::fromDateSerial(sqlite3_column_double(statement, column));
+        if (field.type == DaoType::Currency || field.type == DaoType::Single || field.type == DaoType::Double)
+            return sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT:
+        if (field.type == DaoType::Text || field.type == DaoType::Memo)
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                     sqlite3_column_bytes(statement, column));
+        break;
+    }
+    return fromStored(field, columnValue(statement, column));
 }
 
 QVariant toStored(const FieldDef& field, const QVariant& value)
