@@ -25,14 +25,17 @@ struct Rivi {
     double summa = 0;
 };
 
-// Empty or missing due dates make undated rows instead of stopping the run.
-const QString erapaiva = QStringLiteral("IIf(Trim('' & [Eräpäivä]) = '', Null, CDate('' & [Eräpäivä]))");
+// The sales program may keep its due dates as text: an empty one makes an undated row instead of
+// stopping the run. The ledger's due date is a date or Null.
+const QString myynninErapaiva = QStringLiteral("IIf(Trim('' & [Eräpäivä]) = '', Null, CDate([Eräpäivä]))");
+const QString ostojenErapaiva = QStringLiteral("[Eräpäivä]");
 
+// lause: "SELECT <due date>, <text>, <amount> FROM …".
 void lue(const QString& polku, const QString& lause, bool myynti, std::vector<Rivi>& rivit)
 {
     if (polku.isEmpty() || !QFileInfo(os::nativePath(polku)).isFile()) return;
     const jet::Database kanta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);
-    jet::forEachRow(kanta, QStringLiteral("SELECT ") + erapaiva + u',' + lause, {}, [&](const QVariantList& r) {
+    jet::forEachRow(kanta, lause, {}, [&](const QVariantList& r) {
         rivit.push_back({r[0].isNull() ? QDate() : r[0].toDateTime().date(), myynti, r[1], r[2].toDouble()});
     });
 }
@@ -67,9 +70,10 @@ QString paivaTekstina(const QDate& d)
     return tulosta::pvm(d).toString();
 }
 
+// A date alone: a date-time of the local clock would look up the time zone at every row.
 QVariant pvmArvo(const QDate& d)
 {
-    return d.isNull() ? QVariant() : QVariant(QDateTime(d, QTime()));
+    return d.isNull() ? QVariant() : QVariant(d);
 }
 
 void paivittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
@@ -127,9 +131,12 @@ void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
 {
     std::vector<Rivi> rivit;
     lue(ennuste.myynti,
-        QStringLiteral(" [Asiakkaan nimi], [Avoinna mk] FROM Reskontra WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
+        QStringLiteral("SELECT ") + myynninErapaiva
+            + QStringLiteral(", [Asiakkaan nimi], [Avoinna mk] FROM Reskontra WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
         true, rivit);
-    lue(ennuste.ostot, QStringLiteral(" [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
+    lue(ennuste.ostot,
+        QStringLiteral("SELECT ") + ostojenErapaiva
+            + QStringLiteral(", [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
         false, rivit);
     // Undated rows first, then by due date; rows of one date keep the order they were read in.
     std::stable_sort(rivit.begin(), rivit.end(), [](const Rivi& a, const Rivi& b) {
