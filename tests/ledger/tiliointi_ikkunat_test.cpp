@@ -176,6 +176,39 @@ TEST_F(TiliointiIkkunaTesti, ACellReachedByTheKeyboardTakesTheTypedTextAndF2OrAD
     EXPECT_EQ(tyo->arvo(0, tiliointi::Selite).toString(), QStringLiteral("Myyjä OyX"));
 }
 
+TEST_F(TiliointiIkkunaTesti, TabbingOntoTheNewRowLineAndLeavingTheGridAddsNoRow)
+{
+    rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 0.0);
+    nakyma->nayta();
+    ikkuna->show();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna.get()));
+    const auto nappaile = [](const QString& teksti) {
+        for (const QChar merkki : teksti) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
+    };
+    grd->setFocus();
+    grd->setCurrentIndex(nakyma->malli()->index(0, tiliointi::Summa));
+    nappaile(QStringLiteral("6,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grd->currentIndex().row(), 1);
+
+    auto* kopioi = ikkuna->ohjain<QPushButton>("cmdLeikepoydalle");
+    QTest::mouseClick(kopioi, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), kopioi);
+    EXPECT_EQ(rivit(), (QStringList{QStringLiteral("Myyjä Oy|4000|2871|6.00")}));
+
+    // Typing on the line still adds the row.
+    grd->setFocus();
+    grd->setCurrentIndex(nakyma->malli()->index(1, tiliointi::Debet));
+    nappaile(QStringLiteral("4010"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rivit().size(), 2);
+    EXPECT_TRUE(rivit()[1].startsWith(QStringLiteral("Myyjä Oy|4010|"))) << rivit()[1].toStdString();
+}
+
 TEST_F(TiliointiIkkunaTesti, AmountsShowWithTwoDecimals)
 {
     nakyma->AlustaTiliointi();

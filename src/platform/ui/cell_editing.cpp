@@ -37,6 +37,15 @@ public:
         if (wholeSelected) line->selectAll();
     }
 
+    // An editor left as it was opened stores nothing: Tab from the last cell opens one on the line
+    // for a new row, and its empty text stored when the focus leaves would add an empty row.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && !line->isModified()) return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
