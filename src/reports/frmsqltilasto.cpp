@@ -277,10 +277,12 @@ QWidget* frmSQLtilasto::rakennaMaaritykset()
     auto* lblOhje = ui::control<QLabel>(paneeli, QStringLiteral("lblOhje"), ohje);
     auto* vasen = new QGridLayout;
     vasen->addWidget(txtKysely_, 0, 0, 1, 2);
-    vasen->addWidget(lblOhje, 0, 2, 3, 1, Qt::AlignTop);
-    vasen->addWidget(chkKorvaa_, 1, 0);
-    vasen->addWidget(cmdKorvaa, 1, 1);
-    vasen->addWidget(rakennaVastaukset(), 2, 0, 1, 2);
+    vasen->addWidget(lblOhje, 0, 2, 4, 1, Qt::AlignTop);
+    // The box and the button carry the same long caption: side by side they made the window wider
+    // than a screen.
+    vasen->addWidget(chkKorvaa_, 1, 0, 1, 2);
+    vasen->addWidget(cmdKorvaa, 2, 0, 1, 2, Qt::AlignLeft);
+    vasen->addWidget(rakennaVastaukset(), 3, 0, 1, 2);
     vasen->setColumnStretch(0, 1);
     auto* rivi = new QHBoxLayout(paneeli);
     rivi->setContentsMargins(0, 0, 0, 0);

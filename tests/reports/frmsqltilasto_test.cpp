@@ -100,6 +100,17 @@ TEST_F(Kyselytyokalu, OpensWithFortyOneEntriesQueryZeroLoadedAndNotRun)
     EXPECT_EQ(readBytes(gJuurenPolku + QStringLiteral("sqlfont.oma")), QByteArray("10\r\n"));
 }
 
+TEST_F(Kyselytyokalu, TheWindowFitsASmallScreenInBothViews)
+{
+    frmSQLtilasto ikkuna;
+    ikkuna.show();
+    constexpr int leveys = 1024;
+    EXPECT_LE(ikkuna.width(), leveys);
+    EXPECT_LE(ikkuna.minimumSizeHint().width(), leveys);
+    namedControl<QAction>(ikkuna, "mnuNaytaMaaritykset")->trigger();
+    EXPECT_LE(ikkuna.minimumSizeHint().width(), leveys);
+}
+
 TEST_F(Kyselytyokalu, MenuEntryFortyAsksItsQuestionAndRunsInTheEndUserView)
 {
     tallennettu(40, QStringLiteral("Myyjä"),
