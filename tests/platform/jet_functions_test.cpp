@@ -3,6 +3,7 @@
 #include "platform/vb/error.h"
 #include "support/cputime.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QRandomGenerator>
@@ -71,9 +72,13 @@ TEST(JetLike, MatchesJetPatterns)
         {"abc", "*b*", true},      {"abc", "*d*", false},      {"", "*", true},        {"", "?", false},
         {"aXbXc", "a*b*c", true},  {"abc", "ABC", true},       {"abcd", "abc", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)), c.matches)
-            << c.value << " Like " << c.pattern;
+    for (const auto& c : cases) {
+        const LikePattern pattern(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(pattern.matches(QString::fromUtf8(c.value)), c.matches) << c.value << " Like " << c.pattern;
+        // As SQLite hands a stored text over: ASCII read byte by byte, anything else as UTF-8.
+        EXPECT_EQ(pattern.matchesUtf8(c.value, int(std::strlen(c.value))), c.matches)
+            << c.value << " Like " << c.pattern << " (UTF-8)";
+    }
 }
 
 TEST(JetLike, UnclosedSetIsAnInvalidPattern)

@@ -48,6 +48,12 @@ unsigned char lowerByte(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
+// ASCII folds to lower case without a look-up in the character tables.
+QChar folded(QChar c)
+{
+    return c.unicode() < 0x80 ? QChar(lowerByte(static_cast<unsigned char>(c.unicode()))) : c.toCaseFolded();
+}
+
 // nullopt when either text has a byte outside the plain set.
 std::optional<int> comparePlain(const char* a, int aLength, const char* b, int bLength)
 {
@@ -158,7 +164,8 @@ bool LikePattern::matchesOne(const Element& element, QChar c, QChar folded) cons
 
 // Every element but * takes exactly one character, so the last * met is the only one worth going
 // back to: the match takes at most the product of the two lengths.
-bool LikePattern::matches(const QString& value) const
+template <typename Text>
+bool LikePattern::matchesText(const Text& value) const
 {
     const auto isAny = [this](std::size_t e) { return elements_[e].kind == Element::Kind::Any; };
     std::size_t e = 0;
@@ -169,7 +176,7 @@ bool LikePattern::matches(const QString& value) const
         if (e < elements_.size() && isAny(e)) {
             starElement = e++;
             starPosition = p;
-        } else if (e < elements_.size() && matchesOne(elements_[e], value[p], value[p].toCaseFolded())) {
+        } else if (e < elements_.size() && matchesOne(elements_[e], QChar(value[p]), folded(QChar(value[p])))) {
             ++e;
             ++p;
         } else if (starElement) {
@@ -181,6 +188,19 @@ bool LikePattern::matches(const QString& value) const
     }
     while (e < elements_.size() && isAny(e)) ++e;
     return e == elements_.size();
+}
+
+bool LikePattern::matches(const QString& value) const
+{
+    return matchesText(QStringView(value));
+}
+
+bool LikePattern::matchesUtf8(const char* value, int length) const
+{
+    for (int i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(value[i]) >= 0x80) return matches(QString::fromUtf8(value, length));
+    }
+    return matchesText(QLatin1StringView(value, length));
 }
 
 }  // namespace jet

@@ -21,6 +21,8 @@ class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
     bool matches(const QString& value) const;
+    // The same of UTF-8 text; text that is all ASCII is matched without being made a QString.
+    bool matchesUtf8(const char* value, int length) const;
 
 private:
     struct Set {
@@ -35,6 +37,8 @@ private:
         qsizetype set = -1;  // Set: its place among the sets
     };
     bool matchesOne(const Element& element, QChar c, QChar folded) const;
+    template <typename Text>
+    bool matchesText(const Text& value) const;
     // The set whose "[" stands at i, or none for "[]"; i moves to its "]".
     std::optional<Set> readSet(const QString& pattern, int& i) const;
 

@@ -603,12 +603,17 @@ void callLike(sqlite3_context* context, int, sqlite3_value** values)
     }
     try {
         const Arguments a(2, values);
+        const auto matches = [&](const LikePattern& pattern) {
+            if (a.type(0) != SQLITE_TEXT) return pattern.matches(a.text(0));
+            return pattern.matchesUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0])),
+                                       sqlite3_value_bytes(values[0]));
+        };
         bool matched = false;
         if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 1))) {
-            matched = kept->matches(a.text(0));
+            matched = matches(*kept);
         } else {
             auto* compiled = new LikePattern(a.text(1));
-            matched = compiled->matches(a.text(0));
+            matched = matches(*compiled);
             // SQLite owns the pattern from here on and may free it at once.
             sqlite3_set_auxdata(context, 1, compiled, [](void* p) { delete static_cast<LikePattern*>(p); });
         }

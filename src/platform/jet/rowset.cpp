@@ -582,6 +582,13 @@ int RowSet::positionOfRank(int rank) const
 
 std::optional<int> RowSet::positionOf(qint64 key) const
 {
+    // A set in table order, the usual case, is searched without a table of its row ids.
+    if (!ascending_) ascending_ = std::is_sorted(keys_.begin(), keys_.end());
+    if (*ascending_) {
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+        if (it == keys_.end() || *it != key) return std::nullopt;
+        return int(it - keys_.begin());
+    }
     if (positions_.isEmpty() && !keys_.empty()) {
         positions_.reserve(qsizetype(keys_.size()));
         for (int i = 0; i < size(); ++i) positions_.insert(keys_[std::size_t(i)], i);
@@ -880,6 +887,7 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     statement.step();
     const qint64 newKey = sqlite3_last_insert_rowid(source_->connection->db());
     const int position = size();
+    if (ascending_ && !keys_.empty() && newKey < keys_.back()) ascending_ = false;
     keys_.push_back(newKey);
     deleted_.push_back(0);
     if (!positions_.isEmpty()) positions_.insert(newKey, position);

@@ -202,7 +202,8 @@ private:
     std::vector<qint64> keys_;
     std::vector<char> deleted_;
     std::vector<int> deletedPositions_;  // sorted
-    mutable QHash<qint64, int> positions_;  // built on first use
+    mutable std::optional<bool> ascending_;  // whether the row ids rise, known on first use
+    mutable QHash<qint64, int> positions_;  // built on first use where they do not
 
     qint64 stamp_ = -1;
     std::unordered_map<int, Page> pages_;
