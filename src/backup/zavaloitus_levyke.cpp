@@ -4,6 +4,7 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
@@ -374,11 +375,23 @@ void TeeVarmuuskopioUusi(const QString& tapa)
 
 void TeeVarmuuskopio(const QString& hakemisto, const QString& nimi)
 {
+    if (hakemisto.isEmpty()) {
+        const auto& valittu = core::hooks().selectedCompany;
+        if (!valittu) return;
+        const auto [valittuNimi, valittuHakemisto] = valittu();
+        if (!valittuHakemisto.isEmpty()) TeeVarmuuskopio(valittuHakemisto, valittuNimi);
+        return;
+    }
     gYrityksenHakemisto = ilmanLoppuerottimia(hakemisto) + QDir::separator();
     const std::optional<QString> kohde = kysyVarmuuskopionKohde(QStringLiteral("Varmuuskopioidaan yrityksen ") + nimi
                                                                 + QStringLiteral(" Ostoreskontra-aineisto "));
     if (!kohde) return;
     aloitaVarmuuskopio("TeeVarmuuskopio", *kohde, {});
+}
+
+void TeeVarmuuskopio2()
+{
+    TeeVarmuuskopio({}, {});
 }
 
 void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QString& tapa)

@@ -18,8 +18,11 @@ inline const QString kVaroitaVanhasta = QStringLiteral("varoitaVanhasta");
 void TeeLevykevarmuuskopio(const QString& tapa);
 void TeeVarmuuskopioUusi(const QString& tapa);
 // The same backup into a folder or onto the medium, as the user chooses in formVarmuuskopio;
-// the company's name goes into the dialog's text.
+// the company's name goes into the dialog's text. With no folder the company is the one selected
+// in the company list, and with none selected there nothing is done.
 void TeeVarmuuskopio(const QString& hakemisto, const QString& nimi);
+// The same for the company selected in the company list.
+void TeeVarmuuskopio2();
 
 // Writes the medium's information file. Stage 1 begins a backup on the first medium, 0 ends it on
 // the last, -1 checks whether the medium was changed and, when it was, counts the new one.

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QMdiSubWindow;
 class QWidget;
@@ -67,6 +68,9 @@ struct Hooks {
     std::function<void(QWidget* invoiceEntry)> updateSeller;
     // The main frame's table of the company's VAT-rate accounts; none while no frame holds it.
     std::function<std::shared_ptr<jet::Recordset>()> vatAccounts;
+    // The name and folder of the company list's selected row; both empty while no list is loaded
+    // or no row is selected.
+    std::function<std::pair<QString, QString>()> selectedCompany;
 };
 
 Hooks& hooks();

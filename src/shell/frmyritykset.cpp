@@ -297,6 +297,13 @@ QString frmYritykset::valittu(int sarake) const
     return dataNaytaYritykset_->index(rivi, sarake).data().toString();
 }
 
+std::pair<QString, QString> frmYritykset::valittuYritys()
+{
+    const frmYritykset* luettelo = ladattu();
+    if (!luettelo) return {};
+    return {luettelo->valittu(0), luettelo->valittu(1)};
+}
+
 void frmYritykset::painaOletuspainiketta()
 {
     QPushButton* oletus = cmdSiirryYritykseen_->isDefault() ? cmdSiirryYritykseen_ : cmdLuoUusiYritys_;

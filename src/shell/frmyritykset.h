@@ -8,6 +8,8 @@
 #include "platform/ui/loaded_window.h"
 
 #include <QMainWindow>
+#include <QString>
+#include <utility>
 
 class QMenu;
 class QPushButton;
@@ -26,6 +28,9 @@ public:
     // Builds the loaded list again where it stands, on the same row: the companies as their
     // folders and ledgers are now.
     void paivitaLuettelo();
+    // The name and folder of the loaded list's selected row; both empty when no list is loaded or
+    // it has no rows.
+    static std::pair<QString, QString> valittuYritys();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -53,5 +53,6 @@ void kytkeAlakerroksiin()
         const frmMDI* kehys = frmMDI::ladattu();
         return kehys ? kehys->datALV() : nullptr;
     };
+    hooks.selectedCompany = frmYritykset::valittuYritys;
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
 }

@@ -6,6 +6,7 @@
 #include "backup/frmvarmuuspalautus.h"
 #include "backup/varmuusyhteinen.h"
 #include "backup/zavaloitus_levyke.h"
+#include "core/hooks.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/szdd.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -304,6 +306,29 @@ TEST_F(Levyke, TheTargetDialogBacksUpIntoAFolderAndRemembersIt)
     EXPECT_EQ(QDir(kohde).entryList(QDir::Files, QDir::Name),
               (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt", "varmkop.oma"}));
     EXPECT_EQ(settingsLines(rootPath(QStringLiteral("abc/varmkop.oma"))), (QStringList{"False", "True", kohde + u'/'}));
+}
+
+// With no folder given the company is the one selected in the company list; with none selected
+// nothing is asked and nothing is written.
+TEST_F(Levyke, WithNoFolderTheSelectedCompanyIsBackedUpAndWithNoneSelectedNothingHappens)
+{
+    core::hooks().selectedCompany = [] { return std::pair<QString, QString>(); };
+    TeeVarmuuskopio2();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(levykkeenTiedostot().isEmpty());
+
+    core::hooks().selectedCompany = [this] {
+        return std::pair<QString, QString>(QStringLiteral("Abc Oy"), rootPath(QStringLiteral("abc")));
+    };
+    QString teksti;
+    modal::answer<formVarmuuskopio>([&](formVarmuuskopio& ikkuna) {
+        teksti = ikkuna.findChild<QLabel*>(QStringLiteral("lblTeksti"))->text();
+        ikkuna.findChild<QPushButton*>(QStringLiteral("cmdTeeVarmuuskopio"))->click();
+    });
+    TeeVarmuuskopio2();
+    EXPECT_EQ(teksti, QStringLiteral("Varmuuskopioidaan yrityksen Abc Oy Ostoreskontra-aineisto "));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{suoritettu});
+    EXPECT_TRUE(QFileInfo::exists(levykkeella("abc.kv_")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "backup/frmkelviomuistio.h"
 #include "core/asetukset.h"
+#include "core/hooks.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
@@ -435,6 +436,19 @@ TEST_F(Yritysluettelo, BackupItemCopiesTheSelectedCompanyWithoutEnteringIt)
     EXPECT_FALSE(copy.exists(QStringLiteral("vanha.kvo")));
     EXPECT_EQ(gAikaleimaKanta, nullptr);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join(" / ").toStdString();
+}
+
+// The lower floors reach the list's selected row through the hook the shell registers.
+TEST_F(Yritysluettelo, TheSelectedRowReachesTheLowerFloors)
+{
+    const auto& selected = core::hooks().selectedCompany;
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected(), (std::pair<QString, QString>())) << "no list is loaded";
+    company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
+    company(QStringLiteral("beta"), QStringLiteral("Beta Oy"));
+    select(frmYritykset::lataa(), QStringLiteral("Beta Oy"));
+    EXPECT_EQ(selected(),
+              (std::pair<QString, QString>(QStringLiteral("Beta Oy"), gJuurenPolku + QStringLiteral("beta"))));
 }
 
 TEST_F(Yritysluettelo, HiddenRestoreItemRestoresMediaIntoTheSelectedCompany)
