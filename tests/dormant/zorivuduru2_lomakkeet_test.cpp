@@ -339,8 +339,10 @@ protected:
 
 TEST_F(Paikat, FrameSavedMaximisedComesBackMaximised)
 {
+    const QRect before = frame.geometry();
     frame.showMaximized();
-    QTest::qWait(1);
+    // The window system reports the maximised place in its own time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() != before; }));
     se_TallennaMdiIkkunanPaikka(&frame, file());
     EXPECT_FALSE(frame.isMaximized());
     const QStringList lines = contents().split(QStringLiteral("\r\n"));
