@@ -199,7 +199,7 @@ bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, c
     const QString osaset = arkisto(ajo, QStringLiteral("osaset"));
     for (const Tiedosto& osa : osat) {
         ajo.aloitaOsa(osa.polku, osa.nimi);
-        QStringList rivit = ajo.osanRivit();
+        const QStringList& rivit = ajo.osanRivit();
         if (!onVastaanottoilmoitus(rivit)) {
             ajo.pulma(QStringLiteral("Tiedosto ") + osa.nimi
                           + QStringLiteral(" ei ole muodoltaan vastaanottoilmoitustiedosto (FinvoiceReceiverInfo)."),
@@ -290,13 +290,8 @@ Ajo::Ajo(QString kansio, QString leima) : kansio_(std::move(kansio)), leima_(std
 
 void Ajo::aloitaOsa(const QString& osa, const QString& osanNimi)
 {
-    osa_ = osa;
     osanNimi_ = osanNimi;
-}
-
-QStringList Ajo::osanRivit() const
-{
-    return tekstinRivit(osa_);
+    rivit_ = tekstinRivit(osa);
 }
 
 void Ajo::pulma(const QString& ongelma, const QString& tilanne)

@@ -51,8 +51,8 @@ public:
     const QString& osanNimi() const { return osanNimi_; }
     void aloitaOsa(const QString& osa, const QString& osanNimi);
 
-    // The lines of the part file being handled, read as 8-bit text.
-    QStringList osanRivit() const;
+    // The lines of the part file being handled, read as 8-bit text once, when it was begun.
+    const QStringList& osanRivit() const { return rivit_; }
     // Logs a problem of the part file being handled and counts it.
     void pulma(const QString& ongelma, const QString& tilanne);
     void onnistui() { ++onnistuneet_; }
@@ -72,8 +72,8 @@ public:
 private:
     QString kansio_;
     QString leima_;
-    QString osa_;
     QString osanNimi_;
+    QStringList rivit_;
     qint32 onnistuneet_ = 0;
     qint32 pulmat_ = 0;
 };
