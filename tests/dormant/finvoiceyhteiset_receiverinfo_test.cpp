@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "dormant/finvoiceyhteiset.h"
 #include "dormant/frmreceiverinfokansio.h"
+#include "dormant/receiverinfo_fixture.h"
 #include "platform/jet/database.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
@@ -66,25 +67,15 @@ QByteArray asCopied(QByteArray notice)
     return notice.replace("\r\n", "\r\n\r\n").chopped(2);
 }
 
-class ReceiverInfo : public TestEnv {
+class ReceiverInfo : public ReceiverInfoRun {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        vb::setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(13, 45, 1)); });
-        QCoreApplication::setApplicationName(QStringLiteral("Ostoreskontra"));
-        os::setTextEditor(QStringLiteral("tekstieditori"));
-        openCompany(QStringLiteral("0oma"));
-        gYrityksenNimi = QStringLiteral("Oma Oy");
+        ReceiverInfoRun::SetUp();
         folder = rootPath(QStringLiteral("aineisto.2024"));
         QDir().mkpath(folder);
         shown = folder + u'\\';
         shownLower = shown.toLower();
-    }
-    void TearDown() override
-    {
-        QCoreApplication::setApplicationName(QString());
-        TestEnv::TearDown();
     }
 
     // A company folder: its settings and its customer register, rows "Numero|nimi|Lisänimi|Koodirivi|tapa".
@@ -119,9 +110,6 @@ protected:
     {
         return folder + QStringLiteral("/luetut/") + stamp + u'/' + sub + (name.isEmpty() ? QString() : u'/' + name);
     }
-    QStringList files(const QString& dir) const { return QDir(dir).entryList(QDir::Files, QDir::Name); }
-    QByteArray log() const { return readBytes(rootPath(QStringLiteral("~finrepu.tmp"))); }
-    QString logText() const { return os::decode(log(), os::CodePage::Windows1252); }
     // The lines of the log that begin with the text.
     QStringList logLines(const QString& start) const
     {
@@ -160,7 +148,6 @@ protected:
     static inline const QByteArray logStart = "Vastaanottoilmoitusten (FinvoiceReceiverInfo) k\xe4sittelyn pulmat\r\n"
                                               "K\xe4sittely aloitettu 17.5.2024 13:45:01\r\n" + dashes + "\r\n";
 
-    os::RecordingLauncher launcher;
     QString folder;  // the notice folder as typed
     QString shown;  // with its separator
     QString shownLower;  // as the log shows it
@@ -205,7 +192,6 @@ TEST_F(ReceiverInfo, SplitsFilesAndLogsByteForByte)
     EXPECT_EQ(customers(a), (QStringList{QStringLiteral("100|FI2222+OKOYFIHH++|e-lasku"),
                                          QStringLiteral("200|FI2222+OKOYFIHH++|e-lasku")}));
 
-    const QString home = gYrityksenHakemisto;
     const QByteArray expected =
         logStart
         + entry(shownLower + QStringLiteral("abc_1.xml"), QStringLiteral("Oma Oy"), home,
@@ -545,7 +531,6 @@ TEST_F(ReceiverInfo, ProgramWideValuesComeBackAfterAnError)
     const QString a = company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"), {});
     writeBytes(rootPath(QStringLiteral("yhtio_a/perus.oma")), "NIMI = Yhtiö A Oy\r\nASIAKKAAT = " + rootPath(QStringLiteral("ei.mdb")).toLatin1() + "\r\n");
     put(QStringLiteral("a.xml"), notice({}));
-    const QString home = gYrityksenHakemisto;
 
     run();
 

@@ -8,6 +8,7 @@
 #include "dormant/finvoiceyhteiset_taloyhtiot.h"
 #include "dormant/frmreceiverinfokansio.h"
 #include "dormant/frmseurantajakso.h"
+#include "dormant/receiverinfo_fixture.h"
 #include "platform/jet/database.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
@@ -55,17 +56,12 @@ void writePeriod(const QString& path, const Period& period)
 
 // Housing companies under the data root: Aalto and beta share the biller address (Aalto's
 // written with blanks), Markka keeps marks, Oma has no own address; each has two periods.
-class Taloyhtiot : public TestEnv {
+class Taloyhtiot : public ReceiverInfoRun {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        vb::setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(13, 45, 1)); });
-        QCoreApplication::setApplicationName(QStringLiteral("Ostoreskontra"));
-        os::setTextEditor(QStringLiteral("tekstieditori"));
+        ReceiverInfoRun::SetUp();
         gQYProjekti = QStringLiteral("QE");
-        home = openCompany(QStringLiteral("0oma"));
-        gYrityksenNimi = QStringLiteral("Oma Oy");
         notices = rootPath(QStringLiteral("ilmoitukset"));
         QDir().mkpath(notices);
         const QStringList third{QStringLiteral("3"), QStringLiteral("Maksaja Kolme"), QStringLiteral("FI99+BANK++"),
@@ -85,11 +81,6 @@ protected:
                 {{QStringLiteral("m.qek"), {{QStringLiteral("888")}, {}, {}}}});
         company(QStringLiteral("Oma"), QStringLiteral("As Oy Oma"), QString(), {},
                 {{QStringLiteral("o.qek"), {{QStringLiteral("888")}, {}, {}}}});
-    }
-    void TearDown() override
-    {
-        QCoreApplication::setApplicationName(QString());
-        TestEnv::TearDown();
     }
     QString company(const QString& folder, const QString& name, const QString& ownAddress, const QString& currency,
                     const QList<QPair<QString, Period>>& periods)
@@ -149,12 +140,7 @@ protected:
         });
     }
     void put(const QString& name, const QByteArray& bytes) { writeBytes(notices + u'/' + name, bytes); }
-    QStringList files(const QString& dir) const { return QDir(dir).entryList(QDir::Files, QDir::Name); }
     QString filed(const QString& sub) const { return notices + QStringLiteral("/luetut/2024-05-17_134501/") + sub; }
-    QString logText() const
-    {
-        return os::decode(readBytes(rootPath(QStringLiteral("~finrepu.tmp"))), os::CodePage::Windows1252);
-    }
     QStringList logLines(const QString& start) const
     {
         QStringList lines;
@@ -169,8 +155,6 @@ protected:
         QString chosen, companyName, title, companyFolder;
     };
     QList<WindowState> shownIn;
-    os::RecordingLauncher launcher;
-    QString home;
     QString notices;
 };
 
