@@ -180,13 +180,31 @@ QString fe_AnsiUTF8Koodiksi(const QString& teksti)
 
 QString fe_XmlMerkitEntiteeteiksi(const QString& arvo)
 {
-    // The ampersand goes first, so that the entities put in afterwards stay as they are.
-    return QString(arvo)
-        .replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"))
-        .replace(u'\'', QStringLiteral("&apos;"))
-        .replace(u'"', QStringLiteral("&quot;"));
+    // One pass, and a text with nothing to escape is not copied: every value of a payment file
+    // goes through here.
+    const auto entiteetti = [](QChar c) -> QLatin1StringView {
+        switch (c.unicode()) {
+        case u'&': return QLatin1StringView("&amp;");
+        case u'<': return QLatin1StringView("&lt;");
+        case u'>': return QLatin1StringView("&gt;");
+        case u'\'': return QLatin1StringView("&apos;");
+        case u'"': return QLatin1StringView("&quot;");
+        default: return {};
+        }
+    };
+    qsizetype i = 0;
+    while (i < arvo.size() && entiteetti(arvo.at(i)).isNull()) ++i;
+    if (i == arvo.size()) return arvo;
+    QString tulos = arvo.left(i);
+    tulos.reserve(arvo.size() + 16);
+    for (; i < arvo.size(); ++i) {
+        const QLatin1StringView korvaus = entiteetti(arvo.at(i));
+        if (korvaus.isNull())
+            tulos += arvo.at(i);
+        else
+            tulos += korvaus;
+    }
+    return tulos;
 }
 
 QString fe_SqlLainausmerkitKuntoon(const QString& kysely)

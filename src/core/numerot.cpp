@@ -81,21 +81,10 @@ std::optional<double> tasaSentteina(double luku)
 double roundedToCents(double luku)
 {
     if (const std::optional<double> sellaisenaan = tasaSentteina(luku)) return *sellaisenaan;
-    if (!std::isfinite(luku) || std::abs(luku) >= 1e13) return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
-    char teksti[32];
-    const int pituus = viisitoistaNumeroa(std::abs(luku), teksti);
-    int eksponentti = 0;
-    std::from_chars(teksti + (teksti[17] == '+' ? 18 : 17), teksti + pituus, eksponentti);
-    // The digits before the cut: the whole part and two decimals.
-    const int jaa = eksponentti + 3;
-    if (jaa < 0) return 0;
-    qint64 sentit = 0;
-    for (int i = 0; i < jaa; ++i) sentit = sentit * 10 + (i < 15 ? teksti[i == 0 ? 0 : i + 1] - '0' : 0);
-    if (jaa < 15 && teksti[jaa == 0 ? 0 : jaa + 1] >= '5') ++sentit;
-    if (sentit == 0) return 0;
+    const std::optional<qint64> sentit = pyoristettyna(luku, 2);
+    if (!sentit) return fe_yleisval(vb::Format(luku, QStringLiteral("0.00")));
     // A whole number of cents divided by 100 is the double nearest to the cents' text.
-    const double tulos = double(sentit) / 100.0;
-    return luku < 0 ? -tulos : tulos;
+    return *sentit == 0 ? 0.0 : double(*sentit) / 100.0;
 }
 
 // A number read back from its displayed text: its 15 significant digits.
@@ -115,6 +104,22 @@ QString padded(const QString& teksti, qint16 n, QChar fill)
 }
 
 }  // namespace
+
+std::optional<qint64> pyoristettyna(double luku, int desimaalit)
+{
+    if (!std::isfinite(luku) || std::abs(luku) >= 1e13) return std::nullopt;
+    char teksti[32];
+    const int pituus = viisitoistaNumeroa(std::abs(luku), teksti);
+    int eksponentti = 0;
+    std::from_chars(teksti + (teksti[17] == '+' ? 18 : 17), teksti + pituus, eksponentti);
+    // The digits before the cut: the whole part and the decimals.
+    const int jaa = eksponentti + 1 + desimaalit;
+    if (jaa < 0) return 0;
+    qint64 yksikot = 0;
+    for (int i = 0; i < jaa; ++i) yksikot = yksikot * 10 + (i < 15 ? teksti[i == 0 ? 0 : i + 1] - '0' : 0);
+    if (jaa < 15 && teksti[jaa == 0 ? 0 : jaa + 1] >= '5') ++yksikot;
+    return luku < 0 ? -yksikot : yksikot;
+}
 
 double fe_yleisval(const QString& teksti)
 {

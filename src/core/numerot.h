@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
+
 // Reading: the last "." or "," is the decimal point, earlier ones and blanks group digits
 // ("1.234,56" and "1,234.56" are both 1234.56); a trailing mark of the other currency ("mk",
 // "m", "e", "eur", "euro" or "+") converts into the company's currency. No number reads as 0.
@@ -27,6 +29,10 @@ QString fe_MarkoistaEuroiksi(const QString& teksti);
 // Marks in one euro; sets 5.94573 when none is set yet.
 double fe_Muuntokerroin();
 
+// The value rounded half away from zero to `desimaalit` decimals (0 to 2) on its 15-digit decimal
+// form, as a whole number of its last decimal (2.675 with 2 gives 268), as the platform's fixed
+// formats round it; none from 10^13 on and for no number, which only those formats write.
+std::optional<qint64> pyoristettyna(double luku, int desimaalit);
 // Rounds to cents half away from zero on the value's 15-digit decimal form (2.675 gives 2.68).
 double KaksDes(double luku);
 double fe_KaksDes(double luku);

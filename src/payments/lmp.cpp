@@ -209,15 +209,22 @@ QStringList jatkot(QChar tyyppi, const QString& viesti)
 // The amount in cents as its 12-digit field rounds it.
 QString sentteina(double summa)
 {
-    return vb::Format(summa * 100, QStringLiteral("000000000000"));
+    const double sentit = summa * 100;
+    const std::optional<qint64> pyoristetty = sentit >= 0 ? pyoristettyna(sentit, 0) : std::nullopt;
+    if (!pyoristetty) return vb::Format(sentit, QStringLiteral("000000000000"));
+    return QString::number(*pyoristetty).rightJustified(12, u'0');
 }
 
 // The record with every control character (a line break or a tab that a name brought along) made
 // a blank; the stored texts keep theirs.
 QString tietueeseenKelpaava(QString tietue)
 {
-    for (QChar& c : tietue)
-        if (c.category() == QChar::Other_Control) c = u' ';
+    // The control characters are those of C0, DEL and C1, read without writing: a record with
+    // none is not copied.
+    for (qsizetype i = 0; i < tietue.size(); ++i) {
+        const char16_t c = tietue.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) tietue[i] = u' ';
+    }
     return tietue;
 }
 

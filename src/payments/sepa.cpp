@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -73,7 +74,7 @@ struct Maksurivi {
 const QString kotimaanEtuliite = QStringLiteral("FI");
 
 // The longest value the schema allows in each element the file writes; the rest have no length.
-int enimmaispituus(QStringView elementti)
+int enimmaispituus(QLatin1StringView elementti)
 {
     static const struct {
         QLatin1StringView nimi;
@@ -152,28 +153,27 @@ QString tiedostoonKelpaava(QString arvo)
 
 // One element with its value on one line; the value cut at the schema's length before escaping,
 // so that an entity is never split.
-void elementti(SepaTiedosto& tiedosto, const QString& nimi, const QString& arvo)
+void elementti(SepaTiedosto& tiedosto, QLatin1StringView nimi, const QString& arvo)
 {
     const int pituus = enimmaispituus(nimi);
-    const QString leikattu = tiedostoonKelpaava(pituus < 0 ? arvo : arvo.left(pituus));
-    tiedosto.kirjoitaRivi(u'<' + nimi + u'>' + fe_XmlMerkitEntiteeteiksi(leikattu) + QStringLiteral("</") + nimi
-                          + u'>');
+    tiedosto.kirjoitaElementti(nimi,
+                               fe_XmlMerkitEntiteeteiksi(tiedostoonKelpaava(pituus < 0 ? arvo : arvo.left(pituus))));
 }
 
 void elementti(SepaTiedosto& tiedosto, const char* nimi, const QString& arvo)
 {
-    elementti(tiedosto, QString(QLatin1StringView(nimi)), arvo);
+    elementti(tiedosto, QLatin1StringView(nimi), arvo);
 }
 
 // One element inside two nested frames, each tag on its own line.
 void kahdenKehyksenSisalla(SepaTiedosto& tiedosto, const char* ulompi, const char* sisempi, const char* nimi,
                            const QString& arvo)
 {
-    tiedosto.kirjoitaRivi(u'<' + QLatin1StringView(ulompi) + u'>');
-    tiedosto.kirjoitaRivi(u'<' + QLatin1StringView(sisempi) + u'>');
+    tiedosto.kirjoitaTagi(QLatin1StringView(ulompi));
+    tiedosto.kirjoitaTagi(QLatin1StringView(sisempi));
     elementti(tiedosto, nimi, arvo);
-    tiedosto.kirjoitaRivi(QLatin1StringView("</") + QLatin1StringView(sisempi) + u'>');
-    tiedosto.kirjoitaRivi(QLatin1StringView("</") + QLatin1StringView(ulompi) + u'>');
+    tiedosto.kirjoitaTagi(QLatin1StringView(sisempi), true);
+    tiedosto.kirjoitaTagi(QLatin1StringView(ulompi), true);
 }
 
 void tunnisteOsapuoli(SepaTiedosto& tiedosto, const QString& tunnus)
@@ -304,6 +304,7 @@ struct SepaTiedosto::Avoimet {
     const jet::Recordset* maksulista = nullptr;
     std::optional<MaksulistanPaikat> paikat;
     QByteArray kirjoitettu;  // what a file put in place whole has got, checked before it is
+    QByteArray kertyneet;  // lines not yet written to the file
 };
 
 namespace {
@@ -338,10 +339,67 @@ SepaTiedosto::~SepaTiedosto()
 
 void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 {
-    QByteArray tavut = rivi.toUtf8();
-    tavut += "\r\n";
-    if (tiedosto_->write(tavut) != tavut.size()) vb::raise(61);
-    if (qobject_cast<QSaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += tavut;
+    lisaa(QStringView(rivi));
+    lopetaRivi();
+}
+
+void SepaTiedosto::kirjoitaRivi(QLatin1StringView rivi)
+{
+    lisaa(rivi);
+    lopetaRivi();
+}
+
+void SepaTiedosto::kirjoitaTagi(QLatin1StringView nimi, bool lopetus)
+{
+    lisaa(lopetus ? QLatin1StringView("</") : QLatin1StringView("<"));
+    lisaa(nimi);
+    lisaa(QLatin1StringView(">"));
+    lopetaRivi();
+}
+
+void SepaTiedosto::kirjoitaElementti(QLatin1StringView nimi, QStringView arvo)
+{
+    lisaa(QLatin1StringView("<"));
+    lisaa(nimi);
+    lisaa(QLatin1StringView(">"));
+    lisaa(arvo);
+    lisaa(QLatin1StringView("</"));
+    lisaa(nimi);
+    lisaa(QLatin1StringView(">"));
+    lopetaRivi();
+}
+
+void SepaTiedosto::lisaa(QLatin1StringView teksti)
+{
+    avoimet_->kertyneet.append(teksti.data(), teksti.size());
+}
+
+void SepaTiedosto::lisaa(QStringView teksti)
+{
+    QByteArray& kertyneet = avoimet_->kertyneet;
+    if (!std::all_of(teksti.begin(), teksti.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        kertyneet += teksti.toUtf8();
+        return;
+    }
+    const qsizetype alku = kertyneet.size();
+    kertyneet.resize(alku + teksti.size());
+    std::transform(teksti.begin(), teksti.end(), kertyneet.begin() + alku, [](QChar c) { return char(c.unicode()); });
+}
+
+void SepaTiedosto::lopetaRivi()
+{
+    avoimet_->kertyneet += "\r\n";
+    constexpr qsizetype kerralla = 1 << 16;
+    if (avoimet_->kertyneet.size() >= kerralla) kirjoitaKertyneet();
+}
+
+void SepaTiedosto::kirjoitaKertyneet()
+{
+    QByteArray& kertyneet = avoimet_->kertyneet;
+    if (kertyneet.isEmpty()) return;
+    if (tiedosto_->write(kertyneet) != kertyneet.size()) vb::raise(61);
+    if (qobject_cast<QSaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += kertyneet;
+    kertyneet.truncate(0);
 }
 
 void SepaTiedosto::tallennaTunnisteet()
@@ -365,8 +423,10 @@ void SepaTiedosto::sulje()
         // Dropping the unfinished file removes what was written of it.
         const QString polku = kokonaisena->fileName();
         tiedosto_ = std::make_unique<QFile>(polku);
+        avoimet_->kertyneet.clear();
         return;
     }
+    kirjoitaKertyneet();
     const bool kirjoitettu = tiedosto_->flush();
     tiedosto_->close();
     if (!kirjoitettu) vb::raise(61);
@@ -380,6 +440,7 @@ void SepaTiedosto::valmis()
         return;
     }
     suljeKannat();
+    kirjoitaKertyneet();
     tarkistaSepaXml(avoimet_->kirjoitettu);
     if (!kokonaisena->commit()) os::raiseWriteError(kokonaisena->fileName());
 }
@@ -623,7 +684,11 @@ QString SEPA_Tilisiirto_Aikaleima()
 
 QString SEPA_Tilisiirto_Raha(double summa)
 {
-    return vb::Format(summa, QStringLiteral("0.00")).replace(u',', u'.');
+    // Every amount of a file is formatted: its cents are rounded directly where the fixed format
+    // would round them the same way.
+    const std::optional<qint64> sentit = summa >= 0 ? pyoristettyna(summa, 2) : std::nullopt;
+    if (!sentit) return vb::Format(summa, QStringLiteral("0.00")).replace(u',', u'.');
+    return QString::number(*sentit / 100) + u'.' + QString::number(*sentit % 100).rightJustified(2, u'0');
 }
 
 QString SEPA_Tilisiirto_Pvm(const QString& pvm)

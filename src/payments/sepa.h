@@ -34,6 +34,12 @@ public:
     SepaTiedosto& operator=(const SepaTiedosto&) = delete;
 
     void kirjoitaRivi(const QString& rivi);
+    // A line of ASCII only, a tag say.
+    void kirjoitaRivi(QLatin1StringView rivi);
+    // "<nimi>" or "</nimi>" on its own line.
+    void kirjoitaTagi(QLatin1StringView nimi, bool lopetus = false);
+    // "<nimi>arvo</nimi>" on one line, the value written as it is given.
+    void kirjoitaElementti(QLatin1StringView nimi, QStringView arvo);
     // Closes the file and stores the drawn identifiers; drawn numbers are kept even when the
     // caller then discards the file. A file written to be put in place whole is dropped.
     void sulje();
@@ -52,6 +58,11 @@ public:
     const MaksulistanPaikat& maksulistanPaikat(const jet::Recordset& maksulista);
 
 private:
+    // The lines are gathered and written in large pieces: a file has tens of lines a payment.
+    void lisaa(QLatin1StringView teksti);
+    void lisaa(QStringView teksti);
+    void lopetaRivi();
+    void kirjoitaKertyneet();
     // Stores the identifiers and lets go of the seller register.
     void suljeKannat();
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <bit>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,23 @@ QString qs(const char* text)
 }
 
 class Numerot : public TestEnv {};
+
+// Halves, binary noise, both signs and a spread of magnitudes around the cut of 10^13.
+std::vector<double> tarkistettavatArvot()
+{
+    std::vector<double> arvot{0,      -0.0,  0.005,  -0.005,  0.0049999, 1.005,        2.675, 0.125,         0.1 + 0.2,
+                              1e-320, 5e-3,  99.995, -99.995, 9.995e12,  1e13 - 0.005, 1e13,  123456789.125, 1.7e308,
+                              4.35,   0.285, 1.115,  -1.115,  8.345,     1.0 / 3.0};
+    std::mt19937_64 satunnainen(7);
+    std::uniform_int_distribution<qint64> sentit(-200000000, 200000000);
+    std::uniform_real_distribution<double> jakaja(1, 1000);
+    for (int i = 0; i < 20000; ++i) {
+        arvot.push_back(double(sentit(satunnainen)) / 1000.0);
+        arvot.push_back(double(sentit(satunnainen)) / 100.0);
+        arvot.push_back(double(sentit(satunnainen)) / 100.0 * 124 / jakaja(satunnainen));
+    }
+    return arvot;
+}
 
 }  // namespace
 
@@ -122,22 +140,26 @@ TEST_F(Numerot, KaksDesRoundsHalfAwayFromZeroOnTheDecimalForm)
 // magnitudes around the cut of 10^13.
 TEST_F(Numerot, KaksDesAndNullNollaksiGiveWhatTheTextGives)
 {
-    std::vector<double> arvot{0,      -0.0,  0.005,  -0.005,  0.0049999, 1.005,        2.675, 0.125,         0.1 + 0.2,
-                              1e-320, 5e-3,  99.995, -99.995, 9.995e12,  1e13 - 0.005, 1e13,  123456789.125, 1.7e308,
-                              4.35,   0.285, 1.115,  -1.115,  8.345,     1.0 / 3.0};
-    std::mt19937_64 satunnainen(7);
-    std::uniform_int_distribution<qint64> sentit(-200000000, 200000000);
-    std::uniform_real_distribution<double> jakaja(1, 1000);
-    for (int i = 0; i < 20000; ++i) {
-        arvot.push_back(double(sentit(satunnainen)) / 1000.0);
-        arvot.push_back(double(sentit(satunnainen)) / 100.0);
-        arvot.push_back(double(sentit(satunnainen)) / 100.0 * 124 / jakaja(satunnainen));
-    }
+    const std::vector<double> arvot = tarkistettavatArvot();
     const auto bitit = [](double luku) { return std::bit_cast<quint64>(luku); };
     for (const double arvo : arvot) {
         EXPECT_EQ(bitit(KaksDes(arvo)), bitit(fe_yleisval(vb::Format(arvo, qs("0.00"))))) << arvo;
         EXPECT_EQ(bitit(fe_NullNollaksi(arvo)), bitit(fe_yleisval(vb::Format(QVariant(arvo))))) << arvo;
     }
+}
+
+// The payment files write their amounts from these digits; they are the fixed formats' digits.
+TEST_F(Numerot, RoundedDigitsAreThoseOfTheFixedFormats)
+{
+    for (const double arvo : tarkistettavatArvot()) {
+        for (const auto& [desimaalit, maski] : {std::pair(0, "0"), std::pair(2, "0.00")}) {
+            const std::optional<qint64> luku = pyoristettyna(arvo, desimaalit);
+            if (!luku) continue;
+            EXPECT_EQ(*luku, vb::Format(arvo, qs(maski)).remove(u',').toLongLong()) << arvo << " " << maski;
+        }
+    }
+    EXPECT_FALSE(pyoristettyna(1e13, 2));
+    EXPECT_FALSE(pyoristettyna(std::nan(""), 0));
 }
 
 TEST_F(Numerot, CurrencyWordsFollowTheCompanyCurrencyExactly)

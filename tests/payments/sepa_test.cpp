@@ -394,7 +394,8 @@ TEST_F(Sepa, ValuesAreWrittenInTheFilesForms)
 {
     expectProblemReports();
     const std::pair<double, const char*> summat[] = {
-        {0.5, "0.50"}, {1000, "1000.00"}, {1234.5, "1234.50"}, {1234567.891, "1234567.89"}};
+        {0.5, "0.50"},   {1000, "1000.00"}, {1234.5, "1234.50"}, {1234567.891, "1234567.89"}, {2.675, "2.68"},
+        {1.005, "1.01"}, {0.004, "0.00"},   {99.995, "100.00"},  {1e13, "10000000000000.00"}, {-1.5, "-1.50"}};
     for (const auto& [summa, teksti] : summat) EXPECT_EQ(SEPA_Tilisiirto_Raha(summa), QString::fromUtf8(teksti));
     EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("5.6.2024")), QStringLiteral("2024-06-05"));
     EXPECT_EQ(SEPA_Tilisiirto_Pvm(QStringLiteral("ei päivä")), QString());

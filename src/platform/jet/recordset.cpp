@@ -69,7 +69,8 @@ int Recordset::fieldIndex(const QString& name) const
 {
     const QList<FieldDef>& fields = rows().fields();
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        // Names of other lengths never match, whatever their case: the cheap test goes first.
+        if (fields[i].name.size() == name.size() && fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }

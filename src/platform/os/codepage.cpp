@@ -100,15 +100,21 @@ bool hasCharacter(char32_t codePoint, CodePage page)
 QByteArray encode(const QString& text, CodePage page)
 {
     const ReverseTable& reverse = reverseTable(page);
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    // By code point, so that a character outside the BMP becomes one '?', not two.
-    for (char32_t codePoint : text.toUcs4()) {
-        if (codePoint < 0x80)
-            bytes.append(char(codePoint));
-        else
-            bytes.append(reverse.value(codePoint, '?'));
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            *out++ = char(unit);
+            continue;
+        }
+        // By code point, so that a character outside the BMP becomes one '?', not two.
+        char32_t codePoint = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        *out++ = reverse.value(codePoint, '?');
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
