@@ -99,11 +99,13 @@ QString summarivi(const jet::Recordset& rs)
 }
 
 // Every cell followed by a TAB, as the tab text file has it.
-QString tabrivi(const QStringList& solut)
+void tabrivi(QString& teksti, const QStringList& solut)
 {
-    QString rivi;
-    for (const QString& solu : solut) rivi += solu + kTab;
-    return rivi + kCrLf;
+    for (const QString& solu : solut) {
+        teksti += solu;
+        teksti += kTab;
+    }
+    teksti += kCrLf;
 }
 
 QString lainattu(const QString& teksti)
@@ -111,29 +113,29 @@ QString lainattu(const QString& teksti)
     return u'"' + QString(teksti).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-QString csvrivi(const QStringList& solut)
+void csvrivi(QString& teksti, const QStringList& solut)
 {
-    QString rivi;
-    for (const QString& solu : solut) rivi += lainattu(solu) + u';';
-    return rivi + kCrLf;
+    for (const QString& solu : solut) {
+        teksti += lainattu(solu);
+        teksti += u';';
+    }
+    teksti += kCrLf;
 }
 
-// The records from the first, each as the cell texts of all its fields given to `rivi`; the
-// recordset is left at its end, as after stepping through it.
-QString kaikkiRivit(jet::Recordset& rs, QString (*rivi)(const QStringList&))
+// The records from the first, each as the cell texts of all its fields added to the text by
+// `rivi`; the recordset is left at its end, as after stepping through it.
+void kaikkiRivit(QString& teksti, jet::Recordset& rs, void (*rivi)(QString&, const QStringList&))
 {
-    QString teksti;
-    if (rs.recordCount() == 0) return teksti;
+    if (rs.recordCount() == 0) return;
     QList<int> kentat;
     for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) kentat << kentta;
+    QStringList solut(kentat.size());
     rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        QStringList solut;
-        for (const QVariant& arvo : arvot) solut << tulosteapu::arvoTekstina(arvo);
-        teksti += rivi(solut);
+        for (qsizetype i = 0; i < arvot.size(); ++i) solut[i] = tulosteapu::arvoTekstina(arvot[i]);
+        rivi(teksti, solut);
     });
     rs.moveLast();
     rs.moveNext();
-    return teksti;
 }
 
 // ---- the paste ----
@@ -244,8 +246,8 @@ void se_RsRuudulleMuistioonTab(jet::Recordset& rs, const QString& tiedosto, cons
         for (const std::optional<QString>& rivi : {rivi1, rivi2, rivi3})
             if (rivi) teksti += *rivi + kCrLf;
         if (rivi1) teksti += kCrLf;
-        if (sarakeotsikot) teksti += tabrivi(*sarakeotsikot);
-        teksti += kaikkiRivit(rs, tabrivi);
+        if (sarakeotsikot) tabrivi(teksti, *sarakeotsikot);
+        kaikkiRivit(teksti, rs, tabrivi);
         tulosteapu::kirjoitaAnsi(tiedosto, teksti);
         const bool muistio = !ohjelma || ohjelma->isEmpty() || ohjelma->compare(u"NOTEPAD", Qt::CaseInsensitive) == 0;
         if (muistio)
@@ -263,7 +265,10 @@ void se_RsLevylleCsv(jet::Recordset& rs)
             fe_TallennaNimella(gYrityksenHakemisto, QStringLiteral("Tallennetaan csv siirtotiedostoksi"),
                                QStringLiteral("CSV tiedostot"), QStringLiteral("csv"));
         if (tiedosto.isEmpty()) return;
-        tulosteapu::kirjoitaAnsi(tiedosto, csvrivi(kenttienNimet(rs)) + kaikkiRivit(rs, csvrivi));
+        QString teksti;
+        csvrivi(teksti, kenttienNimet(rs));
+        kaikkiRivit(teksti, rs, csvrivi);
+        tulosteapu::kirjoitaAnsi(tiedosto, teksti);
     });
 }
 
