@@ -5,7 +5,6 @@
 #include "core/errortrap.h"
 #include "core/numerot.h"
 #include "platform/jet/errors.h"
-#include "platform/jet/types.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
@@ -59,15 +58,9 @@ QString sarakkeidenSummat(const jet::Recordset& rs)
     const int kenttia = rs.fieldCount();
     const int riveja = rs.recordCount();
     if (riveja == 0) jet::raise(jet::errNoCurrentRecord);
-    QList<int> luvut;
-    QList<int> tekstit;
-    for (int i = 0; i < kenttia; ++i) (jet::isNumericType(rs.field(i).type) ? luvut : tekstit) << i;
-    std::vector<double> summat(std::size_t(kenttia), 0.0);
-    const std::vector<double> luvuista = rs.totals(luvut);
-    for (qsizetype i = 0; i < luvut.size(); ++i) summat[std::size_t(luvut[i])] = luvuista[std::size_t(i)];
-    rs.forEachRecord(tekstit, [&](const QVariantList& arvot) {
-        for (qsizetype i = 0; i < arvot.size(); ++i) summat[std::size_t(tekstit[i])] += luvuksi(arvot[i]);
-    });
+    QList<int> kentat;
+    for (int i = 0; i < kenttia; ++i) kentat << i;
+    const std::vector<double> summat = rs.totals(kentat, luvuksi);
     QString teksti;
     for (int i = 0; i < kenttia; ++i) {
         const double summa = summat[std::size_t(i)];

@@ -597,12 +597,18 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
          {"muutettu,3", "bensa,4", "Äes,2"}},
         {"SELECT Nimi, Sum(Summa) FROM Laskut GROUP BY Nimi", {"10,auto", "40,bensa", ",Äes", "30.5,Öljy"}},
     };
-    // The totals of a number field are those of what reading every record gives.
+    // The totals of a number field are those of what reading every record gives; another field's
+    // are what the reader given makes of those values.
     const auto sameTotal = [](const Recordset& rs) {
         const int amount = rs.fieldCount() == 2 ? 1 : 2;
-        double sum = 0;
-        rs.forEachRecord({amount}, [&](const QVariantList& values) { sum += values[0].toDouble(); });
-        return rs.totals({amount}) == std::vector<double>{sum};
+        const int other = rs.fieldCount() == 2 ? 0 : 3;  // a name, or a date
+        const auto length = [](const QVariant& value) { return double(value.toString().size()); };
+        std::vector<double> sums(2, 0.0);
+        rs.forEachRecord({amount, other}, [&](const QVariantList& values) {
+            sums[0] += values[0].toDouble();
+            sums[1] += length(values[1]);
+        });
+        return rs.totals({amount}) == std::vector<double>{sums[0]} && rs.totals({amount, other}, length) == sums;
     };
     int file = 0;
     for (const auto& c : cases) {

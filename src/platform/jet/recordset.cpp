@@ -254,10 +254,19 @@ void Recordset::forEachRecord(const QList<int>& fields, const std::function<void
     });
 }
 
-std::vector<double> Recordset::totals(const QList<int>& fields) const
+std::vector<double> Recordset::totals(const QList<int>& fields, const std::function<double(const QVariant&)>& number) const
 {
-    for (const int index : fields) field(index);
-    return rows().totals(fields);
+    std::vector<detail::RowSet::StoredNumber> numbers;
+    for (const int index : fields) {
+        const FieldDef& definition = field(index);
+        if (number && !isNumericType(definition.type))
+            numbers.emplace_back([&number, &definition](const QVariant& stored) {
+                return number(detail::fromStored(definition, stored));
+            });
+        else
+            numbers.emplace_back();
+    }
+    return rows().totals(fields, numbers);
 }
 
 void Recordset::appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const

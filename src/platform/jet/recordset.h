@@ -76,9 +76,11 @@ public:
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
     // (the file's indexes serve it as they serve the query), not page by page.
     void forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const;
-    // Per field of a number type, the total of its values over every record (Null as 0), without
-    // moving the cursor; read from one statement as forEachRecord reads.
-    std::vector<double> totals(const QList<int>& fields) const;
+    // Per field, the total of its values over every record (Null as 0), without moving the cursor;
+    // read from one statement as forEachRecord reads. A field of a number type adds its values;
+    // any other field adds what `number` makes of each value as forEachRecord gives it, or
+    // without `number`, of its stored value as the engine reads it as a number.
+    std::vector<double> totals(const QList<int>& fields, const std::function<double(const QVariant&)>& number = {}) const;
 
     // ---- finds, filter and sort ----
     void findFirst(const QString& criteria);

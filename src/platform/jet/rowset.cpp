@@ -771,14 +771,21 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(const QV
     }
 }
 
-std::vector<double> RowSet::totals(const QList<int>& fields)
+std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers)
 {
     std::vector<double> sums(std::size_t(fields.size()), 0.0);
     if (fields.isEmpty()) return sums;
+    const auto reader = [&](qsizetype i) {
+        return std::size_t(i) < numbers.size() && numbers[std::size_t(i)] ? &numbers[std::size_t(i)] : nullptr;
+    };
+    const auto add = [&](qsizetype i, const QVariant& stored) {
+        const StoredNumber* number = reader(i);
+        sums[std::size_t(i)] += number ? (*number)(stored) : stored.toDouble();
+    };
     const bool bySelection = selection_ && !source_->held && rereadRows_.isEmpty();
     if (!bySelection) {
         readAll(fields, [&](const QVariantList& values) {
-            for (qsizetype i = 0; i < values.size(); ++i) sums[std::size_t(i)] += values[i].toDouble();
+            for (qsizetype i = 0; i < values.size(); ++i) add(i, values[i]);
         });
         return sums;
     }
@@ -795,13 +802,16 @@ std::vector<double> RowSet::totals(const QList<int>& fields)
         const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
         if (!position || isDeleted(*position)) continue;
         read[std::size_t(*position)] = true;
-        for (int column = 1; column <= fields.size(); ++column)
-            sums[std::size_t(column - 1)] += sqlite3_column_double(statement->get(), column);
+        for (int column = 1; column <= fields.size(); ++column) {
+            const StoredNumber* number = reader(column - 1);
+            sums[std::size_t(column - 1)] +=
+                number ? (*number)(statement->value(column)) : sqlite3_column_double(statement->get(), column);
+        }
     }
     for (int position = 0; position < size(); ++position) {
         if (read[std::size_t(position)] || isDeleted(position)) continue;
         reread(position);
-        for (qsizetype i = 0; i < fields.size(); ++i) sums[std::size_t(i)] += stored(position, fields[i]).toDouble();
+        for (qsizetype i = 0; i < fields.size(); ++i) add(i, stored(position, fields[i]));
     }
     return sums;
 }

@@ -162,8 +162,12 @@ public:
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
     // no longer does) one by one, error 3167 for one that is gone. Without, page by page.
     void readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row);
-    // Per field, the total of its stored values as numbers (Null and text as SQLite reads them).
-    std::vector<double> totals(const QList<int>& fields);
+    // A stored value read as a number.
+    using StoredNumber = std::function<double(const QVariant& stored)>;
+    // Per field, the total of its stored values as numbers: as SQLite reads them (Null and text
+    // too), or as the field's entry in `numbers` reads them where it has one. One statement reads
+    // them, as readAll reads.
+    std::vector<double> totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers = {});
 
     // Writes through the row source's table; the cache of the other rows stays.
     void updateRow(int position, const QList<int>& fields, const QVariantList& values);
