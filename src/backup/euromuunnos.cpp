@@ -62,12 +62,6 @@ void poistaKesken(const QString& nimi)
     if (QFileInfo(polku(gJuurenPolku, nimi)).isDir()) os::removeFolderWithFiles(gJuurenPolku, nimi);
 }
 
-QString ilmanErotinta(QString kansio)
-{
-    while (kansio.size() > 1 && (kansio.endsWith(u'/') || kansio.endsWith(u'\\'))) kansio.chop(1);
-    return kansio;
-}
-
 // Every database of the folder that the mask matches, each in one transaction; false after a
 // failure, reported with the statement that was run last.
 bool muunnaTietokannat(int paikka, const char* rutiini, const QString& kansio, const QString& peite,
@@ -134,8 +128,8 @@ bool vaihdaPolut(const QString& vanha, const QString& uusi, const QString& kansi
         [&] {
             for (const QString& nimi : os::plainFiles(kansio, QStringLiteral("*.oma"))) {
                 if (jet::isDatabaseFile(polku(kansio, nimi))) continue;
-                kirjoitaAsetukset(polku(vanha, nimi), polku(kansio, nimi), ilmanErotinta(vanha), ilmanErotinta(uusi),
-                                  nimi == QLatin1String("perus.oma"), vaihe);
+                kirjoitaAsetukset(polku(vanha, nimi), polku(kansio, nimi), ilmanLoppuerottimia(vanha),
+                                  ilmanLoppuerottimia(uusi), nimi == QLatin1String("perus.oma"), vaihe);
             }
             return true;
         },
@@ -150,7 +144,7 @@ bool kopioiYritys(const QString& vanha, const QString& uusi, const QString& kans
         os::createFolder(kansio);
         for (const QString& nimi : os::plainFiles(vanha))
             if (nimi != merkinta) os::copyFile(polku(vanha, nimi), polku(kansio, nimi), false);
-        const QString kirjanpito = fe_PaljasTiedosto(ilmanErotinta(vanha)) + QStringLiteral(".kvo");
+        const QString kirjanpito = fe_PaljasTiedosto(ilmanLoppuerottimia(vanha)) + QStringLiteral(".kvo");
         os::replaceFile(polku(kansio, kirjanpito), polku(kansio, fe_PaljasTiedosto(uusi) + QStringLiteral(".kvo")));
         return true;
     });
@@ -169,7 +163,7 @@ void merkitseMuunnetuksi(const QString& vanha, const QString& uusi)
     const QString tiedosto = polku(vanha, merkinta);
     const QDateTime nyt = vb::Now();
     se_IniKirjoita(tiedosto, {}, QStringLiteral("TÄMÄON"), QStringLiteral("EUROMUUNNOSLOKI"));
-    se_IniKirjoita(tiedosto, {}, QStringLiteral("LÄHDEHAKEMISTO"), ilmanErotinta(vanha) + QDir::separator());
+    se_IniKirjoita(tiedosto, {}, QStringLiteral("LÄHDEHAKEMISTO"), ilmanLoppuerottimia(vanha) + QDir::separator());
     se_IniKirjoita(tiedosto, {}, QStringLiteral("KOHDEHAKEMISTO"), uusi);
     se_IniKirjoita(tiedosto, {}, QStringLiteral("PÄIVÄMÄÄRÄ"), vb::dateText(QDateTime(nyt.date(), QTime())));
     se_IniKirjoita(tiedosto, {}, QStringLiteral("KELLO"), nyt.time().toString(QStringLiteral("H:mm:ss")));
@@ -185,7 +179,7 @@ bool kysy(const QString& teksti, int kuvake, const QString& otsikko)
 
 QString EuroHakemistoEhdotus()
 {
-    QString ehdotus = fe_PaljasTiedosto(ilmanErotinta(gYrityksenHakemisto)).left(4) + QStringLiteral("euro");
+    QString ehdotus = fe_PaljasTiedosto(ilmanLoppuerottimia(gYrityksenHakemisto)).left(4) + QStringLiteral("euro");
     for (int yritys = 1; QFileInfo::exists(polku(gJuurenPolku, ehdotus)); ++yritys) {
         if (yritys > 9) return {};
         ehdotus.replace(ehdotus.size() - 1, 1, QString::number(yritys));
@@ -228,7 +222,7 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
 void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
 {
     gYrityksenNimi = nimi;
-    gYrityksenHakemisto = ilmanErotinta(hakemisto) + QDir::separator();
+    gYrityksenHakemisto = ilmanLoppuerottimia(hakemisto) + QDir::separator();
     if (!kysy(QStringLiteral("Huomautus!\nJotta ostoreskontra-aineiston voi kopioida euroiksi\n(1) alkuperäisen "
                              "aineiston tulee olla markoissa\n(2) samalla istunnolla ei saa olla käyty\n    "
                              "muokkaamassa ostoreskontra-aineistoa\n    (tarvittaessa sulje ostoreskontraohjelma ja\n"
@@ -239,7 +233,7 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
     const std::optional<QString> nimiUusi = kysyEuroHakemisto(EuroHakemistoEhdotus());
     if (!nimiUusi) return;
     const QString uusi = polku(gJuurenPolku, *nimiUusi);
-    const QString vanha = ilmanErotinta(hakemisto);
+    const QString vanha = ilmanLoppuerottimia(hakemisto);
     if (!kysy(QStringLiteral("Muunnetaan euroiksi yrityksen \n") + nimi
                   + QStringLiteral(" ostoreskontra-aineisto.\n\nKopioidaan hakemiston \n") + vanha
                   + QStringLiteral("\naineisto hakemistoon\n") + uusi + QStringLiteral("\n ja muunnetaan se euroiksi."),
