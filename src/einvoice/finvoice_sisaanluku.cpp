@@ -17,6 +17,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -82,14 +83,14 @@ bool eiKorjattavaa(const QString& rivi)
 
 MyyjanValitsin& myyjanValitsin()
 {
-    static MyyjanValitsin valitsin;
-    return valitsin;
+    static platform::Resettable<MyyjanValitsin> valitsin;
+    return *valitsin;
 }
 
 SisaanluvunKello& sisaanluvunKello()
 {
-    static SisaanluvunKello kello;
-    return kello;
+    static platform::Resettable<SisaanluvunKello> kello;
+    return *kello;
 }
 
 qint64 nytMs()
