@@ -1,5 +1,6 @@
 #include "common/leikepoyta.h"
 
+#include "common/leikepoyta_internal.h"
 #include "common/tulosteapu.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -22,50 +23,6 @@ const char* const kModuuli = "euro";
 const QString kTab = QStringLiteral("\t");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The clipboard text built up to the longest text the clipboard outputs take; what does not
-// fit is left out whole (a row, or in the card form a value).
-class Leiketeksti {
-public:
-    bool lisaa(const QString& pala)
-    {
-        if (!mahtui_ || teksti_.size() + pala.size() > gLeikepoydanEnimmaispituus) {
-            mahtui_ = false;
-            return false;
-        }
-        teksti_ += pala;
-        return true;
-    }
-
-    // Puts the text on the clipboard and tells the user when part of it did not fit.
-    void vie() const
-    {
-        ui::Clipboard& leikepoyta = ui::clipboard();
-        leikepoyta.clear();
-        QCoreApplication::processEvents();
-        leikepoyta.setText(teksti_);
-        ui::restorePointer();
-        if (!mahtui_) ui::MsgBox(QStringLiteral("Leikepöydälle mahtui vain aineiston alkuosa."));
-    }
-
-    bool mahtuu() const { return mahtui_; }
-
-private:
-    QString teksti_;
-    bool mahtui_ = true;
-};
-
-// A title ending in "mk" ends in the company's currency word instead.
-QString rahayksikonKanssa(QString otsikko)
-{
-    if (otsikko.endsWith(QStringLiteral("mk"))) otsikko = otsikko.chopped(2) + fe_Rahayksikko();
-    return otsikko;
-}
-
-QString otsikkorivi(const QStringList& otsikot)
-{
-    return otsikot.join(kTab) + kCrLf;
-}
-
 QStringList kenttienNimet(const jet::Recordset& rs)
 {
     QStringList nimet;
@@ -73,20 +30,22 @@ QStringList kenttienNimet(const jet::Recordset& rs)
     return nimet;
 }
 
-// One clipboard row of the current record from its first `kenttia` fields.
-QString leikerivi(const jet::Recordset& rs, int kenttia)
+// Every record from the first as a row; false when the text ran full.
+bool lisaaRivit(leike::Leiketeksti& teksti, jet::Recordset& rs, int kenttia)
 {
-    QStringList solut;
-    for (int kentta = 0; kentta < kenttia; ++kentta) solut << tulosteapu::yksirivisena(rs.value(kentta));
-    return otsikkorivi(solut);
+    const QList<int> kentat = leike::kentatAlusta(kenttia);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        if (!teksti.lisaa(leike::leikerivi(rs, kentat))) return false;
+    return true;
 }
 
-// Every record from the first as a row; false when the text ran full.
-bool lisaaRivit(Leiketeksti& teksti, jet::Recordset& rs, int kenttia)
+void csvrivi(QString& teksti, const QStringList& solut)
 {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        if (!teksti.lisaa(leikerivi(rs, kenttia))) return false;
-    return true;
+    for (const QString& solu : solut) {
+        teksti += leike::lainattu(solu);
+        teksti += u';';
+    }
+    teksti += kCrLf;
 }
 
 QString summarivi(const jet::Recordset& rs)
@@ -95,82 +54,16 @@ QString summarivi(const jet::Recordset& rs)
     QStringList solut;
     for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
         solut << (tulosteapu::onDouble(rs, kentta) ? tulosteapu::summaTekstina(summat[kentta]) : QString());
-    return otsikkorivi(solut);
-}
-
-// Every cell followed by a TAB, as the tab text file has it.
-void tabrivi(QString& teksti, const QStringList& solut)
-{
-    for (const QString& solu : solut) {
-        teksti += solu;
-        teksti += kTab;
-    }
-    teksti += kCrLf;
-}
-
-QString lainattu(const QString& teksti)
-{
-    return u'"' + QString(teksti).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
-void csvrivi(QString& teksti, const QStringList& solut)
-{
-    for (const QString& solu : solut) {
-        teksti += lainattu(solu);
-        teksti += u';';
-    }
-    teksti += kCrLf;
-}
-
-// The records from the first, each as the cell texts of all its fields added to the text by
-// `rivi`; the recordset is left at its end, as after stepping through it.
-void kaikkiRivit(QString& teksti, jet::Recordset& rs, void (*rivi)(QString&, const QStringList&))
-{
-    if (rs.recordCount() == 0) return;
-    QList<int> kentat;
-    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) kentat << kentta;
-    QStringList solut(kentat.size());
-    rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        for (qsizetype i = 0; i < arvot.size(); ++i) solut[i] = tulosteapu::arvoTekstina(arvot[i]);
-        rivi(teksti, solut);
-    });
-    rs.moveLast();
-    rs.moveNext();
+    return leike::rivina(solut);
 }
 
 // ---- the paste ----
-
-// A pasted value in the form its field takes; an invalid value leaves the field unset.
-QVariant liitettavaArvo(const jet::FieldDef& kentta, const QString& arvo)
-{
-    switch (kentta.type) {
-    case jet::DaoType::Integer:
-    case jet::DaoType::Long: return vb::Val(arvo);
-    case jet::DaoType::Double: return fe_yleisval(arvo);
-    case jet::DaoType::Date: return vb::IsDate(arvo) ? QVariant(vb::CDate(arvo)) : QVariant();
-    case jet::DaoType::Text: return arvo.left(kentta.size);
-    case jet::DaoType::Memo: return arvo;
-    default: return QVariant();
-    }
-}
-
-// The clipboard text as rows of values: spaces trimmed from both ends and one final line end
-// taken off; nothing at all for a text that holds nothing else.
-QList<QStringList> liitettavatRivit(QString teksti)
-{
-    teksti = vb::Trim(teksti.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
-    if (teksti.endsWith(u'\n')) teksti.chop(1);
-    QList<QStringList> rivit;
-    if (teksti.isEmpty()) return rivit;
-    for (const QString& rivi : teksti.split(u'\n')) rivit << rivi.split(u'\t');
-    return rivit;
-}
 
 void lisaaRivi(jet::Recordset& rs, const QStringList& arvot)
 {
     rs.addNew();
     for (int kentta = 0; kentta < qMin<int>(arvot.size(), rs.fieldCount()); ++kentta) {
-        const QVariant arvo = liitettavaArvo(rs.field(kentta), arvot[kentta]);
+        const QVariant arvo = leike::liitettavaArvo(rs.field(kentta), arvot[kentta]);
         if (arvo.isValid()) rs.setValue(kentta, arvo);
     }
     rs.update();
@@ -182,16 +75,16 @@ void se_RsLeikepoydalle(jet::Recordset& rs, const QString& jataViimeinenPois, co
 {
     trapped(2014, kModuuli, "se_RsLeikepoydalle", [&] {
         if (tulosteapu::tyhja(rs, QStringLiteral("Tulostus ruudulle"))) return;
-        Leiketeksti teksti;
+        leike::Leiketeksti teksti;
         if (otsikot) {
             const bool lista = otsikot->contains(u';');
             const QStringList listanOtsikot = otsikot->split(u';');
             QStringList rivi;
             for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) {
                 const QString otsikko = lista ? listanOtsikot.value(kentta) : rs.field(kentta).name;
-                rivi << (gRahayksikko == u"EURO" ? rahayksikonKanssa(otsikko) : otsikko);
+                rivi << (gRahayksikko == u"EURO" ? leike::rahayksikonKanssa(otsikko) : otsikko);
             }
-            teksti.lisaa(otsikkorivi(rivi));
+            teksti.lisaa(leike::rivina(rivi));
         }
         const ui::BusyCursor tiimalasi;
         const bool jataPois = !jataViimeinenPois.trimmed().isEmpty();
@@ -205,7 +98,7 @@ void se_RsLeikepoydalleKorttimuodossa(jet::Recordset& rs)
     trapped(20142, kModuuli, "se_RsLeikepoydalleKorttimuodossa", [&] {
         if (tulosteapu::tyhja(rs, QStringLiteral("Kopiointi leikepöydälle"))) return;
         const ui::BusyCursor tiimalasi;
-        Leiketeksti teksti;
+        leike::Leiketeksti teksti;
         for (int kentta = 0; kentta < rs.fieldCount() && teksti.mahtuu(); ++kentta) {
             teksti.lisaa(rs.field(kentta).name);
             for (rs.moveFirst(); !rs.eof() && teksti.lisaa(kTab + tulosteapu::yksirivisena(rs.value(kentta)));)
@@ -224,12 +117,12 @@ void se_RsLeikepoydalleSummineen(jet::Recordset& rs)
             ui::MsgBox(QStringLiteral("Kopioidaanko myös otsikot?"), ui::vbInformation + ui::vbYesNoCancel,
                        QStringLiteral("Kopioidaan leikepöydälle"));
         if (vastaus == ui::vbCancel) return;
-        Leiketeksti teksti;
+        leike::Leiketeksti teksti;
         if (vastaus == ui::vbYes) {
             QStringList rivi;
             for (const QString& nimi : kenttienNimet(rs))
-                rivi << (gRahayksikko == u"mk" ? nimi : rahayksikonKanssa(nimi));
-            teksti.lisaa(otsikkorivi(rivi));
+                rivi << (gRahayksikko == u"mk" ? nimi : leike::rahayksikonKanssa(nimi));
+            teksti.lisaa(leike::rivina(rivi));
         }
         const ui::BusyCursor tiimalasi;
         if (teksti.mahtuu() && lisaaRivit(teksti, rs, rs.fieldCount())) teksti.lisaa(summarivi(rs));
@@ -242,13 +135,7 @@ void se_RsRuudulleMuistioonTab(jet::Recordset& rs, const QString& tiedosto, cons
                                const std::optional<QStringList>& sarakeotsikot, const std::optional<QString>& ohjelma)
 {
     trapped(8103, "ZoriVudUru2", "se_RsRuudulleMuistioonTab", [&] {
-        QString teksti;
-        for (const std::optional<QString>& rivi : {rivi1, rivi2, rivi3})
-            if (rivi) teksti += *rivi + kCrLf;
-        if (rivi1) teksti += kCrLf;
-        if (sarakeotsikot) tabrivi(teksti, *sarakeotsikot);
-        kaikkiRivit(teksti, rs, tabrivi);
-        tulosteapu::kirjoitaAnsi(tiedosto, teksti);
+        tulosteapu::kirjoitaAnsi(tiedosto, leike::tabTeksti(rs, rivi1, rivi2, rivi3, sarakeotsikot));
         const bool muistio = !ohjelma || ohjelma->isEmpty() || ohjelma->compare(u"NOTEPAD", Qt::CaseInsensitive) == 0;
         if (muistio)
             se_NaytaTiedosto(tiedosto);
@@ -267,7 +154,7 @@ void se_RsLevylleCsv(jet::Recordset& rs)
         if (tiedosto.isEmpty()) return;
         QString teksti;
         csvrivi(teksti, kenttienNimet(rs));
-        kaikkiRivit(teksti, rs, csvrivi);
+        leike::kaikkiRivit(teksti, rs, csvrivi);
         tulosteapu::kirjoitaAnsi(tiedosto, teksti);
     });
 }
@@ -295,7 +182,7 @@ void se_RsLeikepoydalta(jet::Recordset& rs)
             }
             if (teksti.isEmpty()) return;
             vaihe = QStringLiteral("Rivillä:3");
-            const QList<QStringList> rivit = liitettavatRivit(teksti);
+            const QList<QStringList> rivit = leike::leikerivit(vb::Trim(teksti), false);
             vaihe = QStringLiteral("Rivillä:4");
             tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
                 for (const QStringList& arvot : rivit) lisaaRivi(rs, arvot);
@@ -305,3 +192,131 @@ void se_RsLeikepoydalta(jet::Recordset& rs)
         },
         &std::as_const(vaihe));
 }
+
+namespace leike {
+
+bool leikepoydalle(const QString& teksti)
+{
+    ui::Clipboard& leikepoyta = ui::clipboard();
+    leikepoyta.clear();
+    QCoreApplication::processEvents();
+    leikepoyta.setText(teksti);
+    return leikepoyta.text() == teksti;
+}
+
+bool Leiketeksti::lisaa(const QString& pala)
+{
+    if (!mahtui_ || teksti_.size() + pala.size() > gLeikepoydanEnimmaispituus) {
+        mahtui_ = false;
+        return false;
+    }
+    teksti_ += pala;
+    return true;
+}
+
+void Leiketeksti::vie() const
+{
+    leikepoydalle(teksti_);
+    ui::restorePointer();
+    if (!mahtui_) ui::MsgBox(QStringLiteral("Leikepöydälle mahtui vain aineiston alkuosa."));
+}
+
+QString rahayksikonKanssa(QString otsikko)
+{
+    if (otsikko.endsWith(QStringLiteral("mk"))) otsikko = otsikko.chopped(2) + fe_Rahayksikko();
+    return otsikko;
+}
+
+QString rivina(const QStringList& solut)
+{
+    return solut.join(kTab) + kCrLf;
+}
+
+void tabrivi(QString& teksti, const QStringList& solut)
+{
+    for (const QString& solu : solut) {
+        teksti += solu;
+        teksti += kTab;
+    }
+    teksti += kCrLf;
+}
+
+QString lainattu(const QString& teksti)
+{
+    return u'"' + QString(teksti).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QString leikerivi(const jet::Recordset& rs, const QList<int>& kentat)
+{
+    QStringList solut;
+    for (const int kentta : kentat) solut << tulosteapu::yksirivisena(rs.value(kentta));
+    return rivina(solut);
+}
+
+QList<int> kentatAlusta(int kenttia)
+{
+    QList<int> kentat;
+    for (int kentta = 0; kentta < kenttia; ++kentta) kentat << kentta;
+    return kentat;
+}
+
+void kaikkiRivit(QString& teksti, jet::Recordset& rs, void (*rivi)(QString&, const QStringList&))
+{
+    if (rs.recordCount() == 0) return;
+    const QList<int> kentat = kentatAlusta(rs.fieldCount());
+    // One cell list for all the rows: a new list and row text per row cost more than the values.
+    QStringList solut(kentat.size());
+    rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
+        for (qsizetype i = 0; i < arvot.size(); ++i) solut[i] = tulosteapu::arvoTekstina(arvot[i]);
+        rivi(teksti, solut);
+    });
+    rs.moveLast();
+    rs.moveNext();
+}
+
+QString tabTeksti(jet::Recordset& rs, const std::optional<QString>& rivi1, const std::optional<QString>& rivi2,
+                  const std::optional<QString>& rivi3, const std::optional<QStringList>& sarakeotsikot)
+{
+    QString teksti;
+    for (const std::optional<QString>& rivi : {rivi1, rivi2, rivi3})
+        if (rivi) teksti += *rivi + kCrLf;
+    if (rivi1) teksti += kCrLf;
+    if (sarakeotsikot) tabrivi(teksti, *sarakeotsikot);
+    kaikkiRivit(teksti, rs, tabrivi);
+    return teksti;
+}
+
+QList<QStringList> leikerivit(const QString& teksti, bool vainCrLf)
+{
+    QString loppuun = teksti;
+    if (loppuun.endsWith(kCrLf))
+        loppuun.chop(2);
+    else if (!vainCrLf && (loppuun.endsWith(u'\r') || loppuun.endsWith(u'\n')))
+        loppuun.chop(1);
+    QList<QStringList> rivit;
+    if (loppuun.isEmpty()) return rivit;
+    QStringList tekstirivit;
+    if (vainCrLf) {
+        tekstirivit = loppuun.split(kCrLf);
+        for (QString& rivi : tekstirivit) rivi.remove(u'\r').remove(u'\n');
+    } else {
+        tekstirivit = loppuun.replace(kCrLf, QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n');
+    }
+    for (const QString& rivi : tekstirivit) rivit << rivi.split(kTab);
+    return rivit;
+}
+
+QVariant liitettavaArvo(const jet::FieldDef& kentta, const QString& arvo, bool kokonaisluvutRahana)
+{
+    switch (kentta.type) {
+    case jet::DaoType::Integer:
+    case jet::DaoType::Long: return kokonaisluvutRahana ? fe_yleisval(arvo) : vb::Val(arvo);
+    case jet::DaoType::Double: return fe_yleisval(arvo);
+    case jet::DaoType::Date: return vb::IsDate(arvo) ? QVariant(vb::CDate(arvo)) : QVariant();
+    case jet::DaoType::Text: return arvo.left(kentta.size);
+    case jet::DaoType::Memo: return arvo;
+    default: return QVariant();
+    }
+}
+
+}  // namespace leike

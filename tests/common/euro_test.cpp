@@ -21,15 +21,7 @@
 
 namespace {
 
-using print::RecordedJob;
-using print::RecordedOp;
-using print::RecordedPage;
-using print::RecordingPrinterSpec;
-
-using tulosteet::cmPerPoint;
-using tulosteet::korkeus;
-using tulosteet::merkki;
-using tulosteet::tarkkuus;
+using namespace tulosteet;
 constexpr double rivi = 1.1 * korkeus;  // one line step
 
 class Paperi : public tulosteet::TulosteTesti {

@@ -10,15 +10,7 @@
 
 namespace paperille {
 
-using print::RecordedJob;
-using print::RecordedOp;
-using print::RecordedPage;
-using print::RecordingPrinterSpec;
-
-using tulosteet::cmPerPoint;
-using tulosteet::korkeus;
-using tulosteet::merkki;
-using tulosteet::tarkkuus;
+using namespace tulosteet;
 constexpr double sivunLeveys = 19.9;
 constexpr double sivunKorkeus = 28.7;
 

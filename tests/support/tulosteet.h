@@ -15,6 +15,12 @@
 
 namespace tulosteet {
 
+// The recording printer's names, for the tests that say `using namespace tulosteet`.
+using print::RecordedJob;
+using print::RecordedOp;
+using print::RecordedPage;
+using print::RecordingPrinterSpec;
+
 // The recording printer's fixed metrics at 10 points, in centimetres.
 inline constexpr double cmPerPoint = 2.54 / 72;
 inline constexpr double merkki = 5 * cmPerPoint;  // one character

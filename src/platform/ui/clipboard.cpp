@@ -39,6 +39,10 @@ RecordingClipboard::~RecordingClipboard()
 
 void RecordingClipboard::setText(const QString& text)
 {
+    if (refusals > 0) {
+        --refusals;
+        return;
+    }
     text_ = text;
     written << text;
 }

@@ -31,6 +31,9 @@ public:
 
     // Every text written, in order.
     QStringList written;
+    // While above 0, a text set is not taken, as when another program holds the clipboard; each
+    // refusal counts one down.
+    int refusals = 0;
 
 private:
     QString text_;
