@@ -498,6 +498,12 @@ bool keskeytyen(const std::function<void()>& runko)
     }
 }
 
+void riviAlas()
+{
+    print::Printer& p = tulostin();
+    p.setCurrentY(p.currentY() + mitat().rivikerroin * p.textWidth(QStringLiteral("dq")));
+}
+
 bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool tulostinvirheHiljaa,
                const std::function<void()>& runko)
 {
@@ -526,8 +532,7 @@ bool se_Print(const QString& teksti)
         print::Printer& p = print::current();
         p.setCurrentX(mitat().vasenReuna);
         p.printText(teksti);
-        // The width of "dq", not its height: the printouts have always been spaced so.
-        p.setCurrentY(p.currentY() + mitat().rivikerroin * p.textWidth(QStringLiteral("dq")));
+        riviAlas();
     });
 }
 

@@ -35,6 +35,9 @@ void asetaMitat(const Sivumitat& uudet = {});
 
 double rivikorkeus();  // the printed height of "dq" in the current font
 double rivivali();  // one line step: the line factor times the line height
+// Moves the position down by the line step of se_Print: the line factor times the printed width
+// of "dq", as the printouts have always been spaced.
+void riviAlas();
 // True when the current y has passed the room left for `rivit` more lines above the bottom
 // margin (or above the given bottom limit).
 bool sivuTaynna(int rivit = 1);

@@ -54,6 +54,13 @@ struct FontChoice {
     bool operator==(const FontChoice&) const = default;
 };
 
+// A printer of the printer dialog and the copies to print on it.
+struct PrinterChoice {
+    QString deviceName;
+    int copies = 1;
+    bool operator==(const PrinterChoice&) const = default;
+};
+
 // What the problem window shows for one error report.
 struct ProblemReport {
     QString message;  // message text followed by the hint text
@@ -73,6 +80,9 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
     // The font dialog, starting from the given font; nullopt when cancelled.
     virtual std::optional<FontChoice> chooseFont(const FontChoice& start) = 0;
+    // The printer dialog over the installed printers, starting from the given printer and copies,
+    // without print-to-file, page range or selection; nullopt when cancelled.
+    virtual std::optional<PrinterChoice> choosePrinter(const PrinterChoice& start) = 0;
     // Shows the problem window modally; returns when the user has closed it with OK.
     // Returns false when the window could not be shown.
     virtual bool problem(const ProblemReport& report) = 0;

@@ -8,6 +8,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace ui {
@@ -162,6 +164,20 @@ std::optional<FontChoice> QtPromptService::chooseFont(const FontChoice& start)
     const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent());
     if (!ok) return std::nullopt;
     return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
+}
+
+std::optional<PrinterChoice> QtPromptService::choosePrinter(const PrinterChoice& start)
+{
+    QPrinter printer;
+    if (!start.deviceName.isEmpty()) printer.setPrinterName(start.deviceName);
+    printer.setCopyCount(start.copies);
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return PrinterChoice{printer.printerName(), printer.copyCount()};
 }
 
 bool QtPromptService::problem(const ProblemReport& report)

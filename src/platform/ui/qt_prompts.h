@@ -14,6 +14,7 @@ public:
     QString saveFile(const FileDialog& dialog) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<FontChoice> chooseFont(const FontChoice& start) override;
+    std::optional<PrinterChoice> choosePrinter(const PrinterChoice& start) override;
     bool problem(const ProblemReport& report) override;
     void setBusy(bool busy) override;
 

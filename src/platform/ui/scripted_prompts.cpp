@@ -74,6 +74,12 @@ std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& start)
     return take(fontAnswers_).value_or(std::nullopt);
 }
 
+std::optional<PrinterChoice> ScriptedPrompts::choosePrinter(const PrinterChoice& start)
+{
+    printerDialogs.append(start);
+    return take(printerAnswers_).value_or(std::nullopt);
+}
+
 bool ScriptedPrompts::problem(const ProblemReport& report)
 {
     problems.append(report);
@@ -90,7 +96,7 @@ QStringList ScriptedPrompts::messageTexts() const
 bool ScriptedPrompts::allAnswered() const
 {
     return messageAnswers_.empty() && inputAnswers_.empty() && fileAnswers_.empty() && folderAnswers_.empty()
-        && problemAnswers_.empty() && fontAnswers_.empty();
+        && problemAnswers_.empty() && fontAnswers_.empty() && printerAnswers_.empty();
 }
 
 }  // namespace ui

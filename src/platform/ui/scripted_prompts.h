@@ -29,6 +29,8 @@ public:
     void answerProblem(bool shown) { problemAnswers_.push_back(shown); }
     // A font dialog with no queued answer is cancelled.
     void answerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
+    // A printer dialog with no queued answer is cancelled.
+    void answerPrinter(std::optional<PrinterChoice> printer) { printerAnswers_.push_back(std::move(printer)); }
 
     int message(const Message& message) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -36,6 +38,7 @@ public:
     QString saveFile(const FileDialog& dialog) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<FontChoice> chooseFont(const FontChoice& start) override;
+    std::optional<PrinterChoice> choosePrinter(const PrinterChoice& start) override;
     bool problem(const ProblemReport& report) override;
     void setBusy(bool busy) override { busy_ = busy; }
 
@@ -44,6 +47,7 @@ public:
     QList<FileDialog> fileDialogs;  // every open or save dialog
     QList<ProblemReport> problems;  // every problem window shown
     QList<FontChoice> fontDialogs;  // the font every font dialog started from
+    QList<PrinterChoice> printerDialogs;  // the printer every printer dialog started from
     bool busy() const { return busy_; }
 
     // The texts of all message boxes shown, in order.
@@ -62,6 +66,7 @@ private:
     std::deque<QString> folderAnswers_;
     std::deque<bool> problemAnswers_;
     std::deque<std::optional<FontChoice>> fontAnswers_;
+    std::deque<std::optional<PrinterChoice>> printerAnswers_;
     bool busy_ = false;
 };
 
