@@ -388,6 +388,8 @@ void SepaTiedosto::lisaa(QStringView teksti)
 
 void SepaTiedosto::lopetaRivi()
 {
+    // Lines gathered for a file already closed would never reach it: fail as its write did.
+    if (!tiedosto_->isOpen()) vb::raise(61);
     avoimet_->kertyneet += "\r\n";
     constexpr qsizetype kerralla = 1 << 16;
     if (avoimet_->kertyneet.size() >= kerralla) kirjoitaKertyneet();
