@@ -248,8 +248,9 @@ protected:
 void saveScreenshot(QWidget& window, const char* name)
 {
     if (qEnvironmentVariableIsEmpty("KUVAT")) return;
-    // The scroll bar of a long map shows once the shown window has settled.
-    QTest::qWait(100);
+    // The scroll bar of a long map shows once the shown window is exposed and laid out.
+    if (!QTest::qWaitForWindowExposed(&window)) return;
+    QCoreApplication::processEvents();
     window.grab().save(qEnvironmentVariable("KUVAT") + "/" + QString::fromLatin1(name) + ".png");
 }
 
