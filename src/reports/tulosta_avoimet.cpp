@@ -87,7 +87,16 @@ std::vector<Rivi> avoinnaPaivana(const std::vector<Rivi>& rivit, const QDate& D)
     return jaljella;
 }
 
-// The ledger's rows of the states 1 to 4 by invoice, the invoices in the order first met.
+bool tilaMukana(const QVariant& tila)
+{
+    const QString t = tila.toString();
+    return t == u"1" || t == u"2" || t == u"3" || t == u"4";
+}
+
+// The ledger's rows of the states 1 to 4 by invoice, the invoices in the order first met. The
+// states are picked here rather than in the statement: nearly every row has one of them, and a
+// condition on the state would read the rows through the state index and sort them back into
+// table order.
 std::vector<std::vector<Rivi>> laskuittain()
 {
     std::vector<std::vector<Rivi>> laskut;
@@ -95,9 +104,9 @@ std::vector<std::vector<Rivi>> laskuittain()
     QStringList kentat;
     for (const QString& k : perPvmKentat) kentat << u'[' + k + u']';
     jet::forEachRow(kirjanpito(),
-               QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM Ostolaskut WHERE Tila = '4' OR Tila = '3' OR Tila = '2' OR Tila = '1'"),
+               QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", ")) + QStringLiteral(" FROM Ostolaskut"),
                {}, [&](const QVariantList& r) {
+                   if (!tilaMukana(r[Tila])) return;
                    const QString tunniste = r[Laskuntunniste].toString();
                    auto paikka = paikat.constFind(tunniste);
                    if (paikka == paikat.constEnd()) {
