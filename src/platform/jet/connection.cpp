@@ -392,6 +392,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
     try {
         if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+        if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
         // Writing the application id gives the file its header now, as the engine creates a
         // complete file at once.
         connection->run(QStringLiteral("PRAGMA application_id = %1").arg(finnishCollation ? finnishCollationMark : 0));

@@ -119,6 +119,8 @@ struct OpenRequest {
     QString path;
     AccessMode mode = AccessMode::Shared;
     bool writeAheadLog = false;
+    // A created work file whose writes are not waited for to reach the disk, from its first one.
+    bool scratch = false;
 };
 
 class Connection {

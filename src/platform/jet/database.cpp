@@ -85,9 +85,8 @@ Database Database::create(const QString& path, const CreateOptions& options)
     detail::OpenRequest request;
     request.path = path;
     request.writeAheadLog = options.writeAheadLog;
-    std::shared_ptr<detail::Connection> connection = detail::Connection::create(request, options.finnishCollation);
-    if (options.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
-    return Database(std::move(connection));
+    request.scratch = options.scratch;
+    return Database(detail::Connection::create(request, options.finnishCollation));
 }
 
 Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)

@@ -629,16 +629,17 @@ QString RowSet::columnList() const
     return joinedColumns(source_->columns);
 }
 
-// Pages carry only the fields read so far: a loop that reads two fields of a wide table does not
-// copy the other columns of every row. A third field read is taken for a reader of whole rows (a
-// grid's first screen, a copy), and the pages then carry every field, rather than being prepared
-// and read again for each next field.
+// Pages carry only the fields read so far: a loop that reads a few fields of a wide table (an
+// item's id, amount and due date) does not copy the other columns of every row. A fifth field read
+// is taken for a reader of whole rows (a grid's first screen, a copy), and the pages then carry
+// every field, rather than being prepared and read again for each next field.
 void RowSet::want(int field)
 {
+    constexpr qsizetype fieldsCarriedSingly = 4;
     if (slotOf_.empty()) slotOf_.assign(std::size_t(source_->columns.size()), -1);
     if (slotOf_[std::size_t(field)] >= 0) return;
     for (int next = 0; next < int(slotOf_.size()); ++next) {
-        if (slotOf_[std::size_t(next)] >= 0 || (next != field && wanted_.size() < 2)) continue;
+        if (slotOf_[std::size_t(next)] >= 0 || (next != field && wanted_.size() < fieldsCarriedSingly)) continue;
         slotOf_[std::size_t(next)] = int(wanted_.size());
         wanted_.append(next);
     }
