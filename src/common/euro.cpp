@@ -242,8 +242,9 @@ QString summaTeksti(double summa, const QString& muoto, const Solusaannot& saann
 
 double solunX(const QString& teksti, bool oikealle, double sarakkeenX, double leveys)
 {
+    if (!oikealle) return sarakkeenX;
     const double tekstinLeveys = tulostin().textWidth(teksti);
-    return oikealle && tekstinLeveys <= leveys ? sarakkeenX + leveys - tekstinLeveys : sarakkeenX;
+    return tekstinLeveys <= leveys ? sarakkeenX + leveys - tekstinLeveys : sarakkeenX;
 }
 
 bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sisennys, const Rivisaannot& saannot,

@@ -13,6 +13,9 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <optional>
+#include <utility>
+
 namespace print {
 
 namespace {
@@ -57,7 +60,7 @@ protected:
     double dotsPerInch() const override { return printer_->resolution(); }
     double measureWidth(const QString& text, const Font& font) const override
     {
-        return metrics(font).horizontalAdvance(text) * 72.0 / dotsPerInch();
+        return advance(text, font) * 72.0 / dotsPerInch();
     }
     double measureHeight(const Font& font) const override { return metrics(font).height() * 72.0 / dotsPerInch(); }
     QStringList deviceFonts() const override { return QFontDatabase::families(); }
@@ -79,11 +82,10 @@ protected:
     }
     void drawText(QPointF topLeft, const QString& text, const Font& font, bool opaque) override
     {
-        const QFont qfont = qtFont(font);
-        const QFontMetricsF fm(qfont, printer_.get());
+        const QFontMetricsF& fm = metrics(font);
         const QPointF origin = toDevice(topLeft);
-        if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
-        painter_.setFont(qfont);
+        if (opaque) painter_.fillRect(QRectF(origin, QSizeF(advance(text, font), fm.height())), Qt::white);
+        painter_.setFont(measured_->qfont);
         painter_.setPen(Qt::black);
         painter_.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
     }
@@ -125,7 +127,31 @@ private:
         f.setHintingPreference(QFont::PreferNoHinting);
         return f;
     }
-    QFontMetricsF metrics(const Font& font) const { return QFontMetricsF(qtFont(font), printer_.get()); }
+    // The font last drawn or measured, with its metrics on this device.
+    struct MeasuredFont {
+        Font font;
+        double dpi;
+        QFont qfont;
+        QFontMetricsF metrics;
+    };
+    const QFontMetricsF& metrics(const Font& font) const
+    {
+        const double dpi = dotsPerInch();
+        if (!measured_ || !(measured_->font == font) || measured_->dpi != dpi) {
+            const QFont qfont = qtFont(font);
+            measured_.emplace(MeasuredFont{font, dpi, qfont, QFontMetricsF(qfont, printer_.get())});
+            lastText_.reset();
+        }
+        return measured_->metrics;
+    }
+    // A cell's text is measured to place it, to cut it to its column, to blank its box and to
+    // move past it: the last text's advance is kept, so that it is shaped once, not four times.
+    double advance(const QString& text, const Font& font) const
+    {
+        const QFontMetricsF& fm = metrics(font);
+        if (!lastText_ || lastText_->first != text) lastText_.emplace(text, fm.horizontalAdvance(text));
+        return lastText_->second;
+    }
     QPointF toDevice(QPointF points) const { return points * dotsPerInch() / 72.0; }
     static Qt::PenStyle penStyle(int style)
     {
@@ -152,6 +178,8 @@ private:
     bool toFile_;
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
+    mutable std::optional<MeasuredFont> measured_;
+    mutable std::optional<std::pair<QString, qreal>> lastText_;  // in device pixels, of the measured font
 };
 
 }  // namespace
