@@ -179,10 +179,14 @@ bool mukana(const Sarake& sarake, Maksulistalaji laji)
     return laji == Maksulistalaji::Sepa || !sarake.vainSepa;
 }
 
+// The table is built again for every payment list and file: a work file, not waited for to reach
+// the disk.
 jet::Database luoTaulu(const QString& polku, Maksulistalaji laji)
 {
     jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku);
+    jet::CreateOptions tyotiedosto;
+    tyotiedosto.scratch = true;
+    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
     QStringList maaritykset;
     for (const Sarake& s : sarakkeet()) {
         if (mukana(s, laji))
