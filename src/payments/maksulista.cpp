@@ -62,25 +62,32 @@ const std::array<const char*, kenttienMaara> kenttienNimet{
 
 using Paikat = std::array<int, kenttienMaara>;
 
-// One open-items row as the builder reads it.
+// One open-items row as the builder reads it: each field taken from the recordset once, as the
+// payment and several columns read the same amounts and dates.
 struct Rivi {
-    const jet::Recordset& rs;
-    const Paikat& paikat;
+    std::array<QVariant, kenttienMaara> arvot;
     QDateTime vertailupaiva;
 
-    QVariant arvo(Kentta kentta) const { return rs.value(paikat[kentta]); }
+    const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
     double luku(Kentta kentta) const { return fe_NullNollaksi(arvo(kentta)); }
     QString teksti(Kentta kentta) const
     {
-        const QVariant a = arvo(kentta);
+        const QVariant& a = arvo(kentta);
         return a.isNull() ? QString() : a.toString();
     }
     bool viimeistaan(Kentta paivaKentta) const
     {
-        const QVariant paiva = arvo(paivaKentta);
+        const QVariant& paiva = arvo(paivaKentta);
         return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
     }
 };
+
+Rivi luettuRivi(const jet::Recordset& rs, const Paikat& paikat, const QDateTime& vertailupaiva)
+{
+    Rivi rivi{{}, vertailupaiva};
+    for (std::size_t k = 0; k < rivi.arvot.size(); ++k) rivi.arvot[k] = rs.value(paikat[k]);
+    return rivi;
+}
 
 bool kassapaivanMukaan()
 {
@@ -200,6 +207,7 @@ QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
 {
     const Maksu maksu = maksettava(r);
     QVariantList arvot;
+    arvot.reserve(qsizetype(sarakkeet().size()));
     for (const Sarake& s : sarakkeet()) {
         if (mukana(s, laji)) arvot += s.arvo(r, maksu, laji);
     }
@@ -232,13 +240,12 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     jet::Appender taulu(kanta, QStringLiteral("Maksulista"), sarakkeidenNimet(laji));
     bool valmis = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const Rivi rivi{*rs, paikat, paiva};
-        if (!ostolaskut::onMerkitty(rivi.arvo(Maksuehdotus))) continue;
+        if (!ostolaskut::onMerkitty(rs->value(paikat[Maksuehdotus]))) continue;
         if (!hyvaksy(*rs)) {
             valmis = false;
             break;
         }
-        taulu.append(rivinArvot(rivi, laji));
+        taulu.append(rivinArvot(luettuRivi(*rs, paikat, paiva), laji));
     }
     tapahtuma.commit();
     return valmis;
