@@ -483,6 +483,14 @@ TEST_F(JetDatabase, ParametersAreBoundNeverSpliced)
     EXPECT_EQ(errorOf([&] { db.openRecordset("SELECT * FROM Laskut WHERE Nro = ?"); }), errTooFewParameters);
 }
 
+TEST_F(JetDatabase, BoundTextKeepsAZeroCharacterAndWhatFollowsIt)
+{
+    Database db = invoices("z.db", {"1, 'a', 10, #2024-01-02#, True"});
+    db.execute("UPDATE Laskut SET Nimi = ? WHERE Nro = 1", {QStringLiteral("a") + QChar(0) + QStringLiteral("b")});
+    db.close();
+    EXPECT_EQ(rawQuery(path("z.db"), "SELECT hex(Nimi) FROM Laskut"), "610062");
+}
+
 // A dynaset with TOP keeps the rows tied with the last one; expression dates stay dates.
 TEST_F(JetDatabase, TopKeepsTiesAndExpressionDatesStayDates)
 {

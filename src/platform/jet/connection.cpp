@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -252,8 +253,14 @@ void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& 
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(statement, index, text.constData(), quint64(text.size()), SQLITE_TRANSIENT,
-                                 SQLITE_UTF8);
+        // Bound up to its terminator, the copy SQLite keeps ends in one: the length check of a
+        // text field then reads it as it is instead of copying it again. A text holding a zero
+        // character is bound by its length so as to keep all of it.
+        if (text.size() < std::numeric_limits<int>::max() && !text.contains('\0'))
+            rc = sqlite3_bind_text(statement, index, text.constData(), -1, SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_text64(statement, index, text.constData(), quint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
         break;
     }
     }
