@@ -6,13 +6,65 @@
 #include "platform/jet/values.h"
 #include "platform/vb/error.h"
 
+#include <QStringEncoder>
+#include <vector>
+
 namespace jet {
 
 struct Appender::Private {
     std::shared_ptr<detail::Connection> connection;
     QList<FieldDef> fields;
+    // Each field's text in UTF-8, bound in place until the row is stored; its room serves the
+    // next row.
+    std::vector<QByteArray> texts;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     detail::Statement insert;
+
+    void bind(int field, const QVariant& value);
+    void bindText(int field, const QString& text);
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK) detail::throwSqliteError(connection->db(), rc);
+    }
 };
+
+// The pairs of value and field a journal writes most go straight to their parameter; the result
+// is the one toStored gives, without a stored copy of the value.
+void Appender::Private::bind(int field, const QVariant& value)
+{
+    const DaoType type = fields[field].type;
+    const bool textual = type == DaoType::Text || type == DaoType::Memo;
+    sqlite3_stmt* statement = insert.get();
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr: return check(sqlite3_bind_null(statement, field + 1));
+    case QMetaType::QString:
+        if (textual) return bindText(field, *static_cast<const QString*>(value.constData()));
+        break;
+    case QMetaType::Double:
+        if (type == DaoType::Double) return check(sqlite3_bind_double(statement, field + 1, value.toDouble()));
+        break;
+    case QMetaType::Int:
+        if (type == DaoType::Long) return check(sqlite3_bind_int64(statement, field + 1, value.toInt()));
+        break;
+    default: break;
+    }
+    const QVariant stored = detail::toStored(fields[field], value);
+    if (stored.typeId() == QMetaType::QString) return bindText(field, *static_cast<const QString*>(stored.constData()));
+    insert.bind(field + 1, stored);
+}
+
+void Appender::Private::bindText(int field, const QString& text)
+{
+    const FieldDef& definition = fields[field];
+    if (definition.type == DaoType::Text && definition.size > 0 && text.size() > definition.size)
+        vb::raise(errFieldTooSmall);
+    QByteArray& bytes = texts[std::size_t(field)];
+    bytes.resize(utf8.requiredSpace(text.size()));
+    bytes.truncate(utf8.appendToBuffer(bytes.data(), text) - bytes.data());
+    check(sqlite3_bind_text64(insert.get(), field + 1, bytes.constData(), quint64(bytes.size()), SQLITE_STATIC,
+                              SQLITE_UTF8));
+}
 
 Appender::Appender(const Database& database, const QString& table, const QStringList& fields)
     : d_(std::make_unique<Private>())
@@ -30,6 +82,7 @@ Appender::Appender(const Database& database, const QString& table, const QString
         columns.append(quoteSqliteName(field->name));
         placeholders.append(QLatin1Char('?') + QString::number(placeholders.size() + 1));
     }
+    d_->texts.resize(std::size_t(d_->fields.size()));
     d_->insert = d_->connection->prepare(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoteSqliteName(*stored), columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))));
@@ -39,14 +92,23 @@ Appender::~Appender() = default;
 
 void Appender::append(const QVariantList& values)
 {
-    const detail::StatementRun run(d_->insert);
-    for (int i = 0; i < d_->fields.size(); ++i) {
-        const FieldDef& field = d_->fields[i];
-        const QVariant stored = detail::toStored(field, values.value(i));
-        if (field.type == DaoType::Text && field.size > 0 && stored.toString().size() > field.size)
-            vb::raise(errFieldTooSmall);
-        d_->insert.bind(i + 1, stored);
-    }
+    appendRow(values);
+}
+
+void Appender::append(std::initializer_list<QVariant> values)
+{
+    appendRow(values);
+}
+
+void Appender::appendRow(std::span<const QVariant> values)
+{
+    // Every parameter is bound anew for each row, so the bindings need no clearing between rows.
+    struct Reset {
+        sqlite3_stmt* statement;
+        ~Reset() { sqlite3_reset(statement); }
+    } const reset{d_->insert.get()};
+    const QVariant null;
+    for (int i = 0; i < d_->fields.size(); ++i) d_->bind(i, std::size_t(i) < values.size() ? values[std::size_t(i)] : null);
     d_->insert.step();
 }
 

@@ -6,6 +6,8 @@
 #include "platform/jet/database.h"
 
 #include <QVariant>
+#include <initializer_list>
+#include <span>
 
 namespace jet {
 
@@ -18,10 +20,13 @@ public:
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
-    // One row: a value for each field, in the order given.
+    // One row: a value for each field, in the order given; a missing value is Null.
     void append(const QVariantList& values);
+    void append(std::initializer_list<QVariant> values);
 
 private:
+    void appendRow(std::span<const QVariant> values);
+
     struct Private;
     std::unique_ptr<Private> d_;
 };
