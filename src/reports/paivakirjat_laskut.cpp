@@ -74,8 +74,11 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                         laskut.push_back({vb::CLng(fe_yleisval(r[1].toString())),
                                           tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8), r[4], r[5]});
                     });
+    // Room for a few rows an invoice, so that the rows are not moved as the lists grow.
     std::vector<Vienti> viennit;
     std::vector<int> vienninLasku;
+    viennit.reserve(laskut.size() * 4);
+    vienninLasku.reserve(laskut.size() * 4);
     jet::forEachRow(kanta,
                     QStringLiteral("SELECT Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit, "
                                    "Summa FROM Tiliöintirivit WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM "

@@ -519,10 +519,10 @@ bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinn
     }
     UusiTiedosto tiedosto(valinnat.tiedosto, suorituspaivakirjanTaulu);
     jet::Database& kanta = tiedosto.kanta();
-    summatTileittain(kanta, suorituspaivakirjanTaulu, ryhmittely);
     {
-        // The steps row by row on a file nobody else sees yet: one commit for all.
+        // The steps on a file nobody else sees yet: one commit for all.
         jet::Transaction kerralla(kanta);
+        summatTileittain(kanta, suorituspaivakirjanTaulu, ryhmittely);
         {
             const auto rs = kanta.openRecordset(suorituspaivakirjanTaulu, jet::RecordsetType::Table);
             TaytaTyhjatTilit(*rs);
