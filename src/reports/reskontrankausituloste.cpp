@@ -38,22 +38,23 @@ QDate paiva(const QVariant& arvo)
     return arvo.isNull() ? QDate() : arvo.toDateTime().date();
 }
 
+int tilanNumero(const QString& tila)
+{
+    const bool numero = tila.size() == 1 && tila[0] >= u'1' && tila[0] <= u'4';
+    return numero ? tila[0].unicode() - u'0' : 0;
+}
+
 RekaRivi riviArvoista(const QVariantList& r, int alku)
 {
-    return {r[alku].toString(), r[alku + 1].toString(), r[alku + 2], r[alku + 3],
-            r[alku + 4],        r[alku + 5],            r[alku + 6]};
+    return {tilanNumero(r[alku].toString()), r[alku + 1].toString(), paiva(r[alku + 2]),
+            fe_NullNollaksi(r[alku + 3]),    paiva(r[alku + 4]),      fe_NullNollaksi(r[alku + 5]),
+            fe_NullNollaksi(r[alku + 6])};
 }
 
 void tapahtumatRivista(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
 {
-    if (rivi.tila == u"1") {
-        reka_OtaLasku(rivi, tapahtumat);
-    } else if (rivi.tila == u"2" || rivi.tila == u"3") {
-        reka_OtaLasku(rivi, tapahtumat);
-        reka_OtaSuoritus(rivi, tapahtumat);
-    } else if (rivi.tila == u"4") {
-        reka_OtaSuoritus(rivi, tapahtumat);
-    }
+    if (rivi.tila >= 1 && rivi.tila <= 3) reka_OtaLasku(rivi, tapahtumat);
+    if (rivi.tila >= 2) reka_OtaSuoritus(rivi, tapahtumat);
 }
 
 std::vector<RekaRivi> myyjanRivit(const QString& numero)
@@ -98,21 +99,47 @@ QHash<QString, QString> rekisterinNimet(const std::optional<QString>& vainMyyja)
     return nimet;
 }
 
+// The ledger's sellers in the order first met, one for the numbers that differ only in case, with
+// the count of each one's rows. A number met again as it was written is found without folding it.
+struct Myyjaluettelo {
+    std::vector<RekaMyyja> myyjat;
+    std::vector<std::size_t> riveja;
+    QHash<QString, std::size_t> avaimittain;
+    QHash<QString, std::size_t> numeroittain;
+
+    // The place of the seller of a row, counting the row.
+    std::size_t paikka(const QString& numero)
+    {
+        auto loytyi = numeroittain.constFind(numero);
+        if (loytyi == numeroittain.constEnd()) loytyi = numeroittain.insert(numero, avaimen(numero));
+        ++riveja[*loytyi];
+        return *loytyi;
+    }
+
+    std::size_t avaimen(const QString& numero)
+    {
+        const QString avain = nimiavain(numero);
+        auto loytyi = avaimittain.constFind(avain);
+        if (loytyi != avaimittain.constEnd()) return *loytyi;
+        myyjat.push_back({numero, {}});
+        riveja.push_back(0);
+        return *avaimittain.insert(avain, myyjat.size() - 1);
+    }
+};
+
 }  // namespace
 
 void reka_OtaLasku(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
 {
-    tapahtumat.push_back({QStringLiteral("Ostolasku ") + rivi.laskunnumero, paiva(rivi.laskunPvm),
-                          fe_NullNollaksi(rivi.summa)});
+    tapahtumat.push_back({QStringLiteral("Ostolasku ") + rivi.laskunnumero, rivi.laskunPvm, rivi.summa});
 }
 
 void reka_OtaSuoritus(const RekaRivi& rivi, std::vector<RekaTapahtuma>& tapahtumat)
 {
-    const QDate maksettu = paiva(rivi.suorituspaiva);
-    tapahtumat.push_back(
-        {QStringLiteral("Suoritus laskuun ") + rivi.laskunnumero, maksettu, -fe_NullNollaksi(rivi.suoritus)});
-    const double alennus = fe_NullNollaksi(rivi.alennus);
-    if (alennus > 0) tapahtumat.push_back({QStringLiteral("Kassa-alennus laskusta ") + rivi.laskunnumero, maksettu, -alennus});
+    tapahtumat.push_back({QStringLiteral("Suoritus laskuun ") + rivi.laskunnumero, rivi.suorituspaiva, -rivi.suoritus});
+    if (rivi.alennus > 0)
+        tapahtumat.push_back(
+            {QStringLiteral("Kassa-alennus laskusta ") + rivi.laskunnumero, rivi.suorituspaiva, -rivi.alennus});
 }
 
 Kausituloste::Kausituloste(jet::Database kanta, QHash<QString, QString> nimet)
@@ -222,19 +249,17 @@ void reka_LisaaYhtSaldot(Kausituloste& taulu)
 
 std::vector<RekaMyyja> reka_Myyjat()
 {
-    std::vector<RekaMyyja> myyjat;
-    QHash<QString, std::size_t> paikat;
+    Myyjaluettelo luettelo;
+    // The rows are gathered in one list, each with its seller's place, and then moved to lists made
+    // to size: thousands of sellers' lists grown row by row would each be copied at every doubling.
+    std::vector<std::pair<std::size_t, RekaRivi>> luetut;
     const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
     jet::forEachRow(kanta, QStringLiteral("SELECT [Myyjän nro], ") + rivinKentat, {}, [&](const QVariantList& r) {
-        const QString numero = r[0].toString();
-        const QString avain = nimiavain(numero);
-        auto paikka = paikat.constFind(avain);
-        if (paikka == paikat.constEnd()) {
-            paikka = paikat.insert(avain, myyjat.size());
-            myyjat.push_back({numero, {}});
-        }
-        myyjat[*paikka].rivit.push_back(riviArvoista(r, 1));
+        luetut.emplace_back(luettelo.paikka(r[0].toString()), riviArvoista(r, 1));
     });
+    std::vector<RekaMyyja> myyjat = std::move(luettelo.myyjat);
+    for (std::size_t i = 0; i < myyjat.size(); ++i) myyjat[i].rivit.reserve(luettelo.riveja[i]);
+    for (auto& [paikka, rivi] : luetut) myyjat[paikka].rivit.push_back(std::move(rivi));
     std::stable_sort(myyjat.begin(), myyjat.end(), [](const RekaMyyja& a, const RekaMyyja& b) {
         const double arvoA = vb::Val(a.numero);
         const double arvoB = vb::Val(b.numero);

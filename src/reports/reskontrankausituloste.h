@@ -25,15 +25,17 @@ struct RekaTapahtuma {
     double summa = 0;
 };
 
-// The fields of a ledger row that its events are made of.
+// The fields of a ledger row that its events are made of, as the events take them: the state as
+// its digit 1 to 4 (0 for any other, which makes no event), a missing date as a null date, a
+// missing amount as 0.
 struct RekaRivi {
-    QString tila;
+    int tila = 0;
     QString laskunnumero;
-    QVariant laskunPvm;
-    QVariant summa;
-    QVariant suorituspaiva;
-    QVariant suoritus;
-    QVariant alennus;
+    QDate laskunPvm;
+    double summa = 0;
+    QDate suorituspaiva;
+    double suoritus = 0;
+    double alennus = 0;
 };
 
 // The invoice event of the row.
