@@ -416,6 +416,24 @@ TEST_F(JetSql, SelectIntoMakesTheTableFromTheResult)
     EXPECT_EQ(errorOf([&] { run("SELECT * INTO Summat FROM Laskut"); }).number(), 3010);
 }
 
+// A whole table is copied record for record in table order, whether its file declares it as the
+// layer does (moved as stored) or in another way (copied value by value).
+TEST_F(JetSql, SelectIntoOfAWholeTableCopiesItsRecordsInTableOrder)
+{
+    run("DELETE FROM Laskut WHERE Tunniste = '2'");
+    run("INSERT INTO Laskut VALUES ('0', 'Uusi', 1.5, #3/1/2024#, '1', 3)");
+    raw(db_, QStringLiteral("CREATE TABLE Vanha (Tunniste TEXT(255), Summa DOUBLE)"));
+    raw(db_, QStringLiteral("INSERT INTO Vanha VALUES ('b', 2), ('a', NULL), ('c', 1.25)"));
+    ASSERT_TRUE(QFile::copy(path("main.db"), path("toinen.db")));
+    for (const char* table : {"Laskut", "Vanha"}) {
+        const QString kopio = QStringLiteral("Kopio") + QString::fromLatin1(table);
+        run(QStringLiteral("SELECT %1.* INTO %2 FROM %1 IN '%3'").arg(table, kopio, path("toinen.db")));
+        EXPECT_EQ(rows("SELECT * FROM " + kopio).toStdString(),
+                  rows(QStringLiteral("SELECT * FROM ") + table).toStdString())
+            << table;
+    }
+}
+
 TEST_F(JetSql, DefinitionStatementsKeepTheJetTypes)
 {
     run("CREATE TABLE Tyypit (a TEXT (20), b MEMO, c DOUBLE, d SINGLE, e DATETIME, f SHORT, g LONG, h BYTE, "

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -54,6 +55,11 @@ QString scratchColumnDeclaration(const FieldDef& field)
 // A name that two tables of a join give is qualified by its table, as the engine does.
 void makeNamesUnique(QList<FieldDef>& fields, const QStringList& tables)
 {
+    // Names that differ already, as nearly always, are left as they are without comparing each
+    // with every other.
+    QSet<QString> folded;
+    for (const FieldDef& field : fields) folded.insert(field.name.toCaseFolded());
+    if (folded.size() == fields.size()) return;
     auto countOf = [&](const QString& name) {
         return std::count_if(fields.cbegin(), fields.cend(),
                              [&](const FieldDef& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });

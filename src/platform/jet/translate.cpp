@@ -133,14 +133,35 @@ private:
         if (schema_.findTable(table)) raise(errTableExists, table);
         SelectOptions options;
         options.naturalOrder = true;
-        const QList<FieldDef> fields = resultFields(emitQuery(query, options));
+        const EmittedQuery asRead = emitQuery(query, options);
+        const QList<FieldDef> fields = resultFields(asRead);
         options.targets = &fields;
-        Translation t = writing(Translation::Kind::SelectInto, table,
-                                {createTableSql(table, fields, finnish_),
-                                 QStringLiteral("INSERT INTO %1 (%2) %3")
-                                     .arg(quoteSqliteName(table), quotedNames(fields), emitQuery(query, options).sql)});
+        const EmittedQuery asStored = emitQuery(query, options);
+        // A whole table whose values need no conversion is copied as SELECT *, the form in which
+        // SQLite moves the stored records as they are, in table order, when the new table is
+        // declared as the old one; a row at a time through the columns is many times slower.
+        const QString fill = asStored.sql == asRead.sql && isWholeTable(query)
+            ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteSqliteName(table), wholeTableSource(query))
+            : QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteSqliteName(table), quotedNames(fields), asStored.sql);
+        Translation t =
+            writing(Translation::Kind::SelectInto, table, {createTableSql(table, fields, finnish_), fill});
         t.fields = fields;
         return t;
+    }
+
+    // SELECT * (or t.*) of one table with nothing that picks, groups or orders its rows.
+    static bool isWholeTable(const Query& query)
+    {
+        const Select& s = query.selects[0];
+        return query.selects.size() == 1 && query.orderBy.isEmpty() && s.items.size() == 1 && !s.items[0].expr
+            && s.from.size() == 1 && s.from[0]->kind == TableRef::Kind::Table && !s.where && s.groupBy.isEmpty()
+            && !s.having && !s.top && s.quantifier == Select::Quantifier::All;
+    }
+
+    QString wholeTableSource(const Query& query)
+    {
+        Scope scope;
+        return tableSource(*query.selects[0].from[0], scope);
     }
 
     Translation translateStatement(const InsertStatement& insert)

@@ -26,6 +26,13 @@ struct RecordedOp {
     int style = vbSolid;  // lines: the draw style
 };
 
+}  // namespace print
+
+// A page of a long job holds a great many marks: its list grows by moving them, not copying.
+Q_DECLARE_TYPEINFO(print::RecordedOp, Q_RELOCATABLE_TYPE);
+
+namespace print {
+
 struct RecordedPage {
     int orientation = vbPRORPortrait;
     QList<RecordedOp> ops;
