@@ -505,8 +505,12 @@ void riviAlas()
     p.setCurrentY(p.currentY() + mitat().rivikerroin * p.textWidth(QStringLiteral("dq")));
 }
 
-bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool tulostinvirheHiljaa,
-               const std::function<void()>& runko)
+namespace {
+
+// tulostaen() for a routine whose name in the report is made only when the report is: a cell
+// print names its value, and most cells never fail.
+bool tulostaenNimella(int paikka, const QString& moduuli, const std::function<QString()>& rutiini,
+                      bool tulostinvirheHiljaa, const std::function<void()>& runko)
 {
     try {
         runko();
@@ -518,9 +522,17 @@ bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool 
         tulostin().killDoc();
         ui::restorePointer();
         if (!(tulostinvirheHiljaa && vb::Err().Number == print::PrinterError))
-            se_VirheRaportti(paikka, moduuli, rutiini);
+            se_VirheRaportti(paikka, moduuli, rutiini());
         return false;
     }
+}
+
+}  // namespace
+
+bool tulostaen(int paikka, const QString& moduuli, const QString& rutiini, bool tulostinvirheHiljaa,
+               const std::function<void()>& runko)
+{
+    return tulostaenNimella(paikka, moduuli, [&] { return rutiini; }, tulostinvirheHiljaa, runko);
 }
 
 }  // namespace paperi
@@ -549,7 +561,8 @@ bool PaperilleViiva(double x, std::optional<double> pituus)
 
 bool se_se_TulostaSaraanMahtuen(const QVariant& arvo, double leveys)
 {
-    return tulostaen(2035, QStringLiteral("euro:se_se_TulostaSaraanMahtuen"), soluPaikka(arvo, leveys), false, [&] {
+    return tulostaenNimella(2035, QStringLiteral("euro:se_se_TulostaSaraanMahtuen"),
+                            [&] { return soluPaikka(arvo, leveys); }, false, [&] {
         QVariant tulostettava = arvo;
         if (gRahayksikko != QStringLiteral("mk") && arvo.isValid() && !arvo.isNull()) {
             const QString teksti = vb::Format(arvo);
@@ -562,8 +575,9 @@ bool se_se_TulostaSaraanMahtuen(const QVariant& arvo, double leveys)
 
 bool se_TulostaSaraanMahtuen(const QVariant& arvo, double leveys)
 {
-    return tulostaen(2036, QStringLiteral("KoRsTulosta:se_TulostaSaraanMahtuen"), soluPaikka(arvo, leveys), false,
-                     [&] { tulostaLeikaten(arvo, leveys); });
+    return tulostaenNimella(
+        2036, QStringLiteral("KoRsTulosta:se_TulostaSaraanMahtuen"), [&] { return soluPaikka(arvo, leveys); }, false,
+        [&] { tulostaLeikaten(arvo, leveys); });
 }
 
 void se_ValitseTulostinNimella(const QString& laitenimi)
