@@ -381,7 +381,7 @@ Cells::Cells(int width, int rows)
       rows_(rows),
       rowsPerBlock_(rows > 0 ? rows : qMax(1, int(blockBytes / sizeof(Cell)) / qMax(1, width)))
 {
-    if (rows > 0) cellBlocks_.emplace_back(new Cell[std::size_t(rows) * std::size_t(width)]);
+    if (rows > 0) cellBlocks_.emplace_back(new Cell[std::size_t(rows) * std::size_t(width)]());
 }
 
 Cells::Cell* Cells::rowCells(int row) const

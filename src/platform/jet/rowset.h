@@ -53,11 +53,13 @@ public:
     }
 
 private:
+    // Left unset in a block of appended rows, each cell set as its row is copied: a block is
+    // large and a small result would otherwise clear all of it.
     struct Cell {
-        int type = 0;  // SQLite's storage class
-        int length = 0;  // of text and blob bytes
+        int type;  // SQLite's storage class
+        int length;  // of text and blob bytes
         union {
-            qint64 integer = 0;
+            qint64 integer;
             double real;
             const char* bytes;
         };

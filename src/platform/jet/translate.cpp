@@ -143,8 +143,7 @@ private:
         const QString fill = asStored.sql == asRead.sql && isWholeTable(query)
             ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteSqliteName(table), wholeTableSource(query))
             : QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteSqliteName(table), quotedNames(fields), asStored.sql);
-        Translation t =
-            writing(Translation::Kind::SelectInto, table, {createTableSql(table, fields, finnish_), fill});
+        Translation t = writing(Translation::Kind::SelectInto, table, {createTableSql(table, fields, finnish_), fill});
         t.fields = fields;
         return t;
     }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vb {
@@ -343,7 +344,12 @@ QString timeText(const QTime& t)
 
 QString dayText(const QDate& d)
 {
-    return QString::number(d.day()) + u'.' + QString::number(d.month()) + u'.' + QString::number(d.year());
+    // Written in one piece from one reading of the day number: a report writes a date per row.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%d.%d.%d", day, month, year);
+    return QString::fromLatin1(text, length);
 }
 
 }  // namespace

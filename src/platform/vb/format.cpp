@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QTime>
 
@@ -295,9 +296,8 @@ QString emitExponent(const NumberMask& mask, int exponent)
 }
 
 // Formats the value's magnitude by one section; gives whether anything but zero was printed.
-QString formatMagnitude(double value, const QString& section, bool* nonZero)
+QString formatMagnitude(double value, const NumberMask& mask, bool* nonZero)
 {
-    const NumberMask mask(section);
     const int decimals = int(placeholderCount(mask.fractionPart));
     Decimal d = Decimal::of(std::fabs(value) * std::pow(100.0, mask.percents) / std::pow(1000.0, mask.thousandsScale));
     int exponent = 0;
@@ -320,16 +320,35 @@ QString formatMagnitude(double value, const QString& section, bool* nonZero)
     return text;
 }
 
+struct MaskSection {
+    NumberMask mask;
+    bool given;  // not empty
+};
+
+// A mask's sections, each read into its parts once: a report formats thousands of values by the
+// same few masks, and reading a mask costs more than formatting by it.
+const QList<MaskSection>& numberSections(const QString& mask)
+{
+    constexpr qsizetype maxKeptMasks = 256;
+    thread_local QHash<QString, QList<MaskSection>> kept;
+    const auto found = kept.constFind(mask);
+    if (found != kept.constEnd()) return *found;
+    if (kept.size() >= maxKeptMasks) kept.clear();
+    QList<MaskSection> sections;
+    for (const QString& section : splitSections(mask)) sections.append({NumberMask(section), !section.isEmpty()});
+    return *kept.insert(mask, sections);
+}
+
 // Picks the section by the value's sign. Only the first section prints a minus sign of its
 // own; an explicit negative section writes its own marks.
 QString formatNumber(double value, const QString& mask)
 {
-    const QStringList sections = splitSections(mask);
-    const auto given = [&sections](int index) { return index < sections.size() && !sections[index].isEmpty(); };
+    const QList<MaskSection>& sections = numberSections(mask);
+    const auto given = [&sections](int index) { return index < sections.size() && sections[index].given; };
     bool nonZero = false;
-    if (value == 0 && given(2)) return formatMagnitude(value, sections[2], &nonZero);
-    if (value < 0 && given(1)) return formatMagnitude(value, sections[1], &nonZero);
-    const QString text = formatMagnitude(value, sections[0], &nonZero);
+    if (value == 0 && given(2)) return formatMagnitude(value, sections[2].mask, &nonZero);
+    if (value < 0 && given(1)) return formatMagnitude(value, sections[1].mask, &nonZero);
+    const QString text = formatMagnitude(value, sections[0].mask, &nonZero);
     return value < 0 && nonZero ? u'-' + text : text;
 }
 
