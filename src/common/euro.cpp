@@ -19,6 +19,7 @@
 #include "platform/vb/numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace paperi {
 
@@ -145,7 +146,17 @@ bool sivuTaynna(int rivit, double alaraja)
     return p.currentY() > p.scaleHeight() - alaraja - rivit * rivikorkeus();
 }
 
-QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
+namespace {
+
+// What the columns' places depend on: the lists and the page geometry.
+struct Sarakeavain {
+    QString leveydet, muodot;
+    double valistys = 0, vasenReuna = 0, sarakevali = 0;
+    int kenttia = 0;
+    bool operator==(const Sarakeavain&) const = default;
+};
+
+QList<Sarake> sijoitaSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
 {
     QList<Sarake> nakyvat;
     double x = mitat().vasenReuna;
@@ -165,6 +176,19 @@ QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
         edellinenMuoto = muoto;
     }
     return nakyvat;
+}
+
+}  // namespace
+
+QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
+{
+    // A report places the same columns again for every page and every group of rows: the last
+    // placing is kept rather than the lists read again.
+    static std::pair<Sarakeavain, QList<Sarake>> viimeksi;
+    const Sarakeavain avain{sarakkeet.leveydet, sarakkeet.muodot,   sarakkeet.valistys,
+                            mitat().vasenReuna, mitat().sarakevali, kenttia};
+    if (avain != viimeksi.first) viimeksi = {avain, sijoitaSarakkeet(sarakkeet, kenttia)};
+    return viimeksi.second;
 }
 
 double sarakkeidenLeveys(const Sarakkeet& sarakkeet, int kenttia)

@@ -1,5 +1,6 @@
 #include "common/euro.h"
 
+#include "common/euro_internal.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "platform/jet/database.h"
@@ -551,6 +552,27 @@ TEST_F(Paperi, BarCodeDrawsJoinedBarsAndTheCharactersUnderTheirSymbols)
 }
 
 // ---- choosing a printer by name ----
+
+// The columns' places follow their lists and the page margin from one print to the next.
+TEST_F(Paperi, ColumnPlacesFollowTheListsAndTheMargin)
+{
+    const auto sentteina = [](const paperi::Sarakkeet& sarakkeet, int kentat) {
+        QList<int> x;
+        for (const paperi::Sarake& s : paperi::nakyvatSarakkeet(sarakkeet, kentat)) x << qRound(s.x * 100);
+        return x;
+    };
+    paperi::Sarakkeet sarakkeet{{}, QStringLiteral("2;0;3"), QStringLiteral("v;v;o")};
+    EXPECT_EQ(sentteina(sarakkeet, 3), (QList<int>{150, 360}));
+    EXPECT_EQ(sentteina(sarakkeet, 1), (QList<int>{150}));
+    paperi::asetaMitat({.vasenReuna = 2});
+    EXPECT_EQ(sentteina(sarakkeet, 3), (QList<int>{200, 410}));
+    sarakkeet.leveydet = QStringLiteral("1;1;1");
+    EXPECT_EQ(sentteina(sarakkeet, 3), (QList<int>{200, 310, 420}));
+    sarakkeet.muodot = QStringLiteral("v;o;v");
+    sarakkeet.valistys = 0.5;
+    EXPECT_EQ(sentteina(sarakkeet, 3), (QList<int>{200, 310, 470}));
+    paperi::asetaMitat();
+}
 
 TEST_F(Paperi, PrinterByNameIgnoresCaseAndAnEmptyNameReturnsToTheFirst)
 {
