@@ -54,7 +54,9 @@ constexpr Solusaannot rivisolut{.muutPelkkana = false,
 const QString tyotiedosto = QStringLiteral("~myytila.tmp");
 
 // The work file with whole copies of the ledger and the seller register, the copied invoices
-// indexed by seller so that each seller's rows are read without a scan of them all.
+// indexed by seller so that each seller's rows are read without a scan of them all. The index
+// holds every field the seller list asks of an invoice, so that the list is read from the index
+// alone, and the states, so that a seller's rows of other states are passed over there.
 jet::Database tyokanta()
 {
     const QString polku = os::nativePath(gYrityksenHakemisto + tyotiedosto);
@@ -68,7 +70,8 @@ jet::Database tyokanta()
                   + jet::quoteText(os::nativePath(gOstoreskontraKanta)));
     kanta.execute(QStringLiteral("SELECT Myyjät.* INTO zzMyyjät FROM Myyjät IN ")
                   + jet::quoteText(os::nativePath(Myyjakortisto())));
-    kanta.execute(QStringLiteral("CREATE INDEX [zzMyyja] ON [zzOstolaskut] ([Myyjän nro], [Laskun pvm])"));
+    kanta.execute(
+        QStringLiteral("CREATE INDEX [zzMyyja] ON [zzOstolaskut] ([Myyjän nro], [Laskun pvm], [Tila], [Avoinna])"));
     return kanta;
 }
 
