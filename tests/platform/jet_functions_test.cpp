@@ -164,3 +164,33 @@ TEST(JetLike, AMegabytePatternTakesTimeInProportionToItsLength)
     }
     EXPECT_LT(threadCpuMs() - start, 10000);
 }
+
+// & joins texts as they are, numbers in their regional form, and leaves Nulls out; only Nulls
+// give Null.
+TEST(JetFunctions, JoinTakesEachKindOfArgument)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    registerJetFunctions(db);
+    const struct {
+        const char* arguments;
+        const char* joined;  // nullptr for Null
+    } cases[] = {
+        {"'', '4000'", "4000"}, {"'a', NULL, 'b'", "ab"}, {"'', NULL", ""},    {"NULL, NULL", nullptr},
+        {"'ä', 'b'", "äb"},     {"'x', 2.5", "x2,5"},     {"1, 'a'", "1a"},     {"'a', x'62'", "ab"},
+    };
+    for (const auto& c : cases) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray sql = QByteArray("SELECT jet_concat(") + c.arguments + ")";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr), SQLITE_OK) << c.arguments;
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << c.arguments;
+        if (c.joined) {
+            EXPECT_EQ(sqlite3_column_type(statement, 0), SQLITE_TEXT) << c.arguments;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), c.joined) << c.arguments;
+        } else {
+            EXPECT_EQ(sqlite3_column_type(statement, 0), SQLITE_NULL) << c.arguments;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+}

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -564,9 +565,33 @@ void reportError(sqlite3_context* context, int number, const QString& descriptio
     sqlite3_result_error(context, message.constData(), int(message.size()));
 }
 
+// & of texts in plain ASCII, as a grouping or a sort joins them for every row, joined byte by byte:
+// the same text the general join gives, without a round trip through QString. False for any
+// other arguments, and for Nulls only.
+bool joinPlainTexts(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    QVarLengthArray<char, 64> joined;
+    bool allNull = true;
+    for (int i = 0; i < count; ++i) {
+        const int type = sqlite3_value_type(values[i]);
+        if (type == SQLITE_NULL) continue;
+        if (type != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
+        const int length = sqlite3_value_bytes(values[i]);
+        for (int k = 0; k < length; ++k)
+            if (static_cast<unsigned char>(text[k]) >= 0x80) return false;
+        joined.append(text, length);
+        allNull = false;
+    }
+    if (allNull) return false;
+    sqlite3_result_text(context, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 void callScalar(sqlite3_context* context, int count, sqlite3_value** values)
 {
     const auto* binding = static_cast<const Binding*>(sqlite3_user_data(context));
+    if (binding->implementation == fnConcat && joinPlainTexts(context, count, values)) return;
     try {
         setResult(context, binding->implementation(Arguments(count, values)));
     } catch (const vb::Error& e) {
