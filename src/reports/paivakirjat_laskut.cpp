@@ -30,22 +30,23 @@ namespace {
 const char* const moduuli = "Paivakirjat";
 const QString oletusnimi = QStringLiteral("ostolask.qnp");
 
-// What every line of an invoice carries, as the journals write it.
+// What every line of an invoice carries, as the journals write it: the texts cut to their
+// columns' widths (the widest a journal gives them).
 struct Lasku {
     QVariant tositenumero;  // the voucher number as a number
     QString paivamaara;  // the invoice date as text
     QString laskunnumero;
-    QVariant myyjanNimi;
-    QVariant tavaranSelostus;
+    QString myyjanNimi;
+    QString tavaranSelostus;
 };
 
 struct Vienti {
-    QVariant ostorKp;
-    QVariant kirjanpKp;
-    QVariant selite;
-    QVariant selite2;
-    QVariant debet;
-    QVariant kredit;
+    QString ostorKp;
+    QString kirjanpKp;
+    QString selite;
+    QString selite2;
+    QString debet;
+    QString kredit;
     QVariant summa;
 };
 
@@ -72,7 +73,8 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                         if (paikat.contains(tunniste)) return;
                         paikat.insert(tunniste, int(laskut.size()));
                         laskut.push_back({vb::CLng(fe_yleisval(r[1].toString())),
-                                          tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8), r[4], r[5]});
+                                          tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8),
+                                          katkaise(r[4], 30), katkaise(r[5], 30)});
                     });
     // Room for a few rows an invoice, so that the rows are not moved as the lists grow.
     std::vector<Vienti> viennit;
@@ -87,7 +89,8 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                     jakso, [&](const QVariantList& r) {
                         const auto paikka = paikat.constFind(r[0].toString());
                         if (paikka == paikat.constEnd()) return;
-                        viennit.push_back({r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+                        viennit.push_back({katkaise(r[1], 8), katkaise(r[2], 8), katkaise(r[3], 30),
+                                           katkaise(r[4], 30), katkaise(r[5], 8), katkaise(r[6], 8), r[7]});
                         vienninLasku.push_back(*paikka);
                     });
     std::vector<int> jarjestys(viennit.size());
@@ -104,8 +107,8 @@ Rivi laskunRivi(const Lasku& lasku, const Vienti& vienti)
     rivi.tositenumero = lasku.tositenumero;
     rivi.paivamaara = lasku.paivamaara;
     rivi.laskunnumero = lasku.laskunnumero;
-    rivi.debet = katkaise(vienti.debet, 8);
-    rivi.kredit = katkaise(vienti.kredit, 8);
+    rivi.debet = vienti.debet;
+    rivi.kredit = vienti.kredit;
     rivi.summa = vienti.summa;
     return rivi;
 }
@@ -118,8 +121,8 @@ void kirjoitaRyhmiteltavat(jet::Database& ryhmat, const QString& alku, const QSt
     laskujenViennit(alku, loppu, [&](const Lasku& lasku, const Vienti& vienti) {
         Rivi rivi = laskunRivi(lasku, vienti);
         rivi.kustannuspaikka = kustannuspaikka(vienti);
-        rivi.selite1 = katkaise(lasku.myyjanNimi, 30);
-        rivi.selite2 = katkaise(lasku.tavaranSelostus, 30);
+        rivi.selite1 = lasku.myyjanNimi;
+        rivi.selite2 = lasku.tavaranSelostus;
         if (taytetaan) taytaTyhjat(rivi);
         kirjoittaja.kirjoita(rivi);
     });
@@ -156,9 +159,9 @@ bool kirjoitaLaskupaivakirja(const LaskupaivakirjanValinnat& valinnat)
         laskujenViennit(valinnat.alku, valinnat.loppu, [&](const Lasku& lasku, const Vienti& vienti) {
             Rivi rivi = laskunRivi(lasku, vienti);
             rivi.tositelaji = tositelaji;
-            rivi.kustannuspaikka = katkaise(vienti.kirjanpKp, 6);
-            rivi.selite1 = katkaise(valinnat.seliteSellaisenaan ? vienti.selite : lasku.myyjanNimi, 30);
-            rivi.selite2 = katkaise(valinnat.seliteSellaisenaan ? vienti.selite2 : lasku.tavaranSelostus, 30);
+            rivi.kustannuspaikka = vienti.kirjanpKp.left(6);
+            rivi.selite1 = valinnat.seliteSellaisenaan ? vienti.selite : lasku.myyjanNimi;
+            rivi.selite2 = valinnat.seliteSellaisenaan ? vienti.selite2 : lasku.tavaranSelostus;
             viimeistele(rivi);
             kirjoittaja.kirjoita(rivi);
         });
@@ -179,7 +182,7 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
         jet::Database ryhmat = ryhmittelytiedosto(ryhmittely, laskupaivakirjanTaulu);
         jet::Transaction kerralla(ryhmat);
         kirjoitaRyhmiteltavat(
-            ryhmat, valinnat.alku, valinnat.loppu, [](const Vienti& vienti) { return katkaise(vienti.kirjanpKp, 6); },
+            ryhmat, valinnat.alku, valinnat.loppu, [](const Vienti& vienti) { return vienti.kirjanpKp.left(6); },
             true);
         kerralla.commit();
     }
@@ -218,7 +221,7 @@ bool kirjoitaKustannuspaikkayhteenveto(const KustannuspaikkojenValinnat& valinna
         jet::Transaction kerralla(ryhmat);
         kirjoitaRyhmiteltavat(
             ryhmat, valinnat.alku, valinnat.loppu,
-            [ostorKp](const Vienti& vienti) { return katkaise(ostorKp ? vienti.ostorKp : vienti.kirjanpKp, 8); },
+            [ostorKp](const Vienti& vienti) { return ostorKp ? vienti.ostorKp : vienti.kirjanpKp; },
             false);
         kerralla.commit();
     }
