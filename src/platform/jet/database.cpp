@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace jet {
@@ -143,15 +144,20 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
     requireParameters(translation, parameters);
     const detail::AttachedFiles attached(connection, translation.attachments);
     const qint64 before = connection.changeCount();
-    // A statement the translation splits in several runs whole or not at all.
-    Transaction whole(connection_);
+    // A statement the translation splits in several runs whole or not at all. One run inside a
+    // transaction is that already: SQLite undoes a failed statement, so it needs no savepoint of
+    // its own (a routine running a statement for each of many rows would pay for two).
+    const bool oneRunInTransaction = translation.statements.size() == 1 && !changesTableLayout(translation.kind)
+        && !sqlite3_get_autocommit(connection.db());
+    std::optional<Transaction> whole;
+    if (!oneRunInTransaction) whole.emplace(connection_);
     for (const QString& sql : translation.statements) {
         const detail::CachedStatement statement = connection.cached(sql);
         statement->bindAll(parameters);
         while (statement->step()) {}
     }
     if (changesTableLayout(translation.kind)) detail::makeOwnIndexes(connection, translation.table);
-    whole.commit();
+    if (whole) whole->commit();
     return connection.changeCount() - before;
 }
 
