@@ -4,11 +4,14 @@
 #include "core/numerot.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 #include "reports/tulosta.h"
 
 #include <QFileInfo>
@@ -25,18 +28,36 @@ struct Rivi {
     double summa = 0;
 };
 
+using Erapaiva = QDate (*)(const QVariant&);
+
+QDate ostonErapaiva(const QVariant& arvo)
+{
+    return arvo.isNull() ? QDate() : arvo.toDateTime().date();
+}
+
 // The sales program may keep its due dates as text: an empty one makes an undated row instead of
-// stopping the run. The ledger's due date is a date or Null.
-const QString myynninErapaiva = QStringLiteral("IIf(Trim('' & [Eräpäivä]) = '', Null, CDate([Eräpäivä]))");
-const QString ostojenErapaiva = QStringLiteral("[Eräpäivä]");
+// stopping the run, any other is read as CDate reads it and fails as a query's conversion fails.
+// Read here rather than in the statement, which would turn every stored date into text and back.
+QDate myynninErapaiva(const QVariant& arvo)
+{
+    if (arvo.isNull()) return {};
+    if (arvo.typeId() == QMetaType::QDateTime) return arvo.toDateTime().date();
+    const QString teksti = arvo.toString();
+    if (vb::Trim(teksti).isEmpty()) return {};
+    try {
+        return vb::CDate(teksti).date();
+    } catch (const vb::Error&) {
+        jet::raise(jet::errTypeMismatchInCriteria);
+    }
+}
 
 // lause: "SELECT <due date>, <text>, <amount> FROM …".
-void lue(const QString& polku, const QString& lause, bool myynti, std::vector<Rivi>& rivit)
+void lue(const QString& polku, const QString& lause, bool myynti, Erapaiva erapaiva, std::vector<Rivi>& rivit)
 {
     if (polku.isEmpty() || !QFileInfo(os::nativePath(polku)).isFile()) return;
     const jet::Database kanta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);
     jet::forEachRow(kanta, lause, {}, [&](const QVariantList& r) {
-        rivit.push_back({r[0].isNull() ? QDate() : r[0].toDateTime().date(), myynti, r[1], r[2].toDouble()});
+        rivit.push_back({erapaiva(r[0]), myynti, r[1], r[2].toDouble()});
     });
 }
 
@@ -49,19 +70,35 @@ struct Summat {
     }
 };
 
-class Kirjoittaja {
+// A table of sums per day or per week with the running balance; its first field holds the period.
+class Summataulu {
 public:
-    // A row of sums with the running balance.
-    void lisaa(jet::Appender& taulu, const QVariant& avain, const Summat& s)
+    Summataulu(jet::Database& kanta, const QString& nimi, const QString& jakso, const QString& jaksonTyyppi)
+        : taulu_(kanta, luotu(kanta, nimi, jakso, jaksonTyyppi),
+                 {jakso, QStringLiteral("Myynti"), QStringLiteral("Ostot"), QStringLiteral("Erotus"),
+                  QStringLiteral("Ennuste")})
+    {
+    }
+
+    void lisaa(const QVariant& jakso, const Summat& s)
     {
         const double myynti = KaksDes(s.myynti);
         const double ostot = KaksDes(s.ostot);
         const double erotus = KaksDes(myynti - ostot);
         ennuste_ = KaksDes(ennuste_ + erotus);
-        taulu.append({avain, myynti, ostot, erotus, ennuste_});
+        taulu_.append({jakso, myynti, ostot, erotus, ennuste_});
     }
 
 private:
+    static QString luotu(jet::Database& kanta, const QString& nimi, const QString& jakso, const QString& jaksonTyyppi)
+    {
+        kanta.execute(QStringLiteral("CREATE TABLE [%1] ([%2] %3, [Myynti] DOUBLE, [Ostot] DOUBLE, [Erotus] DOUBLE, "
+                                     "[Ennuste] DOUBLE)")
+                          .arg(nimi, jakso, jaksonTyyppi));
+        return nimi;
+    }
+
+    jet::Appender taulu_;
     double ennuste_ = 0;
 };
 
@@ -78,34 +115,24 @@ QVariant pvmArvo(const QDate& d)
 
 void paivittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
 {
-    kanta.execute(QStringLiteral("CREATE TABLE [Päiväennuste] ([Pvm] DATETIME, [Myynti] DOUBLE, [Ostot] DOUBLE, "
-                                 "[Erotus] DOUBLE, [Ennuste] DOUBLE)"));
-    jet::Appender taulu(kanta, QStringLiteral("Päiväennuste"),
-                        {QStringLiteral("Pvm"), QStringLiteral("Myynti"), QStringLiteral("Ostot"),
-                         QStringLiteral("Erotus"), QStringLiteral("Ennuste")});
-    Kirjoittaja kirjoittaja;
+    Summataulu taulu(kanta, QStringLiteral("Päiväennuste"), QStringLiteral("Pvm"), QStringLiteral("DATETIME"));
     for (std::size_t i = 0; i < rivit.size();) {
         Summat s;
         const QDate pvm = rivit[i].pvm;
         for (; i < rivit.size() && rivit[i].pvm == pvm; ++i) s.lisaa(rivit[i]);
-        kirjoittaja.lisaa(taulu, pvmArvo(pvm), s);
+        taulu.lisaa(pvmArvo(pvm), s);
     }
 }
 
 void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
 {
-    kanta.execute(QStringLiteral("CREATE TABLE [Viikkoennuste] ([Jakso] TEXT (255), [Myynti] DOUBLE, [Ostot] DOUBLE, "
-                                 "[Erotus] DOUBLE, [Ennuste] DOUBLE)"));
-    jet::Appender taulu(kanta, QStringLiteral("Viikkoennuste"),
-                        {QStringLiteral("Jakso"), QStringLiteral("Myynti"), QStringLiteral("Ostot"),
-                         QStringLiteral("Erotus"), QStringLiteral("Ennuste")});
-    Kirjoittaja kirjoittaja;
+    Summataulu taulu(kanta, QStringLiteral("Viikkoennuste"), QStringLiteral("Jakso"), QStringLiteral("TEXT (255)"));
     const auto ensimmainen =
         std::find_if(rivit.begin(), rivit.end(), [](const Rivi& r) { return !r.pvm.isNull(); });
     if (ensimmainen == rivit.end()) {
         Summat s;
         for (const Rivi& r : rivit) s.lisaa(r);
-        kirjoittaja.lisaa(taulu, QString(), s);
+        taulu.lisaa(QString(), s);
         return;
     }
     const QDate viimeinen = rivit.back().pvm;
@@ -116,12 +143,12 @@ void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
         for (; rivi != rivit.end() && rivi->pvm <= loppu; ++rivi) s.lisaa(*rivi);
         return s;
     };
-    kirjoittaja.lisaa(taulu, QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
+    taulu.lisaa(QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
     while (sunnuntai < viimeinen) {
         const QDate alku = sunnuntai.addDays(1);
         sunnuntai = sunnuntai.addDays(7);
         const QDate loppu = std::min(sunnuntai, viimeinen);
-        kirjoittaja.lisaa(taulu, paivaTekstina(alku) + QStringLiteral(" ... ") + paivaTekstina(loppu), summaa(loppu));
+        taulu.lisaa(paivaTekstina(alku) + QStringLiteral(" ... ") + paivaTekstina(loppu), summaa(loppu));
     }
 }
 
@@ -131,13 +158,12 @@ void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
 {
     std::vector<Rivi> rivit;
     lue(ennuste.myynti,
-        QStringLiteral("SELECT ") + myynninErapaiva
-            + QStringLiteral(", [Asiakkaan nimi], [Avoinna mk] FROM Reskontra WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
-        true, rivit);
+        QStringLiteral("SELECT [Eräpäivä], [Asiakkaan nimi], [Avoinna mk] FROM Reskontra "
+                       "WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
+        true, myynninErapaiva, rivit);
     lue(ennuste.ostot,
-        QStringLiteral("SELECT ") + ostojenErapaiva
-            + QStringLiteral(", [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
-        false, rivit);
+        QStringLiteral("SELECT [Eräpäivä], [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
+        false, ostonErapaiva, rivit);
     // Undated rows first, then by due date; rows of one date keep the order they were read in.
     std::stable_sort(rivit.begin(), rivit.end(), [](const Rivi& a, const Rivi& b) {
         if (a.pvm.isNull() || b.pvm.isNull()) return a.pvm.isNull() && !b.pvm.isNull();

@@ -2,6 +2,7 @@
 // invoice, either side alone, and the rows without a due date.
 #include "reports/rahoitusennuste.h"
 
+#include "platform/jet/errors.h"
 #include "raportit_fixture.h"
 
 namespace {
@@ -75,6 +76,21 @@ TEST_F(Ennuste, EitherSideAloneAndUndatedRowsFirst)
     EXPECT_EQ(taulu("SELECT * FROM Rahoitusennuste"), QStringList());
     EXPECT_TRUE(printers.jobs.isEmpty());
     EXPECT_TRUE(prompts.messageTexts().isEmpty());
+}
+
+// Due dates kept as text: an empty or blank one is undated, any other must read as a date.
+TEST_F(Ennuste, SalesDueDatesAsTextBlankOnesUndatedOthersReadOrRefused)
+{
+    const QString myynti =
+        myynnit(QStringLiteral("TEXT(20)"),
+                {{"", "Tyhjä", 1.0, "1"}, {"  ", "Välilyönti", 2.0, "2"}, {" 6.6.2023", "Päivä", 4.0, "7"}});
+    aja(myynti, Rahoitusennuste::Tapa::Paivittain, QString());
+    EXPECT_EQ(taulu("SELECT * FROM [Päiväennuste]"), (QStringList{"<null>|3|0|3|3", "6.6.2023|4|0|4|7"}));
+
+    jet::Database::open(myynti).execute(QStringLiteral("INSERT INTO Reskontra VALUES ('ei päivä', 'X', 1, '1', '')"));
+    expectVbError(
+        jet::errTypeMismatchInCriteria, [&] { aja(myynti, Rahoitusennuste::Tapa::Paivittain, QString()); },
+        "a due date that is no date");
 }
 
 TEST_F(Ennuste, ThePrintedForecastCarriesItsTitle)
