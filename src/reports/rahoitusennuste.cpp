@@ -17,6 +17,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,23 @@ void lue(const QString& polku, const QString& lause, bool myynti, Erapaiva erapa
     jet::forEachRow(kanta, lause, {}, [&](const QVariantList& r) {
         rivit.push_back({erapaiva(r[0]), myynti, r[1], r[2].toDouble()});
     });
+}
+
+// Undated rows first, then by due date; rows of one date keep the order they were read in. The
+// keys are sorted apart from the rows, which are then moved once each.
+std::vector<Rivi> erapaivanMukaan(std::vector<Rivi> rivit)
+{
+    std::vector<std::pair<qint64, std::size_t>> avaimet;
+    avaimet.reserve(rivit.size());
+    for (std::size_t i = 0; i < rivit.size(); ++i) {
+        const QDate& pvm = rivit[i].pvm;
+        avaimet.emplace_back(pvm.isNull() ? std::numeric_limits<qint64>::min() : pvm.toJulianDay(), i);
+    }
+    std::sort(avaimet.begin(), avaimet.end());
+    std::vector<Rivi> jarjestetyt;
+    jarjestetyt.reserve(rivit.size());
+    for (const auto& avain : avaimet) jarjestetyt.push_back(std::move(rivit[avain.second]));
+    return jarjestetyt;
 }
 
 struct Summat {
@@ -162,13 +181,10 @@ void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
                        "WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
         true, myynninErapaiva, rivit);
     lue(ennuste.ostot,
-        QStringLiteral("SELECT [Eräpäivä], [Myyjän nimi], -1*Avoinna FROM Ostolaskut WHERE Tila = '1' OR Tila = '2'"),
+        QStringLiteral("SELECT [Eräpäivä], [Myyjän nimi], -1*Avoinna FROM Ostolaskut "
+                       "WHERE Tila = '1' OR Tila = '2'"),
         false, ostonErapaiva, rivit);
-    // Undated rows first, then by due date; rows of one date keep the order they were read in.
-    std::stable_sort(rivit.begin(), rivit.end(), [](const Rivi& a, const Rivi& b) {
-        if (a.pvm.isNull() || b.pvm.isNull()) return a.pvm.isNull() && !b.pvm.isNull();
-        return a.pvm < b.pvm;
-    });
+    rivit = erapaivanMukaan(std::move(rivit));
     const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~rahenn.tmp"));
     if (QFileInfo::exists(polku)) tulosta::suljeRuutu();
     jet::removeDatabaseFile(polku);
