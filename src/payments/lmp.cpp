@@ -45,10 +45,8 @@ QStringList lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva
     QStringList tunnisteet;
     bool valmis = false;
     trapped(1136, "LMP", "Lmp", [&] {
-        int paikka = -1;
-        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, taulunTiedosto, [&](const jet::Recordset& rivi) {
-            if (paikka < 0) paikka = rivi.fieldIndex(QStringLiteral("Reskontratunniste"));
-            tunnisteet += paikka < 0 ? QString() : rivi.value(paikka).toString();
+        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, taulunTiedosto, [&](const MerkittyLasku& lasku) {
+            tunnisteet += lasku.reskontratunniste.toString();
             return true;
         });
         valmis = true;

@@ -16,6 +16,7 @@
 #include "platform/vb/strings.h"
 
 #include <QDir>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -82,11 +83,26 @@ struct Rivi {
     }
 };
 
-Rivi luettuRivi(const jet::Recordset& rs, const Paikat& paikat, const QDateTime& vertailupaiva)
+// The fields read of every open item: the builder's, and the ledger row's id where the open items
+// have it, last.
+QList<int> luettavatKentat(const jet::Recordset& avoimet, const Paikat& paikat)
+{
+    QList<int> kentat(paikat.begin(), paikat.end());
+    const int tunniste = avoimet.fieldIndex(QStringLiteral("Reskontratunniste"));
+    if (tunniste >= 0) kentat += tunniste;
+    return kentat;
+}
+
+Rivi luettuRivi(const QVariantList& luetut, const QDateTime& vertailupaiva)
 {
     Rivi rivi{{}, vertailupaiva};
-    for (std::size_t k = 0; k < rivi.arvot.size(); ++k) rivi.arvot[k] = rs.value(paikat[k]);
+    std::copy_n(luetut.begin(), rivi.arvot.size(), rivi.arvot.begin());
     return rivi;
+}
+
+MerkittyLasku merkitty(const Rivi& rivi, const QVariantList& luetut)
+{
+    return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban), luetut.value(kenttienMaara)};
 }
 
 bool kassapaivanMukaan()
@@ -226,27 +242,25 @@ QStringList sarakkeidenNimet(Maksulistalaji laji)
 }  // namespace
 
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy)
+                   const QString& tiedosto, const std::function<bool(const MerkittyLasku&)>& hyvaksy)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
     jet::Database kanta = luoTaulu(QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto), laji);
-    const auto rs = avoimet ? avoimet->clone() : nullptr;
-    if (!rs || rs->recordCount() == 0) {
+    if (!avoimet || avoimet->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
     }
-    const Paikat paikat = kenttienPaikat(*rs, kenttienNimet);
+    const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
     jet::Transaction tapahtuma(kanta);
     jet::Appender taulu(kanta, QStringLiteral("Maksulista"), sarakkeidenNimet(laji));
     bool valmis = true;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        if (!ostolaskut::onMerkitty(rs->value(paikat[Maksuehdotus]))) continue;
-        if (!hyvaksy(*rs)) {
-            valmis = false;
-            break;
-        }
-        taulu.append(rivinArvot(luettuRivi(*rs, paikat, paiva), laji));
-    }
+    // One statement reads the fields of every open item, not page by page through a cursor.
+    avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](const QVariantList& luetut) {
+        if (!valmis || !ostolaskut::onMerkitty(luetut[Maksuehdotus])) return;
+        const Rivi rivi = luettuRivi(luetut, paiva);
+        valmis = hyvaksy(merkitty(rivi, luetut));
+        if (valmis) taulu.append(rivinArvot(rivi, laji));
+    });
     tapahtuma.commit();
     return valmis;
 }

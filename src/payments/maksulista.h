@@ -3,6 +3,7 @@
 // the open items, with the amount to pay and the payment date decided. The SEPA table carries the
 // payee's address, IBAN and BIC; the LM02 table does not.
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace jet {
@@ -11,9 +12,17 @@ class Recordset;
 
 enum class Maksulistalaji { Sepa, Lmp };
 
+// What the check before each copied row sees of its marked invoice.
+struct MerkittyLasku {
+    QVariant myyjanNimi;
+    QVariant laskunnumero;
+    QVariant iban;
+    QVariant reskontratunniste;  // Null when the open items lack the field
+};
+
 // Makes the database file of the company folder anew and fills Maksulista from the marked rows
-// of the open items (a clone: the caller's current row stays). hyvaksy is asked before each row
-// is copied; a false from it ends the build with the rows copied so far. False also when there
-// are no open items (none loaded, or no rows at all), after "Ei maksettavia.".
+// of the open items (the caller's current row stays). hyvaksy is asked before each row is copied;
+// a false from it ends the build with the rows copied so far. False also when there are no open
+// items (none loaded, or no rows at all), after "Ei maksettavia.".
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const QString& tiedosto, const std::function<bool(const jet::Recordset&)>& hyvaksy);
+                   const QString& tiedosto, const std::function<bool(const MerkittyLasku&)>& hyvaksy);

@@ -11,15 +11,14 @@
 namespace {
 
 // Every row of a built table has a valid IBAN: the first one without stops the build.
-bool ibanKelpaa(const jet::Recordset& rivi)
+bool ibanKelpaa(const MerkittyLasku& lasku)
 {
-    const QVariant iban = rivi.value(QStringLiteral("IBAN"));
-    const QString tallennettu = iban.isNull() ? QString() : iban.toString();
+    const QString tallennettu = lasku.iban.isNull() ? QString() : lasku.iban.toString();
     if (fe_TarkistaIBAN(fe_IlmanValilyonteja(tallennettu))) return true;
     const QChar lf = u'\n';
     ui::MsgBox(QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. ") + lf + QStringLiteral("Myyjän ")
-               + rivi.value(QStringLiteral("Myyjän nimi")).toString() + lf + QStringLiteral("laskussa nro ")
-               + rivi.value(QStringLiteral("Laskunnumero")).toString() + lf + QStringLiteral("oleva IBAN ")
+               + lasku.myyjanNimi.toString() + lf + QStringLiteral("laskussa nro ")
+               + lasku.laskunnumero.toString() + lf + QStringLiteral("oleva IBAN ")
                + tallennettu + lf + QStringLiteral("ei ole kelvollinen.") + lf + lf
                + QStringLiteral("Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot") + lf
                + QStringLiteral("Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN") + lf);
