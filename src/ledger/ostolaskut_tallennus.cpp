@@ -14,6 +14,7 @@
 #include "platform/vb/numbers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -201,12 +202,18 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
         && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
     const auto rs = ostolaskut::avaaAvoimet(kanta);
     const ui::BusyCursor kello;
+    // The file is written through to the disk: a voucher number the file holds already is not
+    // written again for every row.
+    std::optional<QString> tiedostossa;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
         rs->setAbsolutePosition(rivi);
         if (!ostolaskut::onMerkitty(rs->value(QStringLiteral("Maksuehdotus")))) continue;
         if (rivit && !rivit->contains(rs->value(QStringLiteral("Reskontratunniste")).toString())) continue;
         tallennaRivi(kanta, *rs, ajo);
-        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
+        if (tiedostossa != ajo.tosite) {
+            se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
+            tiedostossa = ajo.tosite;
+        }
         if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
     }
 }
