@@ -844,13 +844,12 @@ void RowSet::reread(int position)
 {
     source_->requireTable();
     checkStamp();
-    Statement statement = source_->connection->prepare(
+    const CachedStatement statement = source_->connection->cached(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList(), source_->qualifiedTable()));
-    const StatementRun run(statement);
-    sqlite3_bind_int64(statement.get(), 1, key(position));
+    sqlite3_bind_int64(statement->get(), 1, key(position));
     QVariantList row;
-    if (statement.step()) {
-        for (int field = 0; field < statement.columnCount(); ++field) row.append(statement.value(field));
+    if (statement->step()) {
+        for (int field = 0; field < statement->columnCount(); ++field) row.append(statement->value(field));
     }
     rereadRows_.insert(position, row);
 }
@@ -862,13 +861,13 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     for (int i = 0; i < fields.size(); ++i)
         assignments.append(
             QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
-    Statement statement = source_->connection->prepare(
+    // An edit loop sets the same fields of row after row: its statement is kept.
+    const CachedStatement statement = source_->connection->cached(
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
             .arg(source_->qualifiedTable(), assignments.join(QLatin1String(", ")), QString::number(fields.size() + 1)));
-    const StatementRun run(statement);
-    statement.bindAll(values);
-    sqlite3_bind_int64(statement.get(), int(fields.size()) + 1, key(position));
-    statement.step();
+    statement->bindAll(values);
+    sqlite3_bind_int64(statement->get(), int(fields.size()) + 1, key(position));
+    statement->step();
     if (sqlite3_changes(source_->connection->db()) == 0) raise(errRecordDeleted);
     noteOwnWrite();
     reread(position);
