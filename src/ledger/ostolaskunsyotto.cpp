@@ -10,6 +10,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
@@ -238,16 +239,13 @@ QString kaksiDesimaalia(double luku)
 
 namespace {
 
-// Each look-up opens the register afresh and reads the seller table once through; a cache beyond
-// this would only take fresh memory for every look-up, page by page.
-constexpr int haunSivumuistiKiB = 256;
-
 QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int enintaan = -1)
 {
     const QString rekisteri = Myyjakortisto();
     if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
-    jet::Database kanta = jet::Database::open(os::nativePath(rekisteri), jet::OpenMode::ReadOnly);
-    kanta.limitPageCache(haunSivumuistiKiB);
+    jet::Database kanta = jet::Database::openForLookup(os::nativePath(rekisteri));
+    // The look-up's reads in one transaction: the file is locked once, not at each read.
+    jet::Transaction haku(kanta);
     if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto,
                                         jet::RecordsetType::Snapshot, arvot);
@@ -257,6 +255,7 @@ QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int en
         for (int i = 0; i < rs->fieldCount(); ++i) kortti.insert(rs->field(i).name, kentanTeksti(rs->value(i)));
         loydetyt << kortti;
     }
+    haku.commit();
     return loydetyt;
 }
 

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include <sys/stat.h>
+#include <filesystem>
 #include <optional>
 
 using namespace jet;
@@ -322,7 +323,7 @@ TEST_F(JetDatabase, StatementsReadEachFileTheyName)
     }
 }
 
-TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
+TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedReplacedNorFlushed)
 {
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
     invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
@@ -330,7 +331,9 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
         Database held = Database::open(path("a.kvo"));
         EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
         EXPECT_EQ(errorOf([&] { replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true); }), 70);
+        EXPECT_EQ(errorOf([&] { flushDatabaseFile(path("a.kvo")); }), 70);
     }
+    flushDatabaseFile(path("b.tmp"));
     const QString backup = replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true);
     EXPECT_EQ(backup, path("a.kvo.1.bak"));
     EXPECT_FALSE(QFileInfo::exists(path("b.tmp")));
@@ -556,27 +559,31 @@ TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
     EXPECT_EQ(rawQuery(path("tyo.tmp"), "SELECT Nimi FROM Rivit"), "a");
 }
 
-// A look-up's small page cache holds fewer pages than the table has; every row is still read.
-TEST_F(JetDatabase, LimitedPageCacheStillReadsTheWholeTable)
+// Look-ups one after another share a connection while the path names the same file; what needs
+// the file alone in this process, or another file put in its place, ends the kept one.
+TEST_F(JetDatabase, LookUpConnectionServesAgainUntilTheFileIsNeededOrReplaced)
 {
+    invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
+    const auto name = [&] {
+        return Database::openForLookup(path("a.kvo")).openRecordset("Laskut")->value("Nimi").toString();
+    };
+    const detail::Connection* first = Database::openForLookup(path("a.kvo")).connection().get();
+    EXPECT_EQ(Database::openForLookup(path("a.kvo")).connection().get(), first);
+    Database::open(path("a.kvo")).execute("UPDATE Laskut SET Nimi = 'muutettu'");
+    EXPECT_EQ(name(), "muutettu");
     {
-        Database db = Database::create(path("rivit.kvo"));
-        db.execute("CREATE TABLE Rivit (Nro LONG, Teksti MEMO)");
-        Transaction transaction(db);
-        for (int i = 1; i <= 300; ++i)
-            db.execute("INSERT INTO Rivit VALUES (?, ?)", {i, QString(2000, QChar(u'a' + i % 26))});
-        transaction.commit();
+        const Database inUse = Database::openForLookup(path("a.kvo"));
+        EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
     }
-    Database db = Database::open(path("rivit.kvo"), OpenMode::ReadOnly);
-    db.limitPageCache(64);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db.connection()->db(), "PRAGMA cache_size", -1, &statement, nullptr);
-    sqlite3_step(statement);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), -64);
-    sqlite3_finalize(statement);
-    const auto rows = db.openRecordset("SELECT * FROM Rivit WHERE Teksti Like '*b*'", RecordsetType::Snapshot);
-    QList<int> found;
-    for (; !rows->eof(); rows->moveNext()) found << rows->value(0).toInt();
-    EXPECT_EQ(found.size(), 12);
-    EXPECT_EQ(found.value(11), 287);
+    Database::open(path("a.kvo"), OpenMode::Exclusive).close();
+    EXPECT_EQ(name(), "muutettu");
+    invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
+    replaceDatabaseFile(path("a.kvo"), path("b.tmp"), false);
+    EXPECT_EQ(name(), "uusi");
+    invoices("c.tmp", {"1, 'toisen ohjelman', 5, Null, 0"}).close();
+    std::filesystem::rename(QFile::encodeName(path("c.tmp")).toStdString(),
+                            QFile::encodeName(path("a.kvo")).toStdString());
+    EXPECT_EQ(name(), "toisen ohjelman");
+    removeDatabaseFile(path("a.kvo"));
+    EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
 }

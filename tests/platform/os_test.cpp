@@ -184,6 +184,15 @@ TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
     EXPECT_EQ(readBytes(readOnly), "suojattu");
 }
 
+TEST_F(OsFiles, FlushingToDiskLeavesTheContentAndNamesAMissingFile)
+{
+    const QString file = make("a.txt", "sisältö");
+    os::flushToDisk("c:\\a.txt");
+    EXPECT_EQ(readBytes(file), "sisältö");
+    EXPECT_EQ(errorNumberOf([&] { os::flushToDisk(path("puuttuu.txt")); }), 53);
+    EXPECT_EQ(errorNumberOf([&] { os::flushToDisk("suhteellinen.txt"); }), 53);
+}
+
 // Where no rename reaches (another file system), the file is copied over the target and then
 // taken from its old place; any other refusal leaves both files as they were.
 TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)

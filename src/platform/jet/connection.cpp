@@ -13,8 +13,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -80,10 +83,50 @@ QString registryKeyOf(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// Which file a path names at the moment.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The read-only connection of the last look-up (Connection::openForLookup), kept for the next
+// look-up of the same file.
+struct KeptLookup {
+    QString path;
+    QString key;
+    FileIdentity file;
+    std::shared_ptr<Connection> connection;
+};
+
+QMutex keptMutex;
+// Never destroyed, as the registry: the connection needs nothing closed at exit.
+KeptLookup& kept()
+{
+    static auto* lookup = new KeptLookup;
+    return *lookup;
+}
+
+// Closes the kept look-up connection of the file unless a look-up is using it at the moment, so
+// that what must have the file alone in this process finds it free.
+void releaseKeptLookup(const QString& key)
+{
+    const QMutexLocker lock(&keptMutex);
+    if (kept().key == key && kept().connection.use_count() == 1) kept() = {};
+}
+
 // Claims the file for a new connection, refusing what the engine refuses: a second
 // connection beside an exclusive one, and an exclusive one beside any other.
 void claimFile(const QString& key, const QString& path, AccessMode mode)
 {
+    if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
     Holding& holding = registry()[key];
     if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
@@ -131,11 +174,14 @@ void requireDatabaseFile(const QString& path)
 // cannot roll it back ("read-only" at every read). A short read-write open rolls it back first,
 // unless this process holds the file (then the journal belongs to a live transaction).
 // Where the file cannot be written, the read-only open reports what stops it.
+bool journalLeft(const QString& path)
+{
+    return QFileInfo(path + QLatin1String("-journal")).size() > 0 || QFileInfo(path + QLatin1String("-wal")).size() > 0;
+}
+
 void recoverInterruptedWrite(const QString& path)
 {
-    const bool journalLeft =
-        QFileInfo(path + QLatin1String("-journal")).size() > 0 || QFileInfo(path + QLatin1String("-wal")).size() > 0;
-    if (!journalLeft || isFileHeld(path)) return;
+    if (!journalLeft(path) || isFileHeld(path)) return;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, connectionFlags | SQLITE_OPEN_READWRITE, nullptr)
         == SQLITE_OK) {
@@ -413,6 +459,29 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     return connection;
 }
 
+std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
+{
+    const std::optional<FileIdentity> file = identityOf(path);
+    {
+        const QMutexLocker lock(&keptMutex);
+        KeptLookup& lookup = kept();
+        // A file put in the path's place, or a write interrupted there, wants a fresh open.
+        if (lookup.connection && lookup.connection->isOpen() && lookup.path == path && file == lookup.file
+            && !journalLeft(path))
+            return lookup.connection;
+        lookup = {};
+    }
+    OpenRequest request;
+    request.path = path;
+    request.mode = AccessMode::ReadOnly;
+    std::shared_ptr<Connection> connection = open(request);
+    if (file) {
+        const QMutexLocker lock(&keptMutex);
+        kept() = {path, registryKeyOf(path), *file, connection};
+    }
+    return connection;
+}
+
 void Connection::prepareForUse(bool writeAheadLog)
 {
     sqlite3_extended_result_codes(db_, 1);
@@ -630,9 +699,15 @@ bool startsAsDatabase(QIODevice& file)
 
 bool isFileHeld(const QString& path)
 {
+    {
+        const QMutexLocker lock(&registryMutex);
+        // Resolving the path takes a look at each of its folders: not while nothing is held.
+        if (registry().isEmpty()) return false;
+    }
+    const QString key = registryKeyOf(path);
+    releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
-    // Resolving the path takes a look at each of its folders: not while nothing is held.
-    return !registry().isEmpty() && registry().contains(registryKeyOf(path));
+    return registry().contains(key);
 }
 
 }  // namespace jet::detail

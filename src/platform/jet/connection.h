@@ -128,6 +128,9 @@ public:
     static std::shared_ptr<Connection> open(const OpenRequest& request);
     // Creates the file (it must not exist) and opens it shared.
     static std::shared_ptr<Connection> create(const OpenRequest& request, bool finnishCollation);
+    // Read-only, the connection of the last look-up used again while it still suits the file
+    // (Database::openForLookup).
+    static std::shared_ptr<Connection> openForLookup(const QString& path);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

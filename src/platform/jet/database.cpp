@@ -99,6 +99,11 @@ Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)
     return Database(detail::Connection::open(request));
 }
 
+Database Database::openForLookup(const QString& path)
+{
+    return Database(detail::Connection::openForLookup(path));
+}
+
 bool Database::isOpen() const
 {
     return connection_ && connection_->isOpen();
@@ -124,11 +129,6 @@ QString Database::path() const
 bool Database::finnishCollation() const
 {
     return connection()->finnishCollation();
-}
-
-void Database::limitPageCache(int kib)
-{
-    connection()->run(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
 }
 
 qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
@@ -266,6 +266,12 @@ bool removeFolderWithDatabases(const QString& parent, const QString& name)
     for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         refuseHeldFile(file.filePath());
     return os::removeFolderWithFiles(parent, name);
+}
+
+void flushDatabaseFile(const QString& path)
+{
+    refuseHeldFile(path);
+    os::flushToDisk(path);
 }
 
 void copyDatabaseFile(const QString& path, const QString& target)

@@ -32,6 +32,7 @@ struct CreateOptions {
     bool writeAheadLog = false;
     // A work file of one program run, gone after a crash anyway: its writes are not waited for
     // to reach the disk, so that rows written one at a time as the user types cost no flush each.
+    // Also a file built whole before it is kept: flushDatabaseFile then waits for it once.
     bool scratch = false;
 };
 
@@ -41,6 +42,11 @@ public:
     static Database create(const QString& path, const CreateOptions& options = {});
     // Errors 3024 (no file), 3044 (no folder), 3343 (not a database), 3051 (held exclusively).
     static Database open(const QString& path, OpenMode mode = OpenMode::Shared, bool writeAheadLog = false);
+    // Read-only, for look-ups made one after another (a search as the user types): the connection
+    // of the previous look-up of the same file serves again while the path names the same file,
+    // sparing a fresh open each time. It keeps the file from nothing else of this process: an
+    // exclusive open, or removing, replacing or copying the file, closes it first.
+    static Database openForLookup(const QString& path);
 
     Database() = default;
     ~Database() override;
@@ -54,10 +60,6 @@ public:
     void close();
     QString path() const;
     bool finnishCollation() const;
-    // For a file read through once and closed again, as by a look-up: a page cache of kib KiB
-    // (kib > 0) in place of the layer's large one, which would only take fresh memory for pages
-    // that are never read twice.
-    void limitPageCache(int kib);
 
     // Runs an action or definition statement and gives the number of records it affected.
     // parameters are bound to the statement's "?" placeholders in order, so that a value typed
@@ -123,6 +125,10 @@ bool removeFolderWithDatabases(const QString& parent, const QString& name);
 // replacement's name is gone afterwards. With keepBackup the old file
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
+
+// Waits until the whole of a database file that no connection of this process holds (error 70
+// otherwise) is on the disk, as a file built as scratch must be before it replaces a lasting one.
+void flushDatabaseFile(const QString& path);
 
 // Copies a database file that no connection of this process holds (error 70 otherwise), so the
 // copy is the whole database: nothing of it waits in a connection's journal. The target must not

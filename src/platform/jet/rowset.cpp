@@ -773,6 +773,7 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(const QV
         // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
         if (bySelection) reread(position);
         QVariantList values;
+        values.reserve(fields.size());
         for (const int field : fields) values.append(stored(position, field));
         row(values);
     }
@@ -835,6 +836,7 @@ std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
         const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
         if (!position) continue;
         QVariantList& values = byPosition[std::size_t(*position)];
+        values.reserve(fields.size());
         for (int column = 1; column <= fields.size(); ++column) values.append(statement->value(column));
     }
     return byPosition;

@@ -72,6 +72,16 @@ bool isReadOnly(const QFileInfo& info)
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
+[[noreturn]] void raiseErrno()
+{
+    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+void syncDescriptor(int fd)
+{
+    if (::fsync(fd) != 0) raiseErrno();
+}
+
 enum class Sync { Cached, ToDisk };
 
 void writeCopy(QFile& from, const QString& target, Sync sync = Sync::Cached)
@@ -86,7 +96,7 @@ void writeCopy(QFile& from, const QString& target, Sync sync = Sync::Cached)
     }
     if (sync == Sync::ToDisk) {
         if (!to.flush()) vb::raise(errorNumber(to.error()));
-        if (::fsync(to.handle()) != 0) vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+        syncDescriptor(to.handle());
     }
     if (!to.commit()) vb::raise(errorNumber(to.error()));
 }
@@ -234,11 +244,6 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
 }
 
 namespace {
-
-[[noreturn]] void raiseErrno()
-{
-    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
-}
 
 // From the start of one descriptor to another: inside the kernel where it can, else through a
 // buffer. The descriptors' positions are not used.
@@ -446,6 +451,15 @@ bool removeFolderWithFiles(const QString& parent, const QString& name)
         if (::unlinkat(folder.get(), entry.constData(), 0) != 0 && errno != ENOENT) raiseErrno();
     }
     return ::unlinkat(above.get(), folderName.constData(), AT_REMOVEDIR) == 0;
+}
+
+void flushToDisk(const QString& path)
+{
+    const Descriptor file(
+        ::open(QFile::encodeName(nativeOrRaise(path, fileNotFound)).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0 && errno == ENOENT) vb::raise(fileNotFound);
+    if (file.get() < 0) raiseErrno();
+    syncDescriptor(file.get());
 }
 
 void createFolder(const QString& path)

@@ -59,6 +59,9 @@ void replaceFile(const QString& source, const QString& target);
 // that refuses to cross file systems, say); an empty function restores the system's.
 using RenameFunction = std::function<std::error_code(const QString& from, const QString& to)>;
 void setRename(RenameFunction rename);
+// Waits until the whole content of the file is on the disk: a file written without waiting, before
+// it takes the place of one that must survive a power failure. 53 when there is no such file.
+void flushToDisk(const QString& path);
 // Makes the bytes the whole content of the file the path names. A path with nothing there gets a
 // new file and a regular file is replaced by a complete new copy renamed over it, so a failed
 // write leaves the old content. Through a link that leads to a regular file the content is
