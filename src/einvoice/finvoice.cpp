@@ -86,13 +86,17 @@ void LisaaKentatMyyjakortistoon()
         const QString rekisteri = os::nativePath(polku);
         if (!vanhaRakenne(rekisteri)) return;
 
-        os::copyFile(rekisteri, vapaaVarakopionNimi(rekisteri), false);
+        // The backup is for the user to go back to; the register itself stays whole without it.
+        os::copyFileCached(rekisteri, vapaaVarakopionNimi(rekisteri), false);
 
         const QString valiaikainen = os::nativePath(gYrityksenHakemisto + QStringLiteral("~liskent.tmp"));
         jet::removeDatabaseFile(valiaikainen);
         QStringList taulut;
         {
-            jet::Database uusi = jet::Database::create(valiaikainen);
+            // Built without waiting for the disk at each commit, and flushed once when complete.
+            jet::CreateOptions rakennettava;
+            rakennettava.scratch = true;
+            jet::Database uusi = jet::Database::create(valiaikainen, rakennettava);
             taulut = kayttajanTaulut(jet::Database::open(rekisteri, jet::OpenMode::ReadOnly));
             kopioiTaulut(uusi, rekisteri, taulut);
             // Counted while the register is held exclusively: a register in use elsewhere is
@@ -100,6 +104,7 @@ void LisaaKentatMyyjakortistoon()
             jet::Database lukittu = jet::Database::open(rekisteri, jet::OpenMode::Exclusive);
             vertaaRivimaarat(lukittu, uusi, taulut);
         }
+        jet::flushDatabaseFile(valiaikainen);
         jet::replaceDatabaseFile(rekisteri, valiaikainen, false);
     });
 }
