@@ -75,8 +75,8 @@ void luoRajattuTyhjana(jet::Database& kanta)
 {
     jet::Transaction tapahtuma(kanta);
     if (kanta.hasTable(zzRajattu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(zzRajattu));
-    kanta.execute(QStringLiteral("SELECT %1.* INTO [zzRajattu] FROM %1").arg(kanta.quotedTable(gKortistoTaulu)));
-    kanta.execute(QStringLiteral("DELETE * FROM [zzRajattu]"));
+    kanta.execute(
+        QStringLiteral("SELECT %1.* INTO [zzRajattu] FROM %1 WHERE False").arg(kanta.quotedTable(gKortistoTaulu)));
     tapahtuma.commit();
 }
 
