@@ -186,11 +186,14 @@ std::vector<jet::Bookmark> eriavatRivit(jet::Recordset& rs, const QString& tiliK
     return rivit;
 }
 
-// An empty table of the source table's layout in a new temporary database.
+// An empty table of the source table's layout in a new temporary database, a work file whose
+// writes are not waited for.
 jet::Database tyhjaKopio(const QString& kanta, const QString& taulu, const QString& valikanta)
 {
     jet::removeDatabaseFile(valikanta);
-    jet::Database kopio = jet::Database::create(valikanta);
+    jet::CreateOptions tyotiedosto;
+    tyotiedosto.scratch = true;
+    jet::Database kopio = jet::Database::create(valikanta, tyotiedosto);
     const QString nimi = jet::quoteIdentifier(taulu);
     kopio.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1 IN ").arg(nimi) + jet::quoteText(kanta)
                   + QStringLiteral(" WHERE False"));
