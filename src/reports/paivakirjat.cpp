@@ -126,8 +126,11 @@ UusiTiedosto::UusiTiedosto(const QString& kohde, const QString& taulu) : kohde_(
     valiaikainen_ = tiedosto.dir().filePath(QStringLiteral("~") + tiedosto.fileName() + QStringLiteral(".tmp"));
     jet::removeDatabaseFile(valiaikainen_);
     // Nothing of ours in the schema: the bookkeeping program opens the file with its own engine.
+    // Built without waiting for the disk at each commit; flushed once before it takes the
+    // journal's name.
     jet::CreateOptions vertaiselle;
     vertaiselle.finnishCollation = false;
+    vertaiselle.scratch = true;
     kanta_ = jet::Database::create(valiaikainen_, vertaiselle);
     kanta_.execute(taulunLuonti(taulu));
 }
@@ -146,6 +149,7 @@ UusiTiedosto::~UusiTiedosto()
 void UusiTiedosto::valmis()
 {
     kanta_.close();
+    jet::flushDatabaseFile(valiaikainen_);
     jet::replaceDatabaseFile(kohde_, valiaikainen_, false);
     valmis_ = true;
 }
