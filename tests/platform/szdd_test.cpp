@@ -74,6 +74,9 @@ TEST(Szdd, RefusesWhatIsNotWholeSzdd)
     expectVbError(75, [] { os::szddExpand("PK\x03\x04 not this"); }, "another format");
     expectVbError(75, [&] { os::szddExpand(whole.left(10)); }, "header cut short");
     expectVbError(62, [&] { os::szddExpand(whole.left(whole.size() / 2)); }, "data cut short");
+    QByteArray boastful = whole;
+    boastful.replace(10, 4, "\xFF\xFF\xFF\x7F");
+    expectVbError(62, [&] { os::szddExpand(boastful); }, "a length far beyond its data");
 }
 
 // The older tools' free counterparts read what is written here, and the reverse.

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -19,6 +20,8 @@ constexpr int windowMask = windowSize - 1;
 constexpr int windowStart = windowSize - 16;
 constexpr int minMatch = 3;
 constexpr int maxMatch = 18;
+// The most one byte of data can expand to: a two-byte match of the longest length.
+constexpr int maxExpansion = maxMatch / 2;
 // Kept below the window size so that a match never reads a place the same match overwrites.
 constexpr int maxDistance = windowSize - maxMatch;
 constexpr int hashBits = 15;
@@ -163,7 +166,9 @@ QByteArray szddExpand(const QByteArray& packed)
     window.fill(' ');
     int position = windowStart;
     QByteArray out;
-    out.reserve(length);
+    // The header's length is the file's word, not a size to allocate: no more is reserved than
+    // the data could expand to.
+    out.reserve(std::min(length, (packed.size() - headerLength) * maxExpansion));
     const auto put = [&](char byte) {
         out.append(byte);
         window[std::size_t(position)] = byte;
