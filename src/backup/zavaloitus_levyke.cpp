@@ -177,9 +177,7 @@ std::pair<QString, QString> epaonnistuminen(const vb::Error& virhe, const QStrin
                 QStringLiteral("LEVYKE TÄYNNÄ")};
     }
     if (virhe.number() == levyEiValmiina)
-        return {QStringLiteral("Levykkeelle ei voi kirjoittaa.\n\nTarkista että asemassa on tyhjä, formatoitu levy ja "
-                               "kokeile sitten uudestaan.\nKopioidaanko tiedosto ")
-                    + tiedosto + QStringLiteral(" uudestaan?"),
+        return {eiVoiKirjoittaa + QStringLiteral("Kopioidaanko tiedosto ") + tiedosto + QStringLiteral(" uudestaan?"),
                 virhe.description()};
     return {QStringLiteral("Tiedoston kopiointi ei onnistu.\n") + tiedosto + QStringLiteral(" -> ") + kohde
                 + QStringLiteral("\nTiedoston koko: ") + kokoTeksti + QStringLiteral(" tavua.\nVirhenumero: ")
