@@ -102,11 +102,7 @@ void Appender::append(std::initializer_list<QVariant> values)
 
 void Appender::appendRow(std::span<const QVariant> values)
 {
-    // Every parameter is bound anew for each row, so the bindings need no clearing between rows.
-    struct Reset {
-        sqlite3_stmt* statement;
-        ~Reset() { sqlite3_reset(statement); }
-    } const reset{d_->insert.get()};
+    const detail::StatementRun run(d_->insert);
     const QVariant null;
     for (int i = 0; i < d_->fields.size(); ++i) d_->bind(i, std::size_t(i) < values.size() ? values[std::size_t(i)] : null);
     d_->insert.step();
