@@ -104,7 +104,6 @@ void LisaaKentatMyyjakortistoon()
             jet::Database lukittu = jet::Database::open(rekisteri, jet::OpenMode::Exclusive);
             vertaaRivimaarat(lukittu, uusi, taulut);
         }
-        jet::flushDatabaseFile(valiaikainen);
         jet::replaceDatabaseFile(rekisteri, valiaikainen, false);
     });
 }

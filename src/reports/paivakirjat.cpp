@@ -149,7 +149,6 @@ UusiTiedosto::~UusiTiedosto()
 void UusiTiedosto::valmis()
 {
     kanta_.close();
-    jet::flushDatabaseFile(valiaikainen_);
     jet::replaceDatabaseFile(kohde_, valiaikainen_, false);
     valmis_ = true;
 }

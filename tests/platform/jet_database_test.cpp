@@ -323,7 +323,7 @@ TEST_F(JetDatabase, StatementsReadEachFileTheyName)
     }
 }
 
-TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedReplacedNorFlushed)
+TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 {
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
     invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
@@ -331,9 +331,7 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedReplacedNorFlushed)
         Database held = Database::open(path("a.kvo"));
         EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
         EXPECT_EQ(errorOf([&] { replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true); }), 70);
-        EXPECT_EQ(errorOf([&] { flushDatabaseFile(path("a.kvo")); }), 70);
     }
-    flushDatabaseFile(path("b.tmp"));
     const QString backup = replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true);
     EXPECT_EQ(backup, path("a.kvo.1.bak"));
     EXPECT_FALSE(QFileInfo::exists(path("b.tmp")));

@@ -268,12 +268,6 @@ bool removeFolderWithDatabases(const QString& parent, const QString& name)
     return os::removeFolderWithFiles(parent, name);
 }
 
-void flushDatabaseFile(const QString& path)
-{
-    refuseHeldFile(path);
-    os::flushToDisk(path);
-}
-
 void copyDatabaseFile(const QString& path, const QString& target)
 {
     refuseHeldFile(path);
@@ -294,6 +288,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
     refuseHeldFile(path);
     refuseHeldFile(replacement);
     if (!QFileInfo::exists(replacement)) vb::raise(53);
+    os::flushToDisk(replacement);
     QString backup;
     if (keepBackup && QFileInfo::exists(path)) {
         backup = freeBackupName(path);

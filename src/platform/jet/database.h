@@ -32,7 +32,7 @@ struct CreateOptions {
     bool writeAheadLog = false;
     // A work file of one program run, gone after a crash anyway: its writes are not waited for
     // to reach the disk, so that rows written one at a time as the user types cost no flush each.
-    // Also a file built whole before it is kept: flushDatabaseFile then waits for it once.
+    // Also a file built whole before it is kept: replaceDatabaseFile then waits for it once.
     bool scratch = false;
 };
 
@@ -121,14 +121,11 @@ void removeDatabaseFile(const QString& path);
 bool removeFolderWithDatabases(const QString& parent, const QString& name);
 
 // Puts a complete replacement file in the place of a database (os::replaceFile, also from another
-// file system), so the database is either the old file or the new one, never a partial copy; the
+// file system), so the database is either the old file or the new one, never a partial copy: the
+// replacement is on the disk before it takes the name, also one built as scratch. The
 // replacement's name is gone afterwards. With keepBackup the old file
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
-
-// Waits until the whole of a database file that no connection of this process holds (error 70
-// otherwise) is on the disk, as a file built as scratch must be before it replaces a lasting one.
-void flushDatabaseFile(const QString& path);
 
 // Copies a database file that no connection of this process holds (error 70 otherwise), so the
 // copy is the whole database: nothing of it waits in a connection's journal. The target must not
