@@ -16,7 +16,6 @@
 #include "platform/vb/strings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 namespace dormant {
@@ -112,9 +111,7 @@ QByteArray latin9(const QString& teksti)
 
 QStringList tiliotteenRivit(const QString& tiedosto)
 {
-    QFile lahde;
-    tulosteapu::avaaLuettavaksi(lahde, tiedosto);
-    QStringList rivit = tulosteapu::rivit(os::decode(lahde.readAll(), os::CodePage::Windows1252));
+    QStringList rivit = tulosteapu::lueAnsiRivit(tiedosto);
     if (rivit.size() > kEnimmaisrivit)
         throw vb::Error(7, QStringLiteral("Tiliotetiedostossa %1 on yli %2 riviä.").arg(tiedosto).arg(kEnimmaisrivit));
     for (QString& r : rivit) {
