@@ -70,7 +70,6 @@ TEST_F(RuudulleModaalinen, SumBoxesStandUnderTheDoubleColumnsOnly)
             }
             EXPECT_TRUE(ikkuna.rect().contains(ikkuna.cmdSulje()->geometry()));
             EXPECT_EQ(ikkuna.windowTitle(), QStringLiteral("Tuloste ruudulle"));
-            ikkuna.grab().save(QStringLiteral("/tmp/ruudullemodaalinen.png"));
         });
 }
 
