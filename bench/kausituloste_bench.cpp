@@ -12,7 +12,6 @@
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
 #include "platform/jet/recordset.h"
-#include "platform/ui/scripted_prompts.h"
 #include "reports/reskontrankausituloste.h"
 #include "reports/tulosta.h"
 
@@ -129,7 +128,8 @@ void plainPeriod()
     sqlite3* reg = bench::openPlain(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(reg, "SELECT Numero, Nimi FROM \"Myyjät\"", -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) names.insert(plainValue(read, 0).toString(), plainValue(read, 1).toString());
+    while (sqlite3_step(read) == SQLITE_ROW)
+        names.insert(plainValue(read, 0).toString(), plainValue(read, 1).toString());
     sqlite3_finalize(read);
     sqlite3_close(reg);
 
@@ -195,7 +195,8 @@ void plainPeriod()
     write(QVariant(), QStringLiteral("Asiakkaat yhteensä"), QString(), QString(), QVariant(), QVariant());
     const char* texts[] = {"Saldot kauden alussa", "Ostolaskut kauden aikana", "Suoritukset kauden aikana",
                            "Kassa-alennukset kauden aikana", "Saldot kauden lopussa"};
-    for (int i = 0; i < 5; ++i) write(QVariant(), QVariant(), QString::fromUtf8(texts[i]), QString(), QVariant(), totals[i]);
+    for (int i = 0; i < 5; ++i)
+        write(QVariant(), QVariant(), QString::fromUtf8(texts[i]), QString(), QVariant(), totals[i]);
     sqlite3_finalize(insert);
     sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(out);
@@ -205,44 +206,39 @@ void plainPeriod()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
-    QApplication application(argc, argv);
-    ui::ScriptedPrompts prompts;
-    QTemporaryDir root;
     std::vector<double> periodTimes;
-    for (const int invoices : sizes) {
-        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
-        const int rounds = invoices > 10000 ? 3 : 5;
-        layerPeriod();
-        plainPeriod();
-        bench::printMismatch("period report", invoices, "invoices",
-                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"), periodRows, 6),
-                             bench::fileRows(plainTarget(), periodRows, 6));
-        const auto shown = [] {
-            const auto raportti = fe_RuudullaOlevaRaportti();
-            return raportti ? int(raportti->rivit->recordCount()) : -1;
-        };
-        layerPaid();
-        if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
-        const double paidLayer = bench::quickestMilliseconds(rounds, [] {
+    return mainOverLedgers(
+        argc, argv,
+        [&](int invoices, int rounds) {
+            layerPeriod();
+            plainPeriod();
+            bench::printMismatch("period report", invoices, "invoices",
+                                 bench::fileRows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"), periodRows, 6),
+                                 bench::fileRows(plainTarget(), periodRows, 6));
+            const auto shown = [] {
+                const auto raportti = fe_RuudullaOlevaRaportti();
+                return raportti ? int(raportti->rivit->recordCount()) : -1;
+            };
+            layerPaid();
+            if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
+            const double paidLayer = bench::quickestMilliseconds(rounds, [] {
+                frmRuudulle::pura();
+                QApplication::processEvents();
+                layerPaid();
+            });
+            const double paidPlain = bench::quickestMilliseconds(rounds, [] { plainPaid(); });
             frmRuudulle::pura();
             QApplication::processEvents();
-            layerPaid();
+            const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
+            const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
+            periodTimes.push_back(periodLayer);
+            bench::printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
+                                   paidLayer, paidPlain);
+            bench::printTimedRatio(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), periodLayer,
+                                   periodPlain, 2);
+        },
+        [&](const std::vector<int>& sizes) {
+            if (periodTimes.size() == 2)
+                bench::printGrowth("period report", sizes[1], sizes[0], "invoices", periodTimes[1], periodTimes[0]);
         });
-        const double paidPlain = bench::quickestMilliseconds(rounds, [] { plainPaid(); });
-        frmRuudulle::pura();
-        QApplication::processEvents();
-        const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
-        const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
-        periodTimes.push_back(periodLayer);
-        bench::printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
-                               paidLayer, paidPlain);
-        bench::printTimedRatio(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), periodLayer,
-                               periodPlain, 2);
-    }
-    if (periodTimes.size() == 2)
-        bench::printGrowth("period report", sizes[1], sizes[0], "invoices", periodTimes[1], periodTimes[0]);
-    bench::printReportedFailures(prompts);
-    return 0;
 }

@@ -9,10 +9,8 @@
 #include "raportit_data.h"
 
 #include "platform/print/recording.h"
-#include "platform/ui/scripted_prompts.h"
 #include "reports/myyjatilastot.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <vector>
 
@@ -92,33 +90,29 @@ Tulos plain()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
-    QApplication application(argc, argv);
-    ui::ScriptedPrompts prompts;
-    print::RecordingSystem printers;
-    QTemporaryDir root;
     std::vector<double> times;
-    for (const int invoices : sizes) {
-        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
-        const int rounds = invoices > 10000 ? 3 : 5;
-        layer();
-        const Tulos shown = printed(printers.lastJob());
-        const Tulos expected = plain();
-        if (shown.myyjia != expected.myyjia || shown.summa != expected.summa || shown.avoinna != expected.avoinna)
-            std::printf("MISMATCH: %d invoices: sellers %d / %d, totals %s %s / %s %s\n", invoices, shown.myyjia,
-                        expected.myyjia, qPrintable(shown.summa), qPrintable(shown.avoinna),
-                        qPrintable(expected.summa), qPrintable(expected.avoinna));
-        const double layerTime = bench::quickestMilliseconds(rounds, [&] {
-            printers.jobs.clear();
+    return mainOverLedgers(
+        argc, argv,
+        [&](int invoices, int rounds) {
+            print::RecordingSystem printers;
             layer();
+            const Tulos shown = printed(printers.lastJob());
+            const Tulos expected = plain();
+            if (shown.myyjia != expected.myyjia || shown.summa != expected.summa || shown.avoinna != expected.avoinna)
+                std::printf("MISMATCH: %d invoices: sellers %d / %d, totals %s %s / %s %s\n", invoices, shown.myyjia,
+                            expected.myyjia, qPrintable(shown.summa), qPrintable(shown.avoinna),
+                            qPrintable(expected.summa), qPrintable(expected.avoinna));
+            const double layerTime = bench::quickestMilliseconds(rounds, [&] {
+                printers.jobs.clear();
+                layer();
+            });
+            const double plainTime = bench::quickestMilliseconds(rounds, [] { plain(); });
+            times.push_back(layerTime);
+            bench::printTimedRatio(qPrintable(QStringLiteral("sellers' invoices, %1 invoices").arg(invoices)),
+                                   layerTime, plainTime, 2);
+        },
+        [&](const std::vector<int>& sizes) {
+            if (times.size() == 2)
+                bench::printGrowth("sellers' invoices", sizes[1], sizes[0], "invoices", times[1], times[0]);
         });
-        const double plainTime = bench::quickestMilliseconds(rounds, [] { plain(); });
-        times.push_back(layerTime);
-        bench::printTimedRatio(qPrintable(QStringLiteral("sellers' invoices, %1 invoices").arg(invoices)), layerTime,
-                               plainTime, 2);
-    }
-    if (times.size() == 2) bench::printGrowth("sellers' invoices", sizes[1], sizes[0], "invoices", times[1], times[0]);
-    bench::printReportedFailures(prompts);
-    return 0;
 }

@@ -9,11 +9,9 @@
 #include "bench.h"
 #include "raportit_data.h"
 
-#include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
 #include "reports/rahoitusennuste.h"
 
-#include <QApplication>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +31,9 @@ void luoMyynnit(int rows)
 {
     {
         jet::Database kanta = jet::Database::create(myyntikanta());
-        kanta.execute(QStringLiteral("CREATE TABLE Reskontra ([Eräpäivä] DATETIME, [Asiakkaan nimi] TEXT(50), "
-                                     "[Avoinna mk] DOUBLE, Tila TEXT(2))"));
+        kanta.execute(
+            QStringLiteral("CREATE TABLE Reskontra ([Eräpäivä] DATETIME, [Asiakkaan nimi] TEXT(50), "
+                           "[Avoinna mk] DOUBLE, Tila TEXT(2))"));
     }
     sqlite3* db = bench::openPlain(myyntikanta());
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -194,11 +193,6 @@ void plain(Rahoitusennuste::Tapa tapa)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
-    QApplication application(argc, argv);
-    ui::ScriptedPrompts prompts;
-    QTemporaryDir root;
     const struct {
         Rahoitusennuste::Tapa tapa;
         const char* name;
@@ -206,33 +200,34 @@ int main(int argc, char** argv)
     } kinds[] = {{Rahoitusennuste::Tapa::Paivittain, "forecast per day", "Päiväennuste"},
                  {Rahoitusennuste::Tapa::Viikottain, "forecast per week", "Viikkoennuste"}};
     std::vector<double> times[2];
-    for (const int invoices : sizes) {
-        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
-        luoMyynnit(invoices);
-        const int rounds = invoices > 10000 ? 3 : 5;
-        for (int k = 0; k < 2; ++k) {
-            const auto tapa = kinds[k].tapa;
-            layer(tapa);
-            plain(tapa);
-            const QString work = gYrityksenHakemisto + QStringLiteral("~rahenn.tmp");
-            bench::printMismatch(kinds[k].name, invoices, "invoices",
-                                 bench::fileRows(work, qPrintable(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
-                                                                      .arg(QString::fromUtf8(kinds[k].table)))),
-                                 bench::fileRows(plainTarget(), "SELECT * FROM Ennuste ORDER BY rowid"));
-            bench::printMismatch("forecast rows", invoices, "invoices",
-                                 bench::fileRows(work, "SELECT * FROM Rahoitusennuste ORDER BY rowid"),
-                                 bench::fileRows(plainTarget(), "SELECT * FROM Rahoitusennuste ORDER BY rowid"));
-            const double layerTime = bench::quickestMilliseconds(rounds, [&] { layer(tapa); });
-            const double plainTime = bench::quickestMilliseconds(rounds, [&] { plain(tapa); });
-            times[k].push_back(layerTime);
-            bench::printTimedRatio(
-                qPrintable(QStringLiteral("%1, %2 invoices").arg(QString::fromUtf8(kinds[k].name)).arg(invoices)),
-                layerTime, plainTime);
-        }
-    }
-    for (int k = 0; k < 2; ++k)
-        if (times[k].size() == 2)
-            bench::printGrowth(kinds[k].name, sizes[1], sizes[0], "invoices", times[k][1], times[k][0]);
-    bench::printReportedFailures(prompts);
-    return 0;
+    return mainOverLedgers(
+        argc, argv,
+        [&](int invoices, int rounds) {
+            luoMyynnit(invoices);
+            for (int k = 0; k < 2; ++k) {
+                const auto tapa = kinds[k].tapa;
+                layer(tapa);
+                plain(tapa);
+                const QString work = gYrityksenHakemisto + QStringLiteral("~rahenn.tmp");
+                bench::printMismatch(kinds[k].name, invoices, "invoices",
+                                     bench::fileRows(work,
+                                                     qPrintable(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
+                                                                    .arg(QString::fromUtf8(kinds[k].table)))),
+                                     bench::fileRows(plainTarget(), "SELECT * FROM Ennuste ORDER BY rowid"));
+                bench::printMismatch("forecast rows", invoices, "invoices",
+                                     bench::fileRows(work, "SELECT * FROM Rahoitusennuste ORDER BY rowid"),
+                                     bench::fileRows(plainTarget(), "SELECT * FROM Rahoitusennuste ORDER BY rowid"));
+                const double layerTime = bench::quickestMilliseconds(rounds, [&] { layer(tapa); });
+                const double plainTime = bench::quickestMilliseconds(rounds, [&] { plain(tapa); });
+                times[k].push_back(layerTime);
+                bench::printTimedRatio(
+                    qPrintable(QStringLiteral("%1, %2 invoices").arg(QString::fromUtf8(kinds[k].name)).arg(invoices)),
+                    layerTime, plainTime);
+            }
+        },
+        [&](const std::vector<int>& sizes) {
+            for (int k = 0; k < 2; ++k)
+                if (times[k].size() == 2)
+                    bench::printGrowth(kinds[k].name, sizes[1], sizes[0], "invoices", times[k][1], times[k][0]);
+        });
 }

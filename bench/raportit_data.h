@@ -2,13 +2,17 @@
 // The generated company the ledger-report benchmarks share: a ledger of `invoices` invoices of
 // `sellers` sellers dated over 2023 (no index), a third paid in two parts (a history row and the
 // current row), a third paid at once (every fourth of them with a cash discount), a third open;
-// and the seller register with every seller's card. Written through plain SQLite.
+// and the seller register with every seller's card. Written through plain SQLite. And the main such a
+// benchmark runs: the company made at each size, and the measuring done on it.
 #include "bench.h"
 
+#include "platform/ui/scripted_prompts.h"
 #include "platform/vb/datetime.h"
 #include "register/koastuote.h"
 
+#include <QApplication>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace raportit {
@@ -98,6 +102,26 @@ inline bench::Company valmisteleYritys(const QTemporaryDir& root, int invoices, 
     sqlite3_finalize(insert);
     sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     return yritys;
+}
+
+// The main of a ledger-report benchmark: the sizes from the command line, an offscreen application
+// with scripted prompts, `measure` on each size's company (3 sellers to 100 invoices) with the
+// number of timed runs its size allows, then `summarise` with the sizes and the failures reported.
+inline int mainOverLedgers(int argc, char** argv, const std::function<void(int invoices, int rounds)>& measure,
+                           const std::function<void(const std::vector<int>& sizes)>& summarise)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {10000, 100000});
+    QApplication application(argc, argv);
+    ui::ScriptedPrompts prompts;
+    QTemporaryDir root;
+    for (const int invoices : sizes) {
+        bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
+        measure(invoices, invoices > 10000 ? 3 : 5);
+    }
+    summarise(sizes);
+    bench::printReportedFailures(prompts);
+    return 0;
 }
 
 }  // namespace raportit
