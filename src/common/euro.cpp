@@ -184,11 +184,11 @@ QList<Sarake> nakyvatSarakkeet(const Sarakkeet& sarakkeet, int kenttia)
 {
     // A report places the same columns again for every page and every group of rows: the last
     // placing is kept rather than the lists read again.
-    static std::pair<Sarakeavain, QList<Sarake>> viimeksi;
+    static platform::Resettable<std::pair<Sarakeavain, QList<Sarake>>> viimeksi;
     const Sarakeavain avain{sarakkeet.leveydet, sarakkeet.muodot,   sarakkeet.valistys,
                             mitat().vasenReuna, mitat().sarakevali, kenttia};
-    if (avain != viimeksi.first) viimeksi = {avain, sijoitaSarakkeet(sarakkeet, kenttia)};
-    return viimeksi.second;
+    if (avain != (*viimeksi).first) *viimeksi = {avain, sijoitaSarakkeet(sarakkeet, kenttia)};
+    return (*viimeksi).second;
 }
 
 double sarakkeidenLeveys(const Sarakkeet& sarakkeet, int kenttia)
