@@ -86,8 +86,7 @@ void LisaaKentatMyyjakortistoon()
         const QString rekisteri = os::nativePath(polku);
         if (!vanhaRakenne(rekisteri)) return;
 
-        // The backup is for the user to go back to; the register itself stays whole without it.
-        os::copyFileCached(rekisteri, vapaaVarakopionNimi(rekisteri), false);
+        os::copyFile(rekisteri, vapaaVarakopionNimi(rekisteri), false);
 
         const QString valiaikainen = os::nativePath(gYrityksenHakemisto + QStringLiteral("~liskent.tmp"));
         jet::removeDatabaseFile(valiaikainen);
