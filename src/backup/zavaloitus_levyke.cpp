@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 const char* const moduuli = "ZavAloitus";
@@ -320,13 +322,80 @@ bool tietokannatEheat(const QDir& valmistelu)
     return true;
 }
 
+// One file the restore puts into the company. The new file first waits beside its target under a
+// hidden name, so that replacing is a rename in one folder; the old one is kept under another
+// hidden name until every file of the restore has taken its place.
+struct Korvaus {
+    QString kohde;
+    QString uusi;
+    QString vanha;
+    bool tietokanta = false;
+    bool vanhaTallessa = false;
+    bool korvattu = false;
+};
+
+Korvaus korvaus(const QString& kansio, const QString& nimi)
+{
+    const QDir kohdekansio(os::nativePath(kansio));
+    return {kohdekansio.filePath(nimi), kohdekansio.filePath(u'.' + nimi + QStringLiteral(".uusi")),
+            kohdekansio.filePath(u'.' + nimi + QStringLiteral(".vanha")), onTietokanta(nimi)};
+}
+
+void korvaa(Korvaus& korvaus)
+{
+    // A database in use is refused before anything of it is moved.
+    if (korvaus.tietokanta) jet::refuseHeldFile(korvaus.kohde);
+    if (QFileInfo::exists(korvaus.kohde)) {
+        os::replaceFile(korvaus.kohde, korvaus.vanha);
+        korvaus.vanhaTallessa = true;
+    }
+    if (korvaus.tietokanta) jet::replaceDatabaseFile(korvaus.kohde, korvaus.uusi, false);
+    else os::replaceFile(korvaus.uusi, korvaus.kohde);
+    korvaus.korvattu = true;
+}
+
+// Puts the company's files back as they were before the restore; false when something could not
+// be put back (an old file then stays under its hidden name beside its place).
+bool palautaEnnalleen(const std::vector<Korvaus>& korvaukset)
+{
+    bool ennallaan = true;
+    for (auto korvaus = korvaukset.rbegin(); korvaus != korvaukset.rend(); ++korvaus) {
+        try {
+            if (korvaus->vanhaTallessa) os::replaceFile(korvaus->vanha, korvaus->kohde);
+            else if (korvaus->korvattu) os::removeFile(korvaus->kohde);
+            if (QFileInfo::exists(korvaus->uusi)) os::removeFile(korvaus->uusi);
+        } catch (const vb::Error&) {
+            ennallaan = false;
+        }
+    }
+    return ennallaan;
+}
+
+// Replaces the company's files with those of the holding folder, all of them or, after telling the
+// user, none.
 void otaKayttoon(const QDir& valmistelu, const QString& kansio)
 {
-    for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
-        const QString kohde = os::nativePath(kansio + nimi);
-        if (onTietokanta(nimi)) jet::replaceDatabaseFile(kohde, valmistelu.filePath(nimi), false);
-        else os::replaceFile(valmistelu.filePath(nimi), kohde);
+    std::vector<Korvaus> korvaukset;
+    QString tiedosto;
+    try {
+        for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
+            korvaukset.push_back(korvaus(kansio, nimi));
+            tiedosto = korvaukset.back().kohde;
+            os::replaceFile(valmistelu.filePath(nimi), korvaukset.back().uusi);
+        }
+        for (Korvaus& korvaus : korvaukset) {
+            tiedosto = korvaus.kohde;
+            korvaa(korvaus);
+        }
+    } catch (const vb::Error& virhe) {
+        if (!palautaEnnalleen(korvaukset)) throw;
+        eiPalautettu(QStringLiteral("Yrityksen tiedostoa ") + tiedosto + QStringLiteral(" ei voi korvata:\n")
+                     + virhe.description());
+        return;
     }
+    // The restore is done; an old file that could not be removed only stays hidden beside the new one.
+    for (const Korvaus& korvaus : korvaukset)
+        if (korvaus.vanhaTallessa) QFile::remove(korvaus.vanha);
 }
 
 bool aloitetaankoPalautus()

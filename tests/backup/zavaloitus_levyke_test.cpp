@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
+
 namespace {
 
 const QString suoritettu =
@@ -273,6 +275,46 @@ TEST_F(Levyke, RestoreReplacesNothingUntilEverythingReads)
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"abc"})
         << "the holding folder of the restore is gone";
+}
+
+// A company file that cannot be replaced puts back those replaced before it, and leaves nothing
+// of the restore beside them; once it can be, every file is replaced.
+TEST_F(Levyke, ARestoreReplacesEveryFileOrNone)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const auto varmuuskopioitu = varmuuskopioitavat(QStringLiteral("abc"));
+    QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
+    database(QStringLiteral("abc/abc.kvo"), 3);
+    put(QStringLiteral("abc/lasku.lom"), "Vasen = 7\r\n");
+    put(QStringLiteral("abc/perus.oma"), "txtNimi = Muutettu Oy\r\n");
+    const auto ennen = tree(rootPath(QStringLiteral("abc")));
+    const auto tiedostot = [this] {
+        return QDir(rootPath(QStringLiteral("abc"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const QStringList tiedostotEnnen = tiedostot();
+
+    // The settings file comes last: the ledger, the register and the form layout are replaced by then.
+    os::setRename([](const QString& from, const QString& to) {
+        std::error_code virhe = std::make_error_code(std::errc::permission_denied);
+        if (!(from.endsWith(QStringLiteral(".uusi")) && to.endsWith(QStringLiteral("/perus.oma"))))
+            std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+        return virhe;
+    });
+    prompts.messages.clear();
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    const QString teksti = prompts.messages.last().text;
+    EXPECT_TRUE(teksti.startsWith(QStringLiteral("Yrityksen tiedostoa "))) << teksti.toStdString();
+    EXPECT_TRUE(teksti.contains(QStringLiteral("perus.oma ei voi korvata")));
+    EXPECT_TRUE(teksti.endsWith(
+        QStringLiteral("Varmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia.")));
+    EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
+    EXPECT_EQ(tiedostot(), tiedostotEnnen);
+
+    os::setRename({});
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), varmuuskopioitu);
+    EXPECT_EQ(tiedostot(), tiedostotEnnen);
 }
 
 // The backup dialog's diskette method, from a choice remembered in its settings.
