@@ -407,19 +407,41 @@ bool aloitetaankoPalautus()
         == ui::vbYes;
 }
 
+// The backup the medium belongs to, as its information file names it.
+QString levykkeenVarmuuskopio(const QString& asema)
+{
+    return fe_LueIni(asema + tietoja, {}, QStringLiteral("TUNNISTE"));
+}
+
+// A medium of another backup would mix two backups in the company.
+bool samaVarmuuskopio(const QString& asema, const QString& ensimmaisen)
+{
+    const QString taman = levykkeenVarmuuskopio(asema);
+    if (taman == ensimmaisen) return true;
+    eiPalautettu(QStringLiteral("Asemassa oleva levyke on eri varmuuskopiosta kuin ensimmäinen levyke.\n"
+                                "Ensimmäisen levykkeen varmuuskopio: ")
+                 + ensimmaisen + QStringLiteral("\nTämän levykkeen varmuuskopio: ") + taman);
+    return false;
+}
+
+bool onkoLisaaLevykkeita()
+{
+    return ui::MsgBox(QStringLiteral("Onko varmuuskopiolevyjä vielä lisää?"), ui::vbYesNo,
+                      QStringLiteral("Levyke kopioitu"))
+        == ui::vbYes
+        && ui::MsgBox(QStringLiteral("Vaihda asemaan seuraava varmuuskopiolevy."), ui::vbOKCancel,
+                      QStringLiteral("Vaihda levyke"))
+        == ui::vbOK;
+}
+
 // Every medium read into the holding folder; false when the restore stops.
 bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
 {
+    const QString varmuuskopio = levykkeenVarmuuskopio(asema);
     for (;;) {
         if (!lueLevyke(asema, valinta, valmistelu)) return false;
-        if (ui::MsgBox(QStringLiteral("Onko varmuuskopiolevyjä vielä lisää?"), ui::vbYesNo,
-                       QStringLiteral("Levyke kopioitu"))
-            != ui::vbYes)
-            return true;
-        if (ui::MsgBox(QStringLiteral("Vaihda asemaan seuraava varmuuskopiolevy."), ui::vbOKCancel,
-                       QStringLiteral("Vaihda levyke"))
-            != ui::vbOK)
-            return true;
+        if (!onkoLisaaLevykkeita()) return true;
+        if (!samaVarmuuskopio(asema, varmuuskopio)) return false;
     }
 }
 

@@ -277,6 +277,31 @@ TEST_F(Levyke, RestoreReplacesNothingUntilEverythingReads)
         << "the holding folder of the restore is gone";
 }
 
+// A later medium of another backup stops the restore before anything is taken from the media.
+TEST_F(Levyke, ARestoreRefusesAMediumOfAnotherBackup)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const QString tunniste = settingsLines(levykkeella("tietoja.txt"))[1].mid(11);
+    QTemporaryDir toinen;
+    writeBytes(toinen.filePath(QStringLiteral("tietoja.txt")), "TUNNISTE = 1.2.2020 10:00:00\r\nLEVYKE = 2\r\n");
+    writeBytes(toinen.filePath(QStringLiteral("perus.oma")), "txtNimi = Toinen Oy\r\n");
+
+    QDir(root.path()).mkpath(QStringLiteral("xyz"));
+    prompts.messages.clear();
+    palauta(QStringLiteral("xyz"), [&] {
+        prompts.answer(ui::vbYes);
+        prompts.answer(ui::vbOK, [&] { vaihdaTakaisin(toinen); });
+    });
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.last().text,
+              QStringLiteral("Asemassa oleva levyke on eri varmuuskopiosta kuin ensimmäinen levyke.\n"
+                             "Ensimmäisen levykkeen varmuuskopio: ")
+                  + tunniste
+                  + QStringLiteral("\nTämän levykkeen varmuuskopio: 1.2.2020 10:00:00\n\nVarmuuskopiota ei "
+                                   "palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia."));
+    EXPECT_TRUE(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // A company file that cannot be replaced puts back those replaced before it, and leaves nothing
 // of the restore beside them; once it can be, every file is replaced.
 TEST_F(Levyke, ARestoreReplacesEveryFileOrNone)
