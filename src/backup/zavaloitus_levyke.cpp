@@ -281,7 +281,9 @@ void eiPalautettu(const QString& syy)
 }
 
 // Reads the chosen files of the medium whole, expanded, into the holding folder. False, after
-// telling the user, when a file cannot be read.
+// telling the user, when a file cannot be read or when a file of the same name was already read.
+// A backup leaves on a later medium what an older backup had there, so the same file may come
+// twice; which of them is the right one only the user can tell.
 bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
 {
     const ui::BusyCursor tiimalasi;
@@ -292,8 +294,15 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
             const std::optional<QString> kohde = palautusnimi(nimi, valinta);
             if (!kohde) continue;
             tiedosto = asema + nimi;
+            const QString luettu = valmistelu.filePath(*kohde);
+            if (QFileInfo::exists(luettu)) {
+                eiPalautettu(QStringLiteral("Varmuuskopiolevyn tiedosto ") + tiedosto
+                             + QStringLiteral(" palautuisi tiedostoksi ") + *kohde
+                             + QStringLiteral(", joka on jo luettu toisesta varmuuskopion tiedostosta."));
+                return false;
+            }
             const QByteArray tavut = lueKokonaan(tiedosto);
-            os::writeWholeFile(valmistelu.filePath(*kohde), nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
+            os::writeWholeFile(luettu, nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
         }
         return true;
     } catch (const vb::Error& virhe) {

@@ -302,6 +302,47 @@ TEST_F(Levyke, ARestoreRefusesAMediumOfAnotherBackup)
     EXPECT_TRUE(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// Two files of the backup for one file of the company: an older backup's file left on a later
+// medium, or a file beside its compressed form. Neither silently wins over the other.
+TEST_F(Levyke, ARestoreStopsAtASecondFileForTheSameName)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const QByteArray vanhaKirjanpito = os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o');
+    QTemporaryDir toinen;
+    QFile::copy(levykkeella("tietoja.txt"), toinen.filePath(QStringLiteral("tietoja.txt")));
+    writeBytes(toinen.filePath(QStringLiteral("abc.kv_")), vanhaKirjanpito);
+    writeBytes(toinen.filePath(QStringLiteral("lasku.lom")), "Vasen = 1\r\n");
+    struct Tapaus {
+        const char* nimi;
+        std::function<void()> levykkeet;
+    };
+    const Tapaus tapaukset[] = {
+        {"on a later medium",
+         [&] {
+             prompts.answer(ui::vbYes);
+             prompts.answer(ui::vbOK, [&] { vaihdaTakaisin(toinen); });
+         }},
+        // the medium left in the drive
+        {"on one medium",
+         [&] { writeBytes(levykkeella("ABC.KVO"), readBytes(rootPath(QStringLiteral("abc/abc.kvo")))); }},
+    };
+    QDir(root.path()).mkpath(QStringLiteral("xyz"));
+    for (const Tapaus& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        prompts.messages.clear();
+        palauta(QStringLiteral("xyz"), tapaus.levykkeet);
+        ASSERT_FALSE(prompts.messages.isEmpty());
+        const QString teksti = prompts.messages.last().text;
+        EXPECT_TRUE(teksti.startsWith(QStringLiteral("Varmuuskopiolevyn tiedosto ") + levyke.path()))
+            << teksti.toStdString();
+        EXPECT_TRUE(teksti.contains(
+            QStringLiteral(" palautuisi tiedostoksi abc.kvo, joka on jo luettu toisesta varmuuskopion tiedostosta.")));
+        EXPECT_TRUE(teksti.endsWith(
+            QStringLiteral("Varmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia.")));
+        EXPECT_TRUE(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 // A company file that cannot be replaced puts back those replaced before it, and leaves nothing
 // of the restore beside them; once it can be, every file is replaced.
 TEST_F(Levyke, ARestoreReplacesEveryFileOrNone)
