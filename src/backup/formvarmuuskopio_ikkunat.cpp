@@ -138,8 +138,7 @@ void formVarmuuskopio::cmdTeeVarmuuskopio_Click()
     if (optHakemistoon_->isChecked()) {
         const QString hakemisto = valmisHakemisto();
         if (hakemisto.isEmpty()) return;
-        vastaus_ = hakemistonMuoto(hakemisto);
-        if (!vastaus_.endsWith(u'\\') && !vastaus_.endsWith(u'/')) vastaus_ += QDir::separator();
+        vastaus_ = loppuerottimella(hakemistonMuoto(hakemisto));
     } else {
         vastaus_ = os::removableMedium();
     }

@@ -543,11 +543,11 @@ void PalautaVarmuuskopio(const QString& hakemisto)
     trapped(12, moduuli, "PalautaVarmuuskopio", [&] {
         const QString kansio = ilmanLoppuerottimia(hakemisto) + QDir::separator();
         if (!aloitetaankoPalautus()) return;
-        QString asema = ui::InputBox(QStringLiteral("Palautetaan varmuuskopio yritykseen ") + kansio
-                                         + QStringLiteral(". Mihin asemaan olet asettanut varmuuskopiolevyn?"),
-                                     palautusOtsikko, os::removableMedium());
-        if (asema.isEmpty()) return;
-        if (!asema.endsWith(u'\\') && !asema.endsWith(u'/')) asema += QDir::separator();
+        const QString vastaus = ui::InputBox(QStringLiteral("Palautetaan varmuuskopio yritykseen ") + kansio
+                                                 + QStringLiteral(". Mihin asemaan olet asettanut varmuuskopiolevyn?"),
+                                             palautusOtsikko, os::removableMedium());
+        if (vastaus.isEmpty()) return;
+        const QString asema = loppuerottimella(vastaus);
         const std::optional<Palautettavat> valinta = kysyPalautettavat();
         if (!valinta) return;
         // Hidden from the company list, and gone with whatever it holds when the restore ends.

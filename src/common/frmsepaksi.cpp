@@ -36,9 +36,8 @@ constexpr int nakyvaLeike = 2000;
 
 QString tulostiedosto()
 {
-    QString kansio = gYrityksenHakemisto.isEmpty() ? gJuurenPolku : gYrityksenHakemisto;
-    if (!kansio.endsWith(u'\\') && !kansio.endsWith(u'/')) kansio += QDir::separator();
-    return kansio + QStringLiteral("sepaksi.txt");
+    return loppuerottimella(gYrityksenHakemisto.isEmpty() ? gJuurenPolku : gYrityksenHakemisto)
+        + QStringLiteral("sepaksi.txt");
 }
 
 // What a conversion gives; a domestic account has its readable form.

@@ -9,6 +9,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QProcess>
@@ -266,6 +267,12 @@ QString fe_PaljasTiedosto(const QString& polku)
 QString ilmanLoppuerottimia(QString polku)
 {
     while (!polku.isEmpty() && onErotin(polku.back())) polku.chop(1);
+    return polku;
+}
+
+QString loppuerottimella(QString polku)
+{
+    if (polku.isEmpty() || !onErotin(polku.back())) polku += QDir::separator();
     return polku;
 }
 

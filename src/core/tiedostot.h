@@ -26,6 +26,7 @@ QString fe_PaljasHakemisto(const QString& polku);  // before the last separator
 QString fe_PaljasTiedosto(const QString& polku);  // after the last separator
 QString fe_eiext(const QString& polku);  // without the file name's extension
 QString ilmanLoppuerottimia(QString polku);  // without any separators at its end
+QString loppuerottimella(QString polku);  // with a separator at its end, the system's when it had none
 
 // Copying, deleting, listing, size
 void se_KopioiTiedosto(const QString& lahde, const QString& kohde);

@@ -31,11 +31,6 @@ std::deque<QString>& jaljellaOlevat()
     return *nimet;
 }
 
-QString loppuerottimella(const QString& kansio)
-{
-    return kansio.endsWith(u'\\') || kansio.endsWith(u'/') ? kansio : kansio + QDir::separator();
-}
-
 // Files and folders that match the pattern, by name regardless of case. Dot entries (".",
 // ".." and the hidden names) are not listed.
 QStringList loydetyt(const QString& peite)
