@@ -9,6 +9,7 @@
 #include "core/tiedostot.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
+#include "platform/resettable.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -144,6 +145,12 @@ QString paivaotsikko(const QString& nimi)
     const QDate paiva = vb::DateSerial(int(vb::Val(nimi.right(4))), int(vb::Val(nimi.mid(2, 2))),
                                        int(vb::Val(nimi.left(2))));
     return vb::dateText(QDateTime(paiva, QTime(0, 0)));
+}
+
+std::chrono::milliseconds& leikepoydanOdotus()
+{
+    static platform::Resettable<std::chrono::milliseconds> odotus(std::chrono::milliseconds(100));
+    return *odotus;
 }
 
 }  // namespace
@@ -319,13 +326,18 @@ void se_tiedostoleikepoydalle(const QString& tiedosto)
     });
 }
 
+void asetaLeikepoydanOdotus(std::chrono::milliseconds odotus)
+{
+    leikepoydanOdotus() = odotus;
+}
+
 void se_LeikepoydalleTaiMuistioon(const QString& teksti)
 {
     try {
         for (int yritys = 1; yritys <= 5; ++yritys) {
             if (leike::leikepoydalle(teksti)) return;
             QCoreApplication::processEvents();
-            QThread::msleep(100);
+            QThread::msleep(leikepoydanOdotus().count());
         }
         const QString kysymys = QStringLiteral("Leikepöydän käyttö ei onnistunut") + kCrLf
             + QStringLiteral("(Can't open clipboard, virhe 521)") + kCrLf + kCrLf + QStringLiteral("Avataako muistioon?");

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,9 @@ void se_TaulukkoLeikepoydalle(const QList<QVariantList>& taulukko, const QString
 void se_tiedostoleikepoydalle(const QString& tiedosto);
 // Five tries to put the text on the clipboard, then the offer to open it in the editor.
 void se_LeikepoydalleTaiMuistioon(const QString& teksti);
+// The wait after a try the clipboard refused, 100 ms; a test whose clipboard refuses on purpose
+// has nothing to wait for.
+void asetaLeikepoydanOdotus(std::chrono::milliseconds odotus);
 
 // ---- screen and tab file ----
 

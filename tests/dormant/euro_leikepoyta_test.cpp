@@ -225,6 +225,7 @@ TEST_F(Leikepoyta, BusyClipboardIsTriedFiveTimesThenTheEditorIsOffered)
 {
     QStringList naytetyt;
     asetaTiedostonNayttaja([&](const QString& t) { naytetyt << t; });
+    asetaLeikepoydanOdotus(std::chrono::milliseconds(0));
     clipboard.refusals = 4;
     se_LeikepoydalleTaiMuistioon(QStringLiteral("teksti"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("teksti"));
