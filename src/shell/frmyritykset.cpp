@@ -1,11 +1,11 @@
 #include "shell/frmyritykset.h"
 
 #include "backup/euromuunnos.h"
-#include "backup/zavaloitus_levyke.h"
 #include "backup/frmkelviomuistio.h"
 #include "backup/frmmaaritaautovarmuusyhteinen.h"
 #include "backup/frmmaaritavarmuus.h"
 #include "backup/frmvarmuusyhteinen.h"
+#include "backup/zavaloitus_levyke.h"
 #include "common/euro.h"
 #include "common/frmsepaksi.h"
 #include "common/frmtulostimenkysyminen.h"
