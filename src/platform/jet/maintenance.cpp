@@ -8,7 +8,6 @@
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,11 +67,15 @@ QMap<QString, qint64> rowCounts(const Connection& connection)
     return counts;
 }
 
-// The new file must be on the disk before it can take the old one's place.
+// The new file must be on the disk before it can take the old one's place; maintenance reports
+// any failure of that as the engine's disk or network error.
 void flushToDisk(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0) raise(errDiskOrNetwork);
+    try {
+        os::flushToDisk(path);
+    } catch (const vb::Error&) {
+        raise(errDiskOrNetwork);
+    }
 }
 
 // Leaves target in place only when it passes SQLite's check and holds the expected rows.
