@@ -31,6 +31,12 @@ bool tulostinPiirtovalmiiksi()
 
 }  // namespace
 
+void tulostintaEiLoydy()
+{
+    ui::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia."));
+    ui::restorePointer();
+}
+
 bool fe_AloitaTulostus()
 {
     QString paikka = QStringLiteral("1");
@@ -52,10 +58,7 @@ bool fe_AloitaTulostus()
         }
         paikka = QStringLiteral("4");
         if (!tulostinPiirtovalmiiksi()) {
-            ui::MsgBox(
-                QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia."),
-                ui::vbOKOnly);
-            ui::restorePointer();
+            tulostintaEiLoydy();
             return false;
         }
         return true;

@@ -7,6 +7,8 @@
 // question off, and sets the printer up for drawing in centimetres. False when the user
 // cancelled or no printer can be used.
 bool fe_AloitaTulostus();
+// Tells the user that no printer can be used, and gives back the normal pointer.
+void tulostintaEiLoydy();
 
 // The per-user folder and the worker name of the time stamps. The path routines report their
 // failures and return an empty text.

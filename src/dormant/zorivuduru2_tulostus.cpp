@@ -36,12 +36,6 @@ print::Printer& tulostin()
     return print::current();
 }
 
-void tulostintaEiLoydy()
-{
-    ui::MsgBox(QStringLiteral("Pulma: Tulostinta ei löydy. Tarkista kirjoitinasetukset tai vaihda kirjoitinporttia."));
-    ui::restorePointer();
-}
-
 // The system's default printer made current; false, after telling so, when it cannot be used.
 bool oletustulostimeen()
 {
