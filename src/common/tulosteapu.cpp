@@ -51,6 +51,12 @@ void kirjoitaAnsi(const QString& polku, const QString& teksti)
     valmis(tiedosto);
 }
 
+void kirjoitaAvoimeen(QFileDevice& tiedosto, const QString& teksti, os::CodePage merkisto)
+{
+    const QByteArray tavut = os::encode(teksti, merkisto);
+    if (tiedosto.write(tavut) != tavut.size()) vb::raise(75);
+}
+
 QStringList lueAnsiRivit(const QString& polku)
 {
     QFile tiedosto;

@@ -2,6 +2,8 @@
 // What the report outputs and imports share: their files (opened with the run-time's error
 // numbers, text in the ANSI code page out, lines with any line ends in), the texts and sums of
 // field values, and changes to a table made all together or not at all.
+#include "platform/os/codepage.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <functional>
 
 class QFile;
+class QFileDevice;
 class QSaveFile;
 
 namespace jet {
@@ -28,6 +31,8 @@ void valmis(QSaveFile& tiedosto);
 
 // Replaces the file as a whole with the text in Windows-1252.
 void kirjoitaAnsi(const QString& polku, const QString& teksti);
+// Writes the text in the code page into a file the caller has open; a short write is error 75.
+void kirjoitaAvoimeen(QFileDevice& tiedosto, const QString& teksti, os::CodePage merkisto = os::CodePage::Windows1252);
 
 // The file's lines in Windows-1252. LF, CR LF and CR all end a line; the line end of the last
 // line gives no empty line after it.

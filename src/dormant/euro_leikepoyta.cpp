@@ -361,11 +361,8 @@ void se_RsRuudulleMuistioonTabPatka(jet::Recordset& rs, const QString& tiedosto,
                                     const std::optional<QString>& ohjelma)
 {
     trapped(8103, "ZoriVudUru2", "se_RsRuudulleMuistioonTabPatka", [&] {
-        const QByteArray tavut = os::encode(leike::tabTeksti(rs, rivi1, rivi2, rivi3, sarakeotsikot),
-                                            os::CodePage::Windows1252);
-        const bool kirjoitettu = avoin.write(tavut) == tavut.size();
+        tulosteapu::kirjoitaAvoimeen(avoin, leike::tabTeksti(rs, rivi1, rivi2, rivi3, sarakeotsikot));
         avoin.close();
-        if (!kirjoitettu) vb::raise(75);
         if (!ohjelma || ohjelma->isEmpty())
             se_NaytaTiedosto(tiedosto);
         else if (*ohjelma == u"leikep")

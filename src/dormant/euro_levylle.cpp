@@ -108,12 +108,6 @@ QString taulukko(jet::Recordset& rs, const QString& otsikot, const QList<Sarake>
     return teksti;
 }
 
-void kirjoita(QFileDevice& tiedosto, const QString& teksti, os::CodePage merkisto = os::CodePage::Windows1252)
-{
-    const QByteArray tavut = os::encode(teksti, merkisto);
-    if (tiedosto.write(tavut) != tavut.size()) vb::raise(75);
-}
-
 // Runs a routine that writes into the caller's file; a failure closes the file and is reported.
 void kutsujanTiedostoon(QFileDevice& tiedosto, int paikka, const char* rutiini, const std::function<void()>& runko)
 {
@@ -168,7 +162,7 @@ void csvTiedostoon(jet::Recordset& rs, QFileDevice& tiedosto, const char* rutiin
         if (rs.recordCount() == 0) return;
         for (const int kentta : kentat)
             if (kentta >= rs.fieldCount()) vb::raise(3265);
-        kirjoita(tiedosto, csvPala(rs, kentat));
+        tulosteapu::kirjoitaAvoimeen(tiedosto, csvPala(rs, kentat));
     });
 }
 
@@ -205,7 +199,7 @@ void se_RsLevylleTxtPatka(QFileDevice& tiedosto, jet::Recordset& rs, const QStri
 {
     kutsujanTiedostoon(tiedosto, 3656, "se_RsLevylleTxtPatka", [&] {
         if (tulosteapu::tyhja(rs, QStringLiteral("Tulostus ruudulle"), !eiIlmoitusta)) return;
-        kirjoita(tiedosto, taulukko(rs, sarakeotsikot, sarakkeet(rs, leveydet, muodot)) + kCrLf);
+        tulosteapu::kirjoitaAvoimeen(tiedosto, taulukko(rs, sarakeotsikot, sarakkeet(rs, leveydet, muodot)) + kCrLf);
     });
 }
 
@@ -243,7 +237,7 @@ void se_RsLevylleTasa(jet::Recordset& rs, QFileDevice& tiedosto, std::optional<q
                                                         : QString(n, u' '))
                 + u' ';
         }
-        kirjoita(tiedosto, teksti + kCrLf);
+        tulosteapu::kirjoitaAvoimeen(tiedosto, teksti + kCrLf);
     });
 }
 
@@ -280,7 +274,7 @@ void se_rsTallennaLakana(jet::Recordset& rs)
         for (jarjestetty->moveFirst(); !jarjestetty->eof(); jarjestetty->moveNext()) teksti += lakanarivi(*jarjestetty);
         QSaveFile lakana;
         tulosteapu::avaaKirjoitettavaksi(lakana, tiedosto);
-        kirjoita(lakana, teksti, os::CodePage::Dos850);
+        tulosteapu::kirjoitaAvoimeen(lakana, teksti, os::CodePage::Dos850);
         tulosteapu::valmis(lakana);
         ui::MsgBox(QStringLiteral("Tallennettu %1 kpl").arg(jarjestetty->recordCount()), ui::vbOKOnly,
                    QStringLiteral("VALMIS"));
