@@ -223,12 +223,12 @@ int main(int argc, char** argv)
             if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
             const double paidLayer = bench::quickestMilliseconds(rounds, [] {
                 frmRuudulle::pura();
-                QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 layerPaid();
             });
             const double paidPlain = bench::quickestMilliseconds(rounds, [] { plainPaid(); });
             frmRuudulle::pura();
-            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
             const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
             periodTimes.push_back(periodLayer);
