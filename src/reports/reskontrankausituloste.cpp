@@ -13,6 +13,7 @@
 #include "register/koastuote.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -126,6 +127,25 @@ struct Myyjaluettelo {
         return *avaimittain.insert(avain, myyjat.size() - 1);
     }
 };
+
+// The sellers in the order of their number's value, then of the number in Finnish collation. Each
+// value is read once: a sort compares thousands of sellers many times over.
+std::vector<RekaMyyja> numerojarjestyksessa(std::vector<RekaMyyja> myyjat)
+{
+    std::vector<double> arvot;
+    arvot.reserve(myyjat.size());
+    for (const RekaMyyja& myyja : myyjat) arvot.push_back(vb::Val(myyja.numero));
+    std::vector<std::size_t> jarjestys(myyjat.size());
+    std::iota(jarjestys.begin(), jarjestys.end(), std::size_t(0));
+    std::stable_sort(jarjestys.begin(), jarjestys.end(), [&](std::size_t a, std::size_t b) {
+        if (arvot[a] != arvot[b]) return arvot[a] < arvot[b];
+        return jet::compareFinnish(myyjat[a].numero, myyjat[b].numero) < 0;
+    });
+    std::vector<RekaMyyja> jarjestetty;
+    jarjestetty.reserve(myyjat.size());
+    for (const std::size_t paikka : jarjestys) jarjestetty.push_back(std::move(myyjat[paikka]));
+    return jarjestetty;
+}
 
 }  // namespace
 
@@ -260,11 +280,5 @@ std::vector<RekaMyyja> reka_Myyjat()
     std::vector<RekaMyyja> myyjat = std::move(luettelo.myyjat);
     for (std::size_t i = 0; i < myyjat.size(); ++i) myyjat[i].rivit.reserve(luettelo.riveja[i]);
     for (auto& [paikka, rivi] : luetut) myyjat[paikka].rivit.push_back(std::move(rivi));
-    std::stable_sort(myyjat.begin(), myyjat.end(), [](const RekaMyyja& a, const RekaMyyja& b) {
-        const double arvoA = vb::Val(a.numero);
-        const double arvoB = vb::Val(b.numero);
-        if (arvoA != arvoB) return arvoA < arvoB;
-        return jet::compareFinnish(a.numero, b.numero) < 0;
-    });
-    return myyjat;
+    return numerojarjestyksessa(std::move(myyjat));
 }
