@@ -50,15 +50,22 @@ constexpr qint64 maxSettingsBytes = 4 * 1024 * 1024;
 // Only a regular file is read, so that a named pipe or a device in a settings file's place
 // neither blocks the reader nor feeds it without end. A file that an editor saved with a UTF-8
 // byte-order mark is read as the UTF-8 it says it is.
-QStringList readLines(const QString& path)
+std::optional<QStringList> linesIfReadable(const QString& local)
 {
-    const QString local = os::nativePath(path);
     QFile file(local);
-    if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly)) os::raiseReadError(local);
+    if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.read(maxSettingsBytes);
     static const QByteArray utf8Mark("\xEF\xBB\xBF");
     if (bytes.startsWith(utf8Mark)) return splitLines(QString::fromUtf8(bytes.mid(utf8Mark.size())));
     return splitLines(os::decode(bytes, os::CodePage::Windows1252));
+}
+
+QStringList readLines(const QString& path)
+{
+    const QString local = os::nativePath(path);
+    std::optional<QStringList> lines = linesIfReadable(local);
+    if (!lines) os::raiseReadError(local);
+    return *std::move(lines);
 }
 
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.
@@ -211,11 +218,9 @@ int columnNumber(const QString& line, qsizetype keyLength, qsizetype equals)
 QString fe_LueAsetus(const QString& tiedosto, const QString& lohko, const QString& avain)
 {
     Q_UNUSED(lohko);
-    try {
-        return valueOf(readLines(tiedosto), avain);
-    } catch (...) {
-        return {};
-    }
+    // A missing file is the common case of an optional setting: no error is raised for it.
+    const std::optional<QStringList> lines = linesIfReadable(os::nativePath(tiedosto));
+    return lines ? valueOf(*lines, avain) : QString();
 }
 
 QString fe_LueIni(const QString& tiedosto, const QString& lohko, const QString& avain)
