@@ -24,13 +24,13 @@ namespace ostolaskut {
 
 namespace {
 
-// The layer's own indexes of the ledger: the open items and their two totals read from the open
-// rows alone (by state first, which the condition selects by), and an invoice found by its voucher
-// number, however large the ledger grows.
+// The layer's own indexes of the ledger: the open items, in voucher order too, and their two
+// totals read from the open rows alone (by state first, which the condition selects by), and an
+// invoice found by its voucher number, however large the ledger grows.
 [[maybe_unused]] const bool omatIndeksit =
     jet::keepOwnIndex({QStringLiteral("avoimet"), taulu,
                        {QStringLiteral("Tila"), QStringLiteral("Eräpäivä"), QStringLiteral("Maksuehdotus"),
-                        QStringLiteral("Avoinna")},
+                        QStringLiteral("Avoinna"), QStringLiteral("Tositenumero")},
                        avoinEhto})
     && jet::keepOwnIndex({QStringLiteral("tositenumero"), taulu, {QStringLiteral("Tositenumero")}, {}});
 
