@@ -242,7 +242,7 @@ bool summaava(const QString& muoto, const Solusaannot& saannot)
         || muoto == QStringLiteral(".") || (muoto == QStringLiteral("0.00##") && saannot.neljaDesimaalia);
 }
 
-Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot)
+Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot, bool summataan)
 {
     if (!arvo.isValid() || arvo.isNull()) return {};
     if (muoto == QStringLiteral("p")) return {vb::Format(arvo), false, std::nullopt};
@@ -250,7 +250,8 @@ Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot
     const QString maski = lukumuodonMaski(muoto, saannot);
     if (!maski.isEmpty()) {
         const QString teksti = vb::Format(arvo, maski);
-        return {teksti, true, summaava(muoto, saannot) ? std::optional<double>(fe_yleisval(teksti)) : std::nullopt};
+        const bool summaan = summataan && summaava(muoto, saannot);
+        return {teksti, true, summaan ? std::optional<double>(fe_yleisval(teksti)) : std::nullopt};
     }
     const QString teksti = saannot.muutPelkkana ? pelkkaTeksti(arvo, saannot.strMuoto) : vb::Format(arvo);
     return {teksti, muoto == QStringLiteral("o"), std::nullopt, true};
@@ -272,15 +273,15 @@ double solunX(const QString& teksti, bool oikealle, double sarakkeenX, double le
 }
 
 bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sisennys, const Rivisaannot& saannot,
-                   QList<double>& summat, bool leikkaamatta, const Solukuuntelija& tulostettu)
+                   QList<double>* summat, bool leikkaamatta, const Solukuuntelija& tulostettu)
 {
     print::Printer& p = tulostin();
     const int kentat = rs.fieldCount();
     const bool erotus = saannot.erotusLihavoiden && vb::Format(rs.value(0)) == QStringLiteral("EROTUS");
     bool erotinrivi = false;
     for (const Sarake& s : nakyvat) {
-        Solu c = solu(rs.value(s.n - 1), s.muoto, saannot.solut);
-        if (c.summaan) summat[s.n - 1] += *c.summaan;
+        Solu c = solu(rs.value(s.n - 1), s.muoto, saannot.solut, summat != nullptr);
+        if (c.summaan) (*summat)[s.n - 1] += *c.summaan;
         if (saannot.mittarinNimi && s.n == 1) c.teksti = mittarinNimi(c.teksti);
         if (saannot.mittarinNumeroPois && c.tekstikoodi && c.teksti.startsWith(QStringLiteral("Mittari_")))
             c.teksti = c.teksti.mid(11);
@@ -305,23 +306,57 @@ bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sise
     return erotinrivi;
 }
 
-void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
-                  const std::function<void(bool)>& rivinJalkeen, const Solukuuntelija& tulostettu)
+namespace {
+
+// The record lines from the current record on; `siirry` moves to the next record to print and
+// tells whether there was none left.
+void tulostaSiirtyen(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>* summat,
+                     const std::function<bool()>& siirry, const std::function<void(bool)>& rivinJalkeen,
+                     const Solukuuntelija& tulostettu)
 {
     // The columns are read from their lists once, not at every record.
     const QList<Sarake> nakyvat = nakyvatSarakkeet(sarakkeet, rs.fieldCount());
     bool ensimmainen = true;
-    for (rs.moveFirst(); !rs.eof();) {
+    for (bool lopussa = false; !lopussa;) {
         const bool ohitetaan = saannot.nollarivitPois && onNollaluku(rs.value(rs.fieldCount() - 1));
         bool erotinrivi = false;
         if (!ohitetaan)
             erotinrivi = tulostaTietue(rs, nakyvat, sarakkeet.sisennys, saannot, summat,
                                        ensimmainen && saannot.ensimmainenKokonaan, tulostettu);
         ensimmainen = false;
-        rs.moveNext();
+        lopussa = siirry();
         if (!ohitetaan) seuraavalleRiville(erotinrivi, saannot.ruudukko);
-        rivinJalkeen(rs.eof());
+        rivinJalkeen(lopussa);
     }
+}
+
+}  // namespace
+
+void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>* summat,
+                  const std::function<void(bool)>& rivinJalkeen, const Solukuuntelija& tulostettu)
+{
+    rs.moveFirst();
+    if (rs.eof()) return;
+    const auto seuraava = [&] {
+        rs.moveNext();
+        return rs.eof();
+    };
+    tulostaSiirtyen(rs, sarakkeet, saannot, summat, seuraava, rivinJalkeen, tulostettu);
+}
+
+void tulostaRivit(jet::Recordset& rs, const std::vector<int>& paikat, const Sarakkeet& sarakkeet,
+                  const Rivisaannot& saannot, QList<double>* summat, const std::function<void(bool)>& rivinJalkeen,
+                  const Solukuuntelija& tulostettu)
+{
+    if (paikat.empty()) return;
+    std::size_t i = 0;
+    rs.setAbsolutePosition(paikat[i]);
+    const auto seuraava = [&] {
+        if (++i == paikat.size()) return true;
+        rs.setAbsolutePosition(paikat[i]);
+        return false;
+    };
+    tulostaSiirtyen(rs, sarakkeet, saannot, summat, seuraava, rivinJalkeen, tulostettu);
 }
 
 void tulostaSummarivi(int sarakkeita, const Sarakkeet& sarakkeet, const Solusaannot& saannot,
@@ -346,7 +381,7 @@ void tulostaTaulukko(jet::Recordset& rs, const Taulukko& taulukko)
     vaadi(!tyoPeruttu());
     QList<double> summat(rs.fieldCount(), 0.0);
     if (rs.recordCount() > 0)
-        tulostaRivit(rs, taulukko.sarakkeet, taulukko.rivit, summat, [&](bool) {
+        tulostaRivit(rs, taulukko.sarakkeet, taulukko.rivit, &summat, [&](bool) {
             if (sivuTaynna()) vaihdaSivu(taulukko.sivunAlku);
         });
     ennenLoppua(2, taulukko.sivunAlku, taulukko.katkoviivaSummienYlla);

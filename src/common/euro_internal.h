@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace jet {
 class Recordset;
@@ -96,7 +97,8 @@ struct Solu {
     std::optional<double> summaan;  // what the cell adds to its column total
     bool tekstikoodi = false;  // made by a text code, not a number format
 };
-Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot);
+// A totalling cell's text is read back as its total unless `summataan` is false (no totals kept).
+Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot, bool summataan = true);
 bool summaava(const QString& muoto, const Solusaannot& saannot);
 QString summaTeksti(double summa, const QString& muoto, const Solusaannot& saannot);
 
@@ -117,13 +119,20 @@ struct Rivisaannot {
 using Solukuuntelija = std::function<void(int, const QString&)>;
 
 // Prints one record line of the printed columns (nakyvatSarakkeet, each cell moved right by
-// `sisennys`) at the current y; the column totals (one per field) grow by the cells that total.
-// True when the line was a separator row.
+// `sisennys`) at the current y; the column totals (one per field) grow by the cells that total,
+// unless there are none to keep (null). True when the line was a separator row.
 bool tulostaTietue(jet::Recordset& rs, const QList<Sarake>& nakyvat, double sisennys, const Rivisaannot& saannot,
-                   QList<double>& summat, bool leikkaamatta = false, const Solukuuntelija& tulostettu = {});
+                   QList<double>* summat, bool leikkaamatta = false, const Solukuuntelija& tulostettu = {});
 // Prints the records from the first, each followed by its line step (a fifth of a line after a
 // separator row) and by `rivinJalkeen`, which hears whether it was the last and tests the page.
-void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>& summat,
+// Column totals are kept in `summat` when it is given.
+void tulostaRivit(jet::Recordset& rs, const Sarakkeet& sarakkeet, const Rivisaannot& saannot, QList<double>* summat,
+                  const std::function<void(bool viimeinen)>& rivinJalkeen, const Solukuuntelija& tulostettu = {});
+// The same of the records at the given absolute positions, in that order: a part of a recordset
+// read once, such as one group of rows of a report that prints its groups from one read. The
+// recordset stays on the last of them.
+void tulostaRivit(jet::Recordset& rs, const std::vector<int>& paikat, const Sarakkeet& sarakkeet,
+                  const Rivisaannot& saannot, QList<double>* summat,
                   const std::function<void(bool viimeinen)>& rivinJalkeen, const Solukuuntelija& tulostettu = {});
 
 enum class Summatapa {

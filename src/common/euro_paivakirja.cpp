@@ -80,9 +80,8 @@ void tulostaPaivakirja(jet::Recordset& rs, const Paivakirja& pk, const std::func
     vaadi(!tyoPeruttu());
 
     Laskurit laskurit;
-    QList<double> eiSummia(rs.fieldCount(), 0.0);
     tulostaRivit(
-        rs, sarakkeet, Rivisaannot{.solut = yleisetSolut}, eiSummia,
+        rs, sarakkeet, Rivisaannot{.solut = yleisetSolut}, nullptr,
         [&](bool) {
             ++laskurit.rivit;
             if (sivuTaynna()) vaihdaSivu(otsikoi);

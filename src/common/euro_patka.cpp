@@ -39,7 +39,7 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
 
         const Rivisaannot saannot{.solut = yleisetSolut, .valuutanVaihto = false, .erotusLihavoiden = true};
         QList<double> summat(rs.fieldCount(), 0.0);
-        tulostaRivit(rs, sarakkeet, saannot, summat, [&](bool) {
+        tulostaRivit(rs, sarakkeet, saannot, &summat, [&](bool) {
             if (sivuTaynna()) vaihdaSivu(jatkosivulle);
         });
         ennenLoppua(2, [&] {

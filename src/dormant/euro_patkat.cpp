@@ -71,8 +71,7 @@ void tulostaPatka(jet::Recordset& rs, const QString& otsikko, const QString& ots
                                 .erotusLihavoiden = true,
                                 .mittarinNumeroPois = patka.mittarit,
                                 .ensimmainenKokonaan = patka.ensimmainenKokonaan};
-        QList<double> eiSummia(rs.fieldCount(), 0.0);
-        tulostaRivit(rs, Sarakkeet{sarakeotsikot, leveydet, muodot}, rivit, eiSummia, [&](bool) {
+        tulostaRivit(rs, Sarakkeet{sarakeotsikot, leveydet, muodot}, rivit, nullptr, [&](bool) {
             if (sivuTaynna()) vaihdaSivu(sivunAlku);
         });
         tulostin().setCurrentY(tulostin().currentY() - rivivali());
@@ -232,8 +231,7 @@ void se_RsPaperillePatkaIsTod(jet::Recordset& rs, const QString& otsikko, const 
                                     .erotusLihavoiden = true,
                                     .mittarinNumeroPois = true,
                                     .ruudukko = leveys};
-            QList<double> eiSummia(rs.fieldCount(), 0.0);
-            tulostaRivit(rs, sarakkeet, rivit, eiSummia, [&](bool viimeinen) {
+            tulostaRivit(rs, sarakkeet, rivit, nullptr, [&](bool viimeinen) {
                 if (viimeinen || !sivuTaynna(1, ruudukonAlaraja)) return;
                 suljeRuudukko(rs, sarakkeet, yla, leveys);
                 p.setCurrentX(2);

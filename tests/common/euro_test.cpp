@@ -574,6 +574,23 @@ TEST_F(Paperi, ColumnPlacesFollowTheListsAndTheMargin)
     paperi::asetaMitat();
 }
 
+// Chosen records of a recordset print as the whole recordset would, in the order of their
+// positions, each a line lower, the last one told as the last.
+TEST_F(Paperi, ChosenRecordsPrintInTheOrderOfTheirPositions)
+{
+    auto rs = taulu(QStringLiteral("A TEXT(10), B DOUBLE"), {"'a1', 1.5", "'a2', 2", "'a3', 4.25"});
+    const paperi::Sarakkeet sarakkeet{{}, QStringLiteral("2;2"), QStringLiteral("v;0.00")};
+    QList<double> summat(2, 0.0);
+    QList<bool> viimeiset;
+    print::current().setScaleMode(print::vbCentimeters);
+    print::current().setCurrentY(1);
+    paperi::tulostaRivit(*rs, {2, 0}, sarakkeet, {}, &summat, [&](bool viimeinen) { viimeiset << viimeinen; });
+    ASSERT_EQ(sivu().texts(), (QStringList{"a3", "4,25", "a1", "1,50"}));
+    EXPECT_NEAR(sivu().findText(QStringLiteral("a1"))->y, 1 + rivi, tarkkuus);
+    EXPECT_EQ(summat, (QList<double>{0, 5.75}));
+    EXPECT_EQ(viimeiset, (QList<bool>{false, true}));
+}
+
 TEST_F(Paperi, PrinterByNameIgnoresCaseAndAnEmptyNameReturnsToTheFirst)
 {
     print::RecordingSystem kaksi(QStringList{QStringLiteral("Laser"), QStringLiteral("Vaaka A3")});
