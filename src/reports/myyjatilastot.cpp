@@ -3,6 +3,7 @@
 #include "common/euro.h"
 #include "common/euro_internal.h"
 #include "core/globals.h"
+#include "platform/jet/collation.h"
 #include "platform/jet/database.h"
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
@@ -15,7 +16,9 @@
 #include "reports/tulosta.h"
 
 #include <QFileInfo>
+#include <QHash>
 
+#include <map>
 #include <vector>
 
 using namespace paperi;
@@ -30,14 +33,16 @@ namespace myyjatilastot {
 
 namespace {
 
-// The ledger's fields in their order; the fields after the thirtieth are not printed.
-const QString sarakeotsikot = QStringLiteral(
-    "Reskontratunniste;Laskuntunniste;Tila;Myyjä;Myyjän nro;Myyjän pankki;Myyjän tili;Tavara;Lsno;Viite;"
-    "Laskun pvm;Laskun summa valuutassa;Laskun valuutta;Summa;Eräpäivä;Kassasumma;Kassapäivä;Monesko suoritus;"
-    "Suorituspäivä;Alennus;Ylikorko;Suoritus;Maksutili;Avoinna valuuttaa;Avoinna;Maksuehdotus;Maksueränumero;"
-    "Suorituksen tositenumero;Viivästyskorko;Tositenumero");
-const QString leveydet = QStringLiteral("0;0;0;0;0;0;0;3;2;3.5;2;0;0;2;2;0;0;0;0;0;0;0;0;0;2;0;0;0;0;0");
-const QString muodot = QStringLiteral("v;v;v;v;v;v;v;v;v;v;o;v;v;0.00;o;v;v;v;v;v;v;v;v;v;0.00;v;v;v;v;v");
+// The invoice fields the lists read, with their titles, widths and formats. The first field
+// marks a difference row ("EROTUS"), which makes the last field bold: the last is the seller's
+// number, which is not printed, as no field after the printed ones is.
+const QString laskujenKentat = QStringLiteral(
+    "[Reskontratunniste], [Tavaran selostus], [Laskunnumero], [Viitenumero], [Laskun pvm], [Summa], [Eräpäivä], "
+    "[Avoinna], [Myyjän nro]");
+const QString sarakeotsikot =
+    QStringLiteral("Reskontratunniste;Tavara;Lsno;Viite;Laskun pvm;Summa;Eräpäivä;Avoinna;Myyjän nro");
+const QString leveydet = QStringLiteral("0;3;2;3.5;2;2;2;2;0");
+const QString muodot = QStringLiteral("v;v;v;v;o;0.00;o;0.00;v");
 
 // Where the seller sums and the grand totals end, and the rules over the seller sums.
 constexpr double summanReuna = 14.37;
@@ -103,19 +108,52 @@ std::vector<Myyja> myyjat(const jet::Database& kanta, const Laskulista& lista)
     return loydetyt;
 }
 
-// A seller's invoices of the period, in the states of the list: "<select> FROM zzOstolaskut WHERE …".
-QString myyjanLaskut(const QString& valinta, const Laskulista& lista)
+// The invoices of the period in the states of the list, every seller's, in table order: only the
+// fields printed, so that even a large ledger's rows are held in memory and a seller's rows are
+// read from there wherever they stand.
+std::shared_ptr<jet::Recordset> jaksonLaskut(jet::Database& kanta, const Laskulista& lista)
 {
-    return valinta + QStringLiteral(" FROM zzOstolaskut WHERE [Myyjän nro] = ? AND ")
-        + (lista.avoimet ? avoimetTilat : kaikkiTilat) + jaksolla;
+    return kanta.openRecordset(QStringLiteral("SELECT ") + laskujenKentat + QStringLiteral(" FROM zzOstolaskut WHERE ")
+                                   + (lista.avoimet ? avoimetTilat : kaikkiTilat) + jaksolla,
+                               jet::RecordsetType::Snapshot, {lista.alku, lista.loppu});
 }
 
+// Each seller's rows among the invoices: their positions, in table order. A seller number finds
+// the rows whose number the engine takes as equal to it (letters in either case), as a query of
+// that seller's rows would.
+class Myyjienrivit {
+public:
+    explicit Myyjienrivit(const jet::Recordset& laskut)
+    {
+        const int numero = laskut.fieldIndex(QStringLiteral("Myyjän nro"));
+        for (int r = 0; r < laskut.recordCount(); ++r) {
+            const QVariant arvo = laskut.valueAt(r, numero);
+            if (!arvo.isNull()) ryhma(arvo.toString()).push_back(r);
+        }
+    }
+
+    std::vector<int>& ryhma(const QString& numero)
+    {
+        // Most rows repeat a spelling already met, found without comparing in the collation.
+        std::vector<int>*& ryhma = kirjoitusasut_[numero];
+        if (ryhma == nullptr) ryhma = &ryhmat_[numero];
+        return *ryhma;
+    }
+
+private:
+    struct Suomeksi {
+        bool operator()(const QString& a, const QString& b) const { return jet::compareFinnish(a, b) < 0; }
+    };
+    std::map<QString, std::vector<int>, Suomeksi> ryhmat_;
+    QHash<QString, std::vector<int>*> kirjoitusasut_;
+};
+
 // The sum of a column over the rows, Null counting 0, as the engine's Sum of the same rows gives it.
-double sarakkeenSumma(const jet::Recordset& rs, const QString& kentta)
+double sarakkeenSumma(const jet::Recordset& rs, const std::vector<int>& rivit, const QString& kentta)
 {
     const int i = rs.fieldIndex(kentta);
     double summa = 0;
-    for (int r = 0; r < rs.recordCount(); ++r) summa += rs.valueAt(r, i).toDouble();
+    for (const int r : rivit) summa += rs.valueAt(r, i).toDouble();
     return summa;
 }
 
@@ -192,10 +230,11 @@ void se_RsPaperilleOtsikkoMyTi(jet::Recordset& rs, const QString& otsikko, const
 
 void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                          const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi)
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi,
+                         const std::vector<int>* rivit)
 {
     tulostaen(2045, QString::fromLatin1(moduuli), QStringLiteral("se_RsPaperillePatka"), false, [&] {
-        if (rs.recordCount() == 0) {
+        if (rivit ? rivit->empty() : rs.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Ei tulostettavia rivejä."), ui::vbInformation, otsikko);
             return;
         }
@@ -217,10 +256,14 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
             uusiSivu(sivunOtsikko);
         }
         const Rivisaannot saannot{.solut = rivisolut, .valuutanVaihto = false, .erotusLihavoiden = true};
-        QList<double> summat(rs.fieldCount(), 0.0);
-        tulostaRivit(rs, sarakkeet, saannot, summat, [&](bool) {
+        const auto rivinJalkeen = [&](bool) {
             if (sivuTaynna()) uusiSivu(sivunOtsikko);
-        });
+        };
+        // The seller sums stand under the rows instead of column totals.
+        if (rivit)
+            tulostaRivit(rs, *rivit, sarakkeet, saannot, nullptr, rivinJalkeen);
+        else
+            tulostaRivit(rs, sarakkeet, saannot, nullptr, rivinJalkeen);
         p.setCurrentY(p.currentY() - rivivali());
     });
 }
@@ -242,16 +285,16 @@ void tulostaLaskut(const Laskulista& lista)
     p.setFontName(QStringLiteral("Times New Roman"));
     p.setFontSize(10);
     p.setScaleMode(print::vbCentimeters);
-    const QString rivit = myyjanLaskut(QStringLiteral("SELECT *"), lista);
+    const auto laskut = jaksonLaskut(kanta, lista);
+    Myyjienrivit myyjienRivit(*laskut);
     double summaYhteensa = 0;
     double avoinnaYhteensa = 0;
     bool otsikkoTulostettu = false;
     keskeytyen([&] {
         for (const Myyja& myyja : loydetyt) {
-            const QVariantList arvot{myyja.numero, lista.alku, lista.loppu};
-            const auto laskut = kanta.openRecordset(rivit, jet::RecordsetType::Snapshot, arvot);
-            const double summa = sarakkeenSumma(*laskut, QStringLiteral("Summa"));
-            const double avoinna = sarakkeenSumma(*laskut, QStringLiteral("Avoinna"));
+            const std::vector<int>& rivit = myyjienRivit.ryhma(myyja.numero);
+            const double summa = sarakkeenSumma(*laskut, rivit, QStringLiteral("Summa"));
+            const double avoinna = sarakkeenSumma(*laskut, rivit, QStringLiteral("Avoinna"));
             summaYhteensa += summa;
             avoinnaYhteensa += avoinna;
             const auto sivunOtsikko = [&] {
@@ -263,7 +306,8 @@ void tulostaLaskut(const Laskulista& lista)
                 otsikkoTulostettu = true;
             }
             myyjanOtsikko(myyja);
-            myyjatilastot::se_RsPaperillePatka(*laskut, lista.otsikko, {}, {}, sarakeotsikot, leveydet, muodot, {}, 0, {});
+            myyjatilastot::se_RsPaperillePatka(*laskut, lista.otsikko, {}, {}, sarakeotsikot, leveydet, muodot, {}, 0, {},
+                                               &rivit);
             vaadi(!tyoPeruttu());
             myyjanSummat(summa, avoinna);
             vaadi(!tyoPeruttu());

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace jet {
 class Recordset;
@@ -36,11 +37,12 @@ void se_RsPaperilleOtsikkoMyTi(jet::Recordset& rs, const QString& otsikko, const
                                const QString& otsikko3, const QString& sarakeotsikot, const QString& leveydet,
                                const QString& muodot, const QString& varattu, qint16 fonttikoko,
                                const QString& fonttinimi);
-// The rows under that header, a new page and its header whenever a page is full; the position
-// stays on the last row's line.
+// The rows under that header (only those at the given absolute positions, when given), a new
+// page and its header whenever a page is full; the position stays on the last row's line.
 void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QString& otsikko2, const QString& otsikko3,
                          const QString& sarakeotsikot, const QString& leveydet, const QString& muodot,
-                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi);
+                         const QString& varattu, qint16 fonttikoko, const QString& fonttinimi,
+                         const std::vector<int>* rivit = nullptr);
 // A rule a line lower, from x to the right edge.
 void PaperilleViiva(double x);
 
