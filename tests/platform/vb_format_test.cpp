@@ -1,11 +1,16 @@
 #include "platform/vb/format.h"
 
+#include "platform/vb/format_internal.h"
 #include "support/cputime.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -63,6 +68,30 @@ TEST(VbFormat, OptionalDecimalsAndFixedWidthMasks)
         {1234567.5, "### ### ##0.00", "1 234 567,50"},
         {1234.5, "### ### ##0.00", " 1 234,50"},  // literals print even left of the digits
     });
+}
+
+// Masks of digit placeholders alone are written by a short way: it writes what the mask engine
+// writes, at the rounding edges, at the ends of the number range and for values of every size.
+TEST(VbFormat, PlainMasksWriteWhatTheMaskEngineWrites)
+{
+    const char* const masks[] = {"0",    "0.0",  "0.00", "##############0.00######", "##############0.00##",
+                                 "###0", "000",  "#",    "#.##",                     ".00",
+                                 "0.",   ".",    "00.0#0#"};
+    QList<double> values{0,      -0.0,   0.5,     -0.5,   0.05,   0.005,   0.0049999, 1.005,
+                         2.675,  -2.675, 9.995,   99.995, 0.125,  1234.5,  4369.71,   -1234.567891234,
+                         1e-10,  -1e-10, 1e15 + 0.3, 1e20, 123456789012.345, 0.999999999999999,
+                         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+    std::mt19937 random(50);
+    for (int i = 0; i < 2000; ++i) {
+        const double scale = std::pow(10.0, int(random() % 24) - 12);
+        values << (double(random()) / 1000.0 - 2e6) * scale;
+        values << double(int(random() % 2000000) - 1000000) / 100;  // amounts in cents
+    }
+    for (const char* mask : masks)
+        for (const double value : values)
+            ASSERT_EQ(vb::Format(value, QString::fromLatin1(mask)).toStdString(),
+                      vb::detail::formatByMaskEngine(value, QString::fromLatin1(mask)).toStdString())
+                << value << " with \"" << mask << "\"";
 }
 
 TEST(VbFormat, PercentExponentLiteralsAndSections)

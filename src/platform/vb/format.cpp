@@ -1,6 +1,7 @@
 #include "platform/vb/format.h"
 
 #include "platform/vb/datetime.h"
+#include "platform/vb/format_internal.h"
 #include "platform/vb/numbers.h"
 
 #include <QDate>
@@ -10,8 +11,10 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace vb {
@@ -352,6 +355,128 @@ QString formatNumber(double value, const QString& mask)
     return value < 0 && nonZero ? u'-' + text : text;
 }
 
+// ---- Plain masks ---------------------------------------------------------------------------
+
+// A mask of digit placeholders alone, with or without a decimal point ("0", "#0.00",
+// "##############0.00######"): what reports format their amounts with, written here straight
+// from the value's decimal form, as the mask engine would write it.
+struct PlainMask {
+    int integerDigits = 0;  // required: from the first "0" of the integer part
+    int fractionDigits = 0;  // required: up to the last "0" of the fraction part
+    int decimals = 0;  // placeholders of the fraction part
+    bool point = false;
+};
+
+std::optional<PlainMask> readPlainMask(const QString& mask)
+{
+    if (mask.isEmpty()) return std::nullopt;
+    PlainMask plain;
+    int firstZero = -1, placeholders = 0;
+    for (const QChar c : mask) {
+        if (c == u'.' && !plain.point) {
+            plain.point = true;
+        } else if (c != u'0' && c != u'#') {
+            return std::nullopt;
+        } else if (plain.point) {
+            ++plain.decimals;
+            if (c == u'0') plain.fractionDigits = plain.decimals;
+        } else {
+            if (c == u'0' && firstZero < 0) firstZero = placeholders;
+            ++placeholders;
+        }
+    }
+    plain.integerDigits = firstZero < 0 ? 0 : placeholders - firstZero;
+    return plain;
+}
+
+// The mask as a plain mask, read once per mask; none when it is any other kind.
+const std::optional<PlainMask>& plainMask(const QString& mask)
+{
+    constexpr qsizetype maxKeptMasks = 256;
+    thread_local QHash<QString, std::optional<PlainMask>> kept;
+    const auto found = kept.constFind(mask);
+    if (found != kept.constEnd()) return *found;
+    if (kept.size() >= maxKeptMasks) kept.clear();
+    return *kept.insert(mask, readPlainMask(mask));
+}
+
+// The digits of Decimal in a fixed buffer: the 15 significant digits at most and a carry.
+struct ShortDecimal {
+    std::array<char, 24> digits{};
+    int count = 0;
+    int pointPos = 0;
+
+    explicit ShortDecimal(double magnitude)
+    {
+        if (magnitude == 0) return;
+        char buffer[40];
+        const char* end =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14).ptr;
+        const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+        digits[std::size_t(count++)] = buffer[0];
+        for (const char* c = buffer + 2; c < e; ++c) digits[std::size_t(count++)] = *c;
+        int exponent = 0;
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+        pointPos = exponent + 1;
+        dropTrailingZeros();
+    }
+
+    // As Decimal::roundTo: half away from zero.
+    void roundTo(int decimals)
+    {
+        const int keep = pointPos + decimals;
+        if (keep >= count) return;
+        if (keep < 0) {
+            count = pointPos = 0;
+            return;
+        }
+        const bool up = digits[std::size_t(keep)] >= '5';
+        count = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[std::size_t(i)] == '9') digits[std::size_t(i--)] = '0';
+            if (i < 0) {
+                std::copy_backward(digits.begin(), digits.begin() + count, digits.begin() + count + 1);
+                digits[0] = '1';
+                ++count;
+                ++pointPos;
+            } else {
+                ++digits[std::size_t(i)];
+            }
+        }
+        dropTrailingZeros();
+    }
+
+    // Digit i of the decimal form counted from the point's left (0 is the first integer digit
+    // when pointPos is 1); a place outside the digits is a zero.
+    char at(int i) const { return i >= 0 && i < count ? digits[std::size_t(i)] : '0'; }
+
+private:
+    void dropTrailingZeros()
+    {
+        while (count > 0 && digits[std::size_t(count - 1)] == '0') --count;
+        if (count == 0) pointPos = 0;
+    }
+};
+
+QString formatPlain(double value, const PlainMask& mask)
+{
+    ShortDecimal d(std::fabs(value));
+    d.roundTo(mask.decimals);
+    QString text;
+    text.reserve(1 + std::max(d.pointPos, mask.integerDigits) + 1 + mask.decimals);
+    if (value < 0 && d.count > 0) text += u'-';
+    const int integerDigits = std::max(d.pointPos, 0);
+    for (int i = integerDigits; i < mask.integerDigits; ++i) text += u'0';
+    for (int i = 0; i < integerDigits; ++i) text += QLatin1Char(d.at(i));
+    if (!mask.point) return text;
+    text += kDecimalComma;
+    int shown = mask.decimals;
+    while (shown > mask.fractionDigits && d.at(d.pointPos + shown - 1) == '0') --shown;
+    for (int i = 0; i < shown; ++i) text += QLatin1Char(d.at(d.pointPos + i));
+    return text;
+}
+
 // ---- Date masks ----------------------------------------------------------------------------
 
 const char* const kMonthNames[] = {"tammikuu", "helmikuu", "maaliskuu", "huhtikuu", "toukokuu",  "kesäkuu",
@@ -529,6 +654,8 @@ QString formatDateValue(const QDateTime& value, const QString& mask)
 
 QString formatNumberValue(double value, const QString& mask)
 {
+    if (const std::optional<PlainMask>& plain = plainMask(mask); plain && std::isfinite(value))
+        return formatPlain(value, *plain);
     if (mask.isEmpty() || isNamed(mask, "general number")) return CStr(value);
     const QString expanded = namedMask(mask);
     if (isNamed(mask, "general date") || isDateMask(expanded)) return formatDateValue(fromDateSerial(value), expanded);
@@ -556,6 +683,11 @@ QDateTime asDateTime(const QVariant& value)
 }
 
 }  // namespace
+
+QString detail::formatByMaskEngine(double value, const QString& mask)
+{
+    return formatNumber(value, mask);
+}
 
 QString Format(const QVariant& value, const QString& mask)
 {
