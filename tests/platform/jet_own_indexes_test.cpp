@@ -94,6 +94,37 @@ TEST_F(JetOwnIndexes, AMissingOneIsMadeAtTheNextOpenThatMayWrite)
     EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE Numero = '7'")->value(0).toInt(), 1);
 }
 
+// A file made when an index had other columns gets the declared one at its next open; an index as
+// declared is left as it is.
+TEST_F(JetOwnIndexes, OneOfAnEarlierDefinitionIsMadeAgainAtTheNextOpen)
+{
+    {
+        Database db = Database::create(path("a.kvo"));
+        db.execute(createInvoices);
+        db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+        fill(db);
+        db.connection()->run("DROP INDEX jet_own_numero; CREATE INDEX jet_own_numero ON Kirjaukset (Tila)");
+    }
+    const auto storedRows = [this] {
+        Database db = Database::open(path("a.kvo"), OpenMode::ReadOnly);
+        detail::Statement rows = db.connection()->prepare(
+            "SELECT name, rootpage, sql FROM sqlite_master WHERE name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name");
+        QStringList stored;
+        while (rows.step()) stored.append(rows.value(0).toString() + ' ' + rows.value(1).toString() + ' ' + rows.value(2).toString());
+        return stored;
+    };
+    const QStringList before = storedRows();
+    Database::open(path("a.kvo")).close();
+    const QStringList after = storedRows();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_TRUE(after[1].endsWith("(\"Numero\")")) << after[1].toStdString();
+    Database::open(path("a.kvo")).close();
+    EXPECT_EQ(storedRows(), after);
+    Database db = Database::open(path("a.kvo"));
+    EXPECT_TRUE(planOf(db, "SELECT Tila FROM Kirjaukset WHERE Numero = '7'").contains("jet_own_numero"));
+}
+
 // Another program writing the file at the moment of the open is no reason to wait: the index is
 // left for a later open.
 TEST_F(JetOwnIndexes, AFileAnotherConnectionIsWritingIsLeftForLater)

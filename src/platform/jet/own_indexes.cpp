@@ -6,6 +6,8 @@
 #include "platform/jet/types.h"
 #include "platform/vb/error.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace jet {
@@ -42,20 +44,23 @@ namespace detail {
 
 namespace {
 
-QStringList presentOwnIndexes(const Connection& connection)
+// The layer's own indexes of the main file, by name in lower case, each with the statement SQLite
+// keeps of it.
+QHash<QString, QString> presentOwnIndexes(const Connection& connection)
 {
-    Statement names = connection.prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index'"));
+    Statement names = connection.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index'"));
     const StatementRun run(names);
-    QStringList present;
+    QHash<QString, QString> present;
     while (names.step()) {
         const QString name = names.value(0).toString();
-        if (isOwnIndexName(name)) present.append(name);
+        if (isOwnIndexName(name)) present.insert(name.toLower(), names.value(1).toString());
     }
     return present;
 }
 
-// The statement that makes the index in this file, when the file has its table and columns.
-std::optional<QString> creation(const Connection& connection, const OwnIndex& index)
+// The statement that makes the index in this file, when the file has its table and columns, in
+// the form SQLite keeps of it.
+std::optional<QString> definition(const Connection& connection, const OwnIndex& index)
 {
     const std::optional<QString> table = findTableIn(connection, index.table);
     if (!table) return std::nullopt;
@@ -66,20 +71,35 @@ std::optional<QString> creation(const Connection& connection, const OwnIndex& in
         if (!field) return std::nullopt;
         columns.append(quoteSqliteName(field->name));
     }
-    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS main.%1 ON %2 (%3)")
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                       .arg(quoteSqliteName(storedName(index)), quoteSqliteName(*table), columns.join(QLatin1String(", ")));
     if (!index.condition.isEmpty()) sql += QLatin1String(" WHERE ") + translateExpression(index.condition, fields);
     return sql;
 }
 
+// SQLite keeps the statement without the schema the layer names to make the index in the main file.
+QString makingInMain(const QString& definition)
+{
+    const QLatin1String create("CREATE INDEX ");
+    return create + QLatin1String("main.") + definition.mid(create.size());
+}
+
+// An index made by an earlier version of the program with other columns or another condition is
+// made again, so that the statements written for the declared one find it.
 QStringList missingIndexes(const Connection& connection, const QString& table)
 {
-    const QStringList present = presentOwnIndexes(connection);
+    const QHash<QString, QString> present = presentOwnIndexes(connection);
     QStringList statements;
     for (const OwnIndex& index : declarations()) {
         if (!table.isEmpty() && index.table.compare(table, Qt::CaseInsensitive) != 0) continue;
-        if (present.contains(storedName(index), Qt::CaseInsensitive)) continue;
-        if (const std::optional<QString> sql = creation(connection, index)) statements.append(*sql);
+        const std::optional<QString> sql = definition(connection, index);
+        if (!sql) continue;
+        const auto stored = present.constFind(storedName(index).toLower());
+        if (stored != present.constEnd()) {
+            if (*stored == *sql) continue;
+            statements.append(QStringLiteral("DROP INDEX main.") + quoteSqliteName(storedName(index)));
+        }
+        statements.append(makingInMain(*sql));
     }
     return statements;
 }
