@@ -18,7 +18,7 @@
 #include "reports/paivakirjat_internal.h"
 
 #include <QHash>
-#include <algorithm>
+#include <array>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -52,7 +52,70 @@ struct Vienti {
 
 using Viennille = std::function<void(const Lasku&, const Vienti&)>;
 
+// The texts of many rows side by side in one block, a row's texts one after another. A string of
+// its own for each text spread a large period's rows over several times the memory that the walk
+// goes through; here they take about their characters.
+class Tekstilohko {
+public:
+    template <std::size_t N>
+    struct Rivi {
+        qsizetype alku;
+        std::array<quint8, N> pituudet;  // no text is longer than a journal column
+    };
+
+    // The values as texts, each cut to its width (Null as empty), as the next row.
+    template <std::size_t N>
+    Rivi<N> lisaa(const std::array<QString, N>& tekstit)
+    {
+        Rivi<N> rivi{lohko_.size(), {}};
+        for (std::size_t i = 0; i < N; ++i) {
+            rivi.pituudet[i] = quint8(tekstit[i].size());
+            lohko_.append(tekstit[i]);
+        }
+        return rivi;
+    }
+
+    // The row's texts, read in place (no copy): valid until the block next grows.
+    template <std::size_t N>
+    std::array<QString, N> lue(const Rivi<N>& rivi) const
+    {
+        std::array<QString, N> tekstit;
+        qsizetype kohta = rivi.alku;
+        for (std::size_t i = 0; i < N; ++i) {
+            tekstit[i] = QString::fromRawData(lohko_.constData() + kohta, rivi.pituudet[i]);
+            kohta += rivi.pituudet[i];
+        }
+        return tekstit;
+    }
+
+private:
+    QString lohko_;
+};
+
+struct LaskunTekstit {
+    QVariant tositenumero;
+    Tekstilohko::Rivi<4> tekstit;  // date, number, seller, goods
+};
+
+struct VienninTekstit {
+    Tekstilohko::Rivi<6> tekstit;  // the Vienti texts in their order
+    int lasku;  // the invoice's place in the walk
+    QVariant summa;
+};
+
 const QString jaksolla = QStringLiteral("[Laskun pvm] BETWEEN DateValue(?) AND DateValue(?)");
+
+// The posting rows grouped by invoice in the invoices' order, each invoice's rows in table order:
+// one counting pass, however many invoices.
+std::vector<int> laskuittain(const std::vector<VienninTekstit>& viennit, std::size_t laskuja)
+{
+    std::vector<int> alku(laskuja + 1, 0);
+    for (const VienninTekstit& vienti : viennit) ++alku[std::size_t(vienti.lasku) + 1];
+    std::partial_sum(alku.begin(), alku.end(), alku.begin());
+    std::vector<int> jarjestys(viennit.size());
+    for (std::size_t i = 0; i < viennit.size(); ++i) jarjestys[std::size_t(alku[std::size_t(viennit[i].lasku)]++)] = int(i);
+    return jarjestys;
+}
 
 // Each invoice dated in the period once, where its first row comes in the order of voucher number
 // as a number, date and id (history rows of a part-paid invoice come back under its id), with its
@@ -62,7 +125,8 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
 {
     const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
     const QVariantList jakso{alku, loppu};
-    std::vector<Lasku> laskut;
+    Tekstilohko lohko;
+    std::vector<LaskunTekstit> laskut;
     QHash<QString, int> paikat;
     jet::forEachRow(kanta,
                     QStringLiteral("SELECT Laskuntunniste, Tositenumero, [Laskun pvm], Laskunnumero, [Myyjän nimi], "
@@ -73,14 +137,12 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                         if (paikat.contains(tunniste)) return;
                         paikat.insert(tunniste, int(laskut.size()));
                         laskut.push_back({vb::CLng(fe_yleisval(r[1].toString())),
-                                          tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8),
-                                          katkaise(r[4], 30), katkaise(r[5], 30)});
+                                          lohko.lisaa<4>({tulosteapu::arvoTekstina(r[2]).left(11), katkaise(r[3], 8),
+                                                          katkaise(r[4], 30), katkaise(r[5], 30)})});
                     });
-    // Room for a few rows an invoice, so that the rows are not moved as the lists grow.
-    std::vector<Vienti> viennit;
-    std::vector<int> vienninLasku;
+    // Room for a few rows an invoice, so that the rows are not moved as the list grows.
+    std::vector<VienninTekstit> viennit;
     viennit.reserve(laskut.size() * 4);
-    vienninLasku.reserve(laskut.size() * 4);
     jet::forEachRow(kanta,
                     QStringLiteral("SELECT Laskuntunniste, [Ostor kp], [Kirjanp kp], Selite, Selite2, Debet, Kredit, "
                                    "Summa FROM Tiliöintirivit WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM "
@@ -89,15 +151,19 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                     jakso, [&](const QVariantList& r) {
                         const auto paikka = paikat.constFind(r[0].toString());
                         if (paikka == paikat.constEnd()) return;
-                        viennit.push_back({katkaise(r[1], 8), katkaise(r[2], 8), katkaise(r[3], 30),
-                                           katkaise(r[4], 30), katkaise(r[5], 8), katkaise(r[6], 8), r[7]});
-                        vienninLasku.push_back(*paikka);
+                        viennit.push_back({lohko.lisaa<6>({katkaise(r[1], 8), katkaise(r[2], 8), katkaise(r[3], 30),
+                                                           katkaise(r[4], 30), katkaise(r[5], 8), katkaise(r[6], 8)}),
+                                           *paikka, r[7]});
                     });
-    std::vector<int> jarjestys(viennit.size());
-    std::iota(jarjestys.begin(), jarjestys.end(), 0);
-    std::stable_sort(jarjestys.begin(), jarjestys.end(),
-                     [&](int a, int b) { return vienninLasku[std::size_t(a)] < vienninLasku[std::size_t(b)]; });
-    for (const int i : jarjestys) vienti(laskut[std::size_t(vienninLasku[std::size_t(i)])], viennit[std::size_t(i)]);
+    for (const int i : laskuittain(viennit, laskut.size())) {
+        const VienninTekstit& rivi = viennit[std::size_t(i)];
+        const LaskunTekstit& lasku = laskut[std::size_t(rivi.lasku)];
+        auto [paivamaara, laskunnumero, myyja, tavara] = lohko.lue(lasku.tekstit);
+        auto [ostorKp, kirjanpKp, selite, selite2, debet, kredit] = lohko.lue(rivi.tekstit);
+        vienti({lasku.tositenumero, std::move(paivamaara), std::move(laskunnumero), std::move(myyja), std::move(tavara)},
+               {std::move(ostorKp), std::move(kirjanpKp), std::move(selite), std::move(selite2), std::move(debet),
+                std::move(kredit), rivi.summa});
+    }
 }
 
 // The line of a posting row with what its invoice gives every line.
