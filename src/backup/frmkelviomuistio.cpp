@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,12 +225,7 @@ void frmKelvioMuistio::naytaModaalisena()
 {
     mnuMonista_->setVisible(false);
     mnuUusiIkkuna_->setVisible(false);
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop odotus;
-    connect(this, &frmKelvioMuistio::suljettu, &odotus, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &odotus, &QEventLoop::quit);
-    show();
-    odotus.exec();
+    ui::showModalUntilClosed(this);
 }
 
 // ---- hidden labels ----
@@ -377,7 +371,6 @@ void frmKelvioMuistio::closeEvent(QCloseEvent* event)
         if (!jatketaanko()) return;
         se_TallennaIkkunanPaikka(this, muistionPaikkatiedosto());
         event->accept();
-        Q_EMIT suljettu();
     });
 }
 

@@ -52,9 +52,6 @@ public:
     // The unsaved-changes question: true when the window may drop its text.
     bool jatketaanko();
 
-Q_SIGNALS:
-    void suljettu();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

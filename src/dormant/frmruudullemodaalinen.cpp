@@ -12,9 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFrame>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -33,16 +31,6 @@ void piilotaHinnat(QTableView* grid)
     for (int sarake = 0; sarake < sarakkeet.columnCount(); ++sarake)
         if (malli->headerData(sarake, Qt::Horizontal).toString().contains(QStringLiteral("hinta")))
             sarakkeet.setColumnHidden(sarake, true);
-}
-
-void naytaModaalisena(QWidget* ikkuna)
-{
-    QPointer<QWidget> auki(ikkuna);
-    QEventLoop silmukka;
-    QObject::connect(ikkuna, &QObject::destroyed, &silmukka, &QEventLoop::quit);
-    ikkuna->setWindowModality(Qt::ApplicationModal);
-    ikkuna->show();
-    if (auki) silmukka.exec();
 }
 
 }  // namespace
@@ -103,7 +91,7 @@ void se_RsRuudulleModaalinen(std::shared_ptr<jet::Recordset> rs, bool eiIlmoitus
         rs->moveLast();
         rs->moveFirst();
         if (gQYProjekti == u"QF") piilotaHinnat(ikkuna->grdRuudulle());
-        naytaModaalisena(ikkuna);
+        ui::showModalUntilClosed(ikkuna);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/ui/clipboard.h"
 #include "support/focus.h"
+#include "support/modal.h"
 #include "support/named_control.h"
 #include "support/testenv.h"
 
@@ -230,6 +231,28 @@ TEST_F(KelvioMuistio, ClosingAsksAboutItsOwnTextOnlyAndRecordsItsPlace)
     text(tyhja)->insertPlainText(QStringLiteral(" \n  "));
     EXPECT_TRUE(tyhja->close()) << "a blank text is never asked about";
     EXPECT_EQ(prompts.messages.size(), 3);
+}
+
+// Shown modally, the window holds its caller until it has closed: a close the user takes back
+// leaves it open.
+TEST_F(KelvioMuistio, ShownModallyItReturnsOnlyOnceItHasClosed)
+{
+    frmKelvioMuistio* w = frmKelvioMuistio::uusi();
+    windows.append(w);
+    const QPointer<frmKelvioMuistio> auki(w);
+    bool modaalinen = false;
+    modal::answer<frmKelvioMuistio>([&](frmKelvioMuistio& ikkuna) {
+        modaalinen = ikkuna.windowModality() == Qt::ApplicationModal;
+        EXPECT_FALSE(child<QAction>(&ikkuna, "mnuMonista")->isVisible());
+        type(&ikkuna, QStringLiteral("teksti"));
+        prompts.answer(ui::vbCancel);
+        EXPECT_FALSE(ikkuna.close());
+        prompts.answer(ui::vbNo);
+        EXPECT_TRUE(ikkuna.close());
+    });
+    w->naytaModaalisena();
+    EXPECT_TRUE(modaalinen);
+    EXPECT_FALSE(auki) << "the window is gone when the call returns";
 }
 
 TEST_F(KelvioMuistio, ClearingAndOpeningAskFirstAboutAChangedText)

@@ -1,6 +1,7 @@
 #include "platform/ui/window_helpers.h"
 
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -158,6 +160,17 @@ void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize)
     if (maximised) subWindow->showNormal();
     subWindow->resize(subWindow->size() - subWindow->widget()->size() + contentSize);
     if (maximised) subWindow->showMaximized();
+}
+
+void showModalUntilClosed(QWidget* window)
+{
+    const QPointer<QWidget> open(window);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    // Showing may already have closed it.
+    if (open) loop.exec();
 }
 
 }  // namespace ui

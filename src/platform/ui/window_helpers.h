@@ -105,4 +105,8 @@ void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize);
 // left mouse button.
 void onClick(QWidget* widget, std::function<void()> handler);
 
+// Shows a window that deletes itself on close application-modal, and runs the events until it is
+// gone: the modal showing of a window that is no dialog.
+void showModalUntilClosed(QWidget* window);
+
 }  // namespace ui
