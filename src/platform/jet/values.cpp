@@ -123,7 +123,10 @@ QVariant fromStored(const FieldDef& field, const QVariant& stored)
     case DaoType::Single:
     case DaoType::Double: return numeric ? QVariant(stored.toDouble()) : stored;
     case DaoType::Text:
-    case DaoType::Memo: return stored.typeId() == QMetaType::QByteArray ? stored : QVariant(stored.toString());
+    case DaoType::Memo: {
+        const int type = stored.typeId();
+        return type == QMetaType::QString || type == QMetaType::QByteArray ? stored : QVariant(stored.toString());
+    }
     }
     return stored;
 }

@@ -692,6 +692,8 @@ QString detail::formatByMaskEngine(double value, const QString& mask)
 QString Format(const QVariant& value, const QString& mask)
 {
     if (!value.isValid() || value.isNull()) {
+        // Without a mask there are no sections to look for: a Null is the empty text.
+        if (mask.isEmpty()) return {};
         const QStringList sections = splitSections(mask);
         return sections.size() >= 4 ? literalText(sections[3]) : QString();
     }
