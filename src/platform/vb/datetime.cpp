@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QTimeZone>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace vb {
@@ -347,9 +347,14 @@ QString dayText(const QDate& d)
     // Written in one piece from one reading of the day number: a report writes a date per row.
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
-    char text[40];
-    const int length = std::snprintf(text, sizeof text, "%d.%d.%d", day, month, year);
-    return QString::fromLatin1(text, length);
+    constexpr int widestNumber = 11;  // digits and sign of any int
+    char text[3 * (widestNumber + 1)];
+    char* end = std::to_chars(text, text + widestNumber, day).ptr;
+    *end++ = '.';
+    end = std::to_chars(end, end + widestNumber, month).ptr;
+    *end++ = '.';
+    end = std::to_chars(end, end + widestNumber, year).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 }  // namespace
