@@ -1,6 +1,7 @@
 #include "jet_fixture.h"
 
 #include "platform/jet/connection.h"
+#include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
 
 #include <sqlite3.h>
@@ -30,6 +31,15 @@ QString rawQuery(const QString& file, const QString& sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return values.join(QLatin1Char('|'));
+}
+
+// A file as another program writes it, past the layer.
+void rawExecute(const QString& file, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 }  // namespace
@@ -321,6 +331,70 @@ TEST_F(JetDatabase, StatementsReadEachFileTheyName)
         }
         if (all) all->commit();
     }
+}
+
+// Only the layer's own declaration, with no field longer than the target's, spares measuring texts.
+TEST_F(JetDatabase, TextsAreKnownToFitOnlyFromTheLayersOwnNarrowerDeclarations)
+{
+    Database db = Database::create(path("lahde.var"));
+    db.execute("CREATE TABLE Kapea (Nimi TEXT (10), Nro LONG)");
+    db.execute("CREATE TABLE Jatkettu (Nimi TEXT (10))");
+    db.appendField("Jatkettu", {"Lisa", DaoType::Text, 10});
+    db.execute("CREATE TABLE Levea (Nimi TEXT (30))");
+    db.execute("CREATE TABLE Muistio (Nimi MEMO)");
+    db.execute("CREATE TABLE Numero (Nimi LONG)");
+    db.close();
+    rawExecute(path("lahde.var"), "CREATE TABLE Vieras (Nimi TEXT(10))");
+    db = Database::open(path("lahde.var"));
+    const QList<FieldDef> fields{{"Nimi", DaoType::Text, 20}, {"Nro", DaoType::Long, 4}, {"Lisa", DaoType::Text, 10}};
+    const struct {
+        const char* table;
+        bool fits;
+    } cases[] = {{"Kapea", true},    {"Jatkettu", true}, {"Levea", false},
+                 {"Muistio", false}, {"Numero", false},  {"Vieras", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::textsFitFields(*db.connection(), "main", c.table, fields), c.fits) << c.table;
+}
+
+// A table made from another file's table takes its rows by field name; a text the source does not
+// prove to fit is measured, and a refused copy leaves no table. Afterwards the table measures
+// what is written into it again.
+TEST_F(JetDatabase, TableMadeFromAnotherFileRefusesTextsTooLongForIt)
+{
+    const QString layerFile = path("kerros.var");
+    {
+        Database source = Database::create(layerFile);
+        source.execute("CREATE TABLE Kapea (Nimi TEXT (20), Nro LONG)");
+        source.execute("CREATE TABLE Levea (Nimi TEXT (30))");
+        source.execute("CREATE TABLE Muistio (Nimi MEMO)");
+        source.execute("INSERT INTO Kapea VALUES (?, 7)", {QString(20, u'ä')});
+        source.execute("INSERT INTO Levea VALUES (?)", {QString(21, u'x')});
+        source.execute("INSERT INTO Muistio VALUES (?)", {QString(21, u'x')});
+    }
+    const QString plainFile = path("muu.db");
+    rawExecute(plainFile,
+               "CREATE TABLE Vieras (Nimi TEXT(20)); INSERT INTO Vieras VALUES ('" + QString(21, u'x') + "')");
+    const QList<FieldDef> fields{{"Nimi", DaoType::Text, 20}, {"Nro", DaoType::Long, 4}, {"Lisa", DaoType::Text, 5}};
+    const struct {
+        QString file;
+        const char* table;
+        int error;
+    } cases[] = {{layerFile, "Levea", errFieldTooSmall},
+                 {layerFile, "Muistio", errFieldTooSmall},
+                 {plainFile, "Vieras", errFieldTooSmall},
+                 {layerFile, "Kapea", 0}};
+    Database db = Database::create(path("uusi.var"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { db.createTableFrom("Uusi", fields, c.file, c.table); }), c.error) << c.table;
+        EXPECT_EQ(db.hasTable("Uusi"), c.error == 0) << c.table;
+    }
+    auto rs = db.openRecordset("Uusi");
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value("Nimi").toString(), QString(20, u'ä'));
+    EXPECT_EQ(rs->value("Nro").toInt(), 7);
+    EXPECT_FALSE(rs->value("Lisa").isValid());
+    EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO Uusi (Nimi) VALUES (?)", {QString(21, u'x')}); }),
+              errFieldTooSmall);
 }
 
 TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)

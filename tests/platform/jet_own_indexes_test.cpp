@@ -171,3 +171,26 @@ TEST_F(JetOwnIndexes, ThePartialIndexServesTheConditionItWasDeclaredWith)
     }
     EXPECT_EQ(db.openRecordset("SELECT Sum(Summa) FROM Kirjaukset WHERE " + open)->value(0).toDouble(), 2680.0);
 }
+
+// A table made whole from another file's rows gets them too, built from those rows.
+TEST_F(JetOwnIndexes, ComeWithATableMadeFromAnotherFile)
+{
+    {
+        Database old = Database::create(path("vanha.kvo"));
+        old.execute(createInvoices);
+        old.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
+        fill(old);
+    }
+    Database db = Database::create(path("uusi.kvo"));
+    const QList<FieldDef> fields{{"Tila", DaoType::Text, 10},
+                                 {"Pvm", DaoType::Date, 8},
+                                 {"Summa", DaoType::Double, 8},
+                                 {"Numero", DaoType::Text, 10}};
+    EXPECT_EQ(db.createTableFrom("Kirjaukset", fields, path("vanha.kvo"), "Kirjaukset"), 200);
+    EXPECT_EQ(ownIndexes(path("uusi.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
+    EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE Numero = '7'")->value(0).toInt(), 1);
+    EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE (Tila = '1' OR Tila = '2') AND Summa <> 0")
+                  ->value(0)
+                  .toInt(),
+              107);
+}

@@ -73,6 +73,36 @@ bool changesTableLayout(Translation::Kind kind)
         || kind == Translation::Kind::SelectInto;
 }
 
+Translation translated(detail::Connection& connection, const QString& jetSql)
+{
+    const detail::ReadScope scope(connection);
+    return detail::translationOf(connection, jetSql).translation;
+}
+
+// While it lives, statements prepared on the connection leave out the CHECK constraints of the
+// tables they write (SQLite compiles them in when it prepares a statement), if told so; only for
+// values known to meet them. A connection whose checks cannot be turned on again is closed rather
+// than left writing unchecked.
+class ChecksLeftOut {
+public:
+    ChecksLeftOut(detail::Connection& connection, bool leaveOut) : connection_(leaveOut ? &connection : nullptr)
+    {
+        if (connection_) connection_->run(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    }
+    ~ChecksLeftOut()
+    {
+        if (!connection_) return;
+        if (sqlite3_exec(connection_->db(), "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            connection_->close();
+    }
+    ChecksLeftOut(const ChecksLeftOut&) = delete;
+    ChecksLeftOut& operator=(const ChecksLeftOut&) = delete;
+
+private:
+    detail::Connection* connection_;
+};
+
 }  // namespace
 
 Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
@@ -135,10 +165,7 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
 {
     detail::Connection& connection = *this->connection();
     detail::StatementTrace trace(jetSql);
-    const Translation translation = [&] {
-        const detail::ReadScope scope(connection);
-        return detail::translationOf(connection, jetSql).translation;
-    }();
+    const Translation translation = translated(connection, jetSql);
     trace.translatedTo(translation.statements);
     if (translation.kind == Translation::Kind::Query) raise(errCannotExecuteSelect);
     requireParameters(translation, parameters);
@@ -234,6 +261,38 @@ void Database::createTable(const QString& table, const QList<FieldDef>& fields)
     if (hasTable(table)) raise(errTableExists, table);
     connection()->run(createTableSql(table, fields, finnishCollation()));
     detail::makeOwnIndexes(*connection(), table);
+}
+
+qint64 Database::createTableFrom(const QString& table, const QList<FieldDef>& fields, const QString& file,
+                                 const QString& sourceTable)
+{
+    if (fields.isEmpty()) raise(errNoFieldDefined);
+    if (hasTable(table)) raise(errTableExists, table);
+    detail::Connection& connection = *this->connection();
+    Transaction whole(connection_);
+    connection.run(createTableSql(table, fields, finnishCollation()));
+    const QString fill = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 IN %3")
+                             .arg(quoteIdentifier(table), quoteIdentifier(sourceTable), quoteText(file));
+    detail::StatementTrace trace(fill);
+    const Translation translation = translated(connection, fill);
+    trace.translatedTo(translation.statements);
+    const detail::AttachedFiles attached(connection, translation.attachments);
+    const qint64 before = connection.changeCount();
+    {
+        // Read in this transaction, the source's declaration holds for the rows copied.
+        const bool fit =
+            detail::textsFitFields(connection, translation.attachments.constFirst().alias, sourceTable, fields);
+        const ChecksLeftOut unchecked(connection, fit);
+        // Not kept in the connection's cache: compiled for this run only.
+        for (const QString& sql : translation.statements) {
+            detail::Statement statement = connection.prepare(sql);
+            while (statement.step()) {}
+        }
+    }
+    // Made whole from the rows, not kept up to date row by row.
+    detail::makeOwnIndexes(connection, table);
+    whole.commit();
+    return connection.changeCount() - before;
 }
 
 void Database::appendField(const QString& table, const FieldDef& field)

@@ -93,6 +93,14 @@ public:
     // Field definitions in field order; error 3078 when there is no such table.
     QList<FieldDef> fields(const QString& table) const;
     void createTable(const QString& table, const QList<FieldDef>& fields);
+    // Creates the table with the rows of sourceTable in the database file `file`, in table order,
+    // each field taking the value of the source's field of the same name, as INSERT INTO table
+    // SELECT * FROM sourceTable IN 'file' would after createTable, in one transaction; gives the
+    // number of rows. Built for a whole table at once: the layer's own indexes are made after the
+    // rows, and a text is not measured again where the source's declaration already holds it to
+    // its field's size (textsFitFields); from any other source a text too long is refused (3163).
+    qint64 createTableFrom(const QString& table, const QList<FieldDef>& fields, const QString& file,
+                           const QString& sourceTable);
     void appendField(const QString& table, const FieldDef& field);
 
     std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias = {}) const override;

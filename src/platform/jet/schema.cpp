@@ -78,7 +78,40 @@ QList<FieldDef> readFields(const Connection& connection, const QString& table, c
     return fields;
 }
 
+// The CREATE TABLE statement SQLite keeps for the table: read and compared, never run.
+std::optional<QString> storedDeclaration(const Connection& connection, const QString& schema, const QString& table)
+{
+    Statement statement = connection.prepare(
+        QStringLiteral("SELECT sql FROM %1sqlite_master WHERE type = 'table' AND name = ?1").arg(schemaPrefix(schema)));
+    statement.bindAll({table});
+    if (!statement.step()) return std::nullopt;
+    return statement.value(0).toString();
+}
+
+// Also after the layer's ADD COLUMN, which SQLite writes into the same statement.
+bool declaredAsTheLayerDoes(const Connection& connection, const QString& schema, const QString& table,
+                            const QList<FieldDef>& fields)
+{
+    const std::optional<QString> declared = storedDeclaration(connection, schema, table);
+    return declared
+        && (*declared == createTableSql(table, fields, true) || *declared == createTableSql(table, fields, false));
+}
+
 }  // namespace
+
+bool textsFitFields(const Connection& connection, const QString& schema, const QString& table,
+                    const QList<FieldDef>& fields)
+{
+    const std::optional<QString> stored = findTableIn(connection, table, schema);
+    if (!stored) return false;
+    const QList<FieldDef> own = fieldsOf(connection, *stored, schema).value_or(QList<FieldDef>());
+    if (!declaredAsTheLayerDoes(connection, schema, *stored, own)) return false;
+    return std::all_of(fields.begin(), fields.end(), [&](const FieldDef& target) {
+        if (target.type != DaoType::Text) return true;
+        const std::optional<FieldDef> source = fieldNamed(own, target.name);
+        return !source || (source->type == DaoType::Text && textSize(*source) <= textSize(target));
+    });
+}
 
 QStringList tablesOf(const Connection& connection, const QString& schema, bool includeSystemTables)
 {

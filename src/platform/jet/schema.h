@@ -18,4 +18,12 @@ std::optional<QString> findTableIn(const Connection& connection, const QString& 
 std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QString& table,
                                         const QString& schema = QStringLiteral("main"));
 
+// Whether every text the table holds is known to fit the field of the same name among fields
+// without measuring it: the table is declared exactly as the layer declares its fields, so each
+// of its Text fields carries its length as a CHECK that the engine held every stored row to, and
+// none of them is longer than its namesake in fields. A field of another type or with no length
+// proves nothing for a Text field, and neither does a table declared in any other way.
+bool textsFitFields(const Connection& connection, const QString& schema, const QString& table,
+                    const QList<FieldDef>& fields);
+
 }  // namespace jet::detail

@@ -227,14 +227,10 @@ QString quoteText(const QString& text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-namespace {
-
 int textSize(const FieldDef& field)
 {
     return field.size > 0 ? field.size : defaultSize(DaoType::Text);
 }
-
-}  // namespace
 
 QString declaredType(const FieldDef& field)
 {

@@ -36,6 +36,9 @@ QString columnDeclaration(const FieldDef& field, bool finnishCollation);
 // CREATE TABLE of those fields, every name quoted.
 QString createTableSql(const QString& table, const QList<FieldDef>& fields, bool finnishCollation);
 
+// The characters a Text field holds: its size, or the type's default where it has none.
+int textSize(const FieldDef& field);
+
 // The SQLite declared type for a field ("TEXT(50)", "LONGTEXT", "DOUBLE", "DATETIME", ...).
 QString declaredType(const FieldDef& field);
 
