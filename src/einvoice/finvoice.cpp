@@ -49,12 +49,10 @@ void kopioiTaulut(jet::Database& uusi, const QString& rekisteri, const QStringLi
 {
     const QString lahde = QStringLiteral(" IN ") + jet::quoteText(rekisteri);
     jet::Transaction tapahtuma(uusi);
-    luoMyyjaTaulu(uusi, myyjat);
     for (const QString& taulu : taulut) {
         const QString nimi = jet::quoteIdentifier(taulu);
         if (taulu.compare(myyjat, Qt::CaseInsensitive) == 0)
-            uusi.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(jet::quoteIdentifier(myyjat), nimi)
-                         + lahde);
+            uusi.createTableFrom(myyjat, myyjienKentat(), rekisteri, taulu);
         else
             uusi.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1").arg(nimi) + lahde);
     }
