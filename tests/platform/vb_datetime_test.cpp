@@ -266,6 +266,11 @@ TEST_F(VbDates, DateTextIsTheGeneralConversion)
     // A date alone reads as its midnight.
     EXPECT_EQ(vb::dateText(QDate(2024, 2, 1)), QStringLiteral("1.2.2024"));
     EXPECT_EQ(vb::dateText(QDate(1899, 12, 30)), QStringLiteral("0:00:00"));
+    // Days, months and years of any length, the years before the common era too.
+    EXPECT_EQ(vb::dateText(QDate(2023, 12, 31)), QStringLiteral("31.12.2023"));
+    EXPECT_EQ(vb::dateText(QDate(100, 1, 9)), QStringLiteral("9.1.100"));
+    EXPECT_EQ(vb::dateText(QDate(9999, 10, 1)), QStringLiteral("1.10.9999"));
+    EXPECT_EQ(vb::dateText(QDate(-44, 3, 15)), QStringLiteral("15.3.-44"));
 }
 
 TEST_F(VbDates, TheClockGivesWholeSeconds)
