@@ -36,6 +36,12 @@ inline const QString tilaAvoin = QStringLiteral("1");
 inline const QString tilaOsittainMaksettu = QStringLiteral("2");
 inline const QString tilaMaksettu = QStringLiteral("3");
 inline const QString tilaHistoria = QStringLiteral("4");
+// The row state's number 1 to 4; 0 for a text that is no row state.
+inline int tilanNumero(const QString& tila)
+{
+    const bool numero = tila.size() == 1 && tila[0] >= u'1' && tila[0] <= u'4';
+    return numero ? tila[0].unicode() - u'0' : 0;
+}
 
 // The open items as a Jet condition: rows in state "1" or "2" with something open.
 inline const QString avoinEhto = QStringLiteral("(Tila = '1' OR Tila = '2') AND Avoinna <> 0");

@@ -3,6 +3,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "ledger/ostolaskut.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
@@ -39,11 +40,7 @@ QDate paiva(const QVariant& arvo)
     return arvo.isNull() ? QDate() : arvo.toDateTime().date();
 }
 
-int tilanNumero(const QString& tila)
-{
-    const bool numero = tila.size() == 1 && tila[0] >= u'1' && tila[0] <= u'4';
-    return numero ? tila[0].unicode() - u'0' : 0;
-}
+using ostolaskut::tilanNumero;
 
 RekaRivi riviArvoista(const QVariantList& r, int alku)
 {

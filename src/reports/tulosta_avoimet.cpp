@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/forward.h"
@@ -87,12 +88,6 @@ std::vector<Rivi> avoinnaPaivana(const std::vector<Rivi>& rivit, const QDate& D)
     return jaljella;
 }
 
-bool tilaMukana(const QVariant& tila)
-{
-    const QString t = tila.toString();
-    return t == u"1" || t == u"2" || t == u"3" || t == u"4";
-}
-
 // The ledger's rows of the states 1 to 4 by invoice, the invoices in the order first met. The
 // states are picked here rather than in the statement: nearly every row has one of them, and a
 // condition on the state would read the rows through the state index and sort them back into
@@ -106,7 +101,7 @@ std::vector<std::vector<Rivi>> laskuittain()
     jet::forEachRow(kirjanpito(),
                QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", ")) + QStringLiteral(" FROM Ostolaskut"),
                {}, [&](const QVariantList& r) {
-                   if (!tilaMukana(r[Tila])) return;
+                   if (ostolaskut::tilanNumero(r[Tila].toString()) == 0) return;
                    const QString tunniste = r[Laskuntunniste].toString();
                    auto paikka = paikat.constFind(tunniste);
                    if (paikka == paikat.constEnd()) {
