@@ -4,7 +4,6 @@
 #include "platform/vb/error.h"
 
 #include <unicode/ucol.h>
-#include <array>
 #include <memory>
 
 namespace jet {
@@ -38,20 +37,10 @@ const UCollator* finnishCollator()
 
 // For blanks, digits and unaccented Latin letters the Finnish order is the order of the
 // lower-case ASCII codes (blank < digits < letters, case ignored), which spares the collator the
-// most common comparisons: codes, states, numbers and plain names. A byte's rank is that code,
-// and 0 for every other byte; a table, because the comparisons of an index built over many rows
-// spend their time here.
-constexpr std::array<unsigned char, 256> plainRanks = [] {
-    std::array<unsigned char, 256> ranks{};
-    ranks[' '] = ' ';
-    for (unsigned char c = '0'; c <= '9'; ++c) ranks[c] = c;
-    for (unsigned char c = 'a'; c <= 'z'; ++c) ranks[c] = ranks[c - 'a' + 'A'] = c;
-    return ranks;
-}();
-
-unsigned char plainRank(char c)
+// most common comparisons: codes, states, numbers and plain names.
+bool isPlainByte(unsigned char c)
 {
-    return plainRanks[static_cast<unsigned char>(c)];
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 unsigned char lowerByte(unsigned char c)
@@ -65,23 +54,24 @@ QChar folded(QChar c)
     return c.unicode() < 0x80 ? QChar(lowerByte(static_cast<unsigned char>(c.unicode()))) : c.toCaseFolded();
 }
 
-bool allPlain(const char* text, int from, int length)
-{
-    for (int i = from; i < length; ++i) {
-        if (!plainRank(text[i])) return false;
-    }
-    return true;
-}
-
 // nullopt when either text has a byte outside the plain set.
 std::optional<int> comparePlain(const char* a, int aLength, const char* b, int bLength)
 {
     const int common = qMin(aLength, bLength);
-    int i = 0;
-    while (i < common && plainRank(a[i]) && plainRank(a[i]) == plainRank(b[i])) ++i;
-    if (i < common && (!plainRank(a[i]) || !plainRank(b[i]))) return std::nullopt;
-    if (!allPlain(a, i, aLength) || !allPlain(b, i, bLength)) return std::nullopt;
-    if (i < common) return plainRank(a[i]) < plainRank(b[i]) ? -1 : 1;
+    std::optional<int> result;
+    for (int i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (!isPlainByte(ca) || !isPlainByte(cb)) return std::nullopt;
+        if (!result && lowerByte(ca) != lowerByte(cb)) result = lowerByte(ca) < lowerByte(cb) ? -1 : 1;
+    }
+    for (int i = common; i < aLength; ++i) {
+        if (!isPlainByte(static_cast<unsigned char>(a[i]))) return std::nullopt;
+    }
+    for (int i = common; i < bLength; ++i) {
+        if (!isPlainByte(static_cast<unsigned char>(b[i]))) return std::nullopt;
+    }
+    if (result) return result;
     return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
