@@ -654,3 +654,28 @@ TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)
     auto snapshot = db.openRecordset("Laskut", RecordsetType::Snapshot);
     EXPECT_EQ(errorOf([&] { snapshot->appendTo(target, "Laskut", {snapshot->bookmark()}); }), errInvalidOperation);
 }
+
+// A copy into a table as wide as the source's is not measured again; into a narrower one every
+// text is, and the table checks later writes either way.
+TEST_F(JetRecordset, AppendingRefusesTextsTooLongForTheTarget)
+{
+    const struct {
+        const char* file;
+        int nameSize;
+        int error;
+    } cases[] = {{"sama.kvo", 20, 0}, {"kapea.kvo", 4, errFieldTooSmall}};
+    auto rs = db.openRecordset("Laskut", RecordsetType::Dynaset);
+    std::vector<Bookmark> all;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) all.push_back(rs->bookmark());
+    for (const auto& c : cases) {
+        Database target = Database::create(path(c.file));
+        target.execute(QStringLiteral("CREATE TABLE Laskut (Nro LONG, Nimi TEXT (%1), Summa DOUBLE, Pvm DATETIME, "
+                                      "Maksettu YESNO)")
+                           .arg(c.nameSize));
+        EXPECT_EQ(errorOf([&] { rs->appendTo(target, "Laskut", all); }), c.error) << c.file;
+        EXPECT_EQ(target.openRecordset("SELECT Count(*) FROM Laskut")->value(0).toInt(), c.error ? 0 : 4) << c.file;
+        EXPECT_EQ(errorOf([&] { target.execute("INSERT INTO Laskut (Nimi) VALUES (?)", {QString(21, u'x')}); }),
+                  errFieldTooSmall)
+            << c.file;
+    }
+}

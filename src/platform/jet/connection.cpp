@@ -658,6 +658,18 @@ void Connection::detachPending()
     for (const QString& alias : aliases) detachWhenPossible(alias);
 }
 
+ChecksLeftOut::ChecksLeftOut(Connection& connection, bool leaveOut) : connection_(leaveOut ? &connection : nullptr)
+{
+    if (connection_) connection_->run(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+}
+
+ChecksLeftOut::~ChecksLeftOut()
+{
+    if (!connection_) return;
+    if (sqlite3_exec(connection_->db(), "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        connection_->close();
+}
+
 ReadScope::ReadScope(Connection& connection)
 {
     if (!sqlite3_get_autocommit(connection.db())) return;

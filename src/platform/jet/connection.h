@@ -232,6 +232,21 @@ private:
     Connection* connection_ = nullptr;  // null when a transaction was open already
 };
 
+// While it lives, statements prepared on the connection leave out the CHECK constraints of the
+// tables they write (SQLite compiles them in when it prepares a statement), if told so; only for
+// values known to meet them. A connection whose checks cannot be turned on again is closed rather
+// than left writing unchecked.
+class ChecksLeftOut {
+public:
+    ChecksLeftOut(Connection& connection, bool leaveOut);
+    ~ChecksLeftOut();
+    ChecksLeftOut(const ChecksLeftOut&) = delete;
+    ChecksLeftOut& operator=(const ChecksLeftOut&) = delete;
+
+private:
+    Connection* connection_;
+};
+
 // Whether a connection of this process has the file open.
 bool isFileHeld(const QString& path);
 

@@ -79,30 +79,6 @@ Translation translated(detail::Connection& connection, const QString& jetSql)
     return detail::translationOf(connection, jetSql).translation;
 }
 
-// While it lives, statements prepared on the connection leave out the CHECK constraints of the
-// tables they write (SQLite compiles them in when it prepares a statement), if told so; only for
-// values known to meet them. A connection whose checks cannot be turned on again is closed rather
-// than left writing unchecked.
-class ChecksLeftOut {
-public:
-    ChecksLeftOut(detail::Connection& connection, bool leaveOut) : connection_(leaveOut ? &connection : nullptr)
-    {
-        if (connection_) connection_->run(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    }
-    ~ChecksLeftOut()
-    {
-        if (!connection_) return;
-        if (sqlite3_exec(connection_->db(), "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            connection_->close();
-    }
-    ChecksLeftOut(const ChecksLeftOut&) = delete;
-    ChecksLeftOut& operator=(const ChecksLeftOut&) = delete;
-
-private:
-    detail::Connection* connection_;
-};
-
 }  // namespace
 
 Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
@@ -282,7 +258,7 @@ qint64 Database::createTableFrom(const QString& table, const QList<FieldDef>& fi
         // Read in this transaction, the source's declaration holds for the rows copied.
         const bool fit =
             detail::textsFitFields(connection, translation.attachments.constFirst().alias, sourceTable, fields);
-        const ChecksLeftOut unchecked(connection, fit);
+        const detail::ChecksLeftOut unchecked(connection, fit);
         // Not kept in the connection's cache: compiled for this run only.
         for (const QString& sql : translation.statements) {
             detail::Statement statement = connection.prepare(sql);

@@ -277,9 +277,12 @@ void Recordset::appendTo(const Database& target, const QString& table, const std
     if (records.empty()) return;
     QStringList from;
     QStringList into;
+    QList<FieldDef> filledFrom;  // each target field under the name of the source field that fills it
     for (int i = 0; i < source.columns.size() && i < targetFields.size(); ++i) {
         from.append(quoteSqliteName(source.columns[i]));
         into.append(quoteSqliteName(targetFields[i].name));
+        filledFrom.append(targetFields[i]);
+        filledFrom.last().name = source.columns[i];
     }
     detail::Connection& to = *target.connection();
     const QString alias = QStringLiteral("jet_append_source");
@@ -296,6 +299,7 @@ void Recordset::appendTo(const Database& target, const QString& table, const std
             key.step();
         }
     }
+    const detail::ChecksLeftOut unchecked(to, detail::textsFitFields(to, alias, source.table, filledFrom));
     to.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 WHERE rowid IN (SELECT k FROM temp.%6) "
                           "ORDER BY rowid")
                .arg(quoteSqliteName(detail::findTableIn(to, table).value_or(table)), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")), quoteSqliteName(alias),
