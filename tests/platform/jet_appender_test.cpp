@@ -12,24 +12,16 @@ namespace {
 // Each row of a table as SQLite stores it: the storage class and the quoted value of each column.
 QStringList storedRows(const QString& file, const QString& table)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid");
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-    QStringList rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList values;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const int type = sqlite3_column_type(statement, i);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            values.append(QString::number(type) + QLatin1Char(':') + QString::fromUtf8(text ? text : ""));
-        }
-        rows.append(values.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return rawRows(file, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"),
+                   [](sqlite3_stmt* statement) {
+                       QStringList values;
+                       for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                           const int type = sqlite3_column_type(statement, i);
+                           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                           values.append(QString::number(type) + QLatin1Char(':') + QString::fromUtf8(text ? text : ""));
+                       }
+                       return values.join(QLatin1Char('|'));
+                   });
 }
 
 const QStringList fields{"Nro", "Nimi", "Summa", "Pvm", "Maksettu", "Teksti"};

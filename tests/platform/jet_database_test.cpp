@@ -21,16 +21,7 @@ namespace {
 // What SQLite itself stores, read past the layer.
 QString rawQuery(const QString& file, const QString& sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-    QStringList values;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        values.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values.join(QLatin1Char('|'));
+    return rawRows(file, sql, firstColumn).join(QLatin1Char('|'));
 }
 
 // A file as another program writes it, past the layer.

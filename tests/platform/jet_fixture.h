@@ -6,6 +6,7 @@
 #include "platform/vb/error.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -28,6 +29,28 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// Each row a statement gives on the file opened by plain SQLite, past the layer, as rowText makes
+// it of the statement.
+inline QStringList rawRows(const QString& file, const QString& sql,
+                           const std::function<QString(sqlite3_stmt*)>& rowText)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    QStringList rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) rows.append(rowText(statement));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The first column's text, for rawRows.
+inline QString firstColumn(sqlite3_stmt* statement)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+}
 
 // A field's values of every record as text, in the recordset's order.
 inline QStringList column(jet::Recordset& rs, const QString& field)

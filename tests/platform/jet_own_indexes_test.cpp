@@ -21,17 +21,9 @@ const char* const createInvoices = "CREATE TABLE Kirjaukset (Tila TEXT (10), Pvm
 // The layer's own indexes of the file, as SQLite stores them.
 QStringList ownIndexes(const QString& file)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name",
-                       -1, &statement, nullptr);
-    QStringList names;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return names;
+    return rawRows(file,
+                   "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name",
+                   firstColumn);
 }
 
 // How SQLite runs the statement the layer makes of a Jet query.
@@ -106,12 +98,10 @@ TEST_F(JetOwnIndexes, OneOfAnEarlierDefinitionIsMadeAgainAtTheNextOpen)
         db.connection()->run("DROP INDEX jet_own_numero; CREATE INDEX jet_own_numero ON Kirjaukset (Tila)");
     }
     const auto storedRows = [this] {
-        Database db = Database::open(path("a.kvo"), OpenMode::ReadOnly);
-        detail::Statement rows = db.connection()->prepare(
-            "SELECT name, rootpage, sql FROM sqlite_master WHERE name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name");
-        QStringList stored;
-        while (rows.step()) stored.append(rows.value(0).toString() + ' ' + rows.value(1).toString() + ' ' + rows.value(2).toString());
-        return stored;
+        return rawRows(path("a.kvo"),
+                       "SELECT name || ' ' || rootpage || ' ' || sql FROM sqlite_master "
+                       "WHERE name LIKE 'jet\\_own\\_%' ESCAPE '\\' ORDER BY name",
+                       firstColumn);
     };
     const QStringList before = storedRows();
     Database::open(path("a.kvo")).close();
