@@ -15,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <string>
 
 namespace vb {
 
@@ -29,7 +28,10 @@ constexpr QChar kGroupSeparator(u' ');
 // A non-negative value as its decimal digits with the point after pointPos of them ("125" with
 // pointPos 1 is 1.25, with pointPos -1 it is 0.0125). No digits is zero.
 struct Decimal {
-    QString digits;
+    // The 15 significant digits at most and a carry; a report formats one per cell, so they are
+    // kept without taking memory.
+    std::array<char, 24> digits{};
+    int count = 0;
     int pointPos = 0;
 
     // The value's 15 significant digits, which is where the run-time rounds from: 2.675 is
@@ -39,12 +41,14 @@ struct Decimal {
         Decimal d;
         if (magnitude == 0) return d;
         char buffer[40];
-        const auto end =
+        const char* end =
             std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14).ptr;
-        const std::string text(buffer, end);  // d.dddddddddddddde+XX
-        const auto e = text.find('e');
-        d.digits = QString::fromStdString(text.substr(0, 1) + text.substr(2, e - 2));
-        d.pointPos = std::stoi(text.substr(e + 1)) + 1;
+        const char* e = std::find(static_cast<const char*>(buffer), end, 'e');  // d.dddddddddddddde+XX
+        d.digits[std::size_t(d.count++)] = buffer[0];
+        for (const char* c = buffer + 2; c < e; ++c) d.digits[std::size_t(d.count++)] = *c;
+        int exponent = 0;
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+        d.pointPos = exponent + 1;
         d.dropTrailingZeros();
         return d;
     }
@@ -53,44 +57,50 @@ struct Decimal {
     void roundTo(int decimals)
     {
         const int keep = pointPos + decimals;
-        if (keep >= digits.size()) return;
+        if (keep >= count) return;
         if (keep < 0) {
             *this = Decimal();
             return;
         }
-        const bool up = digits[keep] >= u'5';
-        digits.truncate(keep);
+        const bool up = digits[std::size_t(keep)] >= '5';
+        count = keep;
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits[i] == u'9') digits[i--] = u'0';
+            while (i >= 0 && digits[std::size_t(i)] == '9') digits[std::size_t(i--)] = '0';
             if (i < 0) {
-                digits.prepend(u'1');
+                std::copy_backward(digits.begin(), digits.begin() + count, digits.begin() + count + 1);
+                digits[0] = '1';
+                ++count;
                 ++pointPos;
             } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
+                ++digits[std::size_t(i)];
             }
         }
         dropTrailingZeros();
     }
 
-    bool isZero() const { return digits.isEmpty(); }
+    bool isZero() const { return count == 0; }
 
-    QString integerDigits() const
-    {
-        return pointPos <= 0 ? QString() : digits.left(pointPos).leftJustified(pointPos, u'0');
-    }
+    // Digit i of the decimal form counted from the point's left (0 is the first integer digit
+    // when pointPos is 1); a place outside the digits is a zero.
+    char at(int i) const { return i >= 0 && i < count ? digits[std::size_t(i)] : '0'; }
 
-    QString fractionDigits(int count) const
-    {
-        const QString all = pointPos < 0 ? QString(-pointPos, u'0') + digits : digits.mid(pointPos);
-        return all.left(count).leftJustified(count, u'0');
-    }
+    QString integerDigits() const { return digitsFrom(0, std::max(pointPos, 0)); }
+
+    QString fractionDigits(int length) const { return digitsFrom(pointPos, length); }
 
 private:
+    QString digitsFrom(int first, int length) const
+    {
+        QString text(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i) text[i] = QLatin1Char(at(first + i));
+        return text;
+    }
+
     void dropTrailingZeros()
     {
-        while (digits.endsWith(u'0')) digits.chop(1);
-        if (digits.isEmpty()) pointPos = 0;
+        while (count > 0 && digits[std::size_t(count - 1)] == '0') --count;
+        if (count == 0) pointPos = 0;
     }
 };
 
@@ -400,72 +410,13 @@ const std::optional<PlainMask>& plainMask(const QString& mask)
     return *kept.insert(mask, readPlainMask(mask));
 }
 
-// The digits of Decimal in a fixed buffer: the 15 significant digits at most and a carry.
-struct ShortDecimal {
-    std::array<char, 24> digits{};
-    int count = 0;
-    int pointPos = 0;
-
-    explicit ShortDecimal(double magnitude)
-    {
-        if (magnitude == 0) return;
-        char buffer[40];
-        const char* end =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14).ptr;
-        const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
-        digits[std::size_t(count++)] = buffer[0];
-        for (const char* c = buffer + 2; c < e; ++c) digits[std::size_t(count++)] = *c;
-        int exponent = 0;
-        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-        pointPos = exponent + 1;
-        dropTrailingZeros();
-    }
-
-    // As Decimal::roundTo: half away from zero.
-    void roundTo(int decimals)
-    {
-        const int keep = pointPos + decimals;
-        if (keep >= count) return;
-        if (keep < 0) {
-            count = pointPos = 0;
-            return;
-        }
-        const bool up = digits[std::size_t(keep)] >= '5';
-        count = keep;
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[std::size_t(i)] == '9') digits[std::size_t(i--)] = '0';
-            if (i < 0) {
-                std::copy_backward(digits.begin(), digits.begin() + count, digits.begin() + count + 1);
-                digits[0] = '1';
-                ++count;
-                ++pointPos;
-            } else {
-                ++digits[std::size_t(i)];
-            }
-        }
-        dropTrailingZeros();
-    }
-
-    // Digit i of the decimal form counted from the point's left (0 is the first integer digit
-    // when pointPos is 1); a place outside the digits is a zero.
-    char at(int i) const { return i >= 0 && i < count ? digits[std::size_t(i)] : '0'; }
-
-private:
-    void dropTrailingZeros()
-    {
-        while (count > 0 && digits[std::size_t(count - 1)] == '0') --count;
-        if (count == 0) pointPos = 0;
-    }
-};
-
 QString formatPlain(double value, const PlainMask& mask)
 {
-    ShortDecimal d(std::fabs(value));
+    Decimal d = Decimal::of(std::fabs(value));
     d.roundTo(mask.decimals);
     QString text;
     text.reserve(1 + std::max(d.pointPos, mask.integerDigits) + 1 + mask.decimals);
-    if (value < 0 && d.count > 0) text += u'-';
+    if (value < 0 && !d.isZero()) text += u'-';
     const int integerDigits = std::max(d.pointPos, 0);
     for (int i = integerDigits; i < mask.integerDigits; ++i) text += u'0';
     for (int i = 0; i < integerDigits; ++i) text += QLatin1Char(d.at(i));
