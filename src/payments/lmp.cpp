@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -408,7 +407,7 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
 {
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi());
-    kysyJaTallennaMaksut(vertailupaiva, QSet<QString>(tulos.maksetut.cbegin(), tulos.maksetut.cend()));
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut);
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vb/datetime.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 MaksutiedostoKaynnissa::MaksutiedostoKaynnissa()
 {
@@ -54,10 +55,10 @@ MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& 
     return MaksutiedostonKohde::Peruttu;
 }
 
-void kysyJaTallennaMaksut(const QString& vertailupaiva, const std::optional<QSet<QString>>& rivit)
+void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut)
 {
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
-    TallennaMaksutLmp(vertailupaiva, rivit);
+    TallennaMaksutLmp(vertailupaiva, QSet<QString>(maksetut.cbegin(), maksetut.cend()));
     const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
     if (suljeLista) suljeLista();
 }

@@ -1,10 +1,8 @@
 #pragma once
 // What the two payment-file windows (LM02 and SEPA credit transfer) share in their OK runs: the
 // run flag, the reference-date checks and the choice of what happens to an existing target.
-#include <QSet>
 #include <QString>
-
-#include <optional>
+#include <QStringList>
 
 // gMaksutiedostoKaynnissa for the length of a run, cleared on every way out of it, so that a later
 // recording never skips the paying-account question on the account of a run that stopped.
@@ -26,7 +24,8 @@ bool vertailupaivaKelpaa(const QString& pvm, const QString& otsikko);
 enum class MaksutiedostonKohde { Uusi, Korvataan, Jatketaan, Peruttu };
 MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& otsikko);
 
-// "Tallennetaanko maksut?" after a written file; Yes records the marked open items (with rivit,
-// only those ledger rows) on the dates the reference date gives them (the recording reloads the
-// open items) and unloads the on-screen payment list.
-void kysyJaTallennaMaksut(const QString& vertailupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);
+// "Tallennetaanko maksut?" after a written file; Yes records the marked open items among the ledger
+// rows (Reskontratunniste) of the file's payments on the dates the reference date gives them (the
+// recording reloads the open items) and unloads the on-screen payment list. A row marked since the
+// file was written, on another workstation say, is not in the file and keeps its mark.
+void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut);

@@ -10,6 +10,7 @@
 // well-formed XML first.
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace jet {
@@ -77,6 +78,8 @@ private:
 bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva);
 // The same from the given open items.
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);
+// As the first, also giving the ledger rows (Reskontratunniste) of the table's rows in table order.
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, QStringList& tunnisteet);
 
 // Header, batches, transactions and end of the file.
 void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,

@@ -26,10 +26,15 @@ bool ibanKelpaa(const MerkittyLasku& lasku)
 }
 
 // The caller takes True for a complete table, so a failure gives False after its report.
-bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
+bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, QStringList* tunnisteet = nullptr)
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
-        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"), ibanKelpaa);
+        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"),
+                             [&](const MerkittyLasku& lasku) {
+                                 if (!ibanKelpaa(lasku)) return false;
+                                 if (tunnisteet) *tunnisteet += lasku.reskontratunniste.toString();
+                                 return true;
+                             });
     });
 }
 
@@ -43,4 +48,9 @@ bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva)
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva)
 {
     return sepaTaulu(&avoimet, vertailupaiva);
+}
+
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, QStringList& tunnisteet)
+{
+    return sepaTaulu(gAvoimetRs.get(), vertailupaiva, &tunnisteet);
 }

@@ -129,10 +129,13 @@ std::vector<std::vector<int>> maksupaivittain(const jet::Recordset& maksut)
     return erat;
 }
 
-// Writes the header, the batches and the end tags of a run.
+// Writes the header, the batches and the end tags of a run; the ledger rows of the table's rows,
+// in table order, name the written payments.
 class SepaKirjoitus {
 public:
-    SepaKirjoitus(SepaTiedosto& tiedosto, const SepaAjonTiedot& tiedot) : tiedosto_(tiedosto), tiedot_(tiedot) {}
+    SepaKirjoitus(SepaTiedosto& tiedosto, const SepaAjonTiedot& tiedot, const QStringList& tunnisteet)
+        : tiedosto_(tiedosto), tiedot_(tiedot), tunnisteet_(tunnisteet)
+    {}
 
     SepaTulos kirjoita(jet::Recordset& maksut)
     {
@@ -174,13 +177,13 @@ private:
             tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
         for (const int rivi : rivit) {
             maksut.setAbsolutePosition(rivi);
-            if (const std::optional<SepaLoppu> kesken = maksu(maksut)) return kesken;
+            if (const std::optional<SepaLoppu> kesken = maksu(maksut, rivi)) return kesken;
         }
         SEPA_Tilisiirto_LopetaEra(tiedosto_);
         return std::nullopt;
     }
 
-    std::optional<SepaLoppu> maksu(const jet::Recordset& rivi)
+    std::optional<SepaLoppu> maksu(const jet::Recordset& rivi, int paikka)
     {
         const double summa = fe_NullNollaksi(rivi.value(QStringLiteral("Maksetaan")));
         if (summa <= 0) {
@@ -206,6 +209,7 @@ private:
             return SepaLoppu::IbanKysymykseenEi;
         tulos_.yhteissumma += summa;
         ++tulos_.lukumaara;
+        tulos_.maksetut += tunnisteet_.value(paikka);
         if (!myyjarekisteri_) myyjarekisteri_ = Myyjakortisto();
         SEPA_Tilisiirto_Maksu(tiedosto_, rivi, *myyjarekisteri_);
         return std::nullopt;
@@ -228,6 +232,7 @@ private:
 
     SepaTiedosto& tiedosto_;
     const SepaAjonTiedot& tiedot_;
+    const QStringList& tunnisteet_;
     SepaTulos tulos_;
     std::optional<QString> myyjarekisteri_;
 };
@@ -259,12 +264,13 @@ void tulostaMaksut(const SepaTulos& tulos)
 
 SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
 {
-    if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva)) return {SepaLoppu::EiTaulua};
+    QStringList tunnisteet;
+    if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, tunnisteet)) return {SepaLoppu::EiTaulua};
     jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
     const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
     SepaUlos ulos(tiedot.tiedosto, tiedot.jatketaan);
-    const SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot).kirjoita(*maksut);
+    const SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, tunnisteet).kirjoita(*maksut);
     if (tulos.loppu == SepaLoppu::Valmis) ulos.valmis();
     return tulos;
 }
@@ -275,7 +281,7 @@ void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, 
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
                + QString::number(tulos.lukumaara) + QStringLiteral(" kpl"));
-    kysyJaTallennaMaksut(vertailupaiva);
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut);
     if (lopuksi.tarjoaPaperille
         && ui::MsgBox(QStringLiteral("Tulostanko selväkielisen listan paperille?"), ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes) {

@@ -3,6 +3,7 @@
 // payment table, and what follows a written file (the totals, the recording of the payments, the
 // paper list, the validation, showing the file and the hand-over to the multi-bank program).
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,7 @@ struct SepaTulos {
     // The paying account's IBAN (without blanks) and BIC.
     QString maksajanIBAN;
     QString maksajanBIC;
+    QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
 };
 
 // Builds the payment table (TeeSEPAmaksulistaTaulu) and writes the file from it: the header, for

@@ -296,6 +296,27 @@ TEST_F(SepaIkkuna, TheOptionsAtTheEndChooseWhatFollowsTheFile)
     validi(kohde());
 }
 
+// Another workstation marks an invoice while the user reads the total of a written file: "Kyllä"
+// records the payments the file holds, and the invoice marked since keeps its mark for a file of
+// its own.
+TEST_F(SepaIkkuna, OnlyThePaymentsOfTheFileAreRecorded)
+{
+    gAvoimetRs = avoimet();
+    const QString tiedosto = rootPath(QStringLiteral("maksut.xml"));
+    const SepaTulos tulos =
+        KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
+                              QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    ASSERT_EQ(tulos.loppu, SepaLoppu::Valmis);
+    lasku(QStringLiteral("3"), QStringLiteral("Myöhäinen Oy"), saajanIban, QDate(2024, 6, 10), {});
+    prompts.answer(ui::vbOK);
+    prompts.answer(ui::vbYes);
+    SepaTiedostonJalkeen(tulos, QStringLiteral("31.5.2024"), tiedosto, {false, false, SepaNaytto::EiMissaan});
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{yhteissummaViesti, QStringLiteral("Tallennetaanko maksut?")}));
+    EXPECT_EQ(kirjanpito(),
+              (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|3|<null>|1.7.2024"),
+                           QStringLiteral("3|1|x|<null>")}));
+}
+
 TEST_F(SepaIkkuna, StarsBecomeTheDateOrTheTimeWhileTheBoxKeepsThePattern)
 {
     struct Tapaus {
