@@ -299,7 +299,7 @@ void frmRivitila::datKortisto_Reposition()
 {
     if (!gKortistoRs || !gKortistoRs->hasCurrentRecord()) return;
     const int rivi = gKortistoRs->absolutePosition();
-    while (rivi >= malli_->rowCount() && malli_->canFetchMore()) malli_->fetchMore();
+    malli_->fetchThrough(rivi);
     const QModelIndex nykyinen = grdRivitila_->currentIndex();
     if (nykyinen.row() == rivi) return;
     seurataan_ = true;

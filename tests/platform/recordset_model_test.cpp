@@ -4,8 +4,10 @@
 #include "platform/ui/recordset_model.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 
 using namespace jet;
 using ui::GridColumn;
@@ -68,6 +70,34 @@ TEST_F(RecordsetModelTest, RowsArriveAsTheViewAsksForThem)
     EXPECT_TRUE(model.isNewRowLine(600));
     EXPECT_EQ(model.headerData(600, Qt::Vertical).toString(), "*");
     EXPECT_EQ(cell(599, 0), "1");
+}
+
+// A card window and the grid share one recordset: a record saved on the card reaches the grid
+// when the grid fetches it, and the view keeps as many rows as the model has.
+TEST_F(RecordsetModelTest, RecordsAddedBesideTheGridComeInAboveTheNewRowLine)
+{
+    const auto rs = db.openRecordset("Laskut");
+    model.setRecordset(rs, {{"Nro"}, {"Nimi"}});
+    model.setNewRowLine(true);
+    QTableView view;
+    view.setModel(&model);
+    const auto viewAgrees = [&] { return view.verticalHeader()->count() == model.rowCount(); };
+
+    for (const int nro : {3, 4}) {
+        rs->addNew();
+        rs->setValue("Nro", nro);
+        rs->update();
+        EXPECT_TRUE(viewAgrees());
+        model.fetchThrough(rs->recordCount() - 1);
+        EXPECT_TRUE(viewAgrees());
+        EXPECT_EQ(cell(rs->recordCount() - 1, 0), QString::number(nro));
+    }
+    EXPECT_TRUE(model.setData(model.index(4, 1), "rivillä"));
+    EXPECT_TRUE(viewAgrees());
+    ASSERT_EQ(model.rowCount(), rs->recordCount() + 1);
+    EXPECT_EQ(cell(4, 1), "rivillä");
+    EXPECT_TRUE(model.isNewRowLine(5));
+    EXPECT_EQ(model.headerData(5, Qt::Vertical).toString(), "*");
 }
 
 TEST_F(RecordsetModelTest, EditsGoThroughTheHooksToTheTable)

@@ -6,6 +6,7 @@
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -167,6 +168,9 @@ TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
               QStringList{"Delta|1004"});
     EXPECT_EQ(box(0)->text(), "Delta");
     EXPECT_EQ(grid->currentIndex().row(), 3);
+    // The row window has the new seller above its new-record line and no empty rows below.
+    EXPECT_EQ(grid->verticalHeader()->count(), 5);
+    EXPECT_EQ(grid->model()->headerData(4, Qt::Vertical).toString(), "*");
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -42,7 +42,7 @@ void RecordsetModel::setRecordset(std::shared_ptr<jet::Recordset> recordset, QLi
         if (index < 0) jet::raise(jet::errItemNotFound);
         fieldIndexes_.append(index);
     }
-    fetchedRows_ = qMin(recordRows(), fetchStep);
+    showRows(qMin(recordRows(), fetchStep));
     endResetModel();
 }
 
@@ -51,7 +51,7 @@ void RecordsetModel::refresh()
     if (!recordset_) return;
     beginResetModel();
     recordset_->requery();
-    fetchedRows_ = qMin(recordRows(), fetchStep);
+    showRows(qMin(recordRows(), fetchStep));
     endResetModel();
 }
 
@@ -63,7 +63,7 @@ void RecordsetModel::refreshRow(int row)
 void RecordsetModel::reload()
 {
     beginResetModel();
-    fetchedRows_ = qMin(recordRows(), qMax(fetchedRows_, fetchStep));
+    showRows(qMin(recordRows(), qMax(fetchedRows_, fetchStep)));
     endResetModel();
 }
 
@@ -71,7 +71,15 @@ void RecordsetModel::setNewRowLine(bool shown)
 {
     beginResetModel();
     newRowLine_ = shown;
+    showRows(fetchedRows_);
     endResetModel();
+}
+
+// Only while the model is being reset: the line is shown once every record is.
+void RecordsetModel::showRows(int records)
+{
+    fetchedRows_ = records;
+    lineShown_ = newRowLine_ && !canFetchMore();
 }
 
 int RecordsetModel::recordRows() const
@@ -81,13 +89,13 @@ int RecordsetModel::recordRows() const
 
 bool RecordsetModel::isNewRowLine(int row) const
 {
-    return newRowLine_ && !canFetchMore() && row == fetchedRows_;
+    return lineShown_ && row == fetchedRows_;
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return fetchedRows_ + (newRowLine_ && !canFetchMore() ? 1 : 0);
+    return fetchedRows_ + (lineShown_ ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const
@@ -185,14 +193,21 @@ bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
     return !parent.isValid() && fetchedRows_ < recordRows();
 }
 
+// Records another window added through the recordset come in above a line already shown.
 void RecordsetModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
     const int more = qMin(fetchStep, recordRows() - fetchedRows_);
-    const bool lineAppears = newRowLine_ && fetchedRows_ + more == recordRows();
+    const bool lineAppears = newRowLine_ && !lineShown_ && fetchedRows_ + more == recordRows();
     beginInsertRows({}, fetchedRows_, fetchedRows_ + more - 1 + (lineAppears ? 1 : 0));
     fetchedRows_ += more;
+    lineShown_ = lineShown_ || lineAppears;
     endInsertRows();
+}
+
+void RecordsetModel::fetchThrough(int row)
+{
+    while (row >= fetchedRows_ && canFetchMore()) fetchMore();
 }
 
 int twipsToPixels(int twips)

@@ -68,6 +68,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
+    // Fetches until the record at the row is shown (or every record is): the new-record line
+    // stands where the next record comes, so a row count does not say it.
+    void fetchThrough(int row);
 
 Q_SIGNALS:
     // A store the database refused, with the engine's number and text.
@@ -75,6 +78,7 @@ Q_SIGNALS:
 
 private:
     int recordRows() const;
+    void showRows(int records);
     QString displayText(int row, int column) const;
     void store(int row, int column, const QVariant& value);
 
@@ -84,6 +88,9 @@ private:
     int fetchedRows_ = 0;
     bool readOnly_ = false;
     bool newRowLine_ = false;
+    // What the view was told, not what the recordset holds now: records added through the
+    // recordset change the row count only when they are fetched.
+    bool lineShown_ = false;
     BeforeStore beforeStore_;
     AfterStore afterStore_;
     AfterInsert afterInsert_;
