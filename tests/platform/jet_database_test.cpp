@@ -388,6 +388,36 @@ TEST_F(JetDatabase, TableMadeFromAnotherFileRefusesTextsTooLongForIt)
               errFieldTooSmall);
 }
 
+// A source declared as the layer declares the leading fields gives its rows as they stand, in
+// table order; the table is then declared as the layer declares all the fields, and holds later
+// writes to every field's size.
+TEST_F(JetDatabase, TableMadeFromTheLeadingFieldsOfAnotherFileIsDeclaredWithAll)
+{
+    const QList<FieldDef> leading{{"Nimi", DaoType::Text, 20}, {"Nro", DaoType::Long, 4}};
+    {
+        Database source = Database::create(path("vanha.var"));
+        source.createTable("Myyjat", leading);
+        for (int i = 1; i <= 5; ++i) source.execute("INSERT INTO Myyjat VALUES (?, ?)", {QStringLiteral("ä%1").arg(i), i});
+        source.execute("DELETE * FROM Myyjat WHERE Nro = 2");
+    }
+    const QList<FieldDef> fields = leading + QList<FieldDef>{{"Lisa", DaoType::Text, 5}, {"Muistio", DaoType::Memo, 0}};
+    Database db = Database::create(path("uusi.var"));
+    EXPECT_EQ(db.createTableFrom("Uusi", fields, path("vanha.var"), "Myyjat"), 4);
+    EXPECT_EQ(rawRows(path("uusi.var"), "SELECT sql FROM sqlite_master WHERE name = 'Uusi'", firstColumn),
+              QStringList{createTableSql("Uusi", fields, true)});
+    EXPECT_EQ(rawRows(path("uusi.var"), "PRAGMA integrity_check", firstColumn), QStringList{"ok"});
+    EXPECT_EQ(db.fields("Uusi").size(), 4);
+    auto rs = db.openRecordset("Uusi");
+    EXPECT_EQ(column(*rs, "Nimi"), (QStringList{"ä1", "ä3", "ä4", "ä5"}));
+    rs->moveFirst();
+    EXPECT_FALSE(rs->value("Lisa").isValid());
+    EXPECT_FALSE(rs->value("Muistio").isValid());
+    EXPECT_EQ(errorOf([&] { db.execute("UPDATE Uusi SET Lisa = ? WHERE Nro = 3", {QString(6, u'x')}); }),
+              errFieldTooSmall);
+    db.execute("UPDATE Uusi SET Lisa = ?, Muistio = ? WHERE Nro = 3", {QString(5, u'x'), QString(300, u'y')});
+    EXPECT_EQ(db.openRecordset("SELECT Lisa FROM Uusi WHERE Nro = 3")->value(0).toString(), QString(5, u'x'));
+}
+
 TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 {
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();

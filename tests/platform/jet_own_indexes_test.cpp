@@ -175,9 +175,14 @@ TEST_F(JetOwnIndexes, ComeWithATableMadeFromAnotherFile)
     const QList<FieldDef> fields{{"Tila", DaoType::Text, 10},
                                  {"Pvm", DaoType::Date, 8},
                                  {"Summa", DaoType::Double, 8},
-                                 {"Numero", DaoType::Text, 10}};
+                                 {"Numero", DaoType::Text, 10},
+                                 {"Lisa", DaoType::Text, 5}};
     EXPECT_EQ(db.createTableFrom("Kirjaukset", fields, path("vanha.kvo"), "Kirjaukset"), 200);
     EXPECT_EQ(ownIndexes(path("uusi.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
+    // The indexes hold every row the table holds, each where its key puts it.
+    detail::Statement check = db.connection()->prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(check.step());
+    EXPECT_EQ(check.value(0).toString(), "ok");
     EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE Numero = '7'")->value(0).toInt(), 1);
     EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE (Tila = '1' OR Tila = '2') AND Summa <> 0")
                   ->value(0)

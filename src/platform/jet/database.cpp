@@ -79,6 +79,89 @@ Translation translated(detail::Connection& connection, const QString& jetSql)
     return detail::translationOf(connection, jetSql).translation;
 }
 
+// Fields that may stand empty in every row, as a copy by field name leaves those the source lacks.
+bool addableToRows(const QList<FieldDef>& fields)
+{
+    return std::none_of(fields.begin(), fields.end(), [](const FieldDef& field) { return field.required || field.counter; });
+}
+
+// The table, declared with leading fields only, declared with all: the statement SQLite keeps of
+// it becomes the one ADD COLUMN would leave, without ADD COLUMN's check of every row against all
+// the table's constraints. A row holds no value for a field declared after it was written, which
+// reads as empty; the fields added may all be empty (addableToRows), so each row meets them.
+void declareAllFields(detail::Connection& connection, const QString& table, const QList<FieldDef>& fields)
+{
+    const int version = connection.schemaVersion();
+    connection.run(QStringLiteral("PRAGMA writable_schema = ON"));
+    try {
+        detail::Statement declaration = connection.prepare(
+            QStringLiteral("UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2"));
+        declaration.bindAll({createTableSql(table, fields, connection.finnishCollation()), table});
+        while (declaration.step()) {}
+        // Makes every connection, this one too, read the declarations again.
+        connection.run(QStringLiteral("PRAGMA main.schema_version = %1").arg(version + 1));
+    } catch (const vb::Error&) {
+        connection.run(QStringLiteral("PRAGMA writable_schema = OFF"));
+        throw;
+    }
+    connection.run(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+// A source declared exactly as the layer declares the leading fields holds their records as they
+// stand. SQLite then copies the records whole, and the entries of the layer's indexes in their
+// order, without reading a value or sorting again; the other fields are added after. Nothing when
+// the source is declared in any other way.
+std::optional<qint64> takeRecordsWhole(detail::Connection& connection, const QString& table,
+                                       const QList<FieldDef>& fields, const QString& file, const QString& sourceTable)
+{
+    const Translation reading = translated(
+        connection, QStringLiteral("SELECT * FROM %1 IN %2").arg(quoteIdentifier(sourceTable), quoteText(file)));
+    const detail::AttachedFiles attached(connection, reading.attachments);
+    const QString& alias = reading.attachments.constFirst().alias;
+    const std::optional<QString> source = detail::findTableIn(connection, sourceTable, alias);
+    const bool collation = connection.finnishCollation();
+    const std::optional<qsizetype> leading =
+        source ? detail::leadingFieldsDeclared(connection, alias, *source, fields, collation) : std::nullopt;
+    if (!leading || !addableToRows(fields.sliced(*leading))) return std::nullopt;
+    connection.run(createTableSql(table, fields.first(*leading), collation));
+    // Before the rows: from a source with the same index SQLite takes its entries in their order
+    // with the records; from one without, it fills the index row by row.
+    detail::makeOwnIndexes(connection, table);
+    const qint64 before = connection.changeCount();
+    // The rows held to these checks in the source, and the added fields are empty in every row.
+    const detail::ChecksLeftOut unchecked(connection, true);
+    connection.run(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3")
+                       .arg(quoteSqliteName(table), quoteSqliteName(alias), quoteSqliteName(*source)));
+    const qint64 rows = connection.changeCount() - before;
+    if (*leading < fields.size()) declareAllFields(connection, table, fields);
+    return rows;
+}
+
+// The rows into a table of the fields by field name, each text measured unless the source's
+// declaration already holds it to its field's size.
+qint64 fillByFieldName(detail::Connection& connection, const QString& table, const QList<FieldDef>& fields,
+                       const QString& file, const QString& sourceTable)
+{
+    connection.run(createTableSql(table, fields, connection.finnishCollation()));
+    const QString fill = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 IN %3")
+                             .arg(quoteIdentifier(table), quoteIdentifier(sourceTable), quoteText(file));
+    detail::StatementTrace trace(fill);
+    const Translation translation = translated(connection, fill);
+    trace.translatedTo(translation.statements);
+    const detail::AttachedFiles attached(connection, translation.attachments);
+    const qint64 before = connection.changeCount();
+    // Read in this transaction, the source's declaration holds for the rows copied.
+    const bool fit =
+        detail::textsFitFields(connection, translation.attachments.constFirst().alias, sourceTable, fields);
+    const detail::ChecksLeftOut unchecked(connection, fit);
+    // Not kept in the connection's cache: compiled for this run only.
+    for (const QString& sql : translation.statements) {
+        detail::Statement statement = connection.prepare(sql);
+        while (statement.step()) {}
+    }
+    return connection.changeCount() - before;
+}
+
 }  // namespace
 
 Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
@@ -246,29 +329,12 @@ qint64 Database::createTableFrom(const QString& table, const QList<FieldDef>& fi
     if (hasTable(table)) raise(errTableExists, table);
     detail::Connection& connection = *this->connection();
     Transaction whole(connection_);
-    connection.run(createTableSql(table, fields, finnishCollation()));
-    const QString fill = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 IN %3")
-                             .arg(quoteIdentifier(table), quoteIdentifier(sourceTable), quoteText(file));
-    detail::StatementTrace trace(fill);
-    const Translation translation = translated(connection, fill);
-    trace.translatedTo(translation.statements);
-    const detail::AttachedFiles attached(connection, translation.attachments);
-    const qint64 before = connection.changeCount();
-    {
-        // Read in this transaction, the source's declaration holds for the rows copied.
-        const bool fit =
-            detail::textsFitFields(connection, translation.attachments.constFirst().alias, sourceTable, fields);
-        const detail::ChecksLeftOut unchecked(connection, fit);
-        // Not kept in the connection's cache: compiled for this run only.
-        for (const QString& sql : translation.statements) {
-            detail::Statement statement = connection.prepare(sql);
-            while (statement.step()) {}
-        }
-    }
+    const std::optional<qint64> taken = takeRecordsWhole(connection, table, fields, file, sourceTable);
+    const qint64 rows = taken ? *taken : fillByFieldName(connection, table, fields, file, sourceTable);
     // Made whole from the rows, not kept up to date row by row.
     detail::makeOwnIndexes(connection, table);
     whole.commit();
-    return connection.changeCount() - before;
+    return rows;
 }
 
 void Database::appendField(const QString& table, const FieldDef& field)

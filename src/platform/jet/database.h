@@ -96,9 +96,12 @@ public:
     // Creates the table with the rows of sourceTable in the database file `file`, in table order,
     // each field taking the value of the source's field of the same name, as INSERT INTO table
     // SELECT * FROM sourceTable IN 'file' would after createTable, in one transaction; gives the
-    // number of rows. Built for a whole table at once: the layer's own indexes are made after the
-    // rows, and a text is not measured again where the source's declaration already holds it to
-    // its field's size (textsFitFields); from any other source a text too long is refused (3163).
+    // number of rows. Built for a whole table at once: from a source declared exactly as the layer
+    // declares the leading fields, the records and the entries of the layer's own indexes are
+    // taken as they stand and the other fields declared after; otherwise the own indexes are made
+    // after the rows, and a text is not measured again where the source's declaration already
+    // holds it to its field's size (textsFitFields); from any other source a text too long is
+    // refused (3163).
     qint64 createTableFrom(const QString& table, const QList<FieldDef>& fields, const QString& file,
                            const QString& sourceTable);
     void appendField(const QString& table, const FieldDef& field);

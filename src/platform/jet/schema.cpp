@@ -113,6 +113,17 @@ bool textsFitFields(const Connection& connection, const QString& schema, const Q
     });
 }
 
+std::optional<qsizetype> leadingFieldsDeclared(const Connection& connection, const QString& schema,
+                                               const QString& table, const QList<FieldDef>& fields,
+                                               bool finnishCollation)
+{
+    const qsizetype count = fieldsOf(connection, table, schema).value_or(QList<FieldDef>()).size();
+    if (count == 0 || count > fields.size()) return std::nullopt;
+    const std::optional<QString> declared = storedDeclaration(connection, schema, table);
+    if (!declared || *declared != createTableSql(table, fields.first(count), finnishCollation)) return std::nullopt;
+    return count;
+}
+
 QStringList tablesOf(const Connection& connection, const QString& schema, bool includeSystemTables)
 {
     QStringList names = allTables(connection, schema);

@@ -26,4 +26,11 @@ std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QStr
 bool textsFitFields(const Connection& connection, const QString& schema, const QString& table,
                     const QList<FieldDef>& fields);
 
+// How many leading fields of fields the table is declared with, exactly as the layer declares them
+// in the collation given: its records are then those fields' records as they stand. Nothing for a
+// table declared in any other way.
+std::optional<qsizetype> leadingFieldsDeclared(const Connection& connection, const QString& schema,
+                                               const QString& table, const QList<FieldDef>& fields,
+                                               bool finnishCollation);
+
 }  // namespace jet::detail
