@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 
@@ -22,6 +24,23 @@ namespace {
 QString rawQuery(const QString& file, const QString& sql)
 {
     return rawRows(file, sql, firstColumn).join(QLatin1Char('|'));
+}
+
+// Whether another program would find the file's shared lock range taken, as it is while a
+// connection holds a logged file open. Asked through a lock of an open file description, which
+// meets the process locks SQLite takes; closing the descriptor afterwards lets go of this
+// process's locks on the file, so the question is the last one asked of a file.
+bool sharedLockSeenByOthers(const QString& file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;  // SQLite's shared lock bytes, past its pending and reserved bytes
+    lock.l_len = 510;
+    const bool asked = ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0;
+    ::close(descriptor);
+    return asked && lock.l_type != F_UNLCK;
 }
 
 // A file as another program writes it, past the layer.
@@ -438,6 +457,23 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
     removeDatabaseFile(path("a.kvo"));
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
     EXPECT_NO_THROW(removeDatabaseFile(path("a.kvo")));
+}
+
+// A process's locks on a file go with any of its descriptors of the file that it closes: a second
+// connection to a file this process holds must not open and close the file beside SQLite, or the
+// first one's lock is gone and another program may write or remove its log under it.
+TEST_F(JetDatabase, ASecondConnectionToAHeldFileKeepsTheLockOthersSee)
+{
+    CreateOptions logged;
+    logged.writeAheadLog = true;
+    for (const char* name : {"yksi.oma", "kaksi.oma"}) Database::create(path(name), logged).close();
+    {
+        const Database alone = Database::open(path("yksi.oma"), OpenMode::Shared, true);
+        EXPECT_TRUE(sharedLockSeenByOthers(path("yksi.oma")));
+    }
+    const Database first = Database::open(path("kaksi.oma"), OpenMode::Shared, true);
+    const Database second = Database::open(path("kaksi.oma"), OpenMode::Shared, true);
+    EXPECT_TRUE(sharedLockSeenByOthers(path("kaksi.oma")));
 }
 
 // A name, a text or a path holding "%n" is data, never a placeholder of the statement or name

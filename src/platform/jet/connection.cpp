@@ -158,13 +158,22 @@ void requireFolder(const QString& path)
     if (!info.absoluteDir().exists()) raise(errInvalidPath, nativePath(info.absolutePath()));
 }
 
+bool claimed(const QString& key)
+{
+    const QMutexLocker lock(&registryMutex);
+    return registry().contains(key);
+}
+
 // SQLite takes an empty or short file for an empty database, and a file of another kind fails
 // only at its first read; the engine refuses both at once. A file the user may not read is
-// said to be so, not to be missing.
-void requireDatabaseFile(const QString& path)
+// said to be so, not to be missing. A file this process holds passed the check at its first
+// open and is not opened beside its connections again: closing that descriptor would let go of
+// the locks they hold, as a process's locks on a file go with any of its descriptors.
+void requireDatabaseFile(const QString& path, const QString& key)
 {
     const QFileInfo info(path);
     if (!info.isFile()) raise(errFileNotFound, nativePath(path));  // a pipe would hold the open
+    if (claimed(key)) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) raise(errOpenedExclusively, nativePath(path));
     if (!startsAsDatabase(file)) raise(errUnrecognizedFormat, nativePath(path));
@@ -409,10 +418,9 @@ Connection::~Connection()
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
 {
     requireFolder(request.path);
-    requireDatabaseFile(request.path);
-    if (request.mode == AccessMode::ReadOnly) recoverInterruptedWrite(request.path);
-
     const QString key = registryKeyOf(request.path);
+    requireDatabaseFile(request.path, key);
+    if (request.mode == AccessMode::ReadOnly) recoverInterruptedWrite(request.path);
     claimFile(key, request.path, request.mode);
     sqlite3* db = nullptr;
     const int flags =
