@@ -111,7 +111,7 @@ void LapsiIkkuna::naytaNykyinenRivi()
     const std::shared_ptr<jet::Recordset>& rs = dat_->recordset();
     if (!rs || !rs->hasCurrentRecord()) return;
     const int rivi = rs->absolutePosition();
-    dat_->fetchThrough(rivi);
+    dat_->showThrough(rivi);
     const QModelIndex paikka = dat_->index(rivi, qMax(0, grd_->currentIndex().column()));
     grd_->setCurrentIndex(paikka);
     grd_->scrollTo(paikka);
@@ -142,7 +142,7 @@ void LapsiIkkuna::palautaGridPaikka(const GridPaikka& paikka)
 {
     const std::shared_ptr<jet::Recordset> rs = dat_->recordset();
     if (!rs || paikka.rivi < 0) return;
-    dat_->fetchThrough(paikka.rivi);
+    dat_->showThrough(paikka.rivi);
     const int rivi = qMin(paikka.rivi, rs->recordCount() - 1);
     if (rivi < 0) return;
     rs->setAbsolutePosition(rivi);

@@ -295,11 +295,15 @@ void frmRivitila::rivinVaihtui(int rivi)
     });
 }
 
+// The card may have added or deleted the record: the rows follow before the current row does.
 void frmRivitila::datKortisto_Reposition()
 {
-    if (!gKortistoRs || !gKortistoRs->hasCurrentRecord()) return;
-    const int rivi = gKortistoRs->absolutePosition();
-    malli_->fetchThrough(rivi);
+    if (!gKortistoRs) return;
+    const int rivi = gKortistoRs->hasCurrentRecord() ? gKortistoRs->absolutePosition() : -1;
+    seurataan_ = true;
+    malli_->showThrough(rivi);
+    seurataan_ = false;
+    if (rivi < 0) return;
     const QModelIndex nykyinen = grdRivitila_->currentIndex();
     if (nykyinen.row() == rivi) return;
     seurataan_ = true;

@@ -72,9 +72,9 @@ TEST_F(RecordsetModelTest, RowsArriveAsTheViewAsksForThem)
     EXPECT_EQ(cell(599, 0), "1");
 }
 
-// A card window and the grid share one recordset: a record saved on the card reaches the grid
-// when the grid fetches it, and the view keeps as many rows as the model has.
-TEST_F(RecordsetModelTest, RecordsAddedBesideTheGridComeInAboveTheNewRowLine)
+// A card window and the grid share one recordset: a record saved or deleted on the card reaches
+// the grid when the grid is shown the card's record, and the view keeps as many rows as the model.
+TEST_F(RecordsetModelTest, RecordsAddedOrDeletedBesideTheGridKeepTheViewAndTheModelAgreeing)
 {
     const auto rs = db.openRecordset("Laskut");
     model.setRecordset(rs, {{"Nro"}, {"Nimi"}});
@@ -88,7 +88,7 @@ TEST_F(RecordsetModelTest, RecordsAddedBesideTheGridComeInAboveTheNewRowLine)
         rs->setValue("Nro", nro);
         rs->update();
         EXPECT_TRUE(viewAgrees());
-        model.fetchThrough(rs->recordCount() - 1);
+        model.showThrough(rs->recordCount() - 1);
         EXPECT_TRUE(viewAgrees());
         EXPECT_EQ(cell(rs->recordCount() - 1, 0), QString::number(nro));
     }
@@ -98,6 +98,14 @@ TEST_F(RecordsetModelTest, RecordsAddedBesideTheGridComeInAboveTheNewRowLine)
     EXPECT_EQ(cell(4, 1), "rivillä");
     EXPECT_TRUE(model.isNewRowLine(5));
     EXPECT_EQ(model.headerData(5, Qt::Vertical).toString(), "*");
+
+    rs->setAbsolutePosition(0);
+    rs->remove();
+    model.showThrough(0);
+    EXPECT_TRUE(viewAgrees());
+    EXPECT_EQ(model.rowCount(), rs->recordCount() + 1);
+    EXPECT_EQ(cell(0, 0), "2");
+    EXPECT_EQ(cell(3, 1), "rivillä");
 }
 
 TEST_F(RecordsetModelTest, EditsGoThroughTheHooksToTheTable)

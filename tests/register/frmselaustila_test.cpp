@@ -174,6 +174,19 @@ TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+TEST_F(Selaustila, ACardDeletedLeavesTheRowWindow)
+{
+    open(sellers());
+    prompts.answer(ui::vbOK);
+    click("cmdPoista");
+    EXPECT_EQ(box(0)->text(), "Beeta");
+    ASSERT_EQ(grid->verticalHeader()->count(), 3);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Beeta");
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Gamma");
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical).toString(), "*");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 TEST_F(Selaustila, DownAndEnterGoToTheNextBoxAndUpToThePrevious)
 {
     open(sellers());

@@ -205,8 +205,9 @@ void RecordsetModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
-void RecordsetModel::fetchThrough(int row)
+void RecordsetModel::showThrough(int row)
 {
+    if (recordRows() < fetchedRows_) reload();
     while (row >= fetchedRows_ && canFetchMore()) fetchMore();
 }
 

@@ -68,9 +68,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
-    // Fetches until the record at the row is shown (or every record is): the new-record line
-    // stands where the next record comes, so a row count does not say it.
-    void fetchThrough(int row);
+    // Shows the rows through the record at the row as the recordset holds them now, after another
+    // window added or deleted records through it: added ones are fetched, and after a deletion
+    // the rows are shown again. The new-record line stands where the next record comes, so a
+    // row count does not say whether a row is a record's.
+    void showThrough(int row);
 
 Q_SIGNALS:
     // A store the database refused, with the engine's number and text.
