@@ -437,6 +437,22 @@ TEST_F(JetDatabase, TableMadeFromTheLeadingFieldsOfAnotherFileIsDeclaredWithAll)
     EXPECT_EQ(db.openRecordset("SELECT Lisa FROM Uusi WHERE Nro = 3")->value(0).toString(), QString(5, u'x'));
 }
 
+// Fields that name one field twice are refused as createTable refuses them, also where the source
+// holds the leading fields, and the file is left readable without the table.
+TEST_F(JetDatabase, TableMadeFromAnotherFileRefusesAFieldNamedTwice)
+{
+    const QList<FieldDef> leading{{"Nimi", DaoType::Text, 20}, {"Nro", DaoType::Long, 4}};
+    {
+        Database source = Database::create(path("vanha.var"));
+        source.createTable("Myyjat", leading);
+        source.execute("INSERT INTO Myyjat VALUES ('a', 1)");
+    }
+    Database db = Database::create(path("uusi.var"));
+    const QList<FieldDef> fields = leading + QList<FieldDef>{{"NIMI", DaoType::Text, 5}};
+    EXPECT_EQ(errorOf([&] { db.createTableFrom("Uusi", fields, path("vanha.var"), "Myyjat"); }), errFieldDefinedTwice);
+    EXPECT_EQ(Database::open(path("uusi.var")).tableNames(), QStringList());
+}
+
 TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 {
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();

@@ -85,6 +85,16 @@ bool addableToRows(const QList<FieldDef>& fields)
     return std::none_of(fields.begin(), fields.end(), [](const FieldDef& field) { return field.required || field.counter; });
 }
 
+// Fields of names SQLite tells apart. A declaration written into sqlite_master is not checked as
+// CREATE TABLE checks it: one naming a field twice would leave the file's schema unreadable.
+bool eachNamedOnce(const QList<FieldDef>& fields)
+{
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (fieldNamed(fields.first(i), fields[i].name)) return false;
+    }
+    return true;
+}
+
 // The table, declared with leading fields only, declared with all: the statement SQLite keeps of
 // it becomes the one ADD COLUMN would leave, without ADD COLUMN's check of every row against all
 // the table's constraints. A row holds no value for a field declared after it was written, which
@@ -122,7 +132,7 @@ std::optional<qint64> takeRecordsWhole(detail::Connection& connection, const QSt
     const bool collation = connection.finnishCollation();
     const std::optional<qsizetype> leading =
         source ? detail::leadingFieldsDeclared(connection, alias, *source, fields, collation) : std::nullopt;
-    if (!leading || !addableToRows(fields.sliced(*leading))) return std::nullopt;
+    if (!leading || !addableToRows(fields.sliced(*leading)) || !eachNamedOnce(fields)) return std::nullopt;
     connection.run(createTableSql(table, fields.first(*leading), collation));
     // Before the rows: from a source with the same index SQLite takes its entries in their order
     // with the records; from one without, it fills the index row by row.
