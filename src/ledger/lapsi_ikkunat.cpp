@@ -108,13 +108,7 @@ bool LapsiIkkuna::nykyiseenRiviin()
 
 void LapsiIkkuna::naytaNykyinenRivi()
 {
-    const std::shared_ptr<jet::Recordset>& rs = dat_->recordset();
-    if (!rs || !rs->hasCurrentRecord()) return;
-    const int rivi = rs->absolutePosition();
-    dat_->showThrough(rivi);
-    const QModelIndex paikka = dat_->index(rivi, qMax(0, grd_->currentIndex().column()));
-    grd_->setCurrentIndex(paikka);
-    grd_->scrollTo(paikka);
+    ui::showCurrentRecord(*grd_, *dat_);
 }
 
 void LapsiIkkuna::poistaNykyinenRivi()

@@ -234,4 +234,15 @@ void applyColumnWidths(QTableView& view, const RecordsetModel& model)
     }
 }
 
+void showCurrentRecord(QTableView& view, RecordsetModel& model)
+{
+    const std::shared_ptr<jet::Recordset>& rs = model.recordset();
+    if (!rs || !rs->hasCurrentRecord()) return;
+    const int row = rs->absolutePosition();
+    model.showThrough(row);
+    const QModelIndex place = model.index(row, qMax(0, view.currentIndex().column()));
+    view.setCurrentIndex(place);
+    view.scrollTo(place);
+}
+
 }  // namespace ui

@@ -104,5 +104,8 @@ QRect twipsToPixels(const QRect& twips);
 
 // Gives the view's columns the model's widths.
 void applyColumnWidths(QTableView& view, const RecordsetModel& model);
+// Makes the recordset's current record the view's current row, in the column the view stands in,
+// after something else moved the recordset; nothing when no record is current.
+void showCurrentRecord(QTableView& view, RecordsetModel& model);
 
 }  // namespace ui
