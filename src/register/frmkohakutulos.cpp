@@ -18,6 +18,7 @@
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/format.h"
+#include "register/frmhaku.h"
 #include "register/korajaus.h"
 #include "register/kotiedosto.h"
 
@@ -27,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ namespace {
 const char* const ikkuna = "frmKoHakutulos";
 constexpr double twipsCm = 567.0;  // the recordset printer takes its column widths in centimetres
 const QString rekisterinAvain = QStringLiteral("myyjäkortisto");
+const QString tuloksenAvain = QStringLiteral("hauntulos");
 
 // The key's grid-width file in the company folder: "mykort" for the register, the key itself for
 // the ledger's short keys, none for the others.
@@ -151,30 +154,46 @@ void frmKoHakutulos::rakennaValikot()
                    [this] { se_RsLeikepoydalleKorttimuodossa(*tulos()->clone()); });
 }
 
-// The menus the window keeps hidden; the entries but the re-sort and the DOS file wait for the
-// routines they name.
+// The menus the window keeps hidden. The label and address-list items have no action and stay
+// disabled.
 void frmKoHakutulos::rakennaPiilotetut()
 {
     auto* palkki = static_cast<QMenuBar*>(layout()->menuBar());
     QMenu* muokkaa = valikot::valikko(palkki, QStringLiteral("mnuMuokkaa"), QStringLiteral("&Muokkaa"));
-    valikot::tulossa(muokkaa, QStringLiteral("mnuEtsi"), QStringLiteral("&Etsi ..."));
+    valikot::kohta(muokkaa, QStringLiteral("mnuEtsi"), QStringLiteral("&Etsi ..."), [this] { mnuEtsi_Click(); });
     valikot::kohta(muokkaa, QStringLiteral("mnuJarjesta"), QStringLiteral("&Järjestä ..."), [this] {
         se_aakkostaRs(*datHakutulos_);
         sido(datHakutulos_->recordset());
     });
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedostoPiilo"), QStringLiteral("&Tiedosto"));
-    valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."));
-    valikot::tulossa(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."));
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoUusi"), QStringLiteral("&Uusi kortisto..."),
+                   [] { TiedostoUusi(); });
+    valikot::kohta(tiedosto, QStringLiteral("mnuTiedostoAvaa"), QStringLiteral("&Avaa kortisto..."),
+                   [] { TiedostoAvaa(); });
     QMenu* tallenna =
         valikot::alivalikko(tiedosto, QStringLiteral("mnuTallennaHakutulos"), QStringLiteral("&Tallenna hakutulos"));
-    valikot::tulossa(tallenna, QStringLiteral("mnuToiseksiKortistoksi"), QStringLiteral("&Toiseksi kortistoksi..."));
+    valikot::kohta(tallenna, QStringLiteral("mnuToiseksiKortistoksi"), QStringLiteral("&Toiseksi kortistoksi..."),
+                   [] { TallennaHakutulosKortistoksi(); });
     valikot::kohta(tallenna, QStringLiteral("mnuDosMuotoon"), QStringLiteral("&DOS-muotoon..."),
                    [] { TallennaDOSkortistoksi(QStringLiteral("hakutulos")); });
-    valikot::tulossa(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"));
+    valikot::kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { TiedostoLopeta(); });
     QMenu* tulosta = valikot::valikko(palkki, QStringLiteral("mnuTulostaPiilo"), QStringLiteral("T&ulosta"));
     valikot::tulossa(tulosta, QStringLiteral("mnuTarrat"), QStringLiteral("&Tarrat"));
     valikot::tulossa(tulosta, QStringLiteral("mnuOsoitelista"), QStringLiteral("&Osoitelista"));
     for (QMenu* piilo : {muokkaa, tiedosto, tulosta}) piilo->menuAction()->setVisible(false);
+}
+
+// The search dialog works on the result itself while it is open; the register's windows have
+// their recordset back afterwards. A row chosen from what it finds only closes the result.
+void frmKoHakutulos::mnuEtsi_Click()
+{
+    gHakuKohde = tuloksenAvain;
+    asetaHakukutsuja(gHakuKohde, {{}, [] {
+                                      if (frmKoHakutulos* ikkuna = ladattu())
+                                          ui::showCurrentRecord(*ikkuna->grdHakutulos_, *ikkuna->malli_);
+                                  }});
+    const QScopedValueRollback kortisto(gKortistoRs, tulos());
+    frmHaku::lataa()->naytaModaalisesti();
 }
 
 void frmKoHakutulos::ladattaessa()

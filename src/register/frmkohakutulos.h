@@ -45,6 +45,7 @@ private:
     QWidget* kehys();
     void sulje();
 
+    void mnuEtsi_Click();
     void mnuPaperille_Click();
     void mnuVierekkain_Click();
     void mnuYksiRivi_Click();

@@ -207,3 +207,50 @@ TEST_F(Hakutulos, APrinterFailureEndsEveryRowPrintoutWithOneReport)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hakutulos, HiddenFileAndSearchEntriesReachTheirRoutines)
+{
+    registerFile(companyFile("myyja.qmk"), 37,
+                 {{{"Nimi", "Aalto"}, {"Numero", "1001"}},
+                  {{"Nimi", "Beeta"}, {"Numero", "1002"}},
+                  {{"Nimi", "Bertta"}, {"Numero", "1003"}}});
+    gKortistoKanta = companyFile("myyja.qmk");
+    gKortistoTaulu = QStringLiteral("Myyjät");
+    jet::Database kanta = jet::Database::open(gKortistoKanta);
+    const auto rekisteri = kanta.openRecordset(gKortistoTaulu, jet::RecordsetType::Dynaset);
+    gKortistoRs = rekisteri;
+    gHakuKohde = QStringLiteral("myyjäkortisto");
+    ASSERT_EQ(search("Nimi", "LIKE", "B*", "Nimi"), QStringList({"Beeta", "Bertta"}));
+    frmKoHakutulos* w = frmKoHakutulos::ladattu();
+    for (const char* name : {"mnuEtsi", "mnuTiedostoUusi", "mnuTiedostoAvaa", "mnuToiseksiKortistoksi", "mnuLopeta"})
+        EXPECT_TRUE(w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
+
+    const QString file = kansio + "haku.qmk";
+    prompts.answerFile(file);
+    prompts.answerInput(QStringLiteral("Löydetyt"));
+    menu("mnuToiseksiKortistoksi");
+    EXPECT_EQ(databaseRows(file, "SELECT Nimi FROM Löydetyt ORDER BY Nimi"), QStringList({"Beeta", "Bertta"}));
+
+    // The dialog searches the result: a find moves the result's grid, a listing narrows it, and
+    // the register keeps its recordset and its row.
+    int found = -1;
+    modal::answer<frmHaku>([&](frmHaku& haku) {
+        combo(&haku, "lstKentta")->setCurrentText("Nimi");
+        haku.findChild<QLineEdit*>("txtEhto")->setText("Bertta");
+        click(&haku, "cmdEtsi_0");
+        found = w->grdHakutulos()->currentIndex().row();
+        click(&haku, "cmdOK");
+    });
+    menu("mnuEtsi");
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(result("Nimi"), QStringList({"Bertta"}));
+    EXPECT_EQ(gKortistoRs.get(), rekisteri.get());
+    choose(0);
+    EXPECT_EQ(frmKoHakutulos::ladattu(), nullptr);
+    EXPECT_EQ(rekisteri->value("Nimi").toString(), "Aalto");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join('|').toStdString();
+}
+
+}  // namespace
