@@ -117,9 +117,9 @@ void frmRuudulleMaksulista::cmdSepa_Click()
 
 void frmRuudulleMaksulista::cmdHyvaksy_Click()
 {
-    trapped(1123, kLomake, "cmdHyvaksy_Click", [] {
+    trapped(1123, kLomake, "cmdHyvaksy_Click", [&] {
         gMaksuaineisto.clear();
-        TallennaListanMaksut();
+        TallennaListanMaksut(naytetyt_);
     });
 }
 
@@ -134,8 +134,14 @@ void MaksulistaRuudulle()
         if (!(SaaMaksaaYlikorkoineen() && OnkoMaksettavia())) return;
         if (!KysyMaksupaiva(Listatapa::Ruudulle)) return;
         frmRuudulleMaksulista::pura();
-        const auto rs = RsMaksettavat();
-        if (rs) se_RsRuudulleKvoMaksulista(rs, [] { return frmRuudulleMaksulista::lataa(); });
+        NaytetytMaksut naytetyt;
+        const auto rs = RsMaksettavat(&naytetyt);
+        if (!rs) return;
+        se_RsRuudulleKvoMaksulista(rs, [&] {
+            frmRuudulleMaksulista* lista = frmRuudulleMaksulista::lataa();
+            lista->naytaMaksut(naytetyt);
+            return lista;
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 // file from it or record it. A child window of the main frame beside the open items; one at a
 // time.
 #include "common/frmruudulle.h"
+#include "ledger/ostolaskut.h"
 #include "platform/ui/loaded_window.h"
 
 class QPushButton;
@@ -17,6 +18,8 @@ public:
     // twips wide), and the sum boxes under the visible columns. A window of 900 twips or less
     // leaves the panel where it is.
     void asettele();
+    // The payments the list shows, which "Hyväksy!" records.
+    void naytaMaksut(NaytetytMaksut naytetyt) { naytetyt_ = std::move(naytetyt); }
 
 protected:
     void resizeEvent(QResizeEvent* tapahtuma) override;
@@ -35,4 +38,5 @@ private:
     void cmdPoistu_Click();
 
     QWidget* napit_;
+    NaytetytMaksut naytetyt_;
 };

@@ -9,7 +9,7 @@
 #include "platform/jet/types.h"
 
 #include <QDate>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -186,13 +186,18 @@ enum class Tallennustapa { Maksupaivana, Maksutiedostosta };
 Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva,
                        const QString& maksupaivaTapa = {});
 
+// The payments a list showed or a file holds: each one's ledger row (Reskontratunniste) with the row
+// as it was read for the list or the file.
+using NaytetytMaksut = QHash<QString, Maksettava>;
+
 // Records every marked open item as paid on gMaksupaiva, after asking the paying account unless a
 // list or a payment file is under way. One batch number for the run; each invoice's recording is
-// one transaction.
-void TallennaMaksut();
-// Records the marked open items after a payment file; with `rivit`, only those of the ledger-entry
-// ids given.
-void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit = std::nullopt);
+// one transaction. With `naytetyt`, only the open items among them that stand as they were read
+// are recorded: a row marked since on another workstation keeps its mark, and the rows edited or
+// marked anew since are named to the user, who records them by hand.
+void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
+// The same after a payment file, each invoice on the date the file's rule gives it.
+void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
 
 // ---- payment lists ----
 
@@ -239,9 +244,10 @@ bool KysyMaksupaiva(Listatapa lista);
 
 // The screen list's table Maksulista in maksuli2.tmp and the paper list's "Maksut paperille" in
 // makspap2.tmp, each made anew in the company folder from the marked open items on gMaksupaiva
-// and opened; nullptr, after "Ei maksettavia.", when the open items have no rows at all.
-std::shared_ptr<jet::Recordset> RsMaksettavat();
-std::shared_ptr<jet::Recordset> RsMaksPaperille();
+// and opened; nullptr, after "Ei maksettavia.", when the open items have no rows at all. naytetyt,
+// when given, takes the payments listed, for their recording.
+std::shared_ptr<jet::Recordset> RsMaksettavat(NaytetytMaksut* naytetyt = nullptr);
+std::shared_ptr<jet::Recordset> RsMaksPaperille(NaytetytMaksut* naytetyt = nullptr);
 
 // The paper list's settings, kept by its dialog in mapapase.oma of the company folder: landscape
 // in normal type or portrait in small type, and the invoice number printed in place of the BIC.
@@ -264,9 +270,9 @@ void MaksulistaPaperille();
 void MaksettavatPaperille();
 // Unloads the screen list's window when it is loaded; what a recording from elsewhere does.
 void SuljeRuudulleMaksulista();
-// Asks "Tallennetaanko maksut?"; Yes records the marked payments on gMaksupaiva and closes the
-// screen list, which shows amounts no longer open.
-void TallennaListanMaksut();
+// Asks "Tallennetaanko maksut?"; Yes records the payments the list showed on gMaksupaiva and
+// closes the screen list, which shows amounts no longer open.
+void TallennaListanMaksut(const NaytetytMaksut& naytetyt);
 
 // "Liitä leikepöydältä (työkalu palautuksiin)": after three questions, every line of payee name,
 // IBAN, reference and amount on the clipboard becomes an open invoice with the next voucher

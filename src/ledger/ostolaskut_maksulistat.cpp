@@ -58,16 +58,16 @@ struct Avoin {
 
     QVariant arvo(Kentta kentta) const { return rs.valueAt(rivi, paikat[kentta]); }
     QDate paiva(Kentta kentta) const { return arvo(kentta).toDateTime().date(); }
-    Listamaarat maarat() const
+    Maksettava maksettava() const
     {
-        const Maksettava m{arvo(Maksuehdotus),
-                           fe_NullNollaksi(arvo(Avoinna)),
-                           fe_NullNollaksi(arvo(Summa)),
-                           arvo(Kassasumma),
-                           paiva(Kassapaiva),
-                           paiva(Erapaiva)};
-        return listanMaarat(m, gMaksupaiva);
+        return {arvo(Maksuehdotus),
+                fe_NullNollaksi(arvo(Avoinna)),
+                fe_NullNollaksi(arvo(Summa)),
+                arvo(Kassasumma),
+                paiva(Kassapaiva),
+                paiva(Erapaiva)};
     }
+    Listamaarat maarat() const { return listanMaarat(maksettava(), gMaksupaiva); }
 };
 
 jet::FieldDef teksti(const char* nimi)
@@ -86,9 +86,10 @@ jet::FieldDef pvm(const char* nimi)
 }
 
 // Makes the list's database anew in the company folder with its one table and fills it, in one
-// transaction, with a row per marked open item in their order; the table opened.
+// transaction, with a row per marked open item in their order; the table opened. naytetyt, when
+// given, takes the rows listed.
 std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu,
-                                         const QList<jet::FieldDef>& kentat,
+                                         const QList<jet::FieldDef>& kentat, NaytetytMaksut* naytetyt,
                                          const std::function<QVariantList(const Avoin&)>& rivinArvot)
 {
     const auto avoimet = gAvoimetRs ? gAvoimetRs->clone() : nullptr;
@@ -107,6 +108,7 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
         for (int rivi = 0; rivi < avoimet->recordCount(); ++rivi) {
             const Avoin avoin{*avoimet, paikat, rivi};
             if (!ostolaskut::onMerkitty(avoin.arvo(Maksuehdotus))) continue;
+            if (naytetyt) naytetyt->insert(avoin.arvo(Reskontratunniste).toString(), avoin.maksettava());
             const QVariantList arvot = rivinArvot(avoin);
             lista->addNew();
             for (int i = 0; i < arvot.size(); ++i) lista->setValue(i, arvot[i]);
@@ -158,7 +160,8 @@ QString leveydet(const paperilista::Asetukset& asetukset)
 // Prints the list after the paying account and offers to record it.
 void tulostaPaperille()
 {
-    const auto rs = RsMaksPaperille();
+    NaytetytMaksut naytetyt;
+    const auto rs = RsMaksPaperille(&naytetyt);
     if (!rs) return;
     gMaksuaineisto = QStringLiteral("SEPA");
     const auto& kysyMaksutili = maksulistaIkkunat().kysyMaksutili;
@@ -167,7 +170,7 @@ void tulostaPaperille()
     se_RsPaperilleVakio(*rs, QStringLiteral("Maksulista ") + vb::dateText(QDateTime(gMaksupaiva, QTime())), {},
                         tilirivi(), {}, leveydet(asetukset), {}, {}, asetukset.vaaka ? 0 : 8, {}, false,
                         asetukset.vaaka);
-    TallennaListanMaksut();
+    TallennaListanMaksut(naytetyt);
 }
 
 }  // namespace
@@ -222,9 +225,9 @@ bool KysyMaksupaiva(Listatapa lista)
     }
 }
 
-std::shared_ptr<jet::Recordset> RsMaksettavat()
+std::shared_ptr<jet::Recordset> RsMaksettavat(NaytetytMaksut* naytetyt)
 {
-    return trapped(1088, kModuuli, "RsMaksettavat", std::shared_ptr<jet::Recordset>(), [] {
+    return trapped(1088, kModuuli, "RsMaksettavat", std::shared_ptr<jet::Recordset>(), [&] {
         const QList<jet::FieldDef> kentat{teksti("Reskontratunniste"),
                                           teksti("Tositenumero"),
                                           teksti("Myyjä"),
@@ -242,37 +245,38 @@ std::shared_ptr<jet::Recordset> RsMaksettavat()
                                           luku("Alennus"),
                                           luku("Ylikorko"),
                                           luku("Avoimeksi")};
-        return teeLista(QStringLiteral("maksuli2.tmp"), QStringLiteral("Maksulista"), kentat, [](const Avoin& a) {
-            const Listamaarat m = a.maarat();
-            return QVariantList{a.arvo(Reskontratunniste),
-                                a.arvo(Tositenumero),
-                                a.arvo(MyyjanNimi),
-                                a.arvo(TavaranSelostus),
-                                a.arvo(Laskunnumero),
-                                a.arvo(Viitenumero),
-                                a.arvo(Iban),
-                                a.arvo(Bic),
-                                a.arvo(Kassapaiva),
-                                a.arvo(Kassasumma),
-                                a.arvo(Summa),
-                                a.arvo(Erapaiva),
-                                a.arvo(Avoinna),
-                                m.maksetaan,
-                                m.alennus,
-                                m.ylikorko,
-                                m.avoimeksi};
-        });
+        return teeLista(QStringLiteral("maksuli2.tmp"), QStringLiteral("Maksulista"), kentat, naytetyt,
+                        [](const Avoin& a) {
+                            const Listamaarat m = a.maarat();
+                            return QVariantList{a.arvo(Reskontratunniste),
+                                                a.arvo(Tositenumero),
+                                                a.arvo(MyyjanNimi),
+                                                a.arvo(TavaranSelostus),
+                                                a.arvo(Laskunnumero),
+                                                a.arvo(Viitenumero),
+                                                a.arvo(Iban),
+                                                a.arvo(Bic),
+                                                a.arvo(Kassapaiva),
+                                                a.arvo(Kassasumma),
+                                                a.arvo(Summa),
+                                                a.arvo(Erapaiva),
+                                                a.arvo(Avoinna),
+                                                m.maksetaan,
+                                                m.alennus,
+                                                m.ylikorko,
+                                                m.avoimeksi};
+                        });
     });
 }
 
-std::shared_ptr<jet::Recordset> RsMaksPaperille()
+std::shared_ptr<jet::Recordset> RsMaksPaperille(NaytetytMaksut* naytetyt)
 {
-    return trapped(1089, kModuuli, "RsMaksPaperille", std::shared_ptr<jet::Recordset>(), [] {
+    return trapped(1089, kModuuli, "RsMaksPaperille", std::shared_ptr<jet::Recordset>(), [&] {
         const QList<jet::FieldDef> kentat{teksti("Tositenumero"), teksti("Myyjä"),    teksti("IBAN"),
                                           teksti("lasku nro"),    teksti("BIC"),      teksti("Viitenumero"),
                                           teksti("Kassapäivä"),   teksti("Eräpäivä"), luku("Maksetaan")};
         const bool laskunnumero = paperilista::asetukset().laskunnumero;
-        return teeLista(QStringLiteral("makspap2.tmp"), QStringLiteral("Maksut paperille"), kentat,
+        return teeLista(QStringLiteral("makspap2.tmp"), QStringLiteral("Maksut paperille"), kentat, naytetyt,
                         [laskunnumero](const Avoin& a) {
                             return QVariantList{a.arvo(Tositenumero),
                                                 a.arvo(MyyjanNimi),
@@ -302,10 +306,10 @@ void MaksulistaPaperille()
     if (KysyMaksupaiva(Listatapa::Paperille)) MaksettavatPaperille();
 }
 
-void TallennaListanMaksut()
+void TallennaListanMaksut(const NaytetytMaksut& naytetyt)
 {
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
-    TallennaMaksut();
+    TallennaMaksut(naytetyt);
     SuljeRuudulleMaksulista();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/vb/numbers.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 

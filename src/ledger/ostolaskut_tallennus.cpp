@@ -191,8 +191,56 @@ bool onTosi(const char* avain)
     return gPT(QString::fromUtf8(avain)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether a row stands as a list or a file read it. An edit clears the mark, so the mark alone
+// tells most changes; the amounts and dates tell an edited row marked again.
+bool ennallaan(const Maksettava& silloin, const Maksettava& nyt)
+{
+    auto kassasumma = [](const QVariant& v) { return v.isNull() ? std::optional<double>() : v.toDouble(); };
+    return silloin.merkinta.toString() == nyt.merkinta.toString() && silloin.avoinna == nyt.avoinna
+        && silloin.summa == nyt.summa && kassasumma(silloin.kassasumma) == kassasumma(nyt.kassasumma)
+        && silloin.kassapaiva == nyt.kassapaiva && silloin.erapaiva == nyt.erapaiva;
+}
+
+enum class Kasittely { Ohitetaan, Tallennetaan, Muuttunut };
+
+// Without a list every marked row is recorded; with one, the rows it holds as they stood.
+Kasittely kasittely(const jet::Recordset& rs, const std::optional<NaytetytMaksut>& naytetyt)
+{
+    if (!naytetyt)
+        return ostolaskut::onMerkitty(rs.value(QStringLiteral("Maksuehdotus"))) ? Kasittely::Tallennetaan
+                                                                                : Kasittely::Ohitetaan;
+    const auto silloin = naytetyt->constFind(rs.value(QStringLiteral("Reskontratunniste")).toString());
+    if (silloin == naytetyt->cend()) return Kasittely::Ohitetaan;
+    return ennallaan(*silloin, maksettava(rs)) ? Kasittely::Tallennetaan : Kasittely::Muuttunut;
+}
+
+// "tosite 5, Alfa Oy, lasku A-100", leaving out what the row lacks.
+QString maksunNimi(const jet::Recordset& rs)
+{
+    QStringList osat;
+    auto lisaa = [&](const QString& alku, const char* kentta) {
+        const QString arvo = rs.value(QString::fromUtf8(kentta)).toString().trimmed();
+        if (!arvo.isEmpty()) osat += alku + arvo;
+    };
+    lisaa(QStringLiteral("tosite "), "Tositenumero");
+    lisaa({}, "Myyjän nimi");
+    lisaa(QStringLiteral("lasku "), "Laskunnumero");
+    return osat.join(QStringLiteral(", "));
+}
+
+void kerroMuuttuneet(const QStringList& muuttuneet)
+{
+    if (muuttuneet.isEmpty()) return;
+    const QString lf = QStringLiteral("\n");
+    ui::MsgBox(QStringLiteral("Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä välin toisessa "
+                              "ikkunassa tai toisella työasemalla:")
+                   + lf + lf + muuttuneet.join(lf) + lf + lf
+                   + QStringLiteral("Tarkista laskut ja tallenna niiden maksut tarvittaessa käsin."),
+               ui::vbExclamation);
+}
+
 // The walk over the marked open items: the batch number and the first voucher, then each row.
-void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const std::optional<QSet<QString>>& rivit)
+void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const std::optional<NaytetytMaksut>& naytetyt)
 {
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     ajo.maksuera = VapaaMaksueranumero(kanta);
@@ -205,10 +253,12 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
     // The file is written through to the disk: a voucher number the file holds already is not
     // written again for every row.
     std::optional<QString> tiedostossa;
+    QStringList muuttuneet;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
         rs->setAbsolutePosition(rivi);
-        if (!ostolaskut::onMerkitty(rs->value(QStringLiteral("Maksuehdotus")))) continue;
-        if (rivit && !rivit->contains(rs->value(QStringLiteral("Reskontratunniste")).toString())) continue;
+        const Kasittely k = kasittely(*rs, naytetyt);
+        if (k == Kasittely::Muuttunut) muuttuneet += maksunNimi(*rs);
+        if (k != Kasittely::Tallennetaan) continue;
         tallennaRivi(kanta, *rs, ajo);
         if (tiedostossa != ajo.tosite) {
             se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
@@ -216,28 +266,29 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
         }
         if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
     }
+    kerroMuuttuneet(muuttuneet);
 }
 
 }  // namespace
 
-void TallennaMaksut()
+void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt)
 {
-    trapped(1100, "Ostolaskut", "TallennaMaksut", [] {
+    trapped(1100, "Ostolaskut", "TallennaMaksut", [&] {
         auto kysyTili = [] {
             if (gPaperilistaKaynnissa || gMaksutiedostoKaynnissa || !gKysyMaksutili) return true;
             return gKysyMaksutili();
         };
-        tallennaMerkityt({Tallennustapa::Maksupaivana, gMaksupaiva, {}, {}, {}}, kysyTili, std::nullopt);
+        tallennaMerkityt({Tallennustapa::Maksupaivana, gMaksupaiva, {}, {}, {}}, kysyTili, naytetyt);
     });
     NaytaAvoimetLaskut();
 }
 
-void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<QSet<QString>>& rivit)
+void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMaksut>& naytetyt)
 {
     trapped(1137, "Ostolaskut", "TallennaMaksutLmp", [&] {
         const QDate paiva = vb::CDate(maksupaiva).date();
         tallennaMerkityt(
-            {Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, rivit);
+            {Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, naytetyt);
     });
     NaytaAvoimetLaskut();
 }

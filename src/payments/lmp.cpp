@@ -37,21 +37,21 @@ const QString taulunTiedosto = QStringLiteral("lmpapudb.tmp");
 constexpr qsizetype tietueenPituus = 300;
 const QString lf = QStringLiteral("\n");
 
-// Builds the table; gives the ledger rows (Reskontratunniste) of its rows in table order, none
-// after a reported failure, when the table holds none either.
-QStringList lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
+// Builds the table; gives its rows, none after a reported failure, when the table holds none
+// either.
+TaulunRivit lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
 {
-    QStringList tunnisteet;
+    TaulunRivit rivit;
     bool valmis = false;
     trapped(1136, "LMP", "Lmp", [&] {
         teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, taulunTiedosto, [&](const MerkittyLasku& lasku) {
-            tunnisteet += lasku.reskontratunniste.toString();
+            rivit.lisaa(lasku);
             return true;
         });
         valmis = true;
     });
-    if (!valmis) tunnisteet.clear();
-    return tunnisteet;
+    if (!valmis) rivit = {};
+    return rivit;
 }
 
 QString tyhjaa(int n)
@@ -396,9 +396,10 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
                              const LmpErantiedot& erantiedot)
 {
     Lm02Tiedosto ulos(os::nativePath(tiedosto), jatketaan);
-    const std::vector<Maksu> maksut = maksutPaivittain(lmpTaulu(gAvoimetRs.get(), vertailupaiva));
-    const LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksut);
+    TaulunRivit rivit = lmpTaulu(gAvoimetRs.get(), vertailupaiva);
+    LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit.tunnisteet));
     if (tulos.loppu == LmpLoppu::Valmis) ulos.valmis();
+    tulos.luetut = std::move(rivit.luetut);
     return tulos;
 }
 
@@ -407,7 +408,7 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
 {
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi());
-    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut);
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut);
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }
 

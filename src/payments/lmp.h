@@ -3,6 +3,8 @@
 // LM0200, one LM0210 per payment with its LM0219 message continuations, and a batch total
 // LM0290. Every record is 300 characters of Windows-1252, one byte each, ended by CR LF; a
 // character the code page lacks is written as "?".
+#include "ledger/ostolaskut.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +38,7 @@ struct LmpTulos {
     LmpLoppu loppu = LmpLoppu::Valmis;
     double yhteissumma = 0;  // of the written payments
     QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
+    NaytetytMaksut luetut;  // the rows the table was built from, as they were read
 };
 
 // Builds the payment table from gAvoimetRs (Lmp) and writes the file from it: for each payment

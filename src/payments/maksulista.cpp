@@ -102,7 +102,13 @@ Rivi luettuRivi(const QVariantList& luetut, const QDateTime& vertailupaiva)
 
 MerkittyLasku merkitty(const Rivi& rivi, const QVariantList& luetut)
 {
-    return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban), luetut.value(kenttienMaara)};
+    auto paiva = [&](Kentta kentta) { return rivi.arvo(kentta).toDateTime().date(); };
+    return {rivi.arvo(MyyjanNimi),
+            rivi.arvo(Laskunnumero),
+            rivi.arvo(Iban),
+            luetut.value(kenttienMaara),
+            {rivi.arvo(Maksuehdotus), rivi.luku(Avoinna), rivi.luku(Summa), rivi.arvo(Kassasumma), paiva(Kassapaiva),
+             paiva(Erapaiva)}};
 }
 
 bool kassapaivanMukaan()

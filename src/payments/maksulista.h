@@ -2,7 +2,10 @@
 // The payment table Maksulista that the payment-file writers read: one row per marked invoice of
 // the open items, with the amount to pay and the payment date decided. The SEPA table carries the
 // payee's address, IBAN and BIC; the LM02 table does not.
+#include "ledger/ostolaskut.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,6 +21,19 @@ struct MerkittyLasku {
     QVariant laskunnumero;
     QVariant iban;
     QVariant reskontratunniste;  // Null when the open items lack the field
+    Maksettava maksettava;  // the row as the recording after a file compares it
+};
+
+// The rows a payment table was built from: their ledger rows (Reskontratunniste) in table order,
+// and each row as it was read, so that the recording after the file can tell a row changed since.
+struct TaulunRivit {
+    QStringList tunnisteet;
+    NaytetytMaksut luetut;
+    void lisaa(const MerkittyLasku& lasku)
+    {
+        tunnisteet += lasku.reskontratunniste.toString();
+        luetut.insert(tunnisteet.last(), lasku.maksettava);
+    }
 };
 
 // Makes the database file of the company folder anew and fills Maksulista from the marked rows

@@ -8,7 +8,6 @@
 #include "platform/vb/datetime.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 MaksutiedostoKaynnissa::MaksutiedostoKaynnissa()
 {
@@ -55,10 +54,12 @@ MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& 
     return MaksutiedostonKohde::Peruttu;
 }
 
-void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut)
+void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut, const NaytetytMaksut& luetut)
 {
     if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
-    TallennaMaksutLmp(vertailupaiva, QSet<QString>(maksetut.cbegin(), maksetut.cend()));
+    NaytetytMaksut tiedostossa;
+    for (const QString& rivi : maksetut) tiedostossa.insert(rivi, luetut.value(rivi));
+    TallennaMaksutLmp(vertailupaiva, tiedostossa);
     const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
     if (suljeLista) suljeLista();
 }

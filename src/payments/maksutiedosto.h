@@ -1,6 +1,8 @@
 #pragma once
 // What the two payment-file windows (LM02 and SEPA credit transfer) share in their OK runs: the
 // run flag, the reference-date checks and the choice of what happens to an existing target.
+#include "ledger/ostolaskut.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +26,9 @@ bool vertailupaivaKelpaa(const QString& pvm, const QString& otsikko);
 enum class MaksutiedostonKohde { Uusi, Korvataan, Jatketaan, Peruttu };
 MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& otsikko);
 
-// "Tallennetaanko maksut?" after a written file; Yes records the marked open items among the ledger
-// rows (Reskontratunniste) of the file's payments on the dates the reference date gives them (the
-// recording reloads the open items) and unloads the on-screen payment list. A row marked since the
-// file was written, on another workstation say, is not in the file and keeps its mark.
-void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut);
+// "Tallennetaanko maksut?" after a written file; Yes records the file's payments, the ledger rows
+// (Reskontratunniste) maksetut, on the dates the reference date gives them (the recording reloads
+// the open items) and unloads the on-screen payment list. A row marked since the file was written,
+// on another workstation say, is not in the file and keeps its mark; a row of the file changed
+// since (luetut holds it as the file read it) is named to the user instead of recorded.
+void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut, const NaytetytMaksut& luetut);

@@ -10,7 +10,6 @@
 // well-formed XML first.
 #include <QFileDevice>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 namespace jet {
@@ -18,6 +17,7 @@ class Database;
 class Recordset;
 }  // namespace jet
 struct MaksulistanPaikat;
+struct TaulunRivit;
 
 // The open output file of one run. The identifiers the run draws are taken inside one write
 // transaction of the counter database, stored when the file is closed; the seller register is
@@ -78,8 +78,8 @@ private:
 bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva);
 // The same from the given open items.
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);
-// As the first, also giving the ledger rows (Reskontratunniste) of the table's rows in table order.
-bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, QStringList& tunnisteet);
+// As the first, also giving the rows of the table as they were read.
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit);
 
 // Header, batches, transactions and end of the file.
 void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,

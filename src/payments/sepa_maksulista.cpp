@@ -26,13 +26,13 @@ bool ibanKelpaa(const MerkittyLasku& lasku)
 }
 
 // The caller takes True for a complete table, so a failure gives False after its report.
-bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, QStringList* tunnisteet = nullptr)
+bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, TaulunRivit* rivit = nullptr)
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
         return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"),
                              [&](const MerkittyLasku& lasku) {
                                  if (!ibanKelpaa(lasku)) return false;
-                                 if (tunnisteet) *tunnisteet += lasku.reskontratunniste.toString();
+                                 if (rivit) rivit->lisaa(lasku);
                                  return true;
                              });
     });
@@ -50,7 +50,7 @@ bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertai
     return sepaTaulu(&avoimet, vertailupaiva);
 }
 
-bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, QStringList& tunnisteet)
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit)
 {
-    return sepaTaulu(gAvoimetRs.get(), vertailupaiva, &tunnisteet);
+    return sepaTaulu(gAvoimetRs.get(), vertailupaiva, &rivit);
 }

@@ -10,6 +10,7 @@
 #include "core/tiedostot.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
+#include "payments/maksulista.h"
 #include "payments/maksutiedosto.h"
 #include "payments/monipankkiyhteys.h"
 #include "payments/sepa.h"
@@ -264,14 +265,15 @@ void tulostaMaksut(const SepaTulos& tulos)
 
 SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
 {
-    QStringList tunnisteet;
-    if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, tunnisteet)) return {SepaLoppu::EiTaulua};
+    TaulunRivit rivit;
+    if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, rivit)) return {SepaLoppu::EiTaulua};
     jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
     const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
     SepaUlos ulos(tiedot.tiedosto, tiedot.jatketaan);
-    const SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, tunnisteet).kirjoita(*maksut);
+    SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, rivit.tunnisteet).kirjoita(*maksut);
     if (tulos.loppu == SepaLoppu::Valmis) ulos.valmis();
+    tulos.luetut = std::move(rivit.luetut);
     return tulos;
 }
 
@@ -281,7 +283,7 @@ void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, 
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
                + QString::number(tulos.lukumaara) + QStringLiteral(" kpl"));
-    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut);
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut);
     if (lopuksi.tarjoaPaperille
         && ui::MsgBox(QStringLiteral("Tulostanko selväkielisen listan paperille?"), ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes) {

@@ -2,6 +2,8 @@
 // The run of the SEPA credit transfer window without its widgets: the file written from the
 // payment table, and what follows a written file (the totals, the recording of the payments, the
 // paper list, the validation, showing the file and the hand-over to the multi-bank program).
+#include "ledger/ostolaskut.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,7 @@ struct SepaTulos {
     QString maksajanIBAN;
     QString maksajanBIC;
     QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
+    NaytetytMaksut luetut;  // the rows the table was built from, as they were read
 };
 
 // Builds the payment table (TeeSEPAmaksulistaTaulu) and writes the file from it: the header, for

@@ -163,6 +163,30 @@ TEST_F(RuutulistaTesti, AcceptingAsksThenRecordsAfterThePayingAccountReloadsAndC
     EXPECT_EQ(gAvoimetRs->recordCount(), 2) << "the open items are reloaded";
 }
 
+// Another workstation marks the unmarked invoice and types a new amount on a listed one while the
+// list is on the screen: "Hyväksy!" records the other two as shown, leaves the invoice marked since
+// for a list of its own and names the one marked anew instead of paying it an amount never shown.
+TEST_F(RuutulistaTesti, AcceptingRecordsThePaymentsTheListShowsAsItShowsThem)
+{
+    laskut();
+    frmRuudulleMaksulista* ikkuna = lista();
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    kanta.execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'Ei merkitty'"));
+    kanta.execute(QStringLiteral(
+        "UPDATE Ostolaskut SET Maksuehdotus = '60', Laskunnumero = 'Ö-5' WHERE [Myyjän nimi] = 'Öljy Ab'"));
+    prompts.answer(ui::vbYes);
+    prompts.answer(ui::vbOK);
+    nappi(ikkuna, "cmdHyvaksy")->click();
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("Tallennetaanko maksut?"),
+                           QStringLiteral("Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä "
+                                          "välin toisessa ikkunassa tai toisella työasemalla:\n\nÖljy Ab, lasku "
+                                          "Ö-5\n\nTarkista laskut ja tallenna niiden maksut tarvittaessa käsin.")}));
+    EXPECT_EQ(ledger("Tila, Maksuehdotus, Suoritus"),
+              QStringList({QStringLiteral("3|<null>|98"), QStringLiteral("1|x|<null>"), QStringLiteral("1|60|<null>"),
+                           QStringLiteral("3|<null>|0.4")}));
+}
+
 TEST_F(RuutulistaTesti, NothingMarkedOrAnOverpaymentRefusedStopsBeforeTheDate)
 {
     NaytaAvoimetLaskut();

@@ -287,6 +287,20 @@ TEST_F(ListaTesti, ThePaperListPrintsTitleAndAccountLineAndRecordsWithoutASecond
     EXPECT_FALSE(gPaperilistaKaynnissa);
 }
 
+TEST_F(ListaTesti, ThePaperListRecordsThePaymentsItPrinted)
+{
+    laskut();
+    prompts.answer(ui::vbYes, [] {
+        ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'Ei merkitty'"));
+    });
+    MaksettavatPaperille();
+    EXPECT_EQ(ledger("Tila, Maksuehdotus"),
+              QStringList({QStringLiteral("3|<null>"), QStringLiteral("1|x"), QStringLiteral("2|<null>"),
+                           QStringLiteral("3|<null>")}))
+        << "the invoice marked while the list was printed keeps its mark";
+}
+
 TEST_F(ListaTesti, LandscapeAndPortraitPrintTheirOwnWidthsAndTypeWithTheAmountLast)
 {
     laskut();

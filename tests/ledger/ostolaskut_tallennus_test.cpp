@@ -225,7 +225,9 @@ TEST_F(Tallennus, AfterAPaymentFileOnlyTheGivenRowsAreRecorded)
     merkitty("A", QStringLiteral("x"));
     merkitty("B", QStringLiteral("x"));
     gMaksupaivaTapa = QStringLiteral("vertailupäivä");
-    TallennaMaksutLmp(QStringLiteral("5.1.2024"), QSet<QString>{QStringLiteral("2")});
+    TallennaMaksutLmp(
+        QStringLiteral("5.1.2024"),
+        NaytetytMaksut{{QStringLiteral("2"), rivi(QStringLiteral("x"), 100, 100, {}, {}, QDate(2024, 1, 21))}});
     EXPECT_EQ(ledger("Tila, Maksuehdotus, [Suorituspäivä]"), (QStringList{"1|x|<null>", "3|<null>|5.1.2024"}));
     TallennaMaksutLmp(QStringLiteral("6.1.2024"));
     EXPECT_EQ(ledger("Tila, Maksuehdotus, [Suorituspäivä], Maksueränumero"),

@@ -317,6 +317,33 @@ TEST_F(SepaIkkuna, OnlyThePaymentsOfTheFileAreRecorded)
                            QStringLiteral("3|1|x|<null>")}));
 }
 
+// Another workstation edits an invoice the written file pays, which clears its mark: "Kyllä"
+// records the rest of the file and names that invoice, left open though the file pays it, for the
+// user to record by hand.
+TEST_F(SepaIkkuna, APaymentOfTheFileEditedSinceIsNamedInsteadOfPassedOver)
+{
+    gAvoimetRs = avoimet();
+    const QString tiedosto = rootPath(QStringLiteral("maksut.xml"));
+    const SepaTulos tulos =
+        KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
+                              QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    ASSERT_EQ(tulos.loppu, SepaLoppu::Valmis);
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = NULL, Tositenumero = '7' "
+                                "WHERE Reskontratunniste = '2'"));
+    prompts.answer(ui::vbOK);
+    prompts.answer(ui::vbYes);
+    prompts.answer(ui::vbOK);
+    SepaTiedostonJalkeen(tulos, QStringLiteral("31.5.2024"), tiedosto, {false, false, SepaNaytto::EiMissaan});
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{yhteissummaViesti, QStringLiteral("Tallennetaanko maksut?"),
+                           QStringLiteral("Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä "
+                                          "välin toisessa ikkunassa tai toisella työasemalla:\n\ntosite 7, Ausland "
+                                          "GmbH, lasku L2\n\nTarkista laskut ja tallenna niiden maksut "
+                                          "tarvittaessa käsin.")}));
+    EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|<null>|<null>")}));
+}
+
 TEST_F(SepaIkkuna, StarsBecomeTheDateOrTheTimeWhileTheBoxKeepsThePattern)
 {
     struct Tapaus {
