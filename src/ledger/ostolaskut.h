@@ -194,7 +194,7 @@ using NaytetytMaksut = QHash<QString, Maksettava>;
 // list or a payment file is under way. One batch number for the run; each invoice's recording is
 // one transaction. With `naytetyt`, only the open items among them that stand as they were read
 // are recorded: a row marked since on another workstation keeps its mark, and the rows edited or
-// marked anew since are named to the user, who records them by hand.
+// marked anew since, or no longer open, are named to the user, who records them by hand.
 void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
 // The same after a payment file, each invoice on the date the file's rule gives it.
 void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);

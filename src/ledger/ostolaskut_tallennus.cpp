@@ -13,6 +13,8 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <optional>
 
@@ -228,6 +230,24 @@ QString maksunNimi(const jet::Recordset& rs)
     return osat.join(QStringLiteral(", "));
 }
 
+// The rows the list or the file holds that the walk over the open items never met: paid, or
+// deleted, meanwhile. A file pays them all the same, so they are named with the changed ones.
+QStringList poistuneet(jet::Database& kanta, const NaytetytMaksut& naytetyt, const QSet<QString>& tavatut)
+{
+    QStringList tunnisteet;
+    for (auto i = naytetyt.cbegin(); i != naytetyt.cend(); ++i) {
+        if (!tavatut.contains(i.key())) tunnisteet += i.key();
+    }
+    tunnisteet.sort();
+    QStringList nimet;
+    for (const QString& tunniste : tunnisteet) {
+        const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE Reskontratunniste = ?"),
+                                            jet::RecordsetType::Snapshot, {tunniste});
+        nimet += rs->recordCount() > 0 ? maksunNimi(*rs) : QStringLiteral("reskontratunniste ") + tunniste;
+    }
+    return nimet;
+}
+
 void kerroMuuttuneet(const QStringList& muuttuneet)
 {
     if (muuttuneet.isEmpty()) return;
@@ -254,8 +274,10 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
     // written again for every row.
     std::optional<QString> tiedostossa;
     QStringList muuttuneet;
+    QSet<QString> tavatut;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
         rs->setAbsolutePosition(rivi);
+        if (naytetyt) tavatut.insert(rs->value(QStringLiteral("Reskontratunniste")).toString());
         const Kasittely k = kasittely(*rs, naytetyt);
         if (k == Kasittely::Muuttunut) muuttuneet += maksunNimi(*rs);
         if (k != Kasittely::Tallennetaan) continue;
@@ -266,6 +288,7 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
         }
         if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
     }
+    if (naytetyt) muuttuneet += poistuneet(kanta, *naytetyt, tavatut);
     kerroMuuttuneet(muuttuneet);
 }
 

@@ -234,6 +234,28 @@ TEST_F(Tallennus, AfterAPaymentFileOnlyTheGivenRowsAreRecorded)
               (QStringList{"3|<null>|6.1.2024|2", "3|<null>|5.1.2024|1"}));
 }
 
+// The file pays an invoice that another workstation recorded as paid meanwhile: it is no longer
+// open, so the walk never meets it, yet it must be named with the changed ones for the user to
+// check, as the bank pays it a second time.
+TEST_F(Tallennus, APaymentOfTheFilePaidSinceIsNamedWithTheChangedOnes)
+{
+    merkitty("A", QStringLiteral("x"));
+    merkitty("B", QStringLiteral("x"));
+    const NaytetytMaksut tiedostossa{
+        {QStringLiteral("1"), rivi(QStringLiteral("x"), 100, 100, {}, {}, QDate(2024, 1, 20))},
+        {QStringLiteral("2"), rivi(QStringLiteral("x"), 100, 100, {}, {}, QDate(2024, 1, 21))}};
+    ostolaskut::avaaKirjanpito().execute(QStringLiteral(
+        "UPDATE Ostolaskut SET Tila = '3', Avoinna = 0, Maksuehdotus = NULL WHERE Reskontratunniste = '2'"));
+    gMaksupaivaTapa = QStringLiteral("vertailupäivä");
+    prompts.answer(ui::vbOK);
+    TallennaMaksutLmp(QStringLiteral("5.1.2024"), tiedostossa);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä "
+                                         "välin toisessa ikkunassa tai toisella työasemalla:\n\nB\n\nTarkista "
+                                         "laskut ja tallenna niiden maksut tarvittaessa käsin.")});
+    EXPECT_EQ(ledger("Tila, [Suorituspäivä]"), (QStringList{"3|5.1.2024", "3|<null>"}));
+}
+
 TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefore)
 {
     expectProblemReports();
