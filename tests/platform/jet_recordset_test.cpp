@@ -388,6 +388,23 @@ TEST_F(JetRecordset, PositionsSkipADeletedRowThroughReadsAndAdditions)
     EXPECT_EQ(numbers(), QStringList({"3", "4", "5", "6"}));
 }
 
+// The file gives a new row the row id of the last row when that row was deleted: the bookmark
+// of the added record finds the added record, not the deleted one.
+TEST_F(JetRecordset, ARecordAddedAfterTheLastOneWasDeletedIsFoundByItsBookmark)
+{
+    for (const RecordsetType type : {RecordsetType::Table, RecordsetType::Dynaset}) {
+        auto rs = db.openRecordset("Laskut", type);
+        rs->moveLast();
+        rs->remove();
+        rs->addNew();
+        rs->setValue("Nro", 5);
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        EXPECT_EQ(rs->value("Nro").toInt(), 5);
+        EXPECT_EQ(rs->absolutePosition(), 3);
+    }
+}
+
 // ---- what the layer keeps between calls: prepared statements, translations, table definitions,
 // small snapshots in memory; none of it may show a stale value or another run's ----
 

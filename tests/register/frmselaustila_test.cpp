@@ -185,6 +185,19 @@ TEST_F(Selaustila, ACardDeletedLeavesTheRowWindow)
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Gamma");
     EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical).toString(), "*");
     EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // The seller added next takes the deleted last seller's place in the file.
+    move("cmdLast");
+    prompts.answer(ui::vbOK);
+    click("cmdPoista");
+    click("cmdLisaa");
+    box(0)->setFocus();
+    QTest::keyClicks(box(0), "Eeta");
+    click("cmdPaivita");
+    EXPECT_EQ(box(0)->text(), "Eeta");
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Eeta");
+    EXPECT_EQ(grid->verticalHeader()->count(), 3);
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }
 
 TEST_F(Selaustila, DownAndEnterGoToTheNextBoxAndUpToThePrevious)

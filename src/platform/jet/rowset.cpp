@@ -591,9 +591,13 @@ std::optional<int> RowSet::positionOf(qint64 key) const
     // A set in table order, the usual case, is searched without a table of its row ids.
     if (!ascending_) ascending_ = std::is_sorted(keys_.begin(), keys_.end());
     if (*ascending_) {
-        const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-        if (it == keys_.end() || *it != key) return std::nullopt;
-        return int(it - keys_.begin());
+        const auto first = std::lower_bound(keys_.begin(), keys_.end(), key);
+        if (first == keys_.end() || *first != key) return std::nullopt;
+        // The file gives a new row the id of a deleted last row again: the row added holds it now.
+        const auto last = std::upper_bound(first, keys_.end(), key);
+        for (auto it = first; it != last; ++it)
+            if (!isDeleted(int(it - keys_.begin()))) return int(it - keys_.begin());
+        return int(first - keys_.begin());
     }
     if (positions_.isEmpty() && !keys_.empty()) {
         positions_.reserve(qsizetype(keys_.size()));
@@ -680,7 +684,8 @@ RowSet::Page RowSet::readPage(int pageIndex)
     for (int i = 0; i < pageSize; ++i) {
         const qint64 key = keys_[std::size_t(first + (i < count ? i : 0))];
         sqlite3_bind_int64(statement.get(), i + 1, key);
-        if (i < count) slots.emplace_back(key, i);
+        // A deleted row's id may be a row's added since: the stored row is that one's.
+        if (i < count && !isDeleted(first + i)) slots.emplace_back(key, i);
     }
     std::sort(slots.begin(), slots.end());
 
