@@ -166,6 +166,11 @@ struct Maksettava {
     QVariant kassasumma;  // Kassasumma, Null when none
     QDate kassapaiva;  // invalid when none
     QDate erapaiva;
+
+    // From the stored values, as every list, file and recording reads them (an empty amount as 0,
+    // a date without its time), so that a row read twice compares equal.
+    static Maksettava luettu(const QVariant& maksuehdotus, const QVariant& avoinna, const QVariant& summa,
+                             const QVariant& kassasumma, const QVariant& kassapaiva, const QVariant& erapaiva);
 };
 
 // What a recording writes on the row: the payment P, the cash discount D, the part above the open

@@ -57,15 +57,10 @@ struct Avoin {
     int rivi;
 
     QVariant arvo(Kentta kentta) const { return rs.valueAt(rivi, paikat[kentta]); }
-    QDate paiva(Kentta kentta) const { return arvo(kentta).toDateTime().date(); }
     Maksettava maksettava() const
     {
-        return {arvo(Maksuehdotus),
-                fe_NullNollaksi(arvo(Avoinna)),
-                fe_NullNollaksi(arvo(Summa)),
-                arvo(Kassasumma),
-                paiva(Kassapaiva),
-                paiva(Erapaiva)};
+        return Maksettava::luettu(arvo(Maksuehdotus), arvo(Avoinna), arvo(Summa), arvo(Kassasumma), arvo(Kassapaiva),
+                                  arvo(Erapaiva));
     }
     Listamaarat maarat() const { return listanMaarat(maksettava(), gMaksupaiva); }
 };

@@ -110,17 +110,20 @@ Listamaarat listanMaarat(const Maksettava& rivi, const QDate& maksupaiva)
     return {m, 0, 0, KaksDes(a - m)};
 }
 
+Maksettava Maksettava::luettu(const QVariant& maksuehdotus, const QVariant& avoinna, const QVariant& summa,
+                              const QVariant& kassasumma, const QVariant& kassapaiva, const QVariant& erapaiva)
+{
+    return {maksuehdotus,        fe_NullNollaksi(avoinna),       fe_NullNollaksi(summa),
+            kassasumma,          kassapaiva.toDateTime().date(), erapaiva.toDateTime().date()};
+}
+
 namespace {
 
 Maksettava maksettava(const jet::Recordset& rs)
 {
-    auto paiva = [&](const char* kentta) { return rs.value(QString::fromUtf8(kentta)).toDateTime().date(); };
-    return {rs.value(QStringLiteral("Maksuehdotus")),
-            fe_NullNollaksi(rs.value(QStringLiteral("Avoinna"))),
-            fe_NullNollaksi(rs.value(QStringLiteral("Summa"))),
-            rs.value(QStringLiteral("Kassasumma")),
-            paiva("Kassapäivä"),
-            paiva("Eräpäivä")};
+    auto arvo = [&](const char* kentta) { return rs.value(QString::fromUtf8(kentta)); };
+    return Maksettava::luettu(arvo("Maksuehdotus"), arvo("Avoinna"), arvo("Summa"), arvo("Kassasumma"),
+                              arvo("Kassapäivä"), arvo("Eräpäivä"));
 }
 
 // The free ledger-entry ids a run gives to the part-paid rows. The largest one is read from the

@@ -102,13 +102,9 @@ Rivi luettuRivi(const QVariantList& luetut, const QDateTime& vertailupaiva)
 
 MerkittyLasku merkitty(const Rivi& rivi, const QVariantList& luetut)
 {
-    auto paiva = [&](Kentta kentta) { return rivi.arvo(kentta).toDateTime().date(); };
-    return {rivi.arvo(MyyjanNimi),
-            rivi.arvo(Laskunnumero),
-            rivi.arvo(Iban),
-            luetut.value(kenttienMaara),
-            {rivi.arvo(Maksuehdotus), rivi.luku(Avoinna), rivi.luku(Summa), rivi.arvo(Kassasumma), paiva(Kassapaiva),
-             paiva(Erapaiva)}};
+    return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban), luetut.value(kenttienMaara),
+            Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa), rivi.arvo(Kassasumma),
+                               rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva))};
 }
 
 bool kassapaivanMukaan()
