@@ -102,6 +102,14 @@ protected:
         return w;
     }
 
+    // The open items' marked payments written into the file on 31.5.2024, without the window.
+    SepaTulos kirjoitaAvoimet(const QString& tiedosto)
+    {
+        gAvoimetRs = avoimet();
+        return KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
+                                     QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    }
+
     template <class T>
     T* kontrolli(const char* nimi)
     {
@@ -301,11 +309,8 @@ TEST_F(SepaIkkuna, TheOptionsAtTheEndChooseWhatFollowsTheFile)
 // its own.
 TEST_F(SepaIkkuna, OnlyThePaymentsOfTheFileAreRecorded)
 {
-    gAvoimetRs = avoimet();
     const QString tiedosto = rootPath(QStringLiteral("maksut.xml"));
-    const SepaTulos tulos =
-        KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
-                              QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    const SepaTulos tulos = kirjoitaAvoimet(tiedosto);
     ASSERT_EQ(tulos.loppu, SepaLoppu::Valmis);
     lasku(QStringLiteral("3"), QStringLiteral("Myöhäinen Oy"), saajanIban, QDate(2024, 6, 10), {});
     prompts.answer(ui::vbOK);
@@ -322,11 +327,8 @@ TEST_F(SepaIkkuna, OnlyThePaymentsOfTheFileAreRecorded)
 // user to record by hand.
 TEST_F(SepaIkkuna, APaymentOfTheFileEditedSinceIsNamedInsteadOfPassedOver)
 {
-    gAvoimetRs = avoimet();
     const QString tiedosto = rootPath(QStringLiteral("maksut.xml"));
-    const SepaTulos tulos =
-        KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
-                              QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    const SepaTulos tulos = kirjoitaAvoimet(tiedosto);
     ASSERT_EQ(tulos.loppu, SepaLoppu::Valmis);
     jet::Database::open(gOstoreskontraKanta)
         .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = NULL, Tositenumero = '7' "
