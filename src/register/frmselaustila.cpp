@@ -278,6 +278,7 @@ void frmSelaustila::cmdLisaa_Click()
         gKortistoRs->addNew();
         datKortisto_->loadBoxes();
         muokkaa();
+        cmdPoista_->setEnabled(false);
     });
 }
 
@@ -298,6 +299,7 @@ void frmSelaustila::cmdPaivita_Click()
             gKortistoRs->update();
         if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
         selaa();
+        cmdPoista_->setEnabled(true);
         ui::DataControl::announce(*gKortistoRs);
     });
 }
@@ -316,7 +318,9 @@ void frmSelaustila::cmdPeruuta_Click()
 void frmSelaustila::datKortisto_Reposition()
 {
     trapped(0, ikkuna, "datKortisto_Reposition", [&] {
-        if (datKortisto_->atMarker()) cmdPaivita_->setEnabled(true);
+        if (!datKortisto_->atMarker()) return;
+        cmdPaivita_->setEnabled(true);
+        cmdPoista_->setEnabled(false);
     });
 }
 

@@ -51,7 +51,8 @@ protected:
     QString state() const
     {
         return QString(button("cmdLisaa")->isHidden() ? "-" : "L") + (button("cmdPeruuta")->isHidden() ? "-" : "P")
-            + (button("cmdPaivita")->isEnabled() ? "V" : "-");
+            + (button("cmdPaivita")->isEnabled() ? "V" : "-")
+            + (button("cmdPoista")->isEnabled() ? "O" : "-");
     }
 
     frmSelaustila* card = nullptr;
@@ -78,7 +79,7 @@ TEST_F(Selaustila, CardHasALabelAndABoxPerFieldLaidOutInColumns)
     }
     EXPECT_EQ(box(0)->text(), "Alfa");
     EXPECT_EQ(card->findChild<QPlainTextEdit*>("Text2_27")->toPlainText(), "a\nb");
-    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(state(), "L--O");
 
     // 3990 twips of card: the second column opens at field 5, at the first field's height.
     auto* scroll = card->findChild<QScrollArea*>("scrKortti");
@@ -115,9 +116,9 @@ TEST_F(Selaustila, BothViewsShowTheSameRow)
     // A change saved on the card shows in the grid.
     box(1)->setFocus();
     QTest::keyClicks(box(1), "lisa");
-    EXPECT_EQ(state(), "-PV");
+    EXPECT_EQ(state(), "-PVO");
     click("cmdPaivita");
-    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(state(), "L--O");
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "lisa");
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -159,11 +160,12 @@ TEST_F(Selaustila, TypingAtTheEndMarkerStartsANumberedCard)
     move("cmdLast");
     move("cmdNext");
     EXPECT_TRUE(box(0)->text().isEmpty());
-    EXPECT_EQ(state(), "L-V");
+    EXPECT_EQ(state(), "L-V-");
     box(0)->setFocus();
     QTest::keyClicks(box(0), "Delta");
-    EXPECT_EQ(state(), "-PV");
+    EXPECT_EQ(state(), "-PV-");
     click("cmdPaivita");
+    EXPECT_EQ(state(), "L--O");
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Numero FROM Myyjät WHERE Nimi = 'Delta'"),
               QStringList{"Delta|1004"});
     EXPECT_EQ(box(0)->text(), "Delta");
@@ -216,10 +218,10 @@ TEST_F(Selaustila, AddThenCancelReturnsToTheCurrentCard)
     open(sellers());
     move("cmdNext");
     click("cmdLisaa");
-    EXPECT_EQ(state(), "-PV");
+    EXPECT_EQ(state(), "-PV-");
     EXPECT_TRUE(box(0)->text().isEmpty());
     click("cmdPeruuta");
-    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(state(), "L---");
     EXPECT_EQ(box(0)->text(), "Beeta");
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät"), QStringList{"3"});
 }
@@ -262,7 +264,7 @@ TEST_F(Selaustila, CancellingAfterAWrongIbanAsksNoMoreAndRestoresTheCard)
     ASSERT_TRUE(box(35)->hasFocus());
     click("cmdPeruuta");
     EXPECT_EQ(prompts.messageTexts(), QStringList{"IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
-    EXPECT_EQ(state(), "L--");
+    EXPECT_EQ(state(), "L--O");
     EXPECT_TRUE(box(35)->text().isEmpty());
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät WHERE IBAN Is Null"), QStringList{"3"});
 }
