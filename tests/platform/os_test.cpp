@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Restores an environment variable when the test ends.
@@ -257,6 +259,29 @@ TEST_F(OsFiles, OpenFailuresGetTheRunTimeNumberOfTheirCause)
     for (const auto& c : cases) {
         EXPECT_EQ(errorNumberOf([&] { os::raiseReadError(path(c.path)); }), c.read) << c.path;
         EXPECT_EQ(errorNumberOf([&] { os::raiseWriteError(path(c.path)); }), c.write) << c.path;
+    }
+}
+
+TEST_F(OsFiles, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
+{
+    make("tiedosto.txt");
+    QDir(dir.path()).mkpath("kansio");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("putki")).constData(), 0600), 0);
+    QFile::link(path("tiedosto.txt"), path("linkki"));
+    const struct {
+        const char* path;
+        bool opens;
+        int error;
+    } cases[] = {
+        {"tiedosto.txt", true, 0}, {"linkki", true, 0}, {"putki", false, 75}, {"kansio", false, 75}, {"puuttuu", false, 53},
+    };
+    for (const auto& c : cases) {
+        QFile file;
+        EXPECT_EQ(os::openRegularFile(file, path(c.path)), c.opens) << c.path;
+        EXPECT_EQ(file.isOpen(), c.opens) << c.path;
+        if (c.opens) EXPECT_EQ(file.readAll(), "x") << c.path;
+        QFile again;
+        EXPECT_EQ(errorNumberOf([&] { os::openRegularFileOrRaise(again, path(c.path)); }), c.error) << c.path;
     }
 }
 

@@ -487,6 +487,25 @@ qint64 fileSize(const QString& path)
     return info.size();
 }
 
+bool openRegularFile(QFile& file, const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+void openRegularFileOrRaise(QFile& file, const QString& path)
+{
+    if (!openRegularFile(file, path)) raiseReadError(path);
+}
+
 void raiseReadError(const QString& path)
 {
     const QFileInfo info(path);

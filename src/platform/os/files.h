@@ -85,6 +85,14 @@ qint64 fileSize(const QString& path);
 // could do. Error 70 otherwise.
 void ensurePrivateFolder(const QString& path);
 
+// Opens an outside file (a native path) for reading only when it is a regular file (or a link to
+// one) at the moment it is opened, without waiting for the writer of a named pipe: a pipe, a
+// device or a folder in a file's place would block a reader or feed it without end. Gives false
+// when the file cannot be opened or is no regular file; `file` is then left closed.
+bool openRegularFile(QFile& file, const QString& path);
+// The same, raising the read error of raiseReadError (75 for anything but a regular file).
+void openRegularFileOrRaise(QFile& file, const QString& path);
+
 // The run-time's error for a file (a native path) that could not be opened or saved: 76 when
 // its folder is missing, 53 when a file to read is missing, 70 when permission is lacking,
 // otherwise 75 (a folder in place of the file among them).
