@@ -279,7 +279,9 @@ TEST_F(OsFiles, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
         QFile file;
         EXPECT_EQ(os::openRegularFile(file, path(c.path)), c.opens) << c.path;
         EXPECT_EQ(file.isOpen(), c.opens) << c.path;
-        if (c.opens) EXPECT_EQ(file.readAll(), "x") << c.path;
+        if (c.opens) {
+            EXPECT_EQ(file.readAll(), "x") << c.path;
+        }
         QFile again;
         EXPECT_EQ(errorNumberOf([&] { os::openRegularFileOrRaise(again, path(c.path)); }), c.error) << c.path;
     }
