@@ -197,12 +197,19 @@ using NaytetytMaksut = QHash<QString, Maksettava>;
 
 // Records every marked open item as paid on gMaksupaiva, after asking the paying account unless a
 // list or a payment file is under way. One batch number for the run; each invoice's recording is
-// one transaction. With `naytetyt`, only the open items among them that stand as they were read
-// are recorded: a row marked since on another workstation keeps its mark, and the rows edited or
-// marked anew since, or no longer open, are named to the user, who records them by hand.
+// one transaction under the ledger's write lock, which reads the row anew and records it only
+// while it stands as the run read it, so that two workstations recording at once record each
+// payment once; the batch number and the vouchers are taken there too. Without a list, a row whose
+// mark is gone since was recorded elsewhere and is passed over. With `naytetyt`, only the open items
+// among them that stand as they were read are recorded: a row marked since on another workstation
+// keeps its mark, and the rows edited, marked anew or recorded since, or no longer open, are named
+// to the user, who records them by hand.
 void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
 // The same after a payment file, each invoice on the date the file's rule gives it.
 void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
+// A step between the walk choosing a payment and recording it; none in the program. Tests of two
+// workstations make their runs meet there, so that both have read a row before either records it.
+void asetaEnnenMaksunTallennusta(std::function<void()> vaihe);
 
 // ---- payment lists ----
 

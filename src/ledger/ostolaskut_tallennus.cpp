@@ -4,11 +4,13 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/numerot.h"
 #include "core/tietokanta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
@@ -19,6 +21,12 @@
 #include <optional>
 
 namespace {
+
+std::function<void()>& ennenMaksunTallennusta()
+{
+    static platform::Resettable<std::function<void()>> vaihe;
+    return *vaihe;
+}
 
 const QString vertailupaiva = QStringLiteral("vertailupäivä");
 const QString kassapaivaTapa = QStringLiteral("kassapäivä");
@@ -151,8 +159,10 @@ struct Ajo {
     Tallennustapa tapa;
     QDate paiva;
     QString maksupaivaTapa;
-    QString maksuera;
-    QString tosite;
+    bool tositteeton = false;  // no payment vouchers
+    bool juoksevasti = false;  // a voucher of its own for each payment
+    std::optional<QString> maksuera;  // taken with the run's first payment
+    std::optional<QString> tosite;  // the voucher the run's last payment took
     VapaatReskontratunnisteet reskontratunnisteet{};
 };
 
@@ -167,37 +177,27 @@ QString tallennaHistoria(jet::Database& kanta, const jet::Recordset& rivi)
     return vb::Str(vb::Val(rivi.value(QStringLiteral("Monesko suoritus")).toString()) + 1).trimmed();
 }
 
-// One invoice's payment, written all or nothing.
-void tallennaRivi(jet::Database& kanta, jet::Recordset& rs, Ajo& ajo)
+// The run's batch number, taken with its first payment under the write lock: the batch of a run
+// of another workstation that recorded first is in the ledger by then.
+QString maksuera(jet::Database& kanta, Ajo& ajo)
 {
-    const Suoritus s = laskeSuoritus(maksettava(rs), ajo.tapa, ajo.paiva, ajo.maksupaivaTapa);
-    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-    const bool osittain = rs.value(QStringLiteral("Tila")).toString() == ostolaskut::tilaOsittainMaksettu;
-    const QString monesko = osittain ? tallennaHistoria(kanta, rs) : QStringLiteral("1");
-    rs.edit();
-    if (osittain) rs.setValue(QStringLiteral("Reskontratunniste"), ajo.reskontratunnisteet.seuraava(kanta));
-    rs.setValue(QStringLiteral("Monesko suoritus"), monesko);
-    rs.setValue(QStringLiteral("Suorituspäivä"), QDateTime(s.paiva, QTime()));
-    rs.setValue(QStringLiteral("Suoritus"), s.maksu);
-    rs.setValue(QStringLiteral("Maksutili"), gMaksutili);
-    rs.setValue(QStringLiteral("Maksueränumero"), ajo.maksuera);
-    rs.setValue(QStringLiteral("Suorituksen tositenumero"), ajo.tosite);
-    rs.setValue(QStringLiteral("Maksuehdotus"), QVariant());
-    rs.setValue(QStringLiteral("Tila"), s.tila);
-    rs.setValue(QStringLiteral("Avoinna"), s.avoinna);
-    rs.setValue(QStringLiteral("Alennus"), s.alennus);
-    rs.setValue(QStringLiteral("Ylikorko"), s.ylikorko);
-    rs.update();
-    tapahtuma.commit();
+    if (!ajo.maksuera) ajo.maksuera = VapaaMaksueranumero(kanta);
+    return *ajo.maksuera;
 }
 
-bool onTosi(const char* avain)
+// The payment's voucher, taken under the write lock: the next free one for each payment numbered
+// one by one, else the run's first. It is written to suortosn.oma before the commit, so that
+// another workstation's next voucher comes after it; without vouchers the file is emptied.
+QString tosite(jet::Database& kanta, Ajo& ajo)
 {
-    return gPT(QString::fromUtf8(avain)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    if (ajo.tosite && !ajo.juoksevasti) return *ajo.tosite;
+    ajo.tosite = ajo.tositteeton ? QString() : VapaaSuorTosno(kanta);
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), *ajo.tosite);
+    return *ajo.tosite;
 }
 
-// Whether a row stands as a list or a file read it. An edit clears the mark, so the mark alone
-// tells most changes; the amounts and dates tell an edited row marked again.
+// Whether a row stands as the run took it. An edit clears the mark, so the mark alone tells most
+// changes; the amounts and dates tell an edited row marked again.
 bool ennallaan(const Maksettava& silloin, const Maksettava& nyt)
 {
     auto kassasumma = [](const QVariant& v) { return v.isNull() ? std::optional<double>() : v.toDouble(); };
@@ -206,17 +206,58 @@ bool ennallaan(const Maksettava& silloin, const Maksettava& nyt)
         && silloin.kassapaiva == nyt.kassapaiva && silloin.erapaiva == nyt.erapaiva;
 }
 
-enum class Kasittely { Ohitetaan, Tallennetaan, Muuttunut };
+enum class Tulos { Tallennettu, Muuttunut, Ohitettu };
 
-// Without a list every marked row is recorded; with one, the rows it holds as they stood.
-Kasittely kasittely(const jet::Recordset& rs, const std::optional<NaytetytMaksut>& naytetyt)
+// One invoice's payment, written all or nothing under the ledger's write lock, and only while the
+// row stands as the run took it: another workstation may have recorded or changed it since the
+// walk read it. The edit reads the row anew under the lock, and the payment is computed from that.
+// Without a list, a row whose mark is gone was recorded or unmarked elsewhere and is passed over.
+Tulos tallennaRivi(jet::Database& kanta, jet::Recordset& rs, Ajo& ajo, const Maksettava& silloin, bool listalta)
 {
-    if (!naytetyt)
-        return ostolaskut::onMerkitty(rs.value(QStringLiteral("Maksuehdotus"))) ? Kasittely::Tallennetaan
-                                                                                : Kasittely::Ohitetaan;
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    rs.edit();
+    const Maksettava nyt = maksettava(rs);
+    if (!ennallaan(silloin, nyt)) {
+        rs.cancelUpdate();
+        return listalta || ostolaskut::onMerkitty(nyt.merkinta) ? Tulos::Muuttunut : Tulos::Ohitettu;
+    }
+    const Suoritus s = laskeSuoritus(nyt, ajo.tapa, ajo.paiva, ajo.maksupaivaTapa);
+    const bool osittain = rs.value(QStringLiteral("Tila")).toString() == ostolaskut::tilaOsittainMaksettu;
+    const QString monesko = osittain ? tallennaHistoria(kanta, rs) : QStringLiteral("1");
+    if (osittain) rs.setValue(QStringLiteral("Reskontratunniste"), ajo.reskontratunnisteet.seuraava(kanta));
+    rs.setValue(QStringLiteral("Monesko suoritus"), monesko);
+    rs.setValue(QStringLiteral("Suorituspäivä"), QDateTime(s.paiva, QTime()));
+    rs.setValue(QStringLiteral("Suoritus"), s.maksu);
+    rs.setValue(QStringLiteral("Maksutili"), gMaksutili);
+    rs.setValue(QStringLiteral("Maksueränumero"), maksuera(kanta, ajo));
+    rs.setValue(QStringLiteral("Suorituksen tositenumero"), tosite(kanta, ajo));
+    rs.setValue(QStringLiteral("Maksuehdotus"), QVariant());
+    rs.setValue(QStringLiteral("Tila"), s.tila);
+    rs.setValue(QStringLiteral("Avoinna"), s.avoinna);
+    rs.setValue(QStringLiteral("Alennus"), s.alennus);
+    rs.setValue(QStringLiteral("Ylikorko"), s.ylikorko);
+    rs.update();
+    tapahtuma.commit();
+    return Tulos::Tallennettu;
+}
+
+bool onTosi(const char* avain)
+{
+    return gPT(QString::fromUtf8(avain)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+// The row as the run takes it to record: without a list, a row marked when the walk reads it, as
+// read; with one, a row the list holds, as the list read it.
+std::optional<Maksettava> tallennettava(const jet::Recordset& rs, const std::optional<NaytetytMaksut>& naytetyt)
+{
+    if (!naytetyt) {
+        Maksettava luettu = maksettava(rs);
+        if (!ostolaskut::onMerkitty(luettu.merkinta)) return std::nullopt;
+        return luettu;
+    }
     const auto silloin = naytetyt->constFind(rs.value(QStringLiteral("Reskontratunniste")).toString());
-    if (silloin == naytetyt->cend()) return Kasittely::Ohitetaan;
-    return ennallaan(*silloin, maksettava(rs)) ? Kasittely::Tallennetaan : Kasittely::Muuttunut;
+    if (silloin == naytetyt->cend()) return std::nullopt;
+    return *silloin;
 }
 
 // "tosite 5, Alfa Oy, lasku A-100", leaving out what the row lacks.
@@ -262,40 +303,37 @@ void kerroMuuttuneet(const QStringList& muuttuneet)
                ui::vbExclamation);
 }
 
-// The walk over the marked open items: the batch number and the first voucher, then each row.
+// The walk over the marked open items, after the paying account: each row recorded on its own.
 void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const std::optional<NaytetytMaksut>& naytetyt)
 {
-    jet::Database kanta = ostolaskut::avaaKirjanpito();
-    ajo.maksuera = VapaaMaksueranumero(kanta);
-    if (!onTosi("optSuorTosnoEi")) ajo.tosite = VapaaSuorTosno(kanta);
     if (!ennenRiveja()) return;
-    const bool juoksevasti = onTosi("optSuorTosnoJuoksevasti")
+    ajo.tositteeton = onTosi("optSuorTosnoEi");
+    ajo.juoksevasti = onTosi("optSuorTosnoJuoksevasti")
         && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
     const auto rs = ostolaskut::avaaAvoimet(kanta);
     const ui::BusyCursor kello;
-    // The file is written through to the disk: a voucher number the file holds already is not
-    // written again for every row.
-    std::optional<QString> tiedostossa;
     QStringList muuttuneet;
     QSet<QString> tavatut;
     for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
         rs->setAbsolutePosition(rivi);
         if (naytetyt) tavatut.insert(rs->value(QStringLiteral("Reskontratunniste")).toString());
-        const Kasittely k = kasittely(*rs, naytetyt);
-        if (k == Kasittely::Muuttunut) muuttuneet += maksunNimi(*rs);
-        if (k != Kasittely::Tallennetaan) continue;
-        tallennaRivi(kanta, *rs, ajo);
-        if (tiedostossa != ajo.tosite) {
-            se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), ajo.tosite);
-            tiedostossa = ajo.tosite;
-        }
-        if (juoksevasti) ajo.tosite = VapaaSuorTosno(kanta);
+        const std::optional<Maksettava> silloin = tallennettava(*rs, naytetyt);
+        if (!silloin) continue;
+        core::run(ennenMaksunTallennusta());
+        if (tallennaRivi(kanta, *rs, ajo, *silloin, naytetyt.has_value()) == Tulos::Muuttunut)
+            muuttuneet += maksunNimi(*rs);
     }
     if (naytetyt) muuttuneet += poistuneet(kanta, *naytetyt, tavatut);
     kerroMuuttuneet(muuttuneet);
 }
 
 }  // namespace
+
+void asetaEnnenMaksunTallennusta(std::function<void()> vaihe)
+{
+    ennenMaksunTallennusta() = std::move(vaihe);
+}
 
 void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt)
 {
@@ -304,7 +342,7 @@ void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt)
             if (gPaperilistaKaynnissa || gMaksutiedostoKaynnissa || !gKysyMaksutili) return true;
             return gKysyMaksutili();
         };
-        tallennaMerkityt({Tallennustapa::Maksupaivana, gMaksupaiva, {}, {}, {}}, kysyTili, naytetyt);
+        tallennaMerkityt({Tallennustapa::Maksupaivana, gMaksupaiva, {}}, kysyTili, naytetyt);
     });
     NaytaAvoimetLaskut();
 }
@@ -314,7 +352,7 @@ void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMa
     trapped(1137, "Ostolaskut", "TallennaMaksutLmp", [&] {
         const QDate paiva = vb::CDate(maksupaiva).date();
         tallennaMerkityt(
-            {Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa, {}, {}}, [] { return true; }, naytetyt);
+            {Tallennustapa::Maksutiedostosta, paiva, gMaksupaivaTapa}, [] { return true; }, naytetyt);
     });
     NaytaAvoimetLaskut();
 }

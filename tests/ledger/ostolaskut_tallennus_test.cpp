@@ -1,9 +1,11 @@
 #include "ledger/ledger_fixture.h"
+#include "support/workstations.h"
 
 #include "core/asetukset.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -254,6 +256,59 @@ TEST_F(Tallennus, APaymentOfTheFilePaidSinceIsNamedWithTheChangedOnes)
                                          "välin toisessa ikkunassa tai toisella työasemalla:\n\nB\n\nTarkista "
                                          "laskut ja tallenna niiden maksut tarvittaessa käsin.")});
     EXPECT_EQ(ledger("Tila, [Suorituspäivä]"), (QStringList{"3|5.1.2024", "3|<null>"}));
+}
+
+// Two workstations record the marked payments at once, twice, meeting before each payment so
+// that both have read it before either records it. Each payment is recorded once, by one of them,
+// with a voucher number of its own, and each batch number is one workstation's run; the part
+// payment of 40 on the invoice of 124 leaves 84 open, which the second runs pay.
+TEST_F(Tallennus, TwoWorkstationsRecordingAtOnceRecordEachPaymentOnce)
+{
+    asetukset("optSuorTosnoJuoksevasti = True\r\n");
+    for (const char* nimi : {"A", "B", "C", "D"}) merkitty(nimi, QStringLiteral("x"));
+    merkitty("Osa", QStringLiteral("40"), {{QStringLiteral("Summa"), 124.0}, {QStringLiteral("Avoinna"), 124.0}});
+    merkitty("Jatko", QStringLiteral("20"),
+             {{QStringLiteral("Tila"), QStringLiteral("2")},
+              {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+              {QStringLiteral("Suoritus"), 40.0},
+              {QStringLiteral("Avoinna"), 60.0}});
+    for (int ajo = 1; ajo <= 2; ++ajo) {
+        SCOPED_TRACE(ajo);
+        // The child starts with no connection of this process's open.
+        gAvoimetRs.reset();
+        SecondWorkstation toinen;
+        asetaEnnenMaksunTallennusta([&toinen] { toinen.meet(); });
+        toinen.start([this] {
+            gKysyMaksutili = [] {
+                gMaksutili = QStringLiteral("1911");
+                return true;
+            };
+            TallennaMaksut();
+            return prompts.problems.isEmpty() && prompts.messages.isEmpty();
+        });
+        TallennaMaksut();
+        ASSERT_TRUE(toinen.endedWell());
+        asetaEnnenMaksunTallennusta({});
+        ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE Tila = '2'"));
+    }
+
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                           QStringLiteral("SELECT [Myyjän nimi], Tila, [Monesko suoritus], Suoritus, Avoinna FROM "
+                                          "Ostolaskut ORDER BY Val(Laskuntunniste), Val([Monesko suoritus])")),
+              (QStringList{"A|3|1|100|0", "B|3|1|100|0", "C|3|1|100|0", "D|3|1|100|0", "Osa|4|1|40|84", "Osa|3|2|84|0",
+                           "Jatko|4|1|40|60", "Jatko|4|2|20|40", "Jatko|3|3|40|0"}));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                           QStringLiteral("SELECT [Suorituksen tositenumero] FROM Ostolaskut WHERE [Suorituksen "
+                                          "tositenumero] <> '' ORDER BY Val([Suorituksen tositenumero])")),
+              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), QStringLiteral("8"));
+    QStringList erat;
+    for (const QString& era : databaseRows(
+             gOstoreskontraKanta,
+             QStringLiteral("SELECT DISTINCT Maksueränumero, Maksutili FROM Ostolaskut WHERE Maksueränumero <> ''")))
+        erat << era.section(u'|', 0, 0);
+    EXPECT_EQ(erat.size(), QSet<QString>(erat.cbegin(), erat.cend()).size()) << erat.join(u',').toStdString();
 }
 
 TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefore)
