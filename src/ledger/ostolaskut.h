@@ -255,7 +255,7 @@ enum class Listatapa { Ruudulle, Paperille };
 bool KysyMaksupaiva(Listatapa lista);
 
 // The screen list's table Maksulista in maksuli2.tmp and the paper list's "Maksut paperille" in
-// makspap2.tmp, each made anew in the company folder from the marked open items on gMaksupaiva
+// makspap2.tmp, each made anew in this run's work folder from the marked open items on gMaksupaiva
 // and opened; nullptr, after "Ei maksettavia.", when the open items have no rows at all. naytetyt,
 // when given, takes the payments listed, for their recording.
 std::shared_ptr<jet::Recordset> RsMaksettavat(NaytetytMaksut* naytetyt = nullptr);

@@ -8,6 +8,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
 #include "platform/jet/database.h"
@@ -80,9 +81,10 @@ jet::FieldDef pvm(const char* nimi)
     return {QString::fromUtf8(nimi), jet::DaoType::Date, 8};
 }
 
-// Makes the list's database anew in the company folder with its one table and fills it, in one
+// Makes the list's database anew in this run's work folder with its one table and fills it, in one
 // transaction, with a row per marked open item in their order; the table opened. naytetyt, when
-// given, takes the rows listed.
+// given, takes the rows listed. Another workstation showing its list at the same moment has a
+// file of its own.
 std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu,
                                          const QList<jet::FieldDef>& kentat, NaytetytMaksut* naytetyt,
                                          const std::function<QVariantList(const Avoin&)>& rivinArvot)
@@ -93,7 +95,7 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
         return nullptr;
     }
     const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
-    const QString polku = gYrityksenHakemisto + tiedosto;
+    const QString polku = ajonTyokansio() + tiedosto;
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku);
     kanta.createTable(taulu, kentat);

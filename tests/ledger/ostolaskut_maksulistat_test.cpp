@@ -1,8 +1,10 @@
 #include "ledger/ledger_fixture.h"
+#include "support/workstations.h"
 
 #include "core/asetukset.h"
 
 #include "core/globals.h"
+#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "platform/print/printers.h"
 #include "platform/vb/datetime.h"
@@ -210,7 +212,7 @@ protected:
 
     QStringList rivit(const char* tiedosto, const char* sql)
     {
-        return databaseRows(gYrityksenHakemisto + QString::fromUtf8(tiedosto), QString::fromUtf8(sql));
+        return databaseRows(ajonTyokansio() + QString::fromUtf8(tiedosto), QString::fromUtf8(sql));
     }
 
     bool tiliValitaan = true;
@@ -234,6 +236,35 @@ TEST_F(ListaTesti, TheScreenTableHoldsTheMarkedRowsWithTheirAmountsInOrder)
         QStringList({QStringLiteral("Äyräpää Oy|L-1|98|2|0|0"), QStringLiteral("Öljy Ab|<null>|40|0|0|60"),
                      QStringLiteral("Pikku|<null>|0.39|0.01|0|0")}));
     EXPECT_EQ(gAvoimetRs->absolutePosition(), 0) << "the open items keep their place";
+}
+
+// Two workstations show their screen lists at the same moment, each on a payment date of its own:
+// the file of either list keeps the rows its own workstation listed.
+TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
+{
+    laskut();
+    // The child starts with no connection of this process's open.
+    gAvoimetRs.reset();
+    const auto listattu = [](const QDate& maksupaiva) {
+        gMaksupaiva = maksupaiva;
+        NaytaAvoimetLaskut();
+        return RsMaksettavat();
+    };
+    const auto maksetaan = [this] { return rivit("maksuli2.tmp", "SELECT Maksetaan FROM Maksulista"); };
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        // After the cash date "x" pays the whole invoice.
+        const auto lista = listattu(QDate(2024, 2, 15));
+        toinen.meet();
+        toinen.meet();
+        return lista && maksetaan() == QStringList({"100", "40", "0.4"}) && prompts.problems.isEmpty();
+    });
+    toinen.meet();
+    const auto lista = listattu(tanaan);
+    toinen.meet();
+    EXPECT_TRUE(lista);
+    EXPECT_EQ(maksetaan(), QStringList({"98", "40", "0.39"}));
+    EXPECT_TRUE(toinen.endedWell());
 }
 
 TEST_F(ListaTesti, ThePaperTableSwapsTheInvoiceNumberAndBicByTheSettingAndWritesDatesAsText)
