@@ -16,6 +16,7 @@
 #include "platform/jet/types.h"
 
 #include <QHash>
+#include <array>
 #include <bit>
 #include <functional>
 #include <map>
@@ -89,9 +90,18 @@ struct Vienti {
 struct Lasku {
     QVariant tunniste;  // as the report gives it
     std::optional<QString> maksutili;  // of a paid invoice the ledger has: of its first row
-    QHash<QString, QString> maksutilit;  // of each of its rows, by Reskontratunniste
+    QHash<QString, QStringList> maksutilit;  // of each of its payments, by maksunAvain, in table order
     QList<Vienti> viennit;  // in table order
 };
+
+// A payment as the paid-invoices report shows it: its voucher, date and amount. The report
+// carries no ledger row id, and the parts of one invoice differ in these.
+QString maksunAvain(const QVariant& tosite, const QVariant& paiva, const QVariant& suoritus)
+{
+    const QString paivaTekstina = paiva.isNull() ? QString() : paiva.toDateTime().toString(Qt::ISODate);
+    const QString maara = suoritus.isNull() ? QString() : QString::number(suoritus.toDouble(), 'f', 2);
+    return tosite.toString() + QChar(0x1f) + paivaTekstina + QChar(0x1f) + maara;
+}
 
 QByteArray avainOf(const QVariant& tunniste)
 {
@@ -142,7 +152,8 @@ public:
           osa_(laji == Laji::Muu
                    ? -1
                    : rivit.fieldIndex(laji == Laji::Avoimet ? QStringLiteral("avoinna") : QStringLiteral("suoritus"))),
-          reskontratunniste_(laji == Laji::Maksetut ? rivit.fieldIndex(QStringLiteral("reskontratunniste")) : -1),
+          maksunKentat_{kentta(laji, QStringLiteral("Suorituksen tositenumero")),
+                        kentta(laji, QStringLiteral("Suorituspäivä")), osa_},
           ostovelat_(gPT(QStringLiteral("txtOstovelatTili")))
     {
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
@@ -155,10 +166,11 @@ public:
                            lasku.viennit.append({rivi[1], rivi[2], rivi[3], rivi[4]});
                        });
         if (laji_ == Laji::Maksetut) {
-            lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Maksutili, Reskontratunniste FROM Ostolaskut"),
+            lueLaskuittain(QStringLiteral("SELECT Laskuntunniste, Maksutili, [Suorituksen tositenumero], "
+                                          "Suorituspäivä, Suoritus FROM Ostolaskut"),
                            [](Lasku& lasku, const QVariantList& rivi) {
                                if (!lasku.maksutili) lasku.maksutili = rivi[1].toString();
-                               lasku.maksutilit.insert(rivi[2].toString(), rivi[1].toString());
+                               lasku.maksutilit[maksunAvain(rivi[2], rivi[3], rivi[4])].append(rivi[1].toString());
                            });
         }
         paivakirja_.execute(QStringLiteral("DROP TABLE AlvLaskut"));
@@ -175,7 +187,7 @@ public:
         const int summa = alvPvk->fieldIndex(QStringLiteral("Summa"));
         for (int rivi = 0; rivi < rivit_.recordCount(); ++rivi) {
             if (!rivienLaskut_[rivi]) continue;
-            const Lasku& lasku = *rivienLaskut_[rivi];
+            Lasku& lasku = *rivienLaskut_[rivi];
             const double osuus = kerroin(rivi, sentit);
             const std::optional<QString> maksutili = maksutiliRivilla(rivi, lasku);
             const auto tili = [&](const QVariant& arvo) {
@@ -193,15 +205,21 @@ public:
     }
 
 private:
-    // The account a report row's payment was made from: that of its own ledger row when the report
-    // names it, since the parts of an invoice may be paid from different accounts.
-    std::optional<QString> maksutiliRivilla(int rivi, const Lasku& lasku) const
+    // The account a report row's payment was made from: that of its own ledger row, since the parts
+    // of an invoice may be paid from different accounts. Payments alike in voucher, date and amount
+    // take their rows' accounts in turn.
+    std::optional<QString> maksutiliRivilla(int rivi, Lasku& lasku) const
     {
-        if (reskontratunniste_ >= 0) {
-            const auto oma = lasku.maksutilit.constFind(rivit_.valueAt(rivi, reskontratunniste_).toString());
-            if (oma != lasku.maksutilit.constEnd()) return *oma;
-        }
-        return lasku.maksutili;
+        const auto arvo = [&](int kentta) { return kentta < 0 ? QVariant() : rivit_.valueAt(rivi, kentta); };
+        const auto oma = lasku.maksutilit.find(
+            maksunAvain(arvo(maksunKentat_[0]), arvo(maksunKentat_[1]), arvo(maksunKentat_[2])));
+        if (oma == lasku.maksutilit.end()) return lasku.maksutili;
+        return oma->size() > 1 ? oma->takeFirst() : oma->first();
+    }
+
+    int kentta(Laji laji, const QString& nimi) const
+    {
+        return laji == Laji::Maksetut ? rivit_.fieldIndex(nimi) : -1;
     }
 
     // The share of the invoice the report row stands for; a row without an amount has none.
@@ -254,10 +272,10 @@ private:
     Laji laji_;
     int summa_;  // the report's fields of the amount and of its open or paid part
     int osa_;
-    int reskontratunniste_;  // the report's field of the payment's ledger row; -1 when it has none
+    std::array<int, 3> maksunKentat_;  // the report's voucher, date and amount of a payment; -1 when missing
     QString ostovelat_;
     Laskut laskut_;
-    std::vector<const Lasku*> rivienLaskut_;  // each report row's invoice; none without an id
+    std::vector<Lasku*> rivienLaskut_;  // each report row's invoice; none without an id
 };
 
 void kokoa(jet::Database& paivakirja, const RuudunRaportti& raportti)

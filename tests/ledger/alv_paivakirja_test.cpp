@@ -51,20 +51,21 @@ protected:
     }
 
     // A screen report of the invoices: identifier, amount and the open or paid part, and when
-    // given the ledger row of each report row.
+    // given the payment voucher of each report row.
     void naytaRaportti(const QString& otsikko, const char* osa,
                        const QList<std::tuple<QString, QVariant, double>>& rivit,
-                       const QStringList& reskontratunnisteet = {})
+                       const QStringList& suoritustositteet = {})
     {
         jet::Database kanta = jet::Database::create(rootPath(QStringLiteral("raportti%1.tmp").arg(++raportteja)));
-        const bool riveittain = !reskontratunnisteet.isEmpty();
+        const bool riveittain = !suoritustositteet.isEmpty();
         kanta.execute(
             QStringLiteral("CREATE TABLE Raportti (laskuntunniste TEXT(255), summa DOUBLE, %1 DOUBLE%2)")
-                .arg(QLatin1String(osa), riveittain ? QStringLiteral(", reskontratunniste TEXT(255)") : QString()));
+                .arg(QLatin1String(osa),
+                     riveittain ? QStringLiteral(", [Suorituksen tositenumero] TEXT(255)") : QString()));
         for (int i = 0; i < rivit.size(); ++i) {
             const auto& [tunniste, summa, maara] = rivit[i];
             QVariantList arvot{tunniste, summa, maara};
-            if (riveittain) arvot << reskontratunnisteet[i];
+            if (riveittain) arvot << suoritustositteet[i];
             kanta.execute(QStringLiteral("INSERT INTO Raportti VALUES (?, ?, ?%1)").arg(riveittain ? ", ?" : ""),
                           arvot);
         }
@@ -120,14 +121,18 @@ TEST_F(AlvPaivakirjaTesti, PutsThePayingAccountInPlaceOfThePayablesOnlyAndBalanc
 
 TEST_F(AlvPaivakirjaTesti, EachPaymentOfAPaidReportTakesTheAccountOfItsOwnLedgerRow)
 {
-    // 40.00 paid from 1910 (now the history row "2"), then 84.00 from 1920 on the current row "1".
+    // 40.00 paid from 1910 (now the history row), then 84.00 from 1920 on the current row.
     lasku(QStringLiteral("1"), QStringLiteral("1920"));
+    jet::Database::open(gOstoreskontraKanta)
+        .execute(QStringLiteral("UPDATE Ostolaskut SET Suoritus = 84, [Suorituksen tositenumero] = '6'"));
     KirjanpitoTesti::lasku({{QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
                             {QStringLiteral("Tila"), QStringLiteral("4")},
                             {QStringLiteral("Summa"), 124.0},
+                            {QStringLiteral("Suoritus"), 40.0},
+                            {QStringLiteral("Suorituksen tositenumero"), QStringLiteral("5")},
                             {QStringLiteral("Maksutili"), QStringLiteral("1910")}});
     naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 40.0}, {QStringLiteral("1"), 124.0, 84.0}},
-                  {QStringLiteral("2"), QStringLiteral("1")});
+                  {QStringLiteral("5"), QStringLiteral("6")});
     EXPECT_EQ(leikeRivit(QStringLiteral("yhteissummina")),
               (QStringList{QStringLiteral("||****|1910|40"), QStringLiteral("||****|1920|84"),
                            QStringLiteral("||2939|****|24"), QStringLiteral("||4000|****|100")}));

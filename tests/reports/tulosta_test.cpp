@@ -1,6 +1,8 @@
 #include "reports/tulosta.h"
 
 #include "core/asetukset.h"
+#include "ledger/alv.h"
+#include "platform/jet/database.h"
 #include "platform/print/recording.h"
 #include "raportit_fixture.h"
 #include "reports/frmjakso.h"
@@ -126,6 +128,23 @@ TEST_F(Jaksoraportit, PaymentsListEachPartOnceInDateAndVoucherOrder)
     const QStringList tekstit = printers.lastJob().texts();
     for (const char* odotettu : {"Erä", "SuorTosno", "130,00"})
         EXPECT_TRUE(tekstit.contains(QString::fromUtf8(odotettu))) << odotettu << tekstit.join(u'|').toStdString();
+}
+
+// The VAT journal of the report on screen finds the account each part of an invoice was paid
+// from by the payment the row shows.
+TEST_F(Jaksoraportit, TheVatJournalOfPaymentsPutsEachPartOnItsOwnAccount)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), QByteArrayLiteral("txtOstovelatTili = 2430\r\n"));
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    kanta.execute(QStringLiteral("UPDATE Ostolaskut SET Maksutili = IIf(Tila = '4', '1910', '1920')"));
+    kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Selite, Debet, Kredit, Summa) "
+                                 "VALUES ('A', 'Ostovelat', '2430', '****', 100)"));
+    tulosta::maksetut(QStringLiteral("ruutu"));
+    alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    QStringList tilit;
+    for (const QString& rivi : clipboard.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        tilit << rivi.split(u'\t').mid(7, 3).join(u'|');
+    EXPECT_EQ(tilit, (QStringList{"1910|****|40", "1920|****|60"}));
 }
 
 TEST_F(Jaksoraportit, AReversedPeriodGivesNoRows)
