@@ -98,7 +98,7 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
 
     auto* Label1 =
         ui::control<QLabel>(this, QStringLiteral("Label1"),
-                            QStringLiteral("Valitse tulostin. Valinta ei vaihda Windowsin oletuskirjoitinta:"));
+                            QStringLiteral("Valitse tulostin. Valinta ei vaihda järjestelmän oletuskirjoitinta:"));
     lst_ = ui::control<QComboBox>(this, QStringLiteral("lst"));
     lst_->setMinimumContentsLength(40);
     lblRajattu_ = ui::control<QLabel>(this, QStringLiteral("lblRajattu"));

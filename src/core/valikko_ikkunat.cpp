@@ -3,6 +3,7 @@
 #include "core/errortrap.h"
 
 #include <QMenuBar>
+#include <QVariant>
 #include <QWidget>
 
 namespace valikot {
@@ -25,6 +26,24 @@ QAction* uusiKohta(QMenu* valikko, const QString& nimi, const QString& otsikko)
     return action;
 }
 
+// Qt's menu bar answers the access key of a menu it hides, and a key that two controls of a window
+// answer only moves the focus between them: a button of the window with the same letter would no
+// longer be pressed. So a hidden menu's title carries no access key until the menu shows again.
+void piilossaIlmanPikanappainta(QAction* valikko)
+{
+    static const char* const nakyvaOtsikko = "nakyvaOtsikko";
+    QObject::connect(valikko, &QAction::visibleChanged, valikko, [valikko] {
+        const QVariant otsikko = valikko->property(nakyvaOtsikko);
+        if (!valikko->isVisible() && !otsikko.isValid()) {
+            valikko->setProperty(nakyvaOtsikko, valikko->text());
+            valikko->setText(QString(valikko->text()).remove(u'&'));
+        } else if (valikko->isVisible() && otsikko.isValid()) {
+            valikko->setProperty(nakyvaOtsikko, QVariant());
+            valikko->setText(otsikko.toString());
+        }
+    });
+}
+
 }  // namespace
 
 QMenu* valikko(QMenuBar* palkki, const QString& nimi, const QString& otsikko)
@@ -32,6 +51,7 @@ QMenu* valikko(QMenuBar* palkki, const QString& nimi, const QString& otsikko)
     QMenu* menu = palkki->addMenu(otsikko);
     menu->setObjectName(nimi);
     menu->menuAction()->setObjectName(nimi);
+    piilossaIlmanPikanappainta(menu->menuAction());
     return menu;
 }
 

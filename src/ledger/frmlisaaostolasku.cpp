@@ -288,6 +288,8 @@ QWidget* frmLisaaOstolasku::rakennaTiliointi()
     auto* sivu = new QWidget(this);
     auto* lstTilpohja = ui::control<QComboBox>(sivu, QStringLiteral("lstTilpohja"));
     lstTilpohja->setMinimumWidth(ui::twipsToPixels(2500));
+    // Made next, so that Tab goes on from the template box into the grid, the buttons after it.
+    grdTiliointi_ = ui::control<QTableView>(sivu, QStringLiteral("grdTiliointi"));
     auto* ylarivi = new QGridLayout;
     auto otsikko = [sivu](const QString& nimi, const QString& teksti) {
         return ui::control<QLabel>(sivu, nimi, teksti);
@@ -332,7 +334,7 @@ QWidget* frmLisaaOstolasku::rakennaTiliointi()
     vihje->setWordWrap(true);
     auto* asettelu = new QVBoxLayout(sivu);
     asettelu->addLayout(ylarivi);
-    asettelu->addWidget(grdTiliointi_ = ui::control<QTableView>(sivu, QStringLiteral("grdTiliointi")), 1);
+    asettelu->addWidget(grdTiliointi_, 1);
     asettelu->addLayout(tilit);
     asettelu->addLayout(napit);
     asettelu->addWidget(vihje);

@@ -14,6 +14,7 @@
 #include "platform/ui/window_helpers.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -337,7 +338,11 @@ bool TiliointiNakyma::eventFilter(QObject* kohde, QEvent* tapahtuma)
     }
     if (kohde != grdTiliointi_ || tapahtuma->type() != QEvent::KeyPress) return false;
     const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
+    // A key an open editor passed on is the editor's: its Enter stores the cell once the editor
+    // closes, and the grid goes on then (above). Moving on here first would close the editor under
+    // that store, which then finds its editor gone.
     if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
+        && !grdTiliointi_->viewport()->isAncestorOf(QApplication::focusWidget())
         && grdTiliointi_->currentIndex().column() == ui::lastVisibleColumn(*grdTiliointi_))
         return ui::wrapToNextRow(*grdTiliointi_);
     if (nappain == Qt::Key_Delete && grdTiliointi_->selectionModel()->hasSelection()

@@ -79,7 +79,11 @@ frmSelaustila::frmSelaustila()
     cmdPoista_->setGeometry(px(120 + 2 * (napinLeveys + 60)), px(420), px(napinLeveys), px(375));
     cmdPoista_->setEnabled(false);
     connect(cmdPoista_, &QPushButton::clicked, this, [] { MuokkaaPoista(); });
-    connect(cmdLisaa_, &QPushButton::clicked, this, &frmSelaustila::cmdLisaa_Click);
+    connect(cmdLisaa_, &QPushButton::clicked, this, [this] {
+        cmdLisaa_Click();
+        // The button hides itself: what the user types next belongs in the new card's first box.
+        if (QWidget* ensimmainen = laatikko(0)) ensimmainen->setFocus();
+    });
     connect(cmdPaivita_, &QPushButton::clicked, this, &frmSelaustila::cmdPaivita_Click);
     connect(cmdPeruuta_, &QPushButton::clicked, this, &frmSelaustila::cmdPeruuta_Click);
     connect(datKortisto_, &ui::DataControl::repositioned, this, &frmSelaustila::datKortisto_Reposition);
@@ -149,6 +153,7 @@ void frmSelaustila::rakennaKentat()
         auto* monirivinen = ui::arrayControl<QPlainTextEdit>(kortti_, QStringLiteral("Text2"), i);
         for (QWidget* laatikko : {static_cast<QWidget*>(yksirivinen), static_cast<QWidget*>(monirivinen)})
             laatikko->installEventFilter(this);
+        monirivinen->setTabChangesFocus(true);
         Text1_ << yksirivinen;
         Text2_ << monirivinen;
         muistio_ << onMuistio;
@@ -197,12 +202,16 @@ bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
         && QApplication::focusWidget() != cmdPeruuta_)
         Text1_LostFocus(kentta);
     if (tapahtuma->type() == QEvent::KeyPress) {
-        const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
-        if (nappain == Qt::Key_Down || nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Up) {
+        const auto* painallus = static_cast<QKeyEvent*>(tapahtuma);
+        const int nappain = painallus->key();
+        const bool muistiossa = Text2_.indexOf(kohde) >= 0;
+        const bool enter = nappain == Qt::Key_Return || nappain == Qt::Key_Enter;
+        // In a memo Tab moves on as in every other box, and Enter types a new line within it.
+        if (nappain == Qt::Key_Down || nappain == Qt::Key_Up || (enter && !muistiossa)) {
             // The key reaches the box; the focus moves once it has.
             const bool eteenpain = nappain != Qt::Key_Up;
             QTimer::singleShot(0, this, [this, eteenpain] { focusNextPrevChild(eteenpain); });
-        } else if (!static_cast<QKeyEvent*>(tapahtuma)->text().isEmpty() || nappain == Qt::Key_Backspace
+        } else if (!painallus->text().isEmpty() || nappain == Qt::Key_Backspace
                    || nappain == Qt::Key_Delete) {
             Text_KeyDown(kentta);
         }

@@ -10,6 +10,7 @@
 #include "core/valikko_ikkunat.h"
 #include "ledger/frmavoimet.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/reading.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
@@ -566,6 +567,10 @@ void frmSQLtilasto::suorita()
         komento_.clear();
         if (teksti.isEmpty()) return;
         vaihe = QStringLiteral("8");
+        // The tool is for looking: a statement that would change the ledger is not run at all.
+        if (!jet::readsOnly(kanta_, teksti))
+            vb::raise(jet::errInvalidOperation,
+                      QStringLiteral("Kyselytyökalu suorittaa vain SELECT-kyselyjä; tietoja ei muutettu."));
         std::shared_ptr<jet::Recordset> rs = kanta_.openRecordset(teksti);
         vaihe = QStringLiteral("9");
         naytaTulos(rs, true);

@@ -142,8 +142,8 @@ void se_TarkistaPvmMuoto()
         QStringLiteral("Tietokoneen päivämäärämuoto on nyt ") + jarjestelman
             + QStringLiteral("\nMuuta päivämäärämuoto maa-asetuksista muotoon ") + suositus
             + QStringLiteral("\n\nKelvio toimii parhaiten, kun päivämäärämuoto on P.K.VVVV.\n\n"
-                             "Win10: Alueasetukset / Valitse maa tai alue: Suomi / Valitse Alueasetut: "
-                             "Suositus [suomi(Suomi)]/ valitse alhaalta: vaihda datamuotoa / lyhyt päivämäärä / ")
+                             "Alueasetukset: valitse päivämäärien muodoksi Suomi, tai käynnistä ohjelma "
+                             "kieliasetuksella LC_TIME=fi_FI.UTF-8. Lyhyt päivämäärä on silloin ")
             + suositus + QStringLiteral("\n\n"),
         ui::vbExclamation, QStringLiteral("Aseta käyttöjärjestelmän asetuksista päivämäärän muodoksi P.K.VVVV"));
 }

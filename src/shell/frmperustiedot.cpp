@@ -14,6 +14,7 @@
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/numbers.h"
 #include "shell/aloitus.h"
@@ -166,6 +167,7 @@ QWidget* frmPerustiedot::rakennaPankkiyhteys()
         }
         ++sarake;
     }
+    ui::tabAlongRows(ruudukko);
     auto* asettelu = new QVBoxLayout(sivu);
     asettelu->addLayout(ruudukko);
     auto* vinkit = new QHBoxLayout;

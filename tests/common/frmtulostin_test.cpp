@@ -62,6 +62,9 @@ TEST_F(Tulostin, ListsTheInstalledPrintersAndPreselectsTheDefault)
     print::makeCurrent(QStringLiteral("Tarra"));
     frmTulostin ikkuna;
     EXPECT_EQ(ikkuna.windowTitle(), QStringLiteral("Valitse tulostin"));
+    // The choice is this program's own; the system's default printer stays, whatever the system.
+    EXPECT_EQ(osa<QLabel>(ikkuna, "Label1")->text(),
+              QStringLiteral("Valitse tulostin. Valinta ei vaihda järjestelmän oletuskirjoitinta:"));
     EXPECT_EQ(lista(ikkuna),
               (QStringList{QStringLiteral("Canon"), QStringLiteral("HP (redirected 3)"), QStringLiteral("Tarra")}));
     EXPECT_EQ(osa<QComboBox>(ikkuna, "lst")->currentText(), QStringLiteral("Canon"));

@@ -3,6 +3,7 @@
 #include "platform/vb/error.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,4 +65,26 @@ TEST_F(VartioituKasittelija, FailuresOfMenuItemsAndButtonsAreReportedAndTheWindo
         EXPECT_EQ(prompts.problems.size(), 1);
     }
     prompts.problems.clear();
+}
+
+TEST(Valikot, AHiddenMenuTakesNoAccessKeyFromAButtonAndGetsItBackWhenShown)
+{
+    QMainWindow ikkuna;
+    QMenu* tyovaihe = valikot::valikko(ikkuna.menuBar(), QStringLiteral("mnuTyovaihe"), QStringLiteral("Työ&vaihe"));
+    tyovaihe->addAction(QStringLiteral("&Ostolaskut"));
+    auto* paivita = new QPushButton(QStringLiteral("Päi&vitä"), &ikkuna);
+    ikkuna.setCentralWidget(paivita);
+    int painettu = 0;
+    QObject::connect(paivita, &QPushButton::clicked, [&painettu] { ++painettu; });
+    ikkuna.show();
+    QApplication::setActiveWindow(&ikkuna);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ikkuna));
+
+    tyovaihe->menuAction()->setVisible(false);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&ikkuna, Qt::Key_V, Qt::AltModifier);
+    // The key presses the button as a click of its own, shown pressed for a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([&painettu] { return painettu == 1; }));
+    tyovaihe->menuAction()->setVisible(true);
+    EXPECT_EQ(tyovaihe->title(), QStringLiteral("Työ&vaihe"));
 }

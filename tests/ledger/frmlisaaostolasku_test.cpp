@@ -436,6 +436,27 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
+TEST_F(Syotto, ThePostingGridIsReachedByTabFromTheTemplateBoxAndFromTheStrip)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    frmLisaaOstolasku* ikkuna = syotto();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    const auto fokuksessa = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    QWidget* summa = ohjain(QStringLiteral("txtSumma"));
+    summa->setFocus();
+    QTest::keyClick(summa, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(ikkuna->valilehdet()->currentIndex(), 1);
+    EXPECT_EQ(fokuksessa(), "lstTilpohja");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(fokuksessa(), "grdTiliointi");
+    // Back from the template box to the strip, which hands the focus on to the grid.
+    ohjain(QStringLiteral("lstTilpohja"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(fokuksessa(), "grdTiliointi");
+}
+
 TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
 {
     writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "cboVakioviiteKentassa = Vapaa2\r\n");

@@ -4,6 +4,7 @@
 #include "core/asetukset.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/recordset_model.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,6 +208,44 @@ TEST_F(TiliointiIkkunaTesti, TabbingOntoTheNewRowLineAndLeavingTheGridAddsNoRow)
     QCoreApplication::processEvents();
     ASSERT_EQ(rivit().size(), 2);
     EXPECT_TRUE(rivit()[1].startsWith(QStringLiteral("Myyjä Oy|4010|"))) << rivit()[1].toStdString();
+}
+
+namespace {
+
+QStringList vieraatEditorit;
+
+// Qt's word for an editor handed to a view that no longer holds it.
+void kirjaaVieraatEditorit(QtMsgType, const QMessageLogContext&, const QString& viesti)
+{
+    if (viesti.contains(QStringLiteral("does not belong to this view"))) vieraatEditorit << viesti;
+}
+
+}  // namespace
+
+TEST_F(TiliointiIkkunaTesti, EnterInAnEditorOfTheLastColumnStoresOnceAndGoesOnToTheNextRow)
+{
+    rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 1240.0);
+    rivi(myyja, {}, QStringLiteral("****"), 1240.0);
+    nakyma->nayta();
+    ikkuna->show();
+    ikkuna->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna.get()));
+    vieraatEditorit.clear();
+    const QtMessageHandler aiempi = qInstallMessageHandler(kirjaaVieraatEditorit);
+    grd->setFocus();
+    grd->setCurrentIndex(nakyma->malli()->index(1, tiliointi::Debet));
+    for (const QString& solu : {QStringLiteral("4000"), QString(), QStringLiteral("1000")}) {
+        for (const QChar merkki : solu) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
+        QTest::keyClick(QApplication::focusWidget(), solu == QLatin1String("1000") ? Qt::Key_Return : Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(aiempi);
+
+    EXPECT_EQ(vieraatEditorit, QStringList());
+    EXPECT_EQ(rivit()[1], QStringLiteral("Myyjä Oy|4000|****|1000.00"));
+    EXPECT_EQ(grd->currentIndex().row(), 2);
+    EXPECT_EQ(grd->currentIndex().column(), ui::firstVisibleColumn(*grd));
 }
 
 TEST_F(TiliointiIkkunaTesti, AmountsShowWithTwoDecimals)

@@ -213,6 +213,36 @@ TEST_F(Selaustila, DownAndEnterGoToTheNextBoxAndUpToThePrevious)
     }
 }
 
+TEST_F(Selaustila, AddPutsTheFocusInTheFirstBoxAndAltVStoresTheCard)
+{
+    open(sellers());
+    click("cmdLisaa");
+    ASSERT_TRUE(box(0)->hasFocus());
+    QTest::keyClicks(box(0), "Delta");
+    QTest::keyClick(box(0), Qt::Key_V, Qt::AltModifier);
+    // The key presses the button as a click of its own, shown pressed for a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät WHERE Nimi = 'Delta'"), QStringList{"Delta"});
+}
+
+TEST_F(Selaustila, TabLeavesAMemoWhileEnterTypesANewLineWithinIt)
+{
+    open(sellers());
+    int muistio1 = -1;
+    for (int i = 0; i < 37 && muistio1 < 0; ++i)
+        if (card->findChild<QLabel*>(QString("Label1_%1").arg(i))->text() == "Muistio1") muistio1 = i;
+    auto* memo = card->findChild<QPlainTextEdit*>(QString("Text2_%1").arg(muistio1));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "c");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), "a\nb\nc");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString("Text2_%1").arg(muistio1 + 1));
+}
+
 TEST_F(Selaustila, AddThenCancelReturnsToTheCurrentCard)
 {
     open(sellers());

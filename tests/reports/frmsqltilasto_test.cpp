@@ -284,18 +284,37 @@ TEST_F(Kyselytyokalu, DoubleColumnsAreFormattedAndSummedInPanelsUnderThem)
 TEST_F(Kyselytyokalu, AStatementThatWouldWriteOrTextAfterTheFirstIsRefusedAndNothingRuns)
 {
     const QStringList ennen = ledger("Reskontratunniste, [Myyjän nimi], Summa");
-    const QString kielletyt[] = {QStringLiteral("DELETE FROM Ostolaskut"), QStringLiteral("SELECT 1; DROP TABLE Ostolaskut"),
-                                 QStringLiteral("SELECT * INTO Kopio FROM Ostolaskut"),
-                                 QStringLiteral("UPDATE Ostolaskut SET Summa = 0")};
+    // A statement that changes data is told so in those words, not as a missing table.
+    const QString muuttaa = QStringLiteral("Virhe kyselyssä: Kyselytyökalu suorittaa vain SELECT-kyselyjä; tietoja ei "
+                                           "muutettu. (virhe 3219)");
+    const std::pair<QString, bool> kielletyt[] = {{QStringLiteral("DELETE FROM Ostolaskut"), true},
+                                                  {QStringLiteral("SELECT 1; DROP TABLE Ostolaskut"), false},
+                                                  {QStringLiteral("SELECT * INTO Kopio FROM Ostolaskut"), true},
+                                                  {QStringLiteral("UPDATE Ostolaskut SET Summa = 0"), true},
+                                                  {QStringLiteral("insert into Ostolaskut (Summa) values (1)"), true},
+                                                  {QStringLiteral("DROP TABLE Ostolaskut"), true},
+                                                  {QStringLiteral("ATTACH 'x.db' AS x"), true},
+                                                  {QStringLiteral("PRAGMA user_version = 5"), true},
+                                                  {QStringLiteral(" VACUUM"), true}};
     frmSQLtilasto ikkuna;
-    for (const QString& sql : kielletyt) {
+    for (const auto& [sql, sanotaanMuuttavan] : kielletyt) {
         prompts.messages.clear();
         kirjoita(ikkuna, sql);
         ikkuna.cmdSuorita_Click();
         ASSERT_EQ(prompts.messages.size(), 1) << sql.toStdString();
         EXPECT_TRUE(prompts.messages[0].title.endsWith(QStringLiteral("vaihe 8"))) << sql.toStdString();
         EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Virhe kyselyssä: "))) << sql.toStdString();
+        EXPECT_EQ(prompts.messages[0].text.startsWith(muuttaa), sanotaanMuuttavan) << sql.toStdString();
     }
+    // A table's name and a missing table are still what they were.
+    prompts.messages.clear();
+    kirjoita(ikkuna, QStringLiteral("Ostolaskut"));
+    ikkuna.cmdSuorita_Click();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    kirjoita(ikkuna, QStringLiteral("SELECT * FROM Puuttuva"));
+    ikkuna.cmdSuorita_Click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("(virhe 3078)")));
     EXPECT_EQ(ledger("Reskontratunniste, [Myyjän nimi], Summa"), ennen);
     EXPECT_FALSE(jet::Database::open(gOstoreskontraKanta).hasTable(QStringLiteral("Kopio")));
 }

@@ -129,7 +129,7 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     EXPECT_EQ(exitCode, 0) << lines(log);
     EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
               lines({"muistio", "muistion avaus", "tiedostodialogi", "muistio kiinni", "luettelo", "uusi yritys",
-                     "vinkki", "rivitila", "selaustila",
+                     "vinkki", "rivitila", "selaustila", "kortin lisäys",
                      "jatka perustamista", "avoimet", "finvoicen kohdistus",
                      "perustiedot", "maksutili perustietoihin", "maksu leikepöydältä", "maksuun merkintä",
                      "lmp-tiedostoksi", "lmp:n maksutili", "lmp tyhjällä nimellä", "lmp nimellä",
@@ -150,9 +150,19 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     // the card joins what the row view stored.
     const QString company = home + QStringLiteral("/Ostoreskontra/oytes/");
     EXPECT_EQ(lines(logged(log, QStringLiteral("kortti"))), lines({"Tukku Oy|Katu 1"}));
+    // A second seller added on the card: "&Lisää" leaves the focus in its first box, Alt+V stores it.
+    EXPECT_EQ(lines(logged(log, QStringLiteral("lisäys"))), lines({"Text1_0"}));
     EXPECT_EQ(databaseRows(company + QStringLiteral("myyja.qmk"),
-                           QStringLiteral("SELECT Nimi, Osoite, Paikka, Numero FROM Myyjät")),
-              QStringList{QStringLiteral("Tukku Oy|Katu 1|Helsinki|1001")});
+                           QStringLiteral("SELECT Nimi, Osoite, Paikka, Numero FROM Myyjät ORDER BY Nimi")),
+              (QStringList{QStringLiteral("Toinen Oy|<null>|<null>|1002"), QStringLiteral("Tukku Oy|Katu 1|Helsinki|1001")}));
+    // The bank row typed along with Tab, and the postings reached by Tab from the template box.
+    EXPECT_EQ(lines(logged(log, QStringLiteral("pankkirivi"))),
+              lines({"txtKpTili_0", "txtPankki_0", "txtTilinumero_0", "txtBIC_0", "txtIBAN_0"}));
+    const QByteArray settings = readBytes(company + QStringLiteral("perus.oma"));
+    for (const char* saved : {"txtKpTili(0) = 1910\r\n", "txtPankki(0) = Nordea\r\n", "txtTilinumero(0) = 123456-785\r\n",
+                              "txtBIC(0) = NDEAFIHH\r\n", "txtIBAN(0) = FI2112345600000785\r\n"})
+        EXPECT_TRUE(settings.contains(saved)) << saved;
+    EXPECT_EQ(lines(logged(log, QStringLiteral("tiliöintiin"))), lines({"lstTilpohja", "grdTiliointi"}));
     // The invoice typed by keyboard only: the seller found by name, the postings typed over the
     // amounts the grid proposed.
     const QString tukku = QStringLiteral(" FROM Ostolaskut WHERE [Myyjän nimi] = 'Tukku Oy'");

@@ -190,8 +190,8 @@ TEST_F(Aloitus, ShortDateOtherThanDayMonthYearIsWarnedAbout)
               QStringLiteral("Tietokoneen päivämäärämuoto on nyt ") + saksalainen
                   + QStringLiteral("\nMuuta päivämäärämuoto maa-asetuksista muotoon ") + tanaan
                   + QStringLiteral("\n\nKelvio toimii parhaiten, kun päivämäärämuoto on P.K.VVVV.\n\n"
-                                   "Win10: Alueasetukset / Valitse maa tai alue: Suomi / Valitse Alueasetut: Suositus "
-                                   "[suomi(Suomi)]/ valitse alhaalta: vaihda datamuotoa / lyhyt päivämäärä / ")
+                                   "Alueasetukset: valitse päivämäärien muodoksi Suomi, tai käynnistä ohjelma "
+                                   "kieliasetuksella LC_TIME=fi_FI.UTF-8. Lyhyt päivämäärä on silloin ")
                   + tanaan + QStringLiteral("\n\n"));
 }
 

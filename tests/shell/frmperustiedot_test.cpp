@@ -174,6 +174,38 @@ TEST_F(Perustiedot, OpensInTheNameAndTabsThroughTheShownTabToTheButtons)
                            "lstRahayksikko", "txtLYtunnus", "cmdOK", "cmdPeruuta"}));
 }
 
+TEST_F(Perustiedot, ABankAccountRowIsTypedAlongTheRowWithTabAndSavedAsTyped)
+{
+    const std::pair<const char*, const char*> rivi[] = {
+        {"txtKpTili", "1910"},         {"txtPankki", "Nordea"},
+        {"txtTilinumero", "123456-785"}, {"txtBIC", "NDEAFIHH"},
+        {"txtIBAN", "FI2112345600000785"}, {"txtSEPAnimi", ""},
+        {"txtSEPAmaksupalvelutunnus", "P1"}, {"txtLmpNimi", ""},
+        {"txtPalvelutunnus", "012345678"}, {"txtMaksajanTunnus", "0123456789"}};
+    frmPerustiedot& window = open();
+    focus::tabWalk(&window, 0);
+    field<QTabWidget>(window, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    field(window, QStringLiteral("txtKpTili_0"))->setFocus();
+    QStringList kaydyt;
+    for (const auto& [laatikko, arvo] : rivi) {
+        kaydyt << focus::focusedName();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(arvo));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    kaydyt << focus::focusedName();
+    click(window, "cmdOK");
+    settle();
+
+    QStringList odotetut;
+    for (const auto& [laatikko, arvo] : rivi) odotetut << QString::fromLatin1(laatikko) + QStringLiteral("_0");
+    EXPECT_EQ(kaydyt, odotetut << QStringLiteral("txtKpTili_1"));
+    const QMap<QString, QString> written = settingsOf(readBytes(perusOma()));
+    for (const auto& [laatikko, arvo] : rivi)
+        EXPECT_EQ(written.value(QString::fromLatin1(laatikko) + QStringLiteral("(0)")), QString::fromUtf8(arvo))
+            << laatikko;
+    EXPECT_EQ(written.value(QStringLiteral("txtKpTili(1)")), QString());
+}
+
 TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)
 {
     frmPerustiedot& window = open();

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -100,6 +101,19 @@ void nappaile(int nappain)
     QWidget* kohde = QApplication::focusWidget();
     kirjaa(QStringLiteral("näppäin\t%1\t%2").arg(nappain, 0, 16).arg(nimi(kohde)));
     if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain));
+}
+
+void nappaileMuuntimin(int nappain, Qt::KeyboardModifiers muuntimet)
+{
+    QWidget* kohde = QApplication::focusWidget();
+    kirjaa(QStringLiteral("näppäin\t%1+%2\t%3").arg(int(muuntimet), 0, 16).arg(nappain, 0, 16).arg(nimi(kohde)));
+    if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain), muuntimet);
+}
+
+// Types the text key by key into whatever has the focus, as the keyboard does.
+void kirjoita(const QString& teksti)
+{
+    for (const QChar merkki : teksti) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
 }
 
 // The item of this name in the menu or in one of its submenus.
@@ -181,11 +195,14 @@ std::vector<Vaihe> maksutiedostot(const std::function<QWidget*()>& avoimet)
         {QStringLiteral("maksutili perustietoihin"), [] { return modaali(QStringLiteral("frmPerustiedot")); },
          [](QWidget& w) {
              kirjoitaKenttaan(w, QStringLiteral("txtLYtunnus"), QStringLiteral("1234567-8"));
-             kirjoitaKenttaan(w, QStringLiteral("txtKpTili_0"), QStringLiteral("1910"));
-             kirjoitaKenttaan(w, QStringLiteral("txtPankki_0"), QStringLiteral("Nordea"));
-             kirjoitaKenttaan(w, QStringLiteral("txtTilinumero_0"), QStringLiteral("123456-785"));
-             kirjoitaKenttaan(w, QStringLiteral("txtBIC_0"), QStringLiteral("NDEAFIHH"));
-             kirjoitaKenttaan(w, QStringLiteral("txtIBAN_0"), QStringLiteral("FI2112345600000785"));
+             // The bank tab, its first row typed along with Tab.
+             w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+             w.findChild<QWidget*>(QStringLiteral("txtKpTili_0"))->setFocus();
+             for (const char* arvo : {"1910", "Nordea", "123456-785", "NDEAFIHH", "FI2112345600000785"}) {
+                 kirjaa(QStringLiteral("pankkirivi\t") + nimi(QApplication::focusWidget()));
+                 kirjoita(QString::fromLatin1(arvo));
+                 nappaile(Qt::Key_Tab);
+             }
              paina(w, QStringLiteral("cmdOK"));
          }},
         {QStringLiteral("maksu leikepöydältä"), avoimet,
@@ -232,12 +249,6 @@ std::vector<Vaihe> maksutiedostot(const std::function<QWidget*()>& avoimet)
     };
 }
 
-// Types the text key by key into whatever has the focus, as the keyboard does.
-void kirjoita(const QString& teksti)
-{
-    for (const QChar merkki : teksti) QTest::keyClicks(QApplication::focusWidget(), QString(merkki));
-}
-
 // ---- a seller edited in the row view, then on the card ----
 
 // The tip closed, a seller typed on the row view's new line and its address after it; the card
@@ -270,17 +281,17 @@ std::vector<Vaihe> myyjanMuokkaus()
              kirjoita(QStringLiteral("Helsinki"));
              w.findChild<QAbstractButton*>(QStringLiteral("cmdPaivita"))->click();
          }},
+        {QStringLiteral("kortin lisäys"), [] { return vapaaIkkuna(QStringLiteral("frmSelaustila")); },
+         [](QWidget& w) {
+             QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("cmdLisaa")), Qt::LeftButton);
+             kirjaa(QStringLiteral("lisäys\t") + nimi(QApplication::focusWidget()));
+             kirjoita(QStringLiteral("Toinen Oy"));
+             nappaileMuuntimin(Qt::Key_V, Qt::AltModifier);  // "Päi&vitä"
+         }},
     };
 }
 
 // ---- an invoice entered by keyboard only ----
-
-void nappaileMuuntimin(int nappain, Qt::KeyboardModifiers muuntimet)
-{
-    QWidget* kohde = QApplication::focusWidget();
-    kirjaa(QStringLiteral("näppäin\t%1+%2\t%3").arg(int(muuntimet), 0, 16).arg(nappain, 0, 16).arg(nimi(kohde)));
-    if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain), muuntimet);
-}
 
 // Tab goes on box by box; into a box the user has a value for, the value is typed first.
 void taytaLaatikot(QMap<QString, QString> arvot, int painalluksia)
@@ -322,8 +333,9 @@ std::vector<Vaihe> laskuNappaimin()
                             {QStringLiteral("txtSumma"), QStringLiteral("1240")}},
                            30);
              nappaileMuuntimin(Qt::Key_Tab, Qt::ControlModifier);
-             for (int i = 0; i < 10 && nimi(QApplication::focusWidget()) != QLatin1String("grdTiliointi"); ++i)
-                 nappaile(Qt::Key_Tab);
+             kirjaa(QStringLiteral("tiliöintiin\t") + nimi(QApplication::focusWidget()));
+             nappaile(Qt::Key_Tab);
+             kirjaa(QStringLiteral("tiliöintiin\t") + nimi(QApplication::focusWidget()));
              // The grid stands on the seller's row with the payables above it: the cost account and
              // the net amount typed over the proposed total, then the VAT on a row of its own.
              kirjaaTilioinnit();

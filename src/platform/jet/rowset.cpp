@@ -352,20 +352,6 @@ std::shared_ptr<RowSet> statementRows(const std::shared_ptr<Connection>& connect
     return snapshotOf(connection, select, parameters, translation.fields);
 }
 
-bool looksLikeStatement(const QString& text)
-{
-    static const QStringList openings{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
-                                      QStringLiteral("PARAMETERS")};
-    QString start = text.trimmed();
-    while (start.startsWith(QLatin1Char('('))) start = start.mid(1).trimmed();
-    for (const QString& opening : openings) {
-        if (start.startsWith(opening, Qt::CaseInsensitive)
-            && (start.size() == opening.size() || !start.at(opening.size()).isLetterOrNumber()))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // ---- Cells -------------------------------------------------------------------------------------
@@ -1000,6 +986,20 @@ RecordsetType resolvedType(const Connection& connection, const QString& source, 
 {
     if (requested != RecordsetType::Default) return requested;
     return findTableIn(connection, source) ? RecordsetType::Table : RecordsetType::Dynaset;
+}
+
+bool looksLikeStatement(const QString& text)
+{
+    static const QStringList openings{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
+                                      QStringLiteral("PARAMETERS")};
+    QString start = text.trimmed();
+    while (start.startsWith(QLatin1Char('('))) start = start.mid(1).trimmed();
+    for (const QString& opening : openings) {
+        if (start.startsWith(opening, Qt::CaseInsensitive)
+            && (start.size() == opening.size() || !start.at(opening.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
 }
 
 std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection, const Recipe& recipe)

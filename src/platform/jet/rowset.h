@@ -241,6 +241,9 @@ struct Recipe {
 // The Jet statement parsed and translated, from the connection's cache while the schema stays.
 CachedTranslation translationOf(const Connection& connection, const QString& jetSql);
 
+// Whether the text opens as a statement (SELECT, TRANSFORM, PARAMETERS) rather than a table name.
+bool looksLikeStatement(const QString& text);
+
 // Resolves the type a request gets: a table name opens as a table, a statement as a dynaset.
 RecordsetType resolvedType(const Connection& connection, const QString& source, RecordsetType requested);
 std::shared_ptr<RowSet> buildRows(const std::shared_ptr<Connection>& connection, const Recipe& recipe);
