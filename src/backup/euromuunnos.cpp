@@ -8,6 +8,8 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
 #include <span>
 
 namespace {
@@ -56,10 +59,19 @@ QString polku(const QString& kansio, const QString& nimi)
     return QDir(kansio).filePath(nimi);
 }
 
-// A folder of the data root left from a conversion that did not end, or this one's.
-void poistaKesken(const QString& nimi)
+const QString keskenPaate = QStringLiteral(".kesken");
+
+QString keskenNimi(const QString& nimi)
 {
-    if (QFileInfo(polku(gJuurenPolku, nimi)).isDir()) os::removeFolderWithFiles(gJuurenPolku, nimi);
+    return u'.' + nimi + keskenPaate;
+}
+
+// The hidden folder of the conversion under way, made with the reservation of its new folder and
+// held by this program until the conversion ends; the new company is put together inside it.
+std::shared_ptr<os::WorkFolder>& tyokansio()
+{
+    static platform::Resettable<std::shared_ptr<os::WorkFolder>> kansio;
+    return *kansio;
 }
 
 // Every database of the folder that the mask matches, each in one transaction; false after a
@@ -195,23 +207,45 @@ QString varaaEuroHakemisto(const QString& nimi)
         return QStringLiteral("Hakemiston nimessä saa olla vain kirjaimia a–z, A–Z ja numeroita, enintään 8 merkkiä.");
     const QString kansio = polku(gJuurenPolku, nimi);
     if (QFileInfo::exists(kansio)) return QStringLiteral("Hakemisto on jo olemassa. Anna hakemistolle toinen nimi.");
-    if (!QDir().mkdir(kansio))
-        return QStringLiteral("Hakemistoa ") + kansio
-            + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
+    tyokansio().reset();
+    try {
+        // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
+        tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(nimi));
+        if (!QDir().mkdir(kansio)) vb::raise(75);
+    } catch (const vb::Error&) {
+        tyokansio().reset();
+        return QStringLiteral("Hakemistoa ") + kansio + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
+    }
     return {};
+}
+
+void poistaKeskenJaaneetMuunnokset()
+{
+    const QDir juuri(os::nativePath(gJuurenPolku));
+    for (const QString& nimi : os::removeAbandonedWorkFolders(juuri.path(), keskenNimi(QStringLiteral("*"))))
+        juuri.rmdir(nimi.mid(1).chopped(keskenPaate.size()));
+}
+
+bool onKeskenOlevaMuunnos(const QString& kansio)
+{
+    const QFileInfo yritys(kansio);
+    return QFileInfo(yritys.dir().filePath(keskenNimi(yritys.fileName()))).isDir();
 }
 
 bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
 {
-    // Hidden from the company list while it is put together.
-    const QString kesken = u'.' + fe_PaljasTiedosto(uusi) + QStringLiteral(".kesken");
-    const QString kansio = polku(gJuurenPolku, kesken);
-    poistaKesken(kesken);
-    const bool valmis = kopioiYritys(vanha, uusi, kansio)
+    // Hidden from the company list while it is put together, and gone with what is left of it when
+    // the conversion ends.
+    std::shared_ptr<os::WorkFolder> tyo = std::move(tyokansio());
+    const bool valmis = trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+        if (!tyo) tyo = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(fe_PaljasTiedosto(uusi)));
+        return true;
+    });
+    const QString kansio = valmis ? polku(tyo->path(), fe_PaljasTiedosto(uusi)) : QString();
+    const bool muunnettu = valmis && kopioiYritys(vanha, uusi, kansio)
         && muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"), kirjanpidonSummat)
         && vaihdaPolut(vanha, uusi, kansio) && otaKayttoon(kansio, uusi);
-    if (!valmis) {
-        poistaKesken(kesken);
+    if (!muunnettu) {
         QDir().rmdir(uusi);
         return false;
     }
@@ -230,6 +264,7 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
                   + nimi + QStringLiteral("' ostoreskontra-aineisto nyt euroiksi?"),
               ui::vbInformation, QStringLiteral("Ostoreskontra-aineiston kopiointi euroiksi")))
         return;
+    poistaKeskenJaaneetMuunnokset();
     const std::optional<QString> nimiUusi = kysyEuroHakemisto(EuroHakemistoEhdotus());
     if (!nimiUusi) return;
     const QString uusi = polku(gJuurenPolku, *nimiUusi);
@@ -239,6 +274,7 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
                   + QStringLiteral("\naineisto hakemistoon\n") + uusi + QStringLiteral("\n ja muunnetaan se euroiksi."),
               ui::vbQuestion, QStringLiteral("Muunnetaan ostoreskontra-aineisto euroiksi"))) {
         QDir().rmdir(uusi);
+        tyokansio().reset();
         return;
     }
     const ui::BusyCursor tiimalasi;

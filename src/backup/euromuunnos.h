@@ -14,8 +14,15 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto);
 // characters of its folder name + "euro", then "eur1" to "eur9"; empty when all of them are taken.
 QString EuroHakemistoEhdotus();
 // Why the name cannot be the new company's folder (the message for the user), or nothing; the
-// folder is made, reserved for the conversion, when it can be.
+// folder is made, reserved for the conversion, when it can be, and stays so until the conversion
+// (or the next reservation) ends.
 QString varaaEuroHakemisto(const QString& nimi);
+// Removes what conversions that were killed left in the data root: the hidden folder of the work
+// and the reserved new folder while it is empty. Each conversion does so first.
+void poistaKeskenJaaneetMuunnokset();
+// Whether the folder of the data root is reserved for a conversion under way or killed: no
+// company yet.
+bool onKeskenOlevaMuunnos(const QString& kansio);
 // The dialog that asks for the new folder and reserves it: its name, none when cancelled
 // (gPeruttu tells too).
 std::optional<QString> kysyEuroHakemisto(const QString& ehdotus);

@@ -6,10 +6,12 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 #include "platform/os/szdd.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -250,7 +251,7 @@ void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString
 }
 
 // The name a file of the medium gets in the company when the choice takes it: a compressed file
-// ("…_") its original ending, a plain one its own name.
+// ("…_") its original ending, in the letter case of the name, a plain one its own name.
 std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& valinta)
 {
     struct Paate {
@@ -262,16 +263,29 @@ std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& va
                                      {QStringLiteral("qm_"), QStringLiteral("qmk"), &Palautettavat::myyjat},
                                      {QStringLiteral("om_"), QStringLiteral("oma"), &Palautettavat::maaritykset},
                                      {QStringLiteral("lo_"), QStringLiteral("lom"), &Palautettavat::lomakkeet}};
-    const QString pieni = nimi.toLower();
     for (const Paate& paate : paatteet) {
         if (!(valinta.*paate.valittu)) continue;
-        if (pieni.endsWith(paate.pakattu)) return pieni.chopped(1) + paate.tavallinen.back();
-        if (pieni.endsWith(paate.tavallinen)) return pieni;
+        if (nimi.endsWith(paate.pakattu, Qt::CaseInsensitive)) {
+            const QChar kirjain = paate.tavallinen.back();
+            return nimi.chopped(1) + (nimi[nimi.size() - 2].isUpper() ? kirjain.toUpper() : kirjain);
+        }
+        if (nimi.endsWith(paate.tavallinen, Qt::CaseInsensitive)) return nimi;
     }
     return std::nullopt;
 }
 
+// The name among the names that is the same whatever its letter case, one of the same case first:
+// on a disk that tells case apart, "Abc.kvo" and "abc.kvo" would be two files of one company.
+std::optional<QString> samanniminen(const QString& nimi, const QStringList& nimet)
+{
+    if (nimet.contains(nimi)) return nimi;
+    for (const QString& toinen : nimet)
+        if (toinen.compare(nimi, Qt::CaseInsensitive) == 0) return toinen;
+    return std::nullopt;
+}
+
 const QString palautusOtsikko = QStringLiteral("Varmuuskopion palautus");
+const QString palautuskansio = QStringLiteral(".palautus-XXXXXX");
 
 void eiPalautettu(const QString& syy)
 {
@@ -284,25 +298,26 @@ void eiPalautettu(const QString& syy)
 // telling the user, when a file cannot be read or when a file of the same name was already read.
 // A backup leaves on a later medium what an older backup had there, so the same file may come
 // twice; which of them is the right one only the user can tell.
-bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
+bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu,
+               const QStringList& yrityksen)
 {
     const ui::BusyCursor tiimalasi;
     QString tiedosto = asema;
     try {
         if (!QFileInfo(os::nativePath(asema)).isDir()) vb::raise(levyEiValmiina);
         for (const QString& nimi : os::plainFiles(asema)) {
-            const std::optional<QString> kohde = palautusnimi(nimi, valinta);
-            if (!kohde) continue;
+            const std::optional<QString> palautus = palautusnimi(nimi, valinta);
+            if (!palautus) continue;
+            const QString kohde = samanniminen(*palautus, yrityksen).value_or(*palautus);
             tiedosto = asema + nimi;
-            const QString luettu = valmistelu.filePath(*kohde);
-            if (QFileInfo::exists(luettu)) {
+            if (const auto luettu = samanniminen(kohde, valmistelu.entryList(QDir::Files))) {
                 eiPalautettu(QStringLiteral("Varmuuskopiolevyn tiedosto ") + tiedosto
-                             + QStringLiteral(" palautuisi tiedostoksi ") + *kohde
+                             + QStringLiteral(" palautuisi tiedostoksi ") + *luettu
                              + QStringLiteral(", joka on jo luettu toisesta varmuuskopion tiedostosta."));
                 return false;
             }
             const QByteArray tavut = lueKokonaan(tiedosto);
-            os::writeWholeFile(luettu, nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
+            os::writeWholeFile(valmistelu.filePath(kohde), nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
         }
         return true;
     } catch (const vb::Error& virhe) {
@@ -314,7 +329,8 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
 
 bool onTietokanta(const QString& nimi)
 {
-    return nimi.endsWith(QStringLiteral(".kvo")) || nimi.endsWith(QStringLiteral(".qmk"));
+    return nimi.endsWith(QStringLiteral(".kvo"), Qt::CaseInsensitive)
+        || nimi.endsWith(QStringLiteral(".qmk"), Qt::CaseInsensitive);
 }
 
 // A ledger or register that is not a whole database is not put in the place of one.
@@ -331,80 +347,26 @@ bool tietokannatEheat(const QDir& valmistelu)
     return true;
 }
 
-// One file the restore puts into the company. The new file first waits beside its target under a
-// hidden name, so that replacing is a rename in one folder; the old one is kept under another
-// hidden name until every file of the restore has taken its place.
-struct Korvaus {
-    QString kohde;
-    QString uusi;
-    QString vanha;
-    bool tietokanta = false;
-    bool vanhaTallessa = false;
-    bool korvattu = false;
-};
-
-Korvaus korvaus(const QString& kansio, const QString& nimi)
-{
-    const QDir kohdekansio(os::nativePath(kansio));
-    return {kohdekansio.filePath(nimi), kohdekansio.filePath(u'.' + nimi + QStringLiteral(".uusi")),
-            kohdekansio.filePath(u'.' + nimi + QStringLiteral(".vanha")), onTietokanta(nimi)};
-}
-
-void korvaa(Korvaus& korvaus)
-{
-    // A database in use is refused before anything of it is moved.
-    if (korvaus.tietokanta) jet::refuseHeldFile(korvaus.kohde);
-    if (QFileInfo::exists(korvaus.kohde)) {
-        os::replaceFile(korvaus.kohde, korvaus.vanha);
-        korvaus.vanhaTallessa = true;
-    }
-    if (korvaus.tietokanta) jet::replaceDatabaseFile(korvaus.kohde, korvaus.uusi, false);
-    else os::replaceFile(korvaus.uusi, korvaus.kohde);
-    korvaus.korvattu = true;
-}
-
-// Puts the company's files back as they were before the restore; false when something could not
-// be put back (an old file then stays under its hidden name beside its place).
-bool palautaEnnalleen(const std::vector<Korvaus>& korvaukset)
-{
-    bool ennallaan = true;
-    for (auto korvaus = korvaukset.rbegin(); korvaus != korvaukset.rend(); ++korvaus) {
-        try {
-            if (korvaus->vanhaTallessa) os::replaceFile(korvaus->vanha, korvaus->kohde);
-            else if (korvaus->korvattu) os::removeFile(korvaus->kohde);
-            if (QFileInfo::exists(korvaus->uusi)) os::removeFile(korvaus->uusi);
-        } catch (const vb::Error&) {
-            ennallaan = false;
-        }
-    }
-    return ennallaan;
-}
-
 // Replaces the company's files with those of the holding folder, all of them or, after telling the
 // user, none.
 void otaKayttoon(const QDir& valmistelu, const QString& kansio)
 {
-    std::vector<Korvaus> korvaukset;
-    QString tiedosto;
-    try {
-        for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
-            korvaukset.push_back(korvaus(kansio, nimi));
-            tiedosto = korvaukset.back().kohde;
-            os::replaceFile(valmistelu.filePath(nimi), korvaukset.back().uusi);
+    Tiedostovaihto vaihto(kansio);
+    const QStringList nimet = valmistelu.entryList(QDir::Files, QDir::Name);
+    std::optional<Tiedostovaihto::Keskeytys> keskeytys;
+    for (const QString& nimi : nimet) {
+        try {
+            os::replaceFile(valmistelu.filePath(nimi), vaihto.odottava(nimi));
+        } catch (const vb::Error& virhe) {
+            // What waits already goes with the next swap of the folder.
+            keskeytys = {virhe, QDir(os::nativePath(kansio)).filePath(nimi)};
+            break;
         }
-        for (Korvaus& korvaus : korvaukset) {
-            tiedosto = korvaus.kohde;
-            korvaa(korvaus);
-        }
-    } catch (const vb::Error& virhe) {
-        if (!palautaEnnalleen(korvaukset)) throw;
-        eiPalautettu(QStringLiteral("Yrityksen tiedostoa ") + tiedosto + QStringLiteral(" ei voi korvata:\n")
-                     + virhe.description());
-        return;
     }
-    // The restore is done; an old file that could not be removed only stays hidden beside the new one.
-    for (const Korvaus& korvaus : korvaukset)
-        if (korvaus.vanhaTallessa) QFile::remove(korvaus.vanha);
+    if (!keskeytys) keskeytys = vaihto.vaihda(nimet);
+    if (keskeytys)
+        eiPalautettu(QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto
+                     + QStringLiteral(" ei voi korvata:\n") + keskeytys->virhe.description());
 }
 
 bool aloitetaankoPalautus()
@@ -444,17 +406,23 @@ bool onkoLisaaLevykkeita()
 }
 
 // Every medium read into the holding folder; false when the restore stops.
-bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
+bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu, const QString& kansio)
 {
+    const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
     const QString varmuuskopio = levykkeenVarmuuskopio(asema);
     for (;;) {
-        if (!lueLevyke(asema, valinta, valmistelu)) return false;
+        if (!lueLevyke(asema, valinta, valmistelu, yrityksen)) return false;
         if (!onkoLisaaLevykkeita()) return true;
         if (!samaVarmuuskopio(asema, varmuuskopio)) return false;
     }
 }
 
 }  // namespace
+
+void poistaKeskenJaaneetPalautukset()
+{
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), palautuskansio.chopped(6) + u'*');
+}
 
 void asetaLevykekopioija(Levykekopioija kopioija)
 {
@@ -551,10 +519,10 @@ void PalautaVarmuuskopio(const QString& hakemisto)
         const std::optional<Palautettavat> valinta = kysyPalautettavat();
         if (!valinta) return;
         // Hidden from the company list, and gone with whatever it holds when the restore ends.
-        const QTemporaryDir valmistelu(os::nativePath(gJuurenPolku) + QStringLiteral("/.palautus-XXXXXX"));
-        if (!valmistelu.isValid()) vb::raise(75, valmistelu.errorString());
+        poistaKeskenJaaneetPalautukset();
+        const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio);
         const QDir kansioKesken(valmistelu.path());
-        if (!lueLevykkeet(asema, *valinta, kansioKesken) || !tietokannatEheat(kansioKesken)) return;
+        if (!lueLevykkeet(asema, *valinta, kansioKesken, kansio) || !tietokannatEheat(kansioKesken)) return;
         const ui::BusyCursor tiimalasi;
         otaKayttoon(kansioKesken, kansio);
     });

@@ -3,7 +3,9 @@
 // seller register are compressed beside themselves in the form of the older compression tools and
 // copied with the company's settings and form-layout files onto the medium, one medium after
 // another when one fills up, each with its information file. The restore expands a medium's files
-// back into a company, and replaces nothing there until every file it takes has been read whole.
+// back into a company, and replaces nothing there until every file it takes has been read whole;
+// then it replaces them all together (core/vaihto.h), each under the name of the company's file it
+// matches whatever the letter case.
 #include <QString>
 
 #include <functional>
@@ -32,6 +34,8 @@ void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema);
 
 // Restores backup media into the company folder.
 void PalautaVarmuuskopio(const QString& hakemisto);
+// Removes what restores that were killed left in the data root; each restore does so first.
+void poistaKeskenJaaneetPalautukset();
 
 // What the restore takes from the media.
 struct Palautettavat {

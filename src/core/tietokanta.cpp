@@ -4,6 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -325,6 +326,9 @@ void ValitseKvo()
         gOstoreskontraKanta.clear();
         // Without a company folder the ledger's path would name a file at the file-system root.
         if (fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)).isEmpty()) return;
+        // A restore killed while it swapped the company's files is finished first: the ledger
+        // may wait beside its place, and an empty one made there would take it.
+        viimeisteleVaihto(kansio);
         gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)) + QStringLiteral(".kvo");
         if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
         if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {

@@ -25,13 +25,12 @@ QString kansioErottimella(const QString& hakemisto)
     return hakemisto + QDir::separator();
 }
 
-// Other programs of the family read and write this file: it stays plain SQLite, and its log
-// lets them read while a stamp is written.
+// Other programs of the family read and write this file, also from other workstations through a
+// shared company folder: it stays plain SQLite with a rollback journal.
 void luoAikaleimakanta(const QString& polku)
 {
     jet::CreateOptions tapa;
     tapa.finnishCollation = false;
-    tapa.writeAheadLog = true;
     jet::Database kanta = jet::Database::create(polku, tapa);
     kanta.execute(
         QStringLiteral("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
@@ -43,7 +42,7 @@ std::shared_ptr<jet::Database> avaaAikaleimakanta(const QString& hakemisto)
 {
     const QString polku = os::nativePath(kansioErottimella(hakemisto) + QStringLiteral("aikleima.oma"));
     if (!fe_OnkoTiedosto(polku)) luoAikaleimakanta(polku);
-    return std::make_shared<jet::Database>(jet::Database::open(polku, jet::OpenMode::Shared, true));
+    return std::make_shared<jet::Database>(jet::Database::open(polku));
 }
 
 void aloitaLeima(const QString& yritys, const QString& hakemisto)

@@ -2,6 +2,8 @@
 // event loop, and the answers to later starts of the program.
 #include "shell/aloitus.h"
 
+#include "backup/euromuunnos.h"
+#include "backup/zavaloitus_levyke.h"
 #include "common/frmtulostin.h"
 #include "common/zorivuduru2.h"
 #include "core/asetukset.h"
@@ -94,6 +96,8 @@ bool kaynnista(const QStringList& komentorivi, os::InstanceGuard& vahti)
     se_TarkistaAsennuspolku();
     if (!jatketaankoEdellisenRinnalla(vahti)) return false;
     vastaaMuilleKaynnistyksille(vahti);
+    poistaKeskenJaaneetPalautukset();
+    poistaKeskenJaaneetMuunnokset();
     gSalausAvain = fe_SalausAvain();
     if (!SaaKaynnistaa()) return false;
     se_AikaleimaKysyTyontekijamaaritys();

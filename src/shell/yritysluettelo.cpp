@@ -1,5 +1,6 @@
 #include "shell/yritysluettelo.h"
 
+#include "backup/euromuunnos.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -42,6 +43,7 @@ QList<Yritys> yrityskansiot()
     for (const QString& kansio : kansiot) {
         Yritys yritys;
         yritys.hakemisto = gJuurenPolku + kansio;
+        if (onKeskenOlevaMuunnos(os::nativePath(yritys.hakemisto))) continue;
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
         yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));

@@ -5,11 +5,16 @@
 #include "backup/euromuunnos.h"
 #include "backup/frmkysyeurohakemisto.h"
 #include "core/tietokanta.h"
+#include "platform/os/files.h"
 #include "platform/ui/window_captions.h"
 #include "support/captions.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -114,6 +119,39 @@ TEST_F(Euroiksi, AFailureAtAnyStepLeavesNoNewCompanyAndNoMark)
         QFile::remove(vieras);
         expectNothingLeft();
     }
+}
+
+// A conversion killed midway leaves its hidden work and its reserved folder, which is no company
+// yet; the next conversion removes both, and leaves the reservation of one still under way.
+TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
+{
+    const pid_t lapsi = fork();
+    if (lapsi == 0) {
+        // Killed as it gives the copied ledger its new name.
+        os::setRename([](const QString&, const QString&) {
+            raise(SIGKILL);
+            return std::error_code();
+        });
+        muunna();
+        _exit(0);
+    }
+    int tila = 0;
+    ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+    ASSERT_TRUE(WIFSIGNALED(tila));
+    const auto kansiot = [this] {
+        return QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(kansiot(), (QStringList{".abcdeuro.kesken", "abcdef", "abcdeuro"}));
+    EXPECT_TRUE(onKeskenOlevaMuunnos(uusi));
+    EXPECT_FALSE(onKeskenOlevaMuunnos(vanha));
+
+    ASSERT_EQ(varaaEuroHakemisto(QStringLiteral("toinen")), QString());
+    poistaKeskenJaaneetMuunnokset();
+    EXPECT_EQ(kansiot(), (QStringList{".toinen.kesken", "abcdef", "toinen"}));
+    EXPECT_TRUE(onKeskenOlevaMuunnos(rootPath(QStringLiteral("toinen"))));
+    EXPECT_TRUE(MuunnaYritysEuroiksi(vanha, rootPath(QStringLiteral("toinen"))));
+    EXPECT_EQ(kansiot(), (QStringList{"abcdef", "toinen"}));
+    EXPECT_FALSE(onKeskenOlevaMuunnos(rootPath(QStringLiteral("toinen"))));
 }
 
 TEST_F(Euroiksi, TheProposalTakesEuroThenEur1ToEur9ThenNone)

@@ -7,8 +7,10 @@
 #include "backup/varmuusyhteinen.h"
 #include "backup/zavaloitus_levyke.h"
 #include "core/hooks.h"
+#include "core/tietokanta.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 #include "platform/os/szdd.h"
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
@@ -21,6 +23,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -238,8 +243,8 @@ TEST_F(Levyke, RestoreTakesOnlyTheTickedKinds)
         for (const char* nimi : {"chkKvo", "chkQmk", "chkOma"})
             ikkuna.findChild<QCheckBox*>(QString::fromLatin1(nimi))->setChecked(false);
     });
-    EXPECT_EQ(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files), (QStringList{"lasku.lom", "vanha.lom"}));
-    EXPECT_EQ(readBytes(rootPath(QStringLiteral("xyz/vanha.lom"))), QByteArray("Oikea = 2\r\n"));
+    EXPECT_EQ(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files), (QStringList{"lasku.lom", "VANHA.LOM"}));
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("xyz/VANHA.LOM"))), QByteArray("Oikea = 2\r\n"));
 }
 
 // A file of the medium that does not read whole, or a database that is not whole, stops the
@@ -381,6 +386,107 @@ TEST_F(Levyke, ARestoreReplacesEveryFileOrNone)
     palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
     EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), varmuuskopioitu);
     EXPECT_EQ(tiedostot(), tiedostotEnnen);
+}
+
+// A restore killed between any two of its renames: the next entry to the company finishes the swap
+// from its plan, or finds it not begun, so that the company is wholly old or wholly new, no empty
+// ledger takes the place of one waiting beside it, and nothing of the swap stays behind.
+TEST_F(Levyke, ARestoreKilledBetweenTwoRenamesLeavesTheCompanyWhollyOldOrNew)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const auto uusi = varmuuskopioitavat(QStringLiteral("abc"));
+    QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
+    database(QStringLiteral("abc/abc.kvo"), 3);
+    put(QStringLiteral("abc/lasku.lom"), "Vasen = 7\r\n");
+    put(QStringLiteral("abc/perus.oma"), "txtNimi = Muutettu Oy\r\n");
+    const auto vanha = varmuuskopioitavat(QStringLiteral("abc"));
+    const QDir yritys(rootPath(QStringLiteral("abc")));
+    QTemporaryDir alku;
+    for (const QString& nimi : yritys.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(yritys.filePath(nimi), alku.filePath(nimi)));
+
+    bool valmis = false;
+    bool viimeisteltiin = false;
+    for (int kerta = 1; !valmis; ++kerta) {
+        SCOPED_TRACE(kerta);
+        ASSERT_TRUE(QDir(yritys).removeRecursively() && QDir(root.path()).mkdir(QStringLiteral("abc")));
+        for (const QString& nimi : QDir(alku.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(alku.filePath(nimi), yritys.filePath(nimi)));
+        const pid_t lapsi = fork();
+        if (lapsi == 0) {
+            int nimetty = 0;
+            os::setRename([&](const QString& from, const QString& to) {
+                if (++nimetty == kerta) raise(SIGKILL);
+                std::error_code virhe;
+                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                return virhe;
+            });
+            palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+            _exit(0);
+        }
+        int tila = 0;
+        ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+        valmis = WIFEXITED(tila);
+
+        ValitseKvo();
+        EXPECT_EQ(gOstoreskontraKanta, yritys.filePath(QStringLiteral("abc.kvo")));
+        const auto nyt = varmuuskopioitavat(QStringLiteral("abc"));
+        EXPECT_TRUE(nyt == vanha || nyt == uusi);
+        viimeisteltiin = viimeisteltiin || (!valmis && nyt == uusi);
+        EXPECT_EQ(yritys.entryList(QDir::Hidden | QDir::Files), yritys.entryList(QDir::Files));
+    }
+    EXPECT_TRUE(viimeisteltiin) << "some kill fell inside the swap";
+    EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), uusi);
+}
+
+// What killed restores left in the data root goes with the next restore: the holding folders of a
+// killed run and of an earlier version's run. That of a restore another program is running stays.
+TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    put(QStringLiteral(".palautus-Vanha1/abc.kvo"), "kopio kirjanpidosta");
+    const pid_t lapsi = fork();
+    if (lapsi == 0) {
+        const os::WorkFolder kesken(root.path(), QStringLiteral(".palautus-XXXXXX"));
+        writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
+        raise(SIGKILL);
+    }
+    int tila = 0;
+    ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+    const auto kansiot = [this] {
+        return QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(kansiot().size(), 3);
+    const os::WorkFolder kaynnissa(root.path(), QStringLiteral(".palautus-XXXXXX"));
+
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+
+    EXPECT_EQ(kansiot(), (QStringList{QFileInfo(kaynnissa.path()).fileName(), "abc"}));
+}
+
+// On a disk that tells letter case apart, a restored file takes the name of the company's file it
+// matches whatever its case; a file the company does not have keeps the name the medium gives it.
+TEST_F(Levyke, RestoredFilesKeepTheNamesOfTheCompanysFiles)
+{
+    QDir(root.path()).mkpath(QStringLiteral("Abc"));
+    database(QStringLiteral("Abc/Abc.kvo"), 3);
+    put(QStringLiteral("Abc/SQL1GridSarat.oma"), "vanha");
+    put(QStringLiteral("Abc/Lasku.lom"), "Vasen = 7\r\n");
+    writeBytes(levykkeella("abc.kv_"), os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o'));
+    writeBytes(levykkeella("sql1gridsarat.om_"), os::szddCompress("uusi", 'a'));
+    writeBytes(levykkeella("LASKU.LOM"), "Vasen = 1\r\n");
+    writeBytes(levykkeella("MUISTIO.LO_"), os::szddCompress("Oikea = 2\r\n", 'm'));
+    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\n");
+
+    palauta(QStringLiteral("Abc"), [this] { prompts.answer(ui::vbNo); });
+
+    const QDir yritys(rootPath(QStringLiteral("Abc")));
+    EXPECT_EQ(yritys.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Abc.kvo", "Lasku.lom", "MUISTIO.LOM", "SQL1GridSarat.oma"}));
+    EXPECT_EQ(rowCount(yritys.filePath(QStringLiteral("Abc.kvo"))), 40);
+    EXPECT_EQ(readBytes(yritys.filePath(QStringLiteral("SQL1GridSarat.oma"))), "uusi");
+    EXPECT_EQ(readBytes(yritys.filePath(QStringLiteral("Lasku.lom"))), "Vasen = 1\r\n");
+    EXPECT_EQ(readBytes(yritys.filePath(QStringLiteral("MUISTIO.LOM"))), "Oikea = 2\r\n");
 }
 
 // The backup dialog's diskette method, from a choice remembered in its settings.

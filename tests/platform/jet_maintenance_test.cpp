@@ -2,6 +2,7 @@
 
 #include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/runlock.h"
 #include "support/testenv.h"
 
 #include <csignal>
@@ -310,6 +311,22 @@ TEST_F(JetMaintenance, OnlineCopyTakesWhatTheLogOfAnOpenDatabaseHoldsAndReplaces
     EXPECT_FALSE(QFileInfo::exists(path("b.oma.osittainen")));
     open.execute("INSERT INTO Leimat VALUES (30)");
     EXPECT_EQ(rows("a.oma", "Leimat"), 31) << "the source goes on as before";
+}
+
+// The partial copies that killed copies left beside a backup's target go with the next copy onto
+// it; one that a copy still running holds, and a file of another name, stay.
+TEST_F(JetMaintenance, ACopyRemovesThePartialCopiesOfKilledCopiesOnly)
+{
+    Database::create(path("a.kvo")).execute("CREATE TABLE Rivit (Nro LONG)");
+    for (const char* jaanyt : {"b.kvo.osittainen.Ab12Cd", "b.kvo.osittainen.Xy34Zw", "b.kvo.osittainen.txt"})
+        writeBytes(path(jaanyt), "partial");
+    os::RunLock kaynnissa;
+    ASSERT_TRUE(kaynnissa.take(path("b.kvo.osittainen.Xy34Zw"), false));
+
+    backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(100));
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"a.kvo", "b.kvo", "b.kvo.osittainen.Xy34Zw", "b.kvo.osittainen.txt"}));
 }
 
 // Another program on the database, in a child process: it holds the file exclusively, or writes

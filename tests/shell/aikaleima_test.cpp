@@ -86,6 +86,35 @@ TEST_F(Aikaleima, VisitIsOneRowFromStartToEndInAPlainSharedDatabase)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+// Workstations share the company folder through a network drive, where a write-ahead log loses
+// rows: the stamps keep a rollback journal, also in a file an earlier version left logged.
+TEST_F(Aikaleima, TheStampsKeepARollbackJournal)
+{
+    const QString polku = kansio + "aikleima.oma";
+    for (const bool vanhaLoki : {false, true}) {
+        SCOPED_TRACE(vanhaLoki ? "a logged file" : "a new file");
+        QFile::remove(polku);
+        if (vanhaLoki) {
+            jet::CreateOptions loki;
+            loki.finnishCollation = false;
+            loki.writeAheadLog = true;
+            jet::Database kanta = jet::Database::create(polku, loki);
+            kanta.execute("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
+                          "[Tekijä] TEXT (255), Alkoi DATETIME, [Päättyi] DATETIME)");
+        }
+        se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
+        const QByteArray otsake = readBytes(polku).left(20);
+        ASSERT_EQ(otsake.size(), 20);
+        EXPECT_EQ(int(otsake[18]), 1) << "rollback journal for writing";
+        EXPECT_EQ(int(otsake[19]), 1) << "rollback journal for reading";
+        EXPECT_FALSE(QFile::exists(polku + "-wal"));
+        se_KirjaaAikaleima("Firma Oy", kansio, "päättyi");
+        gAikaleimaRs.reset();
+        gAikaleimaKanta.reset();
+        EXPECT_EQ(leimat().size(), 1);
+    }
+}
+
 TEST_F(Aikaleima, ABreakSplitsTheVisitAndKeepsTheBusyMarker)
 {
     gTutkiVarattu = true;

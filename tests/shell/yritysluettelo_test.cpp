@@ -49,6 +49,9 @@ TEST_F(RakennaYritysluettelo, ListsEveryFolderWithItsOldestOpenDueDateAndConvert
     yritys("cc", "txtNimi = Aaro Oy\r\nlstRahayksikko = mk\r\n");
     writeBytes(rootPath("cc/muunnett.oma"), "TILA = valmis\r\n");
     QDir(root.path()).mkpath("tyhja");
+    // Reserved for a euro copy under way, or left by a killed one: no company yet.
+    QDir(root.path()).mkpath("ddeuro");
+    QDir(root.path()).mkpath(".ddeuro.kesken");
     reskontra("bb", {"15.3.2024", "2.1.2024"}, {"1.1.2020"});
     reskontra("aa", {}, {"1.1.2020"});
 

@@ -512,7 +512,27 @@ void Connection::prepareForUse(bool writeAheadLog)
         if (e.number() == errCouldNotLock) raise(errOpenedExclusively, nativePath(path_));
         throw;
     }
-    if (writeAheadLog && mode_ != AccessMode::ReadOnly) run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (mode_ == AccessMode::ReadOnly) return;
+    if (writeAheadLog) run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    else leaveWriteAheadLog();
+}
+
+// A write-ahead log needs memory shared by the programs on one machine, which a folder on a
+// network drive does not give: a file left in that mode (by an earlier version, or another
+// program) goes back to a rollback journal when it is next opened for writing. While another
+// program still has it open it cannot; the next open tries again.
+void Connection::leaveWriteAheadLog()
+{
+    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
+    const bool logged = mode.step() && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(
+                                           mode.get(), 0))).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode.reset();
+    if (!logged) return;
+    const BriefLockWait brief(*this);
+    try {
+        run(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const vb::Error&) {
+    }
 }
 
 sqlite3* Connection::db() const

@@ -180,6 +180,7 @@ public:
 private:
     Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode);
     void prepareForUse(bool writeAheadLog);
+    void leaveWriteAheadLog();
     void forgetSchema() const;
 
     sqlite3* db_;

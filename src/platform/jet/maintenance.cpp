@@ -6,6 +6,7 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -469,6 +470,8 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         vb::raise(70);
     const QString partial = target + QLatin1String(".osittainen");
     removeDatabaseFile(partial);
+    // The partial copies of copies that a kill ended (os::copyFileCached names them so).
+    os::removeAbandonedFiles(QFileInfo(partial).absolutePath(), QFileInfo(partial).fileName() + QLatin1String(".??????"));
     try {
         copyDatabase(source, file, partial, lockWait);
     } catch (const vb::Error&) {

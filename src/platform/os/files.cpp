@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include "platform/os/environment.h"
+#include "platform/os/runlock.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 
@@ -285,7 +286,10 @@ void writeCachedCopy(int from, const QByteArray& target, mode_t permissions)
     QByteArray temporary = target + ".XXXXXX";
     const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (to < 0) raiseErrno();
+    // Held until the copy has its name: one left by a killed copy is another's to remove.
+    RunLock running;
     try {
+        if (!running.take(QFile::decodeName(temporary), false)) vb::raise(accessError);
         copyBytes(from, to);
         if (::fchmod(to, permissions) != 0) raiseErrno();
         if (::close(to) != 0) raiseErrno();

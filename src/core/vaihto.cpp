@@ -1,0 +1,145 @@
+#include "core/vaihto.h"
+
+#include "platform/jet/database.h"
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString suunnitelma = QStringLiteral(".vaihto.suunnitelma");
+const QString kaytossa = QStringLiteral(".vaihto.kaytossa");
+const QString uusiPaate = QStringLiteral(".uusi");
+const QString vanhaPaate = QStringLiteral(".vanha");
+
+struct Paikka {
+    QString kohde;
+    QString uusi;
+    QString vanha;
+};
+
+Paikka paikka(const QDir& kansio, const QString& nimi)
+{
+    return {kansio.filePath(nimi), kansio.filePath(u'.' + nimi + uusiPaate), kansio.filePath(u'.' + nimi + vanhaPaate)};
+}
+
+bool onOlemassa(const QString& polku)
+{
+    return QFileInfo(polku).exists() || QFileInfo(polku).isSymLink();
+}
+
+// The old file aside and the new one in its place; a name whose new file has taken its place
+// already is done. A file held open here is refused before anything of it moves.
+void siirraPaikalleen(const Paikka& p)
+{
+    if (!onOlemassa(p.uusi)) return;
+    jet::refuseHeldFile(p.kohde);
+    if (onOlemassa(p.kohde)) os::replaceFile(p.kohde, p.vanha);
+    jet::replaceDatabaseFile(p.kohde, p.uusi, false);
+}
+
+// The new file back to its waiting name before the old one back to its place, so that the plan
+// still finishes the swap from any moment between.
+void palautaEnnalleen(const Paikka& p)
+{
+    if (!onOlemassa(p.uusi) && onOlemassa(p.kohde)) os::replaceFile(p.kohde, p.uusi);
+    if (onOlemassa(p.vanha)) os::replaceFile(p.vanha, p.kohde);
+}
+
+QStringList suunnitellut(const QString& polku)
+{
+    QFile tiedosto(polku);
+    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    return QString::fromUtf8(tiedosto.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// What a swap leaves in the folder while it runs, or when a kill ends it.
+QStringList jaljet(const QDir& kansio)
+{
+    return kansio.entryList(
+        {kaytossa, suunnitelma, QStringLiteral(".*") + uusiPaate, QStringLiteral(".*") + vanhaPaate},
+        QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Old files of a swap with no plan (one killed before it wrote its plan, or made by an earlier
+// version): an old file whose place is empty goes back there, and what else was left goes.
+void siivoaIlmanSuunnitelmaa(const QDir& kansio)
+{
+    for (const QString& jalki : jaljet(kansio)) {
+        if (jalki == kaytossa) continue;
+        const QString polku = kansio.filePath(jalki);
+        if (jalki.endsWith(vanhaPaate)) {
+            const QString kohde = kansio.filePath(jalki.mid(1).chopped(vanhaPaate.size()));
+            if (!onOlemassa(kohde)) {
+                os::replaceFile(polku, kohde);
+                continue;
+            }
+        }
+        jet::removeDatabaseFile(polku);
+    }
+}
+
+void viimeistele(const QDir& kansio)
+{
+    const QString polku = kansio.filePath(suunnitelma);
+    if (onOlemassa(polku)) {
+        const QStringList nimet = suunnitellut(polku);
+        for (const QString& nimi : nimet) siirraPaikalleen(paikka(kansio, nimi));
+        for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).vanha);
+        os::removeFile(polku);
+    }
+    siivoaIlmanSuunnitelmaa(kansio);
+}
+
+}  // namespace
+
+Tiedostovaihto::Tiedostovaihto(const QString& kansio) : kansio_(os::nativePath(kansio))
+{
+    const QDir hakemisto(kansio_);
+    if (!lukko_.take(hakemisto.filePath(kaytossa), true)) vb::raise(70, hakemisto.filePath(kaytossa));
+    viimeistele(hakemisto);
+}
+
+// The folder keeps no trace of the swap.
+Tiedostovaihto::~Tiedostovaihto()
+{
+    lukko_.removeAndRelease();
+}
+
+QString Tiedostovaihto::odottava(const QString& nimi) const
+{
+    return paikka(QDir(kansio_), nimi).uusi;
+}
+
+std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringList& nimet)
+{
+    const QDir kansio(kansio_);
+    const QString suunnitelmanPolku = kansio.filePath(suunnitelma);
+    os::writeWholeFile(suunnitelmanPolku, nimet.join(u'\n').toUtf8());
+    os::flushToDisk(suunnitelmanPolku);
+    QString tiedosto;
+    try {
+        for (const QString& nimi : nimet) {
+            tiedosto = paikka(kansio, nimi).kohde;
+            siirraPaikalleen(paikka(kansio, nimi));
+        }
+    } catch (const vb::Error& virhe) {
+        for (auto nimi = nimet.rbegin(); nimi != nimet.rend(); ++nimi) palautaEnnalleen(paikka(kansio, *nimi));
+        os::removeFile(suunnitelmanPolku);
+        for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).uusi);
+        return Keskeytys{virhe, tiedosto};
+    }
+    // The swap is done; an old file that cannot be removed goes at the next swap.
+    for (const QString& nimi : nimet) QFile::remove(paikka(kansio, nimi).vanha);
+    os::removeFile(suunnitelmanPolku);
+    return std::nullopt;
+}
+
+void viimeisteleVaihto(const QString& kansio)
+{
+    if (jaljet(QDir(os::nativePath(kansio))).isEmpty()) return;
+    const Tiedostovaihto valmis(kansio);
+}

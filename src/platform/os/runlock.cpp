@@ -1,0 +1,129 @@
+#include "platform/os/runlock.h"
+
+#include "platform/os/files.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <utility>
+
+namespace os {
+namespace {
+
+constexpr int fileExists = 58;
+constexpr int accessError = 75;
+
+const QString lockName = QStringLiteral(".kaytossa");
+
+// A lock of an open file description: two openings of the file in one process exclude each
+// other as those of two processes do, and closing another descriptor of the file keeps it.
+bool lockWhole(int handle)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
+}
+
+QStringList matching(const QString& folder, QDir::Filters kind, const QString& mask)
+{
+    QStringList found;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!entry.isSymLink() && matchesMask(entry.fileName(), mask)) found << entry.fileName();
+    return found;
+}
+
+}  // namespace
+
+RunLock::~RunLock()
+{
+    release();
+}
+
+RunLock::RunLock(RunLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+RunLock& RunLock::operator=(RunLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+bool RunLock::take(const QString& path, bool create)
+{
+    release();
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+    const int handle = ::open(name.constData(), flags, 0600);
+    if (handle < 0) return false;
+    struct stat locked {};
+    struct stat named {};
+    if (!lockWhole(handle) || ::fstat(handle, &locked) != 0 || ::lstat(name.constData(), &named) != 0
+        || locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+        ::close(handle);
+        return false;
+    }
+    handle_ = handle;
+    path_ = path;
+    return true;
+}
+
+void RunLock::release()
+{
+    if (handle_ >= 0) ::close(std::exchange(handle_, -1));
+}
+
+void RunLock::removeAndRelease()
+{
+    if (handle_ >= 0) ::unlink(QFile::encodeName(path_).constData());
+    release();
+}
+
+WorkFolder::WorkFolder(const QString& parent, const QString& name)
+{
+    QByteArray folder = QFile::encodeName(QDir(parent).filePath(name));
+    if (name.endsWith(QLatin1String("XXXXXX"))) {
+        if (!::mkdtemp(folder.data())) vb::raise(accessError, QFile::decodeName(folder));
+    } else if (::mkdir(folder.constData(), 0700) != 0) {
+        vb::raise(errno == EEXIST ? fileExists : accessError, QFile::decodeName(folder));
+    }
+    path_ = QFile::decodeName(folder);
+    // Another program's clean-up may take the folder between its making and its lock: then this
+    // run has none.
+    if (!lock_.take(QDir(path_).filePath(lockName), true)) vb::raise(accessError, path_);
+}
+
+WorkFolder::~WorkFolder()
+{
+    QDir(path_).removeRecursively();
+}
+
+QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask)
+{
+    QStringList removed;
+    for (const QString& name : matching(parent, QDir::Dirs, mask)) {
+        QDir folder(QDir(parent).filePath(name));
+        RunLock lock;
+        if (!lock.take(folder.filePath(lockName), true)) continue;
+        if (folder.removeRecursively()) removed << name;
+    }
+    return removed;
+}
+
+void removeAbandonedFiles(const QString& folder, const QString& mask)
+{
+    for (const QString& name : matching(folder, QDir::Files, mask)) {
+        RunLock lock;
+        if (lock.take(QDir(folder).filePath(name), false)) lock.removeAndRelease();
+    }
+}
+
+}  // namespace os

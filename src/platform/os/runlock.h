@@ -1,0 +1,60 @@
+#pragma once
+// What a run of a routine leaves while it works (a partial copy, a folder of work) must be
+// removed when a kill ends the run, by the next run, but never while another program's run is
+// still using it. A run tells so by a lock it holds on a file while it works: the system drops
+// the lock with the run's process, however it ends. The lock is the file server's byte-range lock
+// of the whole file, as shared drives honour them, held by one opening of the file: another
+// opening, also in the same program, does not share it.
+#include <QString>
+#include <QStringList>
+
+namespace os {
+
+class RunLock {
+public:
+    RunLock() = default;
+    ~RunLock();
+    RunLock(RunLock&& other) noexcept;
+    RunLock& operator=(RunLock&& other) noexcept;
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+    // Takes the lock of the file (a native path), creating a missing file when asked; false,
+    // holding nothing, when another run holds it, the file cannot be opened, or the lock taken is
+    // of a file no longer under the path (one its holder removed meanwhile).
+    bool take(const QString& path, bool create);
+    void release();
+    // Removes the file while its lock is held, then releases the lock: a run that finds the file
+    // removed under its own lock takes it as not had.
+    void removeAndRelease();
+
+private:
+    int handle_ = -1;
+    QString path_;
+};
+
+// A folder of one run's work directly in `parent`: `name`, whose ending "XXXXXX" is made unique.
+// The run holds a lock in it while the folder lives, and the folder goes with what it holds when
+// the run ends. Error 75 when it cannot be made (58 when a folder of a fixed name is there).
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& name);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+    RunLock lock_;
+};
+
+// Removes the work folders of `parent` whose names match the mask and whose runs have ended
+// (also those of runs that held no lock); gives the names of those removed.
+QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask);
+
+// Removes the files of the folder whose names match the mask and whose runs have ended.
+void removeAbandonedFiles(const QString& folder, const QString& mask);
+
+}  // namespace os
