@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,8 +29,8 @@ const QString kRivinvaihto = QStringLiteral("\r\n");
 
 QByteArray luettu(const QString& polku)
 {
-    QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    QFile tiedosto;
+    os::openRegularFileOrRaise(tiedosto, polku);
     return tiedosto.readAll();
 }
 
@@ -98,6 +97,10 @@ AvoinElementti alkutagi(const QXmlStreamReader& xml)
     return avoin;
 }
 
+// Deeper than any notification's elements go: a file nested further is refused at once rather
+// than laid out line by line.
+constexpr int kSyvinSisakkaisyys = 40;
+
 // One element a line. An element is written when it is known to be a leaf (its end comes before
 // any child) or a container (a child starts).
 QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
@@ -105,12 +108,17 @@ QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
     QXmlStreamReader xml(xmlTeksti);
     QStringList rivit;
     std::optional<AvoinElementti> avoin;  // an element whose kind is not yet known
+    int syvyys = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             xml.raiseError(QStringLiteral("asiakirjatyypin määrittelyä ei lueta"));
             break;
         case QXmlStreamReader::StartElement:
+            if (++syvyys > kSyvinSisakkaisyys) {
+                xml.raiseError(QStringLiteral("elementtejä on sisäkkäin yli %1").arg(kSyvinSisakkaisyys));
+                break;
+            }
             if (avoin) rivit.append(avoin->rivi.left(avoin->tagi));
             avoin = alkutagi(xml);
             break;
@@ -121,6 +129,7 @@ QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
             QString rivi = avoin ? std::move(avoin->rivi) : QString();
             rivit.append(rivi.append(QLatin1String("</")).append(xml.name()).append(u'>'));
             avoin.reset();
+            --syvyys;
             break;
         }
         default:
@@ -146,52 +155,67 @@ private:
     QString pieni_;
 };
 
-using Pysayttajat = std::vector<const Tagi*>;
-
 // The lines of camt054.tmp and the scan over them: a tag is found on a line that holds its text,
-// letter case aside.
+// letter case aside. Every line is a leaf element, a container's start or a container's end, so
+// each element's last line is known and a scan never runs out of the element it looks into.
 class Rivit {
 public:
-    explicit Rivit(QStringList rivit) : rivit_(std::move(rivit))
+    explicit Rivit(QStringList rivit) : rivit_(std::move(rivit)), loput_(rivit_.size())
     {
         pienet_.reserve(rivit_.size());
-        for (const QString& rivi : std::as_const(rivit_)) pienet_.append(rivi.toLower());
+        std::vector<qsizetype> avoimet;
+        for (qsizetype i = 0; i < rivit_.size(); ++i) {
+            pienet_.append(rivit_[i].toLower());
+            loput_[i] = i;
+            if (rivit_[i].startsWith(QLatin1String("</"))) {
+                if (!avoimet.empty()) loput_[avoimet.back()] = i;
+                if (!avoimet.empty()) avoimet.pop_back();
+            } else if (!rivit_[i].contains(QLatin1String("</"))) {
+                avoimet.push_back(i);
+            }
+        }
     }
     bool tyhja() const { return rivit_.isEmpty(); }
-    bool lopussa() const { return i_ >= rivit_.size(); }
-    void seuraava() { ++i_; }
-    bool sisaltaa(const Tagi& tagi) const { return !lopussa() && pienet_[i_].contains(tagi.pieni()); }
-    // Scans from the current line to the tag or one of the stop tags; whether the tag was found.
-    bool etsi(const Tagi& tagi, const Pysayttajat& pysayttajat = {})
+    qsizetype koko() const { return rivit_.size(); }
+    bool sisaltaa(qsizetype i, const Tagi& tagi) const { return pienet_[i].contains(tagi.pieni()); }
+    // The last line of the element that begins on line i.
+    qsizetype loppu(qsizetype i) const { return loput_[i]; }
+    // The first line from `alku` before `loppu` that holds the tag; kEiOle when none does.
+    qsizetype etsi(const Tagi& tagi, qsizetype alku, qsizetype loppu) const
     {
-        while (!lopussa() && !sisaltaa(tagi) &&
-               std::none_of(pysayttajat.begin(), pysayttajat.end(), [&](const Tagi* p) { return sisaltaa(*p); }))
-            seuraava();
-        return sisaltaa(tagi);
+        for (; alku < loppu; ++alku)
+            if (sisaltaa(alku, tagi)) return alku;
+        return kEiOle;
+    }
+    // The first child of the element on line i that holds the tag; kEiOle when none does.
+    qsizetype lapsi(const Tagi& tagi, qsizetype i) const
+    {
+        if (i == kEiOle) return kEiOle;
+        for (qsizetype lapsi = i + 1; lapsi < loppu(i); lapsi = loppu(lapsi) + 1)
+            if (sisaltaa(lapsi, tagi)) return lapsi;
+        return kEiOle;
     }
     // The lines are the parser's text, so the repair of UTF-8 read as single bytes that the live
     // reader makes would find nothing to repair.
-    QString arvo() const { return palautettu(fe_RivinArvo(rivit_[i_])); }
+    QString arvo(qsizetype i) const { return i == kEiOle ? QString() : palautettu(fe_RivinArvo(rivit_[i])); }
+
+    static constexpr qsizetype kEiOle = -1;
 
 private:
     QStringList rivit_;
     QStringList pienet_;
-    qsizetype i_ = 0;
+    std::vector<qsizetype> loput_;
 };
 
 const Tagi kEntry("<Ntry>");
-const Tagi kEntryLoppu("</Ntry>");
 const Tagi kIlmoitus("<Ntfctn>");
-const Tagi kIlmoitusLoppu("</Ntfctn>");
 const Tagi kIban("<IBAN>");
 const Tagi kMerkinta("<CdtDbtInd>");
 const Tagi kTila("<Sts>");
 const Tagi kKirjauspaiva("<BookgDt>");
 const Tagi kArvopaiva("<ValDt>");
 const Tagi kPaiva("<Dt>");
-const Tagi kPankinViite("<AcctSvcrRef>");
 const Tagi kTapahtuma("<TxDtls>");
-const Tagi kTapahtumaLoppu("</TxDtls>");
 const Tagi kTapahtumanSumma("<TxAmt>");
 const Tagi kEuroina("<Amt Ccy=\"EUR\">");
 const Tagi kMaksaja("<Dbtr>");
@@ -244,110 +268,95 @@ QStringList sarakkeidenNimet(const Lukutapa& tapa)
     return nimet;
 }
 
-// The scan of the entries, one row for each booked credit transaction with a structured reference.
+// Transactions left out of the table, so that the caller hears of money it does not get.
+struct Ohitetut {
+    const char* syy;
+    int maara = 0;
+    QString ensimmaisenKirjauspaiva;
+};
+
+// The scan of the entries, one row for each booked credit transaction with a structured
+// reference. Each value comes from the element it belongs to: an entry's from that entry, a
+// transaction's from that transaction.
 class Lukija {
 public:
-    Lukija(const Lukutapa& tapa, const jet::Database& kanta, Rivit& rivit)
-        : tapa_(tapa), lisays_(kanta, kTaulu, sarakkeidenNimet(tapa)), r_(rivit), entrynLoppu_(pysayttajat({&kEntryLoppu})),
-          arvopaivanLoppu_(pysayttajat({&kEntryLoppu, &kPankinViite})),
-          tapahtumanLoppu_(pysayttajat({&kTapahtumaLoppu, &kEntryLoppu}))
+    Lukija(const Lukutapa& tapa, const jet::Database& kanta, const Rivit& rivit)
+        : tapa_(tapa), lisays_(kanta, kTaulu, sarakkeidenNimet(tapa)), r_(rivit)
     {
     }
 
     void lue()
     {
-        while (!r_.lopussa()) {
-            if (!entrynAlku()) return;
-            lueEntry();
-            if (jatkuuSamaltaRivilta_) {
-                jatkuuSamaltaRivilta_ = false;
-                continue;
+        bool ibanOdottaa = false;
+        for (qsizetype i = 0; i < r_.koko(); ++i) {
+            if (tapa_.iban && r_.sisaltaa(i, kIlmoitus)) {
+                iban_.clear();
+                ibanOdottaa = true;
+            } else if (ibanOdottaa && r_.sisaltaa(i, kIban)) {
+                iban_ = r_.arvo(i);
+                ibanOdottaa = false;
+            } else if (r_.sisaltaa(i, kEntry)) {
+                ibanOdottaa = false;
+                lueEntry(i);
+                i = r_.loppu(i);
             }
-            if (!r_.lopussa()) r_.seuraava();
         }
     }
 
-    int ohitetut() const { return ohitetut_; }
-    QString ensimmainenOhitettu() const { return ensimmainenOhitettu_; }
+    std::span<const Ohitetut> ohitetut() const { return ohitetut_; }
 
 private:
-    // The stop tags, and the notification's end where the file may hold several.
-    Pysayttajat pysayttajat(Pysayttajat tagit) const
+    void lueEntry(qsizetype entry)
     {
-        if (tapa_.iban) tagit.push_back(&kIlmoitusLoppu);
-        return tagit;
+        if (r_.arvo(r_.lapsi(kMerkinta, entry)) != u"CRDT" || r_.arvo(r_.lapsi(kTila, entry)) != u"BOOK") return;
+        kirjauspaiva_ = r_.arvo(r_.lapsi(kPaiva, r_.lapsi(kKirjauspaiva, entry)));
+        const qsizetype arvopaiva = r_.lapsi(kArvopaiva, entry);
+        arvopaiva_ = arvopaiva == Rivit::kEiOle ? kirjauspaiva_ : r_.arvo(r_.lapsi(kPaiva, arvopaiva));
+        std::vector<qsizetype> tapahtumat;
+        const qsizetype loppu = r_.loppu(entry);
+        for (qsizetype t = r_.etsi(kTapahtuma, entry, loppu); t != Rivit::kEiOle; t = r_.etsi(kTapahtuma, r_.loppu(t), loppu))
+            tapahtumat.push_back(t);
+        for (const qsizetype t : tapahtumat) lueTapahtuma(t, tapahtumat.size() == 1 ? entry : Rivit::kEiOle);
     }
 
-    bool entrynAlku()
+    // One transaction; `entry` is the line of its entry when the entry holds no other transaction.
+    void lueTapahtuma(qsizetype tapahtuma, qsizetype entry)
     {
-        if (!tapa_.iban) return r_.etsi(kEntry);
-        if (!r_.etsi(kEntry, {&kIlmoitus})) {
-            if (!r_.sisaltaa(kIlmoitus)) return false;
-            if (!r_.etsi(kIban)) return false;
-            iban_ = r_.arvo();
-        }
-        return true;
-    }
-
-    void lueEntry()
-    {
-        r_.seuraava();
-        if (!r_.etsi(kMerkinta) || r_.arvo() != u"CRDT") return;
-        if (!r_.etsi(kTila) || r_.arvo() != u"BOOK") return;
-        kirjauspaiva_.clear();
-        maksaja_.clear();
-        if (r_.etsi(kKirjauspaiva, entrynLoppu_) && r_.etsi(kPaiva, entrynLoppu_)) kirjauspaiva_ = r_.arvo();
-        arvopaiva_ = kirjauspaiva_;
-        if (r_.etsi(kArvopaiva, arvopaivanLoppu_) && r_.etsi(kPaiva, {&kEntryLoppu})) arvopaiva_ = r_.arvo();
-        while (lueTapahtuma()) {
-        }
-    }
-
-    // One transaction; false when the entry has no more for the table.
-    bool lueTapahtuma()
-    {
-        if (!r_.etsi(kTapahtuma, entrynLoppu_)) return false;
-        QString summa;
-        if (r_.etsi(kTapahtumanSumma, {&kEntryLoppu})) {
-            if (r_.etsi(kEuroina, {&kEntryLoppu}))
-                summa = r_.arvo();
-            else
-                muistaOhitettu();
-        }
-        if (r_.etsi(kMaksaja, entrynLoppu_) && r_.etsi(kNimi, entrynLoppu_)) maksaja_ = r_.arvo();
-        if (!r_.etsi(kRakenteinen, entrynLoppu_)) return false;
-        QString viite;
-        if (r_.etsi(kViite, entrynLoppu_)) viite = r_.arvo();
-        lisaaRivi(viite, summa);
-        r_.etsi(kRakenteinen, tapahtumanLoppu_);
-        if (r_.lopussa()) return false;
-        if (r_.sisaltaa(kEntryLoppu) || (tapa_.iban && r_.sisaltaa(kIlmoitusLoppu))) {
-            jatkuuSamaltaRivilta_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    void lisaaRivi(const QString& viite, const QString& summa)
-    {
-        QVariantList arvot{kirjauspaiva_, arvopaiva_, maksaja_, fe_etunollatpois(viite), fe_yleisval(summa)};
+        const qsizetype loppu = r_.loppu(tapahtuma);
+        const qsizetype rakenteinen = r_.etsi(kRakenteinen, tapahtuma, loppu);
+        if (rakenteinen == Rivit::kEiOle) return;
+        const std::optional<QString> summa = tapahtumanSumma(tapahtuma, entry);
+        if (!summa) return;
+        const QString maksaja = r_.arvo(r_.lapsi(kNimi, r_.etsi(kMaksaja, tapahtuma, loppu)));
+        const QString viite = r_.arvo(r_.etsi(kViite, rakenteinen, loppu));
+        QVariantList arvot{kirjauspaiva_, arvopaiva_, maksaja, fe_etunollatpois(viite), fe_yleisval(*summa)};
         if (tapa_.iban) arvot.prepend(iban_);
         lisays_.append(arvot);
     }
 
-    void muistaOhitettu()
+    // The transaction's amount in euros; the entry's where the transaction is the entry's only one
+    // and states none of its own. None, and the transaction counted, when it is in another
+    // currency or cannot be told.
+    std::optional<QString> tapahtumanSumma(qsizetype tapahtuma, qsizetype entry)
     {
-        if (ohitetut_++ == 0) ensimmainenOhitettu_ = kirjauspaiva_;
+        const qsizetype txAmt = r_.etsi(kTapahtumanSumma, tapahtuma, r_.loppu(tapahtuma));
+        if (txAmt == Rivit::kEiOle && entry == Rivit::kEiOle) return ohita(ohitetut_[1]);
+        const qsizetype summa = r_.lapsi(kEuroina, txAmt == Rivit::kEiOle ? entry : txAmt);
+        if (summa == Rivit::kEiOle) return ohita(ohitetut_[0]);
+        return r_.arvo(summa);
+    }
+
+    std::nullopt_t ohita(Ohitetut& ohitetut) const
+    {
+        if (ohitetut.maara++ == 0) ohitetut.ensimmaisenKirjauspaiva = kirjauspaiva_;
+        return std::nullopt;
     }
 
     const Lukutapa& tapa_;
     jet::Appender lisays_;
-    Rivit& r_;
-    const Pysayttajat entrynLoppu_, arvopaivanLoppu_, tapahtumanLoppu_;
-    QString iban_, kirjauspaiva_, arvopaiva_, maksaja_;
-    bool jatkuuSamaltaRivilta_ = false;
-    int ohitetut_ = 0;
-    QString ensimmainenOhitettu_;
+    const Rivit& r_;
+    QString iban_, kirjauspaiva_, arvopaiva_;
+    Ohitetut ohitetut_[2] = {{"joiden summa ei ole euroina"}, {"joiden summaa ei ole eritelty"}};
 };
 
 // The lines that camt054.tmp is written with, kept for the scan rather than read back.
@@ -361,9 +370,20 @@ QStringList riveiksi(const QString& polku)
     return rivit;
 }
 
+std::optional<QString> ohitustenKuvaus(std::span<const Ohitetut> ohitetut)
+{
+    QStringList kuvaukset;
+    for (const Ohitetut& o : ohitetut)
+        if (o.maara > 0)
+            kuvaukset << QStringLiteral("Ohitettu %1 kirjausta, %2; ensimmäisen kirjauspäivä %3")
+                             .arg(o.maara)
+                             .arg(QString::fromUtf8(o.syy), o.ensimmaisenKirjauspaiva);
+    if (kuvaukset.isEmpty()) return std::nullopt;
+    return kuvaukset.join(QLatin1String(". "));
+}
+
 std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString& polku)
 {
-    std::optional<QString> vaihe;
     try {
         jet::Database kanta = uusiKanta(tapa);
         Rivit rivit(riveiksi(polku));
@@ -379,14 +399,11 @@ std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString
             }
             kaikki.commit();
         }
-        if (lukija.ohitetut() > 0)
-            vaihe = QStringLiteral("Ohitettu %1 kirjausta, joiden summa ei ole euroina; ensimmäisen kirjauspäivä %2")
-                        .arg(lukija.ohitetut())
-                        .arg(lukija.ensimmainenOhitettu());
+        const std::optional<QString> vaihe = ohitustenKuvaus(lukija.ohitetut());
         auto rs = kanta.openRecordset(kTaulu, jet::RecordsetType::Dynaset);
         if (vaihe) {
             ui::restorePointer();
-            vb::Err().set(13, QStringLiteral("Summa ei ole euroina"));
+            vb::Err().set(13, QStringLiteral("Summa ei ole euroina tai puuttuu"));
             se_VirheRaportti(tapa.paikka, QStringLiteral("SEPA.bas"), QString::fromUtf8(tapa.rutiini), vaihe);
         }
         return rs;

@@ -2,7 +2,8 @@
 // A bank's notification of incoming payments (camt.054) read into a temporary database in the
 // data root, one row for each booked credit with a structured reference. The file is parsed as
 // XML and laid out one element a line in "camt054.tmp"; the readers then scan those lines for
-// the tags in a fixed order. A later call reuses the same files: close the earlier recordset first.
+// the tags, each value within the entry or transaction it belongs to. A later call reuses the
+// same files: close the earlier recordset first.
 #include <QString>
 #include <memory>
 
@@ -15,11 +16,16 @@ namespace dormant {
 // Writes "camt054.tmp" in the data root: a leaf element as <Name attr="value">text</Name>, a
 // container's start and end tags on lines of their own, names without namespace prefixes. An
 // empty file gives an empty "camt054.tmp"; a file that is no well-formed XML is an error (with
-// its line and column), as is a document type declaration. Traps nothing.
+// its line and column), as are a document type declaration, elements nested deeper than a
+// notification's go and anything but a regular file (a named pipe is not waited on). Traps nothing.
 void SEPA_ISOsaapuvatRiveiksi(const QString& polku);
 
 // Table Saapuneet of "~isosaap.tmp": booking date, value date, payer, reference, amount. No
-// recordset after a reported failure; an empty file is one.
+// recordset after a reported failure; an empty file is one. A booked credit whose entry says
+// so by its own indicator gives one row for each of its transactions with a structured
+// reference, the payer empty when the debtor has no name; a transaction without an amount of
+// its own takes its entry's when it is the entry's only one. One whose amount is in another
+// currency, or cannot be told, is left out and reported with the rows returned.
 std::shared_ptr<jet::Recordset> SEPA_ISOsaapuvatToRs(const QString& polku);
 // Table Saapuneet of "~isoiban.tmp": the notification's IBAN, then the same five columns. An
 // empty file gives an empty table.

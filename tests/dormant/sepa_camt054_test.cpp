@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace dormant;
@@ -118,6 +120,116 @@ TEST_F(Camt054, AnEntryWithANonEuroAmountIsReportedAndTheOtherRowsReturned)
     EXPECT_TRUE(teksti.contains(QLatin1String("9540")) && teksti.contains(QLatin1String("Ohitettu 1 kirjausta")) &&
                 teksti.contains(QLatin1String("2024-03-05")))
         << teksti.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dormant;
+
+// Notifications written for one fault each: an entry of transactions, each a payer, an amount
+// and a remittance part given as they stand in the file.
+class Camt054Tapahtumat : public Camt054 {
+protected:
+    static QString tapahtuma(const QString& summa, const QString& maksaja, const QString& viesti)
+    {
+        const QString txAmt = summa.isEmpty() ? QString()
+                                              : QStringLiteral("<AmtDtls><TxAmt><Amt Ccy=\"EUR\">%1</Amt></TxAmt></AmtDtls>").arg(summa);
+        return QStringLiteral("<TxDtls>%1<RltdPties><Dbtr>%2</Dbtr></RltdPties><RmtInf>%3</RmtInf></TxDtls>")
+            .arg(txAmt, maksaja, viesti);
+    }
+    static QString nimi(const QString& n) { return QStringLiteral("<Nm>%1</Nm>").arg(n); }
+    static QString vainTunnus() { return QStringLiteral("<Id><OrgId><Othr><Id>1234567-8</Id></Othr></OrgId></Id>"); }
+    static QString viitteella(const QString& viite)
+    {
+        return QStringLiteral("<Strd><CdtrRefInf><Tp><CdOrPrtry><Cd>SCOR</Cd></CdOrPrtry></Tp><Ref>%1</Ref></CdtrRefInf></Strd>")
+            .arg(viite);
+    }
+    static QString viestilla() { return QStringLiteral("<Ustrd>Lasku 17</Ustrd>"); }
+    static QString entry(const QString& merkinta, const QString& summa, const QString& tapahtumat)
+    {
+        return QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1</Amt><CdtDbtInd>%2</CdtDbtInd><Sts>BOOK</Sts>"
+                              "<BookgDt><Dt>2024-03-01</Dt></BookgDt><NtryDtls>%3</NtryDtls></Ntry>")
+            .arg(summa, merkinta, tapahtumat);
+    }
+    // The notification's summary comes before its entries, with an indicator of its own.
+    static QByteArray ilmoitus(const QString& entryt, const QString& yhteenvedonMerkinta = QStringLiteral("CRDT"))
+    {
+        return QStringLiteral("<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">"
+                              "<BkToCstmrDbtCdtNtfctn><GrpHdr><MsgId>M</MsgId></GrpHdr><Ntfctn><Id>N</Id>"
+                              "<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct><TxsSummry><TtlNtries>"
+                              "<NbOfNtries>1</NbOfNtries><TtlNetNtryAmt>1</TtlNetNtryAmt><CdtDbtInd>%2</CdtDbtInd>"
+                              "</TtlNtries></TxsSummry>%1</Ntfctn></BkToCstmrDbtCdtNtfctn></Document>")
+            .arg(entryt, yhteenvedonMerkinta)
+            .toUtf8();
+    }
+    void odota(const QByteArray& sisalto, const QStringList& odotetut, const char* tapaus)
+    {
+        EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(tiedosto(sisalto))), odotetut) << tapaus;
+        QStringList ibanilla;
+        for (const QString& r : odotetut) ibanilla << QStringLiteral("FI2112345600000785|") + r;
+        EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRsIBAN(tiedosto(sisalto))), ibanilla) << tapaus;
+    }
+};
+
+TEST_F(Camt054Tapahtumat, EachTransactionGivesItsOwnAmountPayerAndReference)
+{
+    const QString paiva = QStringLiteral("2024-03-01|2024-03-01|");
+    const struct {
+        const char* tapaus;
+        QString entryt;
+        QStringList odotetut;
+    } tapaukset[] = {
+        {"a payment by message before one by reference",
+         entry("CRDT", "30.00",
+               tapahtuma("10.00", nimi("Viestillä maksaja"), viestilla()) +
+                   tapahtuma("20.00", nimi("Viitteellä maksaja"), viitteella("1232"))),
+         {paiva + "Viitteellä maksaja|1232|20"}},
+        {"a debtor with only an id",
+         entry("CRDT", "30.00",
+               tapahtuma("10.00", nimi("Nimetty"), viitteella("55")) + tapahtuma("20.00", vainTunnus(), viitteella("1232"))),
+         {paiva + "Nimetty|55|10", paiva + "|1232|20"}},
+        {"the only transaction without an amount of its own",
+         entry("CRDT", "30.00", tapahtuma({}, vainTunnus(), viitteella("1232"))), {paiva + "|1232|30"}},
+        {"a debit entry after a credit summary",
+         entry("DBIT", "500.00", tapahtuma("500.00", nimi("Palautus"), viitteella("1232"))), {}},
+    };
+    for (const auto& t : tapaukset) odota(ilmoitus(t.entryt), t.odotetut, t.tapaus);
+    odota(ilmoitus(entry("CRDT", "7.00", tapahtuma("7.00", nimi("Maksaja"), viitteella("55"))), QStringLiteral("DBIT")),
+          {paiva + "Maksaja|55|7"}, "a credit entry after a debit summary");
+}
+
+TEST_F(Camt054Tapahtumat, ATransactionWhoseAmountCannotBeToldIsReportedWithTheOtherRows)
+{
+    expectProblemReports();
+    const QByteArray sisalto = ilmoitus(entry(
+        "CRDT", "30.00", tapahtuma({}, nimi("Summaton"), viitteella("55")) + tapahtuma("20.00", nimi("Maksaja"), viitteella("1232"))));
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(tiedosto(sisalto))), QStringList{QStringLiteral("2024-03-01|2024-03-01|Maksaja|1232|20")});
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(raportti().contains(QStringLiteral("Ohitettu 1 kirjausta, joiden summaa ei ole eritelty; ensimmäisen kirjauspäivä 2024-03-01")))
+        << raportti().toStdString();
+}
+
+// A named pipe is not waited on, and tags nested deeper than a notification's are refused
+// before they are laid out.
+TEST_F(Camt054Tapahtumat, APipeAndDeeplyNestedTagsAreRefusedAtOnce)
+{
+    expectProblemReports();
+    const QString putki = rootPath(QStringLiteral("putki.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(putki).constData(), 0600), 0);
+    const QByteArray syva = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    const struct {
+        QString polku;
+        const char* virhe;
+    } tapaukset[] = {{putki, "75"}, {tiedosto(syva), "sisäkkäin"}};
+    for (const auto& t : tapaukset) {
+        prompts.problems.clear();
+        EXPECT_EQ(SEPA_ISOsaapuvatToRs(t.polku), nullptr) << t.virhe;
+        EXPECT_EQ(SEPA_ISOsaapuvatToRsIBAN(t.polku), nullptr) << t.virhe;
+        ASSERT_EQ(prompts.problems.size(), 2) << t.virhe;
+        EXPECT_TRUE(raportti().contains(QString::fromUtf8(t.virhe))) << raportti().toStdString();
+    }
 }
 
 }  // namespace
