@@ -10,6 +10,7 @@
 #include "core/tietokanta.h"
 #include "core/virheraportti.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
@@ -223,6 +224,8 @@ void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulu
 {
     const ui::BusyCursor kello;
     const QString kohdePolku = os::nativePath(kohde);
+    // The new file would take the place of the only copy before it is read.
+    if (os::isSameFile(os::nativePath(lahde), kohdePolku)) jet::raise(jet::errFileInUse, kohdePolku);
     if (fe_OnkoTiedosto(kohde)) jet::removeDatabaseFile(kohdePolku);
     const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), kohdePolku);
     poistaTyotaulut(kohdePolku, tyotaulutMukaan);

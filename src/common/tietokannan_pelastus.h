@@ -5,5 +5,6 @@
 
 // Rebuilds the source into the new file, which is replaced when it exists: every table but the
 // "MSys" ones and, unless kept, the "zz" work tables; every row that can be read. Rows that
-// cannot be read are counted and told to the user.
+// cannot be read are counted and told to the user. A new file that is the source itself, under
+// whatever name, is refused (3045) and left as it is.
 void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulutMukaan);

@@ -1,9 +1,11 @@
 #include "support/testenv.h"
 
+#include "common/euro.h"
 #include "dormant/zorivuduru2_tietokannat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace dormant;
@@ -88,6 +90,25 @@ TEST_F(Taulut, RebuildKeepsWorkTablesAndReadableRows)
     tables.sort();
     EXPECT_EQ(tables, (QStringList{"Nimet", "zzTyo"}));
     EXPECT_EQ(databaseRows(target, QStringLiteral("SELECT Nimi FROM zzTyo")).size(), 4);
+}
+
+// A rebuild onto its own source, by any name of it, is refused before anything is deleted.
+TEST_F(Taulut, RebuildOntoItsOwnSourceLeavesItAsItWas)
+{
+    expectProblemReports();
+    QDir(root.path()).mkdir(QStringLiteral("sub"));
+    QFile::link(path, rootPath(QStringLiteral("linkki.db")));
+    const QByteArray before = readBytes(path);
+    const QString names[] = {path, rootPath(QStringLiteral("sub/../kanta.db")), rootPath(QStringLiteral("linkki.db"))};
+    for (const QString& target : names) {
+        for (const auto& rebuild : {se_PelastaTietokanta2, se_PelastaTietokanta}) {
+            prompts.problems.clear();
+            rebuild(path, target);
+            EXPECT_EQ(readBytes(path), before) << target.toStdString();
+            ASSERT_EQ(prompts.problems.size(), 1) << target.toStdString();
+            EXPECT_TRUE(prompts.problems[0].message.contains(QLatin1String("3045"))) << prompts.problems[0].message.toStdString();
+        }
+    }
 }
 
 TEST_F(Taulut, CurrencyFieldAddedOnce)

@@ -5,6 +5,7 @@
 #include "platform/jet/sqlparser.h"
 #include "platform/jet/trace.h"
 #include "platform/jet/values.h"
+#include "platform/os/files.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -511,11 +512,6 @@ QString attachedFile(const Connection& connection, const QString& alias)
     return {};
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
 }  // namespace
 
 AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& attachments) : connection_(connection)
@@ -527,7 +523,7 @@ AttachedFiles::AttachedFiles(Connection& connection, const QList<Attachment>& at
         if (!info.isFile()) raise(errFileNotFound, QDir::toNativeSeparators(attachment.path));
         aliases_.append(attachment.alias);
         const QString attached = attachedFile(connection, attachment.alias);
-        if (!attached.isEmpty() && sameFile(attached, attachment.path)) continue;
+        if (!attached.isEmpty() && os::isSameFile(attached, attachment.path)) continue;
         if (!attached.isEmpty())
             connection.run(QStringLiteral("DETACH DATABASE %1").arg(quoteSqliteName(attachment.alias)));
         Statement attach =

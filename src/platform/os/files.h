@@ -80,6 +80,9 @@ bool removeFolderWithFiles(const QString& parent, const QString& name);
 // Creates one folder; its parent must exist and the folder must not.
 void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
+// Whether two native paths name one file, through links, ".." and other names of it alike.
+// A path that names nothing is no file's.
+bool isSameFile(const QString& a, const QString& b);
 // A folder that only the current user can enter, read and write: made so when missing; one
 // already there must be a real folder (no link) of this user, and loses what group and others
 // could do. Error 70 otherwise.
