@@ -121,18 +121,22 @@ QStringList tiliotteenRivit(const QString& tiedosto)
     return rivit;
 }
 
+// Sheet 1 opens with the header of the file's first line, so that the rows of a file that has no
+// header record still have a sheet to go on.
 class Tiliotesivut {
 public:
+    explicit Tiliotesivut(const QString& ensimmainen) : otsikko_(ensimmainen) { aloita(1); }
+
     void t00(const QString& t)
     {
-        if (auki_ && k_ > 0) {
+        if (k_ > 0) {
             tayta();
             sulje(false);
         }
         otsikko_ = t;
         aloita(1);
-        sivu_ += rivi({kTyhjaSolu, kTyhjaSolu, solu(paiva(kentta(t, 66, 6)) + QStringLiteral(" Saldo"), "hb"),
-                       kTyhjaSolu, solu(summa(kentta(t, 72, 1), kentta(t, 73, 18)), "xb")});
+        sivu_ += rivi({kTyhjaSolu, kTyhjaSolu, solu(h(paiva(kentta(t, 66, 6))) + QStringLiteral(" Saldo"), "hb"),
+                       kTyhjaSolu, solu(h(summa(kentta(t, 72, 1), kentta(t, 73, 18))), "xb")});
         k_ = 1;
     }
 
@@ -217,12 +221,8 @@ public:
     }
 
     // The whole document; the open sheet, filled, becomes the last.
-    QString valmis(const QString& ensimmainen)
+    QString valmis()
     {
-        if (!auki_) {
-            otsikko_ = ensimmainen;
-            aloita(1);
-        }
         tayta();
         sulje(true);
         return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
@@ -258,7 +258,6 @@ private:
     void aloita(int numero)
     {
         numero_ = numero;
-        auki_ = true;
         const QString& t = otsikko_;
         const QString tili = kentta(t, 10, 14);
         sivu_ = QStringLiteral("<div class=\"pg_header\"><table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
@@ -296,7 +295,6 @@ private:
                              "toiminto - tiliotteessa voi olla virheitä - Tulostettu Kelvio Kirjanpito-ohjelmalla"
                              "<div class=\"footnote\"></div></div></div><div class=\"no_prnt\"></div>");
         sivu_.clear();
-        auki_ = false;
     }
 
     QString runko_;
@@ -305,7 +303,6 @@ private:
     QString kirjauspaiva_;
     int numero_ = 0;
     int k_ = 0;
-    bool auki_ = false;
 };
 
 }  // namespace
@@ -324,7 +321,7 @@ QString fe_7bitToAnsi(const QString& teksti)
 void se_TiliotteenHtmlTuloste(const QString& tiedosto)
 {
     const QStringList rivit = tiliotteenRivit(tiedosto);
-    Tiliotesivut sivut;
+    Tiliotesivut sivut(rivit.value(0));
     for (qsizetype i = 0; i < rivit.size(); ++i) {
         const QString tyyppi = rivit[i].left(3);
         if (tyyppi == u"T00") sivut.t00(rivit[i]);
@@ -336,7 +333,7 @@ void se_TiliotteenHtmlTuloste(const QString& tiedosto)
         QDir(gYrityksenHakemisto).filePath(u'~' + fe_eiext(fe_PaljasTiedosto(tiedosto)) + QStringLiteral(".htm"));
     QSaveFile kohde;
     tulosteapu::avaaKirjoitettavaksi(kohde, sivu);
-    kohde.write(latin9(sivut.valmis(rivit.value(0))));
+    kohde.write(latin9(sivut.valmis()));
     tulosteapu::valmis(kohde);
     if (const auto& avaa = core::hooks().openWebPage) avaa(sivu);
 }

@@ -140,6 +140,25 @@ TEST_F(Tiliote, StatementsBecomeSheetsOfFortySevenRows)
     xmlFreeDoc(dokumentti);
 }
 
+// A file without a header record still shows its transactions on sheet 1, and what stands in
+// the header's balance fields is shown as text.
+TEST_F(Tiliote, EveryRecordReachesThePageAsText)
+{
+    se_TiliotteenHtmlTuloste(kirjoita({t10(1, "240301", QStringLiteral("Ilman otsikkoa")), t10(2, "240302", QStringLiteral("Toinen"))}));
+    QString html = os::decode(readBytes(sivu()), os::CodePage::Iso8859_15);
+    EXPECT_TRUE(html.contains(QStringLiteral("Ilman otsikkoa")) && html.contains(QStringLiteral("Toinen")));
+    // Two booking-date rows and two transactions (8 lines), filled to 47 with one-line fillers.
+    EXPECT_EQ(rivejaSivuilla(html), QList<int>{4 + 39});
+
+    QString otsikko = t00("001");
+    otsikko.replace(65, 7, QStringLiteral("<i>x</b"));
+    se_TiliotteenHtmlTuloste(kirjoita({otsikko}));
+    html = os::decode(readBytes(sivu()), os::CodePage::Iso8859_15);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;/.&gt;x.20&lt;i Saldo"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("1 234,50b")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<i>")) || html.contains(QStringLiteral("</.")));
+}
+
 TEST_F(Tiliote, OverlongOrMissingStatementsAreRefusedBeforeAnythingIsWritten)
 {
     QStringList rivit{t00("001")};
