@@ -30,6 +30,14 @@ bool numero(const QString& teksti, qsizetype paikka)
     return paikka < teksti.size() && teksti[paikka] >= u'0' && teksti[paikka] <= u'9';
 }
 
+// Whether the characters from `alku` on, `maara` of them, are all there and digits.
+bool numeroita(const QString& teksti, qsizetype alku, qsizetype maara)
+{
+    for (qsizetype paikka = alku; paikka < alku + maara; ++paikka)
+        if (!numero(teksti, paikka)) return false;
+    return true;
+}
+
 // The weighted sum of the first seven digits modulo 11.
 int ytunnuksenJaannos(const QString& tunnus)
 {
@@ -40,9 +48,8 @@ int ytunnuksenJaannos(const QString& tunnus)
 
 QString ytunnuksenTarkenne(const QString& tunnus)
 {
-    for (qsizetype paikka : {0, 1, 2, 3, 4, 5, 6, 8})
-        if (!numero(tunnus, paikka))
-            return QStringLiteral("Y-tunnuksessa on oltava seitsemän numeroa, väliviiva ja yksi numero.");
+    if (!numeroita(tunnus, 0, 7) || !numero(tunnus, 8))
+        return QStringLiteral("Y-tunnuksessa on oltava seitsemän numeroa, väliviiva ja yksi numero.");
     if (tunnus[7] != u'-') return QStringLiteral("Y-tunnuksen kahdeksannen merkin on oltava väliviiva -");
     const int jaannos = ytunnuksenJaannos(tunnus);
     if (jaannos == 1) return QStringLiteral("Jakojäännös 1. Kyseinen yksilöintinumero ei ole käytössä.");
@@ -97,8 +104,10 @@ QString hetunTarkenne(const QString& tunnus, const Hetutarkistus& tapa)
         return QStringLiteral("Henkilötunnuksessa käytettävien kirjainten on oltava suuraakkosia.");
     if (!vuosisatamerkki(tunnus.size() > 6 ? tunnus[6] : QChar(), gUudetVuosisatamerkit))
         return vuosisatamerkinTarkenne(tapa.sanamuoto);
+    // A birth date or an individual number that is not all digits has no check character to match.
     const bool tuntematon = tunnus.endsWith(QLatin1String("UUUU"));
-    if ((tuntematon && tapa.tiukka) || (!tuntematon && tunnus.right(1) != QString(tarkistemerkki(tunnus))))
+    const bool numeroina = numeroita(tunnus, 0, 6) && (tuntematon || numeroita(tunnus, 7, 3));
+    if (!numeroina || (tuntematon && tapa.tiukka) || (!tuntematon && tunnus.right(1) != QString(tarkistemerkki(tunnus))))
         return QStringLiteral("Henkilötunnuksen tarkistemerkki ei täsmää.");
     return {};
 }

@@ -39,6 +39,12 @@ TEST_F(Tunnukset, PersonalCodesAndBusinessIdsGetTheirDetail)
         {"131052-308U", false, false, hetuOtsikko.arg(u"131052-308U") + tarkiste},
         {"131052-UUUU", false, false, {}},
         {"131052-UUUU", true, false, hetuOtsikko.arg(u"131052-UUUU") + tarkiste},
+        // A birth date or an individual number with other characters than digits.
+        {"131052-3O8T", false, false, hetuOtsikko.arg(u"131052-3O8T") + tarkiste},
+        {"13A052-308T", false, false, hetuOtsikko.arg(u"13A052-308T") + tarkiste},
+        {"1310 2-308T", false, false, hetuOtsikko.arg(u"1310 2-308T") + tarkiste},
+        {"13A052-UUUU", false, false, hetuOtsikko.arg(u"13A052-UUUU") + tarkiste},
+        {"131052-30", true, false, hetuOtsikko.arg(u"131052-30") + tarkiste},
         {"131052", false, false,
          hetuOtsikko.arg(u"131052") + QStringLiteral("Henkilötunnuksen on oltava 11 merkin pituinen, muotoa PPKKVVXNNNY")},
         {"1572860-0", false, false, {}},
@@ -61,6 +67,7 @@ TEST_F(Tunnukset, PersonalCodesAndBusinessIdsGetTheirDetail)
     EXPECT_TRUE(fe_OnkoHetu(QStringLiteral("131052-308T")));
     EXPECT_FALSE(fe_OnkoHetu(QStringLiteral(" 131052-308T "))) << "the check takes the code as it stands";
     EXPECT_FALSE(fe_OnkoHetu(QStringLiteral("131052-UUUU")));
+    EXPECT_FALSE(fe_OnkoHetu(QStringLiteral("131052-3O8T")));
 }
 
 TEST_F(Tunnukset, BusinessIdMessagesWithoutHeadLine)
