@@ -152,10 +152,10 @@ void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi)
         QString rivi = rivit[i++];
         while (vb::Trim(rivi).isEmpty() && i < rivit.size()) rivi = rivit[i++];
         if (i >= rivit.size()) break;
-        QByteArray osa = rivi.toLatin1() + "\r\n";
+        QByteArray osa = os::encode(rivi, os::CodePage::Windows1252) + "\r\n";
         while (i < rivit.size()) {
             const QString& seuraava = rivit[i++];
-            osa += seuraava.toLatin1() + "\r\n";
+            osa += os::encode(seuraava, os::CodePage::Windows1252) + "\r\n";
             if (seuraava.contains(ilmoituksenLoppu)) break;
         }
         os::writeWholeFile(kansio + osanNimi(nimi, n), osa);
@@ -258,8 +258,8 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
 bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto)
 {
     return trapped(8340, moduuli, "finv_OnkoVastaanottoilmoitus", false, [&] {
-        QFile f(os::nativePath(tiedosto));
-        if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(f.fileName());
+        QFile f;
+        os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
         // The tag holds no line end, so a line holds it exactly when the bytes do; the file is
         // read in pieces that overlap by less than the tag, as a material file may be large.
         const QByteArray tagi = ilmoituksenLoppu.toLatin1();
@@ -352,9 +352,11 @@ void aja(Muunnelma& muunnelma)
 
 QStringList tekstinRivit(const QString& tiedosto)
 {
-    QFile f(os::nativePath(tiedosto));
-    if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(f.fileName());
-    const QString teksti = QString::fromLatin1(f.readAll());
+    QFile f;
+    os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
+    // The code page whose reading of UTF-8 the value repair (finv_TiedonArvo) undoes; every byte
+    // comes back as it was when the lines are written with it again.
+    const QString teksti = os::decode(f.readAll(), os::CodePage::Windows1252);
     QStringList rivit;
     qsizetype alku = 0;
     for (qsizetype i = 0; i < teksti.size(); ++i) {

@@ -51,7 +51,7 @@ public:
     const QString& osanNimi() const { return osanNimi_; }
     void aloitaOsa(const QString& osa, const QString& osanNimi);
 
-    // The lines of the part file being handled, read as 8-bit text once, when it was begun.
+    // The lines of the part file being handled, read once, when it was begun (tekstinRivit).
     const QStringList& osanRivit() const { return rivit_; }
     // Logs a problem of the part file being handled and counts it.
     void pulma(const QString& ongelma, const QString& tilanne);
@@ -138,7 +138,9 @@ void tuntematonToiminto(Ajo& ajo, const Valtuutus& valtuutus);
 // Prints the text at x cm on the current line.
 void tulostaKohtaan(double x, const QString& teksti);
 
-// The lines of a text file read as 8-bit text: CR LF, LF and CR each end a line.
+// The lines of a text file read in the Windows code page, so that the repair of a value read from
+// UTF-8 (finv_TiedonArvo) finds every letter, and encoded with it again byte for byte: CR LF, LF
+// and CR each end a line. Anything but a regular file is refused (75) without waiting on it.
 QStringList tekstinRivit(const QString& tiedosto);
 // The element value of a line (finv_TiedonArvo) of the first line that holds the tag, any case;
 // empty when none does.

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "dormant/finvoiceyhteiset.h"
+#include "dormant/finvoiceyhteiset_receiverinfo.h"
 #include "dormant/frmreceiverinfokansio.h"
 #include "dormant/receiverinfo_fixture.h"
 #include "platform/jet/database.h"
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace dormant;
 
@@ -543,6 +546,47 @@ TEST_F(ReceiverInfo, ProgramWideValuesComeBackAfterAnError)
     EXPECT_FALSE(print::current().printing());
     EXPECT_EQ(files(folder), QStringList{QStringLiteral("a_1.xml")});
     EXPECT_EQ(files(filed(QStringLiteral("kokonaiset"))).size(), 2);
+}
+
+// A notice written in UTF-8 keeps its capital letters too, whatever the single-byte code page
+// has at the second byte of each.
+TEST_F(ReceiverInfo, ANoticeInUtf8IsStoredAsWritten)
+{
+    const QString a = company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"),
+                              {QStringLiteral("100|Sata|||")});
+    Notice n;
+    n.recipient = QStringLiteral("FIäöåÄÖÅ").toUtf8();
+    put(QStringLiteral("a.xml"), notice(n));
+    run();
+    EXPECT_EQ(customers(a), QStringList{QStringLiteral("100|FIäöåÄÖÅ+OKOYFIHH++|e-lasku")});
+}
+
+// The run takes the files of the notice folder itself by their names as they stand: a name that
+// reads as a path elsewhere is left alone, and so is what that path would name.
+TEST_F(ReceiverInfo, ANameIsNeverReadAsAPath)
+{
+    const QString a = company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"),
+                              {QStringLiteral("100|Sata|||")});
+    QDir().mkpath(folder + QStringLiteral("/x"));
+    const QString outside = rootPath(QStringLiteral("evil.xml"));
+    writeBytes(outside, notice({}));
+    put(QStringLiteral("x\\..\\..\\evil.xml"), "ei ilmoitus\r\n");
+    run();
+    EXPECT_EQ(readBytes(outside), notice({}));
+    EXPECT_EQ(customers(a), QStringList{QStringLiteral("100||")});
+    EXPECT_EQ(files(folder), QStringList{QStringLiteral("x\\..\\..\\evil.xml")});
+}
+
+// A named pipe where a notice file should be is refused at once, as a file that cannot be read.
+TEST_F(ReceiverInfo, APipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    const QString pipe = folder + QStringLiteral("/putki.xml");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(finv_OnkoVastaanottoilmoitus(pipe));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("8340")));
+    expectVbError(75, [&] { receiverinfo::tekstinRivit(pipe); }, "tekstinRivit");
 }
 
 TEST_F(ReceiverInfo, FolderWindow)

@@ -226,7 +226,8 @@ QStringList plainFiles(const QString& folder, const QString& mask)
     QStringList names;
     const QFileInfoList entries = QDir(native).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
-        if (!isHidden(entry) && matchesMask(entry.fileName(), mask)) names << entry.fileName();
+        if (!isHidden(entry) && !entry.fileName().contains(u'\\') && matchesMask(entry.fileName(), mask))
+            names << entry.fileName();
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;

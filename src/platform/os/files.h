@@ -39,7 +39,8 @@ bool isTrustedProgram(const QString& path);
 bool canEnterFolder(const QString& path);
 
 // The names of the plain files of a folder that match a mask, in name order. A folder that
-// does not exist has none; one that cannot be read throws.
+// does not exist has none; one that cannot be read throws. A name holding a "\" is left out:
+// joined to its folder as a path text it would name another file.
 QStringList plainFiles(const QString& folder, const QString& mask = QStringLiteral("*"));
 
 // Copies a file. The target is written completely before it replaces an older one, so a
