@@ -28,8 +28,7 @@ QString paikallinen(const QString& polku)
 void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));
-    if (QFileInfo(tiedosto.fileName()).isDir() || !tiedosto.open(QIODevice::ReadOnly))
-        os::raiseReadError(tiedosto.fileName());
+    os::openRegularFileOrRaise(tiedosto, tiedosto.fileName());
 }
 
 void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku)

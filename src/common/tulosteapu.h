@@ -22,8 +22,9 @@ class Recordset;
 namespace tulosteapu {
 
 // Opens the file (a path as the routines write it) or throws the run-time's error: 76 path not
-// found, 53 file not found, 70 permission denied, 75 any other access error. A save file
-// replaces its target only when it is committed complete.
+// found, 53 file not found, 70 permission denied, 75 any other access error (among them anything
+// but a regular file: a named pipe is not waited on). A save file replaces its target only when
+// it is committed complete.
 void avaaLuettavaksi(QFile& tiedosto, const QString& polku);
 void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku);
 // Renames the complete copy over the target, or throws as above.

@@ -103,7 +103,6 @@ constexpr int melvionNimenPituus = 256;
 constexpr int melvionTietueenPuskuri = 6000;
 constexpr int melvionAlku = 5;
 constexpr int melvionEtuliite = 4;
-constexpr char dosTiedostonLoppu = 26;
 
 // A count or a length of the header: a whole number, not below 0.
 int melvionLuku(const QString& rivi)

@@ -60,7 +60,10 @@ void TallennaDOSkortistoksi(const QString& lahde);
 void YhdistaDOSavoimet();
 void tuoDOSavoimet(bool tositeJaPankki);
 
-// The file's lines, one character a byte of the OEM code page.
+// The byte that ended a DOS text file (Ctrl-Z).
+constexpr char dosTiedostonLoppu = 26;
+// The file's lines, one character a byte of the OEM code page, up to the first Ctrl-Z. Anything
+// but a regular file is refused (75) without waiting on it.
 QStringList oemRivit(const QString& polku);
 // A card line in the line buffer (of `pituus` characters where a file's layout sets another):
 // cut or padded with blanks, in the characters the ANSI code page has ('?' for any other); as a

@@ -118,7 +118,10 @@ QStringList oemRivit(const QString& polku)
 {
     QFile tiedosto;
     tulosteapu::avaaLuettavaksi(tiedosto, polku);
-    return tulosteapu::rivit(os::decode(tiedosto.readAll(), os::CodePage::Dos850));
+    QByteArray tavut = tiedosto.readAll();
+    // DOS editors and programs ended a text file with Ctrl-Z; the file ends there.
+    if (const qsizetype loppu = tavut.indexOf(dosTiedostonLoppu); loppu >= 0) tavut.truncate(loppu);
+    return tulosteapu::rivit(os::decode(tavut, os::CodePage::Dos850));
 }
 
 QString ansiPuskuriin(const QString& oemRivi, int pituus)

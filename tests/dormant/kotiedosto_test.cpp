@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace dormant;
@@ -112,6 +114,26 @@ TEST_F(DosAvoimet, AFileEndingInsideAnInvoiceKeepsTheWholeOnesAndACancelAddsNoth
     YhdistaDOSavoimetVanha();  // the scripted dialog answers nothing
     EXPECT_EQ(rows("[Myyjän nimi]"), QStringList{"Eka"});
     EXPECT_EQ(prompts.problems.size(), 1);
+}
+
+// A file ends at the Ctrl-Z that DOS programs ended it with; a named pipe in its place is
+// refused at once, as a file that cannot be read.
+TEST_F(DosAvoimet, AFileEndsAtCtrlZAndAPipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    prompts.answerFile(file(invoice({{1, "Eka"}, {11, "10"}}) + "\x1a"));
+    YhdistaDOSavoimetVanha();
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(rows("[Myyjän nimi]"), QStringList{"Eka"});
+
+    const QString pipe = rootPath("putki.ore");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.answerFile(pipe);
+    YhdistaDOSavoimetVanha();
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaDOSavoimet"));
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
+    EXPECT_EQ(rows("[Myyjän nimi]"), QStringList{"Eka"});
 }
 
 TEST_F(DosAvoimet, SellerNamesOfTheModelCompanyKeepOneLeadingCapital)
@@ -220,6 +242,30 @@ TEST_F(DosAsiakkaat, AKt2AnywhereInThePathMeansTwelveLinesAndACardCutShortStopsT
     import("toinen.kto", {"Kolmas", "", "", "", "", ""});
     EXPECT_EQ(rows("nimi"), QStringList{"Eka"});
     EXPECT_EQ(prompts.problems.size(), 1);
+}
+
+// Six-line and twelve-line files alike end at a Ctrl-Z; a named pipe is refused at once.
+TEST_F(DosAsiakkaat, AFileEndsAtCtrlZAndAPipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    for (const char* name : {"asiakas.kto", "asiakas.kt2"}) {
+        QStringList lines{"Eka", "", "", "", "", "0001"};
+        if (QByteArray(name).endsWith("kt2")) lines << "" << "" << "" << "" << "" << "";
+        writeBytes(rootPath(name), cards(lines) + "\x1a");
+        prompts.answerFile(rootPath(name));
+        YhdistaDOSkortisto();
+        EXPECT_TRUE(prompts.problems.isEmpty()) << name;
+    }
+    EXPECT_EQ(rows("nimi"), (QStringList{"Eka", "Eka"}));
+
+    const QString pipe = rootPath("putki.kto");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.answerFile(pipe);
+    YhdistaDOSkortisto();
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaDOSasiakaskortisto"));
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
+    EXPECT_EQ(rows("nimi").size(), 2);
 }
 
 namespace {
@@ -425,4 +471,35 @@ TEST_F(Melvio, FailuresKeepTheWholeRecordsBeforeThem)
     YhdistaMelvioKortisto();  // the scripted dialog answers nothing
     EXPECT_EQ(prompts.fileDialogs.last().title, "Yhdistä Melvio-tuotekortisto");
     EXPECT_EQ(prompts.fileDialogs.last().fileName, "tute$oma.rek");
+}
+
+// A named pipe for the header or beside it for the data is refused at once, as a file that cannot
+// be read.
+TEST_F(Melvio, APipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    openCustomers("kortisto.qas");
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "header" : "data");
+        prompts.problems.clear();
+        QFile::remove(rootPath("aska$oma.rek"));
+        QFile::remove(rootPath("aska$rek.rek"));
+        const QString pipe = rootPath(header ? "aska$oma.rek" : "aska$rek.rek");
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (header) {
+            prompts.answerFile(pipe);
+        } else {
+            writeBytes(rootPath("aska$oma.rek"), melvioHeader(melvioFields));
+            prompts.answerFile(rootPath("aska$oma.rek"));
+            modal::answer<frmMelvioKentat>([](frmMelvioKentat& window) {
+                chooseSources(window, {1});
+                namedControl<QPushButton>(window, "cmdOK")->click();
+            });
+        }
+        YhdistaMelvioKortisto();
+        ASSERT_EQ(prompts.problems.size(), 1);
+        EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaMelvioKortisto"));
+        EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
+        EXPECT_TRUE(rows("nimi").isEmpty());
+    }
 }

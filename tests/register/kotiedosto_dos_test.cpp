@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTableView>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Rows = QList<QList<QPair<QString, QString>>>;
@@ -143,6 +145,27 @@ TEST_F(DosKortisto, ACardCutShortIsReportedAndTheCardsBeforeItStay)
     EXPECT_EQ(sellers(), QStringList{"Eka|1"});
 }
 
+// DOS programs ended a text file with Ctrl-Z: the file ends at that byte. A named pipe in the
+// file's place is refused at once, as a file that cannot be read.
+TEST_F(DosKortisto, ACardFileEndsAtCtrlZAndAPipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    open({});
+    prompts.answerFile(kt2(card(cardLines("Eka", "1")) + "\x1a"));
+    menu(frmRivitila::ladattu(), "mnuYhdistaDos");
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(sellers(), QStringList{"Eka|1"});
+
+    const QString pipe = rootPath("putki.kt2");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.answerFile(pipe);
+    menu(frmRivitila::ladattu(), "mnuYhdistaDos");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaDOSmyyjakortisto"));
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
+    EXPECT_EQ(sellers(), QStringList{"Eka|1"});
+}
+
 TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheSame)
 {
     open({{{"Nimi", "Öljy-Äijä"},
@@ -247,5 +270,27 @@ TEST_F(DosKortisto, OpenInvoicesTakeTheVoucherNumberAndTheBankDetailsOfTheAccoun
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Tila, [Myyjän tili], Tositenumero, IBAN, BIC FROM Ostolaskut"),
               QStringList{"1|123456-785|77|FI21 1234 5600 0007 85|NDEAFIHH"});
+}
+
+TEST_F(DosKortisto, AnOpenInvoiceFileEndsAtCtrlZAndAPipeIsNotWaitedOn)
+{
+    expectProblemReports();
+    openCompany();
+    gOstoreskontraKanta = gYrityksenHakemisto + "testi.kvo";
+    LuoTietokanta(gOstoreskontraKanta);
+    const QString path = rootPath("avoin.ore");
+    writeBytes(path, QByteArray("Myyja\r\n") + QByteArray("\r\n").repeated(23) + "\x1a");
+    const QString pipe = rootPath("putki.ore");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.answerFile(path);
+    prompts.answerFile(pipe);
+
+    YhdistaDOSavoimet();
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    YhdistaDOSavoimet();
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("YhdistaDOSavoimet"));
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT [Myyjän nimi] FROM Ostolaskut"), QStringList{"Myyja"});
 }
 
