@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -192,8 +193,10 @@ void frmRuudulle::tasaaSarakkeet()
     const double napille = cmdLeikepoydalle_->width() * 1440.0 / logicalDpiX() + 2 * kNapinVali;
     const double ulkopuoli =
         qMax(kSarakkeidenUlkopuoli, ulkoleveys - sisaleveys() + kEnsimmainenSarake + napille);
-    const float leveys = static_cast<float>(qMax(0.0, ulkoleveys - ulkopuoli) / grid.columnCount());
-    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) grid.setColumnWidth(sarake, leveys);
+    // The even widths' room, shared so that a long text is not cut while a number stands wide.
+    QList<int> sarakkeet;
+    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) sarakkeet << sarake;
+    ui::shareWidthByNeed(grid, sarakkeet, qMax(0.0, ulkoleveys - ulkopuoli));
     grdRuudulle()->viewport()->update();
 }
 

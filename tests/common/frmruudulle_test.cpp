@@ -240,3 +240,23 @@ TEST_F(FrmRuudulle, EveryTotalShowsWholeUnderItsColumnAndClearOfTheButton)
     EXPECT_NEAR(total->width(), header->sectionSize(2), 2);
     EXPECT_TRUE(window->rect().contains(button));
 }
+
+TEST_F(FrmRuudulle, ALongTextTakesTheRoomItNeedsFromTheShortColumnsWithinTheSameWidth)
+{
+    db.execute(QStringLiteral("CREATE TABLE Pitka (Laskuntunniste TEXT (10), Selite TEXT (200), A DOUBLE, "
+                              "B DOUBLE, C DOUBLE, D DOUBLE, E DOUBLE, F DOUBLE)"));
+    db.execute(QStringLiteral("INSERT INTO Pitka VALUES ('1', 'Sähkö ja vesi, huoneisto 12 B, tammi-maaliskuu', "
+                              "1, 2, 3, 4, 5, 6)"));
+    se_RsRuudulle(report(QStringLiteral("Pitka")));
+    frmRuudulle* window = frmRuudulle::ladattu();
+    ASSERT_NE(window, nullptr);
+    QTableView* view = window->grdRuudulle();
+    const QHeaderView* header = view->horizontalHeader();
+    // The text and the titles show whole, and the columns still fit in the window.
+    const auto* items = static_cast<const QAbstractItemView*>(view);
+    EXPECT_GE(header->sectionSize(1), items->sizeHintForColumn(1));
+    EXPECT_GT(header->sectionSize(1), view->fontMetrics().horizontalAdvance(cell(window, 0, 1)));
+    for (int c = 0; c < 8; ++c) EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
+    EXPECT_LE(header->length(), view->viewport()->width());
+    window->grab().save(QStringLiteral("/tmp/frmruudulle_pitka.png"));
+}
