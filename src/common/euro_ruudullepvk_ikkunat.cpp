@@ -6,6 +6,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/recordset_model.h"
 
 #include <QTableView>
@@ -40,6 +41,7 @@ void se_RsRuudullePvk(std::shared_ptr<jet::Recordset> rs, bool eiIlmoitusta)
         QTableView* grid = ikkuna.grdRuudulle();
         grid->setColumnHidden(tunnisteSarake, true);
         grid->setColumnWidth(selitteenSarake, grid->columnWidth(selitteenSarake) / 2);
+        ui::reshareByNeed(ui::Grid(grid), ui::shownColumns(ui::Grid(grid)));
         ikkuna.exec();
     });
 }

@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 
@@ -35,6 +36,8 @@ void sijoitaKehykseen(QMdiSubWindow* lapsi, double reunus)
 
 // The payment list's fixed widths: the invoice number and reference twice their default, the
 // columns that only identify a row nearly closed, every amount 1000 twips or what its title needs.
+// The seller, invoice number, reference and account then share their room by what they show, so
+// that a long name or account is not cut while a short number stands wide.
 void maksulistanLeveydet(Ruutuikkuna* ikkuna, const jet::Recordset& rs)
 {
     ui::Grid grid(ikkuna->grdRuudulle());
@@ -43,6 +46,9 @@ void maksulistanLeveydet(Ruutuikkuna* ikkuna, const jet::Recordset& rs)
         if (sarake <= 1 || sarake == 3 || sarake == 7 || sarake == 8) grid.setColumnWidth(sarake, 50);
         if (tulosteapu::onDouble(rs, sarake)) grid.setColumnWidth(sarake, qMax(1000.0, grid.titleWidth(sarake)));
     }
+    const QList<int> tekstit{2, 4, 5, 6};
+    if (grid.columnCount() <= tekstit.last()) return;
+    ui::reshareByNeed(grid, tekstit);
 }
 
 }  // namespace

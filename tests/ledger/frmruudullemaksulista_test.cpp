@@ -85,6 +85,14 @@ protected:
         return grid->viewport()->mapTo(ikkuna, QPoint(grid->columnViewportPosition(i), 0)).x();
     }
 
+    // The seller, invoice number, reference and account share the room of six default columns.
+    static int tekstienLeveys(const QTableView* grid)
+    {
+        int leveys = 0;
+        for (int i : {2, 4, 5, 6}) leveys += grid->columnWidth(i);
+        return leveys;
+    }
+
     frmMDI* kehys = nullptr;
     QStringList tilikysymykset;
 };
@@ -107,7 +115,7 @@ TEST_F(RuutulistaTesti, TheListShowsTheMarkedRowsWithSumsUnderTheAmountColumns)
 
     const ui::Grid leveydet(grid);
     for (int i : {0, 1, 3, 7, 8}) EXPECT_NEAR(leveydet.columnWidth(i), 50, 15) << i;
-    EXPECT_NEAR(leveydet.columnWidth(4), 2 * leveydet.columnWidth(2), 15);
+    EXPECT_NEAR(tekstienLeveys(grid), 6 * grid->horizontalHeader()->defaultSectionSize(), 4);
     // Every amount 1000 twips, or what its title needs to show whole.
     for (int i : {9, 10, 12, 13}) {
         const int otsikolle = grid->horizontalHeader()->sectionSizeHint(i);
@@ -128,6 +136,24 @@ TEST_F(RuutulistaTesti, TheListShowsTheMarkedRowsWithSumsUnderTheAmountColumns)
     QApplication::processEvents();
     for (int i : {9, 12, 13, 14, 15, 16}) allaSarakkeen(i);
     EXPECT_FALSE(ikkuna->lblSumma(10)->isVisible());
+}
+
+TEST_F(RuutulistaTesti, ALongNameAndAccountTakeTheRoomOfShortNumbersAndShowWhole)
+{
+    maksulistanLaskut({{QStringLiteral("Myyjän nimi"), QStringLiteral("Sähkö ja Vesi Länsi-Suomen Energia Oy")},
+                       {QStringLiteral("Laskunnumero"), QStringLiteral("117")},
+                       {QStringLiteral("Viitenumero"), QStringLiteral("13")},
+                       {QStringLiteral("IBAN"), QStringLiteral("FI86 8000 1234 5678 9012 34")}});
+    frmRuudulleMaksulista* ikkuna = lista();
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grdRuudulle();
+    const QHeaderView* otsikot = grid->horizontalHeader();
+    const auto* solut = static_cast<const QAbstractItemView*>(grid);
+    for (int i : {2, 4, 5, 6}) {
+        EXPECT_GE(grid->columnWidth(i), solut->sizeHintForColumn(i)) << i;
+        EXPECT_GE(grid->columnWidth(i), otsikot->sectionSizeHint(i)) << i;
+    }
+    EXPECT_NEAR(tekstienLeveys(grid), 6 * otsikot->defaultSectionSize(), 4);
 }
 
 TEST_F(RuutulistaTesti, TheCopyHasTheFieldNamesAsTitles)

@@ -58,4 +58,19 @@ void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips)
     for (auto width = widths.cbegin(); width != widths.cend(); ++width) grid.setColumnWidth(width.key(), width.value());
 }
 
+void reshareByNeed(Grid grid, const QList<int>& columns)
+{
+    double twips = 0;
+    for (const int column : columns) twips += grid.columnWidth(column);
+    shareWidthByNeed(grid, columns, twips);
+}
+
+QList<int> shownColumns(Grid grid)
+{
+    QList<int> shown;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        if (!grid.isColumnHidden(column)) shown << column;
+    return shown;
+}
+
 }  // namespace ui

@@ -12,4 +12,10 @@ namespace ui {
 // is not cut while a short one stands wide.
 void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips);
 
+// The same, sharing what the given columns now take together.
+void reshareByNeed(Grid grid, const QList<int>& columns);
+
+// The grid's columns that are not hidden.
+QList<int> shownColumns(Grid grid);
+
 }  // namespace ui
