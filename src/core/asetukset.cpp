@@ -275,10 +275,15 @@ QString fe_TempHakemisto()
     return kansio;
 }
 
+void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti)
+{
+    writeLines(tiedosto, {teksti});
+}
+
 void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti)
 {
     try {
-        writeLines(tiedosto, {teksti});
+        kirjoitaYksiArvo(tiedosto, teksti);
     } catch (...) {
         // A one-value file that cannot be written is passed over.
     }

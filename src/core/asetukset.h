@@ -34,6 +34,8 @@ QString fe_TempHakemisto();
 // One-value files: the text and CR LF as the whole file (failures are passed over), and the
 // first line back (an empty text when the file is missing, empty or unreadable).
 void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti);
+// As se_KirjoitaTiedosto, but a failure raises.
+void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti);
 QString fe_LueEnsimmainenRivi(const QString& tiedosto);
 
 // Whether the company of the folder may be entered: when the busy check is on and its busy

@@ -57,5 +57,22 @@ QString VapaaReskontratunniste(jet::Database& kanta);
 QString VapaaMaksueranumero(jet::Database& kanta);
 QString VapaaTositenumero(jet::Database& kanta);
 QString VapaaSuorTosno(jet::Database& kanta);
+// The voucher counter files of the company folder. Peers read them: they stay one-value files.
+inline const QString tositelaskuri = QStringLiteral("tosno.oma");
+inline const QString suorituksenTositelaskuri = QStringLiteral("suortosn.oma");
+// The next voucher of the invoice counter: one above the counter and above the voucher of the
+// invoice stored last, so that a counter that a program ended before writing gives no stored
+// number again, while a series the user started anew by typing a number goes on from it.
+double seuraavaLaskurinTosite(jet::Database& kanta);
+// Writes a voucher counter (one of the two names above); a counter that cannot be written raises.
+// Voucher numbers are unique only when the counter is written inside the write transaction on the
+// ledger that stores them, before its commit: a workstation waiting for the lock then reads the
+// counter past them, and a program ended after the commit leaves no counter behind. A number taken
+// and not committed is left out of the series rather than given twice.
+void kirjaaTositelaskuri(const QString& laskuri, const QString& tosite);
+// The next payment voucher as VapaaSuorTosno gives it, taken for good: "suortosn.oma" is written
+// at once. Called inside the write transaction (Immediate) that stores the number; an empty text
+// after a reported failure, on which the caller gives the transaction up.
+QString VaraaSuorTosno(jet::Database& kanta);
 // Gives numbers to the empty identifiers of a ledger the user picks.
 void TaydennaTunnisteet();

@@ -70,18 +70,31 @@ QString maksueranumero(jet::Database& kanta)
     return suurinPlusYksi(kanta, QStringLiteral("Maksueränumero"), true);
 }
 
+// The voucher of the invoice stored last (ids are handed out in rising order); 0 for none.
+double viimeisinTosite(jet::Database& kanta)
+{
+    const QVariant arvo =
+        kanta
+            .openRecordset(QStringLiteral("SELECT TOP 1 Val(Tositenumero) FROM Ostolaskut WHERE Tositenumero <> '' "
+                                          "ORDER BY Val(Laskuntunniste) DESC, Val(Tositenumero) DESC"),
+                           jet::RecordsetType::Snapshot)
+            ->value(0);
+    return arvo.isNull() ? 0 : arvo.toDouble();
+}
+
 QString tositenumero(jet::Database& kanta)
 {
     if (suurinKaytettyPlusYksi()) return suurinPlusYksi(kanta, QStringLiteral("Tositenumero"), true);
-    return lukuTekstina(vb::Round(vb::Val(fe_LueEnsimmainenRivi(yrityksenTiedosto(QStringLiteral("tosno.oma")))) + 1));
+    return lukuTekstina(seuraavaLaskurinTosite(kanta));
 }
 
 QString suorituksenTositenumero(jet::Database& kanta)
 {
-    const QString laskuri = fe_LueEnsimmainenRivi(yrityksenTiedosto(QStringLiteral("suortosn.oma")));
+    const QString laskuri = fe_LueEnsimmainenRivi(yrityksenTiedosto(suorituksenTositelaskuri));
     if (!laskuri.isEmpty()) return lukuTekstina(vb::Val(laskuri) + 1);
     return suurinPlusYksi(kanta, QStringLiteral("Suorituksen tositenumero"), true);
 }
+
 
 using Haku = QString (*)(jet::Database&);
 
@@ -212,6 +225,26 @@ QString VapaaTositenumero(jet::Database& kanta)
 QString VapaaSuorTosno(jet::Database& kanta)
 {
     return vapaa(10182, "VapaaSuorTosno", kanta, suorituksenTositenumero);
+}
+
+double seuraavaLaskurinTosite(jet::Database& kanta)
+{
+    const double laskuri = vb::Round(vb::Val(fe_LueEnsimmainenRivi(yrityksenTiedosto(tositelaskuri))));
+    return std::max(laskuri, viimeisinTosite(kanta)) + 1;
+}
+
+void kirjaaTositelaskuri(const QString& laskuri, const QString& tosite)
+{
+    kirjoitaYksiArvo(yrityksenTiedosto(laskuri), tosite);
+}
+
+QString VaraaSuorTosno(jet::Database& kanta)
+{
+    return trapped(10182, moduuli, "VaraaSuorTosno", QString(), [&] {
+        const QString tosite = suorituksenTositenumero(kanta);
+        kirjaaTositelaskuri(suorituksenTositelaskuri, tosite);
+        return tosite;
+    });
 }
 
 void TaydennaTunnisteet()

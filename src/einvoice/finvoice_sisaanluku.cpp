@@ -292,7 +292,7 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
       kartta_(tilikartanPolku()),
       tilioinnit_(kartta_, kirjanpito_, asetukset_)
 {
-    tallennettuTosite_ = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma"))));
+    tallennettuTosite_ = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + tositelaskuri)));
     laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_)) - 1;
     reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_)) - 1;
 }
@@ -325,8 +325,8 @@ void Sisaanluku::aja()
     vahvista();
 }
 
-// Commits the invoices stored since the last commit with their seller cards and writes the
-// counters they used, for the next invoice entered anywhere. Done a moment after the first of
+// Writes the counters that the invoices stored since the last commit used, for the next invoice
+// entered anywhere, and commits those invoices with their seller cards. Done a moment after the first of
 // them, before every question to the user and at the end, so that other workstations wait no
 // longer than that moment for the ledger and no lock waits for an answer.
 //
@@ -338,13 +338,12 @@ void Sisaanluku::vahvista()
     if (!ajo_) return;
     if (kortit_) kortit_->commit();
     kortit_.reset();
+    kirjaaTositelaskuri(tositelaskuri, vb::invariantNumberText(tallennettuTosite_));
+    if (suoritusLaskurissa_ && annettuSuoritus_)
+        kirjaaTositelaskuri(suorituksenTositelaskuri, vb::invariantNumberText(*annettuSuoritus_));
     ajo_->commit();
     ajo_.reset();
     for (const TuotuLasku& tulos : std::exchange(ajonTulokset_, {})) lisaaTuotuLasku(tulos);
-    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), vb::invariantNumberText(tallennettuTosite_));
-    if (suoritusLaskurissa_ && annettuSuoritus_)
-        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"),
-                            vb::invariantNumberText(*annettuSuoritus_));
 }
 
 // A text beginning "<" can only stand where a tag begins; other texts are searched for.
@@ -915,15 +914,15 @@ void Sisaanluku::varaaTunnisteet()
 // The voucher counter as other workstations left it; nobody else saves until the next commit.
 void Sisaanluku::varaaTosite()
 {
-    const double muualla = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("tosno.oma"))));
-    tosite_ = std::max(tosite_, muualla + 1);
+    tallennettuTosite_ = std::max(tallennettuTosite_, seuraavaLaskurinTosite(kirjanpito_) - 1);
+    tosite_ = tallennettuTosite_ + 1;
 }
 
 // The payment voucher as the recording of payments gives it; a counter file that holds a value
 // is kept in step, so no two paid messages share a number.
 QString Sisaanluku::vapaaSuorituksenTosite()
 {
-    if (!fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")).isEmpty())
+    if (!fe_LueEnsimmainenRivi(gYrityksenHakemisto + suorituksenTositelaskuri).isEmpty())
         suoritusLaskurissa_ = true;
     const double vapaa = vb::Val(VapaaSuorTosno(kirjanpito_));
     return vb::invariantNumberText(annettuSuoritus_ ? std::max(vapaa, *annettuSuoritus_ + 1) : vapaa);

@@ -406,7 +406,7 @@ void frmLisaaOstolasku::Form_Load()
                 findChild<QPushButton*>(piilotettava)->hide();
             AlustaKorjattava();
         } else {
-            laatikko(tositenumero)->setText(VapaaTositenumero(kirjanpito_));
+            ehdotaTositenumero();
             valitseOletusviestityyppi();
         }
         tilikartta_ = tiliointi_->tiliointi().tilikartta = fe_OnkoTiedosto(tilikartanPolku());
@@ -521,6 +521,12 @@ void frmLisaaOstolasku::cmdMaakoodiVinkki_Click()
     });
 }
 
+void frmLisaaOstolasku::ehdotaTositenumero()
+{
+    ehdotettuTositenumero_ = VapaaTositenumero(kirjanpito_);
+    laatikko(tositenumero)->setText(ehdotettuTositenumero_);
+}
+
 void frmLisaaOstolasku::folTyhjenna(int tapa)
 {
     trapped(0, lomake, "folTyhjenna", [&] {
@@ -535,7 +541,7 @@ void frmLisaaOstolasku::folTyhjenna(int tapa)
         tiliointi_->LaskeErot();
         tiliointi_->naytaTyhjaPohja();
         valilehdet_->setCurrentIndex(0);
-        laatikko(tositenumero)->setText(VapaaTositenumero(kirjanpito_));
+        ehdotaTositenumero();
         valitseOletusviestityyppi();
         laatikko(QStringLiteral("txtMyyjanNimi"))->setFocus();
     });

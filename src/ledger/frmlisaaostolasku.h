@@ -72,6 +72,10 @@ public:
     // The edited invoice's ids (empty for a new invoice).
     const QString& lahteenLaskuntunniste() const { return lahde_.laskuntunniste; }
     const QString& lahteenReskontratunniste() const { return lahde_.reskontratunniste; }
+    // Proposes the next voucher number in its box; the proposal is remembered, so that a save can
+    // tell it from a number the user typed.
+    void ehdotaTositenumero();
+    const QString& ehdotettuTositenumero() const { return ehdotettuTositenumero_; }
     // The ledger, open while the window is.
     jet::Database& kirjanpito() { return kirjanpito_; }
     TiliointiNakyma& tiliointi() { return *tiliointi_; }
@@ -160,6 +164,7 @@ private:
     bool tilikartta_ = false;
     QString seuraavaLaskuntunniste_;
     QString seuraavaReskontratunniste_;
+    QString ehdotettuTositenumero_;
     ostolaskunsyotto::Korjattava lahde_;
     PaluuKaikkiin kaikista_;
     jet::Database kirjanpito_;

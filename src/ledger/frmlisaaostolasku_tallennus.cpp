@@ -70,8 +70,18 @@ const QString vaadiTiliointiOhje = QStringLiteral(
     "(tämän huomautuksen saa pois poistamalla valinnan kohdassa: määritä / perustiedot / tiliöinti / [ ] Tarkista ja "
     "vaadi tiliöinti aina ostolaskua lisättäessä)");
 
-// The checks of the save buttons in their order; true when the invoice may be saved.
-bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
+// The question about a voucher number in use; No takes the user to the number.
+bool tallennetaankoSilti(frmLisaaOstolasku& ikkuna, const QString& tositenumero)
+{
+    if (kysyKaytossaOlevasta(tositenumero)) return true;
+    ikkuna.valilehdet()->setCurrentIndex(0);
+    if (QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero"); tosite->isEnabled()) tosite->setFocus();
+    return false;
+}
+
+// The checks of the save buttons in their order; true when the invoice may be saved, with
+// tositeVapaana when the voucher number was found free.
+bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi, bool& tositeVapaana)
 {
     QTabWidget* valilehdet = ikkuna.valilehdet();
     if (!vb::IsDate(teksti(ikkuna, "txtLaskunPvm"))) {
@@ -95,16 +105,9 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
     }
     const bool uusi = !gKorjaustila;
     if (uusi && EiTallennetaSamaaLaskua(tunnusmerkit(ikkuna), ikkuna.kirjanpito())) return false;
-    QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero");
-    if (uusi && TositenumeroJoKaytossa(tosite->text(), ikkuna.kirjanpito())
-        && ui::MsgBox(QStringLiteral("Tositenumero ") + tosite->text()
-                          + QStringLiteral(" on jo käytössä.\nTallennetaanko silti?"),
-                      ui::vbYesNo | ui::vbDefaultButton2)
-            != ui::vbYes) {
-        valilehdet->setCurrentIndex(0);
-        if (tosite->isEnabled()) tosite->setFocus();
-        return false;
-    }
+    const QString tosite = teksti(ikkuna, "txtTositenumero");
+    tositeVapaana = uusi && !TositenumeroJoKaytossa(tosite, ikkuna.kirjanpito());
+    if (uusi && !tositeVapaana && !tallennetaankoSilti(ikkuna, tosite)) return false;
     ikkuna.tiliointi().LaskeErot();
     if (gPT(QStringLiteral("chkVaadiTiliointi")) != u"1") return true;
     const Erot erot = ikkuna.tiliointi().tiliointi().erot();
@@ -126,13 +129,19 @@ bool saaTallentaa(frmLisaaOstolasku& ikkuna, Nappi nappi)
 // The checks, a new seller into the register when the invoice has no seller number, and the save.
 bool tallenna(frmLisaaOstolasku& ikkuna, Nappi nappi)
 {
-    if (!saaTallentaa(ikkuna, nappi)) return false;
+    bool tositeVapaana = false;
+    if (!saaTallentaa(ikkuna, nappi, tositeVapaana)) return false;
     if (teksti(ikkuna, "txtMyyjanNumero").isEmpty()) frmLisaaMyyja::nayta(&ikkuna);
     const Tallennuslaji tapa =
         gVainTiliointi ? Tallennuslaji::VainTiliointi : (gKorjaustila ? Tallennuslaji::Korjaus : Tallennuslaji::Uusi);
     Tunnisteet laskurit{ikkuna.seuraavaLaskuntunniste(), ikkuna.seuraavaReskontratunniste()};
-    const bool tallennettu = folTallenna(lasku(ikkuna), ikkuna.tiliointi().tiliointi().tyo(), tapa, laskurit,
-                                         {ikkuna.lahteenLaskuntunniste(), ikkuna.lahteenReskontratunniste()});
+    Lasku tallennettava = lasku(ikkuna);
+    tallennettava.ehdotettuTosite = ikkuna.ehdotettuTositenumero();
+    tallennettava.tositeVapaana = tositeVapaana;
+    const bool tallennettu =
+        folTallenna(tallennettava, ikkuna.tiliointi().tiliointi().tyo(), tapa, laskurit,
+                    {ikkuna.lahteenLaskuntunniste(), ikkuna.lahteenReskontratunniste()},
+                    [&](const QString& tositenumero) { return tallennetaankoSilti(ikkuna, tositenumero); });
     ikkuna.tiliointi().nayta();
     if (!tallennettu) return false;
     ikkuna.seuraavaLaskuntunniste() = laskurit.laskuntunniste;
@@ -143,7 +152,7 @@ bool tallenna(frmLisaaOstolasku& ikkuna, Nappi nappi)
 // The next invoice of a series: a new voucher number and the due date a month on.
 void seuraavaKuu(frmLisaaOstolasku& ikkuna)
 {
-    laatikko(ikkuna, "txtTositenumero")->setText(VapaaTositenumero(ikkuna.kirjanpito()));
+    ikkuna.ehdotaTositenumero();
     QLineEdit* erapaiva = laatikko(ikkuna, "txtErapaiva");
     if (const auto paiva = vb::parseDate(erapaiva->text())) {
         const QDate p = paiva->date();

@@ -243,6 +243,14 @@ bool tarkistetaanTositenumerot()
     return fe_LueAsetus(gYrityksenHakemisto + tosnotarTiedosto, {}, QStringLiteral("chkTarkistetaan")) != u"0";
 }
 
+bool onTallennettuTosite(jet::Database& kanta, const QString& tositenumero)
+{
+    return !kanta
+                .openRecordset(QStringLiteral("SELECT TOP 1 Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
+                               jet::RecordsetType::Snapshot, {tositenumero})
+                ->eof();
+}
+
 }  // namespace
 
 bool TositenumeroJoKaytossa(const QString& tositenumero)
@@ -258,11 +266,7 @@ bool TositenumeroJoKaytossa(const QString& tositenumero, jet::Database& kanta)
 {
     if (!tarkistetaanTositenumerot()) return false;
     return trapped(0, lomake, "TositenumeroJoKaytossa", false, [&] {
-        if (!kanta
-                 .openRecordset(QStringLiteral("SELECT TOP 1 Tositenumero FROM Ostolaskut WHERE Tositenumero = ?"),
-                                jet::RecordsetType::Snapshot, {tositenumero})
-                 ->eof())
-            return true;
+        if (onTallennettuTosite(kanta, tositenumero)) return true;
         for (const QString& merkki : keskenMerkit())
             if (fe_LueEnsimmainenRivi(gYrityksenHakemisto + merkki) == tositenumero) return true;
         return false;
@@ -313,7 +317,8 @@ const QString muuttunut = QStringLiteral(
     "Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu toisessa ikkunassa tai toisella työasemalla. "
     "Korjauksia ei tallennettu.");
 
-void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& tunnisteet, const QVariant& muistio)
+void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const QString& tositenumero, const Tunnisteet& tunnisteet,
+                  const QVariant& muistio)
 {
     const auto rs = kanta.openForAdding(QStringLiteral("Ostolaskut"));
     rs->addNew();
@@ -328,7 +333,6 @@ void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& t
                                                            {"Laskunnumero", "txtLaskunNumero"},
                                                            {"Viitenumero", "txtViitenumero"},
                                                            {"Laskun valuutta", "txtValuutta"},
-                                                           {"Tositenumero", "txtTositenumero"},
                                                            {"Viesti", "txtViesti"},
                                                            {"IBAN", "txtIBAN"},
                                                            {"BIC", "txtBIC"},
@@ -337,6 +341,7 @@ void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const Tunnisteet& t
                                                            {"Maakoodi", "txtMaakoodi"},
                                                            {"endToEndViesti", "txtEndToEndViesti"}};
     for (const auto& [kentta, laatikko] : tekstit) aseta(kentta, lasku.teksti(laatikko));
+    aseta("Tositenumero", tositenumero);
     aseta("Myyjän tili", myyjanTili(lasku));
     aseta("Laskun pvm", pvmTaiNull(lasku.teksti("txtLaskunPvm")));
     aseta("Eräpäivä", pvmTaiNull(lasku.teksti("txtErapaiva")));
@@ -375,10 +380,33 @@ void kirjoitaRivit(jet::Database& kanta, const Tiliointityo& rivit, const QStrin
 
 }  // namespace
 
-bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const Tunnisteet& lahde)
+bool kysyKaytossaOlevasta(const QString& tositenumero)
 {
-    const QString tositenumero = lasku.teksti("txtTositenumero");
+    return ui::MsgBox(QStringLiteral("Tositenumero ") + tositenumero
+                          + QStringLiteral(" on jo käytössä.\nTallennetaanko silti?"),
+                      ui::vbYesNo | ui::vbDefaultButton2)
+        == ui::vbYes;
+}
+
+namespace {
+
+// Whether the user is to be asked about a number stored meanwhile. The program's own proposal that
+// another workstation took gives way to the next number not stored; a number the user typed is the
+// user's to decide on.
+bool kysyttavaTosite(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
+{
+    if (!vapaana || !tarkistetaanTositenumerot() || !onTallennettuTosite(kanta, tositenumero)) return false;
+    if (tositenumero != lasku.ehdotettuTosite) return true;
+    tositenumero = VapaaTositenumero(kanta);
+    while (onTallennettuTosite(kanta, tositenumero)) tositenumero = QString::number(vb::Val(tositenumero) + 1, 'f', 0);
+    return false;
+}
+
+// The number is checked again under the ledger's write lock, where no other workstation can store
+// it before this save commits: the check before the save and the markers only warn early.
+bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, bool& kysyttava, Tiliointityo& rivit,
+                    Tallennuslaji tapa, Tunnisteet& laskurit, const Tunnisteet& lahde)
+{
     QString merkki;
     bool lahdeMuuttunut = false;
     const bool onnistui = trapped(0, lomake, "folTallenna", false, [&] {
@@ -389,6 +417,8 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
         Tunnisteet tunnisteet = lahde;
         QVariant huomio;
         if (tapa == Tallennuslaji::Uusi) {
+            kysyttava = kysyttavaTosite(kanta, lasku, tositenumero, vapaana);
+            if (kysyttava) return false;
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
@@ -404,18 +434,32 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
             kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit] WHERE Laskuntunniste = ?"),
                           {lahde.laskuntunniste});
         }
-        if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tunnisteet, huomio);
+        if (tapa != Tallennuslaji::VainTiliointi) kirjoitaLasku(kanta, lasku, tositenumero, tunnisteet, huomio);
         kirjoitaRivit(kanta, rivit, tunnisteet.laskuntunniste);
+        if (tapa == Tallennuslaji::Uusi) kirjaaTositelaskuri(tositelaskuri, tositenumero);
         kaikkiTaiEiMitaan.commit();
-        if (tapa == Tallennuslaji::Uusi) {
-            laskurit = tunnisteet;
-            se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), tositenumero);
-        }
+        if (tapa == Tallennuslaji::Uusi) laskurit = tunnisteet;
         return true;
     });
     if (!merkki.isEmpty()) QFile::remove(merkki);
     if (lahdeMuuttunut) ui::MsgBox(muuttunut);
     return onnistui;
+}
+
+}  // namespace
+
+bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
+                 const Tunnisteet& lahde, const std::function<bool(const QString&)>& tallennetaankoSilti)
+{
+    QString tositenumero = lasku.teksti("txtTositenumero");
+    bool vapaana = lasku.tositeVapaana;
+    for (;;) {
+        bool kysyttava = false;
+        const bool onnistui = tallennaKerran(lasku, tositenumero, vapaana, kysyttava, rivit, tapa, laskurit, lahde);
+        if (!kysyttava) return onnistui;
+        if (!tallennetaankoSilti(tositenumero)) return false;
+        vapaana = false;
+    }
 }
 
 void kvo_kaannaDKjosNeg(Tiliointityo& rivit)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class Tiliointityo;
@@ -80,6 +81,11 @@ enum class Tallennuslaji { Uusi, Korjaus, VainTiliointi };
 struct Lasku {
     QHash<QString, QString> tekstit;
     QString viestinTyyppi;
+    // The voucher number the program proposed for the box; the user may have typed another.
+    QString ehdotettuTosite;
+    // The entry's check found the voucher number free; the save checks it again where no other
+    // workstation can store it meanwhile.
+    bool tositeVapaana = false;
     QString teksti(const char* nimi) const { return tekstit.value(QString::fromLatin1(nimi)); }
 };
 
@@ -91,14 +97,22 @@ struct Tunnisteet {
 // Every work row with a negative amount gets its sides exchanged and the amount turned positive.
 void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 
+// The question whether to save with a voucher number already in use; true for Yes.
+bool kysyKaytossaOlevasta(const QString& tositenumero);
+
 // Saves the invoice and the work rows (negative amounts turned to the other side first) in one
-// transaction. A new invoice takes ids one above both the window's counters and the largest
+// transaction. A new invoice's voucher number that the entry's check found free is checked again
+// inside it (when numbers are checked): one stored meanwhile by another workstation is replaced by the next free number where
+// it was the program's proposal, and otherwise put to the user through tallennetaankoSilti after
+// the transaction is given up, the save done again on Yes. The voucher counter is written before
+// the commit. A new invoice takes ids one above both the window's counters and the largest
 // stored ones, and the counters follow; an edited invoice keeps its ids (`lahde`) and the user's
 // note (muistio) of its row, and loses its payment mark; it is refused with a message when its
 // row is gone or no longer open and unpaid. False after a refusal or a reported failure: nothing
 // of the save is stored and the marker is gone.
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const Tunnisteet& lahde = {});
+                 const Tunnisteet& lahde = {},
+                 const std::function<bool(const QString& tositenumero)>& tallennetaankoSilti = kysyKaytossaOlevasta);
 
 // The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder: the
 // voucher number of the save on the first line, the program that writes it on the second. The

@@ -71,10 +71,9 @@ void TuoKertamaksutLeikepoydalta()
     if (!jatketaanko()) return;
     trapped(0, "Ostolaskut", "TuoKertamaksutLeikepoydalta", [] {
         const ui::BusyCursor kello;
-        const QString laskuri = gYrityksenHakemisto + QStringLiteral("tosno.oma");
-        int tosite = static_cast<int>(vb::Round(vb::Val(fe_LueEnsimmainenRivi(laskuri))));
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+        auto tosite = static_cast<int>(seuraavaLaskurinTosite(kanta)) - 1;
         const auto ostot = kanta.openRecordset(ostolaskut::taulu, jet::RecordsetType::Table);
         static const QRegularExpression rivinvaihto(QStringLiteral("\r\n|\r|\n"));
         for (const QString& rivi : ui::clipboard().text().split(rivinvaihto)) {
@@ -82,8 +81,8 @@ void TuoKertamaksutLeikepoydalta()
             if (maksu.isEmpty()) continue;
             lisaaMaksu(kanta, *ostot, maksu.split(u'\t'), ++tosite);
         }
+        kirjaaTositelaskuri(tositelaskuri, QString::number(tosite));
         tapahtuma.commit();
-        se_KirjoitaTiedosto(laskuri, QString::number(tosite));
     });
     NaytaAvoimetLaskut();
 }

@@ -353,8 +353,10 @@ TEST_F(Tietokanta, FreeIdentifiersAreTheLargestPlusOne)
 TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
 {
     uusiKirjanpito();
+    // The invoice stored last carries 12, below an earlier one's 30: a series typed anew.
     suorita(gOstoreskontraKanta,
-            {"INSERT INTO Ostolaskut (Tositenumero, [Suorituksen tositenumero]) VALUES ('30', '50')"});
+            {"INSERT INTO Ostolaskut (Laskuntunniste, Tositenumero, [Suorituksen tositenumero]) VALUES ('1', '30', '50')",
+             "INSERT INTO Ostolaskut (Laskuntunniste, Tositenumero) VALUES ('2', '12')"});
     const struct {
         const char* nimi;
         std::optional<QString> suurinPlus1;  // perus.oma's option
@@ -363,11 +365,12 @@ TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
         const char* tositenumero;
         const char* suorTosno;
     } tapaukset[] = {
-        {"no files", std::nullopt, std::nullopt, std::nullopt, "1", "51"},
+        {"no files", std::nullopt, std::nullopt, std::nullopt, "13", "51"},
         {"counters", "False", "41", "17", "42", "18"},
         {"restarted payments", std::nullopt, "41.6", "0", "43", "1"},
-        {"reversed payment", std::nullopt, "abc", "", "1", "51"},
+        {"reversed payment", std::nullopt, "abc", "", "13", "51"},
         {"largest used", "True", "41", std::nullopt, "31", "51"},
+        {"counter behind the invoice stored last", std::nullopt, "5", "49", "13", "50"},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -392,6 +395,28 @@ TEST_F(Tietokanta, IdentifierTakenInsideTheWriteTransactionSeesItsOwnRows)
     }
     tapahtuma.commit();
     EXPECT_EQ(VapaaLaskuntunniste(kanta), "3");
+}
+
+TEST_F(Tietokanta, APaymentVoucherTakenForGoodHasItsCounterWrittenAtOnce)
+{
+    uusiKirjanpito();
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    for (const char* odotettu : {"1", "2"}) {
+        EXPECT_EQ(VaraaSuorTosno(kanta), odotettu);
+        EXPECT_EQ(fe_LueEnsimmainenRivi(kansio + suorituksenTositelaskuri), odotettu);
+    }
+}
+
+TEST_F(Tietokanta, AVoucherWhoseCounterCannotBeWrittenIsNotTaken)
+{
+    uusiKirjanpito();
+    expectProblemReports();
+    ASSERT_TRUE(QDir(kansio).mkdir(suorituksenTositelaskuri));
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    EXPECT_EQ(VaraaSuorTosno(kanta), "");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_THROW(kirjaaTositelaskuri(suorituksenTositelaskuri, "1"), vb::Error);
 }
 
 TEST_F(Tietokanta, AFailingLookupIsReportedAndGivesAnEmptyText)

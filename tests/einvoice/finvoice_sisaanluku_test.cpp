@@ -3,8 +3,10 @@
 
 #include "core/tiedostot.h"
 #include "support/finvoice_fuzz.h"
+#include "support/workstations.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -422,11 +424,11 @@ TEST_F(Sisaanluku, ANewSellersCardIsStoredOnlyWithItsInvoice)
 }
 
 // Messages of the sellers "Myyjä 1" to "Myyjä n", each new to the register.
-QByteArray uusienMyyjienViestit(int maara)
+QByteArray uusienMyyjienViestit(int maara, const QString& nimi = QStringLiteral("Myyjä %1"))
 {
     QByteArray tiedot;
     for (int n = 1; n <= maara; ++n)
-        tiedot += Viesti{.myyja = QStringLiteral("Myyjä %1").arg(n), .numero = QString::number(n)}.xml();
+        tiedot += Viesti{.myyja = nimi.arg(n), .numero = QString::number(n)}.xml();
     return tiedot;
 }
 
@@ -521,6 +523,43 @@ TEST_F(Sisaanluku, AnImportKilledMidwayLeavesWholeCommitsAndImportingAgainDouble
     EXPECT_EQ(myyjat("Numero, Nimi"),
               (QStringList{"1001|Myyjä 1", "1002|Myyjä 2", "1003|Myyjä 3", "1004|Myyjä 4", "1005|Myyjä 5"}));
     EXPECT_EQ(tosno(), QStringLiteral("5"));
+}
+
+// Two workstations import at once, each taking the ledger the moment the other has committed:
+// every voucher number is given once.
+TEST_F(Sisaanluku, TwoImportsAtOnceGiveEveryVoucherNumberOnce)
+{
+    for (const char* ajo : {"1", "2"}) {
+        const auto tuonti = [&](const QString& tyoasema) {
+            const QString nimi = tyoasema + QStringLiteral(" ") + QLatin1String(ajo);
+            const QString polku = tiedosto(uusienMyyjienViestit(6, nimi + QStringLiteral(" %1")), nimi + ".xml");
+            return [this, polku] {
+                AskeltavaKello kello;
+                tuo(polku);
+                EXPECT_TRUE(prompts.problems.isEmpty());
+            };
+        };
+        ASSERT_TRUE(runAsTwoWorkstations(tuonti("Ensimmäinen"), tuonti("Toinen"))) << ajo;
+    }
+    const QStringList tositteet = laskut("Tositenumero");
+    EXPECT_EQ(tositteet.size(), 24);
+    EXPECT_EQ(QSet<QString>(tositteet.begin(), tositteet.end()).size(), 24);
+    EXPECT_EQ(tosno(), QStringLiteral("24"));
+}
+
+// A program killed right after it committed its invoices leaves no voucher number of theirs for
+// the next import to give again.
+TEST_F(Sisaanluku, AnImportKilledRightAfterItsCommitLeavesNoVoucherNumberToGiveAgain)
+{
+    const QString ensimmainen = tiedosto(uusienMyyjienViestit(3, QStringLiteral("Ensimmäinen %1")), "a.xml");
+    ASSERT_TRUE(runKilledAfterLedgerCommit([&] {
+        asetaSisaanluvunKello([] { return qint64(0); });  // one commit at the end
+        tuo(ensimmainen);
+    }));
+    ASSERT_EQ(laskut("Tositenumero"), (QStringList{"1", "2", "3"}));
+
+    tuo(tiedosto(uusienMyyjienViestit(3, QStringLiteral("Toinen %1")), "b.xml"));
+    EXPECT_EQ(laskut("Tositenumero"), (QStringList{"1", "2", "3", "4", "5", "6"}));
 }
 
 TEST_F(Sisaanluku, UnicodeReadAsSingleBytesIsRepairedInEveryValueTaken)

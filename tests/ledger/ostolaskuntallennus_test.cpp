@@ -2,9 +2,11 @@
 
 #include "common/pankkitilit.h"
 #include "core/asetukset.h"
+#include "core/tietokanta.h"
 #include "ledger/ostolaskuntallennus.h"
 #include "platform/os/instance.h"
 #include "platform/vb/datetime.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,19 @@ protected:
                      {QStringLiteral("txtTositenumero"), tositenumero}};
         l.viestinTyyppi = QStringLiteral("1 = viite");
         return l;
+    }
+
+    // The invoice with the voucher number the entry proposes, checked as the entry checks it.
+    Lasku ehdotettu() const
+    {
+        Lasku l = lasku(VapaaTositenumero());
+        l.ehdotettuTosite = l.teksti("txtTositenumero");
+        l.tositeVapaana = !TositenumeroJoKaytossa(l.ehdotettuTosite);
+        return l;
+    }
+    QStringList tositteet() const
+    {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Tositenumero FROM Ostolaskut ORDER BY Val(Tositenumero)"));
     }
 
     QStringList laskut() const
@@ -205,6 +220,72 @@ TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
     for (const auto& kaytossa : tavat) EXPECT_TRUE(kaytossa(QStringLiteral("101")));
     writeBytes(gYrityksenHakemisto + tosnotarTiedosto, "chkTarkistetaan = 0\r\n");
     for (const auto& kaytossa : tavat) EXPECT_FALSE(kaytossa(QStringLiteral("100")));
+}
+
+// Another workstation stores the number after the entry found it free: the save checks again
+// under the ledger's lock. The program's proposal gives way to the next free number; a number the
+// user typed is put to the user.
+TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAskedAboutWhenTyped)
+{
+    const struct {
+        const char* nimi;
+        bool ehdotettu;
+        std::optional<ui::MsgAnswer> vastaus;  // to the question
+        QStringList tositteet;
+    } tapaukset[] = {
+        {"proposed", true, std::nullopt, {"1", "2", "3"}},
+        {"typed, saved all the same", false, ui::vbYes, {"1", "1", "2"}},
+        {"typed, not saved", false, ui::vbNo, {"1", "2"}},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        QFile::remove(gYrityksenHakemisto + tositelaskuri);
+        Lasku l = ehdotettu();
+        if (!t.ehdotettu) l.ehdotettuTosite.clear();
+        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("2")), *tyo, Tallennuslaji::Uusi, laskurit));
+        QFile::remove(gYrityksenHakemisto + tositelaskuri);
+        prompts.messages.clear();
+        if (t.vastaus) prompts.answer(*t.vastaus);
+        EXPECT_EQ(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit), t.vastaus != ui::vbNo);
+        EXPECT_EQ(tositteet(), t.tositteet);
+        EXPECT_EQ(prompts.messageTexts(),
+                  t.vastaus ? QStringList{QStringLiteral("Tositenumero 1 on jo käytössä.\nTallennetaanko silti?")}
+                            : QStringList{});
+        EXPECT_TRUE(keskenMerkit().isEmpty());
+    }
+}
+
+// Two workstations save at once, each taking the ledger the moment the other has committed, both
+// beginning with the same proposal: every voucher number is given once.
+TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
+{
+    const Lasku ensimmainen = ehdotettu();
+    const auto tallennus = [&] {
+        Lasku l = ensimmainen;
+        for (int n = 0; n < 3; ++n) {
+            Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+            EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+            l = ehdotettu();
+        }
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    };
+    ASSERT_TRUE(runAsTwoWorkstations(tallennus, tallennus));
+    EXPECT_EQ(tositteet(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+}
+
+TEST_F(TallennusTesti, ASaveKilledRightAfterItsCommitLeavesNoVoucherNumberToGiveAgain)
+{
+    ASSERT_TRUE(runKilledAfterLedgerCommit([&] {
+        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+        folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit);
+    }));
+    ASSERT_EQ(tositteet(), QStringList{"1"});
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    ASSERT_TRUE(folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit));
+    EXPECT_EQ(tositteet(), (QStringList{"1", "2"}));
 }
 
 // A killed save leaves its marker: once the program that wrote it has ended, the marker is

@@ -64,17 +64,19 @@ TEST_F(Kertamaksut, EveryLineBecomesAnOpenInvoiceWithTheNextVoucher)
 TEST_F(Kertamaksut, VouchersFollowTheCounterFileAndANoAddsNothing)
 {
     se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("tosno.oma"), QStringLiteral("41"));
+    // The larger number on an earlier invoice: the series was typed anew since.
     avoin(QStringLiteral("Vanha"), 5, QDate(2024, 1, 1), {{QStringLiteral("Tositenumero"), QStringLiteral("90")}});
+    avoin(QStringLiteral("Uudempi"), 5, QDate(2024, 1, 1), {{QStringLiteral("Tositenumero"), QStringLiteral("41")}});
     clipboard.setText(QStringLiteral("Uusi\tFI21 1234 5600 0007 85\t\t5"));
     prompts.answer(ui::vbYes);
     prompts.answer(ui::vbNo);
     TuoKertamaksutLeikepoydalta();
-    EXPECT_EQ(rivit().size(), 1);
+    EXPECT_EQ(rivit().size(), 2);
 
     kyllaKaikkiin();
     TuoKertamaksutLeikepoydalta();
-    ASSERT_EQ(rivit().size(), 2);
-    EXPECT_TRUE(rivit()[1].startsWith(QStringLiteral("2|2|42|"))) << rivit()[1].toStdString();
+    ASSERT_EQ(rivit().size(), 3);
+    EXPECT_TRUE(rivit()[2].startsWith(QStringLiteral("3|3|42|"))) << rivit()[2].toStdString();
     EXPECT_EQ(tosno(), QStringLiteral("42"));
 }
 

@@ -25,3 +25,15 @@ private:
     int others_ = -1;  // the other side's end, closed once the child has it
     int child_ = 0;
 };
+
+// Several workstations played by child processes that meet at each ledger commit, and a
+// program ended at a chosen moment, both reached through the database layer's hook after a commit.
+// Runs the two routines at once, each in a child process of its own. After each commit on a
+// ledger (".kvo") a child waits until the other has made as many: the other then takes the
+// ledger's lock the moment the first has committed, before the first goes on. True when both
+// children ended with status 0 (a failed expectation in a child ends it with 1).
+bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second);
+
+// Runs the routine in a child process killed right after its first commit on a ledger. True when
+// it was killed there.
+bool runKilledAfterLedgerCommit(const std::function<void()>& routine);

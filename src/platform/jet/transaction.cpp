@@ -42,7 +42,15 @@ void Transaction::commit()
     else
         connection_->run(QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
     open_ = false;
-    if (savepoint_.isEmpty()) connection_->detachPending();
+    if (!savepoint_.isEmpty()) return;
+    connection_->detachPending();
+    if (afterCommit()) afterCommit()(connection_->path());
+}
+
+std::function<void(const QString& path)>& Transaction::afterCommit()
+{
+    static std::function<void(const QString& path)> hook;
+    return hook;
 }
 
 void Transaction::rollback()

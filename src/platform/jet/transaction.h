@@ -3,6 +3,7 @@
 // scope ends, also by an exception. Inside a transaction already open on the same database
 // it becomes a savepoint of that transaction.
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace jet {
@@ -29,6 +30,10 @@ public:
 
     void commit();
     void rollback();
+
+    // Run after every commit of a whole transaction with the database's file: tests reach the
+    // moment after a commit through it, to end a program there.
+    static std::function<void(const QString& path)>& afterCommit();
 
 private:
     std::shared_ptr<detail::Connection> connection_;
