@@ -73,13 +73,11 @@ QString maksueranumero(jet::Database& kanta)
 // The voucher of the invoice stored last (ids are handed out in rising order); 0 for none.
 double viimeisinTosite(jet::Database& kanta)
 {
-    const QVariant arvo =
-        kanta
-            .openRecordset(QStringLiteral("SELECT TOP 1 Val(Tositenumero) FROM Ostolaskut WHERE Tositenumero <> '' "
-                                          "ORDER BY Val(Laskuntunniste) DESC, Val(Tositenumero) DESC"),
-                           jet::RecordsetType::Snapshot)
-            ->value(0);
-    return arvo.isNull() ? 0 : arvo.toDouble();
+    const auto rs =
+        kanta.openRecordset(QStringLiteral("SELECT TOP 1 Val(Tositenumero) FROM Ostolaskut WHERE Tositenumero <> '' "
+                                           "ORDER BY Val(Laskuntunniste) DESC, Val(Tositenumero) DESC"),
+                            jet::RecordsetType::Snapshot);
+    return rs->eof() ? 0 : rs->value(0).toDouble();
 }
 
 QString tositenumero(jet::Database& kanta)

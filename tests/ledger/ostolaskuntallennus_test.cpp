@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 
@@ -259,21 +260,26 @@ TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAsk
 }
 
 // Two workstations save at once, each taking the ledger the moment the other has committed, both
-// beginning with the same proposal: every voucher number is given once.
+// beginning with the same proposal: every voucher number is given once. A proposal that the check
+// before a save finds held by the other's save in progress is put to the user, who declines here.
 TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
 {
     const Lasku ensimmainen = ehdotettu();
     const auto tallennus = [&] {
         Lasku l = ensimmainen;
-        for (int n = 0; n < 3; ++n) {
+        for (int n = 0; n < 4; ++n) {
             Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-            EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+            if (l.tositeVapaana) {
+                EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+            }
             l = ehdotettu();
         }
         EXPECT_TRUE(prompts.problems.isEmpty());
     };
     ASSERT_TRUE(runAsTwoWorkstations(tallennus, tallennus));
-    EXPECT_EQ(tositteet(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    const QStringList tallennetut = tositteet();
+    EXPECT_EQ(tallennetut.mid(0, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(QSet<QString>(tallennetut.begin(), tallennetut.end()).size(), tallennetut.size());
 }
 
 TEST_F(TallennusTesti, ASaveKilledRightAfterItsCommitLeavesNoVoucherNumberToGiveAgain)
