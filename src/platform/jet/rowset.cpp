@@ -379,6 +379,8 @@ Cells::Cell* Cells::rowCells(int row) const
 const char* Cells::keep(const char* data, int length)
 {
     const auto size = std::size_t(length);
+    // An empty value may come without bytes (a null pointer) before any block is allocated.
+    if (size == 0) return "";
     if (size > freeLength_) {
         const std::size_t block = qMax(blockBytes, size);
         byteBlocks_.emplace_back(new char[block]);
