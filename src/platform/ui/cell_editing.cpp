@@ -15,7 +15,7 @@ namespace {
 // value.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(QTableView& grid) : QStyledItemDelegate(&grid), grid_(grid)
+    explicit CellDelegate(QTableView& grid) : QStyledItemDelegate(&grid), grid_(grid), viewport_(grid.viewport())
     {
         grid.installEventFilter(this);
         grid.viewport()->installEventFilter(this);
@@ -53,7 +53,7 @@ protected:
             if (event->type() == QEvent::KeyPress) within_ = static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2;
             return false;
         }
-        if (object == grid_.viewport()) {
+        if (object == viewport_) {
             if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
                 within_ = true;
             return false;
@@ -70,6 +70,8 @@ protected:
 
 private:
     QTableView& grid_;
+    // Kept rather than asked of the grid: events still arrive while the grid is being destroyed.
+    const QObject* viewport_;
     bool within_ = false;  // the next editor opened edits within its value
 };
 
