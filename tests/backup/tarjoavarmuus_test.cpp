@@ -56,6 +56,12 @@ struct Asetustilanne {
     std::map<QString, QByteArray> filesAfter;
 };
 
+// The case's name, which CTest's name of the test carries, in place of the bytes of the case.
+void PrintTo(const Asetustilanne& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Asetukset : public Poistuttaessa, public ::testing::WithParamInterface<Asetustilanne> {};
 
 }  // namespace
@@ -113,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       false,
                       "/mnt/v",
-                      {{"varmuus.oma", "ei\r\n"}, {"varmkysy.oma", "chkKysyVarmuus = 0\r\n"}}}),
-    [](const ::testing::TestParamInfo<Asetustilanne>& info) { return std::string(info.param.name); });
+                      {{"varmuus.oma", "ei\r\n"}, {"varmkysy.oma", "chkKysyVarmuus = 0\r\n"}}}));
 
 TEST_F(Poistuttaessa, SettingsDialogsSaveOnOKOnlyAndTheRunFollows)
 {

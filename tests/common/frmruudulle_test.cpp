@@ -122,8 +122,11 @@ TEST_F(FrmRuudulle, ShowsEveryFieldWithDoubleSumsUnderTheirColumns)
               QRect(qRound(0.1 * inner.width()), qRound(0.1 * inner.width()), qRound(0.8 * inner.width()),
                     qRound(0.8 * inner.height())));
 
-    window->grab().save(QStringLiteral("/tmp/frmruudulle.png"));
-    frame->grab().save(QStringLiteral("/tmp/frmruudulle_kehys.png"));
+    // Under KUVAT the window and the frame are saved there as pictures to look at.
+    const QString kuvat = qEnvironmentVariable("KUVAT");
+    if (kuvat.isEmpty()) return;
+    window->grab().save(kuvat + QStringLiteral("/frmruudulle.png"));
+    frame->grab().save(kuvat + QStringLiteral("/frmruudulle_kehys.png"));
 }
 
 TEST_F(FrmRuudulle, NextReportReplacesTheWindowAndItsCaptionSetsThePrintMenu)

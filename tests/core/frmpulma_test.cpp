@@ -8,6 +8,7 @@
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/qt_prompts.h"
+#include "support/exit_cleanup.h"
 #include "support/named_control.h"
 
 #include <QApplication>
@@ -151,6 +152,7 @@ TEST_F(Pulma, EndingTheProgramAsksFirst)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            removeAtExit(root.path());
             prompts.answer(ui::vbYes);
             frmPulma ending;
             whileShown(ending, [&] { click(ending, "cmdLopeta"); });

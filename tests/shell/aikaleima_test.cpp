@@ -7,6 +7,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
+#include "support/exit_cleanup.h"
 #include "support/modal.h"
 #include "support/testenv.h"
 
@@ -207,6 +208,7 @@ TEST_F(Aikaleima, AProgramEndingWithTheVisitStillOpenExitsCleanly)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            removeAtExit(root.path());
             se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
             std::exit(0);
         },

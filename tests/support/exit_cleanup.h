@@ -1,0 +1,14 @@
+#pragma once
+// For the statement of a death test, whose process ends without the fixture's destructor.
+#include <QDir>
+#include <QString>
+
+#include <cstdlib>
+
+// Removes the folder (the test's temporary data root) when the process exits.
+inline void removeAtExit(const QString& folder)
+{
+    static QString path;
+    path = folder;
+    std::atexit([] { QDir(path).removeRecursively(); });
+}
