@@ -106,7 +106,7 @@ void kytkeAvoimienValikot(frmAvoimet* ikkuna)
     for (const auto& [valikko, raportti] : raportit) {
         for (const auto& [kohta, tapa] : tavat) {
             const QByteArray nimi = QByteArray(valikko) + kohta;
-            kytke(nimi.constData(), [raportti, tapa] { raportti(QString::fromUtf8(tapa)); });
+            kytke(nimi.constData(), [raportti = raportti, tapa = tapa] { raportti(QString::fromUtf8(tapa)); });
         }
     }
     kytke("mnuResKausi", frmResKausi::nayta);
