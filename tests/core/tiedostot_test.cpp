@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <functional>
+
 namespace {
 
 class Tiedostot : public TestEnv {
@@ -200,6 +202,37 @@ TEST_F(Tiedostot, FolderCopyTakesPlainFilesAndGoesOnPastAFailedOne)
     EXPECT_EQ(readBytes(rootPath("kohde/a.txt")), "suojattu");
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].step.endsWith(rootPath("lahde") + "/a.txt->c:\\kohde/a.txt"));
+}
+
+// Links in the target folder, one to a file outside it and one to nothing: the copies take
+// their places and nothing outside the folder changes or appears.
+TEST_F(Tiedostot, CopiesReplaceLinksInTheTargetFolder)
+{
+    make("lahde/perus.oma", "uusi perus");
+    make("lahde/firma.kvo", "uusi firma");
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+    } copies[] = {
+        {"se_KopioiHakemisto", [&] { se_KopioiHakemisto(rootPath("lahde"), rootPath("kohde")); }},
+        {"se_KopioiTiedosto",
+         [&] {
+             for (const char* name : {"perus.oma", "firma.kvo"})
+                 se_KopioiTiedosto(rootPath("lahde/") + name, rootPath("kohde/") + name);
+         }},
+    };
+    for (const auto& c : copies) {
+        const QString outside = make("ulko/perus.oma", "ulkopuolinen");
+        QDir().mkpath(rootPath("kohde"));
+        for (const char* name : {"perus.oma", "firma.kvo"}) QFile::remove(rootPath("kohde/") + name);
+        ASSERT_TRUE(QFile::link(outside, rootPath("kohde/perus.oma")));
+        ASSERT_TRUE(QFile::link(rootPath("ulko/firma.kvo"), rootPath("kohde/firma.kvo")));
+        c.copy();
+        EXPECT_EQ(readBytes(outside), "ulkopuolinen") << c.name;
+        EXPECT_FALSE(QFileInfo::exists(rootPath("ulko/firma.kvo"))) << c.name;
+        EXPECT_EQ(readBytes(rootPath("kohde/perus.oma")), "uusi perus") << c.name;
+        EXPECT_EQ(readBytes(rootPath("kohde/firma.kvo")), "uusi firma") << c.name;
+    }
 }
 
 TEST_F(Tiedostot, DeletingAFile)

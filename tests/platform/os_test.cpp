@@ -155,6 +155,30 @@ TEST_F(OsFiles, CopyReplacesTheTargetAndKeepsTheSourcesPermissions)
     }
 }
 
+// A link standing in the target folder is replaced by the copy: the file it leads to, outside the
+// folder, is neither overwritten nor created.
+TEST_F(OsFiles, CopyReplacesALinkInTheTargetInsteadOfWritingThroughIt)
+{
+    const QString source = make("a.txt", "uusi");
+    QDir(dir.path()).mkpath("kohde");
+    for (const auto& [name, copy] : copyFunctions) {
+        const QString outside = make("ulko/perus.oma", "ulkopuolinen");
+        const struct {
+            const char* link;
+            QString leadsTo;
+        } cases[] = {{"kohde/perus.oma", outside}, {"kohde/roikkuva.oma", path("ulko/uusi.oma")}};
+        for (const auto& c : cases) {
+            QFile::remove(path(c.link));
+            ASSERT_TRUE(QFile::link(c.leadsTo, path(c.link)));
+            copy(source, path(c.link), true);
+            EXPECT_FALSE(QFileInfo(path(c.link)).isSymLink()) << name << " " << c.link;
+            EXPECT_EQ(readBytes(path(c.link)), "uusi") << name << " " << c.link;
+        }
+        EXPECT_EQ(readBytes(outside), "ulkopuolinen") << name;
+        EXPECT_FALSE(QFileInfo::exists(path("ulko/uusi.oma"))) << name;
+    }
+}
+
 TEST_F(OsFiles, CopyFailuresCarryTheRunTimeNumbersAndLeaveTheTargetAlone)
 {
     const QString source = make("a.txt", "lähde");

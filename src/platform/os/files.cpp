@@ -85,23 +85,6 @@ void syncDescriptor(int fd)
 
 enum class Sync { Cached, ToDisk };
 
-void writeCopy(QFile& from, const QString& target, Sync sync = Sync::Cached)
-{
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly)) vb::raise(errorNumber(to.error()));
-    constexpr qint64 chunk = 1 << 20;
-    while (!from.atEnd()) {
-        const QByteArray bytes = from.read(chunk);
-        if (bytes.isEmpty() && from.error() != QFileDevice::NoError) vb::raise(errorNumber(from.error()));
-        if (to.write(bytes) != bytes.size()) vb::raise(errorNumber(to.error()));
-    }
-    if (sync == Sync::ToDisk) {
-        if (!to.flush()) vb::raise(errorNumber(to.error()));
-        syncDescriptor(to.handle());
-    }
-    if (!to.commit()) vb::raise(errorNumber(to.error()));
-}
-
 void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool overwrite)
 {
     if (!target.dir().exists()) vb::raise(pathNotFound);
@@ -233,18 +216,6 @@ QStringList plainFiles(const QString& folder, const QString& mask)
     return names;
 }
 
-void copyFile(const QString& source, const QString& target, bool overwrite)
-{
-    const QFileInfo from(nativeOrRaise(source, fileNotFound));
-    if (!from.isFile()) vb::raise(fileNotFound);
-    const QFileInfo to(nativeOrRaise(target, pathNotFound));
-    checkCopyTarget(from, to, overwrite);
-    QFile input(from.filePath());
-    if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
-    writeCopy(input, to.filePath());
-    QFile::setPermissions(to.filePath(), from.permissions());
-}
-
 namespace {
 
 // From the start of one descriptor to another: inside the kernel where it can, else through a
@@ -281,8 +252,9 @@ void copyBytes(int from, int to)
 }
 
 // Writes the copy under a temporary name beside the target and renames it into place when it is
-// complete; a failed copy leaves nothing behind.
-void writeCachedCopy(int from, const QByteArray& target, mode_t permissions)
+// complete; a failed copy leaves nothing behind. The rename takes the place of whatever stands
+// under the target's name, so a link there is replaced, never written through.
+void writeCopy(int from, const QByteArray& target, mode_t permissions, Sync sync = Sync::Cached)
 {
     QByteArray temporary = target + ".XXXXXX";
     const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -293,6 +265,7 @@ void writeCachedCopy(int from, const QByteArray& target, mode_t permissions)
         if (!running.take(QFile::decodeName(temporary), false)) vb::raise(accessError);
         copyBytes(from, to);
         if (::fchmod(to, permissions) != 0) raiseErrno();
+        if (sync == Sync::ToDisk) syncDescriptor(to);
         if (::close(to) != 0) raiseErrno();
     } catch (...) {
         ::close(to);
@@ -306,7 +279,25 @@ void writeCachedCopy(int from, const QByteArray& target, mode_t permissions)
     }
 }
 
+mode_t permissionsOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) raiseErrno();
+    return info.st_mode & 07777;
+}
+
 }  // namespace
+
+void copyFile(const QString& source, const QString& target, bool overwrite)
+{
+    const QFileInfo from(nativeOrRaise(source, fileNotFound));
+    if (!from.isFile()) vb::raise(fileNotFound);
+    const QFileInfo to(nativeOrRaise(target, pathNotFound));
+    checkCopyTarget(from, to, overwrite);
+    QFile input(from.filePath());
+    if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    writeCopy(input.handle(), QFile::encodeName(to.filePath()), permissionsOf(input.handle()), Sync::ToDisk);
+}
 
 void copyFileCached(const QString& source, const QString& target, bool overwrite)
 {
@@ -331,7 +322,7 @@ void copyFileCached(const QFile& from, const QString& target, bool overwrite)
     } else if (errno != ENOENT) {
         raiseErrno();
     }
-    writeCachedCopy(from.handle(), to, source.st_mode & 07777);
+    writeCopy(from.handle(), to, source.st_mode & 07777);
 }
 
 namespace {
@@ -366,8 +357,7 @@ void replaceFile(const QString& source, const QString& target)
     if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
     QFile input(from);
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
-    writeCopy(input, to, Sync::ToDisk);
-    QFile::setPermissions(to, input.permissions());
+    writeCopy(input.handle(), QFile::encodeName(to), permissionsOf(input.handle()), Sync::ToDisk);
     input.close();
     removeFile(from);
 }
@@ -500,18 +490,44 @@ bool isSameFile(const QString& a, const QString& b)
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool openRegularFile(QFile& file, const QString& path)
+namespace {
+
+// Opened without waiting (for the other end of a pipe), kept only when it is a regular file.
+bool openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        || !file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool openRegularFile(QFile& file, const QString& path)
+{
+    return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly);
+}
+
+bool openRegularFileForAppend(QFile& file, const QString& path)
+{
+    return openRegular(file, path, O_WRONLY | O_APPEND | O_CREAT, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void allowOwnerWrite(const QString& folder, const QString& name)
+{
+    const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0) raiseErrno();
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat info {};
+    if (::fstatat(opened.get(), entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) raiseErrno();
+    if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR)) return;
+    if (::fchmodat(opened.get(), entry.constData(), (info.st_mode & 07777) | S_IWUSR, 0) != 0) raiseErrno();
 }
 
 void openRegularFileOrRaise(QFile& file, const QString& path)

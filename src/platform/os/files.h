@@ -44,7 +44,8 @@ bool canEnterFolder(const QString& path);
 QStringList plainFiles(const QString& folder, const QString& mask = QStringLiteral("*"));
 
 // Copies a file. The target is written completely before it replaces an older one, so a
-// failed copy leaves the old target as it was; a file is never copied onto itself.
+// failed copy leaves the old target as it was; a file is never copied onto itself. A link under
+// the target's name is replaced by the copy: what it leads to is never written.
 void copyFile(const QString& source, const QString& target, bool overwrite);
 // The same for copies made many at a time, such as a backup: the kernel copies the bytes, and
 // the copy is not waited for to reach the disk (the system writes it out in its own time).
@@ -96,6 +97,14 @@ void ensurePrivateFolder(const QString& path);
 bool openRegularFile(QFile& file, const QString& path);
 // The same, raising the read error of raiseReadError (75 for anything but a regular file).
 void openRegularFileOrRaise(QFile& file, const QString& path);
+// Opens an outside file (a native path) for adding to its end, made when missing, on the same
+// terms: a pipe without a reader, a device or a folder in its place gives false at once.
+bool openRegularFileForAppend(QFile& file, const QString& path);
+
+// Lets the owner write the file `name` directly inside `folder`, its other modes kept, when it is
+// a regular file there. A link is left as it is: what it leads to, maybe outside the folder, is
+// not touched.
+void allowOwnerWrite(const QString& folder, const QString& name);
 
 // The run-time's error for a file (a native path) that could not be opened or saved: 76 when
 // its folder is missing, 53 when a file to read is missing, 70 when permission is lacking,
