@@ -60,13 +60,7 @@ bool viimeinenRiviSaaTuhoutua(Taulukko& taulukko)
 
 void poistaSuojaus(const QString& kansio)
 {
-    const QDir hakemisto(os::nativePath(kansio));
-    for (const QString& nimi : os::plainFiles(kansio)) {
-        const QString polku = hakemisto.filePath(nimi);
-        const QFile::Permissions oikeudet = QFile::permissions(polku);
-        if (oikeudet.testFlag(QFile::WriteOwner)) continue;
-        if (!QFile::setPermissions(polku, oikeudet | QFile::WriteOwner)) vb::raise(75);
-    }
+    for (const QString& nimi : os::plainFiles(kansio)) os::allowOwnerWrite(os::nativePath(kansio), nimi);
 }
 
 }  // namespace
@@ -145,7 +139,8 @@ void se_PoistaKirjoitussuojaus()
     trapped(7229, moduuli, "se_PoistaKirjoitussuojaus", [] {
         const ui::BusyCursor kello;
         const QDir juuri(os::nativePath(gJuurenPolku));
-        const QStringList kansiot = juuri.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        // A linked folder may lead out of the data root: only its own folders are entered.
+        const QStringList kansiot = juuri.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         poistaSuojaus(gJuurenPolku);
         for (const QString& kansio : kansiot) poistaSuojaus(juuri.filePath(kansio));
     });

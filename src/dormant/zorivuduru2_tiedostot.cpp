@@ -185,8 +185,8 @@ bool fe_VarmistaTiedostonHakemisto(const QString& tiedosto)
 
 void se_LisaaRiviTiedostoon(const QString& tiedosto, const QString& teksti)
 {
-    QFile kohde(os::nativePath(tiedosto));
-    if (!kohde.open(QIODevice::Append)) return;
+    QFile kohde;
+    if (!os::openRegularFileForAppend(kohde, os::nativePath(tiedosto))) return;
     kohde.write(os::encode(teksti + QStringLiteral("\r\n"), os::CodePage::Windows1252));
 }
 

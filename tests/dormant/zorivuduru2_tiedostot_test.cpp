@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace dormant;
 
@@ -35,6 +38,18 @@ TEST_F(Tiedostot, FolderCopySkipsLockAndWorkFiles)
     se_KopioiHakemistoQek(rootPath(QStringLiteral("lahde")), rootPath(QStringLiteral("kohde")));
     QStringList copied = QDir(rootPath(QStringLiteral("kohde"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(copied, (QStringList{"firma.kvo", "perus.oma"}));
+
+    // Links in the target folder are replaced; the files outside it stay as they were.
+    const QString outside = make(QStringLiteral("ulko/perus.oma"), "ulkopuolinen");
+    for (const char* name : {"firma.kvo", "perus.oma"})
+        QFile::remove(rootPath(QStringLiteral("kohde/") + QLatin1String(name)));
+    ASSERT_TRUE(QFile::link(outside, rootPath(QStringLiteral("kohde/perus.oma"))));
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("ulko/firma.kvo")), rootPath(QStringLiteral("kohde/firma.kvo"))));
+    se_KopioiHakemistoQek(rootPath(QStringLiteral("lahde")), rootPath(QStringLiteral("kohde")));
+    EXPECT_EQ(readBytes(outside), "ulkopuolinen");
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("ulko/firma.kvo"))));
+    EXPECT_FALSE(QFileInfo(rootPath(QStringLiteral("kohde/perus.oma"))).isSymLink());
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("kohde/firma.kvo"))), "x");
 }
 
 TEST_F(Tiedostot, ListingGivesNamesOneByOne)
@@ -82,6 +97,12 @@ TEST_F(Tiedostot, LinesAndNames)
     se_LisaaRiviTiedostoon(file, QStringLiteral("ÄITI"));
     se_LisaaRiviTiedostoon(file, QStringLiteral("äiti, Äiti"));
     EXPECT_EQ(readBytes(file), os::encode(QStringLiteral("Äiti ja isä\r\nÄITI\r\näiti, Äiti\r\n"), os::CodePage::Windows1252));
+    // A named pipe in the file's place is no file to add to: nothing waits for a reader.
+    const QString putki = rootPath(QStringLiteral("putki"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(putki).constData(), 0600), 0);
+    se_LisaaRiviTiedostoon(putki, QStringLiteral("rivi"));
+    EXPECT_TRUE(QFileInfo::exists(putki));
+    EXPECT_FALSE(QFileInfo(putki).isFile());
     EXPECT_EQ(fe_TiedostonRivimaara(file), 3);
     EXPECT_EQ(fe_TekstiEsiintyyTiedostossaKertaa(QStringLiteral("Äiti"), file), 2);
     EXPECT_TRUE(fe_VoikoTiedostonAvata(file));
@@ -194,11 +215,24 @@ TEST_F(Tiedostot, ReadOnlyClearedOneLevelDown)
 {
     const QStringList files{make(QStringLiteral("a.txt")), make(QStringLiteral("yritys/b.txt")),
                             make(QStringLiteral("yritys/ali/c.txt"))};
-    for (const QString& f : files) QFile::setPermissions(f, QFile::ReadOwner);
+    // Links to a read-only file and to a folder outside the data root are not followed.
+    QTemporaryDir ulko;
+    const QString ulkoTiedosto = ulko.filePath(QStringLiteral("u.txt"));
+    writeBytes(ulkoTiedosto, "u");
+    QDir(ulko.path()).mkpath(QStringLiteral("k"));
+    const QString ulkoKansiossa = ulko.filePath(QStringLiteral("k/v.txt"));
+    writeBytes(ulkoKansiossa, "v");
+    ASSERT_TRUE(QFile::link(ulkoTiedosto, rootPath(QStringLiteral("linkki.txt"))));
+    ASSERT_TRUE(QFile::link(ulkoTiedosto, rootPath(QStringLiteral("yritys/linkki.txt"))));
+    ASSERT_TRUE(QFile::link(ulko.filePath(QStringLiteral("k")), rootPath(QStringLiteral("linkkikansio"))));
+    for (const QString& f : files + QStringList{ulkoTiedosto, ulkoKansiossa})
+        QFile::setPermissions(f, QFile::ReadOwner);
     se_PoistaKirjoitussuojaus();
     EXPECT_TRUE(QFile::permissions(files[0]).testFlag(QFile::WriteOwner));
     EXPECT_TRUE(QFile::permissions(files[1]).testFlag(QFile::WriteOwner));
     EXPECT_FALSE(QFile::permissions(files[2]).testFlag(QFile::WriteOwner));
+    EXPECT_FALSE(QFile::permissions(ulkoTiedosto).testFlag(QFile::WriteOwner));
+    EXPECT_FALSE(QFile::permissions(ulkoKansiossa).testFlag(QFile::WriteOwner));
 }
 
 }  // namespace
