@@ -77,17 +77,36 @@ std::pair<QString, QString> puolitettu(const QString& teksti)
     return {teksti.left(vali), teksti.mid(vali + 1)};
 }
 
-// The longest start of the text that fits the room, ended at a blank where there is one; at
-// least one character.
-QString mahtuvaRivi(const QString& teksti, double tila)
+// How many characters of the text from `alku` on fit the room. A longer start is never
+// narrower, so the length is found by doubling it and then halving the step: a few measurements
+// of about a line each, however long the text.
+qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double tila)
 {
-    print::Printer& p = tulostin();
-    QString rivi = teksti;
-    while (p.textWidth(rivi) > tila && rivi.size() > 1) {
-        const qsizetype vali = rivi.lastIndexOf(u' ');
-        rivi = vali > 0 ? vb::Trim(rivi.left(vali)) : rivi.chopped(1);
+    const qsizetype kaikki = teksti.size() - alku;
+    const auto mahtuu = [&](qsizetype n) { return tulostin().textWidth(teksti.mid(alku, n)) <= tila; };
+    qsizetype mahtuva = 0;
+    qsizetype liian = 1;
+    for (; mahtuu(liian); liian = qMin(2 * liian, kaikki)) {
+        mahtuva = liian;
+        if (liian == kaikki) return kaikki;
     }
-    return rivi;
+    while (liian - mahtuva > 1) {
+        const qsizetype keski = mahtuva + (liian - mahtuva) / 2;
+        (mahtuu(keski) ? mahtuva : liian) = keski;
+    }
+    return mahtuva;
+}
+
+// The line that begins at `alku` (a non-blank of a text that ends in one): the longest start
+// that fits the room and ends at a blank; a first word wider than the room is cut by
+// characters, at least one.
+QString mahtuvaRivi(const QString& teksti, qsizetype alku, double tila)
+{
+    const qsizetype pituus = mahtuvaPituus(teksti, alku, tila);
+    if (alku + pituus == teksti.size()) return teksti.mid(alku);
+    const qsizetype vali = teksti.lastIndexOf(u' ', alku + pituus);
+    if (vali > alku) return vb::Trim(teksti.mid(alku, vali - alku));
+    return teksti.mid(alku, qMax<qsizetype>(pituus, 1));
 }
 
 void otsikkorivi(const QString& teksti)
@@ -121,16 +140,33 @@ QString kentanTyyppi(jet::DaoType tyyppi)
 
 using Ominaisuus = std::pair<const char*, std::function<QVariant(const print::Printer&)>>;
 
-// The printer object's properties that the canvas has, in the object's order.
+// A setting the device does not tell fails as the property of a printer that cannot report it.
+QVariant kerrottu(const std::optional<int>& arvo)
+{
+    if (!arvo) vb::raise(print::PrinterError);
+    return *arvo;
+}
+
+QVariant kerrottu(const QString& arvo)
+{
+    if (arvo.isEmpty()) vb::raise(print::PrinterError);
+    return arvo;
+}
+
+// The printer object's properties that the printing layer can tell, in the object's order.
 const QList<Ominaisuus>& ominaisuudet()
 {
     using P = const print::Printer&;
     static const QList<Ominaisuus> kaikki{
+        {"ColorMode", [](P p) { return kerrottu(p.deviceSettings().colorMode); }},
         {"Copies", [](P p) { return p.copies(); }},
         {"CurrentX", [](P p) { return p.currentX(); }},
         {"CurrentY", [](P p) { return p.currentY(); }},
         {"DeviceName", [](P p) { return p.deviceName(); }},
         {"DrawStyle", [](P p) { return p.drawStyle(); }},
+        {"DrawWidth", [](P p) { return p.drawWidth(); }},
+        {"DriverName", [](P p) { return kerrottu(p.deviceSettings().driverName); }},
+        {"Duplex", [](P p) { return kerrottu(p.deviceSettings().duplex); }},
         {"Font", [](P p) { return p.fontName(); }},
         {"FontBold", [](P p) { return p.fontBold(); }},
         {"FontCount", [](P p) { return int(p.fonts().size()); }},
@@ -140,8 +176,12 @@ const QList<Ominaisuus>& ominaisuudet()
         {"FontStrikethru", [](P p) { return p.fontStrikethru(); }},
         {"FontTransparent", [](P p) { return p.fontTransparent(); }},
         {"FontUnderline", [](P p) { return p.fontUnderline(); }},
+        {"height", [](P p) { return qRound(p.pageTwips().height()); }},
         {"Orientation", [](P p) { return p.orientation(); }},
         {"Page", [](P p) { return p.page(); }},
+        {"PaperBin", [](P p) { return kerrottu(p.deviceSettings().paperBin); }},
+        {"PaperSize", [](P p) { return kerrottu(p.deviceSettings().paperSize); }},
+        {"PrintQuality", [](P p) { return kerrottu(p.deviceSettings().printQuality); }},
         {"ScaleHeight", [](P p) { return p.scaleHeight(); }},
         {"ScaleLeft", [](P) { return 0; }},
         {"ScaleMode", [](P p) { return p.scaleMode(); }},
@@ -149,6 +189,7 @@ const QList<Ominaisuus>& ominaisuudet()
         {"ScaleWidth", [](P p) { return p.scaleWidth(); }},
         {"TwipsPerPixelX", [](P p) { return p.twipsPerPixelX(); }},
         {"TwipsPerPixelY", [](P p) { return p.twipsPerPixelY(); }},
+        {"width", [](P p) { return qRound(p.pageTwips().width()); }},
     };
     return kaikki;
 }
@@ -243,7 +284,7 @@ void se_TulostinSenttimetreihin()
 
 void se_Print2(const QString& teksti1, float x1, const QString& teksti2, float x2)
 {
-    paperi::tulostaen(9548, QStringLiteral("euro"), QStringLiteral("se_Print2"), true, [&] {
+    paperi::tulostaen(9548, QStringLiteral("euro"), QStringLiteral("se_Print2"), false, [&] {
         print::Printer& p = tulostin();
         p.setCurrentX(x1);
         p.printText(teksti1);
@@ -299,10 +340,11 @@ void se_TulostaPaperilleMahtuen(const QString& teksti, double x)
             ui::MsgBox(QStringLiteral("Sisäinen virhe: x ulkona paperilta!"));
             return;
         }
-        QString loput = vb::Trim(teksti);
-        for (bool ensimmainen = true; !loput.isEmpty(); ensimmainen = false) {
-            const QString rivi = mahtuvaRivi(loput, tila);
-            loput = vb::Trim(loput.mid(rivi.size()));
+        const QString kaikki = vb::Trim(teksti);
+        qsizetype alku = 0;
+        for (bool ensimmainen = true; alku < kaikki.size(); ensimmainen = false) {
+            const QString rivi = mahtuvaRivi(kaikki, alku, tila);
+            for (alku += rivi.size(); alku < kaikki.size() && kaikki[alku] == u' ';) ++alku;
             if (!ensimmainen) p.setCurrentY(p.currentY() + 1.2 * p.textHeight());
             p.setCurrentX(x);
             p.printText(rivi);
@@ -332,8 +374,10 @@ void se_TulostaTietokannanRakenne(const QString& tietokanta)
     const jet::Database kanta = jet::Database::open(tietokanta, jet::OpenMode::ReadOnly);
     if (!fe_AloitaTulostus()) return;
     print::Printer& p = tulostin();
-    const QStringList taulut = kanta.tableNames();
+    QStringList taulut = kanta.tableNames();
+    taulut.removeIf([](const QString& taulu) { return taulu.startsWith(QLatin1String("MSys")); });
     rakennesivunAlku(tietokanta);
+    p.printLine();
     otsikkorivi(QStringLiteral("Taulut:"));
     p.setFontBold(false);
     p.printLine();

@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "dormant/raportit.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/recording.h"
@@ -87,6 +88,17 @@ TEST_F(Tulostus, LinesOfTwoTextsAndOfSeveralParts)
     EXPECT_NEAR(p.currentY(), t[5].y + 2 * askel, 1e-9);
 }
 
+TEST_F(Tulostus, PrinterFailureOfALineOfTwoTextsEndsTheJobAndIsTold)
+{
+    expectProblemReports();
+    print::RecordingSystem katkeava{
+        {print::RecordingPrinterSpec{QStringLiteral("Katkeava"), QSizeF(19, 28.7), 100, true, false, 2}}};
+    tyo().printText(QStringLiteral("alku"));
+    se_Print2(QStringLiteral("Vasen"), 2, QStringLiteral("Oikea"), 12);
+    raportit::odotaRaportti(prompts, 9548, QStringLiteral("euro"), QStringLiteral("se_Print2"));
+    EXPECT_EQ(katkeava.lastJob().end, print::RecordedJob::Killed);
+}
+
 TEST_F(Tulostus, ValueShrinksToItsColumnOrSplitsAtABlank)
 {
     print::Printer& p = tyo();
@@ -134,6 +146,25 @@ TEST_F(Tulostus, TextWrapsIntoTheRoomRightOfX)
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Sisäinen virhe: x ulkona paperilta!"));
 }
 
+// A word thousands of characters long is cut into lines of the room, each measured a few times
+// and not once for every character cut away.
+TEST_F(Tulostus, ALongWordWrapsWithAFewMeasurementsALine)
+{
+    print::Printer& p = tyo();
+    p.setCurrentX(15);
+    QString sana;
+    for (int i = 0; i < 2000; ++i) sana += QChar(u'a' + i % 26);
+    QStringList odotetut;
+    for (int i = 0; i < sana.size(); i += 22) odotetut << sana.mid(i, 22);  // 4 cm hold 22 characters
+    odotetut << QStringLiteral("loppu");
+    printers.measuredCharacters = 0;
+    se_TulostaPaperilleMahtuen(sana + QStringLiteral(" loppu"), 15);
+    QStringList rivit;
+    for (const RecordedOp& op : tekstit()) rivit << op.text;
+    EXPECT_EQ(rivit, odotetut);
+    EXPECT_LT(printers.measuredCharacters, 64 * (sana.size() + 6));
+}
+
 TEST_F(Tulostus, ArrayAndDatabaseStructurePrintouts)
 {
     vb::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 0)); });
@@ -148,6 +179,7 @@ TEST_F(Tulostus, ArrayAndDatabaseStructurePrintouts)
         jet::Database kanta = jet::Database::create(polku);
         kanta.execute(QStringLiteral("CREATE TABLE Laskut (Nimi TEXT(20), Summa DOUBLE, Pvm DATETIME, Nro LONG)"));
         kanta.execute(QStringLiteral("CREATE TABLE Myyjat (Nimi TEXT(20))"));
+        kanta.execute(QStringLiteral("CREATE TABLE MSysKokeilu (Nimi TEXT(20))"));
     }
     se_TulostaTietokannanRakenne(polku);
     const print::RecordedJob& tyo = printers.lastJob();
@@ -155,9 +187,17 @@ TEST_F(Tulostus, ArrayAndDatabaseStructurePrintouts)
     EXPECT_TRUE(tyo.pages[0].findText(QStringLiteral("Taulut:")));
     EXPECT_TRUE(tyo.pages[0].findText(QStringLiteral("Laskut")));
     EXPECT_TRUE(tyo.pages[0].findText(QStringLiteral("Myyjat")));
+    EXPECT_FALSE(tyo.pages[0].findText(QStringLiteral("MSysKokeilu")));
+    // Two empty lines of 16 points under the path on the first page, one on a table's page.
+    const double rivi16 = 1.2 * 16 * kPiste;
+    const double polunY = tyo.pages[0].findText(QStringLiteral("Tietokanta:") + polku).value_or(RecordedOp{}).y;
+    EXPECT_NEAR(tyo.pages[0].findText(QStringLiteral("Taulut:")).value_or(RecordedOp{}).y - polunY, 3 * rivi16, 1e-9);
     const int laskusivu = tyo.pages[1].findText(QStringLiteral("Taulu:Laskut")) ? 1 : 2;
     const QStringList laskut = tyo.pages[laskusivu].texts();
     EXPECT_TRUE(tyo.pages[3 - laskusivu].findText(QStringLiteral("Taulu:Myyjat")));
+    EXPECT_NEAR(tyo.pages[laskusivu].findText(QStringLiteral("Taulu:Laskut")).value_or(RecordedOp{}).y
+                    - tyo.pages[laskusivu].findText(QStringLiteral("Tietokanta:") + polku).value_or(RecordedOp{}).y,
+                2 * rivi16, 1e-9);
     for (const char* odotettu : {"0 - Nimi", "Text", "1 - Summa", "Number (double)", "2 - Pvm", "8", "3 - Nro", "4"})
         EXPECT_TRUE(laskut.contains(QString::fromUtf8(odotettu))) << odotettu;
     EXPECT_EQ(tyo.pages[laskusivu].findText(QStringLiteral("Number (double)")).value_or(RecordedOp{}).x, 10);
@@ -222,29 +262,47 @@ TEST_F(Tarrat, ThirteenLabelsOfferAlignmentLabelsFirst)
     vb::setClock({});
 }
 
+// The names of the listed properties and the lines, of the current printer.
+std::pair<QStringList, QStringList> ominaisuusrivit(const QString& polku)
+{
+    se_TulostinOminaisuudetTekstiksi(polku);
+    const QStringList rivit = QString::fromLatin1(readBytes(polku)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList nimet;
+    for (const QString& rivi : rivit) nimet << rivi.section(QStringLiteral(" = "), 0, 0).mid(8);
+    return {nimet, rivit};
+}
+
 TEST_F(Tulostus, PrinterPropertiesAreListedInTheObjectsOrderAndShown)
 {
     tyo().setFontBold(true);
     QStringList naytetyt;
     asetaTiedostonNayttaja([&](const QString& t) { naytetyt << t; });
     const QString polku = rootPath(QStringLiteral("tulostin.txt"));
-    se_TulostinOminaisuudetTekstiksi(polku);
-    asetaTiedostonNayttaja({});
+    const auto [nimet, rivit] = ominaisuusrivit(polku);
     EXPECT_EQ(naytetyt, QStringList{polku});
-    const QStringList rivit = QString::fromLatin1(readBytes(polku)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QStringList nimet;
-    for (const QString& rivi : rivit) nimet << rivi.section(QStringLiteral(" = "), 0, 0);
-    EXPECT_EQ(nimet, (QStringList{"Printer.Copies", "Printer.CurrentX", "Printer.CurrentY", "Printer.DeviceName",
-                                  "Printer.DrawStyle", "Printer.Font", "Printer.FontBold", "Printer.FontCount",
-                                  "Printer.FontItalic", "Printer.FontName", "Printer.FontSize",
-                                  "Printer.FontStrikethru", "Printer.FontTransparent", "Printer.FontUnderline",
-                                  "Printer.Orientation", "Printer.Page", "Printer.ScaleHeight", "Printer.ScaleLeft",
-                                  "Printer.ScaleMode", "Printer.ScaleTop", "Printer.ScaleWidth",
-                                  "Printer.TwipsPerPixelX", "Printer.TwipsPerPixelY"}));
-    EXPECT_TRUE(rivit.contains(QStringLiteral("Printer.DeviceName = Laser")));
-    EXPECT_TRUE(rivit.contains(QStringLiteral("Printer.FontBold = True")));
-    EXPECT_TRUE(rivit.contains(QStringLiteral("Printer.ScaleWidth = 19")));
-    EXPECT_TRUE(rivit.contains(QStringLiteral("Printer.CurrentY = 1")));
+    EXPECT_EQ(nimet, (QStringList{"ColorMode", "Copies", "CurrentX", "CurrentY", "DeviceName", "DrawStyle",
+                                  "DrawWidth", "Duplex", "Font", "FontBold", "FontCount", "FontItalic", "FontName",
+                                  "FontSize", "FontStrikethru", "FontTransparent", "FontUnderline", "height",
+                                  "Orientation", "Page", "PaperBin", "PaperSize", "PrintQuality", "ScaleHeight",
+                                  "ScaleLeft", "ScaleMode", "ScaleTop", "ScaleWidth", "TwipsPerPixelX",
+                                  "TwipsPerPixelY", "width"}));
+    for (const char* rivi : {"Printer.DeviceName = Laser", "Printer.FontBold = True", "Printer.ScaleWidth = 19",
+                             "Printer.CurrentY = 1", "Printer.ColorMode = 1", "Printer.Duplex = 1",
+                             "Printer.PaperSize = 9", "Printer.PaperBin = 1", "Printer.PrintQuality = 600",
+                             "Printer.DrawWidth = 1", "Printer.width = 10772", "Printer.height = 16271"})
+        EXPECT_TRUE(rivit.contains(QString::fromLatin1(rivi))) << rivi;
+
+    // A printer that tells its driver and none of its other settings.
+    print::RecordingPrinterSpec vaitelias{QStringLiteral("Vaitelias"), QSizeF(19, 28.7)};
+    vaitelias.settings = print::DeviceSettings{};
+    vaitelias.settings.driverName = QStringLiteral("Testiajuri 1.0");
+    print::RecordingSystem vaiteliaat{{vaitelias}};
+    const auto [vaiteliaanNimet, vaiteliaanRivit] = ominaisuusrivit(polku);
+    for (const char* nimi : {"ColorMode", "Duplex", "PaperBin", "PaperSize", "PrintQuality"})
+        EXPECT_FALSE(vaiteliaanNimet.contains(QString::fromLatin1(nimi))) << nimi;
+    EXPECT_EQ(vaiteliaanNimet.size(), 27);
+    EXPECT_TRUE(vaiteliaanRivit.contains(QStringLiteral("Printer.DriverName = Testiajuri 1.0")));
+    asetaTiedostonNayttaja({});
 }
 
 }  // namespace

@@ -120,6 +120,18 @@ QStringList Printer::fonts() const
     return deviceFonts();
 }
 
+DeviceSettings Printer::deviceSettings() const
+{
+    checkUsable();
+    return settings();
+}
+
+QSizeF Printer::pageTwips() const
+{
+    checkUsable();
+    return printableSize(orientation_) * 20.0;
+}
+
 bool Printer::ensureJob()
 {
     switch (state_) {

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace print {
 
 enum ScaleMode : int {
@@ -52,6 +54,17 @@ struct Font {
     bool underline = false;
     bool strikethru = false;
     bool operator==(const Font&) const = default;
+};
+
+// What a device tells of its settings, in the classic printer object's numbering; a setting the
+// device does not tell is empty.
+struct DeviceSettings {
+    std::optional<int> colorMode;  // 1 monochrome, 2 colour
+    std::optional<int> duplex;  // 1 one-sided, 2 turned on the long edge, 3 on the short edge
+    std::optional<int> paperSize;  // 1 letter, 5 legal, 8 A3, 9 A4, 11 A5, 256 any other
+    std::optional<int> paperBin;  // 1 the only or upper tray, 2 lower, 3 middle, 4 manual, 7 automatic, …
+    std::optional<int> printQuality;  // dots per inch
+    QString driverName;  // empty when the system names none
 };
 
 // The metric-compatible font installed for a font the layouts name ("Times New Roman" ->
@@ -102,6 +115,10 @@ public:
     int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int pixels);
     QStringList fonts() const;
+    // The device's settings; a printer that cannot print fails.
+    DeviceSettings deviceSettings() const;
+    // The page's size in twips: the printable area, as the classic object's width and height.
+    QSizeF pageTwips() const;
 
     // Text at the current position, its top at currentY. printText stays on the line behind
     // the text; printLine then goes to a new line (x = 0, y down by one text height).
@@ -137,6 +154,7 @@ protected:
     virtual double measureWidth(const QString& text, const Font& font) const = 0;
     virtual double measureHeight(const Font& font) const = 0;
     virtual QStringList deviceFonts() const = 0;
+    virtual DeviceSettings settings() const = 0;
     virtual void acceptCopies(int copies) = 0;  // throws when refused
     // Starts the device's document; false when the user cancelled it (the file name of the
     // print-to-file printer). Throws PrinterError when the device cannot print.

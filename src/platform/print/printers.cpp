@@ -20,6 +20,7 @@ protected:
     double measureWidth(const QString&, const Font&) const override { return 0; }
     double measureHeight(const Font&) const override { return 0; }
     QStringList deviceFonts() const override { return {}; }
+    DeviceSettings settings() const override { return {}; }
     void acceptCopies(int) override { vb::raise(PrinterError); }
     bool beginDocument() override { vb::raise(PrinterError); }
     void drawText(QPointF, const QString&, const Font&, bool) override {}

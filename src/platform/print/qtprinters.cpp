@@ -28,6 +28,39 @@ QPageLayout::Orientation pageOrientation(int orientation)
     return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+// The classic paper numbers of the common sizes; any other is a size of its own (256).
+int classicPaperSize(QPageSize::PageSizeId size)
+{
+    switch (size) {
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A3: return 8;
+    case QPageSize::A4: return 9;
+    case QPageSize::A5: return 11;
+    default: return 256;
+    }
+}
+
+std::optional<int> classicDuplex(QPrinter::DuplexMode duplex)
+{
+    switch (duplex) {
+    case QPrinter::DuplexNone: return 1;
+    case QPrinter::DuplexLongSide: return 2;
+    case QPrinter::DuplexShortSide: return 3;
+    default: return std::nullopt;  // left to the printer
+    }
+}
+
+// The classic tray numbers follow the same order from 1 (the only or upper tray) to 11 (large
+// capacity), and then skip to 14 and 15.
+std::optional<int> classicPaperBin(QPrinter::PaperSource source)
+{
+    if (source <= QPrinter::LargeCapacity) return int(source) + 1;
+    if (source == QPrinter::Cassette) return 14;
+    if (source == QPrinter::FormSource) return 15;
+    return std::nullopt;
+}
+
 // A CUPS printer, or the print-to-file printer when the device name is pdfPrinterName().
 class QtPrinter : public Printer {
 public:
@@ -64,6 +97,17 @@ protected:
     }
     double measureHeight(const Font& font) const override { return metrics(font).height() * 72.0 / dotsPerInch(); }
     QStringList deviceFonts() const override { return QFontDatabase::families(); }
+    DeviceSettings settings() const override
+    {
+        DeviceSettings told;
+        told.colorMode = printer_->colorMode() == QPrinter::Color ? 2 : 1;
+        told.duplex = classicDuplex(printer_->duplex());
+        told.paperSize = classicPaperSize(printer_->pageLayout().pageSize().id());
+        told.paperBin = classicPaperBin(printer_->paperSource());
+        told.printQuality = printer_->resolution();
+        if (!toFile_) told.driverName = QPrinterInfo::printerInfo(deviceName()).makeAndModel();
+        return told;
+    }
     void acceptCopies(int copies) override
     {
         if (copies > 1 && (toFile_ || !printer_->supportsMultipleCopies())) vb::raise(InvalidPropertyValue);

@@ -11,8 +11,8 @@ constexpr double recordingDpi = 600.0;
 
 class RecordingPrinter : public Printer {
 public:
-    RecordingPrinter(QList<RecordedJob>& jobs, RecordingPrinterSpec spec)
-        : Printer(spec.name), jobs_(jobs), spec_(std::move(spec))
+    RecordingPrinter(QList<RecordedJob>& jobs, qint64& measured, RecordingPrinterSpec spec)
+        : Printer(spec.name), jobs_(jobs), measured_(measured), spec_(std::move(spec))
     {}
     ~RecordingPrinter() override { finishOpenJob(); }
 
@@ -27,12 +27,17 @@ protected:
         return orientation == vbPRORLandscape ? points.transposed() : points;
     }
     double dotsPerInch() const override { return recordingDpi; }
-    double measureWidth(const QString& text, const Font& font) const override { return 0.5 * font.size * text.size(); }
+    double measureWidth(const QString& text, const Font& font) const override
+    {
+        measured_ += text.size();
+        return 0.5 * font.size * text.size();
+    }
     double measureHeight(const Font& font) const override { return 1.2 * font.size; }
     QStringList deviceFonts() const override
     {
         return {QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};
     }
+    DeviceSettings settings() const override { return spec_.settings; }
     void acceptCopies(int copies) override
     {
         if (copies > spec_.maxCopies) vb::raise(InvalidPropertyValue);
@@ -96,6 +101,7 @@ private:
     }
 
     QList<RecordedJob>& jobs_;
+    qint64& measured_;
     RecordingPrinterSpec spec_;
     qsizetype jobIndex_ = -1;
     int marks_ = 0;
@@ -163,7 +169,7 @@ QStringList RecordingSystem::printerNames() const
 std::shared_ptr<Printer> RecordingSystem::open(const QString& deviceName)
 {
     for (const RecordingPrinterSpec& spec : specs_)
-        if (spec.name == deviceName) return std::make_shared<RecordingPrinter>(jobs, spec);
+        if (spec.name == deviceName) return std::make_shared<RecordingPrinter>(jobs, measuredCharacters, spec);
     return nullptr;
 }
 

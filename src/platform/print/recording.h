@@ -62,6 +62,9 @@ struct RecordingPrinterSpec {
     // From this drawn mark of a job on (text, line or rectangle, counted from 1) the device fails
     // with a printer error, as a printer that goes off line in the middle of a job; 0 never.
     int failsAtMark = 0;
+    // What the printer tells of itself: a one-sided black-and-white A4 printer of 600 dots per
+    // inch with one tray, and no driver name.
+    DeviceSettings settings{1, 1, 9, 1, 600, {}};
 };
 
 class RecordingSystem : public PrinterSystem {
@@ -85,6 +88,9 @@ public:
     // Every job started on any of the system's printers, in order (open jobs too).
     QList<RecordedJob> jobs;
     QStringList setupDialogs;  // device names the set-up dialog was shown for
+    // The characters of all texts whose width was measured on the system's printers: what a
+    // layout costs on a real printer, whose measuring goes through every character.
+    qint64 measuredCharacters = 0;
 
     // The last job started; an empty one when none was.
     const RecordedJob& lastJob() const;
