@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace dormant {
 
@@ -58,25 +59,40 @@ double laske(QChar operaattori, double a, double b)
     return tulos;
 }
 
-// Replaces the operator at k and its two operands by their value; the delimiters around the
-// operands stay.
-void supista(QString& tyo, qsizetype k)
+// The work text cut at its delimiters: each piece is the delimiter before an operand (the first
+// one the leading end mark) and the operand's text up to the next delimiter.
+struct Pala {
+    QChar erotin;
+    QString operandi;
+};
+
+std::vector<Pala> paloiksi(const QString& tyo)
 {
-    qsizetype vasen = k - 1;
-    while (!kErottimet.contains(tyo[vasen])) --vasen;
-    qsizetype oikea = k + 1;
-    while (!kErottimet.contains(tyo[oikea])) ++oikea;
-    const double a = fe_yleisval(tyo.mid(vasen + 1, k - vasen - 1));
-    const double b = fe_yleisval(tyo.mid(k + 1, oikea - k - 1));
-    tyo.replace(vasen + 1, oikea - vasen - 1, takaisinKirjoitettuna(laske(tyo[k], a, b)));
+    std::vector<Pala> palat;
+    for (qsizetype i = 0; i + 1 < tyo.size();) {
+        qsizetype seuraava = i + 1;
+        while (seuraava + 1 < tyo.size() && !kErottimet.contains(tyo[seuraava])) ++seuraava;
+        palat.push_back({tyo[i], tyo.mid(i + 1, seuraava - i - 1)});
+        i = seuraava;
+    }
+    return palat;
 }
 
-// The first of the operators in the work text, not counting the two end marks; -1 when none.
-qsizetype ensimmainen(const QString& tyo, const QString& operaattorit)
+// Reduces every operator of the kind, leftmost first: each takes the operand before it (as far as
+// the nearest delimiter) and the one after it, and leaves their value written back in their place.
+// One pass, since a written-back value holds no delimiter.
+void supista(std::vector<Pala>& palat, const QString& operaattorit)
 {
-    for (qsizetype i = 1; i + 1 < tyo.size(); ++i)
-        if (operaattorit.contains(tyo[i])) return i;
-    return -1;
+    std::vector<Pala> jaljella;
+    for (Pala& pala : palat) {
+        if (jaljella.empty() || !operaattorit.contains(pala.erotin)) {
+            jaljella.push_back(std::move(pala));
+            continue;
+        }
+        QString& vasen = jaljella.back().operandi;
+        vasen = takaisinKirjoitettuna(laske(pala.erotin, fe_yleisval(vasen), fe_yleisval(pala.operandi)));
+    }
+    palat = std::move(jaljella);
 }
 
 double arvioi(const QString& lauseke)
@@ -88,10 +104,12 @@ double arvioi(const QString& lauseke)
     // A "-" right after "*" or "/" is the sign of the right operand, not a subtraction.
     for (qsizetype i = 0; i < tyo.size(); ++i)
         if (tyo[i] == u'-' && !(i > 0 && (tyo[i - 1] == u'*' || tyo[i - 1] == u'/'))) tyo[i] = u'#';
+    std::vector<Pala> palat = paloiksi(tyo);
     for (const QString& operaattorit : {QStringLiteral("*/"), QStringLiteral("#"), QStringLiteral("+")})
-        for (qsizetype k = ensimmainen(tyo, operaattorit); k >= 0; k = ensimmainen(tyo, operaattorit))
-            supista(tyo, k);
-    return fe_yleisval(tyo.mid(1, tyo.size() - 2));
+        supista(palat, operaattorit);
+    QString jaljella = palat.front().operandi;
+    for (size_t i = 1; i < palat.size(); ++i) jaljella += palat[i].erotin + palat[i].operandi;
+    return fe_yleisval(jaljella);
 }
 
 // ---- currency ----

@@ -45,6 +45,15 @@ TEST_F(Luvut, CalculatorEvaluatesProductsFirstThenSubtractionsThenAdditions)
     EXPECT_EQ(laske(QStringLiteral("1/3")), QStringLiteral("0,33"));
 }
 
+// A text of close to a megabyte: each step is reduced where it stands, not found again from the
+// start of the text.
+TEST_F(Luvut, CalculatorTakesALongTextStepByStep)
+{
+    QString lauseke;
+    for (int i = 0; i < 150000; ++i) lauseke += QStringLiteral("2*3-1+");
+    EXPECT_EQ(vb::Trim(laske(lauseke + QStringLiteral("0"))), QStringLiteral("750 000,00"));
+}
+
 TEST_F(Luvut, CalculatorHelpersReverseAndStripOperators)
 {
     EXPECT_EQ(TakaperinQn(QStringLiteral("abc")), QStringLiteral("cba"));
