@@ -212,7 +212,8 @@ void se_RsLevylleTasa(jet::Recordset& rs, QFileDevice& tiedosto, std::optional<q
         const QString rule = fe_Viivoja(16 * rs.fieldCount() + (ekanLeveys ? *ekanLeveys - 15 : 0));
         QString teksti = rule + kCrLf + tasanOtsikot(rs, leveydet, vasenOtsikko) + kCrLf + rule + kCrLf;
         QList<double> summat(rs.fieldCount(), 0.0);
-        if (rs.recordCount() > 0) {
+        const bool riveja = rs.recordCount() > 0;
+        if (riveja) {
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
                 for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) {
                     const QVariant arvo = rs.value(kentta);
@@ -233,9 +234,9 @@ void se_RsLevylleTasa(jet::Recordset& rs, QFileDevice& tiedosto, std::optional<q
         teksti += rule + kCrLf;
         for (int kentta = 0; kentta < rs.fieldCount(); ++kentta) {
             const qint16 n = qint16(leveydet[kentta]);
-            teksti += (tulosteapu::onDouble(rs, kentta) ? oi(vb::Format(summat[kentta], QStringLiteral("0.00")), n)
-                                                        : QString(n, u' '))
-                + u' ';
+            // No rows, no totals: the line under the empty table stays blank.
+            const bool summa = riveja && tulosteapu::onDouble(rs, kentta);
+            teksti += (summa ? oi(vb::Format(summat[kentta], QStringLiteral("0.00")), n) : QString(n, u' ')) + u' ';
         }
         tulosteapu::kirjoitaAvoimeen(tiedosto, teksti + kCrLf);
     });

@@ -6,6 +6,7 @@
 #include "common/tulosteapu.h"
 #include "common/zorivuduru2.h"
 #include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "core/globals.h"
 #include "dormant/euro_paperille_internal.h"
 #include "platform/jet/recordset.h"
@@ -122,7 +123,8 @@ void se_RsPaperilleOtsikkoValistaen(jet::Recordset& rs, const QString& otsikko, 
 
 void se_TulostaPvmJaRaha()
 {
-    tulostaen(8642, moduuli, QStringLiteral("se_TulostaPvmJaRaha"), false, [] {
+    // A failure of the corner lines is told, and the page goes on without them.
+    trapped(8642, "euro", "se_TulostaPvmJaRaha", [] {
         constexpr double oikeaReuna = 19;
         print::Printer& p = tulostin();
         const double x = p.currentX();

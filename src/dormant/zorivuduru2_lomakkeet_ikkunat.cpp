@@ -432,20 +432,29 @@ void se_LueGridLeveydetControl(ui::Grid grid, const QString& tiedosto)
     trapped(2010, "euro", "se_LueGridLeveydetControl", [&] { readGridWidths(grid, tiedosto); });
 }
 
+namespace {
+
+// The scroll value that puts the column at the left edge as the grid stands, its hidden columns
+// hidden: they take no room, and no step of a grid that scrolls a column at a time.
+int vasemmaksiVieritys(const QTableView& nakyma, int sarake)
+{
+    const QHeaderView& otsikot = *nakyma.horizontalHeader();
+    if (nakyma.horizontalScrollMode() != QAbstractItemView::ScrollPerItem) return otsikot.sectionPosition(sarake);
+    int nakyviaEdella = 0;
+    for (int paikka = 0; paikka < otsikot.visualIndex(sarake); ++paikka)
+        if (!otsikot.isSectionHidden(otsikot.logicalIndex(paikka))) ++nakyviaEdella;
+    return nakyviaEdella;
+}
+
+}  // namespace
+
 void se_KelaaKentta(ui::Grid grid, int n)
 {
-    std::vector<bool> piilossa;
-    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
-        piilossa.push_back(grid.isColumnHidden(sarake));
-        grid.setColumnHidden(sarake, false);
-    }
     trapped(9303, moduuli, "se_KelaaKentta", [&] {
         QTableView* nakyma = grid.view();
         const int sarake = qBound(0, n, qMax(0, grid.columnCount() - 1));
-        const bool sarakkeittain = nakyma->horizontalScrollMode() == QAbstractItemView::ScrollPerItem;
-        nakyma->horizontalScrollBar()->setValue(sarakkeittain ? sarake : nakyma->horizontalHeader()->sectionPosition(sarake));
+        nakyma->horizontalScrollBar()->setValue(vasemmaksiVieritys(*nakyma, sarake));
     });
-    for (int sarake = 0; sarake < int(piilossa.size()); ++sarake) grid.setColumnHidden(sarake, piilossa[sarake]);
 }
 
 void se_GridPisteellaKopiointi(ui::Grid grid, const jet::Recordset& tiedot)

@@ -126,6 +126,16 @@ TEST_F(Levylle, EqualColumnsWithTotals)
                                  "Toinen                                                         \r\n"
                              + viiva + "\r\n"
                                  "                                          1,50                 \r\n");
+
+    auto tyhja = taulu(QStringLiteral("Nimi TEXT(40), Summa DOUBLE"), {});
+    QFile tyhjanTiedosto(rootPath(QStringLiteral("tyhja.txt")));
+    ASSERT_TRUE(tyhjanTiedosto.open(QIODevice::WriteOnly));
+    se_RsLevylleTasa(*tyhja, tyhjanTiedosto);
+    tyhjanTiedosto.close();
+    const QByteArray lyhyt(32, '-');
+    EXPECT_EQ(readBytes(tyhjanTiedosto.fileName()), lyhyt + "\r\n"
+                                 "           Nimi           Summa \r\n"
+                             + lyhyt + "\r\n" + lyhyt + "\r\n" + QByteArray(32, ' ') + "\r\n");
 }
 
 TEST_F(Levylle, CsvPiecesQuoteValuesButNotNames)

@@ -261,6 +261,22 @@ TEST_F(Perus, CornerLinesNeedExactlyTrueAndLeaveThePositionAlone)
     EXPECT_TRUE(sivu().findText(QStringLiteral("Rahayksikkö = mk")).has_value());
 }
 
+// The printer fails at the date line: the failure is told and the job stays open for the page.
+TEST_F(Perus, CornerLinesThatFailAreToldAndTheJobGoesOn)
+{
+    print::RecordingSystem katkeava{
+        {RecordingPrinterSpec{QStringLiteral("Katkeava"), QSizeF(sivunLeveys, sivunKorkeus), 100, true, false, 2}}};
+    expectProblemReports();
+    asetus(gJuurenPolku + QStringLiteral("tulpvm.oma"), QStringLiteral("optKylla"), QStringLiteral("True"));
+    print::Printer& p = omaTyo(5);
+    p.printText(QStringLiteral("alku"));
+    dormant::se_TulostaPvmJaRaha();
+    odotaRaportti(8642, QStringLiteral("se_TulostaPvmJaRaha"));
+    EXPECT_TRUE(p.printing());
+    p.endDoc();
+    EXPECT_EQ(katkeava.lastJob().end, RecordedJob::Ended);
+}
+
 TEST_F(Perus, HeaderOnTheCurrentLineRightAlignsTwoDecimalTitlesAndKeepsMarks)
 {
     auto rs = taulu(QStringLiteral("Nimi TEXT(10), Summa DOUBLE"), {"'a', 1"});

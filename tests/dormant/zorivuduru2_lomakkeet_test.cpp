@@ -11,6 +11,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
+#include "platform/os/files.h"
 #include "platform/ui/cell_editing.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -397,6 +399,50 @@ TEST_F(Paikat, ChildWindowsKeepTheirPlaces)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+// A spoilt file or one from a larger screen: the window stays where it can be seen and used.
+TEST_F(Paikat, PlacesOutOfRoomAreBroughtBackAtAUsableSize)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmTesti"));
+    window.setGeometry(10, 10, 200, 100);
+    window.show();
+    QWidget* lapsi = child(*area, QStringLiteral("frmTesti"));
+    const struct {
+        int height, left, top, width;
+    } cases[] = {
+        {-3000, -150000, -150000, -6000},
+        {250000000, 1500, 1500, 250000000},
+        {3000, 99999999, 99999999, 3000},
+        {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QString lines = QStringLiteral("frmTesti.WindowState = 0\r\nfrmTesti.Height = %1\r\n"
+                                             "frmTesti.Left = %2\r\nfrmTesti.Top = %3\r\nfrmTesti.Width = %4\r\n")
+                                  .arg(c.height)
+                                  .arg(c.left)
+                                  .arg(c.top)
+                                  .arg(c.width);
+        write(lines);
+        writeBytes(os::nativePath(gYrityksenHakemisto + QStringLiteral("lapset.oma")), ansi(lines));
+        se_LueIkkunanPaikka(&window, file());
+        se_LueMdiLastenPaikat(QStringLiteral("lapset.oma"));
+        const struct {
+            QRect placed;
+            QRect room;
+        } windows[] = {{window.frameGeometry(), window.screen()->availableGeometry()},
+                       {lapsi->parentWidget()->geometry(), area->viewport()->rect()}};
+        for (const auto& w : windows) {
+            EXPECT_TRUE(w.room.contains(w.placed.topLeft())) << c.left;
+            EXPECT_LE(w.placed.width(), w.room.width()) << c.width;
+            EXPECT_LE(w.placed.height(), w.room.height()) << c.height;
+            const QRect showing = w.room.intersected(w.placed);
+            EXPECT_GE(showing.width(), 160) << c.width;
+            EXPECT_GE(showing.height(), 100) << c.height;
+        }
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
 TEST_F(Paikat, PayrollLayoutWithoutAFile)
 {
     QWidget* palkka = child(*area, QStringLiteral("frmPalkanlasku"));
@@ -505,10 +551,25 @@ TEST_F(Ruudukko, ScrollBringsTheColumnToTheLeftEdge)
     show(QStringLiteral("Tyypit"));
     view.resize(120, 200);
     view.show();
-    view.setColumnHidden(3, true);
-    se_KelaaKentta(&view, 2);
-    EXPECT_EQ(view.columnAt(0), 2);
-    EXPECT_TRUE(view.isColumnHidden(3));
+    const struct {
+        QAbstractItemView::ScrollMode mode;
+        int hidden;
+        int column;
+    } cases[] = {
+        {QAbstractItemView::ScrollPerItem, 3, 2},  {QAbstractItemView::ScrollPerItem, 1, 2},
+        {QAbstractItemView::ScrollPerItem, 0, 1},  {QAbstractItemView::ScrollPerPixel, 1, 2},
+        {QAbstractItemView::ScrollPerPixel, 0, 1},
+    };
+    for (int column = 0; column < 4; ++column) view.setColumnWidth(column, 100);  // wider than the grid shows
+    for (const auto& c : cases) {
+        view.setHorizontalScrollMode(c.mode);
+        for (int column = 0; column < 4; ++column) view.setColumnHidden(column, column == c.hidden);
+        QCoreApplication::processEvents();  // the grid lays out its scroll range after a change of columns
+        view.horizontalScrollBar()->setValue(0);
+        se_KelaaKentta(&view, c.column);
+        EXPECT_EQ(view.columnAt(0), c.column) << "hidden " << c.hidden << ", mode " << c.mode;
+        EXPECT_TRUE(view.isColumnHidden(c.hidden));
+    }
     se_KelaaKentta(&view, 99);  // beyond the last column: as far as the grid goes
     EXPECT_TRUE(prompts.messages.isEmpty());
 }

@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -431,6 +433,33 @@ void Window::setTop(int twips)
 void Window::setWidth(int twips)
 {
     changeGeometry(placed(), [&](QRect& outer, double x, double) { outer.setWidth(qRound(twips / x)); });
+}
+
+namespace {
+
+// The room a window may take: the available part of its screen for a window of its own, the
+// parent's area for a child.
+QRect room(const QWidget* frame, const QRect& outer)
+{
+    if (!frame->isWindow()) return frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen) screen = frame->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void Window::keepInRoom()
+{
+    QWidget* frame = placed();
+    QRect outer = outerGeometry(frame);
+    const QRect space = room(frame, outer);
+    if (space.isEmpty()) return;
+    const QSize usable = QSize(160, 100).boundedTo(space.size());
+    outer.setSize(outer.size().expandedTo(usable).boundedTo(space.size()));
+    outer.moveLeft(qBound(space.left(), outer.left(), space.right() + 1 - usable.width()));
+    outer.moveTop(qBound(space.top(), outer.top(), space.bottom() + 1 - usable.height()));
+    setOuterGeometry(frame, outer);
 }
 
 void setArrayMember(QWidget* widget, const QString& name, int index)

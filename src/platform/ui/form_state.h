@@ -122,6 +122,10 @@ public:
     void setLeft(int twips);
     void setTop(int twips);
     void setWidth(int twips);
+    // Brings the window back within its room (the screen it stands on, or for a child window the
+    // frame's area) after a place was set from a file: no larger than the room and not smaller
+    // than a usable size, its top left corner in the room with a usable part of it showing.
+    void keepInRoom();
 
 private:
     QWidget* placed() const;
