@@ -8,7 +8,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -25,6 +25,7 @@ QString paikallinen(const QString& polku)
 
 }  // namespace
 
+// Only a regular file: a named pipe would keep the reader waiting for a writer.
 void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));

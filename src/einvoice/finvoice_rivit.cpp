@@ -42,8 +42,8 @@ std::optional<char32_t> viittauksenMerkki(QStringView nimi)
 FinvoiceRivit::FinvoiceRivit(const QString& tiedosto)
 {
     const QString polku = os::nativePath(tiedosto);
-    QFile file(polku);
-    if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    QFile file;
+    os::openRegularFileOrRaise(file, polku);
     tavut_ = file.readAll();
     teksti_ = os::decode(tavut_, os::CodePage::Windows1252);
 }

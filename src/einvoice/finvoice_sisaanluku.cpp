@@ -205,10 +205,12 @@ struct Viesti {
 class Sisaanluku {
 public:
     Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta);
-    void aja();
+    // Gives whether the file held any message at all.
+    bool aja();
 
 private:
     // ---- lines ----
+    void lueRivit();
     bool sisaltaa(QStringView tagi) const;
     bool arvolla(const Tagi& tagi) const;
     QString tagienArvo(const Tagi& tagi) const;
@@ -281,6 +283,7 @@ private:
     QList<TuotuLasku> ajonTulokset_;  // listed once they are committed
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
+    bool viestiAlkoi_ = false;
 };
 
 Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
@@ -297,16 +300,22 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
     reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_)) - 1;
 }
 
-void Sisaanluku::aja()
+bool Sisaanluku::aja()
 {
-    if (rivit_.onUtf16()) {
-        // Its lines are no Windows-1252 text: not one element would be found.
-        viesti_.emplace();
-        viesti_->myyja.nimi = QFileInfo(tiedosto_).fileName();
-        hylkaaViesti(QStringLiteral("UTF-16-muotoista tiedostoa ei lueta"));
-        lopetaViesti();
-        return;
+    if (!rivit_.onUtf16()) {
+        lueRivit();
+        return viestiAlkoi_;
     }
+    // Its lines are no Windows-1252 text: not one element would be found.
+    viesti_.emplace();
+    viesti_->myyja.nimi = QFileInfo(tiedosto_).fileName();
+    hylkaaViesti(QStringLiteral("UTF-16-muotoista tiedostoa ei lueta"));
+    lopetaViesti();
+    return false;
+}
+
+void Sisaanluku::lueRivit()
+{
     try {
         QString rivi;
         while (rivit_.seuraava(rivi)) {
@@ -565,6 +574,7 @@ bool Sisaanluku::rivinTestit()
 void Sisaanluku::aloitaViesti()
 {
     viesti_.emplace();
+    viestiAlkoi_ = true;
     tilioinnit_.tyhjenna();
     ++laskuntunniste_;
     ++reskontratunniste_;
@@ -973,15 +983,23 @@ void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
     rs.update();
 }
 
+// An empty file, a stray byte or a file of another character set imports nothing: the user is
+// told so rather than left with an empty result list.
+bool tuoTiedosto(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
+{
+    const ui::BusyCursor tiimalasi;
+    Sisaanluku ajo(tiedosto, asetukset, tietokanta);
+    return ajo.aja();
+}
+
 }  // namespace
 
 void FinvoicenSisaanlukuTiedostosta(const QString& tiedosto, FinvoiceAsetukset& asetukset,
                                     const std::optional<QString>& tietokanta)
 {
     trapped(9403, "Finvoice", "FinvoicenSisaanluku", [&] {
-        const ui::BusyCursor tiimalasi;
-        Sisaanluku ajo(tiedosto, asetukset, tietokanta.value_or(gOstoreskontraKanta));
-        ajo.aja();
+        if (!tuoTiedosto(tiedosto, asetukset, tietokanta.value_or(gOstoreskontraKanta)))
+            ui::MsgBox(QStringLiteral("Tiedostossa ei ole Finvoice-verkkolaskua."), ui::vbExclamation);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
+#include "support/fifo.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,19 @@ TEST_F(CsvYhdistys, MissingFileIsReportedAndAddsNothing)
     expectProblemReports();
     yhdistaCsvTiedosto(*rs, rootPath(QStringLiteral("puuttuu.csv")), mapping);
     ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(records(), "");
+}
+
+// A named pipe in the file's place is refused at once instead of waiting for a writer.
+TEST_F(CsvYhdistys, APipeIsReportedAsNoFileAndAddsNothing)
+{
+    expectProblemReports();
+    const QString putki = rootPath(QStringLiteral("putki.csv"));
+    const Fifo fifo(putki);
+    yhdistaCsvTiedosto(*rs, putki, mapping);
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 75)")));
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("se_RsYhdistaCsv")));
     EXPECT_EQ(records(), "");
 }
 

@@ -1,5 +1,6 @@
 #include "common/rivinvaihdot.h"
 
+#include "support/fifo.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -93,6 +94,22 @@ TEST_F(Rivinvaihdot, RepairFailureIsReportedWithTheStepAndLeavesNoCopy)
     ASSERT_EQ(prompts.problems.size(), 2);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("finv_RivinvaihdotKuntoon, paikka = 1")));
     EXPECT_TRUE(prompts.problems[1].message.contains(QStringLiteral("finv_RivinvaihdotKuntoon, paikka = 2")));
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+// A named pipe in place of the delivery is reported by both readers at once, without waiting for
+// a writer, and no copy is made of it.
+TEST_F(Rivinvaihdot, APipeIsReportedWithoutWaitingForAWriter)
+{
+    expectProblemReports();
+    const QString putki = rootPath(QStringLiteral("putki.xml"));
+    const Fifo fifo(putki);
+    const QString copy = rootPath(QStringLiteral("putki_rivitetty.xml"));
+    EXPECT_FALSE(finv_RivinvaihdotEpakunnossa(putki));
+    EXPECT_FALSE(finv_RivinvaihdotKuntoon(putki, copy));
+    ASSERT_EQ(prompts.problems.size(), 2);
+    for (const auto& problem : prompts.problems) EXPECT_TRUE(problem.message.contains(QStringLiteral("(virhe 75)")));
+    EXPECT_TRUE(prompts.problems[1].message.contains(QStringLiteral("finv_RivinvaihdotKuntoon, paikka = 1")));
     EXPECT_FALSE(QFile::exists(copy));
 }
 

@@ -2,6 +2,7 @@
 #include "einvoice/finvoice_fixture.h"
 
 #include "core/tiedostot.h"
+#include "support/fifo.h"
 #include "support/finvoice_fuzz.h"
 #include "support/workstations.h"
 
@@ -19,6 +20,14 @@ using Sisaanluku = FinvoiceTesti;
 
 #define VAATII_NAYTTEEN(nimi) \
     if (sample(nimi).isEmpty()) GTEST_SKIP() << "no corpus sample " << (nimi)
+
+// The text as UTF-16, low byte first, without a byte-order mark.
+QByteArray utf16(const QByteArray& latin1)
+{
+    QByteArray tavut;
+    for (const char c : latin1) tavut += QByteArray{c, '\0'};
+    return tavut;
+}
 
 const QString laskunKentat = QStringLiteral(
     "Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi], [Myyjän nro], [Myyjän tili], IBAN, BIC, "
@@ -398,16 +407,52 @@ TEST_F(Sisaanluku, BrokenMessagesAreNotImportedButListedWithTheReason)
 // A file of UTF-16 text holds no element the import can find: it says so instead of nothing.
 TEST_F(Sisaanluku, AUtf16FileIsListedAsNotImported)
 {
-    const QString xml = QString::fromLatin1(Viesti{}.xml());
-    QByteArray utf16("\xFF\xFE");
-    for (const QChar c : xml) utf16 += QByteArray{char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
     DbTuodutAlusta();
-    tuo(tiedosto(utf16, QStringLiteral("utf16.xml")));
+    tuo(tiedosto("\xFF\xFE" + utf16(Viesti{}.xml()), QStringLiteral("utf16.xml")));
     EXPECT_TRUE(laskut("Laskunnumero").isEmpty());
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
     EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Myyjä, Summa FROM [Tuodut Finvoice laskut]"),
               QStringList{va("utf16.xml", 25) + "|" + va("", 15) + " (UTF-16-muotoista tiedostoa ei lueta)"});
+}
+
+// A file in which no message begins imports nothing, and the user is told so.
+TEST_F(Sisaanluku, AFileWithoutAnyMessageSaysItHoldsNoEInvoice)
+{
+    const struct {
+        const char* nimi;
+        QByteArray tavut;
+    } tapaukset[] = {
+        {"empty", ""},
+        {"one byte", "<"},
+        {"NUL bytes", QByteArray(4096, '\0')},
+        {"line ends", "\r\n\r\n"},
+        {"UTF-16", "\xFF\xFE" + utf16(Viesti{}.xml())},
+        {"UTF-16 without its mark", utf16(" " + Viesti{}.xml())},
+        {"other XML", "<?xml version=\"1.0\"?>\r\n<Lasku>\r\n</Lasku>\r\n"},
+    };
+    DbTuodutAlusta();
+    for (const auto& t : tapaukset) {
+        prompts.messages.clear();
+        tuo(tiedosto(t.tavut));
+        EXPECT_EQ(prompts.messageTexts(), QStringList{"Tiedostossa ei ole Finvoice-verkkolaskua."}) << t.nimi;
+    }
+    EXPECT_TRUE(laskut("Laskunnumero").isEmpty());
+    EXPECT_TRUE(myyjat("Nimi").isEmpty());
+}
+
+// A named pipe in the file's place is reported at once instead of waiting for a writer.
+TEST_F(Sisaanluku, APipeIsReportedWithoutWaitingForAWriter)
+{
+    expectProblemReports();
+    const QString putki = rootPath(QStringLiteral("putki.xml"));
+    const Fifo fifo(putki);
+    DbTuodutAlusta();
+    tuo(putki);
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 75)")));
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("FinvoicenSisaanluku")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 // A seller card added for an invoice that cannot be stored (its number is longer than the field)
