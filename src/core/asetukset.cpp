@@ -68,9 +68,30 @@ QStringList readLines(const QString& path)
     return *std::move(lines);
 }
 
+bool isInsideFolder(const QString& canonicalPath, const QString& folder)
+{
+    QString canonicalFolder = QFileInfo(os::nativePath(folder)).canonicalFilePath();
+    if (canonicalFolder.isEmpty()) return false;
+    if (!canonicalFolder.endsWith(u'/')) canonicalFolder += u'/';
+    return canonicalPath.startsWith(canonicalFolder);
+}
+
+// Settings live in the data root and the user's own folder. A settings file there may be a link
+// to another file of them, but not to a file elsewhere: a link planted in a shared data root would
+// otherwise make the program change any file the user may write. Refused with 70.
+void refuseLinkOut(const QString& path)
+{
+    const QFileInfo info(os::nativePath(path));
+    if (!info.isSymLink()) return;
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty()) return;  // a link to nothing: the writer leaves it as it is
+    if (!isInsideFolder(target, gJuurenPolku) && !isInsideFolder(target, os::driveRoot())) vb::raise(70);
+}
+
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.
 void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
 {
+    refuseLinkOut(path);
     QString text;
     for (const QString& line : lines) text += line + crLf;
     os::writeWholeFile(path, os::encode(text, os::CodePage::Windows1252), handle);

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <functional>
@@ -173,6 +174,29 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
 }
 
 // A file longer than the readers take is not written back cut: the key is refused and reported.
+// A settings file that is a link to a file outside the data root and the user's own folder is
+// not written through: the write is reported and the file outside keeps its content.
+TEST_F(Asetukset, WritesDoNotFollowALinkOutOfTheDataRoot)
+{
+    expectProblemReports();
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("muu.txt"));
+    writeBytes(target, "a = 1\r\n");
+    ASSERT_TRUE(QFile::link(target, file(QStringLiteral("perus.oma"))));
+    se_IniKirjoita(file(QStringLiteral("perus.oma")), {}, QStringLiteral("txtUusi"), QStringLiteral("1"));
+    se_KirjoitaTiedosto(file(QStringLiteral("perus.oma")), QStringLiteral("2"));
+    EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\n"));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 70)")));
+    EXPECT_TRUE(prompts.problems[0].step.startsWith(QStringLiteral("tiedosto:")));
+
+    os::setDriveRoot(outside.path());
+    se_IniKirjoita(file(QStringLiteral("perus.oma")), {}, QStringLiteral("txtUusi"), QStringLiteral("1"));
+    EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\ntxtUusi = 1\r\n"));
+    EXPECT_EQ(prompts.problems.size(), 1);
+    os::setDriveRoot(root.path());
+}
+
 TEST_F(Asetukset, AFileOverTheReadLimitIsKeptWhole)
 {
     expectProblemReports();
