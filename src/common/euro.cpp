@@ -525,12 +525,28 @@ bool katkoviiva(double x, std::optional<double> pituus)
     });
 }
 
+QString mahtuvaAlku(const QString& teksti, double leveys)
+{
+    print::Printer& p = tulostin();
+    if (p.textWidth(teksti) <= leveys) return teksti;
+    // A start grows no narrower as it grows longer, so halving the room between a start that
+    // fits and one that does not finds the cut in a few measurements, however long the text.
+    qsizetype mahtuu = 0;
+    qsizetype eiMahdu = teksti.size();
+    while (eiMahdu - mahtuu > 1) {
+        const qsizetype kohta = mahtuu + (eiMahdu - mahtuu) / 2;
+        if (p.textWidth(teksti.left(kohta)) <= leveys)
+            mahtuu = kohta;
+        else
+            eiMahdu = kohta;
+    }
+    return teksti.left(mahtuu);
+}
+
 void tulostaLeikaten(const QVariant& arvo, double leveys)
 {
     if (!arvo.isValid() || arvo.isNull()) return;
-    QString teksti = vb::Format(arvo);
-    while (!teksti.isEmpty() && tulostin().textWidth(teksti) > leveys) teksti.chop(1);
-    tulostin().printText(teksti);
+    tulostin().printText(mahtuvaAlku(vb::Format(arvo), leveys));
 }
 
 QString soluPaikka(const QVariant& arvo, double leveys)

@@ -29,8 +29,7 @@ bool TulostaOikeaanReunaan(QVariant& arvo, double leveys)
                              false, [&] {
                                  if (leveys <= 0 || !arvo.isValid() || arvo.isNull()) return;
                                  print::Printer& p = print::current();
-                                 QString teksti = vb::Format(arvo);
-                                 while (!teksti.isEmpty() && p.textWidth(teksti) > leveys) teksti.chop(1);
+                                 const QString teksti = paperi::mahtuvaAlku(vb::Format(arvo), leveys);
                                  arvo = teksti;
                                  p.setCurrentX(p.currentX() + leveys - p.textWidth(teksti));
                                  p.printText(teksti);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/print/measurements.h"
 #include "platform/print/recording.h"
 #include "platform/vb/error.h"
 #include "support/barcode.h"
@@ -602,6 +603,33 @@ TEST_F(Paperi, PrinterByNameIgnoresCaseAndAnEmptyNameReturnsToTheFirst)
     EXPECT_EQ(print::current().deviceName(), QStringLiteral("Vaaka A3"));
     se_ValitseTulostinNimella(QString());
     EXPECT_EQ(print::current().deviceName(), QStringLiteral("Laser"));
+}
+
+// A cell keeps the longest start of its text that fits, found in a few measurements however long
+// the text (a memo of many thousand characters in a narrow column).
+TEST_F(Paperi, ACellKeepsTheLongestStartThatFitsInAFewMeasurements)
+{
+    print::RecordingSystem laser;
+    print::current().setFontSize(10);
+    const QString numerot = QStringLiteral("0123456789").repeated(2000);
+    const double leveys = 6 * merkki + tarkkuus;
+    const struct {
+        qsizetype merkkeja;
+        qsizetype mahtuu;
+    } tapaukset[] = {{5, 5}, {6, 6}, {7, 6}, {100, 6}, {20000, 6}};
+    QStringList odotetut;
+    for (const auto& t : tapaukset) {
+        const qint64 ennen = print::recordedWidthMeasurements();
+        EXPECT_TRUE(se_TulostaSaraanMahtuen(numerot.left(t.merkkeja), leveys));
+        EXPECT_LE(print::recordedWidthMeasurements() - ennen, 16) << t.merkkeja;
+        odotetut << numerot.left(t.mahtuu);
+    }
+    // Not even one character fits: nothing is printed.
+    EXPECT_TRUE(se_TulostaSaraanMahtuen(numerot, merkki / 2));
+    print::current().endDoc();
+    QStringList painetut = laser.lastJob().texts();
+    painetut.removeAll(QString());
+    EXPECT_EQ(painetut, odotetut);
 }
 
 TEST_F(Paperi, FailingCellTellsItsCallerAndCancelsTheJobOnce)

@@ -28,6 +28,7 @@ private:
 
 // Several workstations played by child processes that meet at each ledger commit, and a
 // program ended at a chosen moment, both reached through the database layer's hook after a commit.
+
 // Runs the two routines at once, each in a child process of its own. After each commit on a
 // ledger (".kvo") a child waits until the other has made as many: the other then takes the
 // ledger's lock the moment the first has committed, before the first goes on. True when both

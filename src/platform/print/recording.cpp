@@ -1,6 +1,9 @@
 #include "platform/print/recording.h"
+#include "platform/print/measurements.h"
 
 #include "platform/vb/error.h"
+
+#include <atomic>
 
 namespace print {
 
@@ -8,6 +11,8 @@ namespace {
 
 constexpr double cmPerPoint = 2.54 / 72.0;
 constexpr double recordingDpi = 600.0;
+
+std::atomic<qint64> widthMeasurements{0};
 
 class RecordingPrinter : public Printer {
 public:
@@ -30,6 +35,7 @@ protected:
     double measureWidth(const QString& text, const Font& font) const override
     {
         measured_ += text.size();
+        ++widthMeasurements;
         return 0.5 * font.size * text.size();
     }
     double measureHeight(const Font& font) const override { return 1.2 * font.size; }
@@ -108,6 +114,11 @@ private:
 };
 
 }  // namespace
+
+qint64 recordedWidthMeasurements()
+{
+    return widthMeasurements;
+}
 
 QStringList RecordedPage::texts() const
 {
