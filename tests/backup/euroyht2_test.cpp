@@ -1,6 +1,7 @@
 #include "varmuus_fixture.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/os/flushes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,10 +38,15 @@ TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
     database(QStringLiteral("abc/abc.kvo"), 3);
     put(QStringLiteral("kohde/abc/perus.oma"), "vanha");
     put(QStringLiteral("kohde/abc/vain kohteessa.txt"), "jää");
+    database(QStringLiteral("kohde/abc/abc.kvo"), 1);
 
+    // The copy is made at the speed of a plain copy: no file of it, the ledger over its older copy
+    // among them, is waited for to reach the disk.
+    const qint64 flushes = os::flushesToDisk();
     Kopiointiajo ajo;
     copy(ajo);
     ajo.lopeta();
+    EXPECT_EQ(os::flushesToDisk(), flushes);
 
     QMap<QString, QByteArray> expected = tree(source());
     expected.insert(QStringLiteral("vain kohteessa.txt"), "jää");

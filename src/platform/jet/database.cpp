@@ -2,6 +2,7 @@
 
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/maintenance.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/rowset.h"
@@ -394,20 +395,40 @@ bool isDatabaseFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && detail::startsAsDatabase(file);
 }
 
-QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
+namespace {
+
+void refuseReplacing(const QString& path, const QString& replacement)
 {
     refuseHeldFile(path);
     refuseHeldFile(replacement);
     if (!QFileInfo::exists(replacement)) vb::raise(53);
+}
+
+void putInPlace(const QString& path, const QString& replacement)
+{
+    // The old file's journal or log must not be applied to the new file.
+    removeCompanions(path);
+    os::replaceFile(replacement, path);
+}
+
+}  // namespace
+
+void replaceDatabaseFileCached(const QString& path, const QString& replacement)
+{
+    refuseReplacing(path, replacement);
+    putInPlace(path, replacement);
+}
+
+QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
+{
+    refuseReplacing(path, replacement);
     os::flushToDisk(replacement);
     QString backup;
     if (keepBackup && QFileInfo::exists(path)) {
         backup = freeBackupName(path);
         keepAs(path, backup);
     }
-    // The old file's journal or log must not be applied to the new file.
-    removeCompanions(path);
-    os::replaceFile(replacement, path);
+    putInPlace(path, replacement);
     return backup;
 }
 

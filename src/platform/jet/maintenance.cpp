@@ -479,7 +479,7 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         throw;
     }
     QFile::setPermissions(partial, QFileInfo(source).permissions());
-    replaceDatabaseFile(target, partial, false);
+    replaceDatabaseFileCached(target, partial);
 }
 
 void openForCopy(QFile& file)

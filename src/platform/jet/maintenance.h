@@ -56,9 +56,14 @@ InPlaceResult rebuildInPlace(const QString& path);
 // another have it open and write: the last committed state at one moment, with what still waits
 // in its write-ahead log. The copy is written beside the target and takes its place (and that of
 // the target's side files) only when complete, so a failed copy leaves an older target as it
-// was. A source that writers keep locked for longer than lockWait fails with 3050 (could not
+// was; like the other files of a backup, it is not waited for to reach the disk. A source that
+// writers keep locked for longer than lockWait fails with 3050 (could not
 // lock); a target that a connection of this process holds, with 70.
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
+// replaceDatabaseFile (database.h) for copies made many at a time, such as a backup, without a
+// kept old file: the replacement is not waited for to reach the disk (the system writes it out in
+// its own time), as os::copyFileCached does not wait for the other files of the copy.
+void replaceDatabaseFileCached(const QString& path, const QString& replacement);
 // Copies a file over an older copy: a database as backupDatabase does, any other file as it is
 // (os::copyFileCached), each file opened once.
 void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait);

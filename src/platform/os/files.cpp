@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/os/flushes.h"
 
 #include "platform/os/environment.h"
 #include "platform/os/runlock.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -78,8 +80,11 @@ bool isReadOnly(const QFileInfo& info)
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
 }
 
+std::atomic<qint64> flushes{0};
+
 void syncDescriptor(int fd)
 {
+    ++flushes;
     if (::fsync(fd) != 0) raiseErrno();
 }
 
@@ -455,6 +460,11 @@ void flushToDisk(const QString& path)
     if (file.get() < 0 && errno == ENOENT) vb::raise(fileNotFound);
     if (file.get() < 0) raiseErrno();
     syncDescriptor(file.get());
+}
+
+qint64 flushesToDisk()
+{
+    return flushes;
 }
 
 void createFolder(const QString& path)
