@@ -2,7 +2,8 @@
 // counts may be given as arguments) against plain sqlite3 code doing the same
 // work: the result of "LIKE" on a text field, "Etsi seuraava" from the first row to a match
 // near the end, and choosing a result row (the all-fields locate). Also the result window's
-// first screen. Prints the ratios against the target of at most 1.5 times the baseline.
+// first screen. Prints the ratios against the target of at most 1.5 times the baseline. The two
+// single operations take a fraction of a millisecond each, so they are timed a batch at a time.
 #include "bench.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+#include <vector>
 
 using namespace kortistodata;
 
@@ -67,6 +70,20 @@ sqlite3_int64 perusPaikannus(sqlite3* db, sqlite3_int64 rowid)
     sqlite3_finalize(haku);
     sqlite3_finalize(luku);
     return loytyi;
+}
+
+// Milliseconds per operation, the median of five batches of `kertaa` operations timed together:
+// one operation alone is too short for the clock and the machine's moods. Before each batch,
+// untimed, `valmistele(i)` readies the i-th operation's own starting point.
+constexpr int kertaa = 100;
+
+double eralta(const std::function<void(int)>& tyo, const std::function<void(int)>& valmistele = {})
+{
+    const auto kaikki = [](const std::function<void(int)>& kukin) {
+        for (int i = 0; i < kertaa; ++i) kukin(i);
+    };
+    return bench::medianMilliseconds(
+               5, [&] { kaikki(tyo); }, [&] { if (valmistele) kaikki(valmistele); }) / kertaa;
 }
 
 // A ledger line's name, kept for the printout at the end.
@@ -164,23 +181,26 @@ int main(int argc, char** argv)
                         millisekunnit([&] {
                             perusRivit(yhteys, "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid");
                         })});
+    // Each operation of a batch starts from a register opened anew, as a search does: a recordset
+    // keeps what it has read.
+    std::vector<std::shared_ptr<jet::Recordset>> avatut(kertaa);
+    const auto avaaAlusta = [&](int i) {
+        avatut[i] = kanta.openRecordset(QStringLiteral("Myyjät"), jet::RecordsetType::Dynaset);
+        avatut[i]->moveFirst();
+    };
     const QString loppupaa = QString::number(1001 + myyjia - 10);
-    tulokset.push_back({"find next to a row near the end",
-                        millisekunnit([&] { gKortistoRs->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); },
-                                      [&] {
-                                          avaaRs();
-                                          gKortistoRs->moveFirst();
-                                      }),
-                        millisekunnit([&] { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
+    tulokset.push_back(
+        {"find next to a row near the end",
+         eralta([&](int i) { avatut[i]->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); }, avaaAlusta),
+         eralta([&](int) { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
     Hae(QStringLiteral("[Numero] = '%1'").arg(loppupaa));
+    frmKoHakutulos::ladattu()->tulos()->moveFirst();
     tulokset.push_back(
         {"choosing a result row",
-         millisekunnit([] { gKortistoRs->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
-                       [&] {
-                           avaaRs();
-                           frmKoHakutulos::ladattu()->tulos()->moveFirst();
-                       }),
-         millisekunnit([&] { perusPaikannus(yhteys, myyjia - 9); })});
+         eralta([&](int i) { avatut[i]->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
+                avaaAlusta),
+         eralta([&](int) { perusPaikannus(yhteys, myyjia - 9); })});
+    avatut.clear();
     sqlite3_close(yhteys);
     sulje();
     gKortistoRs.reset();
