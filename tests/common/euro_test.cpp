@@ -610,6 +610,7 @@ TEST_F(Paperi, PrinterByNameIgnoresCaseAndAnEmptyNameReturnsToTheFirst)
 TEST_F(Paperi, ACellKeepsTheLongestStartThatFitsInAFewMeasurements)
 {
     print::RecordingSystem laser;
+    print::current().setScaleMode(print::vbCentimeters);
     print::current().setFontSize(10);
     const QString numerot = QStringLiteral("0123456789").repeated(2000);
     const double leveys = 6 * merkki + tarkkuus;

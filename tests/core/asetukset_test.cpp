@@ -188,7 +188,7 @@ TEST_F(Asetukset, WritesDoNotFollowALinkOutOfTheDataRoot)
     EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\n"));
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 70)")));
-    EXPECT_TRUE(prompts.problems[0].step.startsWith(QStringLiteral("tiedosto:")));
+    EXPECT_TRUE(prompts.problems[0].step.startsWith(QStringLiteral("Vaihe: tiedosto:")));
 
     os::setDriveRoot(outside.path());
     se_IniKirjoita(file(QStringLiteral("perus.oma")), {}, QStringLiteral("txtUusi"), QStringLiteral("1"));

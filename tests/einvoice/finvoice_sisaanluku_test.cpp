@@ -447,7 +447,6 @@ TEST_F(Sisaanluku, APipeIsReportedWithoutWaitingForAWriter)
     expectProblemReports();
     const QString putki = rootPath(QStringLiteral("putki.xml"));
     const Fifo fifo(putki);
-    DbTuodutAlusta();
     tuo(putki);
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 75)")));
