@@ -556,7 +556,7 @@ TEST_F(Ruudukko, ScrollBringsTheColumnToTheLeftEdge)
         int hidden;
         int column;
     } cases[] = {
-        {QAbstractItemView::ScrollPerItem, 3, 2},  {QAbstractItemView::ScrollPerItem, 1, 2},
+        {QAbstractItemView::ScrollPerItem, 3, 1},  {QAbstractItemView::ScrollPerItem, 1, 2},
         {QAbstractItemView::ScrollPerItem, 0, 1},  {QAbstractItemView::ScrollPerPixel, 1, 2},
         {QAbstractItemView::ScrollPerPixel, 0, 1},
     };
