@@ -107,7 +107,10 @@ void nappaileMuuntimin(int nappain, Qt::KeyboardModifiers muuntimet)
 {
     QWidget* kohde = QApplication::focusWidget();
     kirjaa(QStringLiteral("näppäin\t%1+%2\t%3").arg(int(muuntimet), 0, 16).arg(nappain, 0, 16).arg(nimi(kohde)));
-    if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain), muuntimet);
+    if (!kohde) return;
+    // An access key reaches only the active window, which a busy machine may not have made active yet.
+    if (!QTest::qWaitForWindowActive(kohde->window())) kirjaa(QStringLiteral("ei aktiivinen\t") + nimi(kohde));
+    QTest::keyClick(kohde, static_cast<Qt::Key>(nappain), muuntimet);
 }
 
 // Types the text key by key into whatever has the focus, as the keyboard does.
