@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "platform/print/measurements.h"
 #include "platform/print/recording.h"
 #include "platform/vb/error.h"
 #include "support/barcode.h"
@@ -620,9 +619,9 @@ TEST_F(Paperi, ACellKeepsTheLongestStartThatFitsInAFewMeasurements)
     } tapaukset[] = {{5, 5}, {6, 6}, {7, 6}, {100, 6}, {20000, 6}};
     QStringList odotetut;
     for (const auto& t : tapaukset) {
-        const qint64 ennen = print::recordedWidthMeasurements();
+        const qint64 ennen = laser.measured.texts;
         EXPECT_TRUE(se_TulostaSaraanMahtuen(numerot.left(t.merkkeja), leveys));
-        EXPECT_LE(print::recordedWidthMeasurements() - ennen, 16) << t.merkkeja;
+        EXPECT_LE(laser.measured.texts - ennen, 16) << t.merkkeja;
         odotetut << numerot.left(t.mahtuu);
     }
     // Not even one character fits: nothing is printed.

@@ -157,12 +157,12 @@ TEST_F(Tulostus, ALongWordWrapsWithAFewMeasurementsALine)
     QStringList odotetut;
     for (int i = 0; i < sana.size(); i += 22) odotetut << sana.mid(i, 22);  // 4 cm hold 22 characters
     odotetut << QStringLiteral("loppu");
-    printers.measuredCharacters = 0;
+    printers.measured.characters = 0;
     se_TulostaPaperilleMahtuen(sana + QStringLiteral(" loppu"), 15);
     QStringList rivit;
     for (const RecordedOp& op : tekstit()) rivit << op.text;
     EXPECT_EQ(rivit, odotetut);
-    EXPECT_LT(printers.measuredCharacters, 64 * (sana.size() + 6));
+    EXPECT_LT(printers.measured.characters, 64 * (sana.size() + 6));
 }
 
 TEST_F(Tulostus, ArrayAndDatabaseStructurePrintouts)

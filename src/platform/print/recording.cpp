@@ -1,9 +1,6 @@
 #include "platform/print/recording.h"
-#include "platform/print/measurements.h"
 
 #include "platform/vb/error.h"
-
-#include <atomic>
 
 namespace print {
 
@@ -12,11 +9,9 @@ namespace {
 constexpr double cmPerPoint = 2.54 / 72.0;
 constexpr double recordingDpi = 600.0;
 
-std::atomic<qint64> widthMeasurements{0};
-
 class RecordingPrinter : public Printer {
 public:
-    RecordingPrinter(QList<RecordedJob>& jobs, qint64& measured, RecordingPrinterSpec spec)
+    RecordingPrinter(QList<RecordedJob>& jobs, RecordingSystem::Measurements& measured, RecordingPrinterSpec spec)
         : Printer(spec.name), jobs_(jobs), measured_(measured), spec_(std::move(spec))
     {}
     ~RecordingPrinter() override { finishOpenJob(); }
@@ -34,8 +29,8 @@ protected:
     double dotsPerInch() const override { return recordingDpi; }
     double measureWidth(const QString& text, const Font& font) const override
     {
-        measured_ += text.size();
-        ++widthMeasurements;
+        ++measured_.texts;
+        measured_.characters += text.size();
         return 0.5 * font.size * text.size();
     }
     double measureHeight(const Font& font) const override { return 1.2 * font.size; }
@@ -107,18 +102,13 @@ private:
     }
 
     QList<RecordedJob>& jobs_;
-    qint64& measured_;
+    RecordingSystem::Measurements& measured_;
     RecordingPrinterSpec spec_;
     qsizetype jobIndex_ = -1;
     int marks_ = 0;
 };
 
 }  // namespace
-
-qint64 recordedWidthMeasurements()
-{
-    return widthMeasurements;
-}
 
 QStringList RecordedPage::texts() const
 {
@@ -180,7 +170,7 @@ QStringList RecordingSystem::printerNames() const
 std::shared_ptr<Printer> RecordingSystem::open(const QString& deviceName)
 {
     for (const RecordingPrinterSpec& spec : specs_)
-        if (spec.name == deviceName) return std::make_shared<RecordingPrinter>(jobs, measuredCharacters, spec);
+        if (spec.name == deviceName) return std::make_shared<RecordingPrinter>(jobs, measured, spec);
     return nullptr;
 }
 

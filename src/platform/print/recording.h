@@ -88,9 +88,12 @@ public:
     // Every job started on any of the system's printers, in order (open jobs too).
     QList<RecordedJob> jobs;
     QStringList setupDialogs;  // device names the set-up dialog was shown for
-    // The characters of all texts whose width was measured on the system's printers: what a
-    // layout costs on a real printer, whose measuring goes through every character.
-    qint64 measuredCharacters = 0;
+    // The texts whose width was measured on the system's printers, and their characters: what a
+    // layout costs on a real printer, whose measuring shapes every character anew.
+    struct Measurements {
+        qint64 texts = 0;
+        qint64 characters = 0;
+    } measured;
 
     // The last job started; an empty one when none was.
     const RecordedJob& lastJob() const;
