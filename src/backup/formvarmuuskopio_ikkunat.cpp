@@ -6,6 +6,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "platform/os/environment.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_captions.h"
 #include "platform/ui/window_helpers.h"
@@ -66,9 +67,9 @@ formVarmuuskopio::formVarmuuskopio(const QString& teksti, QWidget* parent)
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdTeeVarmuuskopio->setDefault(true);
     connect(txtHakemisto_, &QLineEdit::textEdited, optHakemistoon_, [this] { optHakemistoon_->setChecked(true); });
-    connect(cmdValitse, &QPushButton::clicked, this, &formVarmuuskopio::cmdValitse_Click);
-    connect(cmdTeeVarmuuskopio, &QPushButton::clicked, this, &formVarmuuskopio::cmdTeeVarmuuskopio_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdValitse, this, &formVarmuuskopio::cmdValitse_Click);
+    ui::onClicked(cmdTeeVarmuuskopio, this, &formVarmuuskopio::cmdTeeVarmuuskopio_Click);
+    ui::onClicked(cmdPeruuta, this, &QDialog::reject);
 
     auto* fraKohde = ui::control<QGroupBox>(this, QStringLiteral("fraKohde"),
                                             QStringLiteral("Valitse minne varmuuskopio tallennetaan"));

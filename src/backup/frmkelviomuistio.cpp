@@ -14,6 +14,7 @@
 #include "core/valikko_ikkunat.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -113,22 +114,21 @@ frmKelvioMuistio::frmKelvioMuistio()
 void frmKelvioMuistio::rakennaYlarivi(QVBoxLayout* asettelu)
 {
     auto* rivi = new QHBoxLayout();
-    connect(nappi(this, rivi, QStringLiteral("cmdTallenna"), QStringLiteral("Tallenna")), &QPushButton::clicked, this,
-            [this] { trapped(202403208, moduuli, "cmdTallenna_Click", [&] { tallenna(); }); });
-    connect(nappi(this, rivi, QStringLiteral("cmdTallennaNimella"), QStringLiteral("Tallenna nimellä")),
-            &QPushButton::clicked, this,
-            [this] { trapped(202403209, moduuli, "cmdTallennaNimella_Click", [&] { tallennaNimella(); }); });
-    connect(nappi(this, rivi, QStringLiteral("cmdSuurennaFontti"), QStringLiteral("+")), &QPushButton::clicked, this,
-            &frmKelvioMuistio::cmdSuurennaFontti_Click);
-    connect(nappi(this, rivi, QStringLiteral("cmdPienennaFontti"), QStringLiteral("-")), &QPushButton::clicked, this,
-            &frmKelvioMuistio::cmdPienennaFontti_Click);
-    connect(nappi(this, rivi, QStringLiteral("cmdEtsi_1"), QStringLiteral("<< Etsi edellinen")), &QPushButton::clicked,
-            this, [this] { cmdEtsi_Click(muistio::Taaksepain); });
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdTallenna"), QStringLiteral("Tallenna")), this,
+                  [this] { trapped(202403208, moduuli, "cmdTallenna_Click", [&] { tallenna(); }); });
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdTallennaNimella"), QStringLiteral("Tallenna nimellä")), this,
+                  [this] { trapped(202403209, moduuli, "cmdTallennaNimella_Click", [&] { tallennaNimella(); }); });
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdSuurennaFontti"), QStringLiteral("+")), this,
+                  &frmKelvioMuistio::cmdSuurennaFontti_Click);
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdPienennaFontti"), QStringLiteral("-")), this,
+                  &frmKelvioMuistio::cmdPienennaFontti_Click);
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdEtsi_1"), QStringLiteral("<< Etsi edellinen")), this,
+                  [this] { cmdEtsi_Click(muistio::Taaksepain); });
     txtEtsi_ = ui::control<QLineEdit>(this, QStringLiteral("txtEtsi"));
     txtEtsi_->setMinimumWidth(ui::twipsToPixels(hakulaatikonLeveys));
     rivi->addWidget(txtEtsi_, 1);
-    connect(nappi(this, rivi, QStringLiteral("cmdEtsi_0"), QStringLiteral("Etsi Seuraava >>")), &QPushButton::clicked,
-            this, [this] { cmdEtsi_Click(muistio::Eteenpain); });
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdEtsi_0"), QStringLiteral("Etsi Seuraava >>")), this,
+                  [this] { cmdEtsi_Click(muistio::Eteenpain); });
     chkSamaKirjasinkoko_ =
         ui::control<QCheckBox>(this, QStringLiteral("chkSamaKirjasinkoko"), QStringLiteral("sama kirjasinkoko"));
     chkSamaKirjasinkoko_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -137,15 +137,14 @@ void frmKelvioMuistio::rakennaYlarivi(QVBoxLayout* asettelu)
     txtKorvaa_ = ui::control<QLineEdit>(this, QStringLiteral("txtKorvaa"));
     txtKorvaa_->setMinimumWidth(ui::twipsToPixels(hakulaatikonLeveys));
     rivi->addWidget(txtKorvaa_, 1);
-    connect(nappi(this, rivi, QStringLiteral("cmdKorvaa"), QStringLiteral("Korvaa")), &QPushButton::clicked, this,
-            &frmKelvioMuistio::cmdKorvaa_Click);
-    connect(nappi(this, rivi, QStringLiteral("cmdPoistu"), QStringLiteral("Poistu")), &QPushButton::clicked, this,
-            &QWidget::close);
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdKorvaa"), QStringLiteral("Korvaa")), this,
+                  &frmKelvioMuistio::cmdKorvaa_Click);
+    ui::onClicked(nappi(this, rivi, QStringLiteral("cmdPoistu"), QStringLiteral("Poistu")), this, &QWidget::close);
     // Esc presses it; it lies under the text, as the window's cancel button.
     auto* keskita =
         ui::control<QPushButton>(this, QStringLiteral("cmdKeskitaIkkuna"), QStringLiteral("Keskitä ikkuna"));
     keskita->hide();
-    connect(keskita, &QPushButton::clicked, this, &frmKelvioMuistio::cmdKeskitaIkkuna_Click);
+    ui::onClicked(keskita, this, &frmKelvioMuistio::cmdKeskitaIkkuna_Click);
     asettelu->addLayout(rivi);
 }
 

@@ -7,6 +7,7 @@
 #include "core/tiedostot.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
@@ -117,7 +118,7 @@ void frmVarmuusYhteinen::rakennaKopiointi()
     txtVarmuuspuunPolku_->setMinimumWidth(360);
     connect(txtVarmuuspuunPolku_, &QLineEdit::textChanged, this, [this] { PaivitaHakePaneelit(); });
     auto* cmdSelaa = ui::control<QPushButton>(this, QStringLiteral("cmdSelaaVarmuuspuunPolku"), QStringLiteral("&Selaa..."));
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdSelaaVarmuuspuunPolku_Click);
+    ui::onClicked(cmdSelaa, this, &frmVarmuusYhteinen::cmdSelaaVarmuuspuunPolku_Click);
     auto* lblEsim = ui::control<QLabel>(this, QStringLiteral("lblEsim"),
                                         QStringLiteral("esim. ") + levyjuurenKansio(QStringLiteral("varmuus")));
     ui::onClick(lblEsim, [this] { txtVarmuuspuunPolku_->setText(levyjuurenKansio(QStringLiteral("varmuus"))); });
@@ -126,7 +127,7 @@ void frmVarmuusYhteinen::rakennaKopiointi()
                                QStringLiteral("Älä tarkista/korjaa hakemistopolkua, hyväksy sellaisenaan"));
     auto* cmdTarkista = ui::control<QPushButton>(this, QStringLiteral("cmdTarkistaHakemisto"),
                                                  QStringLiteral("Tarkista hakemistopolku"));
-    connect(cmdTarkista, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdTarkistaHakemisto_Click);
+    ui::onClicked(cmdTarkista, this, &frmVarmuusYhteinen::cmdTarkistaHakemisto_Click);
     kopiointiosa_ << txtVarmuuspuunPolku_ << cmdSelaa << lblEsim << chkAlaTarkistaHakemistopolkua_ << cmdTarkista;
 }
 
@@ -181,8 +182,8 @@ void frmVarmuusYhteinen::rakennaSuoritus()
     txtArgumentit_ = ui::control<QLineEdit>(this, QStringLiteral("txtArgumentit"));
     auto* cmdSelaaOhjelma = ui::control<QPushButton>(this, QStringLiteral("cmdSelaaOhjelma"), QStringLiteral("&Selaa..."));
     auto* cmdSelaaTiedosto = ui::control<QPushButton>(this, QStringLiteral("cmdSelaaTiedosto"), QStringLiteral("&Selaa..."));
-    connect(cmdSelaaOhjelma, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdSelaaOhjelma_Click);
-    connect(cmdSelaaTiedosto, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdSelaaTiedosto_Click);
+    ui::onClicked(cmdSelaaOhjelma, this, &frmVarmuusYhteinen::cmdSelaaOhjelma_Click);
+    ui::onClicked(cmdSelaaTiedosto, this, &frmVarmuusYhteinen::cmdSelaaTiedosto_Click);
     suoritusosa_ << otsake << lblOhjelma << lblArgumentit << txtOhjelma_ << cmdSelaaOhjelma << txtArgumentit_
                  << cmdSelaaTiedosto;
     for (int i = 0; i < int(esimerkit.size()); ++i) {
@@ -212,11 +213,9 @@ QWidget* frmVarmuusYhteinen::rakennaResurssienhallinta()
     auto* yrityksenKansio = ui::control<QPushButton>(this, QStringLiteral("cmdAvaaResurssienhallintaYritys"));
     auto* levylla = ui::control<QPushButton>(this, QStringLiteral("cmdResurssienhallinta"),
                                              QStringLiteral("&Resurssienhallinta ") + levyjuuri());
-    connect(ohjelmakansio, &QPushButton::clicked, this,
-            [] { se_AvaaResurssienhallinta(ilmanLoppuerottimia(gJuurenPolku)); });
-    connect(yrityksenKansio, &QPushButton::clicked, this,
-            [] { se_AvaaResurssienhallinta(ilmanLoppuerottimia(gYrityksenHakemisto)); });
-    connect(levylla, &QPushButton::clicked, this, [] { se_AvaaResurssienhallinta(levyjuuri()); });
+    ui::onClicked(ohjelmakansio, this, [] { se_AvaaResurssienhallinta(ilmanLoppuerottimia(gJuurenPolku)); });
+    ui::onClicked(yrityksenKansio, this, [] { se_AvaaResurssienhallinta(ilmanLoppuerottimia(gYrityksenHakemisto)); });
+    ui::onClicked(levylla, this, [] { se_AvaaResurssienhallinta(levyjuuri()); });
     auto* sarake = new QWidget(this);
     auto* asettelu = new QVBoxLayout(sarake);
     asettelu->setContentsMargins(0, 0, 0, 0);
@@ -271,10 +270,10 @@ void frmVarmuusYhteinen::asettele(QWidget* laajuus, QWidget* alikansiot, QWidget
         ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu varmuuskopioimatta"));
     auto* cmdPoistu2 = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu2"), QStringLiteral("Poistu"));
     cmdTee->setDefault(true);
-    connect(cmdTee, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click);
-    connect(cmdTestaa, &QPushButton::clicked, this, &frmVarmuusYhteinen::cmdTestaa_Click);
-    connect(cmdPoistu, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPoistu2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdTee, this, &frmVarmuusYhteinen::cmdTeeVarmuuskopio_Click);
+    ui::onClicked(cmdTestaa, this, &frmVarmuusYhteinen::cmdTestaa_Click);
+    ui::onClicked(cmdPoistu, this, &QDialog::reject);
+    ui::onClicked(cmdPoistu2, this, &QDialog::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(tapa);

@@ -3,6 +3,7 @@
 #include "common/maakoodit.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ frmMaakoodi::frmMaakoodi(QWidget* parent)
     lstMaakoodi_ = ui::control<QListWidget>(this, QStringLiteral("lstMaakoodi"));
     auto* cmdVie = ui::control<QPushButton>(this, QStringLiteral("cmdVie"), QStringLiteral("&Vie!"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
-    connect(cmdVie, &QPushButton::clicked, this, &frmMaakoodi::cmdVie_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmMaakoodi::reject);
+    ui::onClicked(cmdVie, this, &frmMaakoodi::cmdVie_Click);
+    ui::onClicked(cmdPeruuta, this, &frmMaakoodi::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstMaakoodi_);

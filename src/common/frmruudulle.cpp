@@ -8,6 +8,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -164,7 +165,7 @@ frmRuudulle::frmRuudulle(QWidget* parent)
     setWindowTitle(QStringLiteral("Tuloste ruudulle"));
     resize(pikseleinaX(9600), pikseleinaY(6000));
     cmdLeikepoydalle_->resize(cmdLeikepoydalle_->sizeHint().width(), pikseleinaY(kSummaluukunKorkeus));
-    connect(cmdLeikepoydalle_, &QPushButton::clicked, this, &frmRuudulle::cmdLeikepoydalle_Click);
+    ui::onClicked(cmdLeikepoydalle_, this, &frmRuudulle::cmdLeikepoydalle_Click);
     connect(grdRuudulle()->horizontalHeader(), &QHeaderView::sectionResized, this, &frmRuudulle::grdRuudulle_ColResize);
     Form_Load();
 }

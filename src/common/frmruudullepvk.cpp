@@ -6,6 +6,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -40,9 +41,9 @@ frmRuudullePvk::frmRuudullePvk(QWidget* parent)
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("P&oistu"));
     auto* cmdLeikepoydalle =
         ui::control<QPushButton>(this, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("&Leikepoydälle"));
-    connect(cmdPaperille, &QPushButton::clicked, this, &frmRuudullePvk::cmdPaperille_Click);
-    connect(cmdPoistu, &QPushButton::clicked, this, &frmRuudullePvk::cmdPoistu_Click);
-    connect(cmdLeikepoydalle, &QPushButton::clicked, this, &frmRuudullePvk::cmdLeikepoydalle_Click);
+    ui::onClicked(cmdPaperille, this, &frmRuudullePvk::cmdPaperille_Click);
+    ui::onClicked(cmdPoistu, this, &frmRuudullePvk::cmdPoistu_Click);
+    ui::onClicked(cmdLeikepoydalle, this, &frmRuudullePvk::cmdLeikepoydalle_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(SSPanel1);

@@ -11,6 +11,7 @@
 #include "core/tiedostot.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
@@ -162,7 +163,7 @@ void frmSepaksi::rakennaNapit(QGridLayout* asettelu)
     auto nappi = [this](const QString& nimi, const QString& otsikko, auto kasittelija) {
         auto* painike = ui::control<QPushButton>(this, nimi, otsikko);
         painike->setAutoDefault(false);
-        connect(painike, &QPushButton::clicked, this, kasittelija);
+        ui::onClicked(painike, this, kasittelija);
         return painike;
     };
     auto* cmdMuunna = nappi(QStringLiteral("cmdMuunna"), QStringLiteral("&Muunna"), [this] { Muunna(); });

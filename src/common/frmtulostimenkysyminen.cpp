@@ -8,6 +8,7 @@
 #include "core/tiedostot.h"
 #include "platform/os/files.h"
 #include "platform/print/printers.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/ui/wrapping_check_box.h"
@@ -62,7 +63,7 @@ frmTulostimenKysyminen::frmTulostimenKysyminen(QWidget* parent) : QDialog(parent
     for (int indeksi = 0; indeksi < 3; ++indeksi) {
         auto* painike = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdRajaaTulostimet"), indeksi,
                                                       QString::fromUtf8(rajausKuvaukset[indeksi]));
-        connect(painike, &QPushButton::clicked, this, [this, indeksi] { cmdRajaaTulostimet_Click(indeksi); });
+        ui::onClicked(painike, this, [this, indeksi] { cmdRajaaTulostimet_Click(indeksi); });
         asettelu->addWidget(painike, 0, Qt::AlignLeft);
     }
     auto* Label2 = ui::control<QLabel>(

@@ -12,6 +12,7 @@
 #include "platform/os/process.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -142,9 +143,9 @@ frmTulostin::frmTulostin(QWidget* parent) : QDialog(parent)
     asettelu->addWidget(cmdNimet, 0, Qt::AlignLeft);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
 
-    connect(cmdOminaisuudet, &QPushButton::clicked, this, &frmTulostin::cmdOminaisuudet_Click);
-    connect(cmdNimet, &QPushButton::clicked, this, &frmTulostin::cmdTulostimienNimetLeikeP_Click);
-    connect(chkPiilotaRedirectPrinters_, &QCheckBox::clicked, this, &frmTulostin::chkPiilotaRedirectPrinters_Click);
+    ui::onClicked(cmdOminaisuudet, this, &frmTulostin::cmdOminaisuudet_Click);
+    ui::onClicked(cmdNimet, this, &frmTulostin::cmdTulostimienNimetLeikeP_Click);
+    ui::onClicked(chkPiilotaRedirectPrinters_, this, &frmTulostin::chkPiilotaRedirectPrinters_Click);
     Form_Load();
     se_DebugOtsikko(this);
     connect(lst_, &QComboBox::currentIndexChanged, this, &frmTulostin::lst_Click);

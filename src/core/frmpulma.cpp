@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/virheraportti.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/window_helpers.h"
 
@@ -62,17 +63,17 @@ frmPulma::frmPulma(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     auto* buttons = new QVBoxLayout;
     QPushButton* cmdOK = addButton(this, buttons, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(addButton(this, buttons, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("Lei&kepöydälle")),
-            &QPushButton::clicked, this, &frmPulma::cmdLeikepoydalle_Click);
-    connect(addButton(this, buttons, QStringLiteral("cmdTulosta"), QStringLiteral("&Tulosta")), &QPushButton::clicked,
-            this, &frmPulma::cmdTulosta_Click);
-    connect(addButton(this, buttons, QStringLiteral("cmdNettiNeuvot"), QStringLiteral("&Nettineuvot")),
-            &QPushButton::clicked, this, [this] {
-                if (const auto& search = core::hooks().searchSupport) search(lblUrl_->text());
-            });
-    connect(addButton(this, buttons, QStringLiteral("cmdLopeta"), QStringLiteral("&Lopeta")), &QPushButton::clicked,
-            this, &frmPulma::cmdLopeta_Click);
+    ui::onClicked(cmdOK, this, &QDialog::accept);
+    ui::onClicked(addButton(this, buttons, QStringLiteral("cmdLeikepoydalle"), QStringLiteral("Lei&kepöydälle")), this,
+                  &frmPulma::cmdLeikepoydalle_Click);
+    ui::onClicked(addButton(this, buttons, QStringLiteral("cmdTulosta"), QStringLiteral("&Tulosta")), this,
+                  &frmPulma::cmdTulosta_Click);
+    ui::onClicked(addButton(this, buttons, QStringLiteral("cmdNettiNeuvot"), QStringLiteral("&Nettineuvot")), this,
+                  [this] {
+                      if (const auto& search = core::hooks().searchSupport) search(lblUrl_->text());
+                  });
+    ui::onClicked(addButton(this, buttons, QStringLiteral("cmdLopeta"), QStringLiteral("&Lopeta")), this,
+                  &frmPulma::cmdLopeta_Click);
     // Offered nowhere: remote support has no action here, and help and the update notice have
     // their own entries in the menus.
     addButton(this, buttons, QStringLiteral("cmdEtatuki"), QStringLiteral("&etäKelvio"))->hide();

@@ -1,6 +1,7 @@
 #include "core/sovellus_ikkunat.h"
 
 #include "core/valikko_ikkunat.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_captions.h"
 
@@ -8,6 +9,7 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
+    ui::setHandlerReport(valikot::raportoiKasittelyssa);
 }
 
 bool Sovellus::notify(QObject* vastaanottaja, QEvent* tapahtuma)

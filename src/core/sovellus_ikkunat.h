@@ -1,7 +1,8 @@
 #pragma once
-// The program's application object. An exception that a handler let through reaches the event
-// loop here: it is reported through the error reporter with place 0, the receiving window's name
-// as the module and the receiving control's name as the routine, and the program goes on. Qt's own
+// The program's application object. It gives the handlers of controls their report: a failure is
+// reported through the error reporter with place 0, the window's name as the module and the
+// routine's name. An exception that a handler let through reaches the event loop here and is
+// reported the same way, with the receiving control's name as the routine, and the program goes on. Qt's own
 // dialogs speak Finnish from the start, and no window shows narrower than its caption needs.
 #include <QApplication>
 

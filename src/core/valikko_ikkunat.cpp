@@ -1,6 +1,7 @@
 #include "core/valikko_ikkunat.h"
 
 #include "core/errortrap.h"
+#include "platform/ui/handler_trap.h"
 
 #include <QMenuBar>
 #include <QVariant>
@@ -67,7 +68,7 @@ QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std:
 {
     QAction* action = uusiKohta(valikko, nimi, otsikko);
     QObject::connect(action, &QAction::triggered, valikko, [valikko, nimi, toiminto = std::move(toiminto)] {
-        vartioitu(valikko, nimi + QStringLiteral("_Click"), toiminto);
+        ui::runTrapped(valikko, nimi + QStringLiteral("_Click"), toiminto);
     });
     return action;
 }
@@ -77,15 +78,6 @@ QAction* tulossa(QMenu* valikko, const QString& nimi, const QString& otsikko)
     QAction* action = uusiKohta(valikko, nimi, otsikko);
     action->setEnabled(false);
     return action;
-}
-
-void vartioitu(const QObject* lahettaja, const QString& rutiini, const std::function<void()>& toiminto)
-{
-    try {
-        toiminto();
-    } catch (...) {
-        raportoiKasittelyssa(lahettaja, rutiini);
-    }
 }
 
 void raportoiKasittelyssa(const QObject* lahettaja, const QString& rutiini)

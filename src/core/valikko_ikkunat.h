@@ -23,9 +23,6 @@ QAction* kohta(QMenu* valikko, const QString& nimi, const QString& otsikko, std:
 // caption and stays disabled.
 QAction* tulossa(QMenu* valikko, const QString& nimi, const QString& otsikko);
 
-// Runs a menu item's or a button's handler inside the trap: a failure is reported under the
-// window's name and the routine's name, and the program goes on.
-void vartioitu(const QObject* lahettaja, const QString& rutiini, const std::function<void()>& toiminto);
 // Reports the exception being handled under the name of the sender's window and the routine's
 // name; call inside a catch block.
 void raportoiKasittelyssa(const QObject* lahettaja, const QString& rutiini);

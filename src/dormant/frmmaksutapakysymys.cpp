@@ -1,5 +1,6 @@
 #include "dormant/frmmaksutapakysymys.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ frmMaksutapakysymys::frmMaksutapakysymys(const QString& arvo, QWidget* parent)
                                         QStringLiteral("Kirjoita tilalle e-lasku, suoramaksu tai jätä tyhjäksi:"));
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui::onClicked(cmdOK, this, &QDialog::accept);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

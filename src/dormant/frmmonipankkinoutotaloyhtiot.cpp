@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "dormant/monipankkiyhteys_vanha.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -42,8 +43,8 @@ frmMonipankkiNoutoTaloyhtiot::frmMonipankkiNoutoTaloyhtiot()
         ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK - Nouda Kelvio Monipankilla"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMonipankkiNoutoTaloyhtiot::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmMonipankkiNoutoTaloyhtiot::reject);
+    ui::onClicked(cmdOK, this, &frmMonipankkiNoutoTaloyhtiot::cmdOK_Click);
+    ui::onClicked(cmdPeruuta, this, &frmMonipankkiNoutoTaloyhtiot::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(rajaukset_.lomakeosa());

@@ -1,5 +1,6 @@
 #include "dormant/frmoikaisuperuste.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QPushButton>
@@ -30,7 +31,7 @@ frmOikaisuperuste::frmOikaisuperuste(QWidget* parent) : QDialog(parent)
     }
     auto* ok = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ui::onClicked(ok, this, &QDialog::accept);
     asettelu->addLayout(ui::buttonRow({ok}));
 }
 

@@ -7,6 +7,7 @@
 #include "dormant/euro_leikepoyta.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -44,7 +45,7 @@ frmRuudulleModaalinen::frmRuudulleModaalinen(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tuloste ruudulle"));
     resize(pikseleinaX(9600), pikseleinaY(6000));
-    connect(cmdSulje_, &QPushButton::clicked, this, &QWidget::close);
+    ui::onClicked(cmdSulje_, this, &QWidget::close);
 }
 
 void frmRuudulleModaalinen::tasaaSarakkeet()

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "dormant/finvoiceyhteiset_taloyhtiot.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QLabel>
@@ -29,8 +30,8 @@ frmSeurantajakso::frmSeurantajakso(const QString& hakemisto, QWidget* parent)
     cmdOK_->setEnabled(false);
     connect(lstSeurantajaksot_, &QListWidget::currentRowChanged, this, [this](int rivi) { cmdOK_->setEnabled(rivi >= 0); });
     connect(lstSeurantajaksot_, &QListWidget::itemActivated, this, &frmSeurantajakso::valitse);
-    connect(cmdOK_, &QPushButton::clicked, this, &frmSeurantajakso::valitse);
-    connect(cmdPeruuta_, &QPushButton::clicked, this, &frmSeurantajakso::cmdPeruuta_Click);
+    ui::onClicked(cmdOK_, this, &frmSeurantajakso::valitse);
+    ui::onClicked(cmdPeruuta_, this, &frmSeurantajakso::cmdPeruuta_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblTaloyhtio);

@@ -13,6 +13,7 @@
 #include "einvoice/finvoicekohdistus.h"
 #include "einvoice/frmfinvoicenpaivamaara.h"
 #include "platform/os/process.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -97,8 +98,8 @@ frmFinvoiceKatselu::frmFinvoiceKatselu() : QWidget(nullptr, Qt::Window)
                                                     QStringLiteral("Finanssialan Verkkolaskusivu"));
     cmdAsenna_ = ui::control<QPushButton>(this, QStringLiteral("cmdAsennaFinanssialanFinvoiceXML"),
                                           QStringLiteral("Asenna Finanssialan Visualisointiohjelma FinvoiceXML.exe"));
-    connect(cmdFinanssiala, &QPushButton::clicked, this, [] { avaaAsetettuSivu(ohjeavain::finvoicesivu); });
-    connect(cmdAsenna_, &QPushButton::clicked, this, [] { avaaAsetettuSivu(ohjeavain::finvoicexmllataus); });
+    ui::onClicked(cmdFinanssiala, this, [] { avaaAsetettuSivu(ohjeavain::finvoicesivu); });
+    ui::onClicked(cmdAsenna_, this, [] { avaaAsetettuSivu(ohjeavain::finvoicexmllataus); });
     // Never shown and reached by nothing: a sketch the window carries.
     ui::control<QPushButton>(this, QStringLiteral("Command1"),
                              QStringLiteral("Tuo valitut laskut reskontraan (hahmoteltu 4.12.2023)"))
@@ -134,10 +135,10 @@ QWidget* frmFinvoiceKatselu::rakennaAineisto()
         ui::control<QPushButton>(alue, QStringLiteral("cmdLahdeMuistioon"), QStringLiteral("Näytä m&uistiossa"));
     auto* cmdHae =
         ui::control<QPushButton>(alue, QStringLiteral("cmdHae"), QStringLiteral("&Hae laskut allaolevalle listalle"));
-    connect(cmdValitse, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdValitse_Click);
-    connect(cmdLahdeMuistioon, &QPushButton::clicked, this,
-            [this] { kasittele("cmdLahdeMuistioon_Click", [this] { se_NaytaTiedosto(aineisto()); }); });
-    connect(cmdHae, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdHae_Click);
+    ui::onClicked(cmdValitse, this, &frmFinvoiceKatselu::cmdValitse_Click);
+    ui::onClicked(cmdLahdeMuistioon, this,
+                  [this] { kasittele("cmdLahdeMuistioon_Click", [this] { se_NaytaTiedosto(aineisto()); }); });
+    ui::onClicked(cmdHae, this, &frmFinvoiceKatselu::cmdHae_Click);
 
     auto* ruudukko = new QGridLayout(alue);
     ruudukko->setContentsMargins(0, 0, 0, 0);
@@ -168,18 +169,18 @@ QWidget* frmFinvoiceKatselu::rakennaPainikkeet()
     auto* cmdAvaaResurssienhallinta = painike("cmdAvaaResurssienhallinta", "Avaa &resurssienhallinta");
     auto* cmdPoistu = painike("cmdPoistu", "&Poistu");
 
-    connect(cmdNayta_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::Selain); });
-    connect(cmdMuistioon_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::Muistio); });
-    connect(cmdSelaimeenKvfHeaderein_, &QPushButton::clicked, this, [this] { NaytaFV(Nayttotapa::KvfHeaderein); });
-    connect(cmdTuoYksi_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTuoYksi_Click);
-    connect(cmdTuoKaikki_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTuoKaikki_Click);
-    connect(cmdPaperille_, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdPaperille_Click);
-    connect(cmdTallennaYksittaisiksi_, &QPushButton::clicked, this, &frmFinvoiceKatselu::erotafinvoicet);
-    connect(cmdTallennaDTDjaXSL, &QPushButton::clicked, this, &frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click);
-    connect(cmdAvaaResurssienhallinta, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdNayta_, this, [this] { NaytaFV(Nayttotapa::Selain); });
+    ui::onClicked(cmdMuistioon_, this, [this] { NaytaFV(Nayttotapa::Muistio); });
+    ui::onClicked(cmdSelaimeenKvfHeaderein_, this, [this] { NaytaFV(Nayttotapa::KvfHeaderein); });
+    ui::onClicked(cmdTuoYksi_, this, &frmFinvoiceKatselu::cmdTuoYksi_Click);
+    ui::onClicked(cmdTuoKaikki_, this, &frmFinvoiceKatselu::cmdTuoKaikki_Click);
+    ui::onClicked(cmdPaperille_, this, &frmFinvoiceKatselu::cmdPaperille_Click);
+    ui::onClicked(cmdTallennaYksittaisiksi_, this, &frmFinvoiceKatselu::erotafinvoicet);
+    ui::onClicked(cmdTallennaDTDjaXSL, this, &frmFinvoiceKatselu::cmdTallennaDTDjaXSL_Click);
+    ui::onClicked(cmdAvaaResurssienhallinta, this, [this] {
         kasittele("cmdAvaaResurssienhallinta_Click", [this] { se_AvaaResurssienhallinta(tyohakemisto_); });
     });
-    connect(cmdPoistu, &QPushButton::clicked, this, &QWidget::close);
+    ui::onClicked(cmdPoistu, this, &QWidget::close);
 
     auto* sarake = new QVBoxLayout(alue);
     sarake->setContentsMargins(0, 0, 0, 0);
@@ -223,7 +224,7 @@ QWidget* frmFinvoiceKatselu::rakennaSumma()
     optVerollinen->setChecked(true);
     auto* cmdTallennaMistaSumma =
         ui::control<QPushButton>(kehys, QStringLiteral("cmdTallennaMistaSumma"), QStringLiteral("Tallenna asetus"));
-    connect(cmdTallennaMistaSumma, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdTallennaMistaSumma, this, [this] {
         kasittele("cmdTallennaMistaSumma_Click", [this] { se_TallennaLomakkeenOletukset(asetustiedosto(), this); });
     });
     auto* sarake = new QVBoxLayout(kehys);

@@ -3,6 +3,7 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
@@ -119,8 +120,8 @@ frmFinvoicenPaivamaara::frmFinvoicenPaivamaara(QWidget* parent)
     auto* cmdJatka = ui::control<QPushButton>(this, QStringLiteral("cmdJatka"), QStringLiteral("Jatka"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta"));
     cmdJatka->setDefault(true);
-    connect(cmdJatka, &QPushButton::clicked, this, &frmFinvoicenPaivamaara::cmdJatka_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmFinvoicenPaivamaara::reject);
+    ui::onClicked(cmdJatka, this, &frmFinvoicenPaivamaara::cmdJatka_Click);
+    ui::onClicked(cmdPeruuta, this, &frmFinvoicenPaivamaara::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(paiva);

@@ -7,6 +7,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -47,7 +48,7 @@ frmFinvoiceValitseMyyja::frmFinvoiceValitseMyyja(const QString& rekisteri, const
     if (dat_->rowCount() > 0) grd_->selectRow(0);
     auto* cmdJatka = ui::control<QPushButton>(this, QStringLiteral("cmdJatka"), QStringLiteral("&Jatka"));
     cmdJatka->setDefault(true);
-    connect(cmdJatka, &QPushButton::clicked, this, &QDialog::accept);
+    ui::onClicked(cmdJatka, this, &QDialog::accept);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

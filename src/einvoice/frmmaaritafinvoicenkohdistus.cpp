@@ -7,6 +7,7 @@
 #include "einvoice/finvoicekohdistus.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -76,7 +77,7 @@ frmMaaritaFinvoicenKohdistus::frmMaaritaFinvoicenKohdistus(QWidget* parent)
                                  QStringLiteral("Myyjäkohtaiset tunnisteet"),
                                  {QStringLiteral("SellerPartyIdentifier"), QStringLiteral("Tunniste")}));
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    connect(cmdOK, &QPushButton::clicked, this, &frmMaaritaFinvoicenKohdistus::cmdOK_Click);
+    ui::onClicked(cmdOK, this, &frmMaaritaFinvoicenKohdistus::cmdOK_Click);
     asettelu->addLayout(ui::buttonRow({cmdOK}));
     resize(620, 640);
 

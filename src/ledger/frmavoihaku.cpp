@@ -6,6 +6,7 @@
 #include "ledger/lapsi_ikkunat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -86,8 +87,8 @@ frmAvoiHaku::frmAvoiHaku()
 
     auto* cmdSulje = ui::control<QPushButton>(this, QStringLiteral("cmdSulje"), QStringLiteral("Sulje"));
     auto* cmdSiirry = ui::control<QPushButton>(this, QStringLiteral("cmdSiirry"), QStringLiteral("Siirry"));
-    connect(cmdSulje, &QPushButton::clicked, this, &frmAvoiHaku::cmdSulje_Click);
-    connect(cmdSiirry, &QPushButton::clicked, this, &frmAvoiHaku::cmdSiirry_Click);
+    ui::onClicked(cmdSulje, this, &frmAvoiHaku::cmdSulje_Click);
+    ui::onClicked(cmdSiirry, this, &frmAvoiHaku::cmdSiirry_Click);
     auto* napit = new QHBoxLayout;
     napit->addWidget(cmdSulje);
     napit->addWidget(cmdSiirry);

@@ -26,6 +26,7 @@
 #include "ledger/yhdenkustp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -212,10 +213,9 @@ QWidget* frmAvoimet::rakennaYlapaneeli()
         ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorjaaTiliointia"), QStringLiteral("&Korjaa tiliöintiä"));
     cmdMaksaMonipankilla_ = ui::control<QPushButton>(paneeli, QStringLiteral("cmdMaksaMonipankilla"),
                                                      QStringLiteral("Tallenna SEPA tilisiirron &XML tiedosto"));
-    connect(cmdMaksaMonipankilla_, &QPushButton::clicked, this,
-            [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
-    connect(cmdLisaa, &QPushButton::clicked, this, &frmAvoimet::cmdLisaa_Click);
-    connect(cmdKorjaa, &QPushButton::clicked, this, &frmAvoimet::KorjaaTiliointia);
+    ui::onClicked(cmdMaksaMonipankilla_, this, [] { MaksuaineistoTiedostoksi(QStringLiteral("SEPA")); });
+    ui::onClicked(cmdLisaa, this, &frmAvoimet::cmdLisaa_Click);
+    ui::onClicked(cmdKorjaa, this, &frmAvoimet::KorjaaTiliointia);
     auto* rivi = new QHBoxLayout(paneeli);
     rivi->setContentsMargins(0, 0, 0, 0);
     rivi->addWidget(cmdLisaa);
@@ -233,7 +233,7 @@ QWidget* frmAvoimet::rakennaAlapaneeli()
     pnlMaksuunYht_ = ui::totalPanel(alapaneeli_, QStringLiteral("pnlMaksuunYht"));
     cmdMerkitseKaikki_ =
         ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdMerkitseKaikki"), QStringLiteral("Merkitse &kaikki"));
-    connect(cmdMerkitseKaikki_, &QPushButton::clicked, this, &MerkitseKaikki);
+    ui::onClicked(cmdMerkitseKaikki_, this, &MerkitseKaikki);
     auto* cmdVaihda =
         ui::control<QPushButton>(alapaneeli_, QStringLiteral("cmdVaihdaYritys"), QStringLiteral("V&aihda yritys"));
     const int korkeus = pnlAvoinnaYht_->height();
@@ -241,7 +241,7 @@ QWidget* frmAvoimet::rakennaAlapaneeli()
     cmdVaihda->setGeometry(0, 2, cmdVaihda->sizeHint().width(), napinKorkeus);
     alapaneeli_->setFixedHeight(korkeus + napinKorkeus + 6);
     cmdMerkitseKaikki_->resize(cmdMerkitseKaikki_->width(), napinKorkeus);
-    connect(cmdVaihda, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdVaihda, this, [this] {
         if (auto* vaihda = window()->findChild<QAction*>(QStringLiteral("mnuYritysVaihdaYritys"))) vaihda->trigger();
     });
     return alapaneeli_;

@@ -2,6 +2,7 @@
 
 #include "common/paivamaarat.h"
 #include "core/globals.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 
@@ -30,7 +31,7 @@ frmAvointenJarjestys::frmAvointenJarjestys(QWidget* parent)
     ohje->setBuddy(txtVertailupaiva_);
     optJarjEp_->setChecked(true);
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmAvointenJarjestys::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, [] { gPeruttu = true; });
+    ui::onClicked(cmdPeruuta, this, [] { gPeruttu = true; });
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

@@ -13,6 +13,7 @@
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
@@ -155,18 +156,16 @@ frmLisaaOstolasku::frmLisaaOstolasku() : QWidget(nullptr, Qt::Window | Qt::Custo
 void frmLisaaOstolasku::kytkeNapit()
 {
     cmdLukitseTosNoKentta_ = findChild<QPushButton*>(QStringLiteral("cmdLukitseTosNoKentta"));
-    connect(cmdLukitseTosNoKentta_, &QPushButton::clicked, this, &frmLisaaOstolasku::cmdLukitseTosNoKentta_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdMaakoodiVinkki")), &QPushButton::clicked, this,
-            &frmLisaaOstolasku::cmdMaakoodiVinkki_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdTyhjenna")), &QPushButton::clicked, this,
-            &frmLisaaOstolasku::cmdTyhjenna_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdPoistu")), &QPushButton::clicked, this,
-            &frmLisaaOstolasku::cmdPoistu_Click);
-    connect(findChild<QPushButton*>(QStringLiteral("cmdTallennaPoistu")), &QPushButton::clicked, this,
-            &frmLisaaOstolasku::cmdTallennaPoistu_Click);
+    ui::onClicked(cmdLukitseTosNoKentta_, this, &frmLisaaOstolasku::cmdLukitseTosNoKentta_Click);
+    ui::onClicked(findChild<QPushButton*>(QStringLiteral("cmdMaakoodiVinkki")), this,
+                  &frmLisaaOstolasku::cmdMaakoodiVinkki_Click);
+    ui::onClicked(findChild<QPushButton*>(QStringLiteral("cmdTyhjenna")), this, &frmLisaaOstolasku::cmdTyhjenna_Click);
+    ui::onClicked(findChild<QPushButton*>(QStringLiteral("cmdPoistu")), this, &frmLisaaOstolasku::cmdPoistu_Click);
+    ui::onClicked(findChild<QPushButton*>(QStringLiteral("cmdTallennaPoistu")), this,
+                  &frmLisaaOstolasku::cmdTallennaPoistu_Click);
     for (int i : {0, 1})
-        connect(findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_%1").arg(i)), &QPushButton::clicked, this,
-                [this, i] { cmdTallennaJatka_Click(i); });
+        ui::onClicked(findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_%1").arg(i)), this,
+                      [this, i] { cmdTallennaJatka_Click(i); });
 }
 
 frmLisaaOstolasku::~frmLisaaOstolasku() = default;

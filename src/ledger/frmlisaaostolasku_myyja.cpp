@@ -13,6 +13,7 @@
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
@@ -60,7 +61,7 @@ void frmLisaaOstolasku::kytkeMyyjahaku()
         {"cmdLueViivakoodi", &frmLisaaOstolasku::cmdLueViivakoodi_Click},
     };
     for (const auto& [nimi, kasittelija] : napit)
-        connect(findChild<QPushButton*>(QString::fromUtf8(nimi)), &QPushButton::clicked, this, kasittelija);
+        ui::onClicked(findChild<QPushButton*>(QString::fromUtf8(nimi)), this, kasittelija);
     const std::pair<const char*, void (frmLisaaOstolasku::*)()> laatikot[] = {
         {"txtMyyjanNumero", &frmLisaaOstolasku::txtMyyjanNumero_Change},
         {"txtKalePros", &frmLisaaOstolasku::txtKalePros_Change},

@@ -4,6 +4,7 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -38,8 +39,8 @@ frmPeruutaMaksu::frmPeruutaMaksu(QWidget* parent)
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("Palauta maksu avoim&eksi"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmPeruutaMaksu::cmdOK_Click);
-    connect(cmdPoistu, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdOK, this, &frmPeruutaMaksu::cmdOK_Click);
+    ui::onClicked(cmdPoistu, this, &QDialog::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

@@ -3,6 +3,7 @@
 #include "core/errortrap.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
@@ -32,8 +33,8 @@ frmPeruutaMaksuera::frmPeruutaMaksuera(QWidget* parent)
     ohje->setFixedWidth(420);
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
     cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, &frmPeruutaMaksuera::cmdOK_Click);
-    connect(cmdPoistu, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdOK_, this, &frmPeruutaMaksuera::cmdOK_Click);
+    ui::onClicked(cmdPoistu, this, &QDialog::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

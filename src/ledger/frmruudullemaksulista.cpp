@@ -7,6 +7,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
@@ -56,7 +57,7 @@ QPushButton* frmRuudulleMaksulista::nappi(const QString& nimi, const QString& ot
                                           void (frmRuudulleMaksulista::*toiminto)())
 {
     auto* painike = ui::control<QPushButton>(napit_, nimi, otsikko);
-    connect(painike, &QPushButton::clicked, this, toiminto);
+    ui::onClicked(painike, this, toiminto);
     return painike;
 }
 

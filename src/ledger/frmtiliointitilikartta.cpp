@@ -7,6 +7,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -46,10 +47,10 @@ frmTiliointiTilikartta::frmTiliointiTilikartta(QWidget* vanhempi, Tiliointikohde
     for (QPushButton* nappi : {cmdEdellinen, cmdDebetiksi, cmdKreditiksi}) nappi->setAutoDefault(false);
     cmdDebetiksi->setVisible(kohde_);
     cmdKreditiksi->setVisible(kohde_);
-    connect(cmdSeuraava, &QPushButton::clicked, this, [this] { etsi(true); });
-    connect(cmdEdellinen, &QPushButton::clicked, this, [this] { etsi(false); });
-    connect(cmdDebetiksi, &QPushButton::clicked, this, [this] { kirjaa(debetiksi, "cmdDebetiksi_Click"); });
-    connect(cmdKreditiksi, &QPushButton::clicked, this, [this] { kirjaa(kreditiksi, "cmdKreditiksi_Click"); });
+    ui::onClicked(cmdSeuraava, this, [this] { etsi(true); });
+    ui::onClicked(cmdEdellinen, this, [this] { etsi(false); });
+    ui::onClicked(cmdDebetiksi, this, [this] { kirjaa(debetiksi, "cmdDebetiksi_Click"); });
+    ui::onClicked(cmdKreditiksi, this, [this] { kirjaa(kreditiksi, "cmdKreditiksi_Click"); });
 
     auto* lblEtsi = ui::control<QLabel>(this, QStringLiteral("lblEtsi"), QStringLiteral("&Hae"));
     lblEtsi->setBuddy(txtEtsi_);

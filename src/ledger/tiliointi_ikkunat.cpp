@@ -9,6 +9,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/cell_editing.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -131,12 +132,12 @@ void TiliointiNakyma::kuunteleValilehtia()
 
 void TiliointiNakyma::kytkeNapit()
 {
-    connect(ohjain<QPushButton>("cmdNaytaKaikkiSarat"), &QPushButton::clicked, this, [this] {
+    ui::onClicked(ohjain<QPushButton>("cmdNaytaKaikkiSarat"), this, [this] {
         for (int sarake = 0; sarake < malli_->columnCount(); ++sarake) grdTiliointi_->setColumnHidden(sarake, false);
     });
-    connect(ohjain<QPushButton>("cmdNaytaTilikartta"), &QPushButton::clicked, this, [this] { avaaTilikartta(true); });
-    connect(ohjain<QPushButton>("cmdLeikepoydalle"), &QPushButton::clicked, this, [this] { kopioiLeikepoydalle(); });
-    connect(ohjain<QPushButton>("cmdLiita"), &QPushButton::clicked, this, [this] { liitaLeikepoydalta(); });
+    ui::onClicked(ohjain<QPushButton>("cmdNaytaTilikartta"), this, [this] { avaaTilikartta(true); });
+    ui::onClicked(ohjain<QPushButton>("cmdLeikepoydalle"), this, [this] { kopioiLeikepoydalle(); });
+    ui::onClicked(ohjain<QPushButton>("cmdLiita"), this, [this] { liitaLeikepoydalta(); });
 }
 
 // ---- the routines the window calls -------------------------------------------------------------

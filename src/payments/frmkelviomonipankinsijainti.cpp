@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "payments/monipankkiyhteys.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ frmKelvioMonipankinSijainti::frmKelvioMonipankinSijainti(QWidget* parent)
     txtPolkuNimi_->setMinimumWidth(480);
     otsake->setBuddy(txtPolkuNimi_);
     auto* cmdSelaa = ui::control<QPushButton>(this, QStringLiteral("cmdSelaa"), QStringLiteral("Selaa.."));
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmKelvioMonipankinSijainti::cmdSelaa_Click);
+    ui::onClicked(cmdSelaa, this, &frmKelvioMonipankinSijainti::cmdSelaa_Click);
     auto* polku = new QHBoxLayout;
     polku->addWidget(txtPolkuNimi_);
     polku->addWidget(cmdSelaa);

@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "payments/monipankkiyhteys.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
@@ -45,8 +46,8 @@ frmMonipankkiLahetaYksiYritys::frmMonipankkiLahetaYksiYritys()
     auto* cmdPeruuta =
         ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta - Älä lähetä"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMonipankkiLahetaYksiYritys::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmMonipankkiLahetaYksiYritys::reject);
+    ui::onClicked(cmdOK, this, &frmMonipankkiLahetaYksiYritys::cmdOK_Click);
+    ui::onClicked(cmdPeruuta, this, &frmMonipankkiLahetaYksiYritys::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblLahetettava_);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "payments/monipankkiyhteys.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -34,9 +35,9 @@ frmMonipankkiNoutoYksiYritys::frmMonipankkiNoutoYksiYritys()
     auto* cmdKeskeyta = ui::control<QPushButton>(this, QStringLiteral("cmdKeskeyta"),
                                                  QStringLiteral("Keskeytä - Älä tuo mitään aineistoa"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMonipankkiNoutoYksiYritys::cmdOK_Click);
-    connect(cmdOhita, &QPushButton::clicked, this, &frmMonipankkiNoutoYksiYritys::cmdOhita_Click);
-    connect(cmdKeskeyta, &QPushButton::clicked, this, &frmMonipankkiNoutoYksiYritys::cmdKeskeyta_Click);
+    ui::onClicked(cmdOK, this, &frmMonipankkiNoutoYksiYritys::cmdOK_Click);
+    ui::onClicked(cmdOhita, this, &frmMonipankkiNoutoYksiYritys::cmdOhita_Click);
+    ui::onClicked(cmdKeskeyta, this, &frmMonipankkiNoutoYksiYritys::cmdKeskeyta_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(rajaukset_.lomakeosa());

@@ -12,6 +12,7 @@
 #include "payments/sepa.h"
 #include "payments/sepatilisiirto.h"
 #include "platform/os/environment.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/ui/wrapping_check_box.h"
@@ -122,7 +123,7 @@ QWidget* frmSEPAtilisiirto::tiedostonNimi()
     txtTiedostonNimi_->setMinimumWidth(420);
     otsake->setBuddy(txtTiedostonNimi_);
     auto* cmdSelaa = ui::control<QPushButton>(ryhma, QStringLiteral("cmdSelaa"), QStringLiteral("&Selaa"));
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmSEPAtilisiirto::cmdSelaa_Click);
+    ui::onClicked(cmdSelaa, this, &frmSEPAtilisiirto::cmdSelaa_Click);
     auto* ohje =
         ui::control<QLabel>(ryhma, QStringLiteral("lblAikaleima"),
                             QStringLiteral("Aikaleima tiedostonimeen:") + crlf
@@ -156,7 +157,7 @@ QWidget* frmSEPAtilisiirto::tiedostonimenTarjoaminen()
     asettelu->setContentsMargins(0, 0, 0, 0);
     asettelu->addWidget(ryhma);
     for (QPushButton* nappi : {cmdTdNimeksiMpPolku_, cmdTdNimeksiFirmanPolku_}) {
-        connect(nappi, &QPushButton::clicked, this, [this, nappi] { asetaTiedostonimeksi(nappi); });
+        ui::onClicked(nappi, this, [this, nappi] { asetaTiedostonimeksi(nappi); });
         asettelu->addWidget(nappi);
     }
     return osa;

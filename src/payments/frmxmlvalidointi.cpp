@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "payments/xmlvalidointi.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 
@@ -55,9 +56,9 @@ QWidget* frmXmlValidointi::tarjous()
     auto* cmdEiKysyMyohemmin =
         nappi(tarjous_, QStringLiteral("cmdEiKysyMyohemmin"), QStringLiteral("Ei, älä kysy myöhemminkään"));
     cmdKylla->setDefault(true);
-    connect(cmdKylla, &QPushButton::clicked, this, &frmXmlValidointi::cmdKylla_Click);
-    connect(cmdEi, &QPushButton::clicked, this, &frmXmlValidointi::cmdEi_Click);
-    connect(cmdEiKysyMyohemmin, &QPushButton::clicked, this, &frmXmlValidointi::cmdEiKysyMyohemmin_Click);
+    ui::onClicked(cmdKylla, this, &frmXmlValidointi::cmdKylla_Click);
+    ui::onClicked(cmdEi, this, &frmXmlValidointi::cmdEi_Click);
+    ui::onClicked(cmdEiKysyMyohemmin, this, &frmXmlValidointi::cmdEiKysyMyohemmin_Click);
     auto* asettelu = new QVBoxLayout(tarjous_);
     asettelu->setContentsMargins(0, 0, 0, 0);
     asettelu->addWidget(teksti);
@@ -85,11 +86,11 @@ QWidget* frmXmlValidointi::asetukset()
     auto* cmdTallenna = nappi(asetukset_, QStringLiteral("cmdTallenna"), QStringLiteral("Tallenna"));
     auto* cmdPeruuta = nappi(asetukset_, QStringLiteral("cmdPeruuta"), QStringLiteral("Peruuta"));
     cmdTallenna->setDefault(true);
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmXmlValidointi::cmdSelaa_Click);
-    connect(cmdAsenna, &QPushButton::clicked, this, [] { xmlvalidointi::avaaAsennussivu(); });
-    connect(cmdKaynnista_, &QPushButton::clicked, this, &frmXmlValidointi::cmdKaynnista_Click);
-    connect(cmdTallenna, &QPushButton::clicked, this, &frmXmlValidointi::cmdTallenna_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdSelaa, this, &frmXmlValidointi::cmdSelaa_Click);
+    ui::onClicked(cmdAsenna, this, [] { xmlvalidointi::avaaAsennussivu(); });
+    ui::onClicked(cmdKaynnista_, this, &frmXmlValidointi::cmdKaynnista_Click);
+    ui::onClicked(cmdTallenna, this, &frmXmlValidointi::cmdTallenna_Click);
+    ui::onClicked(cmdPeruuta, this, &QDialog::reject);
 
     auto* polku = new QHBoxLayout;
     polku->addWidget(txtXmlValidaattorinSijainti_);

@@ -6,6 +6,7 @@
 #include "core/hakukutsujat.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmkohakutulos.h"
@@ -78,15 +79,15 @@ void frmHaku::rakennaHaku()
     for (int i = 0; i < etsinnat.size(); ++i) {
         auto* nappi = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdEtsi"), i, etsinnat[i]);
         nappi->setAutoDefault(false);
-        connect(nappi, &QPushButton::clicked, this, [this, i] { cmdEtsi_Click(i); });
+        ui::onClicked(nappi, this, [this, i] { cmdEtsi_Click(i); });
         napit << nappi;
     }
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&Näytä tulosjoukko"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdOK->setDefault(true);
     cmdPeruuta->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, &frmHaku::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmHaku::cmdPeruuta_Click);
+    ui::onClicked(cmdOK, this, &frmHaku::cmdOK_Click);
+    ui::onClicked(cmdPeruuta, this, &frmHaku::cmdPeruuta_Click);
     asettelu->addLayout(ui::buttonRow({napit[0], napit[1], napit[2]}));
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
 }
@@ -113,7 +114,7 @@ void frmHaku::rakennaSql()
     auto* cmdSQL =
         ui::control<QPushButton>(this, QStringLiteral("cmdSQL"), QStringLiteral("Näytä SQL-kyselyn &tulosjoukko "));
     cmdSQL->setAutoDefault(false);
-    connect(cmdSQL, &QPushButton::clicked, this, &frmHaku::cmdSQL_Click);
+    ui::onClicked(cmdSQL, this, &frmHaku::cmdSQL_Click);
     connect(lstSQL_, &QListWidget::itemDoubleClicked, this, &frmHaku::lstSQL_DblClick);
     asettelu->addLayout(ui::buttonRow({cmdSQL}));
 }

@@ -14,6 +14,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/printers.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -120,8 +121,8 @@ frmKoHakutulos::frmKoHakutulos()
     auto* cmdValitse = ui::control<QPushButton>(this, QStringLiteral("cmdValitse"), QStringLiteral("&Valitse"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdValitse->setDefault(true);
-    connect(cmdValitse, &QPushButton::clicked, this, &frmKoHakutulos::valittu);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmKoHakutulos::sulje);
+    ui::onClicked(cmdValitse, this, &frmKoHakutulos::valittu);
+    ui::onClicked(cmdPeruuta, this, &frmKoHakutulos::sulje);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "register/frmmykortvinkki.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ frmMykortvinkki::frmMykortvinkki()
     lblVinkki->setWordWrap(true);
     lblVinkki->setFixedWidth(300);
     auto* cmdSulje = ui::control<QPushButton>(this, QStringLiteral("cmdSulje"), QStringLiteral("&Sulje tämä ikkuna"));
-    connect(cmdSulje, &QPushButton::clicked, this, [] { pura(); });
+    ui::onClicked(cmdSulje, this, [] { pura(); });
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblVinkki);

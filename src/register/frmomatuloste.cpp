@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/numbers.h"
 
@@ -122,10 +123,10 @@ frmOmatuloste::frmOmatuloste() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWind
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("T&allenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { sulje(QString()); });
-    connect(cmdTestituloste, &QPushButton::clicked, this, [this] { sulje(QStringLiteral("testituloste")); });
-    connect(cmdTallenna, &QPushButton::clicked, this, [this] { sulje(QStringLiteral("tallenna")); });
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmOmatuloste::reject);
+    ui::onClicked(cmdOK, this, [this] { sulje(QString()); });
+    ui::onClicked(cmdTestituloste, this, [this] { sulje(QStringLiteral("testituloste")); });
+    ui::onClicked(cmdTallenna, this, [this] { sulje(QStringLiteral("tallenna")); });
+    ui::onClicked(cmdPeruuta, this, &frmOmatuloste::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(ylaosa);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmrajattu.h"
 #include "register/kortistovalikot_ikkunat.h"
@@ -58,7 +59,7 @@ frmRajausSQL::frmRajausSQL() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
         txtSQL_ << laatikko;
         auto* nappi = ui::arrayControl<QPushButton>(this, QStringLiteral("cmdOK"), i,
                                                     i == 0 ? QStringLiteral("&Suorita") : QStringLiteral("Suorita"));
-        connect(nappi, &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
+        ui::onClicked(nappi, this, [this, i] { cmdOK_Click(i); });
         ehdot->addWidget(ui::control<QLabel>(this, QStringLiteral("lblRajaus%1").arg(i + 1),
                                              QStringLiteral("Rajaus %1:").arg(i + 1)),
                          i, 0);
@@ -97,9 +98,9 @@ frmRajausSQL::frmRajausSQL() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("&Tallenna"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdTallenna->setDefault(true);
-    connect(cmdTallenna, &QPushButton::clicked, this,
-            [this] { trapped(0, "frmRajausSQL", "cmdTallenna_Click", [&] { tallennakentat(); }); });
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdTallenna, this,
+                  [this] { trapped(0, "frmRajausSQL", "cmdTallenna_Click", [&] { tallennakentat(); }); });
+    ui::onClicked(cmdPeruuta, this, &QDialog::reject);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(ohje);

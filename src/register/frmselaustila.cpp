@@ -5,6 +5,7 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -78,14 +79,14 @@ frmSelaustila::frmSelaustila()
     cmdPaivita_->setGeometry(px(120 + napinLeveys + 60), px(420), px(napinLeveys), px(375));
     cmdPoista_->setGeometry(px(120 + 2 * (napinLeveys + 60)), px(420), px(napinLeveys), px(375));
     cmdPoista_->setEnabled(false);
-    connect(cmdPoista_, &QPushButton::clicked, this, [] { MuokkaaPoista(); });
-    connect(cmdLisaa_, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdPoista_, this, [] { MuokkaaPoista(); });
+    ui::onClicked(cmdLisaa_, this, [this] {
         cmdLisaa_Click();
         // The button hides itself: what the user types next belongs in the new card's first box.
         if (QWidget* ensimmainen = laatikko(0)) ensimmainen->setFocus();
     });
-    connect(cmdPaivita_, &QPushButton::clicked, this, &frmSelaustila::cmdPaivita_Click);
-    connect(cmdPeruuta_, &QPushButton::clicked, this, &frmSelaustila::cmdPeruuta_Click);
+    ui::onClicked(cmdPaivita_, this, &frmSelaustila::cmdPaivita_Click);
+    ui::onClicked(cmdPeruuta_, this, &frmSelaustila::cmdPeruuta_Click);
     connect(datKortisto_, &ui::DataControl::repositioned, this, &frmSelaustila::datKortisto_Reposition);
 
     auto* asettelu = new QVBoxLayout(this);

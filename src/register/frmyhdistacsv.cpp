@@ -9,6 +9,7 @@
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -199,9 +200,7 @@ QPushButton* frmYhdistaCSV::nappi(const QString& nimi, const QString& otsikko, c
 {
     auto* painike = ui::control<QPushButton>(this, nimi, otsikko);
     sijoita(painike, paikka);
-    connect(painike, &QPushButton::clicked, this, [this, nimi, kasittelija] {
-        valikot::vartioitu(this, nimi + QStringLiteral("_Click"), [this, kasittelija] { (this->*kasittelija)(); });
-    });
+    ui::onClicked(painike, this, kasittelija);
     return painike;
 }
 

@@ -7,6 +7,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/format.h"
@@ -157,7 +158,7 @@ hintalaput::hintalaput()
         auto* valitse =
             ui::arrayControl<QPushButton>(Frame3, i <= 3 ? QStringLiteral("valitsefontti") : QStringLiteral("Command1"),
                                           i, QStringLiteral("valitse"));
-        connect(valitse, &QPushButton::clicked, this, [this, i] { ValitseFonttiHintalappuun(i); });
+        ui::onClicked(valitse, this, [this, i] { ValitseFonttiHintalappuun(i); });
         txtFontSize_.last()->setText(QStringLiteral("10"));
         txtFontSize_.last()->setMaximumWidth(50);
         cboRivi_.last()->setMinimumWidth(200);
@@ -200,11 +201,10 @@ hintalaput::hintalaput()
         ui::control<QPushButton>(this, QStringLiteral("cmdAlustaFormi"), QStringLiteral("Alusta formi"));
     cmdAlustaFormi->hide();
     tulosta->setDefault(true);
-    connect(tulosta, &QPushButton::clicked, this, [this] { cmdTulosta_Click(0); });
-    connect(testaa, &QPushButton::clicked, this, [this] { cmdTulosta_Click(1); });
-    connect(cmdTallenna, &QPushButton::clicked, this,
-            [this] { trapped(0, ikkuna, "cmdTallenna_Click", [&] { Tallennaformi(); }); });
-    connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(tulosta, this, [this] { cmdTulosta_Click(0); });
+    ui::onClicked(testaa, this, [this] { cmdTulosta_Click(1); });
+    ui::onClicked(cmdTallenna, this, [this] { trapped(0, ikkuna, "cmdTallenna_Click", [&] { Tallennaformi(); }); });
+    ui::onClicked(cmdPeruuta, this, &QDialog::reject);
 
     auto* ylaosa = new QHBoxLayout;
     ylaosa->addWidget(fraTulostetaan);

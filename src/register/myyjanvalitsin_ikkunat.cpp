@@ -5,6 +5,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -42,8 +43,8 @@ MyyjanValitsin::MyyjanValitsin(const QString& nimi, const QString& otsikko)
     txtMyyjanNumero_ = ui::control<QLineEdit>(this, QStringLiteral("txtMyyjanNumero"));
     cmdHaeNumerolla_ = ui::control<QPushButton>(this, QStringLiteral("cmdHaeNumerolla"), QStringLiteral("H&ae"));
     for (QPushButton* hae : {cmdHaeNimella_, cmdHaeNumerolla_}) hae->setAutoDefault(false);
-    connect(cmdHaeNimella_, &QPushButton::clicked, this, &MyyjanValitsin::cmdHaeNimella_Click);
-    connect(cmdHaeNumerolla_, &QPushButton::clicked, this, &MyyjanValitsin::cmdHaeNumerolla_Click);
+    ui::onClicked(cmdHaeNimella_, this, &MyyjanValitsin::cmdHaeNimella_Click);
+    ui::onClicked(cmdHaeNumerolla_, this, &MyyjanValitsin::cmdHaeNumerolla_Click);
     const auto [ok, peruuta] = ui::okCancelButtons<MyyjanValitsin>(this, &MyyjanValitsin::cmdOK_Click);
     cmdOK_ = ok;
 

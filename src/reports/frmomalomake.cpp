@@ -7,6 +7,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -92,17 +93,17 @@ frmOmalomake::frmOmalomake()
     const char* const tavat[] = {"&Tulosta", "Tulosta &yhdelle", "Tulosta lomake&sovitus", "T&estaa (2 sivua)"};
     for (int i = 0; i < 4; ++i) {
         tulosta << ui::arrayControl<QPushButton>(this, QStringLiteral("cmdTulosta"), i, QString::fromUtf8(tavat[i]));
-        connect(tulosta[i], &QPushButton::clicked, this, [this, i] { cmdTulosta_Click(i); });
+        ui::onClicked(tulosta[i], this, [this, i] { cmdTulosta_Click(i); });
     }
     cmdLisaaYksi_ = ui::control<QPushButton>(this, QStringLiteral("cmdLisaaYksi"), QStringLiteral("< &Lisää"));
     cmdLisaaKaikki_ = ui::control<QPushButton>(this, QStringLiteral("cmdLisaaKaikki"), QStringLiteral("<< &Kaikki"));
     auto* cmdTallenna = ui::control<QPushButton>(this, QStringLiteral("cmdTallenna"), QStringLiteral("T&allenna"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
-    connect(cmdLisaaYksi_, &QPushButton::clicked, this, &frmOmalomake::cmdLisaaYksi_Click);
+    ui::onClicked(cmdLisaaYksi_, this, &frmOmalomake::cmdLisaaYksi_Click);
     connect(lstKentat_, &QListWidget::itemDoubleClicked, this, &frmOmalomake::cmdLisaaYksi_Click);
-    connect(cmdLisaaKaikki_, &QPushButton::clicked, this, &frmOmalomake::cmdLisaaKaikki_Click);
-    connect(cmdTallenna, &QPushButton::clicked, this, &frmOmalomake::Tallenna);
-    connect(cmdPoistu, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdLisaaKaikki_, this, &frmOmalomake::cmdLisaaKaikki_Click);
+    ui::onClicked(cmdTallenna, this, &frmOmalomake::Tallenna);
+    ui::onClicked(cmdPoistu, this, [this] {
         Tallenna();
         accept();
     });

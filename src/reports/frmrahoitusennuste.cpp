@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -75,11 +76,11 @@ frmRahoitusennuste::frmRahoitusennuste()
     asettelu->addLayout(valinnat);
     asettelu->addLayout(ui::buttonRow({cmdTulosta, cmdPeruuta}));
     asettelu->setSizeConstraint(QLayout::SetFixedSize);
-    connect(cmdSelaaQcs, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdSelaaQcs, this, [this] {
         selaa(txtDbQcs_, 9111, "cmdSelaaQcs_Click", gJuurenPolku, QStringLiteral("Valitse laskutustietokanta"),
               QStringLiteral("Laskutustietokannat (*.qcs)|*.qcs||"), QStringLiteral("qcs"));
     });
-    connect(cmdSelaaKvo, &QPushButton::clicked, this, [this] {
+    ui::onClicked(cmdSelaaKvo, this, [this] {
         selaa(txtDbKvo_, 9112, "cmdSelaaKvo_Click", gYrityksenHakemisto, QStringLiteral("Valitse ostoreskontra-aineisto"),
               QStringLiteral("Ostoreskontrat (*.kvo)|*.kvo||"), QStringLiteral("kvo"));
     });

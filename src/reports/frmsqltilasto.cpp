@@ -13,6 +13,7 @@
 #include "platform/jet/reading.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -210,9 +211,9 @@ QWidget* frmSQLtilasto::rakennaYlaosa()
     auto* lblOtsikko = ui::control<QLabel>(this, QStringLiteral("lblOtsikko"), QStringLiteral("&Raportin nimi:"));
     lblOtsikko->setBuddy(txtOtsikko_);
     cmdSuorita_ = ui::control<QPushButton>(this, QStringLiteral("cmdSuorita"), QStringLiteral("&Suorita"));
-    connect(cmdSuorita_, &QPushButton::clicked, this, &frmSQLtilasto::cmdSuorita_Click);
+    ui::onClicked(cmdSuorita_, this, &frmSQLtilasto::cmdSuorita_Click);
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
-    connect(cmdPoistu, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onClicked(cmdPoistu, this, &QDialog::reject);
     ruudukko->addWidget(ui::control<QLabel>(this, QStringLiteral("lblKysely"), QStringLiteral("Valitse tästä raportti")),
                         0, 0);
     ruudukko->addWidget(cboKysely_, 0, 1, 1, 2);
@@ -249,21 +250,21 @@ QWidget* frmSQLtilasto::rakennaMaaritykset()
     connect(chkKorvaa_, &QCheckBox::toggled, this, &frmSQLtilasto::chkKorvaa_Click);
     auto* cmdKorvaa =
         ui::control<QPushButton>(paneeli, QStringLiteral("cmdKorvaaPuolilainausmerkitHeittomerkeilla"), korvaa);
-    connect(cmdKorvaa, &QPushButton::clicked, this, &frmSQLtilasto::korjaaLainausmerkit);
+    ui::onClicked(cmdKorvaa, this, &frmSQLtilasto::korjaaLainausmerkit);
 
     auto* cmdLue = ui::control<QPushButton>(paneeli, QStringLiteral("cmdLue"), QStringLiteral("&Lue lomake"));
-    connect(cmdLue, &QPushButton::clicked, this, &frmSQLtilasto::LueSQLLomake);
+    ui::onClicked(cmdLue, this, &frmSQLtilasto::LueSQLLomake);
     auto* cmdTallenna = ui::control<QPushButton>(paneeli, QStringLiteral("cmdTallenna"), QStringLiteral("Tallenna"));
-    connect(cmdTallenna, &QPushButton::clicked, this, &frmSQLtilasto::TallennaSQLLomake);
+    ui::onClicked(cmdTallenna, this, &frmSQLtilasto::TallennaSQLLomake);
     auto* cmdKentat =
         ui::control<QPushButton>(paneeli, QStringLiteral("cmdKentatMuistioon"), QStringLiteral("Kentät Muistioon"));
-    connect(cmdKentat, &QPushButton::clicked, this, [] {
+    ui::onClicked(cmdKentat, this, [] {
         trapped(3715, lomake, "cmdKentatMuistioon_Click", [] { KentatMuistioon(gKasiteltavaTietokanta); });
     });
     auto* cmdOheiset = ui::control<QPushButton>(paneeli, QStringLiteral("cmdOheisetMuistioon"),
                                                 QStringLiteral("Oheiskortistot Muistioon"));
-    connect(cmdOheiset, &QPushButton::clicked, this,
-            [] { trapped(3716, lomake, "cmdOheisetMuistioon_Click", [] { sqltilasto::oheisetMuistioon(); }); });
+    ui::onClicked(cmdOheiset, this,
+                  [] { trapped(3716, lomake, "cmdOheisetMuistioon_Click", [] { sqltilasto::oheisetMuistioon(); }); });
     lblFonttiKoko_ =
         ui::control<QLabel>(paneeli, QStringLiteral("lblFonttiKoko"), QStringLiteral("Kyselylauseen fonttikoko"));
     lstFonttiKoko_ = ui::control<QListWidget>(paneeli, QStringLiteral("lstFonttiKoko"));

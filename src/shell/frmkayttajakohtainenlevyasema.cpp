@@ -6,6 +6,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -106,7 +107,7 @@ void frmKayttajakohtainenLevyasema::rakennaLevyasema(QVBoxLayout* asettelu)
     cboHakemistopolku_->setMinimumWidth(360);
     auto* cmdTestaa =
         lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdTestaaHakemistoPolku"), QStringLiteral("Testaa"));
-    connect(cmdTestaa, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdTestaaHakemistoPolku_Click);
+    ui::onClicked(cmdTestaa, this, &frmKayttajakohtainenLevyasema::cmdTestaaHakemistoPolku_Click);
     lblHakemistopolku_ = lisaa<QLabel>(kehys, ruudukko, 4, 0, QStringLiteral("lblHakemistopolku"), {}, 3);
     lblHakemistopolku_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ruudukko->setColumnStretch(1, 1);
@@ -121,18 +122,18 @@ void frmKayttajakohtainenLevyasema::rakennaMuistio(QVBoxLayout* asettelu)
                                       QStringLiteral("Windowsin Muistiossa (Notepad)"), 4);
     lisaa<QRadioButton>(kehys, ruudukko, 1, 0, QStringLiteral("optKelvioDivividuvur"),
                         QStringLiteral("Ohjelman omassa ikkunassa (Divividuvur)"), 2);
-    connect(lisaa<QPushButton>(kehys, ruudukko, 1, 2, QStringLiteral("cmdAvaaKelvioDivividuvur"),
-                               QStringLiteral("Avaa Divividuvur")),
-            &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdAvaaKelvioDivividuvur_Click);
-    connect(lisaa<QRadioButton>(kehys, ruudukko, 2, 0, QStringLiteral("optKelvioMuistio2"),
-                                QStringLiteral("Kelvio Muistiossa (erillinen ohjelma, kelvio-muistio.exe)"), 2),
-            &QRadioButton::clicked, this, &frmKayttajakohtainenLevyasema::optKelvioMuistio2_Click);
-    connect(lisaa<QPushButton>(kehys, ruudukko, 2, 2, QStringLiteral("cmdKaynnistaKelvioMuistio"),
-                               QStringLiteral("Käynnistä Kelvio Muistio")),
-            &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdKaynnistaKelvioMuistio_Click);
-    connect(lisaa<QPushButton>(kehys, ruudukko, 2, 3, QStringLiteral("Command1"),
-                               QStringLiteral("Avaa Kelvio Muistion ohjesivu")),
-            &QPushButton::clicked, this, [] { se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistioohje)); });
+    ui::onClicked(lisaa<QPushButton>(kehys, ruudukko, 1, 2, QStringLiteral("cmdAvaaKelvioDivividuvur"),
+                                     QStringLiteral("Avaa Divividuvur")),
+                  this, &frmKayttajakohtainenLevyasema::cmdAvaaKelvioDivividuvur_Click);
+    ui::onClicked(lisaa<QRadioButton>(kehys, ruudukko, 2, 0, QStringLiteral("optKelvioMuistio2"),
+                                      QStringLiteral("Kelvio Muistiossa (erillinen ohjelma, kelvio-muistio.exe)"), 2),
+                  this, &frmKayttajakohtainenLevyasema::optKelvioMuistio2_Click);
+    ui::onClicked(lisaa<QPushButton>(kehys, ruudukko, 2, 2, QStringLiteral("cmdKaynnistaKelvioMuistio"),
+                                     QStringLiteral("Käynnistä Kelvio Muistio")),
+                  this, &frmKayttajakohtainenLevyasema::cmdKaynnistaKelvioMuistio_Click);
+    ui::onClicked(lisaa<QPushButton>(kehys, ruudukko, 2, 3, QStringLiteral("Command1"),
+                                     QStringLiteral("Avaa Kelvio Muistion ohjesivu")),
+                  this, [] { se_AvaaNettisivu(ohjeAsetus(ohjeavain::kelviomuistioohje)); });
     lisaa<QRadioButton>(kehys, ruudukko, 3, 0, QStringLiteral("optMuistionSijaanOhjelma"),
                         QStringLiteral("Ohjelmalla"));
     txtMuistionSijaanOhjelma_ = lisaa<QLineEdit>(kehys, ruudukko, 3, 1, QStringLiteral("txtMuistionSijaanOhjelma"));
@@ -140,10 +141,10 @@ void frmKayttajakohtainenLevyasema::rakennaMuistio(QVBoxLayout* asettelu)
     txtMuistionSijaanOhjelma_->setMinimumWidth(300);
     auto* cmdSelaa =
         lisaa<QPushButton>(kehys, ruudukko, 3, 2, QStringLiteral("cmdSelaaSijaanOhjelma"), QStringLiteral("Selaa"));
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdSelaaSijaanOhjelma_Click);
+    ui::onClicked(cmdSelaa, this, &frmKayttajakohtainenLevyasema::cmdSelaaSijaanOhjelma_Click);
     auto* cmdKaynnista = lisaa<QPushButton>(kehys, ruudukko, 3, 3, QStringLiteral("cmdKäynnistäSijaanOhjelma"),
                                             QStringLiteral("Testaa, käynnistyykö"));
-    connect(cmdKaynnista, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdKaynnistaSijaanOhjelma_Click);
+    ui::onClicked(cmdKaynnista, this, &frmKayttajakohtainenLevyasema::cmdKaynnistaSijaanOhjelma_Click);
     // Selected until a stored choice is restored, so a first run can be told apart.
     optEiValittu_ = lisaa<QRadioButton>(kehys, ruudukko, 4, 0, QStringLiteral("optEiValittu"));
     optEiValittu_->setChecked(true);
@@ -172,7 +173,7 @@ void frmKayttajakohtainenLevyasema::rakennaValinnat(QVBoxLayout* asettelu)
                                  QStringLiteral("Aseta ZV pilviasetukset (z: käyttäjäkohtaiseksi levyasemaksi, "
                                                 "varmuuskopioinnit pois, Chrome oletusselaimeksi)"));
     cmdAsetaZVPilvi_->hide();
-    connect(cmdAsetaZVPilvi_, &QPushButton::clicked, this, &frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click);
+    ui::onClicked(cmdAsetaZVPilvi_, this, &frmKayttajakohtainenLevyasema::cmdAsetaZVPilvi_Click);
     asettelu->addWidget(cmdAsetaZVPilvi_);
 
     const auto [cmdOK, cmdPeruuta] = ui::okCancelButtons(this, &frmKayttajakohtainenLevyasema::cmdOK_Click);

@@ -14,6 +14,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmmykortvinkki.h"
@@ -88,7 +89,7 @@ QWidget* frmMDI::rakennaJatkapaneeli()
     static_cast<QFrame*>(pnlJatka_)->setFrameShape(QFrame::StyledPanel);
     auto* cmdJatka =
         ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("Jatka perustamista!"));
-    connect(cmdJatka, &QPushButton::clicked, this, &frmMDI::cmdJatka_Click);
+    ui::onClicked(cmdJatka, this, &frmMDI::cmdJatka_Click);
     auto* rivi = new QHBoxLayout(pnlJatka_);
     rivi->addWidget(cmdJatka);
     rivi->addStretch();
@@ -100,7 +101,7 @@ QWidget* frmMDI::rakennaAlapaneeli()
     auto* paneeli = ui::control<QFrame>(this, QStringLiteral("pnlAlareuna"));
     paneeli->setFrameShape(QFrame::StyledPanel);
     auto* cmdTauko = ui::control<QPushButton>(paneeli, QStringLiteral("cmdTauko"), QStringLiteral("Tauolle"));
-    connect(cmdTauko, &QPushButton::clicked, this, &frmMDI::cmdTauko_Click);
+    ui::onClicked(cmdTauko, this, &frmMDI::cmdTauko_Click);
     auto* rivi = new QHBoxLayout(paneeli);
     rivi->setContentsMargins(4, 2, 4, 2);
     rivi->addWidget(cmdTauko);

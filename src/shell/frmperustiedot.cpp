@@ -12,6 +12,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/tab_order.h"
@@ -116,8 +117,8 @@ frmPerustiedot::frmPerustiedot(QWidget* parent)
                                                 QStringLiteral("&Peruuta muut kuin alv-tili-muutokset"));
     cmdOK->setAutoDefault(false);
     cmdPeruuta->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, &frmPerustiedot::cmdOK_Click);
-    connect(cmdPeruuta, &QPushButton::clicked, this, &frmPerustiedot::cmdPeruuta_Click);
+    ui::onClicked(cmdOK, this, &frmPerustiedot::cmdOK_Click);
+    ui::onClicked(cmdPeruuta, this, &frmPerustiedot::cmdPeruuta_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(ui::buttonRow({cmdOK, cmdPeruuta}));
@@ -186,8 +187,8 @@ QWidget* frmPerustiedot::rakennaTiliointi()
     auto* cmdSelaa = ui::control<QPushButton>(sivu, QStringLiteral("cmdSelaa"), QStringLiteral("Selaa"));
     auto* cmdTarkastele = ui::control<QPushButton>(sivu, QStringLiteral("cmdTarkasteleTilikarttaa"),
                                                    QStringLiteral("Tarkastele tilikarttaa"));
-    connect(cmdSelaa, &QPushButton::clicked, this, &frmPerustiedot::cmdSelaa_Click);
-    connect(cmdTarkastele, &QPushButton::clicked, this, &frmPerustiedot::cmdTarkasteleTilikarttaa_Click);
+    ui::onClicked(cmdSelaa, this, &frmPerustiedot::cmdSelaa_Click);
+    ui::onClicked(cmdTarkastele, this, &frmPerustiedot::cmdTarkasteleTilikarttaa_Click);
     auto* tilikartta = new QHBoxLayout;
     tilikartta->addWidget(txtTilikartta_, 1);
     tilikartta->addWidget(cmdSelaa);
@@ -220,9 +221,9 @@ QWidget* frmPerustiedot::rakennaAlvTilit()
     auto* cmdLisaaALV255 = ui::control<QPushButton>(
         alue, QStringLiteral("cmdLisaaALV255"), QStringLiteral("<<== Lisää ALV 25,5 % Kassa-aletili ja ylikorkotili"));
     for (QPushButton* nappi : {cmdLisaaAlvRivi, cmpPoistaALV, cmdLisaaALV255}) nappi->setAutoDefault(false);
-    connect(cmdLisaaAlvRivi, &QPushButton::clicked, this, &frmPerustiedot::cmdLisaaAlvRivi_Click);
-    connect(cmpPoistaALV, &QPushButton::clicked, this, &frmPerustiedot::cmpPoistaALV_Click);
-    connect(cmdLisaaALV255, &QPushButton::clicked, this, &frmPerustiedot::cmdLisaaALV255_Click);
+    ui::onClicked(cmdLisaaAlvRivi, this, &frmPerustiedot::cmdLisaaAlvRivi_Click);
+    ui::onClicked(cmpPoistaALV, this, &frmPerustiedot::cmpPoistaALV_Click);
+    ui::onClicked(cmdLisaaALV255, this, &frmPerustiedot::cmdLisaaALV255_Click);
 
     auto* napit = new QVBoxLayout;
     napit->addWidget(cmdLisaaAlvRivi);

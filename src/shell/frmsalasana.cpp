@@ -1,5 +1,6 @@
 #include "shell/frmsalasana.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
 
@@ -21,7 +22,7 @@ frmSalasana::frmSalasana(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui::onClicked(cmdOK, this, &QDialog::accept);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addLayout(kentat);

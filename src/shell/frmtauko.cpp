@@ -1,5 +1,6 @@
 #include "shell/frmtauko.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
@@ -18,7 +19,7 @@ frmTauko::frmTauko(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     auto* cmdLopetaTauko =
         ui::control<QPushButton>(this, QStringLiteral("cmdLopetaTauko"), QStringLiteral("Lopeta tauko"));
     cmdLopetaTauko->setDefault(true);
-    connect(cmdLopetaTauko, &QPushButton::clicked, this, &frmTauko::cmdLopetaTauko_Click);
+    ui::onClicked(cmdLopetaTauko, this, &frmTauko::cmdLopetaTauko_Click);
 
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(lblTauko);

@@ -1,6 +1,7 @@
 #include "shell/frmtietoja.h"
 
 #include "core/globals.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
 #include "shell/ohje.h"
@@ -29,9 +30,9 @@ frmTietoja::frmTietoja(QWidget* parent)
 
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("&Sulje"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui::onClicked(cmdOK, this, &QDialog::accept);
     auto* cmdEtatuki = ui::control<QPushButton>(this, QStringLiteral("cmdEtatuki"), QStringLiteral("&etäKelvio"));
-    connect(cmdEtatuki, &QPushButton::clicked, this, [] { sremo_KaynnistaAsenna(); });
+    ui::onClicked(cmdEtatuki, this, [] { sremo_KaynnistaAsenna(); });
 
     auto* asettelu = new QGridLayout(this);
     asettelu->addWidget(imgLogo, 0, 0, 3, 1, Qt::AlignTop);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/virheraportti.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "shell/aloitus.h"
@@ -48,16 +49,15 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu(QWidget* parent) : QDialog(pare
         buttons->addWidget(button);
         return button;
     };
-    connect(addButton("cmdTulosta", QStringLiteral("&Tulosta")), &QPushButton::clicked, this,
-            &frmVirheLokinTarkastelu::cmdTulosta_Click);
-    connect(addButton("Command1", QStringLiteral("&Leikepöydälle")), &QPushButton::clicked, this,
-            &frmVirheLokinTarkastelu::Command1_Click);
-    connect(addButton("Command2", QStringLiteral("&20 uusinta")), &QPushButton::clicked, this,
-            &frmVirheLokinTarkastelu::Command2_Click);
-    connect(addButton("Command4", QStringLiteral("&Tyhjennä virheloki")), &QPushButton::clicked, this,
-            &frmVirheLokinTarkastelu::Command4_Click);
+    ui::onClicked(addButton("cmdTulosta", QStringLiteral("&Tulosta")), this,
+                  &frmVirheLokinTarkastelu::cmdTulosta_Click);
+    ui::onClicked(addButton("Command1", QStringLiteral("&Leikepöydälle")), this,
+                  &frmVirheLokinTarkastelu::Command1_Click);
+    ui::onClicked(addButton("Command2", QStringLiteral("&20 uusinta")), this, &frmVirheLokinTarkastelu::Command2_Click);
+    ui::onClicked(addButton("Command4", QStringLiteral("&Tyhjennä virheloki")), this,
+                  &frmVirheLokinTarkastelu::Command4_Click);
     buttons->addStretch();
-    connect(addButton("cmdSulje", QStringLiteral("&Sulje")), &QPushButton::clicked, this, &QDialog::close);
+    ui::onClicked(addButton("cmdSulje", QStringLiteral("&Sulje")), this, &QDialog::close);
 
     lst_ = ui::control<QListWidget>(this, QStringLiteral("lst"));
     connect(lst_, &QListWidget::currentRowChanged, this, &frmVirheLokinTarkastelu::lst_Click);

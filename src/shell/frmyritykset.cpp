@@ -24,6 +24,7 @@
 #include "platform/jet/maintenance.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -125,8 +126,8 @@ frmYritykset::frmYritykset()
     cmdSiirryYritykseen_->setDefault(true);
     cmdLuoUusiYritys_ =
         ui::control<QPushButton>(keskus, QStringLiteral("cmdLuoUusiYritys"), QStringLiteral("&Luo uusi yritys"));
-    connect(cmdSiirryYritykseen_, &QPushButton::clicked, this, &frmYritykset::cmdSiirryYritykseen_Click);
-    connect(cmdLuoUusiYritys_, &QPushButton::clicked, this, &frmYritykset::cmdLuoUusiYritys_Click);
+    ui::onClicked(cmdSiirryYritykseen_, this, &frmYritykset::cmdSiirryYritykseen_Click);
+    ui::onClicked(cmdLuoUusiYritys_, this, &frmYritykset::cmdLuoUusiYritys_Click);
     for (const QKeySequence& nappain : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(nappain, this), &QShortcut::activated, this, &frmYritykset::painaOletuspainiketta);
 

@@ -1,5 +1,6 @@
 #include "core/valikko_ikkunat.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/vb/error.h"
 #include "support/testenv.h"
 
@@ -23,7 +24,7 @@ public:
         painike = new QPushButton(QStringLiteral("Koe"), this);
         painike->setObjectName(QStringLiteral("cmdKoe"));
         setCentralWidget(painike);
-        connect(painike, &QPushButton::clicked, this, [this] { aja(); });
+        ui::onClicked(painike, this, &Koeikkuna::aja);
     }
 
     void aja()
@@ -48,7 +49,7 @@ TEST_F(VartioituKasittelija, FailuresOfMenuItemsAndButtonsAreReportedAndTheWindo
         const char* rutiini;
     } tapaukset[] = {
         {"menu item", [](Koeikkuna& w) { w.kohta->trigger(); }, "mnuKoe_Click"},
-        {"button", [](Koeikkuna& w) { QTest::mouseClick(w.painike, Qt::LeftButton); }, "cmdKoe"},
+        {"button", [](Koeikkuna& w) { QTest::mouseClick(w.painike, Qt::LeftButton); }, "cmdKoe_Click"},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);

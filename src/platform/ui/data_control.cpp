@@ -1,5 +1,6 @@
 #include "platform/ui/data_control.h"
 
+#include "platform/ui/handler_trap.h"
 #include "platform/vb/format.h"
 
 #include <QHBoxLayout>
@@ -61,10 +62,10 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
     auto* previous = moveButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("◀"));
     auto* next = moveButton(this, QStringLiteral("cmdNext"), QStringLiteral("▶"));
     auto* last = moveButton(this, QStringLiteral("cmdLast"), QStringLiteral("▶|"));
-    connect(first, &QToolButton::clicked, this, &DataControl::moveFirst);
-    connect(previous, &QToolButton::clicked, this, &DataControl::movePrevious);
-    connect(next, &QToolButton::clicked, this, &DataControl::moveNext);
-    connect(last, &QToolButton::clicked, this, &DataControl::moveLast);
+    onClicked(first, this, &DataControl::moveFirst);
+    onClicked(previous, this, &DataControl::movePrevious);
+    onClicked(next, this, &DataControl::moveNext);
+    onClicked(last, this, &DataControl::moveLast);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -1,5 +1,7 @@
 #include "platform/ui/window_helpers.h"
 
+#include "platform/ui/handler_trap.h"
+
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QFormLayout>
@@ -29,7 +31,7 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return QObject::eventFilter(watched, event);
-        handler_();
+        runTrapped(watched, watched->objectName() + QStringLiteral("_Click"), handler_);
         return true;
     }
 

@@ -3,6 +3,7 @@
 // its controls: named controls with their captions ("&" marks the mnemonic letter), labelled
 // rows whose label's mnemonic moves to the field, and rows of buttons.
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -77,8 +78,8 @@ DialogButtons okCancelButtons(D* dialog, void (D::*onOk)(), const QString& okNam
     const DialogButtons buttons{control<QPushButton>(dialog, okName, okCaption),
                                 control<QPushButton>(dialog, cancelName, QStringLiteral("&Peruuta"))};
     buttons.ok->setDefault(true);
-    QObject::connect(buttons.ok, &QPushButton::clicked, dialog, onOk);
-    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    onClicked(buttons.ok, dialog, onOk);
+    onClicked(buttons.cancel, dialog, &QDialog::reject);
     return buttons;
 }
 

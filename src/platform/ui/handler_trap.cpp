@@ -1,0 +1,29 @@
+#include "platform/ui/handler_trap.h"
+
+namespace ui {
+namespace {
+
+HandlerReport& handlerReport()
+{
+    static HandlerReport report;
+    return report;
+}
+
+}  // namespace
+
+void setHandlerReport(HandlerReport report)
+{
+    handlerReport() = std::move(report);
+}
+
+void runTrapped(const QObject* control, const QString& routine, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        if (!handlerReport()) throw;
+        handlerReport()(control, routine);
+    }
+}
+
+}  // namespace ui
