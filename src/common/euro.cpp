@@ -13,12 +13,16 @@
 #include "platform/jet/recordset.h"
 #include "platform/print/printers.h"
 #include "platform/resettable.h"
+#include "platform/share_by_need.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace paperi {
@@ -217,6 +221,46 @@ QString leveydetTaiOletus(jet::Recordset& rs, const QString& leveydet, double va
 {
     if (!leveydet.isEmpty()) return leveydet;
     return oletusleveydet(rs, tulostin().scaleWidth() - mitat().vasenReuna - varaus, maski);
+}
+
+namespace {
+
+// What each field's column needs: its title and its widest cell in the current font, rounded up
+// to the hundredth the widths are written in, so that the rounding cuts no text. A text already
+// measured in its column is not measured again: dates, codes and accounts repeat down a journal.
+QList<double> sarakkeidenTarpeet(jet::Recordset& rs, const Sisalto& sisalto)
+{
+    const print::Printer& p = tulostin();
+    const int kenttia = rs.fieldCount();
+    const QStringList muodot = sisalto.muodot.toLower().split(erotin);
+    QList<double> tarpeet(kenttia, 0.0);
+    QList<QSet<QString>> mitatut(kenttia);
+    const auto mittaa = [&](int i, const QString& teksti) {
+        if (teksti.isEmpty() || mitatut[i].contains(teksti)) return;
+        mitatut[i].insert(teksti);
+        tarpeet[i] = std::max(tarpeet[i], p.textWidth(teksti));
+    };
+    for (int i = 0; i < kenttia; ++i) mittaa(i, sarakkeenOtsikko(rs, sisalto.otsikot, i + 1, false));
+    if (rs.recordCount() > 0) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            for (int i = 0; i < kenttia; ++i)
+                mittaa(i, solu(rs.value(i), muodot.value(i), sisalto.solut, false).teksti);
+        rs.moveFirst();
+    }
+    for (double& tarve : tarpeet) tarve = std::ceil(tarve * 100) / 100;
+    return tarpeet;
+}
+
+}  // namespace
+
+QString leveydetTarpeenMukaan(jet::Recordset& rs, const QString& leveydet, const Sisalto& sisalto)
+{
+    if (!leveydet.isEmpty()) return leveydet;
+    const double leveys = tulostin().scaleWidth() - mitat().vasenReuna - rs.fieldCount() * mitat().sarakevali;
+    QString lista;
+    for (const double osuus : platform::shareByNeed(sarakkeidenTarpeet(rs, sisalto), leveys))
+        lista += vb::Format(osuus, QStringLiteral("0.00")) + erotin;
+    return lista;
 }
 
 QString muodotTaiOletus(jet::Recordset& rs, const QString& muodot)
@@ -777,7 +821,10 @@ void se_RsPaperille(jet::Recordset& rs, const QString& otsikko, const QString& o
         if (vaakaan) core::run(core::hooks().printLandscape);
         aloitaSivut(fonttikoko, fonttinimi);
         asetaMitat();
-        const Sarakkeet sarakkeet{sarakeotsikot, leveydetTaiOletus(rs, leveydet), muodotTaiOletus(rs, muodot)};
+        const QString oletusmuodot = muodotTaiOletus(rs, muodot);
+        const Sarakkeet sarakkeet{sarakeotsikot,
+                                  leveydetTarpeenMukaan(rs, leveydet, Sisalto{sarakeotsikot, oletusmuodot}),
+                                  oletusmuodot};
         const auto otsikoi = [&] {
             se_RsPaperilleOtsikko(rs, otsikko, otsikko2, otsikko3, sarakkeet.otsikot, sarakkeet.leveydet,
                                   sarakkeet.muodot, varattu, fonttikoko, fonttinimi);

@@ -59,6 +59,13 @@ struct Solusaannot {
 inline constexpr Solusaannot perussolut{};
 inline constexpr Solusaannot yleisetSolut{false, false, false, false, false};
 
+// What a print writes in its columns: the titles list as its page header reads it, the formats
+// list and how its cells are written.
+struct Sisalto {
+    QString otsikot, muodot;
+    Solusaannot solut = perussolut;
+};
+
 // The column specification of one print: three ";"-lists, one item per field, and where the
 // columns stand.
 struct Sarakkeet {
@@ -88,6 +95,11 @@ QString oletusleveydet(jet::Recordset& rs, double leveys, const QString& maski);
 QString leveydetTaiOletus(jet::Recordset& rs, const QString& leveydet, double varaus = 0,
                           const QString& maski = QStringLiteral("0.00"));
 QString muodotTaiOletus(jet::Recordset& rs, const QString& muodot);
+// The widths list as given, or for an empty one the page right of the left margin, less a gap
+// each, shared among the fields by what each column's title and widest cell need in the current
+// font (platform::shareByNeed: the even shares when all fit), each written with two decimals and
+// followed by ";". The cells are read from the first record; the recordset is left on it.
+QString leveydetTarpeenMukaan(jet::Recordset& rs, const QString& leveydet, const Sisalto& sisalto);
 // Whether a column of the code is right-aligned: its title, and the room after it.
 bool oikealleTasattava(const QString& muoto);
 

@@ -71,7 +71,10 @@ void tulostaPaivakirja(jet::Recordset& rs, const Paivakirja& pk, const std::func
     if (tulosteapu::tyhja(rs, pk.otsikko)) return;
     if (!fe_AloitaTulostus()) return;
     aloitaSivut(pk.fonttikoko, pk.fonttinimi);
-    const Sarakkeet sarakkeet{pk.sarakeotsikot, leveydetTaiOletus(rs, pk.leveydet), muodotTaiOletus(rs, pk.muodot)};
+    const QString muodot = muodotTaiOletus(rs, pk.muodot);
+    const Sarakkeet sarakkeet{pk.sarakeotsikot,
+                              leveydetTarpeenMukaan(rs, pk.leveydet, Sisalto{pk.sarakeotsikot, muodot, yleisetSolut}),
+                              muodot};
     const auto otsikoi = [&] {
         se_RsPaperilleOtsikko(rs, pk.otsikko, pk.otsikko2, pk.otsikko3, pk.sarakeotsikot, sarakkeet.leveydet,
                               sarakkeet.muodot, pk.varattu, pk.fonttikoko, pk.fonttinimi);

@@ -24,7 +24,10 @@ void se_RsPaperillePatka(jet::Recordset& rs, const QString& otsikko, const QStri
     tulostaen(2045, QStringLiteral("euro"), QStringLiteral("se_RsPaperillePatka"), true, [&] {
         if (rs.recordCount() == 0) return;
         asetaFontti(fonttikoko, fonttinimi);
-        const Sarakkeet sarakkeet{sarakeotsikot, leveydetTaiOletus(rs, leveydet), muodotTaiOletus(rs, muodot)};
+        const QString oletusmuodot = muodotTaiOletus(rs, muodot);
+        const Sarakkeet sarakkeet{
+            sarakeotsikot, leveydetTarpeenMukaan(rs, leveydet, Sisalto{sarakeotsikot, oletusmuodot, yleisetSolut}),
+            oletusmuodot};
         const auto lohkonOtsikko = [&] {
             se_RsPaperilleOtsikkoKvo(rs, otsikko, otsikko2, otsikko3, sarakeotsikot, sarakkeet.leveydet,
                                      sarakkeet.muodot, varattu, fonttikoko, fonttinimi);

@@ -397,6 +397,47 @@ TEST_F(Paivakirja, HiddenAccountColumnsCountNothing)
     EXPECT_FALSE(tyo().texts().contains(QStringLiteral("Ostolaskut yht.")));
 }
 
+TEST_F(Paivakirja, WithoutWidthsTheColumnsShareThePageByWhatTheyPrint)
+{
+    // The VAT journal's fields, printed as the VAT journal prints them: no widths, field names as titles.
+    const QString kentat = QStringLiteral(
+        "Tositenumero TEXT(255), Paivamaara TEXT(255), Tositelaji TEXT(255), Kustannuspaikka TEXT(255), "
+        "Laskunnumero TEXT(255), Selite TEXT(255), Selite2 TEXT(255), Debet TEXT(255), Kredit TEXT(255), "
+        "Summa DOUBLE");
+    const QString rivi =
+        QStringLiteral("'12', '1.3.2025', 'OL', '', '2025-0001', 'Toimistotarvikkeet', '', '4000', '****', 1400");
+    // An even share is (19.5 - 1.5 - 10 x 0.1) / 10 = 1.70 cm: nine characters, "Laskunnum".
+    constexpr double tasan = 1.7;
+    const auto leveys = [](int merkkeja) { return std::ceil(merkkeja * merkki * 100) / 100; };
+    // A column's width: from its title to the next title, less the gap.
+    const auto sarake = [&](const char* otsikko, const char* seuraava) {
+        return x(sivu(), QString::fromLatin1(seuraava)) - x(sivu(), QString::fromLatin1(otsikko)) - 0.1;
+    };
+
+    se_RsPaperilleSuorPvkQe(*taulu(kentat, {rivi}), QStringLiteral("ALV"), {}, {}, {}, {}, {}, {}, 0, {});
+    EXPECT_TRUE(sivu().texts().contains(QStringLiteral("Laskunnumero")));
+    EXPECT_TRUE(sivu().texts().contains(QStringLiteral("Tositenumero")));
+    const double laskunnumero = x(sivu(), QStringLiteral("Laskunnumero"));
+    EXPECT_NEAR(sarake("Laskunnumero", "Selite"), leveys(12), tarkkuus);
+    EXPECT_NEAR(sarake("Debet", "Kredit"), leveys(5), tarkkuus);
+    EXPECT_LT(leveys(5), tasan);
+    // The two that need more than is left share it, and are cut.
+    const double kustannuspaikka = laskunnumero - 0.1 - (x(sivu(), QStringLiteral("Tositelaji")) + leveys(10) + 0.1);
+    EXPECT_NEAR(kustannuspaikka, sarake("Selite", "Selite2"), 0.01);
+    EXPECT_GT(kustannuspaikka, tasan);
+    EXPECT_FALSE(sivu().texts().contains(QStringLiteral("Kustannuspaikka")));
+    // The columns end where the even shares ended.
+    EXPECT_NEAR(x(sivu(), QStringLiteral("Summa")) + 5 * merkki, 19.5 - 0.1, 0.05);
+
+    // When every title and cell fits in an even share, the shares are even as before.
+    printers.jobs.clear();
+    se_RsPaperilleSuorPvkQe(*taulu(kentat, {"'1', '1.3.2025', 'OL', '', '101', 'a', '', '4000', '****', 100"}),
+                            QStringLiteral("ALV"), {}, {},
+                            QStringLiteral("Nro;Pvm;Laji;Kp;Lasku;Selite;*;Debet;Kredit;Summa"), {}, {}, {}, 0, {});
+    for (const auto& [otsikko, n] : {std::pair{"Lasku", 4}, {"Debet", 7}, {"Kredit", 8}})
+        EXPECT_NEAR(x(sivu(), QString::fromLatin1(otsikko)), 1.5 + n * (tasan + 0.1), tarkkuus) << otsikko;
+}
+
 TEST_F(Paivakirja, SummaryNeedingMoreRoomThanLeftGoesToANewPage)
 {
     const auto rivit = [](int maara) {

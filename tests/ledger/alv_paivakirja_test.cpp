@@ -203,7 +203,7 @@ TEST_F(AlvPaivakirjaTesti, PrintsTheRowsWithTheirTotalsUnderTheReportsCaption)
     EXPECT_TRUE(tekstit.contains(QStringLiteral("ALV-päiväkirja / ") + maksetut))
         << tekstit.join(QLatin1Char('\n')).toStdString();
     const QString kaikki = tekstit.join(QLatin1Char('|'));
-    EXPECT_TRUE(kaikki.contains(QStringLiteral("Ostovelat|****|1910|124,00|Kärryt ja öl|4000|****|0,00")))
+    EXPECT_TRUE(kaikki.contains(QStringLiteral("Ostovelat|****|1910|124,00|Kärryt ja öljy|4000|****|0,00")))
         << kaikki.toStdString();
     EXPECT_TRUE(kaikki.contains(QStringLiteral("Debet yht.|  124,00|Kredit yht.|-  124,00")));
 

@@ -6,10 +6,8 @@
 
 namespace ui {
 
-// Shares the width among the grid's given columns. When each column's title and the rows it
-// shows fit in an even share, every column gets the even share; otherwise a column that needs less
-// gets what it needs, and the columns that need more share the rest evenly, so that a long text
-// is not cut while a short one stands wide.
+// Shares the width among the grid's given columns by what each column's title and the rows it
+// shows need (platform::shareByNeed).
 void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips);
 
 // The same, sharing what the given columns now take together.
