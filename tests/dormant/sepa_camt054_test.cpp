@@ -2,6 +2,7 @@
 
 #include "platform/jet/recordset.h"
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include <QRegularExpression>
 

@@ -2,6 +2,7 @@
 
 #include "support/cputime.h"
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>

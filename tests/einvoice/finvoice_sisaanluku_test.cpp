@@ -5,6 +5,7 @@
 #include "support/fifo.h"
 #include "support/finvoice_fuzz.h"
 #include "support/workstations.h"
+#include "test_paths.h"
 
 #include <QElapsedTimer>
 #include <QSet>

@@ -5,6 +5,7 @@
 // (SQLite, the clipboard) is included only by its own part of the platform. The check reads the
 // include lines and names every offending one with its file and line.
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QDirIterator>

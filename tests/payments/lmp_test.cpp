@@ -1,5 +1,6 @@
 #include "payments/lmp.h"
 #include "payments/pankki.h"
+#include "test_paths.h"
 
 #include "payments/lmp_fixture.h"
 #include "platform/os/codepage.h"

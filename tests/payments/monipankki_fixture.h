@@ -7,6 +7,7 @@
 #include "platform/vb/datetime.h"
 #include "support/modal.h"
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDialog>

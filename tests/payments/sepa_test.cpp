@@ -3,6 +3,7 @@
 #include "common/pankkitilit_fixture.h"
 #include "payments/sepa_fixture.h"
 #include "platform/vb/datetime.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

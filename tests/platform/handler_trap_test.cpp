@@ -1,5 +1,7 @@
 #include "platform/ui/handler_trap.h"
 
+#include "test_paths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

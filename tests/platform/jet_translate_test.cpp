@@ -1,5 +1,6 @@
 #include "support/cputime.h"
 #include "support/jet_fuzz.h"
+#include "test_paths.h"
 
 #include "platform/jet/functions.h"
 #include "platform/jet/translate.h"

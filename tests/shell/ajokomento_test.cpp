@@ -1,4 +1,5 @@
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "support/testenv.h"
+#include "test_paths.h"
 
 #include "support/modal.h"
 
@@ -63,10 +64,11 @@ void TestEnv::TearDown()
 {
     modal::cancelWatchdogs();
     EXPECT_TRUE(prompts.allAnswered()) << "the test left scripted answers unused";
-    if (!problemReportsExpected_)
+    if (!problemReportsExpected_) {
         EXPECT_TRUE(prompts.problems.isEmpty())
             << "unexpected problem report: " << prompts.problems.value(0).message.toStdString()
             << " (a test that provokes one says so with expectProblemReports())";
+    }
     resetProgramState();
     rememberLeftOpen();
 }
