@@ -49,12 +49,22 @@ void order(const char* field)
 
 const char* const openWhere = " WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ";
 
+// A statement on the open invoices: `head`, their condition, then the parts of `tail`. Appended one
+// by one: g++ 12 sees a false overflow of the short-string buffer in a chain of additions.
+template <typename... Tail>
+std::string openSql(const char* head, const Tail&... tail)
+{
+    std::string sql = head;
+    sql += openWhere;
+    ((sql += tail), ...);
+    return sql;
+}
+
 // The plain code's marked total: every open item's mark and open amount.
 double plainMarkedTotal(sqlite3* db)
 {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT Maksuehdotus, Avoinna FROM Ostolaskut") + openWhere).c_str(), -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(db, openSql("SELECT Maksuehdotus, Avoinna FROM Ostolaskut").c_str(), -1, &statement, nullptr);
     double total = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
@@ -97,11 +107,11 @@ void plainFirstScreen(benchmark::State& state, const std::string& orderBy, bool 
             sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr,
                          nullptr);
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY " + orderBy).c_str(),
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY ", orderBy).c_str(), -1, &statement,
+                           nullptr);
         benchmark::DoNotOptimize(plainScreen(statement));
         sqlite3_finalize(statement);
-        benchmark::DoNotOptimize(plainScalar(db, std::string("SELECT sum(Avoinna) FROM Ostolaskut") + openWhere));
+        benchmark::DoNotOptimize(plainScalar(db, openSql("SELECT sum(Avoinna) FROM Ostolaskut")));
         benchmark::DoNotOptimize(plainMarkedTotal(db));
     }
 }
@@ -142,7 +152,7 @@ bool totalsAgree()
     gNaytaAvoimetIkkuna = takeTotals;
     NaytaAvoimetLaskut();
     gNaytaAvoimetIkkuna = nullptr;
-    const double open = plainScalar(plainConnection(), std::string("SELECT sum(Avoinna) FROM Ostolaskut") + openWhere);
+    const double open = plainScalar(plainConnection(), openSql("SELECT sum(Avoinna) FROM Ostolaskut"));
     const double marked = plainMarkedTotal(plainConnection());
     const double recordsetMarked = ostolaskut::maksuunYhteensa(*gAvoimetRs);
     if (sameCents(shownTotals.first, open) && sameCents(shownTotals.second, marked)
@@ -188,10 +198,8 @@ void BM_FindNextMarked_Plain(benchmark::State& state)
     sqlite3* db = plainConnection();
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            (std::string("SELECT Maksuehdotus FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(),
-            -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, openSql("SELECT Maksuehdotus FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(),
+                           -1, &statement, nullptr);
         int row = 0;
         sqlite3_step(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -221,10 +229,8 @@ void plainSearch(benchmark::State& state, const char* condition, const QVariant&
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(
-            db,
-            (std::string("SELECT * FROM Ostolaskut") + openWhere + "AND " + condition + " ORDER BY \"Eräpäivä\", rowid")
-                .c_str(),
-            -1, &statement, nullptr);
+            db, openSql("SELECT * FROM Ostolaskut", "AND ", condition, " ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+            &statement, nullptr);
         if (value.typeId() == QMetaType::Double)
             sqlite3_bind_double(statement, 1, value.toDouble());
         else
@@ -307,8 +313,8 @@ void plainRecording(sqlite3* db)
 {
     sqlite3_stmt* walk = nullptr;
     sqlite3_prepare_v2(db,
-                       (std::string("SELECT rowid, Tila, Avoinna FROM Ostolaskut") + openWhere
-                        + "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid")
+                       openSql("SELECT rowid, Tila, Avoinna FROM Ostolaskut",
+                               "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid")
                            .c_str(),
                        -1, &walk, nullptr);
     std::vector<std::tuple<sqlite3_int64, std::string, double>> rows;
@@ -395,9 +401,8 @@ void BM_MarkDue_Plain(benchmark::State& state)
         sqlite3_step(statement);
         sqlite3_finalize(statement);
         // The open items are read again, as the command's reload does.
-        sqlite3_prepare_v2(
-            db, (std::string("SELECT * FROM Ostolaskut") + openWhere + "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
-            &statement, nullptr);
+        sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+                           &statement, nullptr);
         benchmark::DoNotOptimize(plainScreen(statement));
         sqlite3_finalize(statement);
     }
