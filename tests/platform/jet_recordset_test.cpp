@@ -221,6 +221,40 @@ TEST_F(JetRecordset, FindsMoveToTheNearestMatchAndStayOnNoMatch)
     EXPECT_EQ(errorOf([&] { rs->findFirst("Summa = = 1"); }), errSyntaxInExpression);
 }
 
+// The same criteria find by each recordset's own fields, also where another recordset used them
+// just before; one with a subquery finds by the tables as they are now.
+TEST_F(JetRecordset, FindsReadTheSameCriteriaByEachRecordsetsFields)
+{
+    db.execute("CREATE TABLE Koodit (Nro TEXT (5), Nimi TEXT (20))");
+    db.execute("INSERT INTO Koodit VALUES ('2', 'kaksi')");
+    db.execute("INSERT INTO Koodit VALUES ('02', 'nolla kaksi')");
+    db.execute("CREATE TABLE Ämpäri (A LONG)");
+    db.execute("INSERT INTO Ämpäri VALUES (1)");
+    const auto found = [&](const QString& source, const QString& criteria) {
+        auto rs = db.openRecordset(source);
+        rs->findFirst(criteria);
+        return rs->noMatch() ? QString("-") : rs->value("Nimi").toString();
+    };
+    const struct {
+        const char* source;
+        const char* criteria;
+        const char* nimi;
+    } cases[] = {
+        {"Laskut", "Nro = '02'", "Äes"},
+        {"Koodit", "Nro = '02'", "nolla kaksi"},
+        {"SELECT Nimi, Summa AS Nro FROM Laskut", "Nro = '10'", "auto"},
+        {"Laskut", "Nro = '02'", "Äes"},
+        {"Laskut", "EXISTS (SELECT * FROM ämpäri) AND Nro = 4", "bensa"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(found(c.source, c.criteria), QString::fromUtf8(c.nimi)) << c.source << ": " << c.criteria;
+
+    db.execute("DROP TABLE Ämpäri");
+    db.execute("CREATE TABLE ämpäri (A LONG)");
+    EXPECT_EQ(found("Laskut", "EXISTS (SELECT * FROM ämpäri) AND Nro = 4"), "-");
+    db.execute("INSERT INTO ämpäri VALUES (1)");
+    EXPECT_EQ(found("Laskut", "EXISTS (SELECT * FROM ämpäri) AND Nro = 4"), "bensa");
+}
+
 TEST_F(JetRecordset, FilterAndSortGiveADerivedRecordset)
 {
     auto rs = db.openRecordset("SELECT Nro, Nimi AS Tuote, Summa FROM Laskut");

@@ -1,6 +1,7 @@
 #include "platform/jet/rowset.h"
 
 #include "platform/jet/errors.h"
+#include "platform/jet/lrucache.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/sqlparser.h"
 #include "platform/jet/trace.h"
@@ -235,17 +236,41 @@ public:
     std::optional<QList<FieldDef>> tableFields(const QString& table, const QString& attachedAlias) const override
     {
         if (table.isEmpty() && attachedAlias.isEmpty()) return fields_;
+        readTables_ = true;
         return ConnectionSchema(connection_).tableFields(table, attachedAlias);
     }
     std::optional<Table> findTable(const QString& table, const QString& file) const override
     {
+        readTables_ = true;
         return ConnectionSchema(connection_).findTable(table, file);
     }
+    // Whether a translation looked beyond the fields, into the tables of a file.
+    bool readTables() const { return readTables_; }
 
 private:
     const Connection& connection_;
     const QList<FieldDef>& fields_;
+    mutable bool readTables_ = false;
 };
+
+// Criteria over the same fields translate the same as long as they read no table, so a search
+// run again on a recordset opened anew is not parsed again. Criteria with a subquery depend on
+// the tables, which may change, and are translated each time.
+struct CriteriaTranslation {
+    QList<FieldDef> fields;
+    QString condition;
+};
+
+QString criteriaCondition(const Connection& connection, const QList<FieldDef>& fields, const QString& criteria)
+{
+    thread_local LruCache<CriteriaTranslation> translations{64};
+    if (const CriteriaTranslation* kept = translations.find(criteria); kept && kept->fields == fields)
+        return kept->condition;
+    const FieldsSchema schema(connection, fields);
+    QString condition = translateExpression(criteria, schema);
+    if (!schema.readTables()) translations.insert(criteria, {fields, condition});
+    return condition;
+}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -932,7 +957,7 @@ const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
     source_->requireTable();
     const std::pair<qint64, qint64> stamp = matchStamp();
     if (criteria == matchCriteria_ && stamp == matchStamp_) return matchPositions_;
-    const QString condition = translateExpression(criteria, FieldsSchema(*source_->connection, source_->fields));
+    const QString condition = criteriaCondition(*source_->connection, source_->fields, criteria);
     const std::vector<qint64> keys = collectKeys(
         *source_->connection,
         QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(source_->keyColumn(), source_->namedRows(), condition), {});

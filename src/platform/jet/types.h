@@ -28,6 +28,8 @@ struct FieldDef {
     bool allowZeroLength = true;
     bool counter = false;  // auto-numbered Long
     bool required = false;
+
+    friend bool operator==(const FieldDef&, const FieldDef&) = default;
 };
 
 // Column declaration for CREATE TABLE / ADD COLUMN: name quoted, declared type, collation.
