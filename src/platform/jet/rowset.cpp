@@ -193,7 +193,7 @@ std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection
     if (holdRows(*statement, source->fields, held->rows)) {
         std::vector<qint64> keys = firstKeys(std::size_t(held->rows.rowCount()));
         source->held = std::move(held);
-        return std::make_shared<RowSet>(source, std::move(keys));
+        return std::make_shared<RowSet>(source, std::move(keys), std::nullopt, KeyOrder::Rising);
     }
     statement->reset();
     source->scratch = createScratchTable(*source);
@@ -204,7 +204,7 @@ std::shared_ptr<RowSet> snapshotOf(const std::shared_ptr<Connection>& connection
     fill.bindAll(parameters);
     fill.step();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
-    return std::make_shared<RowSet>(source, std::move(keys));
+    return std::make_shared<RowSet>(source, std::move(keys), std::nullopt, KeyOrder::Rising);
 }
 
 std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection, const QString& table,
@@ -224,7 +224,7 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
     }
     source->updatable = !connection->readOnly();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
-    return std::make_shared<RowSet>(source, std::move(keys), Selection{source->qualifiedTable(), {}});
+    return std::make_shared<RowSet>(source, std::move(keys), Selection{source->qualifiedTable(), {}}, KeyOrder::Rising);
 }
 
 // Answers the translator for an expression over given fields: an unqualified name is one of
@@ -567,9 +567,12 @@ AttachedFiles::~AttachedFiles()
 
 // ---- RowSet ----------------------------------------------------------------------------------
 
-RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys, std::optional<Selection> selection)
+RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys, std::optional<Selection> selection,
+               KeyOrder order)
     : source_(std::move(source)), selection_(std::move(selection)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
-{}
+{
+    if (order == KeyOrder::Rising) ascending_ = true;
+}
 
 int RowSet::nextVisible(int from, int direction) const
 {

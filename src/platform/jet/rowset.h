@@ -137,10 +137,13 @@ struct Selection {
     QVariantList parameters;
 };
 
+// Whether the keys a set is made of rise, as those of a table read in row id order do.
+enum class KeyOrder { Unknown, Rising };
+
 class RowSet {
 public:
     RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys,
-           std::optional<Selection> selection = std::nullopt);
+           std::optional<Selection> selection = std::nullopt, KeyOrder order = KeyOrder::Unknown);
 
     const std::shared_ptr<const RowSource>& source() const { return source_; }
     const QList<FieldDef>& fields() const { return source_->fields; }
@@ -208,7 +211,7 @@ private:
     std::vector<qint64> keys_;
     std::vector<char> deleted_;
     std::vector<int> deletedPositions_;  // sorted
-    mutable std::optional<bool> ascending_;  // whether the row ids rise, known on first use
+    mutable std::optional<bool> ascending_;  // whether the row ids rise, known when built or on first use
     mutable QHash<qint64, int> positions_;  // built on first use where they do not
 
     qint64 stamp_ = -1;
