@@ -946,20 +946,30 @@ void RowSet::deleteRow(int position)
     noteOwnWrite();
 }
 
-// The set's changes, and another connection's writes to the file, make a remembered match stale.
+// The set's changes, and any commit to the file, make a remembered match stale. The file's data
+// version is the one its last read found: taken right after the match's own statement, it is that
+// of the rows the match saw, and no statement of its own is needed to learn it.
 std::pair<qint64, qint64> RowSet::matchStamp() const
 {
     const Connection& connection = *source_->connection;
-    const CachedStatement version = connection.cached(QStringLiteral("PRAGMA data_version"));
-    version->step();
-    return {connection.writeStamp(), sqlite3_column_int64(version->get(), 0)};
+    unsigned int version = 0;
+    sqlite3_file_control(connection.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return {connection.writeStamp(), version};
+}
+
+// Whether the remembered match still holds for the criteria: a read of the file first brings its
+// data version up to date with others' commits.
+bool RowSet::matchHolds(const QString& criteria) const
+{
+    if (criteria != matchCriteria_) return false;
+    source_->connection->cached(QStringLiteral("PRAGMA data_version"))->step();
+    return matchStamp() == matchStamp_;
 }
 
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
     source_->requireTable();
-    const std::pair<qint64, qint64> stamp = matchStamp();
-    if (criteria == matchCriteria_ && stamp == matchStamp_) return matchPositions_;
+    if (matchHolds(criteria)) return matchPositions_;
     const QString condition = criteriaCondition(*source_->connection, source_->fields, criteria);
     const std::vector<qint64> keys = collectKeys(
         *source_->connection,
@@ -971,7 +981,7 @@ const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
     }
     std::sort(matchPositions_.begin(), matchPositions_.end());
     matchCriteria_ = criteria;
-    matchStamp_ = stamp;
+    matchStamp_ = matchStamp();
     return matchPositions_;
 }
 

@@ -205,6 +205,7 @@ private:
     Statement& pageStatement();
     QString columnList() const;
     std::pair<qint64, qint64> matchStamp() const;
+    bool matchHolds(const QString& criteria) const;
 
     std::shared_ptr<const RowSource> source_;
     std::optional<Selection> selection_;
