@@ -70,9 +70,5 @@ double seuraavaLaskurinTosite(jet::Database& kanta);
 // counter past them, and a program ended after the commit leaves no counter behind. A number taken
 // and not committed is left out of the series rather than given twice.
 void kirjaaTositelaskuri(const QString& laskuri, const QString& tosite);
-// The next payment voucher as VapaaSuorTosno gives it, taken for good: "suortosn.oma" is written
-// at once. Called inside the write transaction (Immediate) that stores the number; an empty text
-// after a reported failure, on which the caller gives the transaction up.
-QString VaraaSuorTosno(jet::Database& kanta);
 // Gives numbers to the empty identifiers of a ledger the user picks.
 void TaydennaTunnisteet();

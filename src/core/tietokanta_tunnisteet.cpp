@@ -93,7 +93,6 @@ QString suorituksenTositenumero(jet::Database& kanta)
     return suurinPlusYksi(kanta, QStringLiteral("Suorituksen tositenumero"), true);
 }
 
-
 using Haku = QString (*)(jet::Database&);
 
 QString vapaa(int paikka, const char* rutiini, jet::Database& kanta, Haku haku)
@@ -234,15 +233,6 @@ double seuraavaLaskurinTosite(jet::Database& kanta)
 void kirjaaTositelaskuri(const QString& laskuri, const QString& tosite)
 {
     kirjoitaYksiArvo(yrityksenTiedosto(laskuri), tosite);
-}
-
-QString VaraaSuorTosno(jet::Database& kanta)
-{
-    return trapped(10182, moduuli, "VaraaSuorTosno", QString(), [&] {
-        const QString tosite = suorituksenTositenumero(kanta);
-        kirjaaTositelaskuri(suorituksenTositelaskuri, tosite);
-        return tosite;
-    });
 }
 
 void TaydennaTunnisteet()

@@ -187,12 +187,13 @@ QString maksuera(jet::Database& kanta, Ajo& ajo)
 
 // The payment's voucher, taken under the write lock: the next free one for each payment numbered
 // one by one, else the run's first. It is written to suortosn.oma before the commit, so that
-// another workstation's next voucher comes after it; without vouchers the file is emptied.
+// another workstation's next voucher comes after it; without vouchers the file is emptied. A counter
+// that cannot be written gives the payment up: the next run would take its voucher again.
 QString tosite(jet::Database& kanta, Ajo& ajo)
 {
     if (ajo.tosite && !ajo.juoksevasti) return *ajo.tosite;
     ajo.tosite = ajo.tositteeton ? QString() : VapaaSuorTosno(kanta);
-    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), *ajo.tosite);
+    kirjaaTositelaskuri(suorituksenTositelaskuri, *ajo.tosite);
     return *ajo.tosite;
 }
 

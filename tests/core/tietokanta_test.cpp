@@ -397,25 +397,9 @@ TEST_F(Tietokanta, IdentifierTakenInsideTheWriteTransactionSeesItsOwnRows)
     EXPECT_EQ(VapaaLaskuntunniste(kanta), "3");
 }
 
-TEST_F(Tietokanta, APaymentVoucherTakenForGoodHasItsCounterWrittenAtOnce)
+TEST_F(Tietokanta, AVoucherCounterThatCannotBeWrittenRaises)
 {
-    uusiKirjanpito();
-    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-    for (const char* odotettu : {"1", "2"}) {
-        EXPECT_EQ(VaraaSuorTosno(kanta), odotettu);
-        EXPECT_EQ(fe_LueEnsimmainenRivi(kansio + suorituksenTositelaskuri), odotettu);
-    }
-}
-
-TEST_F(Tietokanta, AVoucherWhoseCounterCannotBeWrittenIsNotTaken)
-{
-    uusiKirjanpito();
-    expectProblemReports();
     ASSERT_TRUE(QDir(kansio).mkdir(suorituksenTositelaskuri));
-    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    EXPECT_EQ(VaraaSuorTosno(kanta), "");
-    ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_THROW(kirjaaTositelaskuri(suorituksenTositelaskuri, "1"), vb::Error);
 }
 

@@ -2,7 +2,9 @@
 #include "support/workstations.h"
 
 #include "core/asetukset.h"
+#include "core/tietokanta.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -309,6 +311,20 @@ TEST_F(Tallennus, TwoWorkstationsRecordingAtOnceRecordEachPaymentOnce)
              QStringLiteral("SELECT DISTINCT Maksueränumero, Maksutili FROM Ostolaskut WHERE Maksueränumero <> ''")))
         erat << era.section(u'|', 0, 0);
     EXPECT_EQ(erat.size(), QSet<QString>(erat.cbegin(), erat.cend()).size()) << erat.join(u',').toStdString();
+}
+
+// Another workstation's next run reads the counter to number its payments: a payment whose counter
+// was not written would share its voucher.
+TEST_F(Tallennus, APaymentWhoseVoucherCounterCannotBeWrittenIsNotRecorded)
+{
+    expectProblemReports();
+    merkitty("A", QStringLiteral("x"));
+    ASSERT_TRUE(QDir(gYrityksenHakemisto).mkdir(suorituksenTositelaskuri));
+
+    TallennaMaksut();
+
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(ledger("Tila, Maksuehdotus, [Suorituksen tositenumero]"), QStringList{"1|x|<null>"});
 }
 
 TEST_F(Tallennus, AFailureInsideARowLeavesThatInvoiceAsItWasAndKeepsTheRowsBefore)
