@@ -46,17 +46,6 @@ RunLock::~RunLock()
     release();
 }
 
-RunLock::RunLock(RunLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-RunLock& RunLock::operator=(RunLock&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
 bool RunLock::take(const QString& path, bool create)
 {
     release();

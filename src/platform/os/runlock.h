@@ -14,8 +14,6 @@ class RunLock {
 public:
     RunLock() = default;
     ~RunLock();
-    RunLock(RunLock&& other) noexcept;
-    RunLock& operator=(RunLock&& other) noexcept;
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
