@@ -569,22 +569,29 @@ bool katkoviiva(double x, std::optional<double> pituus)
     });
 }
 
+// A longer start is never narrower, so the length is found by doubling it and then halving the
+// step: a few measurements of about the room's width each, however long the text.
+qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double leveys)
+{
+    const qsizetype kaikki = teksti.size() - alku;
+    const auto mahtuu = [&](qsizetype n) { return tulostin().textWidth(teksti.mid(alku, n)) <= leveys; };
+    qsizetype mahtuva = 0;
+    qsizetype liian = 1;
+    for (; mahtuu(liian); liian = qMin(2 * liian, kaikki)) {
+        mahtuva = liian;
+        if (liian == kaikki) return kaikki;
+    }
+    while (liian - mahtuva > 1) {
+        const qsizetype keski = mahtuva + (liian - mahtuva) / 2;
+        (mahtuu(keski) ? mahtuva : liian) = keski;
+    }
+    return mahtuva;
+}
+
 QString mahtuvaAlku(const QString& teksti, double leveys)
 {
-    print::Printer& p = tulostin();
-    if (p.textWidth(teksti) <= leveys) return teksti;
-    // A start grows no narrower as it grows longer, so halving the room between a start that
-    // fits and one that does not finds the cut in a few measurements, however long the text.
-    qsizetype mahtuu = 0;
-    qsizetype eiMahdu = teksti.size();
-    while (eiMahdu - mahtuu > 1) {
-        const qsizetype kohta = mahtuu + (eiMahdu - mahtuu) / 2;
-        if (p.textWidth(teksti.left(kohta)) <= leveys)
-            mahtuu = kohta;
-        else
-            eiMahdu = kohta;
-    }
-    return teksti.left(mahtuu);
+    if (tulostin().textWidth(teksti) <= leveys) return teksti;
+    return teksti.left(mahtuvaPituus(teksti, 0, leveys));
 }
 
 void tulostaLeikaten(const QVariant& arvo, double leveys)

@@ -211,6 +211,8 @@ void ennenLoppua(int rivit, const std::function<void()>& sivunAlku, bool katkovi
 bool katkoviiva(double x, std::optional<double> pituus = std::nullopt);
 // The x of a cell: right-aligned in its column when it should be and fits, else at the left edge.
 double solunX(const QString& teksti, bool oikealle, double sarakkeenX, double leveys);
+// How many characters of the text from `alku` on fit the width on the current printer.
+qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double leveys);
 // The longest start of the text no wider than the width on the current printer (empty when not
 // even one character fits).
 QString mahtuvaAlku(const QString& teksti, double leveys);

@@ -77,32 +77,12 @@ std::pair<QString, QString> puolitettu(const QString& teksti)
     return {teksti.left(vali), teksti.mid(vali + 1)};
 }
 
-// How many characters of the text from `alku` on fit the room. A longer start is never
-// narrower, so the length is found by doubling it and then halving the step: a few measurements
-// of about a line each, however long the text.
-qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double tila)
-{
-    const qsizetype kaikki = teksti.size() - alku;
-    const auto mahtuu = [&](qsizetype n) { return tulostin().textWidth(teksti.mid(alku, n)) <= tila; };
-    qsizetype mahtuva = 0;
-    qsizetype liian = 1;
-    for (; mahtuu(liian); liian = qMin(2 * liian, kaikki)) {
-        mahtuva = liian;
-        if (liian == kaikki) return kaikki;
-    }
-    while (liian - mahtuva > 1) {
-        const qsizetype keski = mahtuva + (liian - mahtuva) / 2;
-        (mahtuu(keski) ? mahtuva : liian) = keski;
-    }
-    return mahtuva;
-}
-
 // The line that begins at `alku` (a non-blank of a text that ends in one): the longest start
 // that fits the room and ends at a blank; a first word wider than the room is cut by
 // characters, at least one.
 QString mahtuvaRivi(const QString& teksti, qsizetype alku, double tila)
 {
-    const qsizetype pituus = mahtuvaPituus(teksti, alku, tila);
+    const qsizetype pituus = paperi::mahtuvaPituus(teksti, alku, tila);
     if (alku + pituus == teksti.size()) return teksti.mid(alku);
     const qsizetype vali = teksti.lastIndexOf(u' ', alku + pituus);
     if (vali > alku) return vb::Trim(teksti.mid(alku, vali - alku));
