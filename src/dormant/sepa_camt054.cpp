@@ -168,8 +168,9 @@ public:
             pienet_.append(rivit_[i].toLower());
             loput_[i] = i;
             if (rivit_[i].startsWith(QLatin1String("</"))) {
-                if (!avoimet.empty()) loput_[avoimet.back()] = i;
-                if (!avoimet.empty()) avoimet.pop_back();
+                if (avoimet.empty()) continue;
+                loput_[avoimet.back()] = i;
+                avoimet.pop_back();
             } else if (!rivit_[i].contains(QLatin1String("</"))) {
                 avoimet.push_back(i);
             }
