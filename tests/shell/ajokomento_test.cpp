@@ -155,7 +155,8 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     EXPECT_EQ(lines(logged(log, QStringLiteral("lisäys"))), lines({"Text1_0"}));
     EXPECT_EQ(databaseRows(company + QStringLiteral("myyja.qmk"),
                            QStringLiteral("SELECT Nimi, Osoite, Paikka, Numero FROM Myyjät ORDER BY Nimi")),
-              (QStringList{QStringLiteral("Toinen Oy|<null>|<null>|1002"), QStringLiteral("Tukku Oy|Katu 1|Helsinki|1001")}));
+              (QStringList{QStringLiteral("Toinen Oy|<null>|<null>|1002"), QStringLiteral("Tukku Oy|Katu 1|Helsinki|1001")}))
+        << lines(log);
     // The bank row typed along with Tab, and the postings reached by Tab from the template box.
     EXPECT_EQ(lines(logged(log, QStringLiteral("pankkirivi"))),
               lines({"txtKpTili_0", "txtPankki_0", "txtTilinumero_0", "txtBIC_0", "txtIBAN_0"}));

@@ -90,6 +90,17 @@ QWidget* vapaaIkkuna(const QString& objektinNimi)
     return nullptr;
 }
 
+// An access key holds its push button down for the user to see and clicks it a moment later (a file
+// dialog's view buttons stay down while chosen).
+bool nappiAlhaalla()
+{
+    const QWidgetList ikkunat = QApplication::topLevelWidgets();
+    return std::ranges::any_of(ikkunat, [](const QWidget* ikkuna) {
+        const auto napit = ikkuna->findChildren<QPushButton*>();
+        return std::ranges::any_of(napit, [](const QPushButton* nappi) { return nappi->isDown(); });
+    });
+}
+
 QWidget* modaali(const QString& objektinNimi)
 {
     QWidget* ikkuna = QApplication::activeModalWidget();
@@ -539,6 +550,8 @@ private:
             kuvaa(QStringLiteral("aikakatkaisu"));
             std::_Exit(3);
         }
+        // The next step waits for a pressed button's click, or it could close the window before the button acted.
+        if (nappiAlhaalla()) return;
         if (seuraava_ >= vaiheet_.size()) {
             vastaaViestiin();
             return;
