@@ -196,6 +196,8 @@ public:
             if (sisaltaa(lapsi, tagi)) return lapsi;
         return kEiOle;
     }
+    // The first line inside the element on line i, at any depth, that holds the tag; kEiOle when none does.
+    qsizetype sisalla(const Tagi& tagi, qsizetype i) const { return i == kEiOle ? kEiOle : etsi(tagi, i + 1, loppu(i)); }
     // The lines are the parser's text, so the repair of UTF-8 read as single bytes that the live
     // reader makes would find nothing to repair.
     QString arvo(qsizetype i) const { return i == kEiOle ? QString() : palautettu(fe_RivinArvo(rivit_[i])); }
@@ -328,7 +330,8 @@ private:
         if (rakenteinen == Rivit::kEiOle) return;
         const std::optional<QString> summa = tapahtumanSumma(tapahtuma, entry);
         if (!summa) return;
-        const QString maksaja = r_.arvo(r_.lapsi(kNimi, r_.etsi(kMaksaja, tapahtuma, loppu)));
+        // Later versions of the message put the debtor's name one level deeper, inside its party.
+        const QString maksaja = r_.arvo(r_.sisalla(kNimi, r_.etsi(kMaksaja, tapahtuma, loppu)));
         const QString viite = r_.arvo(r_.etsi(kViite, rakenteinen, loppu));
         QVariantList arvot{kirjauspaiva_, arvopaiva_, maksaja, fe_etunollatpois(viite), fe_yleisval(*summa)};
         if (tapa_.iban) arvot.prepend(iban_);
