@@ -391,12 +391,13 @@ bool kysyKaytossaOlevasta(const QString& tositenumero)
 namespace {
 
 // Whether the user is to be asked about a number stored meanwhile. The program's own proposal that
-// another workstation took gives way to the next number not stored; a number the user typed is the
-// user's to decide on.
+// another workstation took gives way to the next number not stored, whether or not numbers are
+// checked, since the program never gives a number twice; a number the user typed is the user's to
+// decide on.
 bool kysyttavaTosite(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
 {
-    if (!vapaana || !tarkistetaanTositenumerot() || !onTallennettuTosite(kanta, tositenumero)) return false;
-    if (tositenumero != lasku.ehdotettuTosite) return true;
+    if (!vapaana || !onTallennettuTosite(kanta, tositenumero)) return false;
+    if (tositenumero != lasku.ehdotettuTosite) return tarkistetaanTositenumerot();
     tositenumero = VapaaTositenumero(kanta);
     while (onTallennettuTosite(kanta, tositenumero)) tositenumero = QString::number(vb::Val(tositenumero) + 1, 'f', 0);
     return false;
@@ -446,6 +447,14 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
     return onnistui;
 }
 
+// The user may have written the proposed number on the paper invoice already.
+void kerroVaihdetustaTositteesta(const QString& ehdotettu, const QString& tallennettu)
+{
+    if (tallennettu == ehdotettu) return;
+    ui::MsgBox(QStringLiteral("Tositenumero ") + ehdotettu + QStringLiteral(" oli jo käytössä. Lasku tallennettiin tositenumerolla ")
+               + tallennettu + QStringLiteral("."));
+}
+
 }  // namespace
 
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
@@ -456,6 +465,7 @@ bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tu
     for (;;) {
         bool kysyttava = false;
         const bool onnistui = tallennaKerran(lasku, tositenumero, vapaana, kysyttava, rivit, tapa, laskurit, lahde);
+        if (onnistui) kerroVaihdetustaTositteesta(lasku.teksti("txtTositenumero"), tositenumero);
         if (!kysyttava) return onnistui;
         if (!tallennetaankoSilti(tositenumero)) return false;
         vapaana = false;

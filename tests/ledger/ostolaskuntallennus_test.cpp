@@ -224,24 +224,30 @@ TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 }
 
 // Another workstation stores the number after the entry found it free: the save checks again
-// under the ledger's lock. The program's proposal gives way to the next free number; a number the
-// user typed is put to the user.
+// under the ledger's lock. The program's proposal gives way to the next free number, even where
+// numbers are not checked, and the user is told; a number the user typed is put to the user.
 TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAskedAboutWhenTyped)
 {
+    const QString vaihdettu = QStringLiteral("Tositenumero 1 oli jo käytössä. Lasku tallennettiin tositenumerolla 3.");
+    const QString kysymys = QStringLiteral("Tositenumero 1 on jo käytössä.\nTallennetaanko silti?");
     const struct {
         const char* nimi;
         bool ehdotettu;
+        bool tarkistetaan;
         std::optional<ui::MsgAnswer> vastaus;  // to the question
         QStringList tositteet;
+        QStringList viestit;
     } tapaukset[] = {
-        {"proposed", true, std::nullopt, {"1", "2", "3"}},
-        {"typed, saved all the same", false, ui::vbYes, {"1", "1", "2"}},
-        {"typed, not saved", false, ui::vbNo, {"1", "2"}},
+        {"proposed", true, true, std::nullopt, {"1", "2", "3"}, {vaihdettu}},
+        {"proposed, numbers not checked", true, false, std::nullopt, {"1", "2", "3"}, {vaihdettu}},
+        {"typed, saved all the same", false, true, ui::vbYes, {"1", "1", "2"}, {kysymys}},
+        {"typed, not saved", false, true, ui::vbNo, {"1", "2"}, {kysymys}},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
         jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
         QFile::remove(gYrityksenHakemisto + tositelaskuri);
+        writeBytes(gYrityksenHakemisto + tosnotarTiedosto, t.tarkistetaan ? "chkTarkistetaan = 1\r\n" : "chkTarkistetaan = 0\r\n");
         Lasku l = ehdotettu();
         if (!t.ehdotettu) l.ehdotettuTosite.clear();
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
@@ -252,9 +258,7 @@ TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAsk
         if (t.vastaus) prompts.answer(*t.vastaus);
         EXPECT_EQ(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit), t.vastaus != ui::vbNo);
         EXPECT_EQ(tositteet(), t.tositteet);
-        EXPECT_EQ(prompts.messageTexts(),
-                  t.vastaus ? QStringList{QStringLiteral("Tositenumero 1 on jo käytössä.\nTallennetaanko silti?")}
-                            : QStringList{});
+        EXPECT_EQ(prompts.messageTexts(), t.viestit);
         EXPECT_TRUE(keskenMerkit().isEmpty());
     }
 }
