@@ -105,11 +105,11 @@ bool kysyKaytossaOlevasta(const QString& tositenumero);
 // inside it: one stored meanwhile by another workstation is replaced by the next free number where
 // it was the program's proposal, and the user told so; a typed one is put to the user (when
 // numbers are checked) through tallennetaankoSilti after the transaction is given up, the save
-// done again on Yes. The voucher counter is written before the commit. A new invoice takes ids one above both the window's counters and the largest
-// stored ones, and the counters follow; an edited invoice keeps its ids (`lahde`) and the user's
-// note (muistio) of its row, and loses its payment mark; it is refused with a message when its
-// row is gone or no longer open and unpaid. False after a refusal or a reported failure: nothing
-// of the save is stored and the marker is gone.
+// done again on Yes. The voucher counter is written before the commit. A new invoice takes ids one
+// above both the window's counters and the largest stored ones, and the counters follow; an edited
+// invoice keeps its ids (`lahde`) and the user's note (muistio) of its row, and loses its payment
+// mark; it is refused with a message when its row is gone or no longer open and unpaid. False
+// after a refusal or a reported failure: nothing of the save is stored and the marker is gone.
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
                  const Tunnisteet& lahde = {},
                  const std::function<bool(const QString& tositenumero)>& tallennetaankoSilti = kysyKaytossaOlevasta);
