@@ -4,6 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -242,7 +244,10 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
         return true;
     });
     const QString kansio = valmis ? polku(tyo->path(), fe_PaljasTiedosto(uusi)) : QString();
-    const bool muunnettu = valmis && kopioiYritys(vanha, uusi, kansio)
+    // The markka company is copied as one state of it: not in the middle of a restore's swap.
+    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+    const bool muunnettu = valmis && pidaYrityksenTiedostot(vanha, Vaihtotyo::Euromuunnos, pito)
+        && kopioiYritys(vanha, uusi, kansio)
         && muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"), kirjanpidonSummat)
         && vaihdaPolut(vanha, uusi, kansio) && otaKayttoon(kansio, uusi);
     if (!muunnettu) {

@@ -6,12 +6,15 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/resettable.h"
 #include "platform/vb/datetime.h"
 
 #include <QDir>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -119,5 +122,7 @@ void kopioiAutomaattisesti(Kopiointiajo& ajo)
         kerroKopioinnistaItsensaPaalle();
         return;
     }
+    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+    if (!pidaYrityksenTiedostot(lahde, Vaihtotyo::Varmuuskopiointi, pito)) return;
     se_LuoHaketKopTstot(ajo, lahde, kohde, {}, {}, {});
 }

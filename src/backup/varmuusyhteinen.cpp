@@ -6,6 +6,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/environment.h"
@@ -17,7 +18,9 @@
 #include <QProcess>
 #include <QSet>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -252,6 +255,18 @@ QStringList ohjelmakansiot()
     return kansiot;
 }
 
+// The company folders that the scope copies, held while they are copied, so that no copy takes a
+// company in the middle of a swap. False, after telling the user, when another program holds one.
+bool pidaKopioitavat(Varmuuslaajuus laajuus, std::vector<std::unique_ptr<Tiedostovaihto>>& pidot)
+{
+    if (laajuus == Varmuuslaajuus::TamaYritys || laajuus == Varmuuslaajuus::TamaTietokanta)
+        return pidaYrityksenTiedostot(gYrityksenHakemisto, Vaihtotyo::Varmuuskopiointi, pidot);
+    const QDir juuri(os::nativePath(gJuurenPolku));
+    for (const QString& nimi : juuri.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!pidaYrityksenTiedostot(juuri.filePath(nimi), Vaihtotyo::Varmuuskopiointi, pidot)) return false;
+    return true;
+}
+
 void kopioiKaikkiOhjelmat(Kopiointiajo& ajo, const QString& kohde)
 {
     const QStringList kansiot = ohjelmakansiot();
@@ -367,6 +382,8 @@ void AjaVarmuuskopiointi(const Varmuusvalinnat& valinnat, bool lopetettaessa)
 void AjaKopioimallaHakemistoon(const Varmuusvalinnat& valinnat)
 {
     trapped(7489, moduuli, "AjaKopioimallaHakemistoon", [&] {
+        std::vector<std::unique_ptr<Tiedostovaihto>> pidot;
+        if (!pidaKopioitavat(valinnat.laajuus, pidot)) return;
         Kopiointiajo ajo;
         if (valinnat.laajuus == Varmuuslaajuus::KaikkiOhjelmat) {
             kopioiKaikkiOhjelmat(ajo, valinnat.kohde);

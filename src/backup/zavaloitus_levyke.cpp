@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -215,6 +216,8 @@ QStringList kopioitavat(const QString& kansio, const QString& kirjanpito)
 void teeVarmuuskopio(const QString& asema, const QString& tapa)
 {
     const QString kansio = gYrityksenHakemisto;
+    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+    if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
     const QString perus = kansio + nimiIlmanPaatetta(kansio);
     const QString valikopio = perus + QStringLiteral(".tmp");
     const QString pakattu = perus + QStringLiteral(".kv_");
@@ -349,9 +352,8 @@ bool tietokannatEheat(const QDir& valmistelu)
 
 // Replaces the company's files with those of the holding folder, all of them or, after telling the
 // user, none.
-void otaKayttoon(const QDir& valmistelu, const QString& kansio)
+void otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
 {
-    Tiedostovaihto vaihto(kansio);
     const QStringList nimet = valmistelu.entryList(QDir::Files, QDir::Name);
     std::optional<Tiedostovaihto::Keskeytys> keskeytys;
     for (const QString& nimi : nimet) {
@@ -367,6 +369,45 @@ void otaKayttoon(const QDir& valmistelu, const QString& kansio)
     if (keskeytys)
         eiPalautettu(QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto
                      + QStringLiteral(" ei voi korvata:\n") + keskeytys->virhe.description());
+}
+
+// The company's files for this restore from its first look at them to their swap: a swap a killed
+// run left is finished before their names are matched, and no other program reads or swaps them
+// meanwhile. None, after telling the user, while another program has them.
+std::unique_ptr<Tiedostovaihto> varaaPalautukselle(const QString& kansio)
+{
+    try {
+        return std::make_unique<Tiedostovaihto>(kansio, Vaihtotyo::Palautus);
+    } catch (const KansioKaytossa& kaytossa) {
+        eiPalautettu(kaytossa.description());
+        return nullptr;
+    }
+}
+
+const QString poistuEnsin = QStringLiteral(
+    "Varmuuskopiota ei voi palauttaa yritykseen, joka on auki toisessa ohjelmassa: poistu ensin yrityksestä "
+    "kaikissa ohjelmissa.");
+
+// A company that another program has open would go on writing into the files the restore
+// replaces: its busy marker, or a lock on one of its databases, tells so.
+bool eiToisellaAuki(const QString& kansio)
+{
+    const QString merkki = kansio + (gVarattuTiedosto.isEmpty() ? QStringLiteral("~varattu.txt") : gVarattuTiedosto);
+    if (QFileInfo(os::nativePath(merkki)).isFile()) {
+        eiPalautettu(QStringLiteral("Yritys on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
+                     + QStringLiteral(").\n") + poistuEnsin
+                     + QStringLiteral("\nJos kukaan ei ole yrityksessä, poista yrityksen kansiosta tiedosto ")
+                     + fe_TiedostonNimiOsa(merkki) + QStringLiteral(" ja kokeile uudelleen."));
+        return false;
+    }
+    for (const QString& peite : {QStringLiteral("*.kvo"), QStringLiteral("*.qmk")})
+        for (const QString& nimi : os::plainFiles(kansio, peite))
+            if (jet::isInUse(os::nativePath(kansio + nimi), lukonOdotus())) {
+                eiPalautettu(QStringLiteral("Yrityksen tietokanta ") + kansio + nimi
+                             + QStringLiteral(" on käytössä toisessa ohjelmassa.\n") + poistuEnsin);
+                return false;
+            }
+    return true;
 }
 
 bool aloitetaankoPalautus()
@@ -518,12 +559,16 @@ void PalautaVarmuuskopio(const QString& hakemisto)
         const QString asema = loppuerottimella(vastaus);
         const std::optional<Palautettavat> valinta = kysyPalautettavat();
         if (!valinta) return;
+        const std::unique_ptr<Tiedostovaihto> vaihto = varaaPalautukselle(kansio);
+        if (!vaihto || !eiToisellaAuki(kansio)) return;
         // Hidden from the company list, and gone with whatever it holds when the restore ends.
         poistaKeskenJaaneetPalautukset();
         const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio);
         const QDir kansioKesken(valmistelu.path());
         if (!lueLevykkeet(asema, *valinta, kansioKesken, kansio) || !tietokannatEheat(kansioKesken)) return;
+        // Another program may have entered the company while the media were read.
+        if (!eiToisellaAuki(kansio)) return;
         const ui::BusyCursor tiimalasi;
-        otaKayttoon(kansioKesken, kansio);
+        otaKayttoon(*vaihto, kansioKesken, kansio);
     });
 }

@@ -327,8 +327,14 @@ void ValitseKvo()
         // Without a company folder the ledger's path would name a file at the file-system root.
         if (fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)).isEmpty()) return;
         // A restore killed while it swapped the company's files is finished first: the ledger
-        // may wait beside its place, and an empty one made there would take it.
-        viimeisteleVaihto(kansio);
+        // may wait beside its place, and an empty one made there would take it. While another
+        // program swaps or reads them, the company is not entered.
+        try {
+            viimeisteleVaihto(kansio);
+        } catch (const KansioKaytossa& kaytossa) {
+            kerroKansioKaytossa(kaytossa);
+            return;
+        }
         gOstoreskontraKanta = kansio + fe_TiedostonNimiOsa(ilmanLoppuerottimia(kansio)) + QStringLiteral(".kvo");
         if (fe_OnkoTiedosto(gOstoreskontraKanta)) return;
         if (fe_OnkoTiedosto(kansio + QStringLiteral("*.kvo"))) {

@@ -2,6 +2,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
+#include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -94,12 +95,67 @@ void viimeistele(const QDir& kansio)
     siivoaIlmanSuunnitelmaa(kansio);
 }
 
+// The work of a holder, written into the lock file for those who find it held.
+struct Tyonimi {
+    Vaihtotyo tyo;
+    const char* nimi;
+};
+constexpr Tyonimi tyonimet[] = {{Vaihtotyo::Palautus, "palautus"},
+                                {Vaihtotyo::Varmuuskopiointi, "varmuuskopiointi"},
+                                {Vaihtotyo::Euromuunnos, "euromuunnos"}};
+
+QByteArray tyonNimi(Vaihtotyo tyo)
+{
+    for (const Tyonimi& nimi : tyonimet)
+        if (nimi.tyo == tyo) return nimi.nimi;
+    return {};
+}
+
+// What the holder of the lock file said it does; a holder that has not said it yet does some
+// other work.
+Vaihtotyo haltijanTyo(const QString& lukko)
+{
+    QFile tiedosto;
+    if (!os::openRegularFile(tiedosto, lukko)) return Vaihtotyo::Muu;
+    const QByteArray nimi = tiedosto.read(64);
+    for (const Tyonimi& tunnettu : tyonimet)
+        if (nimi == tunnettu.nimi) return tunnettu.tyo;
+    return Vaihtotyo::Muu;
+}
+
+QString kaytossaTeksti(const QString& kansio, Vaihtotyo tyo)
+{
+    const QString yritys = QDir::toNativeSeparators(QDir::cleanPath(kansio));
+    switch (tyo) {
+    case Vaihtotyo::Palautus:
+        return QStringLiteral("Yrityksen %1 varmuuskopiota palautetaan parhaillaan toisessa ohjelmassa.\n"
+                              "Yritä uudelleen, kun palautus on valmis.")
+            .arg(yritys);
+    case Vaihtotyo::Varmuuskopiointi:
+        return QStringLiteral("Yritystä %1 varmuuskopioidaan parhaillaan toisessa ohjelmassa.\n"
+                              "Yritä uudelleen, kun varmuuskopiointi on valmis.")
+            .arg(yritys);
+    case Vaihtotyo::Euromuunnos:
+        return QStringLiteral("Yritystä %1 kopioidaan parhaillaan euroiksi toisessa ohjelmassa.\n"
+                              "Yritä uudelleen, kun kopiointi on valmis.")
+            .arg(yritys);
+    case Vaihtotyo::Muu: break;
+    }
+    return QStringLiteral("Yrityksen %1 tiedostoja käsitellään parhaillaan toisessa ohjelmassa.\n"
+                          "Yritä hetken kuluttua uudelleen.")
+        .arg(yritys);
+}
+
 }  // namespace
 
-Tiedostovaihto::Tiedostovaihto(const QString& kansio) : kansio_(os::nativePath(kansio))
+Tiedostovaihto::Tiedostovaihto(const QString& kansio, Vaihtotyo tyo) : kansio_(os::nativePath(kansio))
 {
     const QDir hakemisto(kansio_);
-    if (!lukko_.take(hakemisto.filePath(kaytossa), true)) vb::raise(70, hakemisto.filePath(kaytossa));
+    const QString lukko = hakemisto.filePath(kaytossa);
+    if (!QFileInfo(kansio_).isDir()) vb::raise(76, kansio_);
+    if (!QFileInfo(kansio_).isWritable()) vb::raise(70, kansio_);
+    if (!lukko_.take(lukko, true)) throw KansioKaytossa(70, kaytossaTeksti(kansio_, haltijanTyo(lukko)));
+    lukko_.tell(tyonNimi(tyo));
     viimeistele(hakemisto);
 }
 
@@ -142,4 +198,22 @@ void viimeisteleVaihto(const QString& kansio)
 {
     if (jaljet(QDir(os::nativePath(kansio))).isEmpty()) return;
     const Tiedostovaihto valmis(kansio);
+}
+
+bool pidaYrityksenTiedostot(const QString& kansio, Vaihtotyo tyo, std::vector<std::unique_ptr<Tiedostovaihto>>& pidot)
+{
+    if (!QFileInfo(os::nativePath(kansio)).isWritable()) return true;
+    try {
+        pidot.push_back(std::make_unique<Tiedostovaihto>(kansio, tyo));
+        return true;
+    } catch (const KansioKaytossa& kaytossa) {
+        kerroKansioKaytossa(kaytossa);
+        return false;
+    }
+}
+
+void kerroKansioKaytossa(const KansioKaytossa& kaytossa)
+{
+    ui::restorePointer();
+    ui::MsgBox(kaytossa.description(), ui::vbExclamation, QStringLiteral("Yritys on toisen ohjelman käytössä"));
 }

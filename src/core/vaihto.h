@@ -5,19 +5,35 @@
 // its place, and at the end removes the old ones and the plan. A run killed between two renames
 // leaves the plan: the next swap in the folder, or the next entry to the company, finishes it
 // from the plan, so that the folder is wholly old or wholly new.
+//
+// A step that reads a company's files as a whole (a backup, a conversion) holds the folder the
+// same way while it reads: it finds no swap left half done, and none begins until it ends.
 #include "platform/os/runlock.h"
 #include "platform/vb/error.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <vector>
+
+// What a program does with the company's files while it holds them: what another program that
+// finds them held tells its user.
+enum class Vaihtotyo { Muu, Palautus, Varmuuskopiointi, Euromuunnos };
+
+// Error 70 of a folder that another program holds; its description tells the user what that
+// program does with it.
+class KansioKaytossa : public vb::Error {
+public:
+    using vb::Error::Error;
+};
 
 class Tiedostovaihto {
 public:
-    // Takes the folder for one swap, after finishing what a killed swap there left. Error 70
-    // while another program swaps files of the folder.
-    explicit Tiedostovaihto(const QString& kansio);
+    // Takes the folder for one swap or whole read, after finishing what a killed swap there left.
+    // KansioKaytossa while another program holds the folder.
+    explicit Tiedostovaihto(const QString& kansio, Vaihtotyo tyo = Vaihtotyo::Muu);
     ~Tiedostovaihto();
     Tiedostovaihto(const Tiedostovaihto&) = delete;
     Tiedostovaihto& operator=(const Tiedostovaihto&) = delete;
@@ -41,3 +57,11 @@ private:
 // At the entry to a company: finishes a swap of its folder that a killed run left (Tiedostovaihto).
 // A folder with no trace of one is only looked at.
 void viimeisteleVaihto(const QString& kansio);
+
+// Holds the company folder for a step that reads its files as a whole, adding the hold to those
+// of the step; a folder that cannot be written needs none, as no swap can happen there. False,
+// after telling the user what the other program does, while another program holds it.
+bool pidaYrityksenTiedostot(const QString& kansio, Vaihtotyo tyo, std::vector<std::unique_ptr<Tiedostovaihto>>& pidot);
+
+// Tells the user what the other program does with the company's files.
+void kerroKansioKaytossa(const KansioKaytossa& kaytossa);

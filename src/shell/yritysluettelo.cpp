@@ -5,6 +5,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/vaihto.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -36,6 +37,16 @@ struct Yritys {
     }
 };
 
+// A swap a killed restore left is finished before the company's files are read: its settings
+// and ledger may wait beside their places. One that another program holds is shown as it is.
+void viimeisteleVaihtoJosVoi(const QString& kansio)
+{
+    try {
+        viimeisteleVaihto(kansio);
+    } catch (const vb::Error&) {
+    }
+}
+
 QList<Yritys> yrityskansiot()
 {
     QList<Yritys> yritykset;
@@ -44,6 +55,7 @@ QList<Yritys> yrityskansiot()
         Yritys yritys;
         yritys.hakemisto = gJuurenPolku + kansio;
         if (onKeskenOlevaMuunnos(os::nativePath(yritys.hakemisto))) continue;
+        viimeisteleVaihtoJosVoi(yritys.hakemisto);
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
         yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));

@@ -2,6 +2,7 @@
 // medium, a medium that is not there, and a restore that changes nothing until all it takes reads.
 #include "varmuus_fixture.h"
 
+#include "backup/euromuunnos.h"
 #include "backup/formvarmuuskopio_ikkunat.h"
 #include "backup/frmvarmuuspalautus.h"
 #include "backup/varmuusyhteinen.h"
@@ -14,6 +15,7 @@
 #include "platform/os/szdd.h"
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,8 +97,34 @@ protected:
         PalautaVarmuuskopio(rootPath(kansio));
     }
 
+    // A restore into the folder killed after the company's ledger went aside and before the
+    // restored one took its place: the plan of the swap is left with both ledgers hidden.
+    void tapaPalautusKirjanpidonVaihdossa(const QString& kansio, const QString& kirjanpito)
+    {
+        const pid_t lapsi = fork();
+        if (lapsi == 0) {
+            os::setRename([kirjanpito](const QString& from, const QString& to) {
+                if (from.endsWith(u'.' + kirjanpito + QStringLiteral(".uusi"))) raise(SIGKILL);
+                std::error_code virhe;
+                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                return virhe;
+            });
+            palauta(kansio, [this] { prompts.answer(ui::vbNo); });
+            _exit(0);
+        }
+        int tila = 0;
+        ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+        ASSERT_TRUE(WIFSIGNALED(tila));
+        ASSERT_FALSE(QFileInfo::exists(rootPath(kansio + u'/' + kirjanpito)));
+    }
+
+    QString viimeinenViesti() const { return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text; }
+
     QTemporaryDir levyke{QDir::tempPath() + QStringLiteral("/levyke-XXXXXX")};
 };
+
+const QString eiMuutoksia =
+    QStringLiteral("\n\nVarmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia.");
 
 TEST_F(Levyke, BackupCompressesTheDatabasesAndRestoresIntoAnotherCompany)
 {
@@ -437,6 +465,136 @@ TEST_F(Levyke, ARestoreKilledBetweenTwoRenamesLeavesTheCompanyWhollyOldOrNew)
     }
     EXPECT_TRUE(viimeisteltiin) << "some kill fell inside the swap";
     EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), uusi);
+}
+
+// A backup of the company, or of all companies, after a restore killed in the middle of its swap
+// finishes the swap first, and holds the restored ledger.
+TEST_F(Levyke, ABackupAfterARestoreKilledInItsSwapHoldsTheLedger)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    for (const Varmuuslaajuus laajuus : {Varmuuslaajuus::TamaYritys, Varmuuslaajuus::KaikkiYritykset}) {
+        SCOPED_TRACE(int(laajuus));
+        QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
+        database(QStringLiteral("abc/abc.kvo"), 3);
+        tapaPalautusKirjanpidonVaihdossa(QStringLiteral("abc"), QStringLiteral("abc.kvo"));
+        QTemporaryDir kohde(backupFolderTemplate());
+        Varmuusvalinnat valinnat;
+        valinnat.laajuus = laajuus;
+        valinnat.kohde = kohde.path();
+        AjaKopioimallaHakemistoon(valinnat);
+        const QString kopio = laajuus == Varmuuslaajuus::TamaYritys ? QStringLiteral("abc.kvo") : QStringLiteral("abc/abc.kvo");
+        ASSERT_TRUE(QFileInfo::exists(kohde.filePath(kopio)));
+        EXPECT_EQ(rowCount(kohde.filePath(kopio)), 40);
+    }
+}
+
+// A restore after one killed in the middle of its swap finishes that swap before it matches the
+// names of the medium to the company's files: the ledger named in other letters on the medium
+// takes the place of the company's one, and no second ledger comes beside it.
+TEST_F(Levyke, ARestoreAfterOneKilledInItsSwapLeavesOneLedger)
+{
+    QDir(root.path()).mkpath(QStringLiteral("Abc"));
+    database(QStringLiteral("Abc/Abc.kvo"), 3);
+    database(QStringLiteral("seitseman.kvo"), 7);
+    writeBytes(levykkeella("abc.kv_"), os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o'));
+    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\nVIIMEINENLEVYKE = TRUE\r\n");
+    tapaPalautusKirjanpidonVaihdossa(QStringLiteral("Abc"), QStringLiteral("Abc.kvo"));
+
+    QFile::remove(levykkeella("abc.kv_"));
+    writeBytes(levykkeella("aBC.KV_"), os::szddCompress(readBytes(rootPath(QStringLiteral("seitseman.kvo"))), 'o'));
+    palauta(QStringLiteral("Abc"), [this] { prompts.answer(ui::vbNo); });
+
+    const QDir yritys(rootPath(QStringLiteral("Abc")));
+    EXPECT_EQ(yritys.entryList(QDir::Files | QDir::Hidden), QStringList{"Abc.kvo"});
+    EXPECT_EQ(rowCount(yritys.filePath(QStringLiteral("Abc.kvo"))), 7);
+}
+
+// While a restore has the company (here waiting for the user's answer about more media), a euro
+// conversion, an entry and a second restore are refused with what the other program does; the
+// restore then goes on as if alone.
+TEST_F(Levyke, WhileARestoreHasTheCompanyOthersAreToldSoAndRefused)
+{
+    QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
+    LuoTietokanta(rootPath(QStringLiteral("abc/abc.kvo")));
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const auto varmuuskopioitu = varmuuskopioitavat(QStringLiteral("abc"));
+    jet::Database::open(rootPath(QStringLiteral("abc/abc.kvo"))).execute(QStringLiteral("INSERT INTO Ostolaskut (Summa) VALUES (100)"));
+
+    SecondWorkstation palauttaja;
+    palauttaja.start([&] {
+        palauta(QStringLiteral("abc"), [&] {
+            prompts.answer(ui::vbNo, [&] {
+                palauttaja.meet();
+                palauttaja.meet();
+            });
+        });
+        return true;
+    });
+    palauttaja.meet();
+
+    const QString kansio = QDir::toNativeSeparators(QDir::cleanPath(rootPath(QStringLiteral("abc"))));
+    const QString palautetaan = QStringLiteral("Yrityksen ") + kansio
+        + QStringLiteral(" varmuuskopiota palautetaan parhaillaan toisessa ohjelmassa.\nYritä uudelleen, kun palautus on valmis.");
+    const QString euro = rootPath(QStringLiteral("abceuro"));
+    ASSERT_EQ(varaaEuroHakemisto(QStringLiteral("abceuro")), QString());
+    EXPECT_FALSE(MuunnaYritysEuroiksi(rootPath(QStringLiteral("abc")), euro));
+    EXPECT_EQ(viimeinenViesti(), palautetaan);
+    EXPECT_FALSE(QFileInfo::exists(euro));
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("abc/muunnett.oma"))));
+
+    prompts.messages.clear();
+    ValitseKvo();
+    EXPECT_TRUE(gOstoreskontraKanta.isEmpty());
+    EXPECT_EQ(viimeinenViesti(), palautetaan);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+
+    prompts.messages.clear();
+    palauta(QStringLiteral("abc"), [] {});
+    EXPECT_EQ(viimeinenViesti(), palautetaan + eiMuutoksia);
+
+    palauttaja.meet();
+    EXPECT_TRUE(palauttaja.endedWell());
+    EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), varmuuskopioitu);
+}
+
+// Another program in the company, told by its busy marker or by its lock on the ledger: the
+// restore is refused and the company stays as it was.
+TEST_F(Levyke, ARestoreRefusesACompanyAnotherProgramHolds)
+{
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
+    database(QStringLiteral("abc/abc.kvo"), 3);
+    const auto ennen = tree(rootPath(QStringLiteral("abc")));
+
+    put(QStringLiteral("abc/~varattu.txt"), "Maija\r\n");
+    prompts.messages.clear();
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    EXPECT_TRUE(viimeinenViesti().startsWith(QStringLiteral("Yritys on varattu toiselle käyttäjälle (Maija).\n")))
+        << viimeinenViesti().toStdString();
+    EXPECT_TRUE(viimeinenViesti().endsWith(eiMuutoksia));
+    EXPECT_EQ(without(tree(rootPath(QStringLiteral("abc"))), {QStringLiteral("~varattu.txt")}), ennen);
+    QFile::remove(rootPath(QStringLiteral("abc/~varattu.txt")));
+
+    SecondWorkstation kirjoittaja;
+    kirjoittaja.start([&] {
+        jet::Database kanta = jet::Database::open(rootPath(QStringLiteral("abc/abc.kvo")));
+        jet::Transaction kesken(kanta);
+        addRows(kanta, 100, 1);
+        kirjoittaja.meet();
+        kirjoittaja.meet();
+        return true;
+    });
+    kirjoittaja.meet();
+    prompts.messages.clear();
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    EXPECT_EQ(viimeinenViesti(), QStringLiteral("Yrityksen tietokanta ") + rootPath(QStringLiteral("abc/abc.kvo"))
+                                     + QStringLiteral(" on käytössä toisessa ohjelmassa.\nVarmuuskopiota ei voi palauttaa "
+                                                      "yritykseen, joka on auki toisessa ohjelmassa: poistu ensin "
+                                                      "yrityksestä kaikissa ohjelmissa.")
+                                     + eiMuutoksia);
+    kirjoittaja.meet();
+    EXPECT_TRUE(kirjoittaja.endedWell());
+    EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
 }
 
 // What killed restores left in the data root goes with the next restore: the holding folders of a

@@ -600,4 +600,19 @@ void backupFile(const QString& source, const QString& target, std::chrono::milli
         os::copyFileCached(file, target, true);
 }
 
+bool isInUse(const QString& path, std::chrono::milliseconds lockWait)
+{
+    if (detail::isFileHeld(path)) return true;
+    if (!QFileInfo(path).isFile()) return false;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        auto deadline = std::chrono::steady_clock::now() + lockWait;
+        sqlite3_busy_handler(db, waitForLockUntil, &deadline);
+        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return isLockedOut(rc);
+}
+
 }  // namespace jet

@@ -70,6 +70,12 @@ void RunLock::release()
     if (handle_ >= 0) ::close(std::exchange(handle_, -1));
 }
 
+void RunLock::tell(const QByteArray& what)
+{
+    if (handle_ < 0 || ::ftruncate(handle_, 0) != 0) return;
+    (void)!::pwrite(handle_, what.constData(), std::size_t(what.size()), 0);
+}
+
 void RunLock::removeAndRelease()
 {
     if (handle_ >= 0) ::unlink(QFile::encodeName(path_).constData());

@@ -5,6 +5,7 @@
 // the lock with the run's process, however it ends. The lock is the file server's byte-range lock
 // of the whole file, as shared drives honour them, held by one opening of the file: another
 // opening, also in the same program, does not share it.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ public:
     // of a file no longer under the path (one its holder removed meanwhile).
     bool take(const QString& path, bool create);
     void release();
+    // Tells those who find the file locked what the run does: the text becomes its content.
+    void tell(const QByteArray& what);
     // Removes the file while its lock is held, then releases the lock: a run that finds the file
     // removed under its own lock takes it as not had.
     void removeAndRelease();
