@@ -203,7 +203,8 @@ using NaytetytMaksut = QHash<QString, Maksettava>;
 // mark is gone since was recorded elsewhere and is passed over. With `naytetyt`, only the open items
 // among them that stand as they were read are recorded: a row marked since on another workstation
 // keeps its mark, and the rows edited, marked anew or recorded since, or no longer open, are named
-// to the user, who records them by hand.
+// to the user, who records them by hand. A row deleted elsewhere while the run goes on is passed
+// over and named with them, with or without a list, and the run records the rest.
 void TallennaMaksut(const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
 // The same after a payment file, each invoice on the date the file's rule gives it.
 void TallennaMaksutLmp(const QString& maksupaiva, const std::optional<NaytetytMaksut>& naytetyt = std::nullopt);
@@ -343,7 +344,8 @@ void poistaMaksetut(jet::Database& kanta, const QDate& paiva);
 // of it or nothing; the next payment voucher then continues from the greatest in the ledger.
 void PeruutaMaksu(jet::Recordset& rs);
 // Takes back the latest payment of the ledger-entry id, and every payment of the batch; then the
-// open items are reloaded. A payment that fails is reported and the others still go back.
+// open items are reloaded. A payment that fails is reported and the others still go back. A batch
+// one of whose invoices has been paid again since is refused with a message, all of it.
 void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste);
 void PeruutaMaksuera(const QString& maksuera);
 // Deletes the open-items window's current invoice after asking, and reloads the open items.

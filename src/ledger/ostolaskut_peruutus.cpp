@@ -51,14 +51,21 @@ void palautaEdellinen(jet::Recordset& rs, double n)
     rs.update();
 }
 
-void peruutaJaPaivita(const std::function<void(jet::Recordset&)>& peruuta)
+// The reversal under the ledger's write lock, on the all-rows list read under it, so that what it
+// checks stays true until it commits. A reversal refused gives its reason, which rolls it back and
+// is shown once the lock is let go.
+void peruutaJaPaivita(const std::function<QString(jet::Recordset&)>& peruuta)
 {
+    QString kielto;
     {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
         const auto kaikki = ostolaskut::avaaKaikki(kanta);
         const ui::BusyCursor kello;
-        peruuta(*kaikki);
+        kielto = peruuta(*kaikki);
+        if (kielto.isEmpty()) tapahtuma.commit();
     }
+    if (!kielto.isEmpty()) ui::MsgBox(kielto, ui::vbExclamation);
     NaytaAvoimetLaskut();
 }
 
@@ -169,22 +176,32 @@ void PeruutaMaksu(jet::Recordset& rs)
 
 void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste)
 {
-    peruutaJaPaivita([&](jet::Recordset& kaikki) {
+    peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
         if (ostolaskut::siirryRiviin(kaikki, reskontratunniste)) PeruutaMaksu(kaikki);
+        return {};
     });
 }
 
 void PeruutaMaksuera(const QString& maksuera)
 {
-    peruutaJaPaivita([&](jet::Recordset& kaikki) {
-        // The batch's rows are found first: taking a later payment back deletes its row.
+    peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
         const QString ehto = QStringLiteral("Maksueränumero = ") + jet::quoteText(maksuera);
+        // A history row in the batch: one of its invoices was paid again after the list was shown
+        // (by another workstation), and taking the batch back would reopen that row beside the
+        // invoice's current row.
+        kaikki.findFirst(ehto + QStringLiteral(" AND Tila = ") + jet::quoteText(ostolaskut::tilaHistoria));
+        if (!kaikki.noMatch())
+            return QStringLiteral("Maksuerää ") + maksuera
+                + QStringLiteral(" ei palautettu avoimeksi, koska sen laskuille on tallennettu myöhempiä maksuja. "
+                                 "Palauta ensin myöhemmät maksut avoimiksi.");
+        // The batch's rows are found first: taking a later payment back deletes its row.
         QList<jet::Bookmark> rivit;
         for (kaikki.findFirst(ehto); !kaikki.noMatch(); kaikki.findNext(ehto)) rivit << kaikki.bookmark();
         for (const jet::Bookmark rivi : rivit) {
             kaikki.setBookmark(rivi);
             PeruutaMaksu(kaikki);
         }
+        return {};
     });
 }
 

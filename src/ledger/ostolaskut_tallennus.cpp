@@ -8,17 +8,20 @@
 #include "core/numerot.h"
 #include "core/tietokanta.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
 #include <QSet>
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -207,7 +210,7 @@ bool ennallaan(const Maksettava& silloin, const Maksettava& nyt)
         && silloin.kassapaiva == nyt.kassapaiva && silloin.erapaiva == nyt.erapaiva;
 }
 
-enum class Tulos { Tallennettu, Muuttunut, Ohitettu };
+enum class Tulos { Tallennettu, Muuttunut, Ohitettu, Poistettu };
 
 // One invoice's payment, written all or nothing under the ledger's write lock, and only while the
 // row stands as the run took it: another workstation may have recorded or changed it since the
@@ -247,32 +250,103 @@ bool onTosi(const char* avain)
     return gPT(QString::fromUtf8(avain)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
 }
 
+// The places of the fields that name a payment to the user, in the order maksunNimi takes them.
+QList<int> nimenKentat(const jet::Recordset& rs)
+{
+    QList<int> paikat;
+    for (const char* kentta : {"Tositenumero", "Myyjän nimi", "Laskunnumero"})
+        paikat += rs.fieldIndex(QString::fromUtf8(kentta));
+    return paikat;
+}
+
+// "tosite 5, Alfa Oy, lasku A-100" from the values of nimenKentat, leaving out what the row lacks.
+QString maksunNimi(const QVariantList& arvot)
+{
+    const QString alut[] = {QStringLiteral("tosite "), QString(), QStringLiteral("lasku ")};
+    QStringList osat;
+    for (int i = 0; i < arvot.size(); ++i) {
+        const QString arvo = arvot[i].toString().trimmed();
+        if (!arvo.isEmpty()) osat += alut[i] + arvo;
+    }
+    return osat.join(QStringLiteral(", "));
+}
+
+// The name of the recordset's current row.
+QString maksunNimi(const jet::Recordset& rs)
+{
+    QVariantList arvot;
+    for (const int kentta : nimenKentat(rs)) arvot += rs.value(kentta);
+    return maksunNimi(arvot);
+}
+
+// An open item as the run found it at its start: which row it is, whether it was marked and how
+// the user knows it, so that a row another workstation deletes meanwhile can still be named.
+struct Avoin {
+    QString tunniste;  // Reskontratunniste
+    bool merkitty = false;
+    QString nimi;
+};
+
+struct Avoimet {
+    std::shared_ptr<jet::Recordset> rs;
+    std::vector<Avoin> rivit;  // in the recordset's order
+};
+
+// The open items and what names them, read from one state of the ledger.
+Avoimet avoimet(jet::Database& kanta)
+{
+    jet::Transaction luku(kanta);
+    Avoimet a{ostolaskut::avaaAvoimet(kanta), {}};
+    const QList<int> kentat = QList<int>{a.rs->fieldIndex(QStringLiteral("Reskontratunniste")),
+                                         a.rs->fieldIndex(QStringLiteral("Maksuehdotus"))}
+        + nimenKentat(*a.rs);
+    a.rivit.reserve(std::size_t(a.rs->recordCount()));
+    a.rs->forEachRecord(kentat, [&](const QVariantList& arvot) {
+        a.rivit.push_back({arvot[0].toString(), ostolaskut::onMerkitty(arvot[1]), maksunNimi(arvot.mid(2))});
+    });
+    luku.commit();
+    return a;
+}
+
 // The row as the run takes it to record: without a list, a row marked when the walk reads it, as
 // read; with one, a row the list holds, as the list read it.
-std::optional<Maksettava> tallennettava(const jet::Recordset& rs, const std::optional<NaytetytMaksut>& naytetyt)
+std::optional<Maksettava> tallennettava(const jet::Recordset& rs, const Avoin& avoin,
+                                        const std::optional<NaytetytMaksut>& naytetyt)
 {
     if (!naytetyt) {
         Maksettava luettu = maksettava(rs);
         if (!ostolaskut::onMerkitty(luettu.merkinta)) return std::nullopt;
         return luettu;
     }
-    const auto silloin = naytetyt->constFind(rs.value(QStringLiteral("Reskontratunniste")).toString());
+    const auto silloin = naytetyt->constFind(avoin.tunniste);
     if (silloin == naytetyt->cend()) return std::nullopt;
     return *silloin;
 }
 
-// "tosite 5, Alfa Oy, lasku A-100", leaving out what the row lacks.
-QString maksunNimi(const jet::Recordset& rs)
+// One open item of the walk. A row another workstation has deleted since the run began is
+// passed over: the engine finds it gone when the walk reads it, or when the edit reads it anew
+// under the write lock, before anything of its payment is written.
+Tulos kasitteleRivi(jet::Database& kanta, jet::Recordset& rs, Ajo& ajo, const Avoin& avoin,
+                    const std::optional<NaytetytMaksut>& naytetyt)
 {
-    QStringList osat;
-    auto lisaa = [&](const QString& alku, const char* kentta) {
-        const QString arvo = rs.value(QString::fromUtf8(kentta)).toString().trimmed();
-        if (!arvo.isEmpty()) osat += alku + arvo;
-    };
-    lisaa(QStringLiteral("tosite "), "Tositenumero");
-    lisaa({}, "Myyjän nimi");
-    lisaa(QStringLiteral("lasku "), "Laskunnumero");
-    return osat.join(QStringLiteral(", "));
+    try {
+        const std::optional<Maksettava> silloin = tallennettava(rs, avoin, naytetyt);
+        if (!silloin) return Tulos::Ohitettu;
+        core::run(ennenMaksunTallennusta());
+        return tallennaRivi(kanta, rs, ajo, *silloin, naytetyt.has_value());
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errRecordDeleted) throw;
+        return Tulos::Poistettu;
+    }
+}
+
+// Whether the user is to be told of the row: changed since it was read, or deleted when the run
+// was to record it.
+bool kerrottava(Tulos tulos, const Avoin& avoin, const std::optional<NaytetytMaksut>& naytetyt)
+{
+    if (tulos == Tulos::Muuttunut) return true;
+    if (tulos != Tulos::Poistettu) return false;
+    return naytetyt ? naytetyt->contains(avoin.tunniste) : avoin.merkitty;
 }
 
 // The rows the list or the file holds that the walk over the open items never met: paid, or
@@ -312,18 +386,15 @@ void tallennaMerkityt(Ajo ajo, const std::function<bool()>& ennenRiveja, const s
     ajo.juoksevasti = onTosi("optSuorTosnoJuoksevasti")
         && (ajo.tapa == Tallennustapa::Maksutiedostosta || gMaksutili != QLatin1String("****"));
     jet::Database kanta = ostolaskut::avaaKirjanpito();
-    const auto rs = ostolaskut::avaaAvoimet(kanta);
+    const Avoimet a = avoimet(kanta);
     const ui::BusyCursor kello;
     QStringList muuttuneet;
     QSet<QString> tavatut;
-    for (int rivi = 0; rivi < rs->recordCount(); ++rivi) {
-        rs->setAbsolutePosition(rivi);
-        if (naytetyt) tavatut.insert(rs->value(QStringLiteral("Reskontratunniste")).toString());
-        const std::optional<Maksettava> silloin = tallennettava(*rs, naytetyt);
-        if (!silloin) continue;
-        core::run(ennenMaksunTallennusta());
-        if (tallennaRivi(kanta, *rs, ajo, *silloin, naytetyt.has_value()) == Tulos::Muuttunut)
-            muuttuneet += maksunNimi(*rs);
+    for (int rivi = 0; rivi < a.rs->recordCount(); ++rivi) {
+        const Avoin& avoin = a.rivit[std::size_t(rivi)];
+        if (naytetyt) tavatut.insert(avoin.tunniste);
+        a.rs->setAbsolutePosition(rivi);
+        if (kerrottava(kasitteleRivi(kanta, *a.rs, ajo, avoin, naytetyt), avoin, naytetyt)) muuttuneet += avoin.nimi;
     }
     if (naytetyt) muuttuneet += poistuneet(kanta, *naytetyt, tavatut);
     kerroMuuttuneet(muuttuneet);

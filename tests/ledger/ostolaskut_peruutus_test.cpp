@@ -129,6 +129,31 @@ TEST_F(Peruutus, ABatchOfFirstAndLaterPaymentsGoesBackWholeAndABatchPaidAgainIsN
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+// The batch list offered batch 1 (A's first payment and all of B), and while it stood open the
+// rest of A was paid in batch 2 elsewhere: taking batch 1 back would reopen A's history row beside
+// its current row. It is refused with a message, and nothing changes, B's payment included.
+TEST_F(Peruutus, ABatchPaidAgainSinceItWasOfferedIsRefusedWhole)
+{
+    avoin(QStringLiteral("A"), 133.34, QDate(2024, 1, 20));
+    avoin(QStringLiteral("B"), 100, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("100")}, {2, QStringLiteral("x")}});
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    ASSERT_EQ(ostolaskut::peruttavatMaksuerat(kanta), QStringList{"1 / 5.1.2024"});
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
+    const QStringList ennen = kirjanpito();
+    const QString laskuri = gYrityksenHakemisto + QStringLiteral("suortosn.oma");
+    const QString tosite = fe_LueEnsimmainenRivi(laskuri);
+
+    PeruutaMaksuera(QStringLiteral("1"));
+
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(fe_LueEnsimmainenRivi(laskuri), tosite);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Maksuerää 1 ei palautettu avoimeksi, koska sen laskuille on tallennettu "
+                                         "myöhempiä maksuja. Palauta ensin myöhemmät maksut avoimiksi.")});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 // A payment file dates its invoices one by one, so one batch can stand under several dates; a
 // later payment under any of them keeps every date of that batch off the list.
 TEST_F(Peruutus, ABatchWithALaterPaymentUnderAnotherDateIsNotOffered)

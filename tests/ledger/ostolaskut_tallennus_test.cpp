@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 const QDate kassapaiva(2024, 1, 10);
@@ -311,6 +314,70 @@ TEST_F(Tallennus, TwoWorkstationsRecordingAtOnceRecordEachPaymentOnce)
              QStringLiteral("SELECT DISTINCT Maksueränumero, Maksutili FROM Ostolaskut WHERE Maksueränumero <> ''")))
         erat << era.section(u'|', 0, 0);
     EXPECT_EQ(erat.size(), QSet<QString>(erat.cbegin(), erat.cend()).size()) << erat.join(u',').toStdString();
+}
+
+// Another workstation deletes invoice B of a run of A, B and C: while the run records A, or after
+// the walk has read B. With or without a list, B is passed over and named with the changed ones,
+// and A and C are recorded.
+TEST_F(Tallennus, AnInvoiceDeletedElsewhereDuringTheRunIsNamedAndTheOthersAreRecorded)
+{
+    struct Ajo {
+        const char* nimi;
+        bool listalta;
+        std::function<void(const std::optional<NaytetytMaksut>&)> tallenna;
+    };
+    const Ajo ajot[] = {
+        {"without a list", false, [](const std::optional<NaytetytMaksut>&) { TallennaMaksut(); }},
+        {"from the screen list", true, [](const std::optional<NaytetytMaksut>& n) { TallennaMaksut(n); }},
+        {"after a payment file", true,
+         [](const std::optional<NaytetytMaksut>& n) { TallennaMaksutLmp(QStringLiteral("5.1.2024"), n); }},
+    };
+    struct Hetki {
+        const char* nimi;
+        int kohtaamisia;  // the meetings before the other workstation deletes B
+    };
+    const Hetki hetket[] = {{"while A is recorded", 1}, {"after the walk read B", 3}};
+    gMaksupaivaTapa = QStringLiteral("vertailupäivä");
+    for (const Ajo& t : ajot) {
+        for (const Hetki& h : hetket) {
+            SCOPED_TRACE(std::string(t.nimi) + ", " + h.nimi);
+            ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+            rivit = 0;
+            prompts.messages.clear();
+            for (const char* nimi : {"A", "B", "C"}) merkitty(nimi, QStringLiteral("x"));
+            std::optional<NaytetytMaksut> naytetyt;
+            if (t.listalta) {
+                NaytaAvoimetLaskut();
+                ASSERT_TRUE(RsMaksettavat(&naytetyt.emplace()));
+            }
+            // The child starts with no connection of this process's open.
+            gAvoimetRs.reset();
+            SecondWorkstation toinen;
+            // Two meetings before each payment: the run goes on once the other workstation has
+            // deleted B after the meeting the case names.
+            asetaEnnenMaksunTallennusta([&toinen] {
+                toinen.meet();
+                toinen.meet();
+            });
+            const int kohtaamisia = h.kohtaamisia;
+            toinen.start([&toinen, kohtaamisia] {
+                for (int i = 0; i < kohtaamisia; ++i) toinen.meet();
+                jet::Database kanta = ostolaskut::avaaKirjanpito();
+                ostolaskut::poistaLasku(kanta, QStringLiteral("2"));
+                return true;
+            });
+            t.tallenna(naytetyt);
+            ASSERT_TRUE(toinen.endedWell());
+            asetaEnnenMaksunTallennusta({});
+
+            EXPECT_EQ(ledger("[Myyjän nimi], Tila, Maksuehdotus"), (QStringList{"A|3|<null>", "C|3|<null>"}));
+            EXPECT_EQ(prompts.messageTexts(),
+                      QStringList{QStringLiteral(
+                          "Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä välin toisessa "
+                          "ikkunassa tai toisella työasemalla:\n\nB\n\nTarkista laskut ja tallenna niiden maksut "
+                          "tarvittaessa käsin.")});
+        }
+    }
 }
 
 // Another workstation's next run reads the counter to number its payments: a payment whose counter
