@@ -60,10 +60,16 @@ QString VapaaSuorTosno(jet::Database& kanta);
 // The voucher counter files of the company folder. Peers read them: they stay one-value files.
 inline const QString tositelaskuri = QStringLiteral("tosno.oma");
 inline const QString suorituksenTositelaskuri = QStringLiteral("suortosn.oma");
-// The next voucher of the invoice counter: one above the counter and above the voucher of the
-// invoice stored last, so that a counter that a program ended before writing gives no stored
-// number again, while a series the user started anew by typing a number goes on from it.
-double seuraavaLaskurinTosite(jet::Database& kanta);
+// The invoice voucher counter "tosno.oma": its first line read as a number and taken to the
+// nearest whole number; 0 when the file is missing or empty or holds no number.
+double tositelaskurinArvo();
+// The voucher number after a whole number. A number so large that one more cannot be told from
+// it raises, with a message that asks the user to type the number: a renumbering that cannot
+// advance would hand out the same number again.
+double seuraavaTosite(double tosite);
+// A voucher number as the ledger and the counter files hold it: a whole number in decimal, never
+// in E-notation.
+QString tositeTekstina(double tosite);
 // Writes a voucher counter (one of the two names above); a counter that cannot be written raises.
 // Voucher numbers are unique only when the counter is written inside the write transaction on the
 // ledger that stores them, before its commit: a workstation waiting for the lock then reads the

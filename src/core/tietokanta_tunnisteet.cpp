@@ -70,20 +70,19 @@ QString maksueranumero(jet::Database& kanta)
     return suurinPlusYksi(kanta, QStringLiteral("Maksueränumero"), true);
 }
 
-// The voucher of the invoice stored last (ids are handed out in rising order); 0 for none.
-double viimeisinTosite(jet::Database& kanta)
-{
-    const auto rs =
-        kanta.openRecordset(QStringLiteral("SELECT TOP 1 Val(Tositenumero) FROM Ostolaskut WHERE Tositenumero <> '' "
-                                           "ORDER BY Val(Laskuntunniste) DESC, Val(Tositenumero) DESC"),
-                            jet::RecordsetType::Snapshot);
-    return rs->eof() ? 0 : rs->value(0).toDouble();
-}
-
 QString tositenumero(jet::Database& kanta)
 {
-    if (suurinKaytettyPlusYksi()) return suurinPlusYksi(kanta, QStringLiteral("Tositenumero"), true);
-    return lukuTekstina(seuraavaLaskurinTosite(kanta));
+    const double edellinen = suurinKaytettyPlusYksi()
+        ? vb::Round(suurin(kanta, ostolaskut, QStringLiteral("Tositenumero"), true))
+        : tositelaskurinArvo();
+    return tositeTekstina(seuraavaTosite(edellinen));
+}
+
+[[noreturn]] void eiSeuraavaaTositetta(const QString& tosite)
+{
+    throw vb::Error(6, QStringLiteral("Tositenumero %1 on niin suuri, ettei seuraavaa numeroa voi antaa. "
+                                      "Kirjoita tositenumero itse.")
+                           .arg(tosite));
 }
 
 QString suorituksenTositenumero(jet::Database& kanta)
@@ -224,10 +223,27 @@ QString VapaaSuorTosno(jet::Database& kanta)
     return vapaa(10182, "VapaaSuorTosno", kanta, suorituksenTositenumero);
 }
 
-double seuraavaLaskurinTosite(jet::Database& kanta)
+double tositelaskurinArvo()
 {
-    const double laskuri = vb::Round(vb::Val(fe_LueEnsimmainenRivi(yrityksenTiedosto(tositelaskuri))));
-    return std::max(laskuri, viimeisinTosite(kanta)) + 1;
+    const QString laskuri = fe_LueEnsimmainenRivi(yrityksenTiedosto(tositelaskuri));
+    try {
+        return vb::Round(vb::Val(laskuri));
+    } catch (const vb::Error&) {
+        // Beyond the range of any number: no next one either.
+        eiSeuraavaaTositetta(laskuri.trimmed());
+    }
+}
+
+double seuraavaTosite(double tosite)
+{
+    // From 2^53 on a double no longer holds every whole number: one more is the same number.
+    if (!(tosite < 9007199254740992.0)) eiSeuraavaaTositetta(tositeTekstina(tosite));
+    return tosite + 1;
+}
+
+QString tositeTekstina(double tosite)
+{
+    return QString::number(tosite, 'f', 0);
 }
 
 void kirjaaTositelaskuri(const QString& laskuri, const QString& tosite)

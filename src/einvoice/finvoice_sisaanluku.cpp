@@ -295,7 +295,7 @@ Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, co
       kartta_(tilikartanPolku()),
       tilioinnit_(kartta_, kirjanpito_, asetukset_)
 {
-    tallennettuTosite_ = vb::Round(vb::Val(fe_LueEnsimmainenRivi(gYrityksenHakemisto + tositelaskuri)));
+    tallennettuTosite_ = tositelaskurinArvo();
     laskuntunniste_ = vb::Val(VapaaLaskuntunniste(kirjanpito_)) - 1;
     reskontratunniste_ = vb::Val(VapaaReskontratunniste(kirjanpito_)) - 1;
 }
@@ -347,7 +347,7 @@ void Sisaanluku::vahvista()
     if (!ajo_) return;
     if (kortit_) kortit_->commit();
     kortit_.reset();
-    kirjaaTositelaskuri(tositelaskuri, vb::invariantNumberText(tallennettuTosite_));
+    kirjaaTositelaskuri(tositelaskuri, tositeTekstina(tallennettuTosite_));
     if (suoritusLaskurissa_ && annettuSuoritus_)
         kirjaaTositelaskuri(suorituksenTositelaskuri, vb::invariantNumberText(*annettuSuoritus_));
     ajo_->commit();
@@ -579,7 +579,7 @@ void Sisaanluku::aloitaViesti()
     ++laskuntunniste_;
     ++reskontratunniste_;
     // A message that was never closed or was declined leaves no gap in the vouchers.
-    tosite_ = tallennettuTosite_ + 1;
+    tosite_ = seuraavaTosite(tallennettuTosite_);
     viesti_->kentat[QStringLiteral("Tila")] = QStringLiteral("1");
 }
 
@@ -924,8 +924,8 @@ void Sisaanluku::varaaTunnisteet()
 // The voucher counter as other workstations left it; nobody else saves until the next commit.
 void Sisaanluku::varaaTosite()
 {
-    tallennettuTosite_ = std::max(tallennettuTosite_, seuraavaLaskurinTosite(kirjanpito_) - 1);
-    tosite_ = tallennettuTosite_ + 1;
+    tallennettuTosite_ = std::max(tallennettuTosite_, tositelaskurinArvo());
+    tosite_ = seuraavaTosite(tallennettuTosite_);
 }
 
 // The payment voucher as the recording of payments gives it; a counter file that holds a value
@@ -974,7 +974,7 @@ void Sisaanluku::kirjoitaLasku(const QString& suorituksenTosite)
     Viesti& v = *viesti_;
     v.kentat[QStringLiteral("Laskuntunniste")] = vb::invariantNumberText(laskuntunniste_);
     v.kentat[QStringLiteral("Reskontratunniste")] = vb::invariantNumberText(reskontratunniste_);
-    v.kentat[QStringLiteral("Tositenumero")] = vb::invariantNumberText(tosite_);
+    v.kentat[QStringLiteral("Tositenumero")] = tositeTekstina(tosite_);
     if (v.maksettu) v.kentat[QStringLiteral("Suorituksen tositenumero")] = tekstiTaiTyhja(suorituksenTosite);
     jet::Recordset& rs = taulu(laskutRs_, QStringLiteral("Ostolaskut"));
     rs.addNew();

@@ -69,7 +69,8 @@ public:
     // The window's next ids of Ostolaskut: Laskuntunniste and Reskontratunniste.
     QString& seuraavaLaskuntunniste() { return seuraavaLaskuntunniste_; }
     QString& seuraavaReskontratunniste() { return seuraavaReskontratunniste_; }
-    // The edited invoice's ids (empty for a new invoice).
+    // The edited invoice as the window read it, and its ids (empty for a new invoice).
+    const ostolaskunsyotto::Korjattava& lahde() const { return lahde_; }
     const QString& lahteenLaskuntunniste() const { return lahde_.laskuntunniste; }
     const QString& lahteenReskontratunniste() const { return lahde_.reskontratunniste; }
     // Proposes the next voucher number in its box; the proposal is remembered, so that a save can

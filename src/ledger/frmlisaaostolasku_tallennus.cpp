@@ -140,7 +140,7 @@ bool tallenna(frmLisaaOstolasku& ikkuna, Nappi nappi)
     tallennettava.tositeVapaana = tositeVapaana;
     const bool tallennettu =
         folTallenna(tallennettava, ikkuna.tiliointi().tiliointi().tyo(), tapa, laskurit,
-                    {ikkuna.lahteenLaskuntunniste(), ikkuna.lahteenReskontratunniste()},
+                    ikkuna.lahde(),
                     [&](const QString& tositenumero) { return tallennetaankoSilti(ikkuna, tositenumero); });
     ikkuna.tiliointi().nayta();
     if (!tallennettu) return false;

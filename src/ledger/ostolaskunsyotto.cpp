@@ -143,12 +143,13 @@ QString summaTekstina(double summa)
     return tulosteapu::summaTekstina(summa).trimmed();
 }
 
-Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
+std::optional<Korjattava> haeKorjattava(jet::Database& kanta, const QString& reskontratunniste)
 {
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE Reskontratunniste = ?"),
                                         jet::RecordsetType::Snapshot, {reskontratunniste});
-    if (rs->eof()) jet::raise(jet::errNoCurrentRecord);
+    if (rs->eof()) return std::nullopt;
     Korjattava lasku;
+    for (int i = 0; i < rs->fieldCount(); ++i) lasku.rivi << rs->value(i);
     lasku.reskontratunniste = reskontratunniste;
     lasku.laskuntunniste = kentanTeksti(rs->value(QStringLiteral("Laskuntunniste")));
     for (const auto& [kentta, laatikko] : tekstikentat())
@@ -161,6 +162,13 @@ Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
     lasku.viestityyppi = viestityypinIndeksi(kentanTeksti(rs->value(QStringLiteral("Viestin tyyppi"))));
     lasku.tiliointirivit = tiliointirivit(kanta, lasku.laskuntunniste);
     return lasku;
+}
+
+Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste)
+{
+    std::optional<Korjattava> lasku = haeKorjattava(kanta, reskontratunniste);
+    if (!lasku) jet::raise(jet::errNoCurrentRecord);
+    return *std::move(lasku);
 }
 
 // ---- payment terms ----

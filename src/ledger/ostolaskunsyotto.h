@@ -50,10 +50,15 @@ struct Korjattava {
     QHash<QString, QString> tekstit;
     int viestityyppi = 0;
     QList<Tiliointirivi> tiliointirivit;
+    // Every field of the ledger row as read, in field order: an edit is saved only while the row
+    // and its posting rows stand as the window read them.
+    QVariantList rivi;
 };
 
 // The ledger row of the ledger-entry id and its posting rows, looked up with the ids bound as
-// values. Error 3021 when no row has that id.
+// values; nullopt when no row has that id.
+std::optional<Korjattava> haeKorjattava(jet::Database& kanta, const QString& reskontratunniste);
+// As haeKorjattava; error 3021 when no row has that id.
 Korjattava lueKorjattava(jet::Database& kanta, const QString& reskontratunniste);
 
 // ---- payment terms and cash discount ----

@@ -313,9 +313,18 @@ std::optional<Lahderivi> lahderivi(jet::Database& kanta, const QString& reskontr
     return Lahderivi{rs->value(0).toString(), rs->value(1)};
 }
 
+// Whether the invoice is there with its posting rows as the window read them, and for a rewrite
+// of the invoice its ledger row too, field by field.
+bool lahdeEnnallaan(jet::Database& kanta, const ostolaskunsyotto::Korjattava& luettu, Tallennuslaji tapa)
+{
+    const auto nyt = ostolaskunsyotto::haeKorjattava(kanta, luettu.reskontratunniste);
+    if (!nyt || nyt->tiliointirivit != luettu.tiliointirivit) return false;
+    return tapa == Tallennuslaji::VainTiliointi || nyt->rivi == luettu.rivi;
+}
+
 const QString muuttunut = QStringLiteral(
-    "Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu toisessa ikkunassa tai toisella työasemalla. "
-    "Korjauksia ei tallennettu.");
+    "Ostolaskua on muutettu tällä välin: se on maksettu, korjattu tai poistettu toisessa ikkunassa tai toisella "
+    "työasemalla. Korjauksia ei tallennettu.");
 
 void kirjoitaLasku(jet::Database& kanta, const Lasku& lasku, const QString& tositenumero, const Tunnisteet& tunnisteet,
                   const QVariant& muistio)
@@ -390,23 +399,32 @@ bool kysyKaytossaOlevasta(const QString& tositenumero)
 
 namespace {
 
-// Whether the user is to be asked about a number stored meanwhile. The program's own proposal that
-// another workstation took gives way to the next number not stored, whether or not numbers are
-// checked, since the program never gives a number twice; a number the user typed is the user's to
-// decide on.
-bool kysyttavaTosite(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
+enum class Tosite { Valmis, Kysyttava, Puuttuu };
+
+// The voucher number settled under the ledger's write lock, where no other workstation stores one
+// before this save commits. The program's own proposal that another workstation took meanwhile
+// (the counter, read again here, has reached it) gives way to the next number, so the program
+// never gives a number twice; a number the user typed is the user's. Only where numbers are
+// checked is a stored number in use, and one stored meanwhile is put to the user. Puuttuu when no
+// next number can be given: the failure is reported and the save stops.
+Tosite ratkaiseTosite(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
 {
-    if (!vapaana || !onTallennettuTosite(kanta, tositenumero)) return false;
-    if (tositenumero != lasku.ehdotettuTosite) return tarkistetaanTositenumerot();
-    tositenumero = VapaaTositenumero(kanta);
-    while (onTallennettuTosite(kanta, tositenumero)) tositenumero = QString::number(vb::Val(tositenumero) + 1, 'f', 0);
-    return false;
+    if (tositenumero == lasku.ehdotettuTosite) {
+        const QString seuraava = VapaaTositenumero(kanta);
+        if (seuraava.isEmpty()) return Tosite::Puuttuu;
+        if (vb::Val(seuraava) > vb::Val(tositenumero)) {
+            tositenumero = seuraava;
+            vapaana = true;
+        }
+    }
+    const bool kaytossa = vapaana && tarkistetaanTositenumerot() && onTallennettuTosite(kanta, tositenumero);
+    return kaytossa ? Tosite::Kysyttava : Tosite::Valmis;
 }
 
 // The number is checked again under the ledger's write lock, where no other workstation can store
 // it before this save commits: the check before the save and the markers only warn early.
 bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, bool& kysyttava, Tiliointityo& rivit,
-                    Tallennuslaji tapa, Tunnisteet& laskurit, const Tunnisteet& lahde)
+                    Tallennuslaji tapa, Tunnisteet& laskurit, const ostolaskunsyotto::Korjattava& lahde)
 {
     QString merkki;
     bool lahdeMuuttunut = false;
@@ -415,20 +433,23 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
         kvo_kaannaDKjosNeg(rivit);
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
-        Tunnisteet tunnisteet = lahde;
+        Tunnisteet tunnisteet{lahde.laskuntunniste, lahde.reskontratunniste};
         QVariant huomio;
         if (tapa == Tallennuslaji::Uusi) {
-            kysyttava = kysyttavaTosite(kanta, lasku, tositenumero, vapaana);
-            if (kysyttava) return false;
+            const Tosite tosite = ratkaiseTosite(kanta, lasku, tositenumero, vapaana);
+            kysyttava = tosite == Tosite::Kysyttava;
+            if (tosite != Tosite::Valmis) return false;
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
+            // The rewrite replaces the invoice's rows: a payment recorded, a correction saved or
+            // anything else changed since the window read them (here or on another workstation)
+            // would be lost.
             const std::optional<Lahderivi> rivi = lahderivi(kanta, lahde.reskontratunniste);
-            // The rewrite replaces every row of the invoice: a payment recorded since the edit was
-            // opened (here or on another workstation) would be lost with its history row.
-            lahdeMuuttunut = tapa == Tallennuslaji::Korjaus && (!rivi || rivi->tila != ostolaskut::tilaAvoin);
+            lahdeMuuttunut = !lahdeEnnallaan(kanta, lahde, tapa)
+                || (tapa == Tallennuslaji::Korjaus && rivi->tila != ostolaskut::tilaAvoin);
             if (lahdeMuuttunut) return false;
-            if (rivi) huomio = rivi->muistio;
+            huomio = rivi->muistio;
             if (tapa == Tallennuslaji::Korjaus)
                 kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"),
                               {lahde.laskuntunniste});
@@ -450,7 +471,7 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
 // The user may have written the proposed number on the paper invoice already.
 void kerroVaihdetustaTositteesta(const QString& ehdotettu, const QString& tallennettu)
 {
-    if (tallennettu == ehdotettu) return;
+    if (tallennettu == ehdotettu || ehdotettu.isEmpty()) return;
     ui::MsgBox(QStringLiteral("Tositenumero ") + ehdotettu + QStringLiteral(" oli jo käytössä. Lasku tallennettiin tositenumerolla ")
                + tallennettu + QStringLiteral("."));
 }
@@ -458,7 +479,8 @@ void kerroVaihdetustaTositteesta(const QString& ehdotettu, const QString& tallen
 }  // namespace
 
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const Tunnisteet& lahde, const std::function<bool(const QString&)>& tallennetaankoSilti)
+                 const ostolaskunsyotto::Korjattava& lahde,
+                 const std::function<bool(const QString&)>& tallennetaankoSilti)
 {
     QString tositenumero = lasku.teksti("txtTositenumero");
     bool vapaana = lasku.tositeVapaana;

@@ -5,6 +5,8 @@
 //
 // Logic only: the window passes the boxes' texts and "today"; every message goes through the
 // prompt service.
+#include "ledger/ostolaskunsyotto.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -101,17 +103,20 @@ void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 bool kysyKaytossaOlevasta(const QString& tositenumero);
 
 // Saves the invoice and the work rows (negative amounts turned to the other side first) in one
-// transaction. A new invoice's voucher number that the entry's check found free is checked again
-// inside it: one stored meanwhile by another workstation is replaced by the next free number where
-// it was the program's proposal, and the user told so; a typed one is put to the user (when
-// numbers are checked) through tallennetaankoSilti after the transaction is given up, the save
-// done again on Yes. The voucher counter is written before the commit. A new invoice takes ids one
-// above both the window's counters and the largest stored ones, and the counters follow; an edited
-// invoice keeps its ids (`lahde`) and the user's note (muistio) of its row, and loses its payment
-// mark; it is refused with a message when its row is gone or no longer open and unpaid. False
-// after a refusal or a reported failure: nothing of the save is stored and the marker is gone.
+// transaction. A new invoice's voucher number is settled inside it: the program's proposal that
+// another workstation took meanwhile (the voucher counter, read again, has reached it) gives way
+// to the next number, and the user is told so; where numbers are checked, a number stored
+// meanwhile is put to the user through tallennetaankoSilti after the transaction is given up, the
+// save done again on Yes. When no next number can be given the failure is reported and nothing is
+// saved. The voucher counter is written before the commit. A new invoice takes ids one above both
+// the window's counters and the largest stored ones, and the counters follow; an edited invoice
+// (`lahde`, as the window read it) keeps its ids and the user's note (muistio) of its row, and
+// loses its payment mark; it is refused with a message when its row or posting rows changed in
+// any way since the window read them, or its row is gone or no longer open and unpaid (postings
+// only: when its posting rows changed or its row is gone). False after a refusal or a reported
+// failure: nothing of the save is stored and the marker is gone.
 bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const Tunnisteet& lahde = {},
+                 const ostolaskunsyotto::Korjattava& lahde = {},
                  const std::function<bool(const QString& tositenumero)>& tallennetaankoSilti = kysyKaytossaOlevasta);
 
 // The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder: the

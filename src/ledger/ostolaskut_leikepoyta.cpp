@@ -33,7 +33,7 @@ bool jatketaanko()
 }
 
 // One payee as a new open invoice.
-void lisaaMaksu(jet::Database& kanta, jet::Recordset& ostot, const QStringList& kentat, int tosite)
+void lisaaMaksu(jet::Database& kanta, jet::Recordset& ostot, const QStringList& kentat, double tosite)
 {
     const QDateTime tanaan(vb::Date(), QTime());
     const double summa = fe_yleisval(kentat.value(3));
@@ -50,7 +50,7 @@ void lisaaMaksu(jet::Database& kanta, jet::Recordset& ostot, const QStringList& 
     ostot.setValue(QStringLiteral("Laskunnumero"), QString());
     ostot.setValue(QStringLiteral("Laskun pvm"), tanaan);
     ostot.setValue(QStringLiteral("Eräpäivä"), tanaan);
-    ostot.setValue(QStringLiteral("Tositenumero"), QString::number(tosite));
+    ostot.setValue(QStringLiteral("Tositenumero"), tositeTekstina(tosite));
     ostot.update();
 }
 
@@ -73,15 +73,16 @@ void TuoKertamaksutLeikepoydalta()
         const ui::BusyCursor kello;
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-        auto tosite = static_cast<int>(seuraavaLaskurinTosite(kanta)) - 1;
+        double tosite = tositelaskurinArvo();
         const auto ostot = kanta.openRecordset(ostolaskut::taulu, jet::RecordsetType::Table);
         static const QRegularExpression rivinvaihto(QStringLiteral("\r\n|\r|\n"));
         for (const QString& rivi : ui::clipboard().text().split(rivinvaihto)) {
             const QString maksu = ilmanReunavaleja(rivi);
             if (maksu.isEmpty()) continue;
-            lisaaMaksu(kanta, *ostot, maksu.split(u'\t'), ++tosite);
+            tosite = seuraavaTosite(tosite);
+            lisaaMaksu(kanta, *ostot, maksu.split(u'\t'), tosite);
         }
-        kirjaaTositelaskuri(tositelaskuri, QString::number(tosite));
+        kirjaaTositelaskuri(tositelaskuri, tositeTekstina(tosite));
         tapahtuma.commit();
     });
     NaytaAvoimetLaskut();

@@ -353,7 +353,8 @@ TEST_F(Tietokanta, FreeIdentifiersAreTheLargestPlusOne)
 TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
 {
     uusiKirjanpito();
-    // The invoice stored last carries 12, below an earlier one's 30: a series typed anew.
+    // The invoice stored last carries 12, below an earlier one's 30: a series typed anew. The
+    // invoice counter alone gives the next number, whatever the ledger holds.
     suorita(gOstoreskontraKanta,
             {"INSERT INTO Ostolaskut (Laskuntunniste, Tositenumero, [Suorituksen tositenumero]) VALUES ('1', '30', '50')",
              "INSERT INTO Ostolaskut (Laskuntunniste, Tositenumero) VALUES ('2', '12')"});
@@ -365,12 +366,15 @@ TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
         const char* tositenumero;
         const char* suorTosno;
     } tapaukset[] = {
-        {"no files", std::nullopt, std::nullopt, std::nullopt, "13", "51"},
+        {"no files", std::nullopt, std::nullopt, std::nullopt, "1", "51"},
         {"counters", "False", "41", "17", "42", "18"},
-        {"restarted payments", std::nullopt, "41.6", "0", "43", "1"},
-        {"reversed payment", std::nullopt, "abc", "", "13", "51"},
+        {"restarted numbering", std::nullopt, "41.6", "0", "43", "1"},
+        {"empty counters", std::nullopt, "", "", "1", "51"},
+        {"invoice series restarted", std::nullopt, "0", std::nullopt, "1", "51"},
+        {"no number", std::nullopt, "abc", std::nullopt, "1", "51"},
         {"largest used", "True", "41", std::nullopt, "31", "51"},
-        {"counter behind the invoice stored last", std::nullopt, "5", "49", "13", "50"},
+        {"counters behind the ledger", std::nullopt, "5", "49", "6", "50"},
+        {"no E-notation", std::nullopt, "999999999999999", std::nullopt, "1000000000000000", "51"},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -380,6 +384,38 @@ TEST_F(Tietokanta, VoucherNumbersComeFromTheCounterFilesOrTheLedger)
         if (t.suortosn) se_KirjoitaTiedosto(kansio + "suortosn.oma", *t.suortosn);
         EXPECT_EQ(VapaaTositenumero(), t.tositenumero);
         EXPECT_EQ(VapaaSuorTosno(), t.suorTosno);
+    }
+}
+
+// A number one more than which is the same number to a double (2^53 on) or no number at all gives
+// no next voucher: told, and the caller gets nothing to store.
+TEST_F(Tietokanta, AVoucherNumberThatCannotAdvanceIsReportedAndGivesAnEmptyText)
+{
+    uusiKirjanpito();
+    suorita(gOstoreskontraKanta, {"INSERT INTO Ostolaskut (Laskuntunniste, Tositenumero) VALUES ('1', '1E+16')"});
+    expectProblemReports();
+    const struct {
+        const char* suurinPlus1;
+        const char* tosno;
+        const char* tositenumero;  // empty: reported
+    } tapaukset[] = {
+        {"False", "9007199254740991", "9007199254740992"},
+        {"False", "9007199254740992", ""},
+        {"False", "10000000000000000", ""},
+        {"False", "1e400", ""},
+        {"True", "1", ""},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.suurinPlus1) + " " + t.tosno);
+        prompts.problems.clear();
+        se_IniKirjoita(kansio + "perus.oma", {}, "optLaskTosnoSuurinPlus1", t.suurinPlus1);
+        se_KirjoitaTiedosto(kansio + "tosno.oma", t.tosno);
+        EXPECT_EQ(VapaaTositenumero(), t.tositenumero);
+        EXPECT_EQ(prompts.problems.size(), QString(t.tositenumero).isEmpty() ? 1 : 0);
+        if (!prompts.problems.isEmpty()) {
+            EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("Kirjoita tositenumero itse.")))
+                << prompts.problems[0].message.toStdString();
+        }
     }
 }
 

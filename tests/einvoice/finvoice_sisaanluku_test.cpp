@@ -69,6 +69,19 @@ TEST_F(Sisaanluku, ASampleBecomesAnInvoiceWithANewSellerAndItsPostings)
                   + va("2013000018", 15) + u'\t' + va("10.10.2015", 15) + u'\t' + oi("1 831,48", 15) + u'\t');
 }
 
+// The counter restarted from 0 while last year's vouchers stay in the ledger.
+TEST_F(Sisaanluku, VouchersGoOnFromTheCounterWhateverTheLedgerHolds)
+{
+    jet::Database::open(gOstoreskontraKanta)
+        .execute("INSERT INTO Ostolaskut (Laskuntunniste, Reskontratunniste, Tositenumero, Tila, [Myyjän nimi]) "
+                 "VALUES ('1', '1', '7', '1', 'Viime vuosi')");
+    writeBytes(gYrityksenHakemisto + QStringLiteral("tosno.oma"), "0\r\n");
+    tuo(tiedosto(Viesti().xml()));
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(laskut("Tositenumero, [Myyjän nimi]"), (QStringList{"7|Viime vuosi", "1|Myyjä Oy"}));
+    EXPECT_EQ(tosno(), QStringLiteral("1"));
+}
+
 TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVoucher)
 {
     VAATII_NAYTTEEN("pupenext__example_finvoice-2.01.xml");

@@ -2,8 +2,10 @@
 
 #include "common/pankkitilit.h"
 #include "core/asetukset.h"
+#include "core/numerot.h"
 #include "core/tietokanta.h"
 #include "ledger/ostolaskuntallennus.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/instance.h"
 #include "platform/vb/datetime.h"
 #include "support/workstations.h"
@@ -46,6 +48,16 @@ protected:
         l.ehdotettuTosite = l.teksti("txtTositenumero");
         l.tositeVapaana = !TositenumeroJoKaytossa(l.ehdotettuTosite);
         return l;
+    }
+    // The saved invoice as an edit window reads it when it opens.
+    static ostolaskunsyotto::Korjattava luettu(const Tunnisteet& tunnisteet)
+    {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        return ostolaskunsyotto::lueKorjattava(kanta, tunnisteet.reskontratunniste);
+    }
+    static void tarkistetaan(bool kylla)
+    {
+        writeBytes(gYrityksenHakemisto + tosnotarTiedosto, kylla ? "chkTarkistetaan = 1\r\n" : "chkTarkistetaan = 0\r\n");
     }
     QStringList tositteet() const
     {
@@ -224,8 +236,9 @@ TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 }
 
 // Another workstation stores the number after the entry found it free: the save checks again
-// under the ledger's lock. The program's proposal gives way to the next free number, even where
-// numbers are not checked, and the user is told; a number the user typed is put to the user.
+// under the ledger's lock. The program's proposal that the counter has reached gives way to the
+// next number, even where numbers are not checked, and the user is told; a number the user typed
+// is put to the user where numbers are checked, and saved where they are not.
 TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAskedAboutWhenTyped)
 {
     const QString vaihdettu = QStringLiteral("Tositenumero 1 oli jo käytössä. Lasku tallennettiin tositenumerolla 3.");
@@ -242,18 +255,18 @@ TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAsk
         {"proposed, numbers not checked", true, false, std::nullopt, {"1", "2", "3"}, {vaihdettu}},
         {"typed, saved all the same", false, true, ui::vbYes, {"1", "1", "2"}, {kysymys}},
         {"typed, not saved", false, true, ui::vbNo, {"1", "2"}, {kysymys}},
+        {"typed, numbers not checked", false, false, std::nullopt, {"1", "1", "2"}, {}},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
         jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
         QFile::remove(gYrityksenHakemisto + tositelaskuri);
-        writeBytes(gYrityksenHakemisto + tosnotarTiedosto, t.tarkistetaan ? "chkTarkistetaan = 1\r\n" : "chkTarkistetaan = 0\r\n");
+        tarkistetaan(t.tarkistetaan);
         Lasku l = ehdotettu();
         if (!t.ehdotettu) l.ehdotettuTosite.clear();
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
         ASSERT_TRUE(folTallenna(lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
         ASSERT_TRUE(folTallenna(lasku(QStringLiteral("2")), *tyo, Tallennuslaji::Uusi, laskurit));
-        QFile::remove(gYrityksenHakemisto + tositelaskuri);
         prompts.messages.clear();
         if (t.vastaus) prompts.answer(*t.vastaus);
         EXPECT_EQ(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit), t.vastaus != ui::vbNo);
@@ -263,27 +276,123 @@ TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAsk
     }
 }
 
+// Last year's vouchers 1-5 stay in the ledger and the user starts a new series by typing 1: the
+// proposals go on from the counter. Only where numbers are checked is the proposal 2 in use (the
+// entry asks the user before the save); the save stores it as proposed either way. Once the new
+// series is deleted, the counter still goes on from it.
+TEST_F(TallennusTesti, ARestartedSeriesGoesOnFromTheCounter)
+{
+    for (const bool tarkistus : {false, true}) {
+        SCOPED_TRACE(tarkistus ? "numbers checked" : "numbers not checked");
+        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        tarkistetaan(tarkistus);
+        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+        for (int tosite = 1; tosite <= 5; ++tosite)
+            ASSERT_TRUE(folTallenna(lasku(QString::number(tosite)), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
+        prompts.messages.clear();
+
+        const Lasku l = ehdotettu();
+        EXPECT_EQ(l.teksti("txtTositenumero"), QStringLiteral("2"));
+        EXPECT_EQ(l.tositeVapaana, !tarkistus);
+        ASSERT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+        EXPECT_EQ(tositteet(), (QStringList{"1", "1", "2", "2", "3", "4", "5"}));
+        EXPECT_TRUE(prompts.messageTexts().isEmpty());
+
+        jet::Database::open(gOstoreskontraKanta)
+            .execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Val(Laskuntunniste) > 6"));
+        EXPECT_EQ(VapaaTositenumero(), QStringLiteral("3"));
+    }
+}
+
 // Two workstations save at once, each taking the ledger the moment the other has committed, both
 // beginning with the same proposal: every voucher number is given once. A proposal that the check
 // before a save finds held by the other's save in progress is put to the user, who declines here.
+// Where numbers are not checked, a series started anew over last year's goes on from its counter
+// on both.
 TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
 {
-    const Lasku ensimmainen = ehdotettu();
-    const auto tallennus = [&] {
-        Lasku l = ensimmainen;
-        for (int n = 0; n < 4; ++n) {
-            Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-            if (l.tositeVapaana) {
-                EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+    for (const bool tarkistus : {true, false}) {
+        SCOPED_TRACE(tarkistus ? "numbers checked" : "numbers not checked, series restarted");
+        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        QFile::remove(gYrityksenHakemisto + tositelaskuri);
+        tarkistetaan(tarkistus);
+        Tunnisteet aiemmat{QStringLiteral("0"), QStringLiteral("0")};
+        // Last year's 1-5, and the new series begun by typing 1.
+        const QStringList aiemmatTositteet = tarkistus ? QStringList() : QStringList{"1", "2", "3", "4", "5", "1"};
+        for (const QString& tosite : aiemmatTositteet)
+            ASSERT_TRUE(folTallenna(lasku(tosite), *tyo, Tallennuslaji::Uusi, aiemmat));
+        const Lasku ensimmainen = ehdotettu();
+        const auto tallennus = [&] {
+            Lasku l = ensimmainen;
+            for (int n = 0; n < 4; ++n) {
+                Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+                if (l.tositeVapaana) {
+                    EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+                }
+                l = ehdotettu();
             }
-            l = ehdotettu();
+            EXPECT_TRUE(prompts.problems.isEmpty());
+        };
+        ASSERT_TRUE(runAsTwoWorkstations(tallennus, tallennus));
+        const QStringList tallennetut = databaseRows(
+            gOstoreskontraKanta, QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Val(Laskuntunniste) > ")
+                                     + aiemmat.laskuntunniste + QStringLiteral(" ORDER BY Val(Tositenumero)"));
+        EXPECT_EQ(QSet<QString>(tallennetut.begin(), tallennetut.end()).size(), tallennetut.size());
+        if (tarkistus) {
+            EXPECT_EQ(tallennetut.mid(0, 2), (QStringList{"1", "2"}));
+        } else {
+            EXPECT_EQ(tallennetut, (QStringList{"2", "3", "4", "5", "6", "7", "8", "9"}));
         }
-        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
+}
+
+// A voucher number so large that one more is the same number to a double, or a counter beyond any
+// number, gives no proposal: a save with the proposal, or with one another workstation took while
+// the counter went past every number, returns with the failure told and nothing stored, and the
+// other workstation saves at once.
+TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
+{
+    tarkistetaan(false);
+    const struct {
+        const char* nimi;
+        const char* kirjoitettu;  // saved as typed first
+        const char* laskuri;  // then written to tosno.oma; nullptr: as the save left it
+        bool ehdotusEnnen;  // the proposal taken before the typed save
+    } tapaukset[] = {
+        {"typed 10000000000000000", "10000000000000000", nullptr, false},
+        {"counter 1e400", "7", "1e400", false},
+        {"proposal taken meanwhile, counter 1e400", "1", "1e400", true},
     };
-    ASSERT_TRUE(runAsTwoWorkstations(tallennus, tallennus));
-    const QStringList tallennetut = tositteet();
-    EXPECT_EQ(tallennetut.mid(0, 2), (QStringList{"1", "2"}));
-    EXPECT_EQ(QSet<QString>(tallennetut.begin(), tallennetut.end()).size(), tallennetut.size());
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        QFile::remove(gYrityksenHakemisto + tositelaskuri);
+        const Lasku ennen = ehdotettu();
+        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+        ASSERT_TRUE(folTallenna(lasku(QString::fromLatin1(t.kirjoitettu)), *tyo, Tallennuslaji::Uusi, laskurit));
+        if (t.laskuri) se_KirjoitaTiedosto(gYrityksenHakemisto + tositelaskuri, QString::fromLatin1(t.laskuri));
+        const QStringList tallennetut = tositteet();
+        expectProblemReports();
+        SecondWorkstation toinen;
+        toinen.start([&] {
+            prompts.problems.clear();
+            const Lasku l = t.ehdotusEnnen ? ennen : ehdotettu();
+            bool palasi = true;
+            for (int n = 0; n < 3; ++n) palasi = !folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit) && palasi;
+            const bool kerrottu = !prompts.problems.isEmpty()
+                && prompts.problems.last().message.contains(QStringLiteral("Kirjoita tositenumero itse."));
+            toinen.meet();
+            return palasi && kerrottu && tositteet() == tallennetut && keskenMerkit().isEmpty();
+        });
+        toinen.meet();
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        EXPECT_NO_THROW(jet::Transaction(kanta, jet::Transaction::Mode::Immediate).commit());
+        EXPECT_TRUE(toinen.endedWell());
+        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("8")), *tyo, Tallennuslaji::Uusi, laskurit));
+        EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + tositelaskuri), QStringLiteral("8"));
+        EXPECT_EQ(VapaaTositenumero(), QStringLiteral("9"));
+    }
 }
 
 TEST_F(TallennusTesti, ASaveKilledRightAfterItsCommitLeavesNoVoucherNumberToGiveAgain)
@@ -353,7 +462,7 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
 
     summa = QStringLiteral("200");
     tyo->aseta(0, tiliointi::Summa, 200.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
     // The mark goes; the user's own note stays.
     EXPECT_EQ(laskut(),
               QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|oma huomio")});
@@ -361,55 +470,93 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
               QStringList{QStringLiteral("<null>")});
 
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, luettu(laskurit)));
     EXPECT_EQ(laskut().size(), 1);
     EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|200")});
 }
 
-TEST_F(TallennusTesti, AnEditIsRefusedWhenTheInvoiceWasPaidOrDeletedMeanwhile)
+const QString muuttunut = QStringLiteral(
+    "Ostolaskua on muutettu tällä välin: se on maksettu, korjattu tai poistettu toisessa ikkunassa tai toisella "
+    "työasemalla. Korjauksia ei tallennettu.");
+
+TEST_F(TallennusTesti, AnEditIsRefusedWhenTheInvoiceWasChangedMeanwhile)
 {
     // What another window or workstation did to the invoice between opening the edit and saving.
-    const char* const muutokset[] = {
-        "UPDATE Ostolaskut SET Tila = '2', [Monesko suoritus] = '1', Suoritus = 40, Avoinna = 84",
-        "UPDATE Ostolaskut SET Tila = '3', [Monesko suoritus] = '1', Suoritus = 124, Avoinna = 0",
-        "UPDATE Ostolaskut SET Tila = '4'",
-        "DELETE * FROM Ostolaskut",
+    const struct {
+        const char* muutos;
+        bool vainTiliointiHylataan;  // the postings-only save is refused too
+    } tapaukset[] = {
+        {"UPDATE Ostolaskut SET Tila = '2', [Monesko suoritus] = '1', Suoritus = 40, Avoinna = 84", false},
+        {"UPDATE Ostolaskut SET Tila = '3', [Monesko suoritus] = '1', Suoritus = 124, Avoinna = 0", false},
+        {"UPDATE Ostolaskut SET Tila = '4'", false},
+        {"UPDATE Ostolaskut SET Summa = 300, Avoinna = 300", false},
+        {"UPDATE Ostolaskut SET Maksuehdotus = 'x'", false},
+        {"UPDATE [Tiliöintirivit] SET Selite = 'toisen korjaus'", true},
+        {"DELETE * FROM Ostolaskut", true},
     };
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
-    // A fresh ledger with the invoice saved, then changed behind the edit's back.
-    const auto muutettu = [&](const char* muutos) {
-        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-        kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut"));
-        kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit]"));
-        kanta.close();
-        Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-        EXPECT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
-        jet::Database::open(gOstoreskontraKanta).execute(QString::fromLatin1(muutos));
-        return laskurit;
-    };
-    for (const char* muutos : muutokset) {
-        Tunnisteet laskurit = muutettu(muutos);
-        const QStringList ennen = laskut();
-        const QStringList rivitEnnen = tilioinnit();
+    for (const auto& t : tapaukset) {
+        for (const Tallennuslaji tapa : {Tallennuslaji::Korjaus, Tallennuslaji::VainTiliointi}) {
+            SCOPED_TRACE(std::string(t.muutos) + (tapa == Tallennuslaji::Korjaus ? "" : ", postings only"));
+            // A fresh ledger with the invoice saved and read by the edit, then changed behind its back.
+            jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+            kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+            kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit]"));
+            Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+            summa = QStringLiteral("124,00");
+            tyo->aseta(0, tiliointi::Selite, myyja);
+            ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+            const ostolaskunsyotto::Korjattava lahde = luettu(laskurit);
+            kanta.execute(QString::fromUtf8(t.muutos));
+            kanta.close();
+            const QStringList ennen = laskut();
+            const QStringList rivitEnnen = tilioinnit();
 
-        summa = QStringLiteral("200");
-        prompts.messages.clear();
-        EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit)) << muutos;
-        EXPECT_EQ(laskut(), ennen) << muutos;
-        EXPECT_EQ(tilioinnit(), rivitEnnen) << muutos;
-        EXPECT_EQ(prompts.messageTexts(),
-                  QStringList{QStringLiteral("Ostolaskua on muutettu tällä välin: se on maksettu tai poistettu "
-                                             "toisessa ikkunassa tai toisella työasemalla. Korjauksia ei "
-                                             "tallennettu.")})
-            << muutos;
-        EXPECT_TRUE(keskenMerkit().isEmpty());
-        summa = QStringLiteral("124,00");
+            summa = QStringLiteral("200");
+            tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
+            prompts.messages.clear();
+            const bool hylataan = tapa == Tallennuslaji::Korjaus || t.vainTiliointiHylataan;
+            EXPECT_EQ(folTallenna(lasku(), *tyo, tapa, laskurit, lahde), !hylataan);
+            if (hylataan) {
+                EXPECT_EQ(laskut(), ennen);
+                EXPECT_EQ(tilioinnit(), rivitEnnen);
+                EXPECT_EQ(prompts.messageTexts(), QStringList{muuttunut});
+            } else {
+                // The postings of an invoice paid or marked meanwhile may still be corrected.
+                EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|124")});
+            }
+            EXPECT_TRUE(keskenMerkit().isEmpty());
+        }
     }
-    // The postings of a paid invoice may still be corrected.
-    Tunnisteet laskurit = muutettu(muutokset[1]);
-    tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, laskurit));
-    EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|124")});
+}
+
+// Two workstations open the correction of one invoice; the second saves first. The first's save
+// would put back the invoice and postings as it read them over the other's correction: it is
+// refused, and the other's correction stays.
+TEST_F(TallennusTesti, TwoCorrectionsOfOneInvoiceKeepTheOneSavedFirst)
+{
+    rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
+    Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
+    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+    const auto korjaus = [&](const char* uusiSumma, SecondWorkstation& toinen, bool ensin) {
+        const ostolaskunsyotto::Korjattava lahde = luettu(laskurit);
+        toinen.meet();  // both have read the invoice
+        if (!ensin) toinen.meet();  // the other has saved
+        summa = QString::fromLatin1(uusiSumma);
+        tyo->aseta(0, tiliointi::Summa, fe_yleisval(summa));
+        prompts.messages.clear();
+        const bool tallennettu = folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, lahde);
+        if (ensin) toinen.meet();
+        return tallennettu;
+    };
+    SecondWorkstation toinen;
+    toinen.start([&] { return korjaus("300", toinen, true) && prompts.messages.isEmpty(); });
+    EXPECT_FALSE(korjaus("200", toinen, false));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{muuttunut});
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_EQ(laskut(),
+              QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|300|300|3.2.2025|<null>|<null>|100|<null>")});
+    EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|Myyjä Oy|4000|2871|300")});
 }
 
 TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
@@ -418,14 +565,17 @@ TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     const QStringList ennen = laskut();
-    // Posting rows that cannot be written: the deletes and the invoice row are rolled back.
+    // Posting rows that cannot be written, a text too long for its field: the deletes and the
+    // invoice row are rolled back.
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     kanta.execute(QStringLiteral("DELETE * FROM [Tiliöintirivit]"));
     kanta.execute(QStringLiteral("DROP TABLE [Tiliöintirivit]"));
-    kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), Selite TEXT(255))"));
+    kanta.execute(QStringLiteral("CREATE TABLE [Tiliöintirivit] (Laskuntunniste TEXT(255), [Ostor kp] TEXT(255), "
+                                 "[Kirjanp kp] TEXT(255), Selite TEXT(3), Selite2 TEXT(255), Debet TEXT(255), "
+                                 "Kredit TEXT(255), Summa DOUBLE)"));
     kanta.close();
     expectProblemReports();
-    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, laskurit));
+    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
     EXPECT_EQ(laskut(), ennen);
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(keskenMerkit().isEmpty());

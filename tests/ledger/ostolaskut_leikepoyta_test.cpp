@@ -80,6 +80,18 @@ TEST_F(Kertamaksut, VouchersFollowTheCounterFileAndANoAddsNothing)
     EXPECT_EQ(tosno(), QStringLiteral("42"));
 }
 
+// The counter started anew (missing here) while last year's vouchers stay in the ledger.
+TEST_F(Kertamaksut, VouchersGoOnFromTheCounterWhateverTheLedgerHolds)
+{
+    avoin(QStringLiteral("Viime vuosi"), 5, QDate(2024, 1, 1), {{QStringLiteral("Tositenumero"), QStringLiteral("7")}});
+    clipboard.setText(QStringLiteral("Uusi\tFI21 1234 5600 0007 85\t\t5"));
+    kyllaKaikkiin();
+    TuoKertamaksutLeikepoydalta();
+    ASSERT_EQ(rivit().size(), 2);
+    EXPECT_TRUE(rivit()[1].startsWith(QStringLiteral("2|2|1|"))) << rivit()[1].toStdString();
+    EXPECT_EQ(tosno(), QStringLiteral("1"));
+}
+
 TEST_F(Kertamaksut, AFailureAddsNothingAndLeavesTheCounter)
 {
     expectProblemReports();
