@@ -8,8 +8,9 @@
 #include <optional>
 
 // An identifier counter (a database whose table has the name of its one LONG field), in the company
-// folder unless another is given, created with its table when missing; an empty counter goes on
-// from its base. It holds the write lock from its opening to
+// folder unless another is given, created with its table when missing, under the file's write lock
+// so that two workstations meeting it missing use one counter; an empty counter goes on from its
+// base. It holds the write lock from its opening to
 // tallenna(), so no other program draws the same number; the largest number is read once and
 // every draw stores its row at once. What is not stored by tallenna() is rolled back.
 class Tunnuslaskuri {

@@ -46,6 +46,11 @@ Tunnuslaskuri::Tunnuslaskuri(const QString& kansio, const QString& tiedosto, con
       paiva_(vb::Now().toString(QStringLiteral("yyyyMMdd")))
 {
     tapahtuma_.emplace(kanta_, jet::Transaction::Mode::Immediate);
+    // The largest number is read at every run; the index keeps that quick in an old company.
+    const QString indeksi = taulu + QStringLiteral("Suurin");
+    if (!kanta_.hasIndex(indeksi)) {
+        kanta_.execute(QStringLiteral("CREATE INDEX [%1] ON [%2] ([%2])").arg(indeksi, taulu));
+    }
     const auto suurin = kanta_.openRecordset(
         QStringLiteral("SELECT Max(%1) FROM %2").arg(kanta_.quotedField(taulu, taulu), kanta_.quotedTable(taulu)),
         jet::RecordsetType::Snapshot);
@@ -71,16 +76,10 @@ void Tunnuslaskuri::tallenna()
 
 jet::Database Tunnuslaskuri::avaa(const QString& polku, const QString& taulu)
 {
-    jet::Database laskuri = os::isPlainFile(polku) ? jet::Database::open(polku) : jet::Database::create(polku);
-    if (!laskuri.hasTable(taulu)) {
+    // Two workstations that draw a company's first number at once make one counter between them.
+    return jet::Database::openOrCreate(polku, [&](jet::Database& laskuri) {
         laskuri.execute(QStringLiteral("CREATE TABLE [%1] (%1 LONG)").arg(taulu));
-    }
-    // The largest number is read at every run; the index keeps that quick in an old company.
-    const QString indeksi = taulu + QStringLiteral("Suurin");
-    if (!laskuri.hasIndex(indeksi)) {
-        laskuri.execute(QStringLiteral("CREATE INDEX [%1] ON [%2] ([%2])").arg(indeksi, taulu));
-    }
-    return laskuri;
+    });
 }
 
 QString SEPA_Tilisiirto_VapaaMsgId()

@@ -1,4 +1,5 @@
 #include "jet_fixture.h"
+#include "support/workstations.h"
 
 #include "platform/jet/connection.h"
 #include "platform/jet/schema.h"
@@ -84,6 +85,52 @@ TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
         {"open a pipe to read", [&] { Database::open(path("putki.kvo"), OpenMode::ReadOnly); }, errFileNotFound},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+}
+
+// A file made when missing is made once: by whoever takes the write lock first, however many
+// programs meet it missing, and again where a maker was killed before it wrote anything.
+TEST_F(JetDatabase, OpeningOrCreatingMakesAMissingFileOnce)
+{
+    int made = 0;
+    const auto make = [&made](Database& db) {
+        ++made;
+        db.execute(QStringLiteral("CREATE TABLE Laskuri (Laskuri LONG)"));
+    };
+    Database::openOrCreate(path("uusi.oma"), make).close();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), make).hasTable(QStringLiteral("Laskuri")));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), make).finnishCollation());
+
+    QFile empty(path("tyhja.oma"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_TRUE(Database::openOrCreate(path("tyhja.oma"), make).hasTable(QStringLiteral("Laskuri")));
+    EXPECT_EQ(made, 2);
+
+    QFile text(path("roskaa.oma"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is no database file at all.");
+    text.close();
+    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("roskaa.oma"), make); }), errUnrecognizedFormat);
+    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("ei/uusi.oma"), make); }), errInvalidPath);
+    EXPECT_EQ(made, 2);
+
+    // Another program makes the file and is stopped while it holds the write lock: this one meets
+    // the file there but empty, waits for the lock and finds the table made.
+    SecondWorkstation other;
+    other.start([&] {
+        Database::openOrCreate(path("yhteinen.oma"), [&](Database& db) {
+            other.meet();
+            db.execute(QStringLiteral("CREATE TABLE Toisen (Nro LONG)"));
+        });
+        return true;
+    });
+    other.meet();
+    Database shared = Database::openOrCreate(path("yhteinen.oma"), make);
+    EXPECT_TRUE(other.endedWell());
+    EXPECT_EQ(shared.tableNames(), QStringList{QStringLiteral("Toisen")});
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(JetDatabase, ExclusiveOpeningShutsOthersOut)

@@ -467,6 +467,35 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     return connection;
 }
 
+std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
+{
+    requireFolder(request.path);
+    const QString key = registryKeyOf(request.path);
+    const QFileInfo info(request.path);
+    if (!info.exists())
+        requireWritableFolder(request.path);
+    else if (!info.isFile() || info.size() > 0)
+        requireDatabaseFile(request.path, key);
+    claimFile(key, request.path, AccessMode::Shared);
+    sqlite3* db = nullptr;
+    // Without an exclusive create: a program that creates the file at the same moment gets the
+    // same file, and the write lock decides which of the two makes its contents.
+    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
+                                   connectionFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
+    if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+    if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
+    connection->prepareForUse(request.writeAheadLog);
+    makeOwnIndexes(*connection);
+    return connection;
+}
+
+void Connection::markAsCreated(bool finnishCollation)
+{
+    run(QStringLiteral("PRAGMA application_id = %1").arg(finnishCollation ? finnishCollationMark : 0));
+    finnishCollation_ = finnishCollation;
+}
+
 std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
 {
     const std::optional<FileIdentity> file = identityOf(path);

@@ -128,6 +128,9 @@ public:
     static std::shared_ptr<Connection> open(const OpenRequest& request);
     // Creates the file (it must not exist) and opens it shared.
     static std::shared_ptr<Connection> create(const OpenRequest& request, bool finnishCollation);
+    // Opens the file shared, creating it empty when it is missing; an empty file is taken as one
+    // whose maker has not yet written anything (Database::openOrCreate).
+    static std::shared_ptr<Connection> openOrCreate(const OpenRequest& request);
     // Read-only, the connection of the last look-up used again while it still suits the file
     // (Database::openForLookup).
     static std::shared_ptr<Connection> openForLookup(const QString& path);
@@ -142,6 +145,8 @@ public:
     const QString& path() const { return path_; }
     bool finnishCollation() const { return finnishCollation_; }
     bool readOnly() const { return mode_ == AccessMode::ReadOnly; }
+    // Writes the mark a created file carries in its header, inside the transaction that makes it.
+    void markAsCreated(bool finnishCollation);
 
     Statement prepare(const QString& sql) const { return Statement(db(), sql); }
     // The statement of one SQL text from the connection's cache, prepared at its first use.

@@ -190,6 +190,24 @@ Database Database::create(const QString& path, const CreateOptions& options)
     return Database(detail::Connection::create(request, options.finnishCollation));
 }
 
+Database Database::openOrCreate(const QString& path, const std::function<void(Database&)>& make,
+                                const CreateOptions& options)
+{
+    detail::OpenRequest request;
+    request.path = path;
+    request.writeAheadLog = options.writeAheadLog;
+    request.scratch = options.scratch;
+    Database database(detail::Connection::openOrCreate(request));
+    if (!database.tableNames().isEmpty()) return database;
+    Transaction making(database, Transaction::Mode::Immediate);
+    if (database.tableNames().isEmpty()) {
+        database.connection()->markAsCreated(options.finnishCollation);
+        make(database);
+    }
+    making.commit();
+    return database;
+}
+
 Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)
 {
     detail::OpenRequest request;

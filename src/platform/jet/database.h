@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,12 @@ class Database final : public SchemaInfo {
 public:
     // Creates a new database file; error 3204 when the file exists, 3044 when its folder does not.
     static Database create(const QString& path, const CreateOptions& options = {});
+    // Opens the database shared, making it when it is missing (or empty, as a maker killed
+    // before it wrote anything leaves it): make creates its tables inside the write transaction
+    // that finds it without any, so that two programs meeting the file missing at once make it
+    // once and the later one uses what the first made. Errors as open() and create().
+    static Database openOrCreate(const QString& path, const std::function<void(Database&)>& make,
+                                 const CreateOptions& options = {});
     // Errors 3024 (no file), 3044 (no folder), 3343 (not a database), 3051 (held exclusively).
     static Database open(const QString& path, OpenMode mode = OpenMode::Shared, bool writeAheadLog = false);
     // Read-only, for look-ups made one after another (a search as the user types): the connection
