@@ -11,6 +11,7 @@
 #include "core/tietokanta.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
+#include "payments/maksulista.h"
 #include "payments/sepa.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -95,7 +96,7 @@ void ohjelma(const QString& tiedosto)
     jet::Database kirjanpito = jet::Database::open(gOstoreskontraKanta);
     gAvoimetRs = ostolaskut::avaaAvoimet(kirjanpito);
     TeeSEPAmaksulistaTaulu(QStringLiteral("31.5.2024"));
-    const auto rs = jet::Database::open(gYrityksenHakemisto + QStringLiteral("sepa.tmp"))
+    const auto rs = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa))
                         .openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY Maksupäivä"));
     SepaTiedosto ulos(tiedosto);
     SEPA_Tilisiirto_Aloita(ulos, rs->recordCount(), QStringLiteral("Maksaja Oy"), QStringLiteral("12345678"),

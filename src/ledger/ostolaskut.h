@@ -185,6 +185,10 @@ struct Suoritus {
     bool operator==(const Suoritus&) const = default;
 };
 
+// Whether the row's cash date holds on the day: a cash date on or after it, and a cash sum, as
+// without one there is no discounted amount to pay (the row is paid in full).
+bool kassaVoimassa(const Maksettava& rivi, const QDate& paiva);
+
 // The two recordings: on one payment date (the payment lists), or after a payment file, on the
 // date its rule gives each invoice (gMaksupaivaTapa, from the reference date).
 enum class Tallennustapa { Maksupaivana, Maksutiedostosta };

@@ -39,12 +39,6 @@ struct Ehdot {
     bool kokoAlennus = false;  // "x" takes the cash discount
 };
 
-// A cash date that is Null, or a row without a discounted amount, meets no discount condition.
-bool kassaVoimassa(const Maksettava& rivi, const QDate& paiva)
-{
-    return rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
-}
-
 Ehdot alennusehdot(const Maksettava& rivi, double m, Tallennustapa tapa, const QDate& paiva,
                    const QString& maksupaivaTapa)
 {
@@ -73,6 +67,11 @@ QString uusiTila(double jaljella, double maksu)
 }
 
 }  // namespace
+
+bool kassaVoimassa(const Maksettava& rivi, const QDate& paiva)
+{
+    return rivi.kassapaiva.isValid() && rivi.kassapaiva >= paiva && !rivi.kassasumma.isNull();
+}
 
 Suoritus laskeSuoritus(const Maksettava& rivi, Tallennustapa tapa, const QDate& paiva, const QString& maksupaivaTapa)
 {

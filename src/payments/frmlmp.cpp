@@ -160,7 +160,8 @@ void frmLMP::kirjoitaTiedosto()
     const LmpTulos tulos = kirjoita(*pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan);
     switch (tulos.loppu) {
     case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
-    case LmpLoppu::MaksajanTiliVirheellinen: hide(); return;
+    case LmpLoppu::MaksajanTiliVirheellinen:
+    case LmpLoppu::EiTaulua: hide(); return;
     case LmpLoppu::Valmis: break;
     }
     hide();

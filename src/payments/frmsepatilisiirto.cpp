@@ -390,6 +390,8 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
                                       optBatchTrue_->isChecked(), chkAlaHuomautaUlkomIBAN_->isChecked()});
     }
     switch (tulos.loppu) {
+    // As after any other error of the run, the window stays for another try.
+    case SepaLoppu::TunnisteJaiSaamatta:
     case SepaLoppu::IbanKysymykseenEi: return;
     case SepaLoppu::NollaTaiNegatiivinen: pura(); return;
     case SepaLoppu::EiTaulua:

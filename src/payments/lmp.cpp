@@ -22,7 +22,6 @@
 #include "platform/vb/format.h"
 #include "register/koastuote.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -33,25 +32,21 @@
 
 namespace {
 
-const QString taulunTiedosto = QStringLiteral("lmpapudb.tmp");
 constexpr qsizetype tietueenPituus = 300;
 const QString lf = QStringLiteral("\n");
 
-// Builds the table; gives its rows, none after a reported failure, when the table holds none
-// either.
-TaulunRivit lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
+// Builds the table; gives its rows, none after a reported failure, when no file may be written
+// from what the table holds.
+std::optional<TaulunRivit> lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
 {
-    TaulunRivit rivit;
-    bool valmis = false;
-    trapped(1136, "LMP", "Lmp", [&] {
-        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, taulunTiedosto, [&](const MerkittyLasku& lasku) {
+    return trapped(1136, "LMP", "Lmp", std::optional<TaulunRivit>(), [&] {
+        TaulunRivit rivit;
+        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, [&](const MerkittyLasku& lasku) {
             rivit.lisaa(lasku);
             return true;
         });
-        valmis = true;
+        return std::optional<TaulunRivit>(std::move(rivit));
     });
-    if (!valmis) rivit = {};
-    return rivit;
 }
 
 QString tyhjaa(int n)
@@ -121,8 +116,7 @@ QString luettavatKentat()
 // its order and sorted stably, since an ORDER BY leaves the order of equal dates open.
 std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
 {
-    jet::Database kanta = jet::Database::open(QDir(os::nativePath(gYrityksenHakemisto)).filePath(taulunTiedosto),
-                                              jet::OpenMode::ReadOnly);
+    jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Lmp), jet::OpenMode::ReadOnly);
     std::vector<Maksu> maksut;
     jet::forEachRow(
         kanta, QStringLiteral("SELECT ") + luettavatKentat() + QStringLiteral(" FROM Maksulista"), {},
@@ -396,10 +390,11 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
                              const LmpErantiedot& erantiedot)
 {
     Lm02Tiedosto ulos(os::nativePath(tiedosto), jatketaan);
-    TaulunRivit rivit = lmpTaulu(gAvoimetRs.get(), vertailupaiva);
-    LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit.tunnisteet));
+    std::optional<TaulunRivit> rivit = lmpTaulu(gAvoimetRs.get(), vertailupaiva);
+    if (!rivit) return {LmpLoppu::EiTaulua};
+    LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit->tunnisteet));
     if (tulos.loppu == LmpLoppu::Valmis) ulos.valmis();
-    tulos.luetut = std::move(rivit.luetut);
+    tulos.luetut = std::move(rivit->luetut);
     return tulos;
 }
 

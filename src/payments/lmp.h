@@ -14,9 +14,9 @@ namespace jet {
 class Recordset;
 }
 
-// Payment table: lmpapudb.tmp in the company folder, table Maksulista, from the marked rows of the
-// open items gAvoimetRs (read through a clone). No IBAN is checked; an invoice without a domestic
-// account gets the one its Finnish IBAN holds.
+// Payment table: lmpapudb.tmp in the program run's work folder (maksulistanTiedosto), table
+// Maksulista, from the marked rows of the open items gAvoimetRs (read through a clone). No IBAN is
+// checked; an invoice without a domestic account gets the one its Finnish IBAN holds.
 void Lmp(const QString& vertailupaiva);
 // The same from the given open items.
 void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva);
@@ -32,6 +32,7 @@ enum class LmpLoppu {
     Valmis,  // the file is in place
     MaksajanTiliVirheellinen,  // the paying account has errors: told, nothing written
     NollaTaiNegatiivinen,  // a payment of zero or less: told, nothing written
+    EiTaulua,  // the payment table could not be built: reported, nothing written
 };
 
 struct LmpTulos {

@@ -5,17 +5,16 @@
 #include "common/tekstit.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
-#include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/strings.h"
 
-#include <QDir>
 #include <algorithm>
 #include <array>
 
@@ -68,6 +67,7 @@ using Paikat = std::array<int, kenttienMaara>;
 struct Rivi {
     std::array<QVariant, kenttienMaara> arvot;
     QDateTime vertailupaiva;
+    Maksettava maksettava;  // the row as the recording after the file reads it
 
     const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
     double luku(Kentta kentta) const { return fe_NullNollaksi(arvo(kentta)); }
@@ -81,6 +81,8 @@ struct Rivi {
         const QVariant& paiva = arvo(paivaKentta);
         return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
     }
+    // The cash date holds only with a cash sum, in the file as in the ledger.
+    bool kassapaivana() const { return kassaVoimassa(maksettava, vertailupaiva.date()); }
 };
 
 // The fields read of every open item: the builder's, and the ledger row's id where the open items
@@ -95,16 +97,17 @@ QList<int> luettavatKentat(const jet::Recordset& avoimet, const Paikat& paikat)
 
 Rivi luettuRivi(const QVariantList& luetut, const QDateTime& vertailupaiva)
 {
-    Rivi rivi{{}, vertailupaiva};
+    Rivi rivi{{}, vertailupaiva, {}};
     std::copy_n(luetut.begin(), rivi.arvot.size(), rivi.arvot.begin());
+    rivi.maksettava = Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa),
+                                         rivi.arvo(Kassasumma), rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva));
     return rivi;
 }
 
 MerkittyLasku merkitty(const Rivi& rivi, const QVariantList& luetut)
 {
     return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban), luetut.value(kenttienMaara),
-            Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa), rivi.arvo(Kassasumma),
-                               rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva))};
+            rivi.maksettava};
 }
 
 bool kassapaivanMukaan()
@@ -118,7 +121,7 @@ Maksu maksettava(const Rivi& r)
     const double a = r.luku(Avoinna);
     const double s = r.luku(Summa);
     const double c = r.luku(Kassasumma);
-    const bool kassapaiva = r.viimeistaan(Kassapaiva);
+    const bool kassapaiva = r.kassapaivana();
     if (m == 0) {
         if (kassapaiva && (kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("vertailupäivä"))) {
             return {KaksDes(c - s + a), KaksDes(s - c), 0, 0};
@@ -132,7 +135,7 @@ Maksu maksettava(const Rivi& r)
 
 QVariant maksupaiva(const Rivi& r)
 {
-    if (kassapaivanMukaan() && r.viimeistaan(Kassapaiva)) return r.arvo(Kassapaiva);
+    if (kassapaivanMukaan() && r.kassapaivana()) return r.arvo(Kassapaiva);
     if ((kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("eräpäivä")) && r.viimeistaan(Erapaiva)) {
         return r.arvo(Erapaiva);
     }
@@ -243,11 +246,17 @@ QStringList sarakkeidenNimet(Maksulistalaji laji)
 
 }  // namespace
 
+QString maksulistanTiedosto(Maksulistalaji laji)
+{
+    return ajonTyokansio()
+        + (laji == Maksulistalaji::Sepa ? QStringLiteral("sepa.tmp") : QStringLiteral("lmpapudb.tmp"));
+}
+
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const QString& tiedosto, const std::function<bool(const MerkittyLasku&)>& hyvaksy)
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
-    jet::Database kanta = luoTaulu(QDir(os::nativePath(gYrityksenHakemisto)).filePath(tiedosto), laji);
+    jet::Database kanta = luoTaulu(maksulistanTiedosto(laji), laji);
     if (!avoimet || avoimet->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;

@@ -36,9 +36,13 @@ struct TaulunRivit {
     }
 };
 
-// Makes the database file of the company folder anew and fills Maksulista from the marked rows
-// of the open items (the caller's current row stays). hyvaksy is asked before each row is copied;
-// a false from it ends the build with the rows copied so far. False also when there are no open
-// items (none loaded, or no rows at all), after "Ei maksettavia.".
+// The payment table's database of the kind (sepa.tmp, lmpapudb.tmp): in this program run's work
+// folder, so that a run on another workstation at the same moment never meets it.
+QString maksulistanTiedosto(Maksulistalaji laji);
+
+// Makes the kind's database anew and fills Maksulista from the marked rows of the open items (the
+// caller's current row stays). hyvaksy is asked before each row is copied; a false from it ends
+// the build with the rows copied so far. False also when there are no open items (none loaded, or
+// no rows at all), after "Ei maksettavia.".
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const QString& tiedosto, const std::function<bool(const MerkittyLasku&)>& hyvaksy);
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy);

@@ -305,6 +305,7 @@ struct SepaTiedosto::Avoimet {
     std::optional<MaksulistanPaikat> paikat;
     QByteArray kirjoitettu;  // what a file put in place whole has got, checked before it is
     QByteArray kertyneet;  // lines not yet written to the file
+    bool tunnisteJaiSaamatta = false;
 };
 
 namespace {
@@ -457,14 +458,30 @@ void tarkistaSepaXml(const QByteArray& tavut)
 
 QString SepaTiedosto::vapaaPmtInfId()
 {
-    return trapped(6010, moduuli, "SEPA_Tilisiirto_VapaaPmtInfId", QString(), [&] {
+    return otettuTunniste(trapped(6010, moduuli, "SEPA_Tilisiirto_VapaaPmtInfId", QString(), [&] {
         Avoimet& a = *avoimet_;
         if (!a.laskuri) {
             a.ytunnus = yrityksenTunnusnumerot();
             a.laskuri.emplace(pmtInfIdTiedosto, pmtInfIdTaulu);
         }
         return pmtInfIdLaskurista(*a.laskuri, a.ytunnus);
-    });
+    }));
+}
+
+QString SepaTiedosto::vapaaMsgId()
+{
+    return otettuTunniste(SEPA_Tilisiirto_VapaaMsgId());
+}
+
+QString SepaTiedosto::otettuTunniste(const QString& tunniste)
+{
+    if (tunniste.isEmpty()) avoimet_->tunnisteJaiSaamatta = true;
+    return tunniste;
+}
+
+bool SepaTiedosto::tunnisteetSaatu() const
+{
+    return !avoimet_->tunnisteJaiSaamatta;
 }
 
 const MaksulistanPaikat& SepaTiedosto::maksulistanPaikat(const jet::Recordset& maksulista)
@@ -495,7 +512,7 @@ void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const 
              "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
         tagi(tiedosto, "<pain.001.001.02>");
         tagi(tiedosto, "<GrpHdr>");
-        elementti(tiedosto, "MsgId", SEPA_Tilisiirto_VapaaMsgId());
+        elementti(tiedosto, "MsgId", tiedosto.vapaaMsgId());
         elementti(tiedosto, "CreDtTm", SEPA_Tilisiirto_Aikaleima());
         elementti(tiedosto, "BtchBookg", eraKirjaus);
         elementti(tiedosto, "NbOfTxs", QString::number(maksujenMaara));

@@ -50,9 +50,13 @@ public:
     // draw while this run waits: call it before asking the user anything in the middle of a run.
     void tallennaTunnisteet();
 
-    // The next batch or end-to-end id; the counter is opened at the first draw. Empty after a
-    // reported failure.
+    // The message id (SEPA_Tilisiirto_VapaaMsgId), and the next batch or end-to-end id, the
+    // counter opened at the first draw. Empty after a reported failure, which tunnisteetSaatu()
+    // then tells: a run stops there and puts no file in place, as the bank takes no file with an
+    // empty identifier.
+    QString vapaaMsgId();
     QString vapaaPmtInfId();
+    bool tunnisteetSaatu() const;
     // The seller's customer number for the company (Asno), blank when the register has none.
     QString asiakasnumero(const QString& myyjarekisteri, const QString& myyjanNumero);
     // Where the writer finds its fields in the run's Maksulista recordset, found once for it.
@@ -66,15 +70,17 @@ private:
     void kirjoitaKertyneet();
     // Stores the identifiers and lets go of the seller register.
     void suljeKannat();
+    QString otettuTunniste(const QString& tunniste);
 
     std::unique_ptr<QFileDevice> tiedosto_;
     struct Avoimet;
     std::unique_ptr<Avoimet> avoimet_;
 };
 
-// Payment table: sepa.tmp in the company folder, table Maksulista, from the marked rows of the
-// open items gAvoimetRs (read through a clone: its current row does not move). False when the
-// user has been told why there is none, or after a reported failure.
+// Payment table: sepa.tmp in the program run's work folder (maksulistanTiedosto), table
+// Maksulista, from the marked rows of the open items gAvoimetRs (read through a clone: its current
+// row does not move). False when the user has been told why there is none, or after a reported
+// failure.
 bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva);
 // The same from the given open items.
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);

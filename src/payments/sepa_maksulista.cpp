@@ -29,12 +29,11 @@ bool ibanKelpaa(const MerkittyLasku& lasku)
 bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, TaulunRivit* rivit = nullptr)
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
-        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, QStringLiteral("sepa.tmp"),
-                             [&](const MerkittyLasku& lasku) {
-                                 if (!ibanKelpaa(lasku)) return false;
-                                 if (rivit) rivit->lisaa(lasku);
-                                 return true;
-                             });
+        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, [&](const MerkittyLasku& lasku) {
+            if (!ibanKelpaa(lasku)) return false;
+            if (rivit) rivit->lisaa(lasku);
+            return true;
+        });
     });
 }
 

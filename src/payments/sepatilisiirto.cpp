@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/maksulista.h"
@@ -34,13 +35,14 @@
 namespace {
 
 const QString lf = QStringLiteral("\n");
-const QString taulunTiedosto = QStringLiteral("sepa.tmp");
 const QString jatkoTiedosto = QStringLiteral("~jatsepa.tmp");
 const QString yhdistelmaTiedosto = QStringLiteral("~jatsep2.tmp");
 
-QString yrityksenTiedosto(const QString& nimi)
+// A work file of the run: in this program run's own folder, where no other workstation's run at
+// the same moment writes its own.
+QString tyotiedosto(const QString& nimi)
 {
-    return QDir(os::nativePath(gYrityksenHakemisto)).filePath(nimi);
+    return ajonTyokansio() + nimi;
 }
 
 QString teksti(const jet::Recordset& rs, const QString& kentta)
@@ -71,7 +73,7 @@ public:
     SepaUlos(const QString& kohde, bool jatketaan)
         : kohde_(kohde),
           jatketaan_(jatketaan),
-          tiedosto_(jatketaan ? yrityksenTiedosto(jatkoTiedosto) : kohde,
+          tiedosto_(jatketaan ? tyotiedosto(jatkoTiedosto) : kohde,
                     jatketaan ? SepaTiedosto::Kirjoitus::Suoraan : SepaTiedosto::Kirjoitus::Valmiina)
     {}
     ~SepaUlos()
@@ -87,11 +89,10 @@ public:
     {
         tiedosto_.valmis();
         if (jatketaan_) {
-            SEPA_YhdisteleMaksutiedostot(kohde_, yrityksenTiedosto(jatkoTiedosto),
-                                         yrityksenTiedosto(yhdistelmaTiedosto));
-            tarkistaSepaXml(tiedostonTavut(yrityksenTiedosto(yhdistelmaTiedosto)));
+            SEPA_YhdisteleMaksutiedostot(kohde_, tyotiedosto(jatkoTiedosto), tyotiedosto(yhdistelmaTiedosto));
+            tarkistaSepaXml(tiedostonTavut(tyotiedosto(yhdistelmaTiedosto)));
             // Written whole beside the target and renamed over it: the target is never missing.
-            os::copyFile(yrityksenTiedosto(yhdistelmaTiedosto), kohde_, true);
+            os::copyFile(tyotiedosto(yhdistelmaTiedosto), kohde_, true);
         }
         valmis_ = true;
     }
@@ -104,7 +105,7 @@ private:
         } catch (const std::exception&) {
             // Dropped anyway: what was written of the run is not wanted.
         }
-        if (jatketaan_) QFile::remove(yrityksenTiedosto(jatkoTiedosto));
+        if (jatketaan_) QFile::remove(tyotiedosto(jatkoTiedosto));
     }
 
     QString kohde_;
@@ -143,17 +144,25 @@ public:
         SEPA_Tilisiirto_Aloita(tiedosto_, maksut.recordCount(), tiedot_.maksajanNimi,
                                sepa_IlmanValiviivaa(tiedot_.maksajanYtunnus),
                                tiedot_.maksupaivanSumma ? QStringLiteral("true") : QStringLiteral("false"));
-        for (const std::vector<int>& era : maksupaivittain(maksut)) {
-            if (const std::optional<SepaLoppu> kesken = kirjoitaEra(maksut, era)) {
-                tulos_.loppu = *kesken;
-                return tulos_;
-            }
+        std::optional<SepaLoppu> kesken = tunnisteetKunnossa();
+        const std::vector<std::vector<int>> erat = maksupaivittain(maksut);
+        for (auto era = erat.begin(); !kesken && era != erat.end(); ++era) kesken = kirjoitaEra(maksut, *era);
+        if (kesken) {
+            tulos_.loppu = *kesken;
+            return tulos_;
         }
         SEPA_Tilisiirto_Lopeta(tiedosto_);
         return tulos_;
     }
 
 private:
+    // The run stops at the first identifier that could not be drawn (its failure reported).
+    std::optional<SepaLoppu> tunnisteetKunnossa() const
+    {
+        if (tiedosto_.tunnisteetSaatu()) return std::nullopt;
+        return SepaLoppu::TunnisteJaiSaamatta;
+    }
+
     // Before a message in the middle of the run, so that other programs can draw identifiers
     // while the user reads; the user's answer.
     int kerro(const QString& viesti, int tapa = ui::vbOKOnly)
@@ -176,6 +185,7 @@ private:
         SEPA_Tilisiirto_KotimaanMaksuAloitaEra(
             tiedosto_, vb::dateText(maksut.value(QStringLiteral("Maksupäivä")).toDateTime()), tiedot_.maksajanNimi,
             tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
+        if (const std::optional<SepaLoppu> kesken = tunnisteetKunnossa()) return kesken;
         for (const int rivi : rivit) {
             maksut.setAbsolutePosition(rivi);
             if (const std::optional<SepaLoppu> kesken = maksu(maksut, rivi)) return kesken;
@@ -213,7 +223,7 @@ private:
         tulos_.maksetut += tunnisteet_.value(paikka);
         if (!myyjarekisteri_) myyjarekisteri_ = Myyjakortisto();
         SEPA_Tilisiirto_Maksu(tiedosto_, rivi, *myyjarekisteri_);
-        return std::nullopt;
+        return tunnisteetKunnossa();
     }
 
     // An IBAN that is not the one of the domestic account beside it is written only when the user
@@ -254,7 +264,7 @@ void naytaTiedosto(SepaNaytto naytto, const QString& tiedosto)
 
 void tulostaMaksut(const SepaTulos& tulos)
 {
-    jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
+    jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa), jet::OpenMode::ReadOnly);
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY [Maksupäivä]"));
     PaperilleSEPAmaksut(*rs,
                         QStringLiteral("IBAN   ") + fe_ryhmittele(tulos.maksajanIBAN, 4)
@@ -267,7 +277,7 @@ SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
 {
     TaulunRivit rivit;
     if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, rivit)) return {SepaLoppu::EiTaulua};
-    jet::Database kanta = jet::Database::open(yrityksenTiedosto(taulunTiedosto), jet::OpenMode::ReadOnly);
+    jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa), jet::OpenMode::ReadOnly);
     const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
     SepaUlos ulos(tiedot.tiedosto, tiedot.jatketaan);

@@ -33,6 +33,7 @@ enum class SepaLoppu {
     NollaTaiNegatiivinen,  // a payment of zero or less: told
     MaksuVirheellinen,  // a payment with a value the file's schema refuses: told
     IbanKysymykseenEi,  // the user stopped at an IBAN that does not match its account
+    TunnisteJaiSaamatta,  // an identifier could not be drawn: reported
 };
 
 struct SepaTulos {
@@ -50,8 +51,9 @@ struct SepaTulos {
 // each payment date in ascending order one batch of that date's rows in table order, the end
 // tags. The target is written beside itself and takes its place only when the run completes;
 // appending, the run goes to "~jatsepa.tmp" and the merge with the target to "~jatsep2.tmp" (both
-// in the company folder), which then takes the target's place. A run that stops in any way, an
-// error thrown to the caller among them, leaves an existing target as it was and no new file.
+// in the program run's work folder), which then takes the target's place. A run that stops in any
+// way, an identifier that could not be drawn or an error thrown to the caller among them, leaves
+// an existing target as it was and no new file.
 SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot);
 
 // What the window's options ask for once the file is in place.

@@ -2,6 +2,7 @@
 
 #include "core/tiedostot.h"
 #include "payments/lmp_fixture.h"
+#include "payments/maksulista.h"
 #include "support/captions.h"
 #include "support/named_control.h"
 
@@ -157,7 +158,7 @@ TEST_F(LmpIkkuna, NoToBothFileQuestionsChangesNothing)
                            QStringLiteral("Tallennetaanko tiedoston ") + lmpNimi() + QStringLiteral(" jatkeeksi?")}));
     EXPECT_EQ(readBytes(lmpNimi()), QByteArray("vanha\r\n"));
     EXPECT_FALSE(QFile::exists(lmpOma()));
-    EXPECT_FALSE(QFile::exists(yrityksenTiedosto(QStringLiteral("lmpapudb.tmp"))));
+    EXPECT_FALSE(QFile::exists(maksulistanTiedosto(Maksulistalaji::Lmp)));
     EXPECT_TRUE(frmLMP::ladattu()->isVisible());
 }
 

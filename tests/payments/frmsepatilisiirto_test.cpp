@@ -1,6 +1,7 @@
 #include "payments/frmsepatilisiirto.h"
 
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "payments/monipankkiyhteys.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -102,12 +104,56 @@ protected:
         return w;
     }
 
-    // The open items' marked payments written into the file on 31.5.2024, without the window.
-    SepaTulos kirjoitaAvoimet(const QString& tiedosto)
+    // The open items' marked payments written into the file on 31.5.2024, without the window; all
+    // open items unless given.
+    SepaTulos kirjoitaAvoimet(const QString& tiedosto, std::shared_ptr<jet::Recordset> omat = {})
     {
-        gAvoimetRs = avoimet();
+        gAvoimetRs = omat ? omat : avoimet();
         return KirjoitaSepaTiedosto({QStringLiteral("31.5.2024"), tiedosto, false, QStringLiteral("Maksaja Oy"),
                                      QStringLiteral("1234567-8"), QStringLiteral("012345678")});
+    }
+
+    // Five invoices marked on each of two workstations, of the sellers "Eka 1"… and "Toka 1"….
+    void kahdenAsemanLaskut()
+    {
+        for (int i = 1; i <= 5; ++i) {
+            for (const QString& asema : {QStringLiteral("Eka"), QStringLiteral("Toka")})
+                lasku(asema + QString::number(i), asema + u' ' + QString::number(i), saajanIban, QDate(2024, 6, 10),
+                      {});
+        }
+    }
+
+    // Writes the file of the sellers' open items; whether the run wrote it with their payments
+    // only, all of them, and reported no problem.
+    bool kirjoitaMyyjienMaksut(const QString& myyjat, const QString& tiedosto)
+    {
+        const SepaTulos tulos = kirjoitaAvoimet(tiedosto, myyjienAvoimet(myyjat));
+        QStringList odotetut;
+        for (int i = 1; i <= 5; ++i) odotetut += myyjat + u' ' + QString::number(i);
+        return tulos.loppu == SepaLoppu::Valmis && saajat(readBytes(tiedosto)) == odotetut
+            && prompts.problems.isEmpty();
+    }
+
+    // The payees of a written file, sorted.
+    static QStringList saajat(const QByteArray& sisalto)
+    {
+        const QList<QByteArray> rivit = sisalto.split('\n');
+        QStringList nimet;
+        for (qsizetype i = 0; i + 1 < rivit.size(); ++i) {
+            if (rivit[i].trimmed() == "<Cdtr>") nimet += QString::fromUtf8(rivit[i + 1].trimmed()).mid(4).chopped(5);
+        }
+        nimet.sort();
+        return nimet;
+    }
+
+    // The identifiers of a written file: the message's, the batches' and the payments'.
+    static QStringList tunnisteet(const QByteArray& sisalto)
+    {
+        static const QRegularExpression tunniste(QStringLiteral("<(MsgId|PmtInfId|EndToEndId)>([^<]*)<"));
+        QStringList loydetyt;
+        for (auto osuma = tunniste.globalMatch(QString::fromUtf8(sisalto)); osuma.hasNext();)
+            loydetyt += osuma.next().captured(2);
+        return loydetyt;
     }
 
     template <class T>
@@ -346,6 +392,64 @@ TEST_F(SepaIkkuna, APaymentOfTheFileEditedSinceIsNamedInsteadOfPassedOver)
     EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|<null>|<null>")}));
 }
 
+// Two workstations write a file each from their own open items at the same moment: the second
+// builds its payment table while the first has built its own and not yet read it. Each file holds
+// its own workstation's payments, and the schema takes both.
+TEST_F(SepaIkkuna, TwoWorkstationsWritingAtOnceEachWriteTheirOwnPayments)
+{
+    kahdenAsemanLaskut();
+    const QString ekan = rootPath(QStringLiteral("eka.xml"));
+    const QString tokan = rootPath(QStringLiteral("toka.xml"));
+    EXPECT_TRUE(kaksiAjoaYhtaAikaa(
+        QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), ekan); },
+        [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), tokan); }));
+    for (const QString& tiedosto : {ekan, tokan}) validi(tiedosto);
+}
+
+// The company's first files, written by two workstations at once, each made the identifier counters
+// when it found them missing: the counters are made once, every identifier of the two files is its
+// own, none empty.
+TEST_F(SepaIkkuna, TheFirstFilesOfTwoWorkstationsAtOnceGetIdentifiersOfTheirOwn)
+{
+    kahdenAsemanLaskut();
+    const QString ekan = rootPath(QStringLiteral("eka.xml"));
+    const QString tokan = rootPath(QStringLiteral("toka.xml"));
+    for (int kierros = 1; kierros <= 10; ++kierros) {
+        SCOPED_TRACE("round " + std::to_string(kierros));
+        for (const char* laskuri : {"sepamsg.oma", "sepapmt.oma"}) jet::removeDatabaseFile(yrityksenTiedosto(laskuri));
+        ASSERT_TRUE(kaksiAjoaYhtaAikaa(
+            QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), ekan); },
+            [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), tokan); }));
+        const QStringList kaikki = tunnisteet(readBytes(ekan)) + tunnisteet(readBytes(tokan));
+        EXPECT_EQ(kaikki.size(), 2 * (1 + 1 + 5));
+        EXPECT_EQ(QSet<QString>(kaikki.begin(), kaikki.end()).size(), kaikki.size()) << kaikki.join(u' ').toStdString();
+        EXPECT_FALSE(kaikki.contains(QString())) << kaikki.join(u' ').toStdString();
+    }
+    for (const QString& tiedosto : {ekan, tokan}) validi(tiedosto);
+}
+
+// A counter that cannot be read stops the run at its identifier after the report: no file is put
+// in place with an empty identifier.
+TEST_F(SepaIkkuna, AnIdentifierThatCannotBeDrawnStopsTheRunAndPutsNoFileInPlace)
+{
+    expectProblemReports();
+    const QString tiedosto = rootPath(QStringLiteral("maksut.xml"));
+    for (const QString& laskuri : {QStringLiteral("sepamsg.oma"), QStringLiteral("sepapmt.oma")}) {
+        SCOPED_TRACE(laskuri.toStdString());
+        writeBytes(yrityksenTiedosto(laskuri), QByteArray("ei tietokanta").repeated(100));
+        prompts.problems.clear();
+        EXPECT_EQ(kirjoitaAvoimet(tiedosto).loppu, SepaLoppu::TunnisteJaiSaamatta);
+        EXPECT_FALSE(QFile::exists(tiedosto));
+        ASSERT_EQ(prompts.problems.size(), 1);
+        EXPECT_TRUE(prompts.problems[0].message.contains(laskuri == QStringLiteral("sepamsg.oma")
+                                                             ? QStringLiteral("SEPA_Tilisiirto_VapaaMsgId")
+                                                             : QStringLiteral("SEPA_Tilisiirto_VapaaPmtInfId")))
+            << prompts.problems[0].message.toStdString();
+        QFile::remove(yrityksenTiedosto(laskuri));
+    }
+    EXPECT_EQ(kirjoitaAvoimet(tiedosto).loppu, SepaLoppu::Valmis);
+}
+
 TEST_F(SepaIkkuna, StarsBecomeTheDateOrTheTimeWhileTheBoxKeepsThePattern)
 {
     struct Tapaus {
@@ -401,8 +505,11 @@ TEST_F(SepaIkkuna, AnExistingFileIsOverwrittenAppendedOrLeftAlone)
     EXPECT_TRUE(jatkettu.startsWith(ensimmainen.left(ensimmainen.indexOf("</pain.001.001.02>"))
                                         .replace("<NbOfTxs>2</NbOfTxs>", "<NbOfTxs>4</NbOfTxs>")));
     validi(kohde());
-    EXPECT_TRUE(QFile::exists(yrityksenTiedosto(QStringLiteral("~jatsepa.tmp"))));
-    EXPECT_TRUE(QFile::exists(yrityksenTiedosto(QStringLiteral("~jatsep2.tmp"))));
+    // The run's work files stay in its own folder, none in the company folder.
+    for (const QString& tyotiedosto : {QStringLiteral("~jatsepa.tmp"), QStringLiteral("~jatsep2.tmp")}) {
+        EXPECT_TRUE(QFile::exists(ajonTyokansio() + tyotiedosto));
+        EXPECT_FALSE(QFile::exists(yrityksenTiedosto(tyotiedosto)));
+    }
 
     // Yes: a new file in its place.
     aja(kohde(), {ui::vbYes, ui::vbOK, ui::vbNo});
@@ -458,7 +565,7 @@ TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)
                 EXPECT_EQ(readBytes(tiedosto), vanha);
                 EXPECT_EQ(kansionTiedostot(kansio), QStringList{QStringLiteral("maksut.xml")});
             }
-            EXPECT_FALSE(QFile::exists(yrityksenTiedosto(QStringLiteral("~jatsepa.tmp"))));
+            EXPECT_FALSE(QFile::exists(ajonTyokansio() + QStringLiteral("~jatsepa.tmp")));
             EXPECT_FALSE(gMaksutiedostoKaynnissa);
             EXPECT_FALSE(prompts.busy());
             EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));

@@ -59,9 +59,10 @@ protected:
         lisaaLasku(kentat);
     }
 
-    LmpTulos kirjoita(const QString& polku, bool jatketaan = false)
+    // The file of the marked open items, of all unless given.
+    LmpTulos kirjoita(const QString& polku, bool jatketaan = false, std::shared_ptr<jet::Recordset> omat = {})
     {
-        gAvoimetRs = avoimet();
+        gAvoimetRs = omat ? omat : avoimet();
         return KirjoitaLmpTiedosto(
             vertailupaiva, polku, jatketaan,
             {QStringLiteral("12345678"), QStringLiteral("Osasto Å"), QStringLiteral("012345678")});

@@ -1,4 +1,5 @@
 #include "payments/lmp.h"
+#include "payments/maksulista.h"
 #include "payments/pankki.h"
 #include "test_paths.h"
 
@@ -28,7 +29,7 @@ TEST_F(LmpMaksulista, TheTableTakesADomesticAccountFromAFinnishIban)
                 {QStringLiteral("Myyjän tili"), QStringLiteral("typed")}});
     lisaaLasku({{QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")}});
     Lmp(*avoimet(), QStringLiteral("31.5.2024"));
-    const QString tiedosto = yrityksenTiedosto(QStringLiteral("lmpapudb.tmp"));
+    const QString tiedosto = maksulistanTiedosto(Maksulistalaji::Lmp);
     EXPECT_EQ(databaseRows(tiedosto, QStringLiteral("SELECT Tilinumero, Maksetaan, Maksupäivä FROM Maksulista")),
               (QStringList{QStringLiteral("123456-785|100|31.5.2024"), QStringLiteral("423456-781|100|31.5.2024"),
                            QStringLiteral("typed|100|31.5.2024"), QStringLiteral("|100|31.5.2024")}));
@@ -151,6 +152,52 @@ TEST_F(LmpYritys, AStoppedRunLeavesTheTargetAsItWas)
     QFile::remove(polku);
     kirjoita(polku);
     EXPECT_EQ(kansio(), QStringList());
+}
+
+// Two workstations write a file each from their own open items at the same moment: the second
+// builds its payment table while the first has built its own and not yet read it. Each file pays
+// its own workstation's invoices.
+TEST_F(LmpYritys, TwoWorkstationsWritingAtOnceEachWriteTheirOwnPayments)
+{
+    for (int i = 1; i <= 5; ++i) {
+        for (const QString& asema : {QStringLiteral("Eka"), QStringLiteral("Toka")})
+            lasku(asema + QString::number(i), asema + u' ' + QString::number(i), QStringLiteral("123456-785"),
+                  QDate(2024, 6, 10), {});
+    }
+    const auto kirjoitaMyyjienMaksut = [this](const QString& myyjat, const QString& polku) {
+        const LmpTulos tulos = kirjoita(polku, false, myyjienAvoimet(myyjat));
+        QStringList saajat;
+        QStringList odotetut;
+        for (const QString& tietue : tietueet(polku)) {
+            if (tietue.startsWith(QLatin1String("LM0210"))) saajat += kentta(tietue, 21, 30).trimmed();
+        }
+        for (int i = 1; i <= 5; ++i) odotetut += myyjat + u' ' + QString::number(i);
+        return tulos.loppu == LmpLoppu::Valmis && saajat == odotetut && prompts.problems.isEmpty();
+    };
+    EXPECT_TRUE(kaksiAjoaYhtaAikaa(
+        QStringLiteral("lmpapudb.tmp"),
+        [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), rootPath(QStringLiteral("eka.lmp"))); },
+        [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), rootPath(QStringLiteral("toka.lmp"))); }));
+}
+
+// A payment table that cannot be built stops the run after its report: no file is put in place,
+// neither one without the marked payments nor one from a table another run left.
+TEST_F(LmpYritys, ATableThatCannotBeBuiltStopsTheRunAndPutsNoFileInPlace)
+{
+    expectProblemReports();
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    const QString polku = rootPath(QStringLiteral("maksut.lmp"));
+    {
+        // Held open, the table's file is not made anew.
+        const jet::Database pidetty = jet::Database::create(maksulistanTiedosto(Maksulistalaji::Lmp));
+        EXPECT_EQ(kirjoita(polku).loppu, LmpLoppu::EiTaulua);
+    }
+    EXPECT_FALSE(QFile::exists(polku));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("1136")))
+        << prompts.problems[0].message.toStdString();
+    EXPECT_EQ(kirjoita(polku).loppu, LmpLoppu::Valmis);
+    EXPECT_EQ(tietueet(polku).size(), 3);
 }
 
 TEST_F(LmpYritys, AppendingAddsThisRunsBatchesAfterTheOldContent)

@@ -6,7 +6,9 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <libxml/xmlschemas.h>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QVariantMap>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 inline const QString pain001Xsd = QStringLiteral("xsd/oca-bank-payment__pain.001.001.02.xsd");
@@ -40,6 +43,34 @@ inline QString xsdVirheet(const QString& tiedosto, const QString& xsd)
     xmlSchemaFree(skeema);
     if (tulos != 0 && virheet.isEmpty()) virheet = QStringLiteral("validation failed: %1").arg(tulos);
     return virheet;
+}
+
+// Two workstations writing a payment file each at the same moment, each in a child process of its
+// own (a program run of its own, with its own work folder): the first builds its payment table
+// (the work database whose name ends in taulu) and waits there while the second builds its own,
+// then both write their files from their tables. Each routine gives whether its run ended as it
+// should; true when both did.
+inline bool kaksiAjoaYhtaAikaa(const QString& taulu, const std::function<bool()>& ensimmainen,
+                               const std::function<bool()>& toinen)
+{
+    SecondWorkstation ensimmainenAsema;
+    ensimmainenAsema.start([&] {
+        SecondWorkstation toinenAsema;
+        int kokoontumisia = 0;
+        jet::Transaction::afterCommit() = [&](const QString& polku) {
+            if (!polku.endsWith(taulu)) return;
+            for (; kokoontumisia > 0; --kokoontumisia) toinenAsema.meet();
+        };
+        toinenAsema.start([&] {
+            kokoontumisia = 1;
+            toinenAsema.meet();
+            return toinen();
+        });
+        kokoontumisia = 2;
+        const bool ensimmainenOk = ensimmainen();
+        return toinenAsema.endedWell() && ensimmainenOk;
+    });
+    return ensimmainenAsema.endedWell();
 }
 
 class SepaYritys : public TestEnv {
@@ -74,6 +105,15 @@ protected:
     {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
         return ostolaskut::avaaAvoimet(kanta);
+    }
+
+    // The open items of the sellers whose names begin with the text, as a workstation's window
+    // shows them after a search.
+    std::shared_ptr<jet::Recordset> myyjienAvoimet(const QString& alku)
+    {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        return kanta.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE [Myyjän nimi] Like ?"),
+                                   jet::RecordsetType::Dynaset, {alku + u'*'});
     }
 
     QString yrityksenTiedosto(const QString& nimi) const { return gYrityksenHakemisto + nimi; }

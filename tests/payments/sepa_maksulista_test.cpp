@@ -2,6 +2,7 @@
 
 #include "common/pankkitilit_fixture.h"
 #include "payments/lmp.h"
+#include "payments/maksulista.h"
 #include "payments/sepa_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@ class Maksulista : public SepaYritys {
 protected:
     QStringList sepaRivit(const QString& kentat)
     {
-        return databaseRows(yrityksenTiedosto(QStringLiteral("sepa.tmp")),
+        return databaseRows(maksulistanTiedosto(Maksulistalaji::Sepa),
                             QStringLiteral("SELECT %1 FROM Maksulista").arg(kentat));
     }
 };
 
 }  // namespace
 
-// Reference date 31.5.2024. Every row: Summa 100, Kassasumma 98 (a discount of 2.00).
+// Reference date 31.5.2024. Every row: Summa 100, Kassasumma 98 (a discount of 2.00) unless said.
 TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
 {
     const QDate vertailu(2024, 5, 31);
@@ -35,6 +36,7 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
         const char* kassa;
         const char* era;
         const char* vertailu;
+        QVariant kassasumma = 98.0;
     };
     const Tapaus tapaukset[] = {
         // "x" with the cash date on the reference date
@@ -57,6 +59,12 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
          "98|0|0|2|31.5.2024"},
         {"1 000", 1000.5, QDate(2024, 6, 3), ei, "1000|0.5|0|0|3.6.2024", "1000|0|0|0.5|31.5.2024",
          "1000|0|0|0.5|31.5.2024"},
+        // a cash date without a cash sum gives no discount: paid in full on the due date, as the
+        // recording after the file pays it
+        {"x", 100, vertailu, QDate(2024, 6, 14), "100|0|0|0|14.6.2024", "100|0|0|0|14.6.2024", "100|0|0|0|31.5.2024",
+         ei},
+        {"99", 100, QDate(2024, 6, 3), QDate(2024, 6, 14), "99|0|0|1|14.6.2024", "99|0|0|1|14.6.2024",
+         "99|0|0|1|31.5.2024", ei},
     };
     // The open items in the order of the cases.
     writeBytes(yrityksenTiedosto(ostolaskut::jarjestysTiedosto), "Laskunnumero\r\n");
@@ -65,7 +73,7 @@ TEST_F(Maksulista, AmountsAndPaymentDatesFollowTheMarkAndTheMode)
         lisaaLasku({{QStringLiteral("Laskunnumero"), QString::number(numero++)},
                     {QStringLiteral("Maksuehdotus"), QString::fromUtf8(t.merkki)},
                     {QStringLiteral("Avoinna"), t.avoinna},
-                    {QStringLiteral("Kassasumma"), 98.0},
+                    {QStringLiteral("Kassasumma"), t.kassasumma},
                     {QStringLiteral("Kassapäivä"), t.kassapaiva},
                     {QStringLiteral("Eräpäivä"), t.erapaiva},
                     {QStringLiteral("IBAN"), iban}});
@@ -163,9 +171,9 @@ TEST_F(Maksulista, AnInvalidOrMissingIbanStopsTheSepaTableButNotTheLm02One)
                                  "Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN\n")})
             << virheellinen.toStdString();
         Lmp(*avoimet(), QStringLiteral("31.5.2024"));
-        EXPECT_EQ(databaseRows(yrityksenTiedosto(QStringLiteral("lmpapudb.tmp")),
-                               QStringLiteral("SELECT Count(*) FROM Maksulista")),
-                  QStringList{QString::number(avoimet()->recordCount())});
+        EXPECT_EQ(
+            databaseRows(maksulistanTiedosto(Maksulistalaji::Lmp), QStringLiteral("SELECT Count(*) FROM Maksulista")),
+            QStringList{QString::number(avoimet()->recordCount())});
     }
     EXPECT_TRUE(prompts.problems.isEmpty());
 }

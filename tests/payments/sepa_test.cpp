@@ -1,6 +1,7 @@
 #include "payments/sepa.h"
 
 #include "common/pankkitilit_fixture.h"
+#include "payments/maksulista.h"
 #include "payments/sepa_fixture.h"
 #include "platform/vb/datetime.h"
 #include "test_paths.h"
@@ -46,7 +47,7 @@ protected:
     // date order, the end.
     void kirjoita(const QString& polku)
     {
-        jet::Database taulu = jet::Database::open(yrityksenTiedosto(QStringLiteral("sepa.tmp")));
+        jet::Database taulu = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa));
         const auto rs = taulu.openRecordset(QStringLiteral("SELECT * FROM Maksulista ORDER BY Maksupäivä"));
         SepaTiedosto tiedosto(polku);
         SEPA_Tilisiirto_Aloita(tiedosto, rs->recordCount(), QStringLiteral("Maksaja Oy"), QStringLiteral("12345678"),
