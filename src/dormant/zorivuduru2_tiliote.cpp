@@ -53,10 +53,19 @@ const char* const kPaperi =
     ".mypg {border: 0; padding: 1pt; margin: auto; page-break-after: always;} "
     ".mypg_last {border: 0; padding: 1pt; margin: auto;} .no_prnt {display: none;}";
 
-// A statement text as HTML text: the statement is outside input.
+// A statement text as HTML text: the statement is outside input. Control characters, which no
+// page may hold as they are, become numeric references like the characters the code page lacks.
 QString h(const QString& teksti)
 {
-    return teksti.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+    const QString html = teksti.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+    QString tulos;
+    for (const QChar merkki : html) {
+        if (merkki.category() == QChar::Other_Control)
+            tulos += QStringLiteral("&#%1;").arg(merkki.unicode());
+        else
+            tulos += merkki;
+    }
+    return tulos;
 }
 
 QString kentta(const QString& tietue, int alku, int pituus)

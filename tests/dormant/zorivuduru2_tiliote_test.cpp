@@ -157,6 +157,14 @@ TEST_F(Tiliote, EveryRecordReachesThePageAsText)
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;/.&gt;x.20&lt;i Saldo"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("1 234,50b")));
     EXPECT_FALSE(html.contains(QStringLiteral("<i>")) || html.contains(QStringLiteral("</.")));
+
+    // Control characters reach the page as references, never as raw bytes of the document.
+    se_TiliotteenHtmlTuloste(kirjoita({t00("001"), t10(1, "240301", QStringLiteral("A\x01" "B\x1b" "xC\x7f"))}));
+    const QByteArray tavut = readBytes(sivu());
+    EXPECT_TRUE(tavut.contains("A&#1;B&#27;xC&#127;")) << tavut.toStdString();
+    EXPECT_EQ(std::count_if(tavut.begin(), tavut.end(),
+                            [](char c) { return (uchar(c) < 0x20 && c != '\r' && c != '\n') || c == '\x7f'; }),
+              0);
 }
 
 TEST_F(Tiliote, OverlongOrMissingStatementsAreRefusedBeforeAnythingIsWritten)
