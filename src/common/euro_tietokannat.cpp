@@ -57,6 +57,15 @@ void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
                ui::vbOKOnly | ui::vbExclamation, QStringLiteral("TIETOKANNAN UUDELLEENRAKENNUS"));
 }
 
+// A name beside the file that names nothing yet, not even a link.
+QString uusiTiedostoViereen(const QString& polku)
+{
+    for (int n = 1;; ++n) {
+        const QString ehdokas = QStringLiteral("%1.%2.uusi").arg(polku).arg(n);
+        if (!QFileInfo(ehdokas).exists() && !QFileInfo(ehdokas).isSymLink()) return ehdokas;
+    }
+}
+
 // True when the target holds every table and every row that could be read.
 bool pelasta(const QString& lahde, const QString& kohde)
 {
@@ -224,11 +233,19 @@ void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulu
 {
     const ui::BusyCursor kello;
     const QString kohdePolku = os::nativePath(kohde);
-    // The new file would take the place of the only copy before it is read.
     if (os::isSameFile(os::nativePath(lahde), kohdePolku)) jet::raise(jet::errFileInUse, kohdePolku);
-    if (fe_OnkoTiedosto(kohde)) jet::removeDatabaseFile(kohdePolku);
-    const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), kohdePolku);
-    poistaTyotaulut(kohdePolku, tyotaulutMukaan);
+    // The target may still be the source under a name no check can tell (another mount of its
+    // folder), so it is replaced only by a finished rebuild and never removed before.
+    const QString uusi = uusiTiedostoViereen(kohdePolku);
+    jet::RebuildReport raportti;
+    try {
+        raportti = jet::rebuildDatabase(os::nativePath(lahde), uusi);
+        poistaTyotaulut(uusi, tyotaulutMukaan);
+        jet::replaceDatabaseFile(kohdePolku, uusi, false);
+    } catch (...) {
+        jet::removeDatabaseFile(uusi);
+        throw;
+    }
     kerroMenetetyt(lahde, raportti);
 }
 

@@ -4,6 +4,7 @@
 #include "dormant/zorivuduru2_tietokannat.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/os/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,35 @@ TEST_F(Taulut, RebuildOntoItsOwnSourceLeavesItAsItWas)
             EXPECT_TRUE(prompts.problems[0].message.contains(QLatin1String("3045"))) << prompts.problems[0].message.toStdString();
         }
     }
+}
+
+// Another mount of the folder names the source by a path that no check can tell from another
+// file: the rebuild then takes the source's place whole, and nothing of it is lost meanwhile.
+TEST_F(Taulut, RebuildOntoItsSourceThroughAnUnrecognisedPathKeepsEveryRow)
+{
+    QDir(root.path()).mkdir(QStringLiteral("sub"));
+    const QString elsewhere = rootPath(QStringLiteral("sub/../kanta.db"));
+    os::setSameFileCheck([](const QString&, const QString&) { return false; });
+    for (const auto& rebuild : {se_PelastaTietokanta2, se_PelastaTietokanta}) {
+        rebuild(path, elsewhere);
+        EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, Luku FROM Nimet")), QStringList{QStringLiteral("vanha|9")});
+    }
+    os::setSameFileCheck({});
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("kanta.db")});
+}
+
+// A rebuild that fails leaves an older file of the new name as it was.
+TEST_F(Taulut, AFailedRebuildLeavesTheOldTarget)
+{
+    expectProblemReports();
+    const QString target = rootPath(QStringLiteral("uusi.db"));
+    writeBytes(target, "vanha");
+    writeBytes(path, QByteArray(4096, 'z'));
+    se_PelastaTietokanta(path, target);
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(readBytes(target), "vanha");
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.uusi")}).isEmpty());
 }
 
 TEST_F(Taulut, CurrencyFieldAddedOnce)

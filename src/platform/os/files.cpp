@@ -492,8 +492,24 @@ qint64 fileSize(const QString& path)
     return info.size();
 }
 
+namespace {
+
+SameFileFunction& sameFileOverride()
+{
+    static platform::Resettable<SameFileFunction> check;
+    return *check;
+}
+
+}  // namespace
+
+void setSameFileCheck(SameFileFunction check)
+{
+    sameFileOverride() = std::move(check);
+}
+
 bool isSameFile(const QString& a, const QString& b)
 {
+    if (sameFileOverride()) return sameFileOverride()(a, b);
     struct stat first {};
     struct stat second {};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0

@@ -85,6 +85,10 @@ qint64 fileSize(const QString& path);
 // Whether two native paths name one file, through links, ".." and other names of it alike.
 // A path that names nothing is no file's.
 bool isSameFile(const QString& a, const QString& b);
+// The test isSameFile makes. Tests may put another in its place (one that, like two mounts of one
+// folder, cannot tell that two paths name one file); an empty function restores the system's.
+using SameFileFunction = std::function<bool(const QString& a, const QString& b)>;
+void setSameFileCheck(SameFileFunction check);
 // A folder that only the current user can enter, read and write: made so when missing; one
 // already there must be a real folder (no link) of this user, and loses what group and others
 // could do. Error 70 otherwise.
