@@ -91,10 +91,9 @@ void refuseLinkOut(const QString& path)
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.
 void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
 {
-    refuseLinkOut(path);
     QString text;
     for (const QString& line : lines) text += line + crLf;
-    os::writeWholeFile(path, os::encode(text, os::CodePage::Windows1252), handle);
+    kirjoitaKokonaan(path, os::encode(text, os::CodePage::Windows1252), handle);
 }
 
 // The lines of a file that is rewritten with a line changed: a file longer than the readers take
@@ -294,6 +293,12 @@ QString fe_TempHakemisto()
     kansio = QDir::toNativeSeparators(os::nativePath(kansio));
     if (!kansio.endsWith(QDir::separator())) kansio += QDir::separator();
     return kansio;
+}
+
+void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva)
+{
+    refuseLinkOut(tiedosto);
+    os::writeWholeFile(tiedosto, tavut, kahva);
 }
 
 void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti)

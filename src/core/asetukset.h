@@ -37,6 +37,11 @@ void se_KirjoitaTiedosto(const QString& tiedosto, const QString& teksti);
 // As se_KirjoitaTiedosto, but a failure raises.
 void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti);
 QString fe_LueEnsimmainenRivi(const QString& tiedosto);
+// The bytes as the whole content of a file of the data root or the user's own folder, written as
+// the settings files are: only a regular file is replaced (anything else in its place, a pipe
+// among them, raises 75 at once), and a link to a file outside those folders is refused (70).
+// `kahva` gets the number under which the file was open for writing.
+void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva = nullptr);
 
 // Whether the company of the folder may be entered: when the busy check is on and its busy
 // marker is there, the user is asked first whether to go on (default No).

@@ -1,6 +1,7 @@
 #include "dormant/sepa_camt054.h"
 
 #include "common/tekstit.h"
+#include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -32,13 +33,6 @@ QByteArray luettu(const QString& polku)
     QFile tiedosto;
     os::openRegularFileOrRaise(tiedosto, polku);
     return tiedosto.readAll();
-}
-
-void kirjoitettu(const QString& polku, const QByteArray& sisalto)
-{
-    QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate) || tiedosto.write(sisalto) != sisalto.size())
-        os::raiseWriteError(polku);
 }
 
 QLatin1StringView korvaus(QChar c, bool attribuutti)
@@ -215,12 +209,16 @@ const Tagi kIlmoitus("<Ntfctn>");
 const Tagi kIban("<IBAN>");
 const Tagi kMerkinta("<CdtDbtInd>");
 const Tagi kTila("<Sts>");
+const Tagi kKoodi("<Cd>");
 const Tagi kKirjauspaiva("<BookgDt>");
 const Tagi kArvopaiva("<ValDt>");
 const Tagi kPaiva("<Dt>");
+const Tagi kPaivaJaAika("<DtTm>");
+const Tagi kTapahtumienMaara("<NbOfTxs>");
 const Tagi kTapahtuma("<TxDtls>");
 const Tagi kTapahtumanSumma("<TxAmt>");
 const Tagi kEuroina("<Amt Ccy=\"EUR\">");
+const Tagi kSumma("<Amt ");
 const Tagi kMaksaja("<Dbtr>");
 const Tagi kNimi("<Nm>");
 const Tagi kRakenteinen("<Strd>");
@@ -274,7 +272,7 @@ QStringList sarakkeidenNimet(const Lukutapa& tapa)
 // Transactions left out of the table, so that the caller hears of money it does not get.
 struct Ohitetut {
     const char* syy;
-    int maara = 0;
+    qint64 maara = 0;
     QString ensimmaisenKirjauspaiva;
 };
 
@@ -311,21 +309,60 @@ public:
 private:
     void lueEntry(qsizetype entry)
     {
-        if (r_.arvo(r_.lapsi(kMerkinta, entry)) != u"CRDT" || r_.arvo(r_.lapsi(kTila, entry)) != u"BOOK") return;
-        kirjauspaiva_ = r_.arvo(r_.lapsi(kPaiva, r_.lapsi(kKirjauspaiva, entry)));
+        if (r_.arvo(r_.lapsi(kMerkinta, entry)) != u"CRDT") return;
+        kirjauspaiva_ = paiva(r_.lapsi(kKirjauspaiva, entry));
         const qsizetype arvopaiva = r_.lapsi(kArvopaiva, entry);
-        arvopaiva_ = arvopaiva == Rivit::kEiOle ? kirjauspaiva_ : r_.arvo(r_.lapsi(kPaiva, arvopaiva));
+        arvopaiva_ = arvopaiva == Rivit::kEiOle ? kirjauspaiva_ : paiva(arvopaiva);
+        const QString tila = tilaKoodi(entry);
+        if (tila.isEmpty()) ohita(ohitetut_[kTilaton]);
+        if (tila != u"BOOK") return;
         std::vector<qsizetype> tapahtumat;
         const qsizetype loppu = r_.loppu(entry);
         for (qsizetype t = r_.etsi(kTapahtuma, entry, loppu); t != Rivit::kEiOle; t = r_.etsi(kTapahtuma, r_.loppu(t), loppu))
             tapahtumat.push_back(t);
-        for (const qsizetype t : tapahtumat) lueTapahtuma(t, tapahtumat.size() == 1 ? entry : Rivit::kEiOle);
+        // A batch may count more transactions than the entry details; the entry's amount is then
+        // no one transaction's.
+        const qint64 kerrotut = kerrottuMaara(entry);
+        const bool ainoa = tapahtumat.size() == 1 && kerrotut <= 1;
+        for (const qsizetype t : tapahtumat) lueTapahtuma(t, ainoa ? entry : Rivit::kEiOle);
+        if (kerrotut > qint64(tapahtumat.size())) ohita(ohitetut_[kErittelemattomat], kerrotut - qint64(tapahtumat.size()));
+    }
+
+    // The entry's status: its text, or in later versions the code inside it.
+    QString tilaKoodi(qsizetype entry) const
+    {
+        const qsizetype tila = r_.lapsi(kTila, entry);
+        if (tila != Rivit::kEiOle && r_.loppu(tila) > tila) return r_.arvo(r_.lapsi(kKoodi, tila));
+        return r_.arvo(tila);
+    }
+
+    // The date of a date element: its date, or the date part of its date and time.
+    QString paiva(qsizetype element) const
+    {
+        const qsizetype pelkka = r_.lapsi(kPaiva, element);
+        if (pelkka != Rivit::kEiOle) return r_.arvo(pelkka);
+        return r_.arvo(r_.lapsi(kPaivaJaAika, element)).section(u'T', 0, 0);
+    }
+
+    // The transactions the entry's batches count; 0 when they count none.
+    qint64 kerrottuMaara(qsizetype entry) const
+    {
+        qint64 maara = 0;
+        const qsizetype loppu = r_.loppu(entry);
+        for (qsizetype i = r_.etsi(kTapahtumienMaara, entry, loppu); i != Rivit::kEiOle;
+             i = r_.etsi(kTapahtumienMaara, i + 1, loppu))
+            maara += r_.arvo(i).toLongLong();
+        return maara;
     }
 
     // One transaction; `entry` is the line of its entry when the entry holds no other transaction.
     void lueTapahtuma(qsizetype tapahtuma, qsizetype entry)
     {
         const qsizetype loppu = r_.loppu(tapahtuma);
+        // Later versions mark each transaction too: a debit among the credits (a return) is no
+        // payment received.
+        const QString merkinta = r_.arvo(r_.lapsi(kMerkinta, tapahtuma));
+        if (!merkinta.isEmpty() && merkinta != u"CRDT") return;
         const qsizetype rakenteinen = r_.etsi(kRakenteinen, tapahtuma, loppu);
         if (rakenteinen == Rivit::kEiOle) return;
         const std::optional<QString> summa = tapahtumanSumma(tapahtuma, entry);
@@ -338,21 +375,25 @@ private:
         lisays_.append(arvot);
     }
 
-    // The transaction's amount in euros; the entry's where the transaction is the entry's only one
-    // and states none of its own. None, and the transaction counted, when it is in another
-    // currency or cannot be told.
+    // The transaction's amount in euros: that of its details, else its own (later versions give
+    // one beside the details or instead of them), else the entry's where the transaction is the
+    // entry's only one. None, and the transaction counted, when it is in another currency or
+    // cannot be told.
     std::optional<QString> tapahtumanSumma(qsizetype tapahtuma, qsizetype entry)
     {
-        const qsizetype txAmt = r_.etsi(kTapahtumanSumma, tapahtuma, r_.loppu(tapahtuma));
-        if (txAmt == Rivit::kEiOle && entry == Rivit::kEiOle) return ohita(ohitetut_[1]);
-        const qsizetype summa = r_.lapsi(kEuroina, txAmt == Rivit::kEiOle ? entry : txAmt);
-        if (summa == Rivit::kEiOle) return ohita(ohitetut_[0]);
+        qsizetype lahde = r_.etsi(kTapahtumanSumma, tapahtuma, r_.loppu(tapahtuma));
+        if (lahde == Rivit::kEiOle && r_.lapsi(kSumma, tapahtuma) != Rivit::kEiOle) lahde = tapahtuma;
+        if (lahde == Rivit::kEiOle) lahde = entry;
+        if (lahde == Rivit::kEiOle) return ohita(ohitetut_[kErittelematonSumma]);
+        const qsizetype summa = r_.lapsi(kEuroina, lahde);
+        if (summa == Rivit::kEiOle) return ohita(ohitetut_[kMuuValuutta]);
         return r_.arvo(summa);
     }
 
-    std::nullopt_t ohita(Ohitetut& ohitetut) const
+    std::nullopt_t ohita(Ohitetut& ohitetut, qint64 maara = 1) const
     {
-        if (ohitetut.maara++ == 0) ohitetut.ensimmaisenKirjauspaiva = kirjauspaiva_;
+        if (ohitetut.maara == 0) ohitetut.ensimmaisenKirjauspaiva = kirjauspaiva_;
+        ohitetut.maara += maara;
         return std::nullopt;
     }
 
@@ -360,17 +401,21 @@ private:
     jet::Appender lisays_;
     const Rivit& r_;
     QString iban_, kirjauspaiva_, arvopaiva_;
-    Ohitetut ohitetut_[2] = {{"joiden summa ei ole euroina"}, {"joiden summaa ei ole eritelty"}};
+    enum { kMuuValuutta, kErittelematonSumma, kErittelemattomat, kTilaton };
+    Ohitetut ohitetut_[4] = {{"joiden summa ei ole euroina"},
+                             {"joiden summaa ei ole eritelty"},
+                             {"joista ei ole tapahtuman tietoja"},
+                             {"joiden tila ei selviä"}};
 };
 
 // The lines that camt054.tmp is written with, kept for the scan rather than read back.
 QStringList riveiksi(const QString& polku)
 {
     const QByteArray tiedosto = luettu(os::nativePath(polku));
-    kirjoitettu(os::nativePath(gJuurenPolku + kValitiedosto), QByteArray(tiedosto).replace("    ", "\r\n"));
+    kirjoitaKokonaan(gJuurenPolku + kValitiedosto, QByteArray(tiedosto).replace("    ", "\r\n"));
     const QStringList rivit = tiedosto.trimmed().isEmpty() ? QStringList() : elementitRiveina(tiedosto, polku);
     const QString teksti = rivit.isEmpty() ? QString() : rivit.join(kRivinvaihto) + kRivinvaihto;
-    kirjoitettu(os::nativePath(gJuurenPolku + kRivitiedosto), teksti.toUtf8());
+    kirjoitaKokonaan(gJuurenPolku + kRivitiedosto, teksti.toUtf8());
     return rivit;
 }
 

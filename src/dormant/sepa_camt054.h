@@ -22,10 +22,13 @@ void SEPA_ISOsaapuvatRiveiksi(const QString& polku);
 
 // Table Saapuneet of "~isosaap.tmp": booking date, value date, payer, reference, amount. No
 // recordset after a reported failure; an empty file is one. A booked credit whose entry says
-// so by its own indicator gives one row for each of its transactions with a structured
-// reference, the payer empty when the debtor has no name; a transaction without an amount of
-// its own takes its entry's when it is the entry's only one. One whose amount is in another
-// currency, or cannot be told, is left out and reported with the rows returned.
+// so by its own indicator and status (a text, or a code inside it in later versions) gives one
+// row for each of its credit transactions with a structured reference, the payer empty when the
+// debtor has no name; a transaction without an amount in its details or of its own takes its
+// entry's when it is the only one the entry holds and counts. A date given with its time of day
+// keeps its date part. Left out and reported with the rows returned: a transaction whose amount
+// is in another currency or cannot be told, the transactions a batch counts beyond those the
+// entry details, and a credit entry whose status cannot be read.
 std::shared_ptr<jet::Recordset> SEPA_ISOsaapuvatToRs(const QString& polku);
 // Table Saapuneet of "~isoiban.tmp": the notification's IBAN, then the same five columns. An
 // empty file gives an empty table.

@@ -5,8 +5,11 @@
 #include "test_paths.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +126,37 @@ TEST_F(Camt054, AnEntryWithANonEuroAmountIsReportedAndTheOtherRowsReturned)
         << teksti.toStdString();
 }
 
+// The intermediate files are the data root's own: a pipe in the place of one is refused at once,
+// and a link to a file outside the data root is not written through.
+TEST_F(Camt054, IntermediateFilesAreWrittenOnlyAsRegularFilesOfTheDataRoot)
+{
+    expectProblemReports();
+    QTemporaryDir muualla;
+    const QString ulkona = muualla.filePath(QStringLiteral("muu.txt"));
+    writeBytes(ulkona, "ennallaan");
+    const QString lahde = tiedosto(sisennetty());
+    for (const char* nimi : {"~apu04.tmp5", "camt054.tmp"}) {
+        const QString polku = rootPath(QString::fromLatin1(nimi));
+        QFile::remove(polku);
+        ASSERT_EQ(mkfifo(QFile::encodeName(polku).constData(), 0600), 0);
+        // A reader of the test's own, so that a write into the pipe never waits.
+        const int lukija = ::open(QFile::encodeName(polku).constData(), O_RDONLY | O_NONBLOCK);
+        prompts.problems.clear();
+        EXPECT_EQ(SEPA_ISOsaapuvatToRs(lahde), nullptr) << nimi;
+        ::close(lukija);
+        ASSERT_EQ(prompts.problems.size(), 1) << nimi;
+        EXPECT_TRUE(raportti().contains(QLatin1String("75"))) << raportti().toStdString();
+
+        QFile::remove(polku);
+        ASSERT_TRUE(QFile::link(ulkona, polku));
+        prompts.problems.clear();
+        EXPECT_EQ(SEPA_ISOsaapuvatToRsIBAN(lahde), nullptr) << nimi;
+        EXPECT_EQ(prompts.problems.size(), 1) << nimi;
+        EXPECT_EQ(readBytes(ulkona), "ennallaan") << nimi;
+        QFile::remove(polku);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -133,12 +167,17 @@ using namespace dormant;
 // and a remittance part given as they stand in the file.
 class Camt054Tapahtumat : public Camt054 {
 protected:
-    static QString tapahtuma(const QString& summa, const QString& maksaja, const QString& viesti)
+    // `omat` stands first in the transaction: its own amount and indicator in later versions.
+    static QString tapahtuma(const QString& summa, const QString& maksaja, const QString& viesti, const QString& omat = {})
     {
         const QString txAmt = summa.isEmpty() ? QString()
                                               : QStringLiteral("<AmtDtls><TxAmt><Amt Ccy=\"EUR\">%1</Amt></TxAmt></AmtDtls>").arg(summa);
-        return QStringLiteral("<TxDtls>%1<RltdPties><Dbtr>%2</Dbtr></RltdPties><RmtInf>%3</RmtInf></TxDtls>")
-            .arg(txAmt, maksaja, viesti);
+        return QStringLiteral("<TxDtls>%4%1<RltdPties><Dbtr>%2</Dbtr></RltdPties><RmtInf>%3</RmtInf></TxDtls>")
+            .arg(txAmt, maksaja, viesti, omat);
+    }
+    static QString omat(const QString& summa, const QString& merkinta = QStringLiteral("CRDT"))
+    {
+        return QStringLiteral("<Amt Ccy=\"EUR\">%1</Amt><CdtDbtInd>%2</CdtDbtInd>").arg(summa, merkinta);
     }
     static QString nimi(const QString& n) { return QStringLiteral("<Nm>%1</Nm>").arg(n); }
     static QString vainTunnus() { return QStringLiteral("<Id><OrgId><Othr><Id>1234567-8</Id></Othr></OrgId></Id>"); }
@@ -148,12 +187,15 @@ protected:
             .arg(viite);
     }
     static QString viestilla() { return QStringLiteral("<Ustrd>Lasku 17</Ustrd>"); }
-    static QString entry(const QString& merkinta, const QString& summa, const QString& tapahtumat)
+    static QString entry(const QString& merkinta, const QString& summa, const QString& tapahtumat,
+                         const QString& tila = QStringLiteral("BOOK"),
+                         const QString& kirjattu = QStringLiteral("<Dt>2024-03-01</Dt>"))
     {
-        return QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1</Amt><CdtDbtInd>%2</CdtDbtInd><Sts>BOOK</Sts>"
-                              "<BookgDt><Dt>2024-03-01</Dt></BookgDt><NtryDtls>%3</NtryDtls></Ntry>")
-            .arg(summa, merkinta, tapahtumat);
+        return QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1</Amt><CdtDbtInd>%2</CdtDbtInd><Sts>%4</Sts>"
+                              "<BookgDt>%5</BookgDt><NtryDtls>%3</NtryDtls></Ntry>")
+            .arg(summa, merkinta, tapahtumat, tila, kirjattu);
     }
+    static QString era(int maara) { return QStringLiteral("<Btch><NbOfTxs>%1</NbOfTxs></Btch>").arg(maara); }
     // The notification's summary comes before its entries, with an indicator of its own.
     static QByteArray ilmoitus(const QString& entryt, const QString& yhteenvedonMerkinta = QStringLiteral("CRDT"))
     {
@@ -202,6 +244,59 @@ TEST_F(Camt054Tapahtumat, EachTransactionGivesItsOwnAmountPayerAndReference)
     for (const auto& t : tapaukset) odota(ilmoitus(t.entryt), t.odotetut, t.tapaus);
     odota(ilmoitus(entry("CRDT", "7.00", tapahtuma("7.00", nimi("Maksaja"), viitteella("55"))), QStringLiteral("DBIT")),
           {paiva + "Maksaja|55|7"}, "a credit entry after a debit summary");
+}
+
+// The layout of camt.054.001.08: the status as a code, each transaction's own amount and
+// indicator, the debtor inside its party, a booking date with its time.
+TEST_F(Camt054Tapahtumat, LaterVersionsGiveTheirRows)
+{
+    const QString paiva = QStringLiteral("2024-03-01|2024-03-01|");
+    const QString osapuoli = QStringLiteral("<Pty>") + nimi("Osapuoli") + QStringLiteral("</Pty>");
+    const struct {
+        const char* tapaus;
+        QString entryt;
+        QStringList odotetut;
+    } tapaukset[] = {
+        {"status code and own amounts",
+         entry("CRDT", "30.00",
+               tapahtuma({}, osapuoli, viitteella("55"), omat("10.00")) + tapahtuma({}, osapuoli, viitteella("1232"), omat("20.00")),
+               QStringLiteral("<Cd>BOOK</Cd>"), QStringLiteral("<DtTm>2024-03-01T10:15:00+02:00</DtTm>")),
+         {paiva + "Osapuoli|55|10", paiva + "Osapuoli|1232|20"}},
+        {"a pending entry by its code", entry("CRDT", "30.00", tapahtuma({}, osapuoli, viitteella("55"), omat("30.00")),
+                                              QStringLiteral("<Cd>PDNG</Cd>")), {}},
+        {"a return among the credits",
+         entry("CRDT", "80.00",
+               tapahtuma("100.00", nimi("Maksaja"), viitteella("55"), omat("100.00"))
+                   + tapahtuma("20.00", nimi("Palautus"), viitteella("1232"), omat("20.00", QStringLiteral("DBIT")))),
+         {paiva + "Maksaja|55|100"}},
+        {"a batch that details all it counts",
+         entry("CRDT", "30.00", era(2) + tapahtuma("10.00", nimi("A"), viitteella("55")) + tapahtuma("20.00", nimi("B"), viitteella("1232"))),
+         {paiva + "A|55|10", paiva + "B|1232|20"}},
+    };
+    for (const auto& t : tapaukset)
+        odota(ilmoitus(t.entryt).replace("camt.054.001.02", "camt.054.001.08"), t.odotetut, t.tapaus);
+    EXPECT_TRUE(prompts.problems.isEmpty()) << raportti().toStdString();
+}
+
+// Money the file holds as booked credits but no row can show is reported, never left out in
+// silence: transactions a batch counts beyond its details, and an entry whose status is unclear.
+TEST_F(Camt054Tapahtumat, BookedCreditsWithoutRowsAreReported)
+{
+    expectProblemReports();
+    const QByteArray sisalto =
+        ilmoitus(entry("CRDT", "300.00", era(3) + tapahtuma({}, nimi("Erä"), viitteella("55")))
+                 + entry("CRDT", "40.00", era(2) + tapahtuma("15.00", nimi("Eritelty"), viitteella("1232")))
+                 + entry("CRDT", "7.00", tapahtuma("7.00", nimi("Tila"), viitteella("55")), QStringLiteral("<Prtry>BOOK</Prtry>")));
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(tiedosto(sisalto))), QStringList{QStringLiteral("2024-03-01|2024-03-01|Eritelty|1232|15")});
+    EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRsIBAN(tiedosto(sisalto))),
+              QStringList{QStringLiteral("FI2112345600000785|2024-03-01|2024-03-01|Eritelty|1232|15")});
+    ASSERT_EQ(prompts.problems.size(), 2);
+    for (const auto& ongelma : prompts.problems) {
+        const QString teksti = ongelma.message + u'\n' + ongelma.step;
+        EXPECT_TRUE(teksti.contains(QStringLiteral("Ohitettu 1 kirjausta, joiden summaa ei ole eritelty"))) << teksti.toStdString();
+        EXPECT_TRUE(teksti.contains(QStringLiteral("Ohitettu 3 kirjausta, joista ei ole tapahtuman tietoja"))) << teksti.toStdString();
+        EXPECT_TRUE(teksti.contains(QStringLiteral("Ohitettu 1 kirjausta, joiden tila ei selviä"))) << teksti.toStdString();
+    }
 }
 
 TEST_F(Camt054Tapahtumat, ATransactionWhoseAmountCannotBeToldIsReportedWithTheOtherRows)
