@@ -3,7 +3,10 @@
 // Files are opened, copied and deleted by their real names, but every name the run makes (the
 // normalised copy, the part files, the filed copies) is the lower-cased file name, and every path
 // it shows is the lower-cased path: the notices' home platform ignores case, and the filing
-// folders must not hold two copies of one file that differ only by case.
+// folders must not hold two copies of one file that differ only by case. A name the run makes
+// never takes the place of a file of the notice folder (an unread notice may stand there, or
+// another file of the same name but for case may have made it already), nor of a file this run
+// has filed: the next free name is taken instead.
 #include "dormant/finvoiceyhteiset_receiverinfo.h"
 
 #include "common/rivinvaihdot.h"
@@ -27,6 +30,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <functional>
 
 namespace dormant {
 namespace {
@@ -97,6 +104,28 @@ struct Tiedosto {
     QString nimi;
 };
 
+const QString kasittelematta = QStringLiteral("Jätettiin tiedosto käsittelemättä.");
+
+// Whether the file (a native path) holds the end tag of a notice. The tag holds no line end, so
+// a line holds it exactly when the bytes do; the file is read in pieces that overlap by less
+// than the tag, as a material file may be large.
+bool onIlmoitus(const QString& polku)
+{
+    return trapped(8340, moduuli, "finv_OnkoVastaanottoilmoitus", false, [&] {
+        QFile f;
+        os::openRegularFileOrRaise(f, polku);
+        const QByteArray tagi = ilmoituksenLoppu.toLatin1();
+        QByteArray pala;
+        while (!f.atEnd()) {
+            pala += f.read(1 << 16);
+            if (pala.contains(tagi)) return true;
+            pala = pala.right(tagi.size() - 1);
+        }
+        if (f.error() != QFileDevice::NoError) os::raiseReadError(f.fileName());
+        return false;
+    });
+}
+
 QList<Tiedosto> ilmoitustiedostot(const QString& kansio)
 {
     QList<Tiedosto> tiedostot;
@@ -105,6 +134,17 @@ QList<Tiedosto> ilmoitustiedostot(const QString& kansio)
         if (finv_OnkoVastaanottoilmoitus(polku)) tiedostot.append({polku, vb::LCase(polku)});
     }
     return tiedostot;
+}
+
+// The notice files whose names hold a "\": joined to the folder as a path text they would name
+// another file, so the run cannot take them; as the folder shows them.
+QStringList kenoviivalliset(const QString& kansio)
+{
+    QStringList nimet;
+    const QDir hakemisto(os::nativePath(kansio));
+    for (const QString& nimi : os::filesNamedWithBackslash(kansio, QStringLiteral("*.*")))
+        if (onIlmoitus(hakemisto.filePath(nimi))) nimet << vb::LCase(kansio + nimi);
+    return nimet;
 }
 
 QString rivitettyNimi(const QString& nimi)
@@ -117,6 +157,21 @@ QString osanNimi(const QString& nimi, int n)
     const qsizetype piste = nimi.indexOf(u'.');
     const QString numero = u'_' + QString::number(n);
     return piste < 0 ? nimi + numero : nimi.left(piste) + numero + nimi.mid(piste);
+}
+
+// The name, or when it is taken the first of name_2, name_3, … that is free.
+QString vapaaNimi(const QString& nimi, const std::function<bool(const QString&)>& varattu)
+{
+    if (!varattu(nimi)) return nimi;
+    for (int n = 2;; ++n)
+        if (const QString ehdokas = osanNimi(nimi, n); !varattu(ehdokas)) return ehdokas;
+}
+
+// Whether anything, even a link to nothing, stands under the name in the folder.
+bool onKansiossa(const QString& kansio, const QString& nimi)
+{
+    const QFileInfo tiedosto(os::nativePath(kansio + nimi));
+    return tiedosto.exists() || tiedosto.isSymLink();
 }
 
 QString ajoleima()
@@ -134,21 +189,35 @@ QString arkisto(const Ajo& ajo, const QString& nimi)
     return kansio;
 }
 
-// Copies the file into the folder under its lower-cased name, replacing a file there, and only
-// then deletes it, so that a failed copy loses nothing.
-void siirra(const QString& polku, const QString& nimi, const QString& kansio)
-{
-    os::copyFile(polku, kansio + fe_PaljasTiedosto(nimi), true);
-    os::removeFile(polku);
-}
+// Files the run into its filing folders. A file of a name (letter case aside) that the run has
+// filed in the folder already gets the next free name, so that neither is lost; one filed there
+// by an earlier run of the same stamp is replaced.
+class Arkistoija {
+public:
+    // Copies the file into the folder under its lower-cased name and only then deletes it, so
+    // that a failed copy loses nothing.
+    void siirra(const QString& polku, const QString& nimi, const QString& kansio)
+    {
+        const QString kohde =
+            kansio + vapaaNimi(fe_PaljasTiedosto(nimi), [&](const QString& ehdokas) { return arkistoidut_.contains(vb::LCase(kansio + ehdokas)); });
+        os::copyFile(polku, kohde, true);
+        os::removeFile(polku);
+        arkistoidut_.insert(vb::LCase(kohde));
+    }
+
+private:
+    QSet<QString> arkistoidut_;
+};
 
 // Cuts the notices of the normalised copy into part files in the notice folder: blank lines
-// between notices start none, and a last line that stands alone starts none either.
-void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi)
+// between notices start none, and a last line that stands alone starts none either. Each part
+// file takes the next free number; its name goes into `tehdyt` before it is written.
+void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi, QStringList& tehdyt)
 {
     const QStringList rivit = receiverinfo::tekstinRivit(kopio);
     qsizetype i = 0;
-    for (int n = 1; i < rivit.size(); ++n) {
+    int numero = 0;
+    while (i < rivit.size()) {
         QString rivi = rivit[i++];
         while (vb::Trim(rivi).isEmpty() && i < rivit.size()) rivi = rivit[i++];
         if (i >= rivit.size()) break;
@@ -158,21 +227,52 @@ void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi)
             osa += os::encode(seuraava, os::CodePage::Windows1252) + "\r\n";
             if (seuraava.contains(ilmoituksenLoppu)) break;
         }
-        os::writeWholeFile(kansio + osanNimi(nimi, n), osa);
+        do ++numero;
+        while (onKansiossa(kansio, osanNimi(nimi, numero)));
+        tehdyt << osanNimi(nimi, numero);
+        os::writeWholeFile(kansio + tehdyt.last(), osa);
     }
 }
 
-void jaaAineistot(const Ajo& ajo, const QList<Tiedosto>& aineistot)
+// The normalised copy and the part files of a material file, under free names; their names.
+// On a failure those already made are removed and the failure raised again.
+QStringList jaaAineisto(const QString& kansio, const Tiedosto& aineisto)
+{
+    const QString nimi = fe_PaljasTiedosto(aineisto.nimi);
+    QStringList tehdyt{vapaaNimi(rivitettyNimi(nimi), [&](const QString& ehdokas) { return onKansiossa(kansio, ehdokas); })};
+    try {
+        if (!finv_RivinvaihdotKuntoon(aineisto.polku, kansio + tehdyt.first())) vb::raise(75);
+        jaaOsiin(kansio + tehdyt.first(), kansio, nimi, tehdyt);
+    } catch (const vb::Error&) {
+        for (const QString& tehty : tehdyt) QFile::remove(os::nativePath(kansio + tehty));
+        throw;
+    }
+    return tehdyt;
+}
+
+// Splits the material files and files them. A file that cannot be split (its copy's name too
+// long for the file system, say) is a problem of that file: logged by name and left in the
+// folder, and the others go on. Gives the files left.
+QSet<QString> jaaAineistot(Ajo& ajo, Arkistoija& arkistoija, const QList<Tiedosto>& aineistot)
 {
     const QString kokonaiset = arkisto(ajo, QStringLiteral("kokonaiset"));
+    QSet<QString> jatetyt;
     for (const Tiedosto& aineisto : aineistot) {
-        const QString nimi = fe_PaljasTiedosto(aineisto.nimi);
-        const QString kopio = ajo.kansio() + rivitettyNimi(nimi);
-        if (!finv_RivinvaihdotKuntoon(aineisto.polku, kopio)) vb::raise(75);
-        jaaOsiin(kopio, ajo.kansio(), nimi);
-        siirra(aineisto.polku, aineisto.nimi, kokonaiset);
-        siirra(kopio, vb::LCase(kopio), kokonaiset);
+        QString kopio;
+        try {
+            kopio = ajo.kansio() + jaaAineisto(ajo.kansio(), aineisto).first();
+        } catch (const vb::Error& virhe) {
+            ajo.pulma(aineisto.nimi,
+                      QStringLiteral("Tiedostoa ") + aineisto.nimi + QStringLiteral(" ei voitu jakaa ilmoituksiksi: ")
+                          + virhe.description() + QStringLiteral(" (virhe %1).").arg(virhe.number()),
+                      kasittelematta);
+            jatetyt.insert(aineisto.polku);
+            continue;
+        }
+        arkistoija.siirra(aineisto.polku, aineisto.nimi, kokonaiset);
+        arkistoija.siirra(kopio, vb::LCase(kopio), kokonaiset);
     }
+    return jatetyt;
 }
 
 bool onVastaanottoilmoitus(QStringList rivit)
@@ -193,7 +293,8 @@ void tulostaErotin()
 }
 
 // The part files one by one; false when the variant interrupted the run.
-bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, const QList<Tiedosto>& osat)
+bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, Arkistoija& arkistoija,
+                   const QList<Tiedosto>& osat)
 {
     using receiverinfo::Kasittely;
     const QString osaset = arkisto(ajo, QStringLiteral("osaset"));
@@ -203,8 +304,8 @@ bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, c
         if (!onVastaanottoilmoitus(rivit)) {
             ajo.pulma(QStringLiteral("Tiedosto ") + osa.nimi
                           + QStringLiteral(" ei ole muodoltaan vastaanottoilmoitustiedosto (FinvoiceReceiverInfo)."),
-                      QStringLiteral("Jätettiin tiedosto käsittelemättä."));
-            siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("väärämuoto")));
+                      kasittelematta);
+            arkistoija.siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("väärämuoto")));
             continue;
         }
         const QString laskuttaja = fe_IlmanValilyonteja(receiverinfo::ensimmainenArvo(rivit, QStringLiteral("<InvoiceSenderAddress>")));
@@ -212,13 +313,13 @@ bool kasitteleOsat(receiverinfo::Ajo& ajo, receiverinfo::Muunnelma& muunnelma, c
             const QString kohde = QStringLiteral("luetut\\") + ajo.leima() + QStringLiteral("\\yhtiöeilöydy\\");
             ajo.pulma(*puuttuu, QStringLiteral("Siirrettiin vastaanottoilmoitustiedosto ") + osa.nimi
                                     + QStringLiteral(" kansioon ") + vb::LCase(ajo.kansio()) + kohde);
-            siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("yhtiöeilöydy")));
+            arkistoija.siirra(osa.polku, osa.nimi, arkisto(ajo, QStringLiteral("yhtiöeilöydy")));
             continue;
         }
         const Kasittely tulos = muunnelma.kasittele(ajo);
         if (tulos == Kasittely::Keskeytetty) return false;
         if (tulos == Kasittely::Ohitettu) continue;
-        siirra(osa.polku, osa.nimi, osaset);
+        arkistoija.siirra(osa.polku, osa.nimi, osaset);
         tulostaErotin();
     }
     return true;
@@ -230,16 +331,22 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
     if (gPeruttu) return;
     if (!kansio.endsWith(u'\\') && !kansio.endsWith(u'/')) kansio += u'\\';
     const QList<Tiedosto> aineistot = ilmoitustiedostot(kansio);
+    const QStringList nimettomat = kenoviivalliset(kansio);
     os::writeWholeFile(lokinPolku(), lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
                                                  QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
     receiverinfo::Ajo ajo(kansio, ajoleima());
-    if (!aineistot.isEmpty()) jaaAineistot(ajo, aineistot);
-    const QList<Tiedosto> osat = ilmoitustiedostot(kansio);
+    for (const QString& nimi : nimettomat)
+        ajo.pulma(nimi, QStringLiteral("Tiedoston ") + nimi + QStringLiteral(" nimessä on kenoviiva (\\), eikä sitä siksi voi lukea."),
+                  kasittelematta);
+    Arkistoija arkistoija;
+    const QSet<QString> jatetyt = aineistot.isEmpty() ? QSet<QString>() : jaaAineistot(ajo, arkistoija, aineistot);
+    QList<Tiedosto> osat = ilmoitustiedostot(kansio);
+    osat.removeIf([&](const Tiedosto& osa) { return jatetyt.contains(osa.polku); });
     if (!osat.isEmpty()) {
         if (!fe_AloitaTulostus()) return;
         bool loppuun = false;
         try {
-            loppuun = kasitteleOsat(ajo, muunnelma, osat);
+            loppuun = kasitteleOsat(ajo, muunnelma, arkistoija, osat);
         } catch (...) {
             print::current().endDoc();
             throw;
@@ -257,21 +364,7 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
 
 bool finv_OnkoVastaanottoilmoitus(const QString& tiedosto)
 {
-    return trapped(8340, moduuli, "finv_OnkoVastaanottoilmoitus", false, [&] {
-        QFile f;
-        os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
-        // The tag holds no line end, so a line holds it exactly when the bytes do; the file is
-        // read in pieces that overlap by less than the tag, as a material file may be large.
-        const QByteArray tagi = ilmoituksenLoppu.toLatin1();
-        QByteArray pala;
-        while (!f.atEnd()) {
-            pala += f.read(1 << 16);
-            if (pala.contains(tagi)) return true;
-            pala = pala.right(tagi.size() - 1);
-        }
-        if (f.error() != QFileDevice::NoError) os::raiseReadError(f.fileName());
-        return false;
-    });
+    return onIlmoitus(os::nativePath(tiedosto));
 }
 
 void finv_PulmaReceiverInfo(const QString& ilmoitus, const QString& loki, const QString& pulma, const QString& tilanne)
@@ -296,7 +389,12 @@ void Ajo::aloitaOsa(const QString& osa, const QString& osanNimi)
 
 void Ajo::pulma(const QString& ongelma, const QString& tilanne)
 {
-    finv_PulmaReceiverInfo(osanNimi_, lokinPolku(), ongelma, tilanne);
+    pulma(osanNimi_, ongelma, tilanne);
+}
+
+void Ajo::pulma(const QString& tiedosto, const QString& ongelma, const QString& tilanne)
+{
+    finv_PulmaReceiverInfo(tiedosto, lokinPolku(), ongelma, tilanne);
     ++pulmat_;
 }
 

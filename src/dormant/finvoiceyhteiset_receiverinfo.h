@@ -53,8 +53,10 @@ public:
 
     // The lines of the part file being handled, read once, when it was begun (tekstinRivit).
     const QStringList& osanRivit() const { return rivit_; }
-    // Logs a problem of the part file being handled and counts it.
+    // Logs a problem of the part file being handled, or of the file shown by the given path, and
+    // counts it.
     void pulma(const QString& ongelma, const QString& tilanne);
+    void pulma(const QString& tiedosto, const QString& ongelma, const QString& tilanne);
     void onnistui() { ++onnistuneet_; }
 
     // The header of a notice on the report: two empty lines, the part file, the variant's two

@@ -63,6 +63,18 @@ QByteArray notice(const Notice& n)
          + "</BuyerPartyDetails>\r\n</FinvoiceReceiverInfo>\r\n";
 }
 
+// The notices of the customers, one after another.
+QByteArray notices(const QStringList& numbers)
+{
+    QByteArray bytes;
+    for (const QString& number : numbers) {
+        Notice n;
+        n.customer = number.toLatin1();
+        bytes += notice(n);
+    }
+    return bytes;
+}
+
 // A notice as its part file holds it when the material file ended its lines with CR LF: the
 // normalised copy ends a line at the CR and another at the LF.
 QByteArray asCopied(QByteArray notice)
@@ -109,6 +121,38 @@ protected:
     }
 
     void put(const QString& name, const QByteArray& bytes) { writeBytes(folder + u'/' + name, bytes); }
+    // A company whose register has the customers, and their numbers.
+    QString companyOf(const QStringList& numbers)
+    {
+        QStringList rows;
+        for (const QString& number : numbers) rows << number + QStringLiteral("|Asiakas ") + number + QStringLiteral("|||");
+        return company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"), rows);
+    }
+    static QStringList numbers(int first, int count)
+    {
+        QStringList list;
+        for (int i = first; i < first + count; ++i) list << QString::number(i);
+        return list;
+    }
+    // The customers whose notice is nowhere after a run: not applied to the register, not in a
+    // filed part file, not in a file of the notice folder that the log names.
+    QStringList lost(const QString& db, const QStringList& numbers) const
+    {
+        const QStringList rows = customers(db);
+        QByteArray kept;
+        for (const QString& sub : {QStringLiteral("osaset"), QStringLiteral("yhtiöeilöydy"), QStringLiteral("väärämuoto")})
+            for (const QString& name : files(filed(sub))) kept += readBytes(filed(sub, name));
+        const QString logged = logText();
+        for (const QString& name : files(folder))
+            if (logged.contains(QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + name.toLower() + QStringLiteral("\r\n")))
+                kept += readBytes(folder + u'/' + name);
+        QStringList missing;
+        for (const QString& number : numbers)
+            if (!rows.contains(number + QStringLiteral("|FI2222+OKOYFIHH++|e-lasku"))
+                && !kept.contains("<SellerInvoiceIdentifier>" + number.toLatin1() + "<"))
+                missing << number;
+        return missing;
+    }
     QString filed(const QString& sub, const QString& name = {}) const
     {
         return folder + QStringLiteral("/luetut/") + stamp + u'/' + sub + (name.isEmpty() ? QString() : u'/' + name);
@@ -222,6 +266,61 @@ TEST_F(ReceiverInfo, SplitsFilesAndLogsByteForByte)
     EXPECT_TRUE(launcher.started[0].arguments.join(u' ').endsWith(QStringLiteral("~finrepu.tmp")));
     EXPECT_EQ(gYrityksenNimi, QStringLiteral("Oma Oy"));
     EXPECT_EQ(gYrityksenHakemisto, home);
+}
+
+// Every name the run makes is lower-cased, in a folder that may already hold files of those
+// names: none of them is written over, and every notice of every file is applied.
+TEST_F(ReceiverInfo, NoFileOfTheFolderIsWrittenOver)
+{
+    const QStringList all = numbers(100, 8);
+    const QString a = companyOf(all);
+    put(QStringLiteral("Pankki.xml"), notices({QStringLiteral("100"), QStringLiteral("101")}));
+    put(QStringLiteral("pankki.xml"), notices({QStringLiteral("102"), QStringLiteral("103")}));
+    put(QStringLiteral("abc.xml"), notices({QStringLiteral("104"), QStringLiteral("105")}));
+    put(QStringLiteral("abc_1.xml"), notices({QStringLiteral("106")}));  // left by an interrupted run
+    put(QStringLiteral("abc_rivitetty.xml"), notices({QStringLiteral("107")}));
+    put(QStringLiteral("abc_2.xml"), "oma muistiinpano\r\n");
+
+    run();
+
+    EXPECT_EQ(lost(a, all), QStringList());
+    EXPECT_EQ(customers(a).filter(QStringLiteral("|FI2222+OKOYFIHH++|e-lasku")).size(), 8);
+    EXPECT_EQ(files(folder), QStringList{QStringLiteral("abc_2.xml")});
+    EXPECT_EQ(readBytes(folder + QStringLiteral("/abc_2.xml")), "oma muistiinpano\r\n");
+    EXPECT_EQ(files(filed(QStringLiteral("kokonaiset"))).size(), 10);  // five files and their copies
+    EXPECT_EQ(files(filed(QStringLiteral("osaset"))).size(), 8);
+    EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Onnistuneesti käsiteltyjä 8 kpl.\nEi pulmia.")))
+        << prompts.messageTexts().value(0).toStdString();
+}
+
+// A file that cannot be split, or whose name no path can hold, is logged by name and left where
+// it is; the run goes on with the others, and the next run splits no part of them again.
+TEST_F(ReceiverInfo, AFileThatCannotBeSplitIsLoggedAndTheRunGoesOn)
+{
+    expectProblemReports();
+    const QStringList all = numbers(200, 4);
+    const QString a = companyOf(all);
+    const QString longName = QString(248, u'l') + QStringLiteral(".xml");  // its copy's name would be too long
+    const QString backslash = QStringLiteral("x\\y.xml");
+    put(longName, notices({QStringLiteral("200")}));
+    put(QStringLiteral("a.xml"), notices({QStringLiteral("201"), QStringLiteral("202")}));
+    put(backslash, notices({QStringLiteral("203")}));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        prompts.messages.clear();
+        run();
+        EXPECT_EQ(lost(a, all), QStringList());
+        EXPECT_EQ(files(folder), (QStringList{longName, backslash}));
+        QStringList logged = logLines(QStringLiteral("ReceiverInfo-tiedosto: "));
+        logged.sort();
+        EXPECT_EQ(logged, (QStringList{QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + longName,
+                                       QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + backslash}));
+        EXPECT_EQ(logLines(QStringLiteral("Tilanne: ")),
+                  QStringList(2, QStringLiteral("Tilanne: Jätettiin tiedosto käsittelemättä.")));
+        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Pulmia 2 kpl."))) << prompts.messageTexts().value(0).toStdString();
+    }
+    EXPECT_EQ(customers(a).filter(QStringLiteral("|FI2222+OKOYFIHH++|e-lasku")).size(), 2);
+    EXPECT_EQ(files(filed(QStringLiteral("osaset"))), (QStringList{QStringLiteral("a_1.xml"), QStringLiteral("a_2.xml")}));
 }
 
 TEST_F(ReceiverInfo, AppliesTheActionsToTheCustomerRegister)

@@ -205,7 +205,11 @@ bool canEnterFolder(const QString& path)
     return info.isDir() && info.isExecutable();
 }
 
-QStringList plainFiles(const QString& folder, const QString& mask)
+namespace {
+
+// The names of the plain files of a folder that match a mask and hold a "\" or not, as asked,
+// in name order.
+QStringList plainFilesWhere(const QString& folder, const QString& mask, bool withBackslash)
 {
     const QString native = nativePath(folder);
     const QFileInfo info(native);
@@ -214,11 +218,23 @@ QStringList plainFiles(const QString& folder, const QString& mask)
     QStringList names;
     const QFileInfoList entries = QDir(native).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
-        if (!isHidden(entry) && !entry.fileName().contains(u'\\') && matchesMask(entry.fileName(), mask))
+        if (!isHidden(entry) && entry.fileName().contains(u'\\') == withBackslash && matchesMask(entry.fileName(), mask))
             names << entry.fileName();
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
+}
+
+}  // namespace
+
+QStringList plainFiles(const QString& folder, const QString& mask)
+{
+    return plainFilesWhere(folder, mask, false);
+}
+
+QStringList filesNamedWithBackslash(const QString& folder, const QString& mask)
+{
+    return plainFilesWhere(folder, mask, true);
 }
 
 namespace {

@@ -42,6 +42,9 @@ bool canEnterFolder(const QString& path);
 // does not exist has none; one that cannot be read throws. A name holding a "\" is left out:
 // joined to its folder as a path text it would name another file.
 QStringList plainFiles(const QString& folder, const QString& mask = QStringLiteral("*"));
+// The names of the plain files that plainFiles leaves out for the "\" they hold, in name order,
+// so that a caller can say which files it could not take.
+QStringList filesNamedWithBackslash(const QString& folder, const QString& mask = QStringLiteral("*"));
 
 // Copies a file. The target is written completely before it replaces an older one, so a
 // failed copy leaves the old target as it was; a file is never copied onto itself. A link under
