@@ -153,6 +153,15 @@ QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const 
     return nimet;
 }
 
+// A folder whose mark cannot be written takes no file of the copy either: its failures tell.
+void merkitseKeskeneraiseksi(const QString& kohde)
+{
+    try {
+        os::writeWholeFile(keskenerainenKopio(kohde), {});
+    } catch (const vb::Error&) {
+    }
+}
+
 // Every file of the level is copied before the walk goes down, so that one listing is finished
 // before the next begins.
 void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
@@ -165,11 +174,14 @@ void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde
         return;
     }
     const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
+    merkitseKeskeneraiseksi(kohde);
+    os::removeAbandonedCopies(kohde);
     for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
         const QString nimi = tiedosto.fileName();
         if (kopioidaanko(kavely, lahde, nimi))
             kopioiTiedosto(kavely.ajo, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
     }
+    QFile::remove(keskenerainenKopio(kohde));
     for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
 }
 
@@ -231,6 +243,11 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
                         vainTiedosto,
                         paate};
     kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
+}
+
+QString keskenerainenKopio(const QString& kansio)
+{
+    return QDir(os::nativePath(kansio)).filePath(QStringLiteral(".varmuuskopio.kesken"));
 }
 
 Listamuoto tamanJarjestelmanListamuoto()

@@ -56,6 +56,11 @@ private:
 void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString& kohde, const QString& ylin,
                          const QString& vainTiedosto, const QString& paate);
 
+// The hidden mark a folder of a backup copy holds while the copy writes the folder's files: one
+// that a kill ended keeps it, as files of two backups may then lie side by side there. The path
+// of the mark in the folder.
+QString keskenerainenKopio(const QString& kansio);
+
 // The left-to-copy list of the data root: "loput.bat" on Windows, "loput.sh" elsewhere.
 enum class Listamuoto { Bat, Sh };
 Listamuoto tamanJarjestelmanListamuoto();

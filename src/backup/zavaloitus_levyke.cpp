@@ -144,6 +144,39 @@ bool saakoKorvata()
     return true;
 }
 
+// The name a file of the medium gets in the company when the choice takes it: a compressed file
+// ("…_") its original ending, in the letter case of the name, a plain one its own name.
+std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& valinta)
+{
+    struct Paate {
+        QString pakattu;
+        QString tavallinen;
+        bool Palautettavat::*valittu;
+    };
+    static const Paate paatteet[] = {{QStringLiteral("kv_"), QStringLiteral("kvo"), &Palautettavat::ostoreskontra},
+                                     {QStringLiteral("qm_"), QStringLiteral("qmk"), &Palautettavat::myyjat},
+                                     {QStringLiteral("om_"), QStringLiteral("oma"), &Palautettavat::maaritykset},
+                                     {QStringLiteral("lo_"), QStringLiteral("lom"), &Palautettavat::lomakkeet}};
+    for (const Paate& paate : paatteet) {
+        if (!(valinta.*paate.valittu)) continue;
+        if (nimi.endsWith(paate.pakattu, Qt::CaseInsensitive)) {
+            const QChar kirjain = paate.tavallinen.back();
+            return nimi.chopped(1) + (nimi[nimi.size() - 2].isUpper() ? kirjain.toUpper() : kirjain);
+        }
+        if (nimi.endsWith(paate.tavallinen, Qt::CaseInsensitive)) return nimi;
+    }
+    return std::nullopt;
+}
+
+// A backup that takes a medium from an older one first removes the older one's files that a restore
+// would take, so that none of them is restored beside the new backup's files.
+void poistaVanhaVarmuuskopio()
+{
+    const QString asema = fe_HakemistoOsa(gTietojaTiedosto);
+    for (const QString& nimi : os::plainFiles(asema))
+        if (palautusnimi(nimi, Palautettavat{})) fe_PoistaTiedosto(asema + nimi);
+}
+
 void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
 {
     if (vaihe != -1) gTietojaTiedosto = asema + tietoja;
@@ -160,7 +193,10 @@ void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
     }
     if (tapa == kAinaPaalle) gKorvaaAina = true;
     else if (vaihe == 1 && !saakoKorvata()) return;
+    const bool vanhaVarmuuskopio = vaihe == 1 && QFileInfo(os::nativePath(gTietojaTiedosto)).isFile();
+    // Written first: a backup that a kill ends here leaves a medium that says it is unfinished.
     kirjoitaTiedot(vaihe);
+    if (vanhaVarmuuskopio && !gPeruttu) poistaVanhaVarmuuskopio();
 }
 
 // The question of a failed copy, with its title; the partial copy of a full medium is removed first.
@@ -231,6 +267,7 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
         gPeruttu = false;
         return;
     }
+    os::removeAbandonedCopies(os::nativePath(asema));
     for (const QString& tiedosto : kopioitavat(kansio, pakattu)) {
         KopioiTiedostoLevykkeelle(tiedosto, asema);
         // A backup the user broke off is not finished on the medium nor told as done.
@@ -251,30 +288,6 @@ void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString
         const ui::BusyCursor tiimalasi;
         teeVarmuuskopio(asema, tapa);
     });
-}
-
-// The name a file of the medium gets in the company when the choice takes it: a compressed file
-// ("…_") its original ending, in the letter case of the name, a plain one its own name.
-std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& valinta)
-{
-    struct Paate {
-        QString pakattu;
-        QString tavallinen;
-        bool Palautettavat::*valittu;
-    };
-    static const Paate paatteet[] = {{QStringLiteral("kv_"), QStringLiteral("kvo"), &Palautettavat::ostoreskontra},
-                                     {QStringLiteral("qm_"), QStringLiteral("qmk"), &Palautettavat::myyjat},
-                                     {QStringLiteral("om_"), QStringLiteral("oma"), &Palautettavat::maaritykset},
-                                     {QStringLiteral("lo_"), QStringLiteral("lom"), &Palautettavat::lomakkeet}};
-    for (const Paate& paate : paatteet) {
-        if (!(valinta.*paate.valittu)) continue;
-        if (nimi.endsWith(paate.pakattu, Qt::CaseInsensitive)) {
-            const QChar kirjain = paate.tavallinen.back();
-            return nimi.chopped(1) + (nimi[nimi.size() - 2].isUpper() ? kirjain.toUpper() : kirjain);
-        }
-        if (nimi.endsWith(paate.tavallinen, Qt::CaseInsensitive)) return nimi;
-    }
-    return std::nullopt;
 }
 
 // The name among the names that is the same whatever its letter case, one of the same case first:
@@ -306,6 +319,12 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
 {
     const ui::BusyCursor tiimalasi;
     QString tiedosto = asema;
+    if (QFileInfo::exists(keskenerainenKopio(asema))) {
+        eiPalautettu(QStringLiteral("Kansion ") + asema
+                     + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja kansiossa voi olla "
+                                      "kahden varmuuskopion tiedostoja sekaisin."));
+        return false;
+    }
     try {
         if (!QFileInfo(os::nativePath(asema)).isDir()) vb::raise(levyEiValmiina);
         for (const QString& nimi : os::plainFiles(asema)) {
@@ -446,14 +465,37 @@ bool onkoLisaaLevykkeita()
         == ui::vbOK;
 }
 
+// The last medium of a backup that was written to its end says so in its information file, in
+// whatever order the media are read. Of a backup that a kill or the user broke off no medium says
+// so, and files of two backups may lie side by side on its media. A medium without the file (a
+// folder copy) has its own mark of an unfinished copy.
+bool paattaaVarmuuskopion(const QString& asema)
+{
+    const QString tiedot = asema + tietoja;
+    return !QFileInfo(os::nativePath(tiedot)).isFile()
+        || fe_LueIni(tiedot, {}, QStringLiteral("VIIMEINENLEVYKE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+bool eiLopullinen()
+{
+    eiPalautettu(QStringLiteral("Mikään luetuista levykkeistä ei ole varmuuskopion viimeinen levyke: niiden tiedostosta ")
+                 + tietoja
+                 + QStringLiteral(" puuttuu merkintä VIIMEINENLEVYKE = TRUE.\nJos varmuuskopiossa on vielä levykkeitä, "
+                                  "palauta myös ne. Muuten varmuuskopiointi on keskeytynyt, ja levykkeillä voi olla "
+                                  "kahden varmuuskopion tiedostoja sekaisin."));
+    return false;
+}
+
 // Every medium read into the holding folder; false when the restore stops.
 bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu, const QString& kansio)
 {
     const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
     const QString varmuuskopio = levykkeenVarmuuskopio(asema);
+    bool loppuu = false;
     for (;;) {
         if (!lueLevyke(asema, valinta, valmistelu, yrityksen)) return false;
-        if (!onkoLisaaLevykkeita()) return true;
+        loppuu = loppuu || paattaaVarmuuskopion(asema);
+        if (!onkoLisaaLevykkeita()) return loppuu || eiLopullinen();
         if (!samaVarmuuskopio(asema, varmuuskopio)) return false;
     }
 }

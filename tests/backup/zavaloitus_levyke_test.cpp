@@ -118,6 +118,40 @@ protected:
         ASSERT_FALSE(QFileInfo::exists(rootPath(kansio + u'/' + kirjanpito)));
     }
 
+    // The company's files that a backup takes in a state of their own: the ledger and the register
+    // of their numbers of rows, the settings and the form layout with the text.
+    void tila(int rivit, const QByteArray& teksti)
+    {
+        for (const char* tietokanta : {"abc/abc.kvo", "abc/myyja.qmk"})
+            QFile::remove(rootPath(QString::fromLatin1(tietokanta)));
+        database(QStringLiteral("abc/abc.kvo"), rivit);
+        database(QStringLiteral("abc/myyja.qmk"), rivit + 1);
+        put(QStringLiteral("abc/perus.oma"), "txtNimi = " + teksti + "\r\n");
+        put(QStringLiteral("abc/lasku.lom"), "Vasen = " + teksti + "\r\n");
+        QFile::remove(rootPath(QStringLiteral("abc/vanha.lom")));
+    }
+
+    // The medium made to hold what the folder holds, and nothing else.
+    void levykkeelle(const QString& kansio)
+    {
+        for (const QString& nimi : QDir(levyke.path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(levykkeella(nimi));
+        for (const QString& nimi : QDir(kansio).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(QDir(kansio).filePath(nimi), levykkeella(nimi)));
+    }
+
+    // Runs the backup in a child killed at the hook's kill; true when it was killed.
+    static bool tapettuna(const std::function<void()>& varmuuskopiointi)
+    {
+        const pid_t lapsi = fork();
+        if (lapsi == 0) {
+            varmuuskopiointi();
+            _exit(0);
+        }
+        int tila = 0;
+        EXPECT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+        return WIFSIGNALED(tila);
+    }
+
     QString viimeinenViesti() const { return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text; }
 
     QTemporaryDir levyke{QDir::tempPath() + QStringLiteral("/levyke-XXXXXX")};
@@ -265,7 +299,7 @@ TEST_F(Levyke, RestoreTakesOnlyTheTickedKinds)
     writeBytes(levykkeella("perus.oma"), "txtNimi = Levykkeeltä\r\n");
     writeBytes(levykkeella("lasku.lom"), "Vasen = 1\r\n");
     writeBytes(levykkeella("VANHA.LO_"), os::szddCompress("Oikea = 2\r\n", 'm'));
-    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\n");
+    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\nVIIMEINENLEVYKE = TRUE\r\n");
     QDir(root.path()).mkpath(QStringLiteral("xyz"));
     palauta(QStringLiteral("xyz"), [this] { prompts.answer(ui::vbNo); }, [](frmVarmuusPalautus& ikkuna) {
         for (const char* nimi : {"chkKvo", "chkQmk", "chkOma"})
@@ -597,6 +631,121 @@ TEST_F(Levyke, ARestoreRefusesACompanyAnotherProgramHolds)
     EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
 }
 
+// A backup onto a medium killed before any of its files, older or empty, restores no mix of two
+// backups: the restore refuses the medium the backup left unfinished, and the files of an older
+// backup that the new one does not have are gone from the medium once it is finished.
+TEST_F(Levyke, ABackupKilledOnTheMediumLeavesNoMediumThatRestoresAMix)
+{
+    tila(40, "B");
+    put(QStringLiteral("abc/vanha.lom"), "Vasen = B\r\n");
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    const auto vanha = varmuuskopioitavat(QStringLiteral("abc"));
+    QTemporaryDir vanhaLevyke;
+    for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), vanhaLevyke.filePath(nimi)));
+    QTemporaryDir tyhja;
+    tila(3, "C");
+    const auto uusi = varmuuskopioitavat(QStringLiteral("abc"));
+
+    for (const QString& alku : {vanhaLevyke.path(), tyhja.path()}) {
+        bool valmis = false;
+        for (int kerta = 1; !valmis; ++kerta) {
+            SCOPED_TRACE(QStringLiteral("%1, killed at copy %2").arg(alku).arg(kerta).toStdString());
+            levykkeelle(alku);
+            tila(3, "C");
+            valmis = !tapettuna([&] {
+                int kopioitu = 0;
+                asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
+                    if (++kopioitu == kerta) raise(SIGKILL);
+                    os::copyFile(lahde, kohde, true);
+                });
+                TeeLevykevarmuuskopio(kAinaPaalle);
+            });
+            tila(5, "D");
+            const auto ennen = varmuuskopioitavat(QStringLiteral("abc"));
+            prompts.messages.clear();
+            palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+            EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), valmis ? uusi : ennen);
+            EXPECT_NE(varmuuskopioitavat(QStringLiteral("abc")), vanha);
+            if (!valmis) {
+                EXPECT_TRUE(viimeinenViesti().endsWith(eiMuutoksia)) << viimeinenViesti().toStdString();
+            }
+        }
+    }
+}
+
+// A folder backup killed over an older copy leaves the copy marked unfinished, and the restore
+// refuses it; the copy that runs to its end is restored whole.
+TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
+{
+    Varmuusvalinnat valinnat;
+    valinnat.kohde = levyke.path();
+    tila(40, "B");
+    AjaKopioimallaHakemistoon(valinnat);
+    QTemporaryDir vanhaKopio;
+    for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), vanhaKopio.filePath(nimi)));
+    tila(3, "C");
+    const auto uusi = varmuuskopioitavat(QStringLiteral("abc"));
+
+    bool valmis = false;
+    for (int kerta = 1; !valmis; ++kerta) {
+        SCOPED_TRACE(kerta);
+        levykkeelle(vanhaKopio.path());
+        tila(3, "C");
+        valmis = !tapettuna([&] {
+            int nimetty = 0;
+            os::setRename([&](const QString& from, const QString& to) {
+                if (++nimetty == kerta) raise(SIGKILL);
+                std::error_code virhe;
+                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                return virhe;
+            });
+            AjaKopioimallaHakemistoon(valinnat);
+        });
+        tila(5, "D");
+        const auto ennen = varmuuskopioitavat(QStringLiteral("abc"));
+        prompts.messages.clear();
+        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+        EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), valmis ? uusi : ennen);
+        if (!valmis) {
+            EXPECT_EQ(viimeinenViesti(), QStringLiteral("Kansion ") + levyke.path() + u'/'
+                                             + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja "
+                                                              "kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin.")
+                                             + eiMuutoksia);
+        }
+    }
+}
+
+// The partial copies that killed copies left on a medium or in a folder copy go with the next
+// backup into the same place; one that a copy still running holds stays, and so does any other
+// file, also one named like a partial of another form.
+TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
+{
+    const QStringList jaavat{".lasku.lom.kopio-Xy34Zw", "Lasku.lom.vanha1", "perus.oma.AbC123"};
+    const struct {
+        const char* nimi;
+        std::function<void()> varmuuskopioi;
+    } tavat[] = {
+        {"medium", [] { TeeLevykevarmuuskopio(kAinaPaalle); }},
+        {"folder copy",
+         [this] {
+             Varmuusvalinnat valinnat;
+             valinnat.kohde = levyke.path();
+             AjaKopioimallaHakemistoon(valinnat);
+         }},
+    };
+    for (const auto& tapa : tavat) {
+        SCOPED_TRACE(tapa.nimi);
+        for (const QString& nimi : jaavat + QStringList{".myyja.qm_.kopio-AbC123", ".perus.oma.kopio-Qw12Er"})
+            writeBytes(levykkeella(nimi), "osittainen");
+        os::RunLock kaynnissa;
+        ASSERT_TRUE(kaynnissa.take(levykkeella(".lasku.lom.kopio-Xy34Zw"), false));
+        tapa.varmuuskopioi();
+        for (const QString& nimi : jaavat) EXPECT_TRUE(QFileInfo::exists(levykkeella(nimi))) << nimi.toStdString();
+        for (const char* nimi : {".myyja.qm_.kopio-AbC123", ".perus.oma.kopio-Qw12Er"})
+            EXPECT_FALSE(QFileInfo::exists(levykkeella(nimi))) << nimi;
+    }
+}
+
 // What killed restores left in the data root goes with the next restore: the holding folders of a
 // killed run and of an earlier version's run. That of a restore another program is running stays.
 TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
@@ -634,7 +783,7 @@ TEST_F(Levyke, RestoredFilesKeepTheNamesOfTheCompanysFiles)
     writeBytes(levykkeella("sql1gridsarat.om_"), os::szddCompress("uusi", 'a'));
     writeBytes(levykkeella("LASKU.LOM"), "Vasen = 1\r\n");
     writeBytes(levykkeella("MUISTIO.LO_"), os::szddCompress("Oikea = 2\r\n", 'm'));
-    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\n");
+    writeBytes(levykkeella("tietoja.txt"), "LEVYKE = 1\r\nVIIMEINENLEVYKE = TRUE\r\n");
 
     palauta(QStringLiteral("Abc"), [this] { prompts.answer(ui::vbNo); });
 

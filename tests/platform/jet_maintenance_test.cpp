@@ -318,15 +318,17 @@ TEST_F(JetMaintenance, OnlineCopyTakesWhatTheLogOfAnOpenDatabaseHoldsAndReplaces
 TEST_F(JetMaintenance, ACopyRemovesThePartialCopiesOfKilledCopiesOnly)
 {
     Database::create(path("a.kvo")).execute("CREATE TABLE Rivit (Nro LONG)");
-    for (const char* jaanyt : {"b.kvo.osittainen.Ab12Cd", "b.kvo.osittainen.Xy34Zw", "b.kvo.osittainen.txt"})
+    for (const char* jaanyt : {".b.kvo.osittainen.kopio-Ab12Cd", ".b.kvo.osittainen.kopio-Xy34Zw",
+                               "b.kvo.osittainen.Ab12Cd", ".b.kvo.osittainen.txt"})
         writeBytes(path(jaanyt), "partial");
     os::RunLock kaynnissa;
-    ASSERT_TRUE(kaynnissa.take(path("b.kvo.osittainen.Xy34Zw"), false));
+    ASSERT_TRUE(kaynnissa.take(path(".b.kvo.osittainen.kopio-Xy34Zw"), false));
 
     backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(100));
 
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{"a.kvo", "b.kvo", "b.kvo.osittainen.Xy34Zw", "b.kvo.osittainen.txt"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".b.kvo.osittainen.kopio-Xy34Zw", ".b.kvo.osittainen.txt", "a.kvo", "b.kvo",
+                           "b.kvo.osittainen.Ab12Cd"}));
 }
 
 // Another program on the database, in a child process: it holds the file exclusively, or writes

@@ -470,8 +470,8 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         vb::raise(70);
     const QString partial = target + QLatin1String(".osittainen");
     removeDatabaseFile(partial);
-    // The partial copies of copies that a kill ended (os::copyFileCached names them so).
-    os::removeAbandonedFiles(QFileInfo(partial).absolutePath(), QFileInfo(partial).fileName() + QLatin1String(".??????"));
+    // The partial copies of copies that a kill ended.
+    os::removeAbandonedCopies(QFileInfo(partial).absolutePath());
     try {
         copyDatabase(source, file, partial, lockWait);
     } catch (const vb::Error&) {

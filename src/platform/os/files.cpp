@@ -272,12 +272,22 @@ void copyBytes(int from, int to)
     }
 }
 
-// Writes the copy under a temporary name beside the target and renames it into place when it is
+// What a copy's partial name adds to its target's: hidden, and of a form no other file takes, so
+// that the partial copy a kill leaves is known as one.
+const QByteArray partialEnding = ".kopio-";
+
+QByteArray partialTemplate(const QByteArray& target)
+{
+    const qsizetype name = target.lastIndexOf('/') + 1;
+    return target.left(name) + '.' + target.mid(name) + partialEnding + "XXXXXX";
+}
+
+// Writes the copy under a partial name beside the target and renames it into place when it is
 // complete; a failed copy leaves nothing behind. The rename takes the place of whatever stands
 // under the target's name, so a link there is replaced, never written through.
 void writeCopy(int from, const QByteArray& target, mode_t permissions, Sync sync = Sync::Cached)
 {
-    QByteArray temporary = target + ".XXXXXX";
+    QByteArray temporary = partialTemplate(target);
     const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (to < 0) raiseErrno();
     // Held until the copy has its name: one left by a killed copy is another's to remove.
@@ -344,6 +354,11 @@ void copyFileCached(const QFile& from, const QString& target, bool overwrite)
         raiseErrno();
     }
     writeCopy(from.handle(), to, source.st_mode & 07777);
+}
+
+void removeAbandonedCopies(const QString& folder)
+{
+    removeAbandonedFiles(folder, QStringLiteral(".*") + QString::fromLatin1(partialEnding) + QStringLiteral("??????"));
 }
 
 namespace {

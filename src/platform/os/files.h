@@ -55,6 +55,10 @@ void copyFile(const QString& source, const QString& target, bool overwrite);
 void copyFileCached(const QString& source, const QString& target, bool overwrite);
 // The same from a file already open for reading, from its start; its position is not moved.
 void copyFileCached(const QFile& from, const QString& target, bool overwrite);
+// Removes the partial copies that copies into the folder (those above, and replaceFile's across
+// file systems) left when a kill ended them; that of a copy still running stays, and so does
+// every other file.
+void removeAbandonedCopies(const QString& folder);
 // Puts a file in the place of another, replacing one there, and leaves nothing under its old name.
 // Within one file system it is renamed; across file systems, where no rename reaches, it is copied
 // beside the target, flushed to the disk and renamed over it, and then removed. Either way the
