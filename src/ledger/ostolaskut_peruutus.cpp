@@ -51,6 +51,21 @@ void palautaEdellinen(jet::Recordset& rs, double n)
     rs.update();
 }
 
+// A history row among the rows of the condition, read under the reversal's write lock: an invoice
+// of them was paid again after the payment or batch was offered (by another workstation), and
+// taking it back would reopen that row beside the invoice's current row.
+bool maksettuSittemmin(jet::Recordset& kaikki, const QString& ehto)
+{
+    kaikki.findFirst(ehto + QStringLiteral(" AND Tila = ") + jet::quoteText(ostolaskut::tilaHistoria));
+    return !kaikki.noMatch();
+}
+
+QString myohempiaMaksuja(const QString& peruttava, const QString& laskuille)
+{
+    return peruttava + QStringLiteral(" ei palautettu avoimeksi, koska ") + laskuille
+        + QStringLiteral(" on tallennettu myöhempiä maksuja. Palauta ensin myöhemmät maksut avoimiksi.");
+}
+
 // The reversal under the ledger's write lock, on the all-rows list read under it, so that what it
 // checks stays true until it commits. A reversal refused gives its reason, which rolls it back and
 // is shown once the lock is let go.
@@ -177,6 +192,8 @@ void PeruutaMaksu(jet::Recordset& rs)
 void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste)
 {
     peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
+        if (maksettuSittemmin(kaikki, QStringLiteral("Reskontratunniste = ") + jet::quoteText(reskontratunniste)))
+            return myohempiaMaksuja(QStringLiteral("Maksua"), QStringLiteral("laskulle"));
         if (ostolaskut::siirryRiviin(kaikki, reskontratunniste)) PeruutaMaksu(kaikki);
         return {};
     });
@@ -186,14 +203,8 @@ void PeruutaMaksuera(const QString& maksuera)
 {
     peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
         const QString ehto = QStringLiteral("Maksueränumero = ") + jet::quoteText(maksuera);
-        // A history row in the batch: one of its invoices was paid again after the list was shown
-        // (by another workstation), and taking the batch back would reopen that row beside the
-        // invoice's current row.
-        kaikki.findFirst(ehto + QStringLiteral(" AND Tila = ") + jet::quoteText(ostolaskut::tilaHistoria));
-        if (!kaikki.noMatch())
-            return QStringLiteral("Maksuerää ") + maksuera
-                + QStringLiteral(" ei palautettu avoimeksi, koska sen laskuille on tallennettu myöhempiä maksuja. "
-                                 "Palauta ensin myöhemmät maksut avoimiksi.");
+        if (maksettuSittemmin(kaikki, ehto))
+            return myohempiaMaksuja(QStringLiteral("Maksuerää ") + maksuera, QStringLiteral("sen laskuille"));
         // The batch's rows are found first: taking a later payment back deletes its row.
         QList<jet::Bookmark> rivit;
         for (kaikki.findFirst(ehto); !kaikki.noMatch(); kaikki.findNext(ehto)) rivit << kaikki.bookmark();

@@ -5,8 +5,12 @@
 #include "core/asetukset.h"
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
+#include "ledger/frmperuutamaksu.h"
+#include "support/workstations.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -151,6 +155,43 @@ TEST_F(Peruutus, ABatchPaidAgainSinceItWasOfferedIsRefusedWhole)
     EXPECT_EQ(prompts.messageTexts(),
               QStringList{QStringLiteral("Maksuerää 1 ei palautettu avoimeksi, koska sen laskuille on tallennettu "
                                          "myöhempiä maksuja. Palauta ensin myöhemmät maksut avoimiksi.")});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// The single-payment dialog offered A's first payment, and while it stood open another workstation
+// paid A again: the offered ledger-entry id is now A's history row, and taking it back would reopen
+// the history row beside A's current row. It is refused with a message, and nothing changes.
+TEST_F(Peruutus, APaymentPaidAgainElsewhereWhileTheDialogStoodOpenIsRefused)
+{
+    avoin(QStringLiteral("A"), 133.34, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("50")}});
+    // The child starts with no connection of this process's open.
+    gAvoimetRs.reset();
+    SecondWorkstation toinen;
+    toinen.start([this, &toinen] {
+        toinen.meet();
+        maksa(QDate(2024, 1, 6), {{1, QStringLiteral("50")}});
+        return prompts.problems.isEmpty() && prompts.messages.isEmpty();
+    });
+    frmPeruutaMaksu dialogi;
+    ASSERT_EQ(dialogi.grd()->model()->rowCount(), 1);
+    dialogi.grd()->setCurrentIndex(dialogi.grd()->model()->index(0, 1));
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+    const QStringList ennen = kirjanpito();
+    ASSERT_EQ(kirjanpito(QStringLiteral("Tila, Avoinna")), (QStringList{"4|83.34", "2|33.34"}));
+    const QString laskuri = gYrityksenHakemisto + QStringLiteral("suortosn.oma");
+    const QString tosite = fe_LueEnsimmainenRivi(laskuri);
+
+    dialogi.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(fe_LueEnsimmainenRivi(laskuri), tosite);
+    ASSERT_TRUE(gAvoimetRs);
+    EXPECT_EQ(gAvoimetRs->recordCount(), 1) << "the invoice is shown once";
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Maksua ei palautettu avoimeksi, koska laskulle on tallennettu myöhempiä "
+                                         "maksuja. Palauta ensin myöhemmät maksut avoimiksi.")});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
