@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -85,8 +86,8 @@ frmAvoiHaku::frmAvoiHaku()
     pnlMaksuunYht_->setVisible(false);
     alapaneeli_->setFixedHeight(pnlAvoinnaYht_->height() + 4);
 
-    auto* cmdSulje = ui::control<QPushButton>(this, QStringLiteral("cmdSulje"), QStringLiteral("Sulje"));
-    auto* cmdSiirry = ui::control<QPushButton>(this, QStringLiteral("cmdSiirry"), QStringLiteral("Siirry"));
+    auto* cmdSulje = ui::control<QPushButton>(this, QStringLiteral("cmdSulje"), QStringLiteral("&Sulje"));
+    auto* cmdSiirry = ui::control<QPushButton>(this, QStringLiteral("cmdSiirry"), QStringLiteral("Siir&ry"));
     ui::onClicked(cmdSulje, this, &frmAvoiHaku::cmdSulje_Click);
     ui::onClicked(cmdSiirry, this, &frmAvoiHaku::cmdSiirry_Click);
     auto* napit = new QHBoxLayout;
@@ -132,6 +133,14 @@ void frmAvoiHaku::resizeEvent(QResizeEvent* tapahtuma)
 {
     QWidget::resizeEvent(tapahtuma);
     trapped(0, lomake, "Form_Resize", [this] { sijoitaSummapaneelit(); });
+}
+
+void frmAvoiHaku::keyPressEvent(QKeyEvent* tapahtuma)
+{
+    if (tapahtuma->key() == Qt::Key_Escape && tapahtuma->modifiers() == Qt::NoModifier)
+        cmdSulje_Click();
+    else
+        QWidget::keyPressEvent(tapahtuma);
 }
 
 void frmAvoiHaku::cmdSulje_Click()

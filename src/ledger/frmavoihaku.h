@@ -32,6 +32,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* tapahtuma) override;
+    // Esc closes the window as "&Sulje" does; an edited cell takes its own Esc first.
+    void keyPressEvent(QKeyEvent* tapahtuma) override;
 
 private:
     frmAvoiHaku();

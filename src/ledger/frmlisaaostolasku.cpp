@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -140,11 +141,16 @@ frmLisaaOstolasku::frmLisaaOstolasku() : QWidget(nullptr, Qt::Window | Qt::Custo
     setObjectName(nimi(lomake));
     ui::setCaption(this, QStringLiteral("Lisää ostolasku"));
     valilehdet_ = ui::control<QTabWidget>(this, QStringLiteral("tabLasku"));
-    valilehdet_->addTab(rakennaLaskunTiedot(), QStringLiteral("Laskun tiedot"));
-    valilehdet_->addTab(rakennaTiliointi(), QStringLiteral("Tiliöinti"));
+    // Access keys of their own beside the buttons', so that either tab is one key away.
+    valilehdet_->addTab(rakennaLaskunTiedot(), QStringLiteral("&Laskun tiedot"));
+    valilehdet_->addTab(rakennaTiliointi(), QStringLiteral("T&iliöinti"));
     auto* asettelu = new QHBoxLayout(this);
     asettelu->addWidget(rakennaNapit(), 0, Qt::AlignTop);
     asettelu->addWidget(valilehdet_);
+    // Tab goes from the invoice's last box to the strip, and from there to the postings, before
+    // the buttons.
+    setTabOrder(txtViesti_, valilehdet_->tabBar());
+    setTabOrder(valilehdet_->tabBar(), findChild<QWidget*>(QStringLiteral("lstTilpohja")));
     kytkeNapit();
     kytkeTarkistukset();
     kytkeMyyjahaku();

@@ -13,6 +13,7 @@
 #include "ledger/tiliointi.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/tab_order.h"
 #include "platform/vb/datetime.h"
 #include "register/frmlisaamyyja.h"
 
@@ -149,7 +150,8 @@ bool tallenna(frmLisaaOstolasku& ikkuna, Nappi nappi)
     return true;
 }
 
-// The next invoice of a series: a new voucher number and the due date a month on.
+// The next invoice of a series: a new voucher number and the due date a month on; the user types
+// its amount over the last one.
 void seuraavaKuu(frmLisaaOstolasku& ikkuna)
 {
     ikkuna.ehdotaTositenumero();
@@ -158,7 +160,8 @@ void seuraavaKuu(frmLisaaOstolasku& ikkuna)
         const QDate p = paiva->date();
         erapaiva->setText(vb::dateText(QDateTime(vb::DateSerial(p.year(), p.month() + 1, p.day()), QTime())));
     }
-    laatikko(ikkuna, "txtSumma")->setFocus();
+    ikkuna.valilehdet()->setCurrentIndex(0);
+    ui::focusToReplace(laatikko(ikkuna, "txtSumma"));
 }
 
 }  // namespace

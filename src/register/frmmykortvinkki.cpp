@@ -33,4 +33,7 @@ void frmMykortvinkki::nayta(QWidget* parent)
     frmMykortvinkki* vinkki = lataa();
     if (parent && vinkki->parentWidget() != parent) vinkki->setParent(parent, vinkki->windowFlags());
     vinkki->show();
+    // In front with the focus, so that Enter closes it.
+    vinkki->raise();
+    vinkki->activateWindow();
 }

@@ -88,7 +88,7 @@ QWidget* frmMDI::rakennaJatkapaneeli()
     pnlJatka_ = ui::control<QFrame>(this, QStringLiteral("pnlJatka"));
     static_cast<QFrame*>(pnlJatka_)->setFrameShape(QFrame::StyledPanel);
     auto* cmdJatka =
-        ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("Jatka perustamista!"));
+        ui::control<QPushButton>(pnlJatka_, QStringLiteral("cmdJatka"), QStringLiteral("&Jatka perustamista!"));
     ui::onClicked(cmdJatka, this, &frmMDI::cmdJatka_Click);
     auto* rivi = new QHBoxLayout(pnlJatka_);
     rivi->addWidget(cmdJatka);

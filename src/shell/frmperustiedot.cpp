@@ -215,11 +215,11 @@ QWidget* frmPerustiedot::rakennaAlvTilit()
     datAlvTilit_->setObjectName(QStringLiteral("datAlvTilit"));
     grdAlvTilit_->installEventFilter(this);
     auto* cmdLisaaAlvRivi =
-        ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaAlvRivi"), QStringLiteral("Lisää ALV-rivi"));
+        ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaAlvRivi"), QStringLiteral("&Lisää ALV-rivi"));
     auto* cmpPoistaALV =
-        ui::control<QPushButton>(alue, QStringLiteral("cmpPoistaALV"), QStringLiteral("Poista ALV-rivi"));
+        ui::control<QPushButton>(alue, QStringLiteral("cmpPoistaALV"), QStringLiteral("Po&ista ALV-rivi"));
     auto* cmdLisaaALV255 = ui::control<QPushButton>(
-        alue, QStringLiteral("cmdLisaaALV255"), QStringLiteral("<<== Lisää ALV 25,5 % Kassa-aletili ja ylikorkotili"));
+        alue, QStringLiteral("cmdLisaaALV255"), QStringLiteral("<<== Lisää ALV 25,5 % &Kassa-aletili ja ylikorkotili"));
     for (QPushButton* nappi : {cmdLisaaAlvRivi, cmpPoistaALV, cmdLisaaALV255}) nappi->setAutoDefault(false);
     ui::onClicked(cmdLisaaAlvRivi, this, &frmPerustiedot::cmdLisaaAlvRivi_Click);
     ui::onClicked(cmpPoistaALV, this, &frmPerustiedot::cmpPoistaALV_Click);

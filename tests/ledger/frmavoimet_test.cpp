@@ -1,4 +1,5 @@
 #include "ledger/avoimet_fixture.h"
+#include "support/access_keys.h"
 #include "support/modal.h"
 
 #include "core/asetukset.h"
@@ -58,6 +59,16 @@ protected:
         for (int rivi = 0; rivi < grid->model()->rowCount(); ++rivi)
             arvot << grid->model()->index(rivi, sarake).data().toString();
         return arvot;
+    }
+
+    // The company entered: the frame with the open items of the rows written before.
+    static frmMDI* kehyksessa()
+    {
+        writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
+        gYrityksenNimi = QStringLiteral("Testi Oy");
+        gYritysAvattu = true;
+        KaynnistaOstolaskutila();
+        return frmMDI::ladattu();
     }
 
     QStringList merkinnat()
@@ -322,14 +333,54 @@ TEST_F(Ikkuna, TheResultWindowTogglesMarksAndGoesToTheSameInvoiceInAnotherOrder)
 
 // ---- in the frame ----
 
+// The result window in the frame: its buttons have access keys that neither each other's nor the
+// frame's menus take, and Esc in its grid closes it.
+TEST_F(Ikkuna, TheResultWindowIsLeftByItsAccessKeysOrEsc)
+{
+    avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1), {{QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
+    avoin(QStringLiteral("B"), 20, QDate(2024, 1, 2), {{QStringLiteral("Laskunnumero"), QStringLiteral("7")}});
+    frmMDI* kehys = kehyksessa();
+    ASSERT_NE(kehys, nullptr);
+    QApplication::setActiveWindow(kehys);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(kehys));
+    const auto haetut = [] {
+        NaytaAvoimetLaskut2(hakuehtoAvoimille(QStringLiteral("7")));
+        frmAvoiHaku* ikkuna = frmAvoiHaku::ladattu();
+        ikkuna->grd()->setFocus();
+        return ikkuna;
+    };
+    // An access key clicks its button a moment after it shows the button down.
+    const auto suljettu = [] {
+        return QTest::qWaitFor([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return frmAvoiHaku::ladattu() == nullptr;
+        });
+    };
+
+    const QStringList avaimet = access_keys::taken(*haetut());
+    const QStringList valikoiden = access_keys::menuKeys(*kehys->menuBar());
+    EXPECT_EQ(access_keys::clashes(avaimet + valikoiden), QStringList());
+    EXPECT_TRUE(avaimet.contains(QStringLiteral("s: cmdSulje"))) << avaimet.join(u' ').toStdString();
+    EXPECT_TRUE(avaimet.contains(QStringLiteral("r: cmdSiirry"))) << avaimet.join(u' ').toStdString();
+    QTest::keyClick(frmAvoiHaku::ladattu()->grd(), Qt::Key_Escape);
+    EXPECT_TRUE(suljettu());
+    QTest::keyClick(haetut()->grd(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(suljettu());
+    QTableView* grid = haetut()->grd();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(suljettu());
+    const QTableView* avoimet = frmAvoimet::ladattu()->grd();
+    EXPECT_EQ(avoimet->model()->index(avoimet->currentIndex().row(), 1).data().toString(), QStringLiteral("B"));
+
+    frmMDI::pura();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
 {
-    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
     avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1));
-    gYrityksenNimi = QStringLiteral("Testi Oy");
-    gYritysAvattu = true;
-    KaynnistaOstolaskutila();
-    frmMDI* kehys = frmMDI::ladattu();
+    frmMDI* kehys = kehyksessa();
     ASSERT_NE(kehys, nullptr);
     frmAvoimet* ikkuna = frmAvoimet::ladattu();
     ASSERT_NE(ikkuna, nullptr);
@@ -349,12 +400,8 @@ TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
 
 TEST_F(Ikkuna, BackThroughTheWindowMenuAfterAScreenReportTheTotalsAndMarkAllStillShow)
 {
-    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "txtNimi = Testi Oy\r\nlstRahayksikko = EURO\r\n");
     avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
-    gYrityksenNimi = QStringLiteral("Testi Oy");
-    gYritysAvattu = true;
-    KaynnistaOstolaskutila();
-    frmMDI* kehys = frmMDI::ladattu();
+    frmMDI* kehys = kehyksessa();
     ASSERT_NE(kehys, nullptr);
     // A frame wide enough for every column of the open items.
     kehys->showNormal();

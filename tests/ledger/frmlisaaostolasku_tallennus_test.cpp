@@ -101,6 +101,30 @@ TEST_F(Tallennusnapit, TheNextMonthButtonKeepsTheInvoiceAndMovesItsDueDate)
     EXPECT_EQ(ruutu("txtTositenumero")->text(), QStringLiteral("2"));
 }
 
+// The next invoice's amount is typed over the last one, whichever tab the button was pressed on:
+// the sum box is shown and its value selected, so nothing typed is added to the old amount.
+TEST_F(Tallennusnapit, TheNextMonthsAmountIsTypedOverTheLastOne)
+{
+    for (const int valilehti : {0, 1}) {
+        uusiLasku();
+        // Another due date for each, or the second would be asked about as the first's duplicate.
+        kirjoita("txtErapaiva", valilehti == 0 ? QStringLiteral("31.1.2025") : QStringLiteral("15.1.2025"));
+        QApplication::setActiveWindow(ikkuna());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+        ikkuna()->valilehdet()->setCurrentIndex(valilehti);
+        ikkuna()->findChild<QWidget*>(valilehti == 0 ? QStringLiteral("txtLaskunNumero") : QStringLiteral("grdTiliointi"))
+            ->setFocus();
+        paina("cmdTallennaJatka_1");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5,00"));
+        EXPECT_EQ(QApplication::focusWidget(), ruutu("txtSumma")) << valilehti;
+        EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 0) << valilehti;
+        EXPECT_EQ(ruutu("txtSumma")->text(), QStringLiteral("5,00")) << valilehti;
+        paina("cmdTallennaPoistu");
+    }
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Summa FROM Ostolaskut ORDER BY Eräpäivä")),
+              (QStringList{QStringLiteral("124"), QStringLiteral("124"), QStringLiteral("5"), QStringLiteral("5")}));
+}
+
 TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
 {
     uusiLasku();

@@ -9,6 +9,7 @@
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/window_helpers.h"
 #include "register/koastuote.h"
+#include "support/access_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -48,6 +50,16 @@ protected:
     }
 
     static void valitse(QWidget* ikkuna, const QString& kohta) { ikkuna->findChild<QAction*>(kohta)->trigger(); }
+
+    // A new invoice's window over the open items, active for the keyboard; null when it is not.
+    frmLisaaOstolasku* aktiivinenUusi()
+    {
+        avoimet();
+        frmLisaaOstolasku::avaa(Tila::Uusi);
+        frmLisaaOstolasku* ikkuna = syotto();
+        ikkuna->activateWindow();
+        return QTest::qWaitForWindowActive(ikkuna) ? ikkuna : nullptr;
+    }
 
     static frmLisaaOstolasku* syotto() { return frmLisaaOstolasku::ladattu(); }
     // The work rows of the posting tab.
@@ -401,11 +413,8 @@ TEST_F(Syotto, ClosingBringsTheListsBackAtTheirRowsAndColumns)
 
 TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
 {
-    avoimet();
-    frmLisaaOstolasku::avaa(Tila::Uusi);
-    frmLisaaOstolasku* ikkuna = syotto();
-    ikkuna->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
     auto fokuksessa = [](const char* nimi) {
         (void)QTest::qWaitFor([nimi] { return QApplication::focusWidget()->objectName() == QLatin1String(nimi); },
                               2000);
@@ -438,11 +447,8 @@ TEST_F(Syotto, DownAndEnterMoveOnAndUpMovesBackExceptInThePostingGrid)
 
 TEST_F(Syotto, ThePostingGridIsReachedByTabFromTheTemplateBoxAndFromTheStrip)
 {
-    avoimet();
-    frmLisaaOstolasku::avaa(Tila::Uusi);
-    frmLisaaOstolasku* ikkuna = syotto();
-    ikkuna->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
     const auto fokuksessa = [] { return QApplication::focusWidget()->objectName().toStdString(); };
     QWidget* summa = ohjain(QStringLiteral("txtSumma"));
     summa->setFocus();
@@ -455,6 +461,74 @@ TEST_F(Syotto, ThePostingGridIsReachedByTabFromTheTemplateBoxAndFromTheStrip)
     ohjain(QStringLiteral("lstTilpohja"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(fokuksessa(), "grdTiliointi");
+}
+
+// The grid keeps Tab for its cells but lets the keyboard out at its edges, also from a cell being
+// edited, whose value is stored; the tabs switch by Ctrl keys from anywhere, the grid included, and
+// by their access keys, which no other control of the window shares.
+TEST_F(Syotto, ThePostingGridIsLeftByTabAtItsEdgesAndTheTabsSwitchFromAnywhere)
+{
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
+    const auto fokuksessa = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    const auto paina = [](int nappain, Qt::KeyboardModifiers muuntimet = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(nappain), muuntimet);
+    };
+    ikkuna->valilehdet()->setCurrentIndex(1);
+    ikkuna->tiliointi().lisaaRivit({{}, {}});
+    auto* grid = ohjain<QTableView>(QStringLiteral("grdTiliointi"));
+    const auto soluun = [grid](int rivi, int sarake) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(rivi, sarake));
+    };
+
+    soluun(0, 1);
+    paina(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex().column(), 2) << "between cells Tab stays in the grid";
+    soluun(grid->model()->rowCount() - 1, ui::lastVisibleColumn(*grid));
+    paina(Qt::Key_Tab);
+    EXPECT_EQ(fokuksessa(), "cmdNaytaKaikkiSarat");
+    soluun(0, 0);
+    paina(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(fokuksessa(), "lstTilpohja");
+    soluun(0, 0);
+    QTest::keyClicks(grid, QStringLiteral("K"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    ASSERT_TRUE(grid->viewport()->isAncestorOf(QApplication::focusWidget())) << "an editor is open";
+    paina(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(fokuksessa(), "lstTilpohja");
+    EXPECT_EQ(tyorivit().value(0).value(0).toString(), QStringLiteral("K1"));
+
+    const std::pair<std::pair<int, Qt::KeyboardModifiers>, int> nappaimet[] = {
+        {{Qt::Key_Tab, Qt::ControlModifier}, 0},
+        {{Qt::Key_PageDown, Qt::ControlModifier}, 1},
+        {{Qt::Key_PageUp, Qt::ControlModifier}, 0},
+        {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}, 1},
+        {{Qt::Key_L, Qt::AltModifier}, 0},
+        {{Qt::Key_I, Qt::AltModifier}, 1},
+    };
+    for (const auto& [nappain, valilehti] : nappaimet) {
+        if (ikkuna->valilehdet()->currentIndex() == 1)
+            soluun(0, 2);
+        else
+            ohjain(QStringLiteral("txtSumma"))->setFocus();
+        paina(nappain.first, nappain.second);
+        EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), valilehti) << nappain.first;
+    }
+    ohjain(QStringLiteral("cmdPoistu"))->setFocus();
+    paina(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(ikkuna->valilehdet()->currentIndex(), 0) << "from a button beside the tabs";
+    EXPECT_EQ(access_keys::clashes(*ikkuna), QStringList());
+}
+
+// Tab goes from the invoice's last box to the tab strip before it goes through the buttons.
+TEST_F(Syotto, TheStripFollowsTheInvoiceBoxes)
+{
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
+    ohjain(QStringLiteral("lstViestinTyyppi"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ikkuna->valilehdet()->tabBar());
 }
 
 TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
@@ -623,11 +697,8 @@ TEST_F(Syotto, TheSellerButtonsRefuseWhatCannotBeStored)
 
 TEST_F(Syotto, AccountIbanAndBankAreDerivedAfterTheirQuestions)
 {
-    avoimet();
-    frmLisaaOstolasku::avaa(Tila::Uusi);
-    frmLisaaOstolasku* ikkuna = syotto();
-    ikkuna->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna));
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
     auto* tili = ohjain<QLineEdit>(QStringLiteral("txtTili"));
     auto* iban = ohjain<QLineEdit>(QStringLiteral("txtIBAN"));
 

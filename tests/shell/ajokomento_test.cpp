@@ -135,7 +135,7 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
                      "perustiedot", "maksutili perustietoihin", "maksu leikepöydältä", "maksuun merkintä",
                      "lmp-tiedostoksi", "lmp:n maksutili", "lmp tyhjällä nimellä", "lmp nimellä",
                      "lmp:n maksut tallentamatta", "sepa-tiedostoksi", "sepan maksutili", "sepa tyhjällä nimellä",
-                     "sepa nimellä", "uusi lasku", "laskun tiedot", "avoimet, yrityksen vaihto", "luettelo uudelleen",
+                     "sepa nimellä", "uusi lasku", "laskun tiedot", "seuraava lasku", "avoimet, yrityksen vaihto", "luettelo uudelleen",
                      "verkkolaskujen katselu", "luettelo, siirtyminen", "avoimet uudelleen"}))
         << lines(log);
     // The new-company window opens in the name box, and Tab goes on to the folder it proposed.
@@ -168,13 +168,19 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     // The invoice typed by keyboard only: the seller found by name, the postings typed over the
     // amounts the grid proposed.
     const QString tukku = QStringLiteral(" FROM Ostolaskut WHERE [Myyjän nimi] = 'Tukku Oy'");
+    // The next month's invoice with "Tallenna + jatka lisäten seur.kk": the amount typed replaced the
+    // last one, and the user went from the postings back to the invoice by keyboard, to the box left.
     EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
-                           QStringLiteral("SELECT [Myyjän nro], Summa, Viitenumero") + tukku),
-              QStringList{QStringLiteral("1001|1240|13")});
+                           QStringLiteral("SELECT [Myyjän nro], Summa, Viitenumero") + tukku
+                               + QStringLiteral(" ORDER BY Eräpäivä")),
+              (QStringList{QStringLiteral("1001|1240|13"), QStringLiteral("1001|500|13")}));
+    EXPECT_EQ(lines(logged(log, QStringLiteral("summa"))), lines({"500"}));
+    EXPECT_EQ(lines(logged(log, QStringLiteral("seuraava"))),
+              lines({"0\ttxtSumma", "1\tgrdTiliointi", "0\ttxtSumma"}));
     EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
                            QStringLiteral("SELECT Debet, Kredit, Summa FROM [Tiliöintirivit] WHERE Laskuntunniste IN "
                                           "(SELECT Laskuntunniste")
-                               + tukku + u')'),
+                               + tukku + QStringLiteral(" AND Summa = 1240)")),
               (QStringList{QStringLiteral("****|2430|1240"), QStringLiteral("4000|****|1000"),
                            QStringLiteral("2939|<null>|240")}));
     // The OVT id typed into the routing identifiers' dialog is kept for the company.

@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
+#include "support/access_keys.h"
 #include "support/named_control.h"
 
 #include <QCheckBox>
@@ -21,8 +22,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -337,6 +341,44 @@ TEST_F(Perustiedot, GridEditsAndDeletesAreStoredAtOnceAndStayAfterCancel)
     EXPECT_FALSE(QFile::exists(perusOma()));
     ASSERT_NE(frmMDI::ladattu()->datALV(), nullptr);
     EXPECT_EQ(frmMDI::ladattu()->datALV()->value(QStringLiteral("KassaAleTili")).toString(), QStringLiteral("3400"));
+}
+
+// The VAT grid lets Tab out at its edges, to its buttons and back to the box above it; the tabs
+// switch by Ctrl keys from the grid, and the buttons have access keys of their own.
+TEST_F(Perustiedot, TheVatGridIsLeftByTabAndItsButtonsAndTheOtherTabsAreOneKeyAway)
+{
+    vatRows({QStringLiteral("24|3456|2940"), QStringLiteral("14|3455|2939")});
+    frmPerustiedot& window = open();
+    focus::tabWalk(&window, 0);
+    auto* tabs = field<QTabWidget>(window, QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(2);
+    auto* grid = field<QTableView>(window, QStringLiteral("grdAlvTilit"));
+    const auto toCell = [grid](int row, int column) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+    };
+    toCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(focus::focusedName(), QStringLiteral("cmdLisaaAlvRivi"));
+    toCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus::focusedName(), QStringLiteral("chkVaadiTiliointi"));
+    toCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+
+    EXPECT_EQ(access_keys::clashes(window), QStringList());
+    const QStringList keys = access_keys::taken(window);
+    for (const char* button : {"cmdLisaaAlvRivi", "cmpPoistaALV", "cmdLisaaALV255"})
+        EXPECT_TRUE(std::ranges::any_of(keys, [button](const QString& key) { return key.endsWith(QLatin1String(button)); }))
+            << button;
+    toCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_L, Qt::AltModifier);
+    // The access key clicks its button a moment after it shows the button down.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 3; }));
+    EXPECT_EQ(vat(), "24|3456|2940 14|3455|2939 25,5||");
 }
 
 TEST_F(Perustiedot, AddingARowGivesTheNewRateOnceAndThenAnEmptyRow)

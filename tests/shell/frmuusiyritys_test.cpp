@@ -154,9 +154,17 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     ASSERT_NE(frmMykortvinkki::ladattu(), nullptr);
     EXPECT_TRUE(frmMykortvinkki::ladattu()->isVisible());
 
-    click(frame, "cmdJatka");
-    settle();
+    // By keyboard: the tip in front takes Enter, then Alt+J goes on from wherever the user is in
+    // the frame.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMykortvinkki::ladattu()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(frmMykortvinkki::ladattu(), nullptr);
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_J, Qt::AltModifier);
+    // The access key clicks the button a moment after it shows it down.
+    EXPECT_TRUE(QTest::qWaitFor([] { return gTyovaihe == QLatin1String("ol"); }));
+    settle();
 
     EXPECT_TRUE(QFile::exists(gOstoreskontraKanta));
     EXPECT_EQ(jet::Database::open(gOstoreskontraKanta).fields(QStringLiteral("Ostolaskut")).size(), 39);

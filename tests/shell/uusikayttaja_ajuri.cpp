@@ -366,6 +366,25 @@ std::vector<Vaihe> laskuNappaimin()
              kirjoita(QStringLiteral("240"));
              nappaile(Qt::Key_Return);
              kirjaaTilioinnit();
+             nappaileMuuntimin(Qt::Key_S, Qt::AltModifier);  // "Tallenna + jatka lisäten &seur.kk"
+         }},
+        // The next month's invoice: its amount typed where the focus went, then a look at the
+        // postings and back to the invoice by keyboard before it is saved.
+        {QStringLiteral("seuraava lasku"), [] { return vapaaIkkuna(QStringLiteral("frmLisaaOstolasku")); },
+         [](QWidget& w) {
+             auto* valilehdet = w.findChild<QTabWidget*>(QStringLiteral("tabLasku"));
+             const auto kirjaaPaikka = [valilehdet] {
+                 kirjaa(QStringLiteral("seuraava\t%1\t%2")
+                            .arg(valilehdet->currentIndex())
+                            .arg(nimi(QApplication::focusWidget())));
+             };
+             kirjaaPaikka();
+             kirjoita(QStringLiteral("500"));
+             kirjaa(QStringLiteral("summa\t") + w.findChild<QLineEdit*>(QStringLiteral("txtSumma"))->text());
+             nappaileMuuntimin(Qt::Key_Tab, Qt::ControlModifier);
+             kirjaaPaikka();
+             nappaileMuuntimin(Qt::Key_PageUp, Qt::ControlModifier);
+             kirjaaPaikka();
              nappaileMuuntimin(Qt::Key_N, Qt::AltModifier);  // "Talle&nna, poistu"
          }},
     };

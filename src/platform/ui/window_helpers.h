@@ -4,6 +4,7 @@
 // rows whose label's mnemonic moves to the field, and rows of buttons.
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/tab_order.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 
 class QFormLayout;
 class QFrame;
@@ -27,13 +29,17 @@ namespace ui {
 void setCaption(QWidget* widget, const QString& caption);
 QString caption(const QWidget* widget);
 
-// A new child control of the given type and object name, with its caption when given.
+// A new child control of the given type and object name, with its caption when given. A grid
+// lets Tab out at its edges and tabs switch by Ctrl+Tab and Ctrl+PgUp/PgDn (tab_order.h), so
+// that no grid or tab of a window keeps the keyboard.
 template <class W>
 W* control(QWidget* parent, const QString& name, const QString& caption = {})
 {
     auto* widget = new W(parent);
     widget->setObjectName(name);
     if (!caption.isEmpty()) setCaption(widget, caption);
+    if constexpr (std::is_base_of_v<QTableView, W>) leaveAtEdges(*widget);
+    if constexpr (std::is_base_of_v<QTabWidget, W>) switchTabsByKeys(*widget);
     return widget;
 }
 
