@@ -98,11 +98,7 @@ QLabel* Ruutuikkuna::luoSummaluukku(int i)
 
 void Ruutuikkuna::sido(std::shared_ptr<jet::Recordset> rs)
 {
-    QList<ui::GridColumn> sarakkeet;
-    for (int kentta = 0; kentta < rs->fieldCount(); ++kentta) {
-        const QString muoto = tulosteapu::onDouble(*rs, kentta) ? QStringLiteral("0.00") : QString();
-        sarakkeet.append({rs->field(kentta).name, {}, 0, muoto, true});
-    }
+    const QList<ui::GridColumn> sarakkeet = ui::fieldColumns(*rs, QStringLiteral("0.00"));
     const QList<double> summat = tulosteapu::doubleSummat(*rs);
     datRuudulle_->setRecordset(rs, sarakkeet);
     for (int sarake = 0; sarake < sarakkeet.size(); ++sarake) {
@@ -115,22 +111,28 @@ void Ruutuikkuna::sido(std::shared_ptr<jet::Recordset> rs)
     }
 }
 
-void Ruutuikkuna::sijoitaSummaluukut(double ylareuna)
+void Ruutuikkuna::sijoitaSummaluukut(double ylareuna, int oikeaReuna)
 {
     const ui::Grid grid(grdRuudulle_);
+    QList<ui::UnderColumn> luukut;
     double x = kEnsimmainenSarake;
     for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
         QLabel* luukku = lblSumma(sarake);
-        if (!luukku) return;
+        if (!luukku) break;
         if (grid.isColumnHidden(sarake)) {
             luukku->hide();
             continue;
         }
         const double leveys = grid.columnWidth(sarake);
-        luukku->setGeometry(pikseleinaX(x), pikseleinaY(ylareuna), pikseleinaX(leveys),
-                            pikseleinaY(kSummaluukunKorkeus));
+        const ui::UnderColumn paikka{luukku, pikseleinaX(x), pikseleinaX(leveys)};
+        // A box without a sum keeps its place under its column; those shown are placed together.
+        if (luukku->isHidden())
+            luukku->setGeometry(paikka.left, pikseleinaY(ylareuna), paikka.width, pikseleinaY(kSummaluukunKorkeus));
+        else
+            luukut << paikka;
         x += leveys;
     }
+    ui::placeUnderColumns(luukut, pikseleinaY(ylareuna), oikeaReuna);
 }
 
 double Ruutuikkuna::sisakorkeus() const
@@ -180,7 +182,12 @@ void frmRuudulle::asetaSummaluukut()
     const double korkeus = sisakorkeus();
     if (korkeus > 400)
         SSPanel1()->setGeometry(0, 0, pikseleinaX(qMin(sisaleveys(), kLeveinPaneeli)), pikseleinaY(korkeus - 400));
-    sijoitaSummaluukut(korkeus - 350);
+    sijoitaSummaluukut(korkeus - 350, napinVasenReuna() - pikseleinaX(kNapinVali));
+}
+
+int frmRuudulle::napinVasenReuna() const
+{
+    return width() - cmdLeikepoydalle_->width() - pikseleinaX(kNapinVali);
 }
 
 // Beside the columns lie the record selectors, the frame and the copy button: where they need
@@ -194,10 +201,19 @@ void frmRuudulle::tasaaSarakkeet()
     const double napille = cmdLeikepoydalle_->width() * 1440.0 / logicalDpiX() + 2 * kNapinVali;
     const double ulkopuoli =
         qMax(kSarakkeidenUlkopuoli, ulkoleveys - sisaleveys() + kEnsimmainenSarake + napille);
-    // The even widths' room, shared so that a long text is not cut while a number stands wide.
-    QList<int> sarakkeet;
-    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) sarakkeet << sarake;
-    ui::shareWidthByNeed(grid, sarakkeet, qMax(0.0, ulkoleveys - ulkopuoli));
+    // The even widths' room, shared so that no figure is cut (a column as wide as its sum too)
+    // while the texts share the rest.
+    QList<int> luvut;
+    QList<int> tekstit;
+    QHash<int, double> summille;
+    const std::shared_ptr<jet::Recordset>& rs = datRuudulle()->recordset();
+    for (int sarake = 0; sarake < grid.columnCount(); ++sarake) {
+        const jet::DaoType tyyppi = rs ? rs->field(sarake).type : jet::DaoType::Text;
+        (tyyppi == jet::DaoType::Text || tyyppi == jet::DaoType::Memo ? tekstit : luvut) << sarake;
+        if (const QLabel* luukku = lblSumma(sarake); luukku && !luukku->isHidden())
+            summille.insert(sarake, luukku->sizeHint().width() * 1440.0 / logicalDpiX());
+    }
+    ui::shareWidthFiguresFirst(grid, luvut, tekstit, qMax(0.0, ulkoleveys - ulkopuoli), summille);
     grdRuudulle()->viewport()->update();
 }
 
@@ -225,8 +241,7 @@ void frmRuudulle::seuraaAktivointia()
 void frmRuudulle::asetteleIkkuna()
 {
     asetaSummaluukut();
-    const QRect alue = cmdLeikepoydalle_->geometry();
-    cmdLeikepoydalle_->move(width() - alue.width() - pikseleinaX(kNapinVali), pikseleinaY(sisakorkeus() - 350));
+    cmdLeikepoydalle_->move(napinVasenReuna(), pikseleinaY(sisakorkeus() - 350));
     cmdLeikepoydalle_->raise();
 }
 

@@ -38,8 +38,10 @@ public:
     // their boxes (created as needed), and only those boxes show.
     void sido(std::shared_ptr<jet::Recordset> rs);
     // Places the boxes `ylareuna` twips from the top, from 320 twips on under each visible column
-    // with its width; a box under a hidden column hides. Stops at the first column without a box.
-    void sijoitaSummaluukut(double ylareuna);
+    // with its width, or wider where the sum needs more, never past `oikeaReuna` pixels (the
+    // window's width when negative); a box under a hidden column hides. Stops at the first column
+    // without a box.
+    void sijoitaSummaluukut(double ylareuna, int oikeaReuna = -1);
 
     // The window's inner size in twips.
     double sisakorkeus() const;
@@ -89,6 +91,8 @@ private:
     void cmdLeikepoydalle_Click();
     void asetteleIkkuna();
     void seuraaAktivointia();
+    // Where the copy button stands, at the right edge of the window.
+    int napinVasenReuna() const;
 
     QPushButton* cmdLeikepoydalle_;
 };

@@ -123,10 +123,8 @@ void frmAvoiHaku::nayta(std::shared_ptr<jet::Recordset> haetut, double avoinnaYh
 
 void frmAvoiHaku::sijoitaSummapaneelit()
 {
-    ui::placeUnderColumn(pnlAvoinnaYht_, grd_, avoinnaSarake, 2);
     // The marked total has its place under "Maksuun" but is not shown here.
-    ui::placeUnderColumn(pnlMaksuunYht_, grd_, maksuunSarake, 2);
-    pnlMaksuunYht_->setVisible(false);
+    ui::placeUnderColumns({{pnlAvoinnaYht_, avoinnaSarake}}, grd_, 2);
 }
 
 void frmAvoiHaku::resizeEvent(QResizeEvent* tapahtuma)

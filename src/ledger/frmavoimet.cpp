@@ -25,6 +25,7 @@
 #include "ledger/ostolaskut.h"
 #include "ledger/yhdenkustp.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
@@ -67,6 +68,10 @@ const ui::GridColumn sarakkeisto[] = {
 constexpr int avoinnaSarake = 9;
 constexpr int kyselyja = 40;
 constexpr int maksuunSarake = 11;
+// The columns of texts of any length: seller, goods, invoice number and notes; and those of
+// figures: the voucher number, the dates, the amounts and the mark.
+const QList<int> tekstisarakkeet{1, 2, 3, 10};
+const QList<int> lukusarakkeet{0, 4, 5, 6, 7, 8, 9, 11};
 
 // ---- menus ----
 
@@ -531,9 +536,8 @@ void frmAvoimet::kirjoitaMuokkaus()
 
 void frmAvoimet::sijoitaSummapaneelit()
 {
-    ui::placeUnderColumn(pnlAvoinnaYht_, grd(), avoinnaSarake, 2);
-    ui::placeUnderColumn(pnlMaksuunYht_, grd(), maksuunSarake, 2);
-    ui::placeUnderColumn(cmdMerkitseKaikki_, grd(), maksuunSarake, pnlMaksuunYht_->height() + 4);
+    ui::placeUnderColumns({{pnlAvoinnaYht_, avoinnaSarake}, {pnlMaksuunYht_, maksuunSarake}}, grd(), 2);
+    ui::placeUnderColumns({{cmdMerkitseKaikki_, maksuunSarake}}, grd(), pnlMaksuunYht_->height() + 4);
 }
 
 void frmAvoimet::resizeEvent(QResizeEvent* tapahtuma)
@@ -545,7 +549,13 @@ void frmAvoimet::resizeEvent(QResizeEvent* tapahtuma)
 bool frmAvoimet::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
     if (kohde == grd()->viewport() && tapahtuma->type() == QEvent::Resize)
-        trapped(1117, lomake, "Form_Resize", [this] { sijoitaSummapaneelit(); });
+        trapped(1117, lomake, "Form_Resize", [this] {
+            // No figure shows cut; names, goods and invoice numbers cut while the grid has room
+            // beside its columns take it.
+            ui::widenToValues(grd(), lukusarakkeet);
+            ui::widenIntoFreeRoom(grd(), tekstisarakkeet);
+            sijoitaSummapaneelit();
+        });
     return LapsiIkkuna::eventFilter(kohde, tapahtuma);
 }
 

@@ -4,6 +4,7 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -36,6 +37,7 @@ frmPeruutaMaksu::frmPeruutaMaksu(QWidget* parent)
     grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_->setSelectionMode(QAbstractItemView::SingleSelection);
     grd_->verticalHeader()->setDefaultSectionSize(grd_->fontMetrics().height() + 6);
+    ui::keepTitlesWhole(grd_);
     auto* cmdOK = ui::control<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("Palauta maksu avoim&eksi"));
     auto* cmdPoistu = ui::control<QPushButton>(this, QStringLiteral("cmdPoistu"), QStringLiteral("&Poistu"));
     cmdOK->setDefault(true);
@@ -60,7 +62,9 @@ void frmPeruutaMaksu::Form_Load()
 {
     trapped(1131, lomake, "Form_Load", [this] {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
-        dat_->setRecordset(kanta.openRecordset(ostolaskut::peruttavatMaksut, jet::RecordsetType::Snapshot));
+        auto maksut = kanta.openRecordset(ostolaskut::peruttavatMaksut, jet::RecordsetType::Snapshot);
+        const QList<ui::GridColumn> sarakkeet = ui::fieldColumns(*maksut, QStringLiteral("0.00"));
+        dat_->setRecordset(std::move(maksut), sarakkeet);
         grd_->setModel(dat_);
         grd_->horizontalHeader()->setStretchLastSection(true);
         if (dat_->rowCount() > 0) grd_->selectRow(0);

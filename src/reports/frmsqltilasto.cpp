@@ -31,7 +31,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -110,10 +108,9 @@ frmSQLtilasto::frmSQLtilasto() : dat_(new ui::RecordsetModel(this))
     dat_->setReadOnly(true);
     asettelu->addWidget(grid_, 1);
     asettelu->addSpacing(ui::twipsToPixels(420));
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this] { PaivitaSarakkeidenSummaluukkujenSijainti(); });
-    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { PaivitaSarakkeidenSummaluukkujenSijainti(); });
+    // A query run before the window shows (a stored one from the menu) has its panels placed
+    // once the grid is laid out.
+    ui::whenColumnsMove(grid_, [this] { PaivitaSarakkeidenSummaluukkujenSijainti(); });
     resize(ui::twipsToPixels(14400), ui::twipsToPixels(10200));
 
     trapped(3708, lomake, "Form_Load", [this] {
@@ -681,7 +678,9 @@ void frmSQLtilasto::PaivitaSarakkeidenSummatLuukkuihin()
 void frmSQLtilasto::PaivitaSarakkeidenSummaluukkujenSijainti()
 {
     const int ylareuna = height() - ui::twipsToPixels(summanKorkeus);
-    for (const int i : summasarakkeet_) ui::placeUnderColumn(pnlSaranSumma_[i], grid_, i, ylareuna);
+    QList<QPair<QWidget*, int>> paneelit;
+    for (const int i : summasarakkeet_) paneelit << qMakePair(static_cast<QWidget*>(pnlSaranSumma_[i]), i);
+    ui::placeUnderColumns(paneelit, grid_, ylareuna);
 }
 
 void frmSQLtilasto::resizeEvent(QResizeEvent* tapahtuma)

@@ -8,6 +8,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/recordset_model.h"
 #include "shell/frmmdi.h"
+#include "support/captions.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -262,4 +263,46 @@ TEST_F(FrmRuudulle, ALongTextTakesTheRoomItNeedsFromTheShortColumnsWithinTheSame
     for (int c = 0; c < 8; ++c) EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     EXPECT_LE(header->length(), view->viewport()->width());
     window->grab().save(QStringLiteral("/tmp/frmruudulle_pitka.png"));
+}
+
+// The open-at-a-date list's seventeen columns with a ledger's millions: the window of its default
+// size shows every total whole, one beside the other and clear of the button, also after the user
+// narrows a column below its total.
+TEST_F(FrmRuudulle, TotalsOfMillionsShowWholeInTheDefaultSizeAndUnderANarrowedColumn)
+{
+    db.execute(QStringLiteral(
+        "CREATE TABLE Perpvm (Laskuntunniste TEXT (255), Reskontratunniste TEXT (255), Tila TEXT (255), "
+        "Tositenumero TEXT (255), [Myyjän nimi] TEXT (255), [Tavaran selostus] TEXT (255), Laskunnumero TEXT (255), "
+        "[Laskun pvm] DATETIME, Summa DOUBLE, Kassasumma DOUBLE, Kassapäivä DATETIME, Avoinna DOUBLE, "
+        "Eräpäivä DATETIME, Suorituspäivä DATETIME, Alennus DOUBLE, Suoritus DOUBLE, Mukaan TEXT (1))"));
+    db.execute(
+        QStringLiteral("INSERT INTO Perpvm (Laskuntunniste, [Myyjän nimi], Summa, Kassasumma, Avoinna, "
+                       "Alennus, Suoritus) VALUES ('1', 'Rautakauppa Oy', 2006865.78, 1784114.60, "
+                       "2028790.81, 542634.14, 2006865.78)"));
+    se_RsRuudulle(report(QStringLiteral("Perpvm")), QStringLiteral("Avoimet ostolaskut per pvm 31.12.2024"));
+    frmRuudulle* window = frmRuudulle::ladattu();
+    ASSERT_NE(window, nullptr);
+    const QList<int> summed{8, 9, 11, 14, 15};
+    EXPECT_EQ(box(window, 8)->text().trimmed(), QStringLiteral("2 006 865,78"));
+    EXPECT_EQ(box(window, 9)->text().trimmed(), QStringLiteral("1 784 114,60"));
+
+    auto expectWholeAndApart = [&] {
+        QRect before;
+        for (const int c : summed) {
+            expectShownWholeInWindow(box(window, c), window);
+            EXPECT_FALSE(box(window, c)->geometry().intersects(before)) << c;
+            EXPECT_FALSE(box(window, c)->geometry().intersects(window->cmdLeikepoydalle()->geometry())) << c;
+            before = box(window, c)->geometry();
+        }
+    };
+    expectWholeAndApart();
+    // Where the room allows, each total ends where its column ends.
+    const QHeaderView* header = window->grdRuudulle()->horizontalHeader();
+    const int columnRight =
+        window->grdRuudulle()->viewport()->mapTo(window, QPoint(header->sectionViewportPosition(11), 0)).x()
+        + header->sectionSize(11);
+    EXPECT_NEAR(box(window, 11)->geometry().right() + 1, columnRight, 2);
+
+    window->grdRuudulle()->setColumnWidth(11, 20);
+    expectWholeAndApart();
 }

@@ -1,5 +1,6 @@
 #include "ledger/avoimet_fixture.h"
 #include "support/access_keys.h"
+#include "support/captions.h"
 #include "support/modal.h"
 
 #include "core/asetukset.h"
@@ -430,4 +431,52 @@ TEST_F(Ikkuna, BackThroughTheWindowMenuAfterAScreenReportTheTotalsAndMarkAllStil
     }
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("10,00"));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A ledger of millions in the frame filling a screen of 1,600 pixels: the amounts, the open and
+// the marked totals show whole, also after the user narrows the open column below its total.
+TEST_F(Ikkuna, TotalsOfMillionsShowWholeInTheFrameOfAWideScreen)
+{
+    avoin(QStringLiteral("Rautakauppa Oy"), 2006000.00, QDate(2024, 1, 1),
+          {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
+    avoin(QStringLiteral("Sähkö Oy"), 865.78, QDate(2024, 1, 2),
+          {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
+    frmMDI* kehys = kehyksessa();
+    ASSERT_NE(kehys, nullptr);
+    kehys->showNormal();
+    kehys->resize(1600, 900);
+    QCoreApplication::processEvents();
+    frmAvoimet* ikkuna = frmAvoimet::ladattu();
+    const auto* solut = static_cast<const QAbstractItemView*>(ikkuna->grd());
+    for (const int sarake : {7, 9}) EXPECT_GE(ikkuna->grd()->columnWidth(sarake), solut->sizeHintForColumn(sarake));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("2 006 865,78"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("2 006 865,78"));
+    const auto* avoinna = ikkuna->findChild<QLabel*>(QStringLiteral("pnlAvoinnaYht"));
+    const auto* maksuun = ikkuna->findChild<QLabel*>(QStringLiteral("pnlMaksuunYht"));
+    expectShownWholeInWindow(avoinna, ikkuna);
+    expectShownWholeInWindow(maksuun, ikkuna);
+    EXPECT_FALSE(avoinna->geometry().intersects(maksuun->geometry()));
+
+    // The user narrows the open column below its total.
+    ikkuna->grd()->setColumnWidth(9, 30);
+    expectShownWholeInWindow(avoinna, ikkuna);
+    EXPECT_FALSE(avoinna->geometry().intersects(maksuun->geometry()));
+}
+
+// On a wide screen the grid's spare room goes to the names and invoice numbers its columns cut,
+// as far as they need it, and the grid still shows every column without scrolling.
+TEST_F(Ikkuna, NamesAndInvoiceNumbersTakeTheRoomTheGridHasToSpare)
+{
+    avoin(QStringLiteral("Pohjois-Savon Sähkö- ja Lämpöhuolto Osakeyhtiö"), 10, QDate(2024, 1, 1),
+          {{QStringLiteral("Laskunnumero"), QStringLiteral("2024-000123456-A")},
+           {QStringLiteral("Tavaran selostus"), QStringLiteral("Kaukolämpö tammi-maaliskuu 2024")}});
+    frmMDI* kehys = kehyksessa();
+    ASSERT_NE(kehys, nullptr);
+    kehys->showNormal();
+    kehys->resize(1600, 900);
+    QCoreApplication::processEvents();
+    QTableView* grid = frmAvoimet::ladattu()->grd();
+    const auto* solut = static_cast<const QAbstractItemView*>(grid);
+    for (const int sarake : {1, 2, 3}) EXPECT_GE(grid->columnWidth(sarake), solut->sizeHintForColumn(sarake)) << sarake;
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 }

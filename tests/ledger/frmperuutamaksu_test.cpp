@@ -4,6 +4,7 @@
 #include "ledger/frmperuutamaksuera.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -78,6 +79,30 @@ TEST_F(PeruutusIkkunat, TheSinglePaymentDialogListsTheLatestPaymentsAndTakesTheC
     EXPECT_EQ(dialogi.result(), QDialog::Accepted);
     EXPECT_EQ(kirjanpito(), (QStringList{"1|4|60", "2|3|0", "3|1|20"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Money with two decimals, a credit note's too, and every title whole in the dialog as it opens.
+TEST_F(PeruutusIkkunat, TheSinglePaymentDialogShowsMoneyWithTwoDecimalsAndItsTitlesWhole)
+{
+    const auto paiva = [](int d) { return QDateTime(QDate(2024, 1, d), QTime()); };
+    for (const auto& [suoritus, d] : {std::pair{114.0, 3}, std::pair{25.5, 4}, std::pair{-24.6, 5}})
+        lasku({{QStringLiteral("Tila"), QStringLiteral("3")},
+               {QStringLiteral("Myyjän nimi"), QStringLiteral("Myyjä")},
+               {QStringLiteral("Monesko suoritus"), QStringLiteral("1")},
+               {QStringLiteral("Suorituspäivä"), paiva(d)},
+               {QStringLiteral("Summa"), suoritus},
+               {QStringLiteral("Avoinna"), 0.0},
+               {QStringLiteral("Suoritus"), suoritus}});
+    frmPeruutaMaksu dialogi;
+    dialogi.show();
+    const QAbstractItemModel* malli = dialogi.grd()->model();
+    QStringList suoritukset;
+    for (int rivi = 0; rivi < malli->rowCount(); ++rivi) suoritukset << malli->index(rivi, 6).data().toString();
+    EXPECT_EQ(suoritukset, (QStringList{"-24,60", "25,50", "114,00"}));
+    const QHeaderView* otsikot = dialogi.grd()->horizontalHeader();
+    for (int sarake = 0; sarake < malli->columnCount(); ++sarake)
+        EXPECT_GE(otsikot->sectionSize(sarake), otsikot->sectionSizeHint(sarake)) << sarake;
+    EXPECT_LE(otsikot->length(), dialogi.grd()->viewport()->width());
 }
 
 TEST_F(PeruutusIkkunat, TheBatchDialogOffersOnlyBatchesNotPaidAgainAndTakesOneBackWhole)

@@ -139,6 +139,25 @@ TEST_F(Kyselytyokalu, MenuEntryFortyAsksItsQuestionAndRunsInTheEndUserView)
     EXPECT_EQ(fe_LueAsetus(sqltilasto::kyselynTiedosto(40), {}, QStringLiteral("txtVastaus(0)")), QStringLiteral("Beta"));
 }
 
+TEST_F(Kyselytyokalu, AStoredQueryRunFromTheMenuShowsItsSumPanelAtOnceUnderItsColumn)
+{
+    tallennettu(3, QStringLiteral("Summat"), QStringLiteral("SELECT [Myyjän nimi], Summa FROM Ostolaskut"));
+    bool nahty = false;
+    modal::answer<frmSQLtilasto>([&](frmSQLtilasto& ikkuna) {
+        nahty = true;
+        const auto* paneeli = namedControl<QLabel>(ikkuna, "pnlSaranSumma_1");
+        EXPECT_TRUE(paneeli->isVisible());
+        EXPECT_EQ(paneeli->text().trimmed(), QStringLiteral("1 335,00"));
+        const QTableView* grid = ikkuna.grid();
+        const int sarakkeenOikea =
+            grid->viewport()->mapTo(&ikkuna, QPoint(grid->columnViewportPosition(1), 0)).x() + grid->columnWidth(1);
+        EXPECT_EQ(paneeli->geometry().right() + 1, sarakkeenOikea);
+        EXPECT_EQ(paneeli->y(), ikkuna.height() - ui::twipsToPixels(350));
+    });
+    frmSQLtilasto::avaa(3);
+    EXPECT_TRUE(nahty);
+}
+
 TEST_F(Kyselytyokalu, AnEntryWithoutAFileShowsTheLedgerTableAndRunsNothing)
 {
     frmSQLtilasto ikkuna;

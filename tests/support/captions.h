@@ -4,6 +4,7 @@
 // Of a window on the screen, only the controls it shows count.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -20,4 +21,28 @@ inline void expectCaptionsShownWhole(const QWidget* window)
         EXPECT_GE(control->width(), needed.width()) << control->objectName().toStdString();
         EXPECT_GE(control->height(), needed.height()) << control->objectName().toStdString();
     }
+}
+
+// Whether a total (or any box) shows whole inside the window: shown, as wide as its text needs,
+// and within the window's edges.
+inline void expectShownWholeInWindow(const QWidget* box, const QWidget* window)
+{
+    ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString();
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+    const QRect inWindow(box->mapTo(window, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << box->objectName().toStdString() << " at " << inWindow.x() << "+"
+                                                   << inWindow.width() << " in " << window->width();
+}
+
+// Whether the box shows the text whole: with the cursor at its end the line has not scrolled.
+inline void expectTextShownWhole(QLineEdit* box, const QString& text)
+{
+    const auto cursorAt = [box](qsizetype position) {
+        box->setCursorPosition(int(position));
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    box->setText(text);
+    const int start = cursorAt(0);
+    EXPECT_GE(cursorAt(text.size()), start + box->fontMetrics().horizontalAdvance(text) - 1)
+        << box->objectName().toStdString() << ": " << text.toStdString();
 }

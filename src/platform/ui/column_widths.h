@@ -2,16 +2,33 @@
 // Column widths of report grids that show text of any length within a width set for them.
 #include "platform/ui/form_state.h"
 
+#include <QHash>
 #include <QList>
 
 namespace ui {
 
 // Shares the width among the grid's given columns by what each column's title and the rows it
-// shows need (platform::shareByNeed).
-void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips);
+// shows need (platform::shareByNeed), and what `alsoNeeded` gives a column (twips by column: the
+// total shown under it).
+void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips, const QHash<int, double>& alsoNeeded = {});
 
-// The same, sharing what the given columns now take together.
+// The same, except where that would cut a figure (an amount, a date, a number): then the figures
+// take what their values need first and the texts share what is left. Where the figures alone do
+// not fit, every column shares alike.
+void shareWidthFiguresFirst(Grid grid, const QList<int>& figures, const QList<int>& texts, double twips,
+                            const QHash<int, double>& alsoNeeded = {});
+
+// The same as shareWidthByNeed, sharing what the given columns now take together.
 void reshareByNeed(Grid grid, const QList<int>& columns);
+
+// Widens each of the given columns (figures: amounts, dates, numbers) that is narrower than the
+// values it shows need, so that none shows cut; its title may stay cut.
+void widenToValues(Grid grid, const QList<int>& columns);
+
+// Widens the given columns that show less than their title and rows need into the room the grid
+// leaves free beside its columns, by what each lacks; no column is narrowed, and none grows past
+// its need.
+void widenIntoFreeRoom(Grid grid, const QList<int>& columns);
 
 // The grid's columns that are not hidden.
 QList<int> shownColumns(Grid grid);

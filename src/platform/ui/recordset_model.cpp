@@ -211,6 +211,14 @@ void RecordsetModel::showThrough(int row)
     while (row >= fetchedRows_ && canFetchMore()) fetchMore();
 }
 
+QList<GridColumn> fieldColumns(const jet::Recordset& recordset, const QString& doubleFormat)
+{
+    QList<GridColumn> columns;
+    for (const jet::FieldDef& field : recordset.fields())
+        columns.append({field.name, {}, 0, field.type == jet::DaoType::Double ? doubleFormat : QString(), true});
+    return columns;
+}
+
 int twipsToPixels(int twips)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -24,6 +24,10 @@ struct GridColumn {
     bool readOnly = false;
 };
 
+// Every field of the recordset under its own name, in field order; the Double fields (the money of
+// the ledger) in the given format.
+QList<GridColumn> fieldColumns(const jet::Recordset& recordset, const QString& doubleFormat);
+
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -10,11 +10,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -37,6 +42,24 @@ protected:
 
 private:
     std::function<void()> handler_;
+};
+
+class GridLayoutWatch : public QObject {
+public:
+    GridLayoutWatch(QTableView* grid, std::function<void()> place) : QObject(grid), place_(std::move(place))
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) place_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> place_;
 };
 
 }  // namespace
@@ -105,6 +128,14 @@ QTableView* gridFillingPanel(QFrame* panel, const QString& gridName, int margin)
     return grid;
 }
 
+void fitToText(QLineEdit* box, const QString& sample)
+{
+    // The box's own size hint is 17 x's wide with its frame and margins.
+    const QFontMetrics metrics = box->fontMetrics();
+    const int around = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    box->setMinimumWidth(qMax(box->minimumWidth(), metrics.horizontalAdvance(sample) + around));
+}
+
 QLabel* totalPanel(QWidget* parent, const QString& name)
 {
     auto* panel = control<QLabel>(parent, name);
@@ -115,15 +146,48 @@ QLabel* totalPanel(QWidget* parent, const QString& name)
     return panel;
 }
 
-void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y)
+void placeUnderColumns(QList<UnderColumn> boxes, int y, int right)
+{
+    if (boxes.isEmpty()) return;
+    std::sort(boxes.begin(), boxes.end(), [](const UnderColumn& a, const UnderColumn& b) { return a.left < b.left; });
+    if (right < 0) right = boxes.constFirst().box->parentWidget()->width();
+    QList<QRect> places;
+    int taken = 0;
+    for (const UnderColumn& under : boxes) {
+        const int width = qMax(under.width, under.box->sizeHint().width());
+        const int left = qMax(under.left + under.width - width, taken);
+        places << QRect(left, y, width, under.box->height());
+        taken = left + width;
+    }
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        if (places[i].right() >= right) places[i].moveRight(right - 1);
+        right = places[i].left();
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i) boxes[i].box->setGeometry(places[i]);
+}
+
+void placeUnderColumns(const QList<QPair<QWidget*, int>>& boxesAndColumns, const QTableView* grid, int y)
 {
     const QHeaderView* header = grid->horizontalHeader();
-    const int left = header->sectionViewportPosition(column);
-    widget->setVisible(!header->isSectionHidden(column) && left >= 0 && left < grid->viewport()->width());
     QWidget* window = grid->window();
-    const QPoint inWindow = grid->viewport()->mapTo(window, QPoint(left, 0));
-    const int x = widget->parentWidget()->mapFrom(window, inWindow).x();
-    widget->setGeometry(x, y, header->sectionSize(column), widget->height());
+    QMap<QWidget*, QList<UnderColumn>> rows;  // by the boxes' parents
+    for (const auto& [box, column] : boxesAndColumns) {
+        const int left = header->sectionViewportPosition(column);
+        const bool shown = !header->isSectionHidden(column) && left >= 0 && left < grid->viewport()->width();
+        box->setVisible(shown);
+        if (!shown) continue;
+        const QPoint inWindow = grid->viewport()->mapTo(window, QPoint(left, 0));
+        rows[box->parentWidget()] << UnderColumn{box, box->parentWidget()->mapFrom(window, inWindow).x(),
+                                                 header->sectionSize(column)};
+    }
+    for (const QList<UnderColumn>& row : std::as_const(rows)) placeUnderColumns(row, y);
+}
+
+void whenColumnsMove(QTableView* grid, std::function<void()> place)
+{
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, place);
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, grid, place);
+    new GridLayoutWatch(grid, std::move(place));
 }
 
 void onClick(QWidget* widget, std::function<void()> handler)

@@ -7,6 +7,8 @@
 #include "platform/ui/tab_order.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -20,6 +22,7 @@ class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMdiSubWindow;
 class QTableView;
 
@@ -89,12 +92,31 @@ DialogButtons okCancelButtons(D* dialog, void (D::*onOk)(), const QString& okNam
     return buttons;
 }
 
+// Makes the box at least as wide as the sample (the longest value it is to show whole) needs.
+void fitToText(QLineEdit* box, const QString& sample);
+
 // A sunken box that shows a total, its text to the right.
 QLabel* totalPanel(QWidget* parent, const QString& name);
-// Puts the widget (a child of any widget of the same window as the grid) at height y under the
-// grid's column, as wide as the column, following the grid's scrolling; hidden while the column
-// is hidden or scrolled out of view.
-void placeUnderColumn(QWidget* widget, const QTableView* grid, int column, int y);
+
+// A box (a total, a button) and the place of the grid column it stands under: the column's left
+// edge and width in the pixels of the box's parent.
+struct UnderColumn {
+    QWidget* box;
+    int left;
+    int width;
+};
+// Puts the boxes in a row at height y, each ending where its column ends and as wide as the
+// column, or wider where its text needs more, so that no figure is shown cut: a box that would
+// then cover the one before it moves right, and the row ends at `right` (the parent's width when
+// negative) by moving the last boxes left.
+void placeUnderColumns(QList<UnderColumn> boxes, int y, int right = -1);
+// The same for boxes (children of any widget of the same window as the grid) under the grid's
+// columns, following the grid's scrolling; a box is hidden while its column is hidden or scrolled
+// out of view.
+void placeUnderColumns(const QList<QPair<QWidget*, int>>& boxesAndColumns, const QTableView* grid, int y);
+// Runs `place` whenever the grid's columns move: resized, scrolled, or the grid laid out anew
+// (also when a window shows the grid for the first time).
+void whenColumnsMove(QTableView* grid, std::function<void()> place);
 
 // The first and the last column the grid shows; -1 when it shows none.
 int firstVisibleColumn(const QTableView& grid);
