@@ -80,6 +80,7 @@ void tulosta(const QString& tapa, const std::shared_ptr<jet::Recordset>& rs, con
                             paperi.leveydet, paperi.muodot, QString(), paperi.fonttikoko, QString());
     } else if (tapa == u"ruutu") {
         se_RsRuudulle(rs, ruutuotsikko);
+        piilotaSummattomat(rs, paperi.muodot);
     } else if (tapa == u"leike") {
         se_RsLeikepoydalle(*rs);
     }

@@ -115,6 +115,10 @@ struct Paivakysely {
 std::optional<QDate> kysyPaiva(const Paivakysely& kysely);
 // Closes the screen report window and lets go of its rows, so that a work file can be made anew.
 void suljeRuutu();
+// Hides the sum boxes of the screen report window showing the rows under the columns that the
+// paper layout's format codes (a ";"-list) leave without a total ("r": a running balance, whose
+// sum is no figure).
+void piilotaSummattomat(const std::shared_ptr<jet::Recordset>& rs, const QString& muodot);
 
 void avoimetLaskut(const QString& tapa, const QDate& d, const QString& jarjestys);
 // The open-at-a-date list's work file, its columns (the ledger's fields it copies, in its order),

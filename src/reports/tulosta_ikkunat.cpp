@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -206,6 +207,17 @@ void suljeRuutu()
     if (!ikkuna) return;
     ikkuna->datRuudulle()->setRecordset(nullptr);
     frmRuudulle::pura();
+}
+
+void piilotaSummattomat(const std::shared_ptr<jet::Recordset>& rs, const QString& muodot)
+{
+    frmRuudulle* ikkuna = frmRuudulle::ladattu();
+    if (!ikkuna || ikkuna->datRuudulle()->recordset() != rs) return;
+    const QStringList koodit = muodot.split(u';');
+    for (int sarake = 0; sarake < koodit.size(); ++sarake)
+        if (QLabel* summa = ikkuna->lblSumma(sarake);
+            summa && koodit[sarake].trimmed().compare(u"r", Qt::CaseInsensitive) == 0)
+            summa->hide();
 }
 
 }  // namespace tulosta

@@ -2,8 +2,11 @@
 // invoice, either side alone, and the rows without a due date.
 #include "reports/rahoitusennuste.h"
 
+#include "common/frmruudulle.h"
 #include "platform/jet/errors.h"
 #include "raportit_fixture.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -37,9 +40,10 @@ protected:
         return databaseRows(gYrityksenHakemisto + QStringLiteral("~rahenn.tmp"), QString::fromUtf8(lause));
     }
 
-    void aja(const QString& myynti, Rahoitusennuste::Tapa tapa, const QString& kirjanpito = gOstoreskontraKanta)
+    void aja(const QString& myynti, Rahoitusennuste::Tapa tapa, const QString& kirjanpito = gOstoreskontraKanta,
+             const QString& tulostus = QStringLiteral("muu"))
     {
-        TulostaRahoitusennuste({myynti, kirjanpito, tapa, QStringLiteral("muu")});
+        TulostaRahoitusennuste({myynti, kirjanpito, tapa, tulostus});
     }
 };
 
@@ -91,6 +95,28 @@ TEST_F(Ennuste, SalesDueDatesAsTextBlankOnesUndatedOthersReadOrRefused)
     expectVbError(
         jet::errTypeMismatchInCriteria, [&] { aja(myynti, Rahoitusennuste::Tapa::Paivittain, QString()); },
         "a due date that is no date");
+}
+
+// The running balance is summed on no layout: its sum is not the balance at the end, nor any figure.
+TEST_F(Ennuste, OnTheScreenTheRunningBalanceHasNoTotalAndTheAmountsHave)
+{
+    ostot();
+    const struct {
+        Rahoitusennuste::Tapa tapa;
+        QList<int> summat;
+    } tapaukset[] = {{Rahoitusennuste::Tapa::Laskuittain, {3}},
+                     {Rahoitusennuste::Tapa::Paivittain, {1, 2, 3}},
+                     {Rahoitusennuste::Tapa::Viikottain, {1, 2, 3}}};
+    for (const auto& t : tapaukset) {
+        aja(QString(), t.tapa, gOstoreskontraKanta, QStringLiteral("ruutu"));
+        const frmRuudulle* ikkuna = frmRuudulle::ladattu();
+        ASSERT_TRUE(ikkuna);
+        EXPECT_EQ(ikkuna->windowTitle(), QStringLiteral("Rahoitusennuste"));
+        for (int sarake = 0; sarake < 5; ++sarake) {
+            const QLabel* summa = ikkuna->lblSumma(sarake);
+            EXPECT_EQ(summa && !summa->isHidden(), t.summat.contains(sarake)) << int(t.tapa) << " " << sarake;
+        }
+    }
 }
 
 TEST_F(Ennuste, ThePrintedForecastCarriesItsTitle)
