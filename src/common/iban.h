@@ -19,6 +19,10 @@ bool fe_onkoIBANFI(const QString& teksti);
 // mode its BIC; empty for an invalid account or one of no known bank.
 QString fe_BIC(const QString& teksti, qint16 tapa);
 
+// The widest IBAN a box is made to show whole: the longest of the SEPA countries (31 characters)
+// in groups of four.
+inline const QString ibanLeveimmillaan = QStringLiteral("MT84 MALT 0110 0001 2345 MTLC AST0 01S");
+
 // Fills the IBAN (in groups of four) and the BIC of every record whose IBAN is empty from its
 // account.
 void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& tiliKentta, const QString& ibanKentta,

@@ -26,7 +26,7 @@ QString kayttajanPaikka(const std::optional<QString>& nayta)
 {
     if (core::perUserSelected(QStringLiteral("optMuu"))) return os::driveRoot();
     if (core::perUserSelected(QStringLiteral("optHakemistopolku"))) return hakemistopolku();
-    if (nayta) ui::MsgBox(QStringLiteral("Windows-hakemisto = ") + QDir::toNativeSeparators(os::homeFolder()));
+    if (nayta) ui::MsgBox(QStringLiteral("Kotihakemisto = ") + QDir::toNativeSeparators(os::homeFolder()));
     return os::driveRoot();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/valikko_ikkunat.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/program_icon.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_captions.h"
 
@@ -9,6 +10,7 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
+    setWindowIcon(ui::programIcon());
     ui::setHandlerReport(valikot::raportoiKasittelyssa);
 }
 

@@ -1,6 +1,7 @@
 // The window and control placement routines of the file module: the only ones that need widgets.
 #include "core/tiedostot.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +24,31 @@ void sovitaSailioon(QWidget* kontrolli, QWidget* sailio, int vaadittuX, int vaad
     if (leveys > vaadittuX && korkeus > vaadittuY) kontrolli->resize(leveys, korkeus - alavara);
 }
 
+void keskita(QWidget* lomake)
+{
+    const QRect ruutu = QGuiApplication::primaryScreen()->geometry();
+    const QRect ikkuna = lomake->frameGeometry();
+    lomake->move(ruutu.x() + (ruutu.width() - ikkuna.width()) / 2, ruutu.y() + (ruutu.height() - ikkuna.height()) / 2);
+}
+
+// A window not shown yet has not its size: its layout sets that as it shows, after the loading
+// has chosen which controls show. So it is centred as it shows, once.
+class KeskitaNaytettaessa : public QObject {
+public:
+    explicit KeskitaNaytettaessa(QWidget* lomake) : QObject(lomake) { lomake->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override
+    {
+        if (tapahtuma->type() == QEvent::Show) {
+            keskita(static_cast<QWidget*>(kohde));
+            kohde->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int fe_NayttojenMaara()
@@ -33,9 +59,10 @@ int fe_NayttojenMaara()
 void se_KeskitaLomake(QWidget* lomake)
 {
     if (fe_NayttojenMaara() != 1) return;
-    const QRect ruutu = QGuiApplication::primaryScreen()->geometry();
-    const QRect ikkuna = lomake->frameGeometry();
-    lomake->move((ruutu.width() - ikkuna.width()) / 2, (ruutu.height() - ikkuna.height()) / 2);
+    if (lomake->isVisible())
+        keskita(lomake);
+    else
+        new KeskitaNaytettaessa(lomake);
 }
 
 void se_SovitaKontrolli(QWidget* kontrolli, QWidget* sailio)

@@ -1,5 +1,6 @@
 #include "ledger/frmlisaaostolasku.h"
 
+#include "common/iban.h"
 #include "common/maakoodit.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
@@ -246,6 +247,7 @@ void frmLisaaOstolasku::asetteleLaskunRivit(QWidget* sivu, QGridLayout* ruudukko
             jarjestykseen(toinen);
         } else {
             laatikko->setMinimumWidth(ui::twipsToPixels(3000));
+            if (laatikko->objectName() == u"txtIBAN") ui::fitToText(laatikko, ibanLeveimmillaan);
             ruudukko->addWidget(otsikko, r, 0);
             ruudukko->addWidget(laatikko, r, 1);
             if (rivi.oikealla)

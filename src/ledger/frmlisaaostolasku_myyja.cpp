@@ -109,7 +109,8 @@ void frmLisaaOstolasku::naytaHakutulos(const QList<QStringList>& rivit)
         for (const QString& arvo : rivi) solut << new QStandardItem(arvo);
         malli->appendRow(solut);
     }
-    ui::Grid(grid).setColumnWidth(0, 850);
+    // The quick keys' column narrow, yet never narrower than its title.
+    ui::Grid(grid).setColumnWidth(0, qMax(850.0, ui::Grid(grid).titleWidth(0)));
     ui::Grid(grid).setColumnWidth(1, 3500);
     grid->setCurrentIndex(malli->index(0, 0));
 }

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,6 +111,7 @@ void frmSelaustila::sido()
     selaa();
     cmdPoista_->setEnabled(gKortistoRs && gKortistoRs->recordCount() > 0);
     asettele();
+    updateGeometry();  // the width a column of the new fields needs
 }
 
 void frmSelaustila::poistonJalkeen(bool rivejaJaljella)
@@ -190,6 +192,20 @@ void frmSelaustila::asettele()
     datKortisto_->setGeometry(0, 0, vieritys_->viewport()->width(), px(345));
 }
 
+QSize frmSelaustila::sizeHint() const
+{
+    const int sarake = Text1_.isEmpty() ? 0 : Text1_[0]->geometry().right() + px(korttiasettelu::nimiVasen);
+    return {sarake + vieritys_->verticalScrollBar()->sizeHint().width(), QWidget::sizeHint().height()};
+}
+
+void frmSelaustila::naytaKentta(int kentta)
+{
+    const QRect alue = Label1_[kentta]->geometry().united(laatikko(kentta)->geometry());
+    const int reunus = px(korttiasettelu::nimiVasen);
+    vieritys_->ensureVisible(alue.center().x(), alue.center().y(), alue.width() / 2 + reunus,
+                             alue.height() / 2 + reunus);
+}
+
 bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
     if (kohde == vieritys_->viewport() && tapahtuma->type() == QEvent::Resize) {
@@ -198,6 +214,11 @@ bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
     }
     const int kentta = static_cast<int>(qMax(Text1_.indexOf(kohde), Text2_.indexOf(kohde)));
     if (kentta < 0) return QWidget::eventFilter(kohde, tapahtuma);
+    // Once the scroll area has brought the box into view, its label comes with it.
+    if (tapahtuma->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, [this, kentta] {
+            if (kentta < Label1_.size()) naytaKentta(kentta);
+        });
     // A box left for "Peruuta" holds a value about to be thrown away: no question about it.
     if (tapahtuma->type() == QEvent::FocusOut && Text1_.indexOf(kohde) >= 0
         && QApplication::focusWidget() != cmdPeruuta_)

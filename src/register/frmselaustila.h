@@ -25,6 +25,9 @@ public:
     // After a row was deleted "Päi&vitä" is off, and "P&oista" is on while rows remain.
     void poistonJalkeen(bool rivejaJaljella);
 
+    // Wants one column of the card's width: its labels and boxes whole beside the scroll bar.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
@@ -40,6 +43,8 @@ private:
     QWidget* laatikko(int kentta) const;
     QString laatikonTeksti(int kentta) const;
     void asetaLaatikonTeksti(int kentta, const QString& teksti);
+    // Scrolls the card so that the field's label shows beside its box.
+    void naytaKentta(int kentta);
 
     void Text1_LostFocus(int kentta);
     void Text_KeyDown(int kentta);

@@ -35,10 +35,19 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
 
 namespace {
 
-// Equal shares of the width, except that a window needing more than its share (for its menus to
-// show on its menu bar) gets what it needs and the others share the rest.
+// Equal shares of the width, except that a window needing more than its share gets what it needs
+// and the others share the rest. A window needs what it wants (the card view a column of its
+// fields) where the wants of all fit, else what its menus need to show on its menu bar.
 QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
 {
+    QList<int> tarpeet;
+    int toiveet = 0;
+    for (const QMdiSubWindow* ikkuna : ikkunat) {
+        tarpeet << qMax(ikkuna->minimumSizeHint().width(), ikkuna->sizeHint().width());
+        toiveet += tarpeet.last();
+    }
+    if (toiveet > kokoLeveys)
+        for (qsizetype i = 0; i < ikkunat.size(); ++i) tarpeet[i] = ikkunat[i]->minimumSizeHint().width();
     QList<int> leveydet(ikkunat.size(), 0);
     int jaljella = kokoLeveys;
     qsizetype jakamatta = ikkunat.size();
@@ -46,10 +55,9 @@ QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLev
         muuttui = false;
         const int osuus = jaljella / static_cast<int>(jakamatta);
         for (qsizetype i = 0; i < ikkunat.size(); ++i) {
-            const int tarve = ikkunat[i]->minimumSizeHint().width();
-            if (leveydet[i] > 0 || tarve <= osuus) continue;
-            leveydet[i] = tarve;
-            jaljella -= tarve;
+            if (leveydet[i] > 0 || tarpeet[i] <= osuus) continue;
+            leveydet[i] = tarpeet[i];
+            jaljella -= tarpeet[i];
             --jakamatta;
             muuttui = true;
         }

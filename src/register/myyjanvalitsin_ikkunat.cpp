@@ -114,7 +114,9 @@ void MyyjanValitsin::cmdHaeNimella_Click()
         }
         SSPanel1_->show();
         grdHakutulos_->resizeColumnsToContents();
-        grdHakutulos_->setColumnWidth(0, grdHakutulos_->columnWidth(0) * 6 / 10);
+        // The quick keys' column narrowed, yet never narrower than its title.
+        ui::Grid grid(grdHakutulos_);
+        grid.setColumnWidth(0, qMax(grid.columnWidth(0) * 0.6, grid.titleWidth(0)));
     });
 }
 

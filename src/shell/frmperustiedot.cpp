@@ -164,7 +164,10 @@ QWidget* frmPerustiedot::rakennaPankkiyhteys()
             kentta->setMinimumWidth(tieto.leveys);
             ruudukko->addWidget(kentta, rivi + 2, sarake);
             if (nimi == QLatin1String("txtTilinumero")) txtTilinumero_ << kentta;
-            if (nimi == QLatin1String("txtIBAN")) txtIBAN_ << kentta;
+            if (nimi == QLatin1String("txtIBAN")) {
+                ui::fitToText(kentta, ibanLeveimmillaan);
+                txtIBAN_ << kentta;
+            }
         }
         ++sarake;
     }

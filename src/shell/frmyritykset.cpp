@@ -193,7 +193,7 @@ void frmYritykset::rakennaTiedostovalikko()
           [] { se_AvaaResurssienhallinta(fe_apppath()); });
     kohta(tiedosto, QStringLiteral("mnuPoistaYritys"), QStringLiteral("Poista &yritys"),
           [this] { mnuPoistaYritys_Click(); });
-    kohta(tiedosto, QStringLiteral("mnuKerroWindowsHakemisto"), QStringLiteral("Kerro Windows-hakemisto..."),
+    kohta(tiedosto, QStringLiteral("mnuKerroWindowsHakemisto"), QStringLiteral("Kerro kotihakemisto..."),
           [] { fe_LokaaliLevyasema(QStringLiteral("valikosta")); });
     tiedosto->addSeparator();
     kohta(tiedosto, QStringLiteral("mnuLopeta"), QStringLiteral("&Lopeta"), [] { LopetaYrLuett(); });

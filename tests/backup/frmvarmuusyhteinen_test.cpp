@@ -8,10 +8,12 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +78,16 @@ TEST_F(Varmuusikkuna, FirstStartOffersACopyOfThisCompanyIntoTheDateFolder)
     click(dialog, "optKopioimallaHakemistoon");
     expectCaptionsShownWhole(&dialog);
     EXPECT_FALSE(QFile::exists(settings()));
+}
+
+// On the only screen the dialog opens in its middle, at the size it shows with.
+TEST_F(Varmuusikkuna, OpensCentredOnTheOnlyScreen)
+{
+    frmVarmuusYhteinen dialog(nullptr, false);
+    dialog.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(dialog.frameGeometry().center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(dialog.frameGeometry().center().y(), screen.center().y(), 2);
 }
 
 TEST_F(Varmuusikkuna, RunButtonsRememberTheChoicesAndTheExitButtonsDoNot)

@@ -68,7 +68,9 @@ TEST_F(Tyontekijakansio, SystemFolderIsShownOnlyForTheDefaultChoice)
 {
     fe_LokaaliLevyasema(QStringLiteral("valikosta"));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith("Windows-hakemisto = "));
+    // Said without a system's name: the folder the user-local place comes from.
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Kotihakemisto = ") + QDir::toNativeSeparators(os::homeFolder()));
 
     asetukset("optMuu = True\r\nlstLevyasema = E\r\n");
     fe_LokaaliLevyasema(QStringLiteral("valikosta"));

@@ -7,11 +7,13 @@
 #include "platform/vb/error.h"
 #include "support/testenv.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -409,14 +411,28 @@ TEST(TiedostotIkkunat, ControlsReachTheContainersEdges)
     EXPECT_EQ(kontrolli.geometry(), QRect(10, 300 - vara, 5, 5));
 }
 
+// A form centred while it loads is centred at the size its layout gives it as it shows.
 TEST(TiedostotIkkunat, AFormIsCentredOnTheOnlyScreen)
 {
     ASSERT_EQ(fe_NayttojenMaara(), 1);
-    QWidget lomake;
-    lomake.resize(200, 100);
+    const QPoint keskelle = QGuiApplication::primaryScreen()->geometry().center();
+    const auto keskella = [&](const QWidget& w) {
+        return (w.frameGeometry().center() - keskelle).manhattanLength() <= 2;
+    };
+    QDialog lomake;
+    auto* asettelu = new QVBoxLayout(&lomake);
+    asettelu->setSizeConstraint(QLayout::SetFixedSize);
+    auto* sisalto = new QWidget;
+    sisalto->setFixedSize(900, 600);
+    asettelu->addWidget(sisalto);
     se_KeskitaLomake(&lomake);
-    const QRect ruutu = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(lomake.frameGeometry().topLeft(),
-              QPoint((ruutu.width() - lomake.frameGeometry().width()) / 2,
-                     (ruutu.height() - lomake.frameGeometry().height()) / 2));
+    lomake.show();
+    EXPECT_GT(lomake.width(), 900);
+    EXPECT_TRUE(keskella(lomake));
+
+    // One already shown is centred at once.
+    sisalto->setFixedSize(300, 200);
+    QCoreApplication::processEvents();
+    se_KeskitaLomake(&lomake);
+    EXPECT_TRUE(keskella(lomake));
 }

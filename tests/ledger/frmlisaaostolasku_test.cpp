@@ -1,5 +1,6 @@
 #include "ledger/avoimet_fixture.h"
 
+#include "common/iban.h"
 #include "core/globals.h"
 #include "ledger/frmavoihaku.h"
 #include "ledger/frmavoimet.h"
@@ -10,11 +11,13 @@
 #include "platform/ui/window_helpers.h"
 #include "register/koastuote.h"
 #include "support/access_keys.h"
+#include "support/captions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -180,6 +183,16 @@ TEST_F(Syotto, ANewInvoiceOpensBesideTheNarrowedFrameWithFreeIdsAndTheNextVouche
     EXPECT_FALSE(gLisaysikkunaAuki);
     EXPECT_TRUE(kehys->isMaximized());
     EXPECT_EQ(kehys->normalGeometry(), ennen);
+}
+
+// The seller's IBAN of the longest SEPA kind shows whole in the entry box.
+TEST_F(Syotto, TheIbanBoxShowsAnIbanOfAnySepaCountryWhole)
+{
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    QCoreApplication::processEvents();
+    for (const QString& iban : {QStringLiteral("PL61 1090 1014 0000 0712 1981 2874"), ibanLeveimmillaan})
+        expectTextShownWhole(ohjain<QLineEdit>(QStringLiteral("txtIBAN")), iban);
 }
 
 TEST_F(Syotto, AnEditLoadsEveryFieldAndThePostingsWithTheFrameHidden)
@@ -600,6 +613,8 @@ TEST_F(Syotto, ManyHitsAreChosenWithCtrlLetters)
     EXPECT_EQ(tulos->index(0, 0).data().toString(), QStringLiteral("Ctrl A"));
     EXPECT_EQ(tulos->index(25, 0).data().toString(), QStringLiteral("Ctrl Z"));
     for (int rivi = 26; rivi < 30; ++rivi) EXPECT_EQ(tulos->index(rivi, 0).data().toString(), QString()) << rivi;
+    const QHeaderView* otsikot = ohjain<QTableView>(QStringLiteral("grdHakutulos"))->horizontalHeader();
+    EXPECT_GE(otsikot->sectionSize(0), otsikot->sectionSizeHint(0)) << "\"Pikavalinta\" whole";
     if (!qEnvironmentVariableIsEmpty("KUVAT")) syotto()->grab().save(QStringLiteral("/tmp/entry_hakutulos.png"));
 
     QTest::keyClick(nimi, Qt::Key_C, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMessageBox>
 
 namespace {
 
@@ -48,4 +49,17 @@ TEST(WindowCaptions, AnInputBoxShowsItsCaptionWhole)
     modal::answer<QInputDialog>([&](QInputDialog& dialog) { width = dialog.width(); });
     ui::QtPromptService().input(QStringLiteral("Maksupäivä"), QStringLiteral("Maksulista ruudulle"), QString());
     EXPECT_GE(width, titleBarNeeds(QStringLiteral("Maksulista ruudulle")));
+}
+
+// A question whose caption says what goes: the box is as wide as its title bar needs, short text
+// or long.
+TEST(WindowCaptions, AMessageBoxShowsItsCaptionWhole)
+{
+    const QString caption = QStringLiteral("POISTETAANKO VANHA 13% ALV-KANTA");
+    for (const QString& text : {QStringLiteral("Poistetaanko?"), QString(40, u'x') + QStringLiteral(" kanta")}) {
+        int width = 0;
+        modal::answer<QMessageBox>([&](QMessageBox& box) { width = box.width(); });
+        ui::QtPromptService().message({text, ui::vbYesNo, caption});
+        EXPECT_GE(width, titleBarNeeds(caption)) << text.toStdString();
+    }
 }

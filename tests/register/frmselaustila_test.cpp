@@ -6,6 +6,7 @@
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -307,6 +308,31 @@ TEST_F(Selaustila, EveryLabelShowsItsWholeNameBesideItsBox)
         const QWidget* label = widget(QString("Label1_%1").arg(i));
         const QWidget* box = widget(QString("Text1_%1").arg(i));
         EXPECT_LT(label->geometry().right(), box->x()) << i;
+    }
+}
+
+// Beside a row view wider than a third of the area the card still opens one column of fields
+// wide, and whichever box Tab goes to, its label shows beside it.
+TEST_F(Selaustila, OpensAColumnWideAndTabKeepsEachLabelInSightWithItsBox)
+{
+    area->resize(1000, 700);
+    open(sellers());
+    const QWidget* viewport = card->findChild<QScrollArea*>("scrKortti")->viewport();
+    auto inSight = [&](const QString& name) {
+        const QWidget* shown = widget(name);
+        return viewport->rect().contains(QRect(shown->mapTo(viewport, QPoint(0, 0)), shown->size()));
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(inSight(QString("Label1_%1").arg(i))) << i;
+        EXPECT_TRUE(inSight(QString("Text1_%1").arg(i))) << i;
+    }
+    box(0)->setFocus();
+    for (int i = 1; i < 27; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box(i));
+        EXPECT_TRUE(inSight(QString("Label1_%1").arg(i))) << i;
+        EXPECT_TRUE(inSight(QString("Text1_%1").arg(i))) << i;
     }
 }
 

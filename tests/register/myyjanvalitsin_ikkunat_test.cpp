@@ -6,6 +6,7 @@
 #include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -78,6 +79,8 @@ TEST_F(MyyjanValitsimet, NameSearchFillsTheBoxesOrShowsTheGrid)
     EXPECT_TRUE(gridShown(dialog));
     const auto* grid = dialog->findChild<QTableView*>("grdHakutulos");
     EXPECT_EQ(grid->model()->rowCount(), 3);
+    // The quick keys' column narrowed, its title "Pikavalinta" still whole.
+    EXPECT_GE(grid->horizontalHeader()->sectionSize(0), grid->horizontalHeader()->sectionSizeHint(0));
 }
 
 TEST_F(MyyjanValitsimet, QuickKeysPickTheFirstTwentySixRows)

@@ -2,10 +2,12 @@
 
 #include "register/frmrivitila.h"
 #include "register/kortisto_fixture.h"
+#include "platform/ui/program_icon.h"
 #include "platform/vb/datetime.h"
 #include "shell/aloitus.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -216,6 +218,11 @@ TEST_F(Kehys, ChildWindowsAreListedAndUnloadedWithoutTheFrame)
     ASSERT_EQ(children.size(), 3);
     EXPECT_EQ(children[0]->width(), frame->mdiAlue()->viewport()->width());
     EXPECT_LT(children[0]->y(), children[1]->y());
+    // Each carries the program's own icon, as the frame does, not the toolkit's.
+    const QImage icon = ui::programIcon().pixmap(32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(frame->windowIcon().pixmap(32).toImage(), icon);
+    for (const QMdiSubWindow* shown : children) EXPECT_EQ(shown->windowIcon().pixmap(32).toImage(), icon);
 
     se_UnloadMDIchildren();
     settle();

@@ -1,3 +1,4 @@
+#include "support/captions.h"
 #include "support/focus.h"
 #include "support/modal.h"
 #include "yritys_fixture.h"
@@ -208,6 +209,18 @@ TEST_F(Perustiedot, ABankAccountRowIsTypedAlongTheRowWithTabAndSavedAsTyped)
         EXPECT_EQ(written.value(QString::fromLatin1(laatikko) + QStringLiteral("(0)")), QString::fromUtf8(arvo))
             << laatikko;
     EXPECT_EQ(written.value(QStringLiteral("txtKpTili(1)")), QString());
+}
+
+// An IBAN of the longest SEPA kind, in groups of four or without blanks, shows whole in its box.
+TEST_F(Perustiedot, TheIbanBoxesShowAnIbanOfAnySepaCountryWhole)
+{
+    frmPerustiedot& window = open();
+    window.show();
+    field<QTabWidget>(window, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    settle();
+    for (const QString& iban : {QStringLiteral("PL61 1090 1014 0000 0712 1981 2874"),
+                                QStringLiteral("MT84MALT011000012345MTLCAST001S"), ibanLeveimmillaan})
+        expectTextShownWhole(field(window, QStringLiteral("txtIBAN_0")), iban);
 }
 
 TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)

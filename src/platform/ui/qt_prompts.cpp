@@ -1,11 +1,13 @@
 #include "platform/ui/qt_prompts.h"
 
 #include "platform/resettable.h"
+#include "platform/ui/window_captions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -62,12 +64,24 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+// A message box makes itself only as wide as its text and buttons, and its own allowance for the
+// caption is less than a title bar takes, so a caption that says the point ("POISTETAANKO VANHA
+// 13% ALV-KANTA") would be cut: a row as wide as the caption needs keeps the box that wide.
+void keepCaptionWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int QtPromptService::message(const Message& message)
 {
     QMessageBox box(qtIcon(message.icon()), message.title.isEmpty() ? QApplication::applicationName() : message.title,
                     message.text, QMessageBox::NoButton, dialogParent());
+    keepCaptionWhole(box);
     const QList<ButtonSpec> specs = buttonsOf(message.buttons());
     QList<QAbstractButton*> buttons;
     for (const ButtonSpec& spec : specs) {
