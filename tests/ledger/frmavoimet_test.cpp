@@ -72,6 +72,18 @@ protected:
         return frmMDI::ladattu();
     }
 
+    // The company entered with its frame shown normal at the size given, or at its own size: the
+    // open items in it.
+    static frmAvoimet* kehyksessa(QSize koko)
+    {
+        frmMDI* kehys = kehyksessa();
+        if (!kehys) return nullptr;
+        kehys->showNormal();
+        if (koko.isValid()) kehys->resize(koko);
+        QCoreApplication::processEvents();
+        return frmAvoimet::ladattu();
+    }
+
     QStringList merkinnat()
     {
         return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut"));
@@ -402,14 +414,10 @@ TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
 TEST_F(Ikkuna, BackThroughTheWindowMenuAfterAScreenReportTheTotalsAndMarkAllStillShow)
 {
     avoin(QStringLiteral("A"), 10, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
-    frmMDI* kehys = kehyksessa();
-    ASSERT_NE(kehys, nullptr);
     // A frame wide enough for every column of the open items.
-    kehys->showNormal();
-    kehys->resize(1500, 800);
-    QCoreApplication::processEvents();
-    frmAvoimet* ikkuna = frmAvoimet::ladattu();
+    frmAvoimet* ikkuna = kehyksessa(QSize(1500, 800));
     ASSERT_NE(ikkuna, nullptr);
+    frmMDI* kehys = frmMDI::ladattu();
 
     se_RsRuudulle(jet::Database::open(gOstoreskontraKanta).openRecordset(QStringLiteral("SELECT Summa FROM Ostolaskut")),
                   QStringLiteral("Raportti"));
@@ -433,25 +441,26 @@ TEST_F(Ikkuna, BackThroughTheWindowMenuAfterAScreenReportTheTotalsAndMarkAllStil
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
-// A ledger of millions in the frame filling a screen of 1,600 pixels: the amounts, the open and
-// the marked totals show whole, also after the user narrows the open column below its total.
-TEST_F(Ikkuna, TotalsOfMillionsShowWholeInTheFrameOfAWideScreen)
+// A ledger of millions: the open total shows whole in the frame of its own size; in the frame
+// filling a screen of 1,600 pixels the amounts, the open and the marked totals do, also after the
+// user narrows the open column below its total.
+TEST_F(Ikkuna, TotalsOfMillionsShowWholeInTheFrameOfItsOwnSizeAndOfAWideScreen)
 {
     avoin(QStringLiteral("Rautakauppa Oy"), 2006000.00, QDate(2024, 1, 1),
           {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
     avoin(QStringLiteral("Sähkö Oy"), 865.78, QDate(2024, 1, 2),
           {{QStringLiteral("Maksuehdotus"), QStringLiteral("X")}});
-    frmMDI* kehys = kehyksessa();
-    ASSERT_NE(kehys, nullptr);
-    kehys->showNormal();
-    kehys->resize(1600, 900);
+    frmAvoimet* ikkuna = kehyksessa(QSize());
+    ASSERT_NE(ikkuna, nullptr);
+    const auto* avoinna = ikkuna->findChild<QLabel*>(QStringLiteral("pnlAvoinnaYht"));
+    EXPECT_EQ(avoinna->text().trimmed(), QStringLiteral("2 006 865,78"));
+    expectShownWholeInWindow(avoinna, ikkuna);
+
+    frmMDI::ladattu()->resize(1600, 900);
     QCoreApplication::processEvents();
-    frmAvoimet* ikkuna = frmAvoimet::ladattu();
     const auto* solut = static_cast<const QAbstractItemView*>(ikkuna->grd());
     for (const int sarake : {7, 9}) EXPECT_GE(ikkuna->grd()->columnWidth(sarake), solut->sizeHintForColumn(sarake));
-    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("2 006 865,78"));
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("2 006 865,78"));
-    const auto* avoinna = ikkuna->findChild<QLabel*>(QStringLiteral("pnlAvoinnaYht"));
     const auto* maksuun = ikkuna->findChild<QLabel*>(QStringLiteral("pnlMaksuunYht"));
     expectShownWholeInWindow(avoinna, ikkuna);
     expectShownWholeInWindow(maksuun, ikkuna);
@@ -470,12 +479,9 @@ TEST_F(Ikkuna, NamesAndInvoiceNumbersTakeTheRoomTheGridHasToSpare)
     avoin(QStringLiteral("Pohjois-Savon Sähkö- ja Lämpöhuolto Osakeyhtiö"), 10, QDate(2024, 1, 1),
           {{QStringLiteral("Laskunnumero"), QStringLiteral("2024-000123456-A")},
            {QStringLiteral("Tavaran selostus"), QStringLiteral("Kaukolämpö tammi-maaliskuu 2024")}});
-    frmMDI* kehys = kehyksessa();
-    ASSERT_NE(kehys, nullptr);
-    kehys->showNormal();
-    kehys->resize(1600, 900);
-    QCoreApplication::processEvents();
-    QTableView* grid = frmAvoimet::ladattu()->grd();
+    frmAvoimet* ikkuna = kehyksessa(QSize(1600, 900));
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
     const auto* solut = static_cast<const QAbstractItemView*>(grid);
     for (const int sarake : {1, 2, 3}) EXPECT_GE(grid->columnWidth(sarake), solut->sizeHintForColumn(sarake)) << sarake;
     EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
