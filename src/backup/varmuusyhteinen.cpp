@@ -191,11 +191,12 @@ std::optional<AikaleimanPaikka> suljeAikaleima()
 }
 
 // A row that is gone leaves the recordset unpositioned, so the end stamp of leaving goes nowhere
-// rather than onto another visit's row.
+// rather than onto another visit's row. The file keeps its rollback journal, which other
+// workstations reach it through.
 void avaaAikaleima(const AikaleimanPaikka& paikka)
 {
     try {
-        auto kanta = std::make_shared<jet::Database>(jet::Database::open(paikka.tiedosto, jet::OpenMode::Shared, true));
+        auto kanta = std::make_shared<jet::Database>(jet::Database::open(paikka.tiedosto));
         auto rs = kanta->openRecordset(QStringLiteral("Aikaleima"), jet::RecordsetType::Table);
         gAikaleimaKanta = kanta;
         rs->setBookmark(paikka.rivi);

@@ -228,6 +228,25 @@ TEST_F(Varmuusdialogi, EndStampAfterARunLandsOnTheVisitsOwnRow)
     EXPECT_EQ(databaseRows(copy, QStringLiteral("SELECT Count(*) FROM Aikaleima")), QStringList{"2"});
 }
 
+// Other workstations stamp their visits into the same file through a shared folder, where a
+// write-ahead log would need memory that the machines do not share.
+TEST_F(Varmuusdialogi, TimeStampsKeepTheirRollbackJournalThroughABackupAtTheEnd)
+{
+    const QString folder = gYrityksenHakemisto;
+    se_KirjaaAikaleima(QStringLiteral("Abc"), folder, QStringLiteral("alkoi"));
+    const QString stamps = rootPath(QStringLiteral("abc/aikleima.oma"));
+
+    AjaVarmuuskopiointi(copyInto(elsewhere.path(), Varmuuslaajuus::TamaYritys, Alikansio::PP), true);
+    se_KirjaaAikaleima(QStringLiteral("Abc"), folder, QStringLiteral("päättyi"));
+
+    EXPECT_FALSE(QFileInfo::exists(stamps + QStringLiteral("-wal")));
+    gAikaleimaRs.reset();
+    gAikaleimaKanta.reset();
+    // The file format's write and read versions: 1 for a rollback journal, 2 for a write-ahead log.
+    EXPECT_EQ(readBytes(stamps).mid(18, 2), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(databaseRows(stamps, QStringLiteral("SELECT [Päättyi] Is Not Null FROM Aikaleima")), QStringList{"true"});
+}
+
 TEST_F(Varmuusdialogi, EndStampOfAVisitWhoseRowIsGoneGoesNowhere)
 {
     const QString folder = gYrityksenHakemisto;
