@@ -127,9 +127,7 @@ void kirjoitaAsetukset(const QString& lahde, const QString& kohde, const QString
         kirjoitettavat << rivi;
     }
     if (rahayksikonTiedosto && !rahayksikko) kirjoitettavat << euroRivi;
-    QString teksti;
-    for (const QString& rivi : kirjoitettavat) teksti += rivi + QStringLiteral("\r\n");
-    os::writeWholeFile(kohde, os::encode(teksti, os::CodePage::Windows1252));
+    writeSettingsLines(kohde, kirjoitettavat);
 }
 
 // The settings files of `kansio` written from those of the old folder; a database with the

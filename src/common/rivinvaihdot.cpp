@@ -2,9 +2,9 @@
 
 #include "common/tulosteapu.h"
 #include "core/errortrap.h"
+#include "platform/os/savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -27,7 +27,7 @@ void kayTavut(QFile& tiedosto, const std::function<bool(char)>& kasittele)
 // Writes lines ended by CR LF and splits the byte stream into them.
 class Rivittaja {
 public:
-    explicit Rivittaja(QSaveFile& kohde) : kohde_(kohde) {}
+    explicit Rivittaja(os::SaveFile& kohde) : kohde_(kohde) {}
 
     void lisaa(char tavu)
     {
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    QSaveFile& kohde_;
+    os::SaveFile& kohde_;
     QByteArray rivi_;
 };
 
@@ -78,7 +78,7 @@ bool finv_RivinvaihdotKuntoon(const QString& lahde, const QString& kopio)
         QFile sisaan;
         tulosteapu::avaaLuettavaksi(sisaan, lahde);
         vaihe = QStringLiteral("2");
-        QSaveFile ulos;
+        os::SaveFile ulos;
         tulosteapu::avaaKirjoitettavaksi(ulos, kopio);
         vaihe = QStringLiteral("3");
         Rivittaja rivittaja(ulos);

@@ -4,13 +4,13 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/savefile.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tulosteapu {
 
@@ -32,20 +32,20 @@ void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
     os::openRegularFileOrRaise(tiedosto, tiedosto.fileName());
 }
 
-void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku)
+void avaaKirjoitettavaksi(os::SaveFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));
     if (!tiedosto.open(QIODevice::WriteOnly)) os::raiseWriteError(tiedosto.fileName());
 }
 
-void valmis(QSaveFile& tiedosto)
+void valmis(os::SaveFile& tiedosto)
 {
     if (!tiedosto.commit()) os::raiseWriteError(tiedosto.fileName());
 }
 
 void kirjoitaAnsi(const QString& polku, const QString& teksti)
 {
-    QSaveFile tiedosto;
+    os::SaveFile tiedosto;
     avaaKirjoitettavaksi(tiedosto, polku);
     tiedosto.write(os::encode(teksti, os::CodePage::Windows1252));
     valmis(tiedosto);

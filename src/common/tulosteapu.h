@@ -13,7 +13,9 @@
 
 class QFile;
 class QFileDevice;
-class QSaveFile;
+namespace os {
+class SaveFile;
+}
 
 namespace jet {
 class Recordset;
@@ -26,9 +28,9 @@ namespace tulosteapu {
 // but a regular file: a named pipe is not waited on). A save file replaces its target only when
 // it is committed complete.
 void avaaLuettavaksi(QFile& tiedosto, const QString& polku);
-void avaaKirjoitettavaksi(QSaveFile& tiedosto, const QString& polku);
+void avaaKirjoitettavaksi(os::SaveFile& tiedosto, const QString& polku);
 // Renames the complete copy over the target, or throws as above.
-void valmis(QSaveFile& tiedosto);
+void valmis(os::SaveFile& tiedosto);
 
 // Replaces the file as a whole with the text in Windows-1252.
 void kirjoitaAnsi(const QString& polku, const QString& teksti);

@@ -76,16 +76,19 @@ bool isInsideFolder(const QString& canonicalPath, const QString& folder)
     return canonicalPath.startsWith(canonicalFolder);
 }
 
-// Settings live in the data root and the user's own folder. A settings file there may be a link
-// to another file of them, but not to a file elsewhere: a link planted in a shared data root would
-// otherwise make the program change any file the user may write. Refused with 70.
-void refuseLinkOut(const QString& path)
+// Settings live in the data root, its company folders and the user's own folder. A settings or
+// counter file there may be a link to another file of them, but not to a file elsewhere: a link
+// planted in the shared data root would otherwise make the program change any file the user may
+// write. Only a file of the user's own folder, which others cannot reach, may lead into that
+// folder; one of the data root leads only to a file of the data root, also where the data root
+// lies inside the user's folder.
+os::LinkTargetRule linkRuleFor(const QString& path)
 {
-    const QFileInfo info(os::nativePath(path));
-    if (!info.isSymLink()) return;
-    const QString target = info.canonicalFilePath();
-    if (target.isEmpty()) return;  // a link to nothing: the writer leaves it as it is
-    if (!isInsideFolder(target, gJuurenPolku) && !isInsideFolder(target, os::driveRoot())) vb::raise(70);
+    const QString folder = QFileInfo(QFileInfo(os::nativePath(path)).absolutePath()).canonicalFilePath() + u'/';
+    const bool shared = isInsideFolder(folder, gJuurenPolku);
+    return [shared](const QString& target) {
+        return isInsideFolder(target, gJuurenPolku) || (!shared && isInsideFolder(target, os::driveRoot()));
+    };
 }
 
 // Replaces the file as a whole; `handle` gets the number under which the new copy was open.
@@ -297,8 +300,7 @@ QString fe_TempHakemisto()
 
 void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva)
 {
-    refuseLinkOut(tiedosto);
-    os::writeWholeFile(tiedosto, tavut, kahva);
+    os::writeWholeFile(tiedosto, tavut, kahva, linkRuleFor(tiedosto));
 }
 
 void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti)

@@ -350,17 +350,11 @@ void ValitseKvo()
 
 void luoTietokantatiedosto(const QString& polku, const std::function<void(jet::Database&)>& luoTaulut)
 {
-    jet::Database kanta = jet::Database::create(polku);
-    try {
+    jet::Database::createWhole(polku, {}, [&](jet::Database& kanta) {
         jet::Transaction tapahtuma(kanta);
         luoTaulut(kanta);
         tapahtuma.commit();
-    } catch (...) {
-        kanta.close();
-        jet::removeDatabaseFile(polku);
-        throw;
-    }
-    kanta.close();
+    });
 }
 
 void LuoTietokanta(const QString& tietokanta)

@@ -20,8 +20,10 @@ void ValitseKvo();
 QString valitseKvoTiedosto(const QString& otsikko, const QString& kansio, const QString& suodatin);
 // Creates the ledger with its four empty tables; an existing file is a reported failure.
 void LuoTietokanta(const QString& tietokanta);
-// Creates the database file and its tables in one transaction. A failure leaves no file behind,
-// since a database without its tables would pass for a complete one when next opened.
+// Creates the database file with its tables, whole (jet::Database::createWhole): a failure leaves
+// no file behind, since a database without its tables would pass for a complete one when next
+// opened. Error 3204 when a file has the name; when another workstation makes the same file
+// meanwhile, its file serves both.
 void luoTietokantatiedosto(const QString& polku, const std::function<void(jet::Database&)>& luoTaulut);
 // Gives the ledger's posting tables their eight fields, after a ".var" copy of the file.
 void LisaaSelite2kenttaTiliointiin();

@@ -5,16 +5,29 @@
 #include "platform/vb/error.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
-#include <memory>
+namespace {
+
+const QString nimenAlku = QStringLiteral("ostoreskontra-");
+
+}  // namespace
+
+std::unique_ptr<os::WorkFolder> uusiTyokansio()
+{
+    const QString paikka = fe_TempHakemisto();
+    // Only folders of this program's making, with their lock file: the folder is every program's.
+    os::removeAbandonedWorkFolders(paikka, nimenAlku + QStringLiteral("??????"), os::LockFile::Required);
+    try {
+        return std::make_unique<os::WorkFolder>(paikka, nimenAlku + QStringLiteral("XXXXXX"));
+    } catch (const vb::Error&) {
+        // Path not found: no work file of the run may fall into a folder of others.
+        vb::raise(76);
+    }
+}
 
 QString ajonTyokansio()
 {
-    static platform::Resettable<std::shared_ptr<QTemporaryDir>> kansio;
-    if (!*kansio || !(*kansio)->isValid())
-        *kansio = std::make_shared<QTemporaryDir>(fe_TempHakemisto() + QStringLiteral("ostoreskontra-XXXXXX"));
-    // Path not found: no work file of the run may fall into a folder of others.
-    if (!(*kansio)->isValid()) vb::raise(76);
+    static platform::Resettable<std::shared_ptr<os::WorkFolder>> kansio;
+    if (!*kansio) *kansio = uusiTyokansio();
     return QDir::toNativeSeparators((*kansio)->path()) + QDir::separator();
 }

@@ -11,13 +11,13 @@
 #include "dormant/zorivuduru2_tekstit.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
+#include "platform/os/savefile.h"
 #include "platform/print/printer.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/format.h"
 
 #include <QList>
-#include <QSaveFile>
 #include <functional>
 
 namespace dormant {
@@ -273,7 +273,7 @@ void se_rsTallennaLakana(jet::Recordset& rs)
         const ui::BusyCursor tiimalasi;
         QString teksti;
         for (jarjestetty->moveFirst(); !jarjestetty->eof(); jarjestetty->moveNext()) teksti += lakanarivi(*jarjestetty);
-        QSaveFile lakana;
+        os::SaveFile lakana;
         tulosteapu::avaaKirjoitettavaksi(lakana, tiedosto);
         tulosteapu::kirjoitaAvoimeen(lakana, teksti, os::CodePage::Dos850);
         tulosteapu::valmis(lakana);

@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "platform/os/codepage.h"
+#include "platform/os/savefile.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -16,7 +17,6 @@
 #include "platform/vb/strings.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace dormant {
 
@@ -340,7 +340,7 @@ void se_TiliotteenHtmlTuloste(const QString& tiedosto)
     }
     const QString sivu =
         QDir(gYrityksenHakemisto).filePath(u'~' + fe_eiext(fe_PaljasTiedosto(tiedosto)) + QStringLiteral(".htm"));
-    QSaveFile kohde;
+    os::SaveFile kohde;
     tulosteapu::avaaKirjoitettavaksi(kohde, sivu);
     kohde.write(latin9(sivut.valmis()));
     tulosteapu::valmis(kohde);

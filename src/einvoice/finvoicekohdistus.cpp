@@ -80,10 +80,11 @@ QString finkohdbOma(const QString& hakemisto)
 void luoKohdistustietokanta(const QString& hakemisto)
 {
     if (fe_OnkoTiedosto(finkohdbOma(hakemisto))) return;
-    jet::Database kanta = jet::Database::create(finkohdbOma(hakemisto));
-    kanta.execute(QStringLiteral("CREATE TABLE [Vakiotunnisteet] (Vakiotunniste TEXT(255))"));
-    kanta.execute(QStringLiteral(
-        "CREATE TABLE [Myyjäkohtaiset tunnisteet] (SellerPartyIdentifier TEXT(255), Tunniste TEXT(255))"));
+    jet::Database::openOrCreate(finkohdbOma(hakemisto), {}, [](jet::Database& kanta) {
+        kanta.execute(QStringLiteral("CREATE TABLE [Vakiotunnisteet] (Vakiotunniste TEXT(255))"));
+        kanta.execute(QStringLiteral(
+            "CREATE TABLE [Myyjäkohtaiset tunnisteet] (SellerPartyIdentifier TEXT(255), Tunniste TEXT(255))"));
+    });
 }
 
 QString finvoicenOstajatunniste(const QString& tiedosto, bool attribuutein)

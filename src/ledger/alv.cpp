@@ -29,16 +29,19 @@ QString tili(const QString& perusOma, const char* avain, int indeksi)
     return fe_LueAsetus(perusOma, {}, QStringLiteral("%1(%2)").arg(QLatin1String(avain)).arg(indeksi));
 }
 
-jet::Database avaaTaiLuo(const QString& polku)
+void luoAlvTilit(jet::Database& kanta)
 {
-    const QString tiedosto = os::nativePath(polku);
-    return fe_OnkoTiedosto(polku) ? jet::Database::open(tiedosto) : jet::Database::create(tiedosto);
+    kanta.execute(
+        QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), YlikorkoTili TEXT(255))"));
 }
 
+// Fills an empty table once: another workstation entering the company at the same time finds it
+// filled.
 void lisaaAlkukannat(jet::Database& kanta, const QString& perusOma)
 {
-    jet::Transaction kaikkiKerralla(kanta);
+    jet::Transaction kaikkiKerralla(kanta, jet::Transaction::Mode::Immediate);
     const auto rs = kanta.openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Table);
+    if (!rs->eof()) return;
     for (const Alkukanta& rivi : alkukannat) {
         rs->addNew();
         rs->setValue(QStringLiteral("Prosentti"), rivi.prosentti);
@@ -54,14 +57,10 @@ void lisaaAlkukannat(jet::Database& kanta, const QString& perusOma)
 void alv_AlustaPerusAlv()
 {
     trapped(0, "alv", "alv_AlustaPerusAlv", [] {
-        jet::Database kanta = avaaTaiLuo(gYrityksenHakemisto + QStringLiteral("perusalv.oma"));
-        if (!kanta.hasTable(QStringLiteral("AlvTilit")))
-            kanta.execute(
-                QStringLiteral("CREATE TABLE [AlvTilit] (Prosentti DOUBLE, KassaAleTili TEXT(255), "
-                               "YlikorkoTili TEXT(255))"));
+        jet::Database kanta = jet::Database::openOrCreate(
+            os::nativePath(gYrityksenHakemisto + QStringLiteral("perusalv.oma")), {}, luoAlvTilit);
         const QString perusOma = gYrityksenHakemisto + QStringLiteral("perus.oma");
-        const bool tyhja = kanta.openRecordset(QStringLiteral("AlvTilit"), jet::RecordsetType::Snapshot)->eof();
-        if (tyhja && fe_OnkoTiedosto(perusOma)) lisaaAlkukannat(kanta, perusOma);
+        if (fe_OnkoTiedosto(perusOma)) lisaaAlkukannat(kanta, perusOma);
         kanta.close();
     });
 }

@@ -13,6 +13,8 @@
 #include "platform/vb/numbers.h"
 #include "register/koastuote.h"
 
+#include <QDir>
+
 #include <cmath>
 
 namespace {
@@ -111,7 +113,7 @@ Tiliointityo::Tiliointityo()
 {
     jet::CreateOptions tyotiedosto;
     tyotiedosto.scratch = true;
-    kanta_ = jet::Database::create(kansio_.filePath(QStringLiteral("tilioin2.tmp")), tyotiedosto);
+    kanta_ = jet::Database::create(QDir(kansio_->path()).filePath(QStringLiteral("tilioin2.tmp")), tyotiedosto);
     QList<jet::FieldDef> kentat;
     for (const QString& nimi : tiliointi::kentat()) kentat << jet::FieldDef{nimi, jet::DaoType::Text, 255};
     kentat.last().type = jet::DaoType::Double;

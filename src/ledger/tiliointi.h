@@ -9,11 +9,11 @@
 //
 // Logic only: the entry window binds its template list, sum box and posting grid to a Tiliointi
 // and shows what the routines leave behind (rows, totals, the list's text, the cell to go to).
+#include "core/tyokansio.h"
 #include "platform/jet/database.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
@@ -72,7 +72,7 @@ public:
     QString tiedosto() const;
 
 private:
-    QTemporaryDir kansio_;
+    std::unique_ptr<os::WorkFolder> kansio_ = uusiTyokansio();
     jet::Database kanta_;
     std::shared_ptr<jet::Recordset> rivit_;
 };

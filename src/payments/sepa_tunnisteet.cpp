@@ -77,7 +77,7 @@ void Tunnuslaskuri::tallenna()
 jet::Database Tunnuslaskuri::avaa(const QString& polku, const QString& taulu)
 {
     // Two workstations that draw a company's first number at once make one counter between them.
-    return jet::Database::openOrCreate(polku, [&](jet::Database& laskuri) {
+    return jet::Database::openOrCreate(polku, {}, [&](jet::Database& laskuri) {
         laskuri.execute(QStringLiteral("CREATE TABLE [%1] (%1 LONG)").arg(taulu));
     });
 }

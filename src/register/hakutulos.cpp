@@ -5,6 +5,7 @@
 #include "platform/os/files.h"
 
 #include <QChar>
+#include <QDir>
 
 namespace {
 
@@ -34,7 +35,8 @@ void annaPikavalinnat(jet::Recordset& rs)
 jet::Database& Hakutulokset::kanta()
 {
     if (!kanta_.isOpen()) {
-        kanta_ = jet::Database::create(kansio_.filePath(QStringLiteral("hakutulo.tmp")));
+        if (!kansio_) kansio_ = uusiTyokansio();
+        kanta_ = jet::Database::create(QDir(kansio_->path()).filePath(QStringLiteral("hakutulo.tmp")));
         kanta_.createTable(tulostaulu, tuloksenKentat());
     }
     return kanta_;

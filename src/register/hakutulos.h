@@ -1,10 +1,10 @@
 #pragma once
 // The sellers a name search of the report dialogs found, in a result table of its own for each
 // program run, so that two workstations searching at once never see each other's results.
+#include "core/tyokansio.h"
 #include "platform/jet/database.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -23,7 +23,7 @@ public:
 private:
     jet::Database& kanta();
 
-    QTemporaryDir kansio_;
+    std::unique_ptr<os::WorkFolder> kansio_;
     jet::Database kanta_;
 };
 

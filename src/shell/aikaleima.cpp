@@ -25,24 +25,22 @@ QString kansioErottimella(const QString& hakemisto)
     return hakemisto + QDir::separator();
 }
 
-// Other programs of the family read and write this file, also from other workstations through a
-// shared company folder: it stays plain SQLite with a rollback journal.
-void luoAikaleimakanta(const QString& polku)
+void luoAikaleimataulu(jet::Database& kanta)
 {
-    jet::CreateOptions tapa;
-    tapa.finnishCollation = false;
-    jet::Database kanta = jet::Database::create(polku, tapa);
     kanta.execute(
         QStringLiteral("CREATE TABLE Aikaleima (Ohjelma TEXT (255), Yritys TEXT (255), Hakemisto TEXT (255), "
                        "[Tekijä] TEXT (255), Alkoi DATETIME, [Päättyi] DATETIME)"));
-    kanta.close();
 }
 
+// Other programs of the family read and write this file, also from other workstations through a
+// shared company folder: it stays plain SQLite with a rollback journal, and the workstations that
+// first visit a company at once all stamp into the one file made first.
 std::shared_ptr<jet::Database> avaaAikaleimakanta(const QString& hakemisto)
 {
     const QString polku = os::nativePath(kansioErottimella(hakemisto) + QStringLiteral("aikleima.oma"));
-    if (!fe_OnkoTiedosto(polku)) luoAikaleimakanta(polku);
-    return std::make_shared<jet::Database>(jet::Database::open(polku));
+    jet::CreateOptions tapa;
+    tapa.finnishCollation = false;
+    return std::make_shared<jet::Database>(jet::Database::openOrCreate(polku, tapa, luoAikaleimataulu));
 }
 
 void aloitaLeima(const QString& yritys, const QString& hakemisto)

@@ -2,13 +2,10 @@
 
 #include "core/asetukset.h"
 #include "core/globals.h"
-#include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
-#include "platform/vb/error.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 
@@ -136,14 +133,6 @@ QStringList uudenTiedostonRivit(const Kysely& kysely)
     };
 }
 
-void kirjoitaUusi(const QString& tiedosto, const QStringList& rivit)
-{
-    QSaveFile file(os::nativePath(tiedosto));
-    if (!file.open(QIODevice::WriteOnly)) vb::raise(75, tiedosto);
-    file.write(os::encode(rivit.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), os::CodePage::Windows1252));
-    if (!file.commit()) vb::raise(75, tiedosto);
-}
-
 void paivitaVanhaKysely(const QString& tiedosto, const Kysely& kysely)
 {
     const QString avain = QStringLiteral("txtKysely");
@@ -162,6 +151,6 @@ void se_OletusKyselyt()
         if (QFileInfo::exists(os::nativePath(tiedosto)))
             paivitaVanhaKysely(tiedosto, kysely);
         else
-            kirjoitaUusi(tiedosto, uudenTiedostonRivit(kysely));
+            writeSettingsLines(tiedosto, uudenTiedostonRivit(kysely));
     }
 }

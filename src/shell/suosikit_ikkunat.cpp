@@ -1,5 +1,6 @@
 #include "shell/suosikit.h"
 
+#include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -64,12 +64,7 @@ QStringList oletusrivit()
 
 void kirjoitaOletustiedosto()
 {
-    const QString polku = os::nativePath(juurenTiedosto());
-    QSaveFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::WriteOnly)) vb::raise(75);
-    tiedosto.write(
-        os::encode(oletusrivit().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), os::CodePage::Windows1252));
-    if (!tiedosto.commit()) vb::raise(75);
+    writeSettingsLines(juurenTiedosto(), oletusrivit());
 }
 
 void kirjoitaOletusJosPuuttuu()

@@ -10,7 +10,6 @@
 #include "platform/vb/error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -110,10 +109,7 @@ QString lueSalasanarivi()
 
 void kirjoitaSalasanarivi(const QString& rivi)
 {
-    QSaveFile tiedosto(os::nativePath(kaynnistysasetukset()));
-    if (!tiedosto.open(QIODevice::WriteOnly)) vb::raise(70);
-    tiedosto.write(os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252));
-    if (!tiedosto.commit()) vb::raise(75);
+    kirjoitaYksiArvo(kaynnistysasetukset(), rivi);
 }
 
 bool onUusiAsennus(const QString& rivi)

@@ -173,30 +173,41 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/muualla")).entryList(QDir::Files), QStringList{"kohde.oma"});
 }
 
-// A file longer than the readers take is not written back cut: the key is refused and reported.
-// A settings file that is a link to a file outside the data root and the user's own folder is
-// not written through: the write is reported and the file outside keeps its content.
-TEST_F(Asetukset, WritesDoNotFollowALinkOutOfTheDataRoot)
+// A settings or counter file of the shared data root or a company folder that is a link to a file
+// outside the data root is not written through, also where the link leads into the user's own
+// folder (the home folder): the write is refused with 70 and the file keeps its content. A file of
+// the user's own folder may lead to another file there.
+TEST_F(Asetukset, WritesFollowALinkOfTheDataRootOnlyIntoTheDataRoot)
 {
     expectProblemReports();
-    QTemporaryDir outside;
-    const QString target = outside.filePath(QStringLiteral("muu.txt"));
+    QTemporaryDir home;
+    os::setDriveRoot(home.path());
+    const QString target = home.filePath(QStringLiteral(".bashrc"));
     writeBytes(target, "a = 1\r\n");
-    ASSERT_TRUE(QFile::link(target, file(QStringLiteral("perus.oma"))));
+    openCompany(QStringLiteral("firma"));
+    const QString counter = file(QStringLiteral("firma/tosno.oma"));
+    for (const QString& link : {file(QStringLiteral("perus.oma")), counter})
+        ASSERT_TRUE(QFile::link(target, link));
+
     se_IniKirjoita(file(QStringLiteral("perus.oma")), {}, QStringLiteral("txtUusi"), QStringLiteral("1"));
-    se_KirjoitaTiedosto(file(QStringLiteral("perus.oma")), QStringLiteral("2"));
-    EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\n"));
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 70)")));
     EXPECT_TRUE(prompts.problems[0].step.startsWith(QStringLiteral("Vaihe: tiedosto:")));
+    expectVbError(70, [&] { kirjoitaYksiArvo(counter, QStringLiteral("1")); }, "counter");
+    se_KirjoitaTiedosto(counter, QStringLiteral("2"));
+    EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\n"));
+    EXPECT_EQ(QFileInfo(counter).symLinkTarget(), target);
 
-    os::setDriveRoot(outside.path());
-    se_IniKirjoita(file(QStringLiteral("perus.oma")), {}, QStringLiteral("txtUusi"), QStringLiteral("1"));
-    EXPECT_EQ(readBytes(target), QByteArray("a = 1\r\ntxtUusi = 1\r\n"));
+    QDir(home.path()).mkpath(QStringLiteral("ravarade"));
+    const QString own = home.filePath(QStringLiteral("ravarade/ttnimi.oma"));
+    ASSERT_TRUE(QFile::link(target, own));
+    se_KirjoitaTiedosto(own, QStringLiteral("xx"));
+    EXPECT_EQ(readBytes(target), QByteArray("xx\r\n"));
     EXPECT_EQ(prompts.problems.size(), 1);
     os::setDriveRoot(root.path());
 }
 
+// A file longer than the readers take is not written back cut: the key is refused and reported.
 TEST_F(Asetukset, AFileOverTheReadLimitIsKeptWhole)
 {
     expectProblemReports();

@@ -4,9 +4,11 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/runlock.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -87,8 +89,8 @@ TEST_F(JetDatabase, OpeningAndCreatingFailWithTheEnginesNumbers)
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
 }
 
-// A file made when missing is made once: by whoever takes the write lock first, however many
-// programs meet it missing, and again where a maker was killed before it wrote anything.
+// A file made when missing is made once, however many programs meet it missing; one that a maker
+// elsewhere left empty gets its tables from whoever takes the write lock first.
 TEST_F(JetDatabase, OpeningOrCreatingMakesAMissingFileOnce)
 {
     int made = 0;
@@ -96,38 +98,41 @@ TEST_F(JetDatabase, OpeningOrCreatingMakesAMissingFileOnce)
         ++made;
         db.execute(QStringLiteral("CREATE TABLE Laskuri (Laskuri LONG)"));
     };
-    Database::openOrCreate(path("uusi.oma"), make).close();
+    Database::openOrCreate(path("uusi.oma"), {}, make).close();
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), make).hasTable(QStringLiteral("Laskuri")));
+    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), {}, make).hasTable(QStringLiteral("Laskuri")));
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), make).finnishCollation());
+    EXPECT_TRUE(Database::openOrCreate(path("uusi.oma"), {}, make).finnishCollation());
 
     QFile empty(path("tyhja.oma"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_TRUE(Database::openOrCreate(path("tyhja.oma"), make).hasTable(QStringLiteral("Laskuri")));
+    EXPECT_TRUE(Database::openOrCreate(path("tyhja.oma"), {}, make).hasTable(QStringLiteral("Laskuri")));
     EXPECT_EQ(made, 2);
 
     QFile text(path("roskaa.oma"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("This is no database file at all.");
     text.close();
-    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("roskaa.oma"), make); }), errUnrecognizedFormat);
-    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("ei/uusi.oma"), make); }), errInvalidPath);
+    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("roskaa.oma"), {}, make); }), errUnrecognizedFormat);
+    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("ei/uusi.oma"), {}, make); }), errInvalidPath);
     EXPECT_EQ(made, 2);
 
-    // Another program makes the file and is stopped while it holds the write lock: this one meets
-    // the file there but empty, waits for the lock and finds the table made.
+    // Another program makes the tables of an empty file and is stopped while it holds the write
+    // lock: this one meets the file there but empty, waits for the lock and finds the table made.
+    QFile emptyShared(path("yhteinen.oma"));
+    ASSERT_TRUE(emptyShared.open(QIODevice::WriteOnly));
+    emptyShared.close();
     SecondWorkstation other;
     other.start([&] {
-        Database::openOrCreate(path("yhteinen.oma"), [&](Database& db) {
+        Database::openOrCreate(path("yhteinen.oma"), {}, [&](Database& db) {
             other.meet();
             db.execute(QStringLiteral("CREATE TABLE Toisen (Nro LONG)"));
         });
         return true;
     });
     other.meet();
-    Database shared = Database::openOrCreate(path("yhteinen.oma"), make);
+    Database shared = Database::openOrCreate(path("yhteinen.oma"), {}, make);
     EXPECT_TRUE(other.endedWell());
     EXPECT_EQ(shared.tableNames(), QStringList{QStringLiteral("Toisen")});
     EXPECT_EQ(made, 2);
@@ -520,6 +525,33 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
     removeDatabaseFile(path("a.kvo"));
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
     EXPECT_NO_THROW(removeDatabaseFile(path("a.kvo")));
+}
+
+// A database made when missing takes its place whole or not at all: a file that another program
+// put there first stays, and serves this one too. What builds that a kill ended left beside the
+// place goes with the next build; the work folder of one still running stays.
+TEST_F(JetDatabase, ADatabaseMadeWhenMissingTakesItsPlaceWholeOrNotAtAll)
+{
+    const auto build = [](Database& db) { db.execute("CREATE TABLE Leimat (Nro LONG)"); };
+    EXPECT_TRUE(Database::createWhole(path("a.oma"), {}, build));
+    EXPECT_TRUE(Database::open(path("a.oma")).hasTable("Leimat"));
+    EXPECT_EQ(errorOf([&] { Database::createWhole(path("a.oma"), {}, build); }), errDatabaseExists);
+
+    Database::whenMissing() = [&](const QString& place) {
+        invoices(QFileInfo(place).fileName(), {"1, 'toisen', 5, Null, 0"}).close();
+    };
+    EXPECT_FALSE(Database::createWhole(path("b.oma"), {}, build));
+    EXPECT_EQ(Database::openOrCreate(path("c.oma"), {}, build).openRecordset("Laskut")->value("Nimi").toString(),
+              "toisen");
+    Database::whenMissing() = {};
+    EXPECT_FALSE(Database::open(path("b.oma")).hasTable("Leimat"));
+    EXPECT_NE(errorOf([&] { Database::openOrCreate(path("d.oma"), {}, [](Database& db) { db.execute("x"); }); }), 0);
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".e.oma.uusi-Ab12Cd"));
+    const os::WorkFolder running(dir.path(), ".e.oma.uusi-XXXXXX");
+    EXPECT_TRUE(Database::openOrCreate(path("e.oma"), {}, build).hasTable("Leimat"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma", "e.oma"}));
 }
 
 // A process's locks on a file go with any of its descriptors of the file that it closes: a second

@@ -1,8 +1,11 @@
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "platform/os/runlock.h"
+#include "platform/os/savefile.h"
 #include "platform/vb/error.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 
@@ -246,6 +250,50 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
             EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0640) << c.name;
         }
         EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"kohde.db"}) << c.name;
+    }
+}
+
+// A writer killed before its file took the target's place leaves its partial file beside the
+// target; the next writer of a whole file into the folder removes it, whatever its target, and
+// nothing else: not the partial file of a writer still at work, nor a file whose name only looks
+// like one.
+TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& target)> write;
+    } writers[] = {
+        {"whole file", [](const QString& target) { os::writeWholeFile(target, "7\r\n"); }},
+        {"save file",
+         [](const QString& target) {
+             os::SaveFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("7\r\n");
+             EXPECT_TRUE(file.commit());
+         }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        SecondWorkstation killed;
+        killed.start([&] {
+            os::beforePlacing() = [](const QString&) { std::raise(SIGKILL); };
+            writer.write(path("out.xml"));
+            return true;
+        });
+        EXPECT_FALSE(killed.endedWell());
+        EXPECT_EQ(QDir(dir.path()).entryList({".out.xml.kopio-*"}, QDir::Files | QDir::Hidden).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(path("out.xml")));
+        os::RunLock stillWriting;
+        ASSERT_TRUE(stillWriting.take(make(".tosno.oma.kopio-Xy34Zw"), false));
+        make("out.xml.Ab12Cd");
+
+        writer.write(path("suortosn.oma"));
+
+        EXPECT_EQ(readBytes(path("suortosn.oma")), "7\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{".tosno.oma.kopio-Xy34Zw", "out.xml.Ab12Cd", "suortosn.oma"}));
+        stillWriting.removeAndRelease();
+        QFile::remove(path("suortosn.oma"));
     }
 }
 

@@ -10,8 +10,10 @@
 #include "support/exit_cleanup.h"
 #include "support/modal.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +116,41 @@ TEST_F(Aikaleima, TheStampsKeepARollbackJournal)
         gAikaleimaKanta.reset();
         EXPECT_EQ(leimat().size(), 1);
     }
+}
+
+// Three workstations visit a company for the first time at once: each finds no time-stamp file
+// before any has made one, and all three stamp into the one file that was put in place first,
+// with nothing of the others' attempts left in the company folder.
+TEST_F(Aikaleima, FirstVisitsFromThreeWorkstationsAtOnceAllStampIntoOneFile)
+{
+    SecondWorkstation toinen;
+    SecondWorkstation kolmas;
+    const auto kayntiAlkaa = [this](const std::function<void(const QString&)>& kunEiOle) {
+        jet::Database::whenMissing() = kunEiOle;
+        se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
+        return gAikaleimaRs != nullptr;
+    };
+    // The children go on only after all three have found no file: each meets the test twice, and
+    // the test lets neither past the second meeting before both have come to the first.
+    const auto tavataanKahdesti = [](SecondWorkstation& tama) {
+        return [&tama](const QString&) {
+            tama.meet();
+            tama.meet();
+        };
+    };
+    toinen.start([&] { return kayntiAlkaa(tavataanKahdesti(toinen)); });
+    kolmas.start([&] { return kayntiAlkaa(tavataanKahdesti(kolmas)); });
+    EXPECT_TRUE(kayntiAlkaa([&](const QString&) {
+        for (SecondWorkstation* muu : {&toinen, &kolmas, &toinen, &kolmas}) muu->meet();
+    }));
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_TRUE(kolmas.endedWell());
+
+    gAikaleimaRs.reset();
+    gAikaleimaKanta.reset();
+    EXPECT_EQ(leimat().size(), 3);
+    EXPECT_EQ(QDir(kansio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"aikleima.oma"});
 }
 
 TEST_F(Aikaleima, ABreakSplitsTheVisitAndKeepsTheBusyMarker)

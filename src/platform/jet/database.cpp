@@ -10,6 +10,8 @@
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -190,9 +192,51 @@ Database Database::create(const QString& path, const CreateOptions& options)
     return Database(detail::Connection::create(request, options.finnishCollation));
 }
 
-Database Database::openOrCreate(const QString& path, const std::function<void(Database&)>& make,
-                                const CreateOptions& options)
+Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)
 {
+    detail::OpenRequest request;
+    request.path = path;
+    request.mode = accessMode(mode);
+    request.writeAheadLog = writeAheadLog;
+    return Database(detail::Connection::open(request));
+}
+
+namespace {
+
+bool hasName(const QFileInfo& place)
+{
+    return place.exists() || place.isSymLink();
+}
+
+// Builds the file in a work folder of this run beside its place and puts it there unless another
+// program was first. The work folders of runs that a kill ended go first.
+bool buildAndPlace(const QFileInfo& place, const CreateOptions& options, const Database::Build& build)
+{
+    if (!place.absoluteDir().exists()) raise(errInvalidPath, QDir::toNativeSeparators(place.absolutePath()));
+    const QString kind = u'.' + place.fileName() + QStringLiteral(".uusi-");
+    os::removeAbandonedWorkFolders(place.absolutePath(), kind + u'*');
+    if (Database::whenMissing()) Database::whenMissing()(place.filePath());
+    const os::WorkFolder work(place.absolutePath(), kind + QStringLiteral("XXXXXX"));
+    const QString built = QDir(work.path()).filePath(place.fileName());
+    Database database = Database::create(built, options);
+    build(database);
+    database.close();
+    return os::placeWithoutReplacing(built, place.filePath());
+}
+
+}  // namespace
+
+bool Database::createWhole(const QString& path, const CreateOptions& options, const Build& build)
+{
+    const QFileInfo place(path);
+    if (hasName(place)) raise(errDatabaseExists, QDir::toNativeSeparators(path));
+    return buildAndPlace(place, options, build);
+}
+
+Database Database::openOrCreate(const QString& path, const CreateOptions& options, const Build& build)
+{
+    const QFileInfo place(path);
+    if (!hasName(place)) buildAndPlace(place, options, build);
     detail::OpenRequest request;
     request.path = path;
     request.writeAheadLog = options.writeAheadLog;
@@ -202,19 +246,16 @@ Database Database::openOrCreate(const QString& path, const std::function<void(Da
     Transaction making(database, Transaction::Mode::Immediate);
     if (database.tableNames().isEmpty()) {
         database.connection()->markAsCreated(options.finnishCollation);
-        make(database);
+        build(database);
     }
     making.commit();
     return database;
 }
 
-Database Database::open(const QString& path, OpenMode mode, bool writeAheadLog)
+std::function<void(const QString& path)>& Database::whenMissing()
 {
-    detail::OpenRequest request;
-    request.path = path;
-    request.mode = accessMode(mode);
-    request.writeAheadLog = writeAheadLog;
-    return Database(detail::Connection::open(request));
+    static platform::Resettable<std::function<void(const QString& path)>> hook;
+    return *hook;
 }
 
 Database Database::openForLookup(const QString& path)

@@ -41,14 +41,23 @@ class Database final : public SchemaInfo {
 public:
     // Creates a new database file; error 3204 when the file exists, 3044 when its folder does not.
     static Database create(const QString& path, const CreateOptions& options = {});
-    // Opens the database shared, making it when it is missing (or empty, as a maker killed
-    // before it wrote anything leaves it): make creates its tables inside the write transaction
-    // that finds it without any, so that two programs meeting the file missing at once make it
-    // once and the later one uses what the first made. Errors as open() and create().
-    static Database openOrCreate(const QString& path, const std::function<void(Database&)>& make,
-                                 const CreateOptions& options = {});
     // Errors 3024 (no file), 3044 (no folder), 3343 (not a database), 3051 (held exclusively).
     static Database open(const QString& path, OpenMode mode = OpenMode::Shared, bool writeAheadLog = false);
+    // A database that programs on several workstations make when they find none. It is made
+    // whole: `build` gives it its tables in a work folder of this run beside its place, and the
+    // finished file takes the name by a rename that replaces nothing, so that no program ever opens
+    // it half made. Error 3204 when a file has the name already; false, what was built here
+    // dropped, when another program put its file there meanwhile.
+    using Build = std::function<void(Database&)>;
+    static bool createWhole(const QString& path, const CreateOptions& options, const Build& build);
+    // Opens the database shared, made as by createWhole when missing: two programs that meet no
+    // file both open the one that took the name first. A file that a maker elsewhere left empty or
+    // without tables gets them from `build` inside the write transaction that finds it so, once
+    // however many programs find it. Errors as open().
+    static Database openOrCreate(const QString& path, const CreateOptions& options, const Build& build);
+    // Run when createWhole or openOrCreate finds no file under the path, before building one:
+    // tests make programs meet there.
+    static std::function<void(const QString& path)>& whenMissing();
     // Read-only, for look-ups made one after another (a search as the user types): the connection
     // of the previous look-up of the same file serves again while the path names the same file,
     // sparing a fresh open each time. It keeps the file from nothing else of this process: an

@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 #include "platform/os/flushes.h"
+#include "platform/os/partial.h"
 
 #include "platform/os/environment.h"
 #include "platform/os/runlock.h"
@@ -9,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -99,9 +101,16 @@ void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool over
     if (target.canonicalFilePath() == source.canonicalFilePath() || isReadOnly(target)) vb::raise(permissionDenied);
 }
 
+// The canonical path of the file open under the descriptor, as the system names it now.
+QString openedPath(int fd)
+{
+    return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+}
+
 // Through a link the file it leads to is opened as it is (without waiting for a reader of a pipe)
-// and rewritten only when it is still a regular file once open.
-void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle)
+// and rewritten only when it is still a regular file once open, and one the rule lets be written:
+// the file the rule judges is the one opened, whatever the link is changed to meanwhile.
+void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) raiseWriteError(path);
@@ -112,6 +121,7 @@ void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle)
         ::close(fd);
         vb::raise(accessError);
     }
+    if (mayFollow && !mayFollow(openedPath(fd))) vb::raise(permissionDenied);
     if (handle) *handle = fd;
     if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush()) vb::raise(errorNumber(file.error()));
 }
@@ -272,42 +282,19 @@ void copyBytes(int from, int to)
     }
 }
 
-// What a copy's partial name adds to its target's: hidden, and of a form no other file takes, so
-// that the partial copy a kill leaves is known as one.
-const QByteArray partialEnding = ".kopio-";
-
-QByteArray partialTemplate(const QByteArray& target)
-{
-    const qsizetype name = target.lastIndexOf('/') + 1;
-    return target.left(name) + '.' + target.mid(name) + partialEnding + "XXXXXX";
-}
+// What a partial file's name adds to its target's: hidden, and of a form no other file takes, so
+// that the partial file a kill leaves is known as one.
+const QString partialEnding = QStringLiteral(".kopio-");
 
 // Writes the copy under a partial name beside the target and renames it into place when it is
-// complete; a failed copy leaves nothing behind. The rename takes the place of whatever stands
-// under the target's name, so a link there is replaced, never written through.
+// complete; a failed copy leaves nothing behind.
 void writeCopy(int from, const QByteArray& target, mode_t permissions, Sync sync = Sync::Cached)
 {
-    QByteArray temporary = partialTemplate(target);
-    const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (to < 0) raiseErrno();
-    // Held until the copy has its name: one left by a killed copy is another's to remove.
-    RunLock running;
-    try {
-        if (!running.take(QFile::decodeName(temporary), false)) vb::raise(accessError);
-        copyBytes(from, to);
-        if (::fchmod(to, permissions) != 0) raiseErrno();
-        if (sync == Sync::ToDisk) syncDescriptor(to);
-        if (::close(to) != 0) raiseErrno();
-    } catch (...) {
-        ::close(to);
-        ::unlink(temporary.constData());
-        throw;
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        vb::raise(errorNumber(std::error_code(error, std::generic_category())));
-    }
+    PartialFile copy(QFile::decodeName(target));
+    copyBytes(from, copy.handle());
+    if (::fchmod(copy.handle(), permissions) != 0) raiseErrno();
+    if (sync == Sync::ToDisk) syncDescriptor(copy.handle());
+    copy.place(false);
 }
 
 mode_t permissionsOf(int fd)
@@ -358,7 +345,7 @@ void copyFileCached(const QFile& from, const QString& target, bool overwrite)
 
 void removeAbandonedCopies(const QString& folder)
 {
-    removeAbandonedFiles(folder, QStringLiteral(".*") + QString::fromLatin1(partialEnding) + QStringLiteral("??????"));
+    removeAbandonedFiles(folder, QStringLiteral(".*") + partialEnding + QStringLiteral("??????"));
 }
 
 namespace {
@@ -398,7 +385,23 @@ void replaceFile(const QString& source, const QString& target)
     removeFile(from);
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle)
+bool placeWithoutReplacing(const QString& source, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(nativeOrRaise(source, fileNotFound));
+    const QByteArray to = QFile::encodeName(nativeOrRaise(target, pathNotFound));
+    flushToDisk(source);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) raiseErrno();
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (errno == EEXIST) return false;
+        raiseErrno();
+    }
+    ::unlink(from.constData());
+    return true;
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
 {
     const QString native = nativeOrRaise(path, pathNotFound);
     const QByteArray local = QFile::encodeName(native);
@@ -407,15 +410,63 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle)
         struct stat target {};
         if (::stat(local.constData(), &target) != 0 || !S_ISREG(target.st_mode)) vb::raise(accessError);
         if (S_ISLNK(own.st_mode)) {
-            rewriteInPlace(native, bytes, handle);
+            rewriteInPlace(native, bytes, handle, mayFollow);
             return;
         }
     }
-    QSaveFile file(native);
-    if (!file.open(QIODevice::WriteOnly)) raiseWriteError(native);
-    if (handle) *handle = file.handle();
-    file.write(bytes);
-    if (!file.commit()) raiseWriteError(native);
+    // A read-only file is not replaced behind its owner's back.
+    if (S_ISREG(own.st_mode) && ::access(local.constData(), W_OK) != 0) vb::raise(permissionDenied);
+    removeAbandonedCopies(QFileInfo(native).absolutePath());
+    PartialFile written(native);
+    if (handle) *handle = written.handle();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(written.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) raiseErrno();
+        done += put;
+    }
+    // A file rewritten keeps what its owner let others do with it.
+    if (S_ISREG(own.st_mode) && ::fchmod(written.handle(), own.st_mode & 07777) != 0) raiseErrno();
+    written.place(true);
+}
+
+PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(target))
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const QFileInfo place(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString ending;
+        for (int i = 0; i < 6; ++i) ending += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
+        path_ = QFile::encodeName(place.dir().filePath(u'.' + place.fileName() + partialEnding + ending));
+        handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle_ < 0 && errno == EEXIST) continue;
+        if (handle_ < 0) raiseErrno();
+        // Another writer's clean-up may take the file between its making and its lock.
+        if (lock_.take(QFile::decodeName(path_), false)) return;
+        ::close(std::exchange(handle_, -1));
+    }
+    vb::raise(accessError);
+}
+
+PartialFile::~PartialFile()
+{
+    if (handle_ >= 0) ::close(handle_);
+    if (!placed_) ::unlink(path_.constData());
+}
+
+void PartialFile::place(bool toDisk)
+{
+    if (toDisk && ::fsync(handle_) != 0) raiseErrno();
+    if (::close(std::exchange(handle_, -1)) != 0) raiseErrno();
+    if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
+    if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
+    placed_ = true;
+}
+
+std::function<void(const QString& target)>& beforePlacing()
+{
+    static platform::Resettable<std::function<void(const QString& target)>> hook;
+    return *hook;
 }
 
 void removeFile(const QString& path)

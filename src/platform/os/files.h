@@ -55,15 +55,27 @@ void copyFile(const QString& source, const QString& target, bool overwrite);
 void copyFileCached(const QString& source, const QString& target, bool overwrite);
 // The same from a file already open for reading, from its start; its position is not moved.
 void copyFileCached(const QFile& from, const QString& target, bool overwrite);
-// Removes the partial copies that copies into the folder (those above, and replaceFile's across
-// file systems) left when a kill ended them; that of a copy still running stays, and so does
-// every other file.
+// A file that replaces another (a copy above, replaceFile's across file systems, writeWholeFile's
+// and a SaveFile's new content) is written beside it first under a partial name, "." + the
+// target's name + ".kopio-" + six letters or digits, while its writer holds the run lock of it
+// (runlock.h), and then renamed over the target. This removes the partial files that writers into
+// the folder left when a kill ended them; that of a writer still at work stays, and so does every
+// other file. writeWholeFile and a SaveFile call it at every write, a copy made many at a time
+// leaves it to its caller.
 void removeAbandonedCopies(const QString& folder);
+// Run when a partial file is complete, before it takes its target's name: tests end a writer
+// there.
+std::function<void(const QString& target)>& beforePlacing();
 // Puts a file in the place of another, replacing one there, and leaves nothing under its old name.
 // Within one file system it is renamed; across file systems, where no rename reaches, it is copied
 // beside the target, flushed to the disk and renamed over it, and then removed. Either way the
 // target is at every moment the old file or the whole new one.
 void replaceFile(const QString& source, const QString& target);
+// Gives the file `source` the name `target` in one step only when nothing has that name: false,
+// the source left as it was, when something has (also another program's file put there meanwhile).
+// The file is on the disk before it takes the name. Where the file system has no rename that
+// replaces nothing (a network share), a second name made by a hard link does the same.
+bool placeWithoutReplacing(const QString& source, const QString& target);
 // The file system's rename that replaceFile tries first. Tests may put another in its place (one
 // that refuses to cross file systems, say); an empty function restores the system's.
 using RenameFunction = std::function<std::error_code(const QString& from, const QString& to)>;
@@ -71,13 +83,18 @@ void setRename(RenameFunction rename);
 // Waits until the whole content of the file is on the disk: a file written without waiting, before
 // it takes the place of one that must survive a power failure. 53 when there is no such file.
 void flushToDisk(const QString& path);
+// Whether a link may be written through to the file it leads to, asked with that file's canonical
+// path as it was opened for the write.
+using LinkTargetRule = std::function<bool(const QString& target)>;
 // Makes the bytes the whole content of the file the path names. A path with nothing there gets a
-// new file and a regular file is replaced by a complete new copy renamed over it, so a failed
-// write leaves the old content. Through a link that leads to a regular file the content is
-// rewritten in place: the link stays, and nothing is renamed in the target's folder. A path that
-// leads to anything else (a pipe, a device, a folder, a link to nothing) is left as it is: 75.
-// `handle` gets the number under which the file was open for writing.
-void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr);
+// new file and a regular file (one its owner may write) is replaced by a complete new copy, on
+// the disk before it is renamed over it, so a failed write leaves the old content. Through a link that leads to a regular file the content is
+// rewritten in place: the link stays, and nothing is renamed in the target's folder; a target the
+// rule refuses is not written (70). A path that leads to anything else (a pipe, a device, a
+// folder, a link to nothing) is left as it is: 75. `handle` gets the number under which the file
+// was open for writing.
+void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr,
+                    const LinkTargetRule& mayFollow = {});
 // Deletes exactly the named file (no wildcards); a read-only file is refused.
 void removeFile(const QString& path);
 // Removes the folder `name` directly inside the folder `parent` with its plain files, following

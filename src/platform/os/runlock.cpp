@@ -31,10 +31,14 @@ bool lockWhole(int handle)
     return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
 }
 
+// The folder's own name filter passes over the other entries without looking at them further: a
+// writer looks for what was left beside its target at every write.
 QStringList matching(const QString& folder, QDir::Filters kind, const QString& mask)
 {
     QStringList found;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({mask}, kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
         if (!entry.isSymLink() && matchesMask(entry.fileName(), mask)) found << entry.fileName();
     return found;
 }
@@ -101,13 +105,13 @@ WorkFolder::~WorkFolder()
     QDir(path_).removeRecursively();
 }
 
-QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask)
+QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask, LockFile lockFile)
 {
     QStringList removed;
     for (const QString& name : matching(parent, QDir::Dirs, mask)) {
         QDir folder(QDir(parent).filePath(name));
         RunLock lock;
-        if (!lock.take(folder.filePath(lockName), true)) continue;
+        if (!lock.take(folder.filePath(lockName), lockFile == LockFile::Optional)) continue;
         if (folder.removeRecursively()) removed << name;
     }
     return removed;

@@ -52,8 +52,11 @@ private:
 };
 
 // Removes the work folders of `parent` whose names match the mask and whose runs have ended
-// (also those of runs that held no lock); gives the names of those removed.
-QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask);
+// (also those of runs that held no lock, unless only folders that hold a run's lock file are to
+// go: in a folder that other programs share); gives the names of those removed.
+enum class LockFile { Optional, Required };
+QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask,
+                                       LockFile lockFile = LockFile::Optional);
 
 // Removes the files of the folder whose names match the mask and whose runs have ended.
 void removeAbandonedFiles(const QString& folder, const QString& mask);

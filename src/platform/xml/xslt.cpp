@@ -1,13 +1,13 @@
 #include "platform/xml/xslt.h"
 
 #include "platform/os/files.h"
+#include "platform/os/savefile.h"
 #include "platform/vb/error.h"
 #include "platform/xml/document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -137,7 +137,7 @@ std::unique_ptr<xsltSecurityPrefs, PrefsFree> lockedPreferences()
 
 void writePage(const QString& path, const xmlChar* text, int length)
 {
-    QSaveFile page(os::nativePath(path));
+    os::SaveFile page(os::nativePath(path));
     if (page.fileName().isEmpty()) vb::raise(76);
     if (!page.open(QIODevice::WriteOnly)) os::raiseWriteError(page.fileName());
     page.write(reinterpret_cast<const char*>(text), length);

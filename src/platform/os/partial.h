@@ -1,0 +1,34 @@
+#pragma once
+// The partial file that the writers of files.h and savefile.h fill beside their target (see
+// removeAbandonedCopies in files.h).
+#include "platform/os/runlock.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace os {
+
+class PartialFile {
+public:
+    // Makes a new partial file under its run lock. Error 76 when the target's folder is missing,
+    // 70 when it cannot be written.
+    explicit PartialFile(const QString& target);
+    // A partial file not placed is removed.
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    int handle() const { return handle_; }
+    // Closes the complete file, on the disk first when asked, and renames it over the target,
+    // whatever stands under the target's name: a link there is replaced, never written through.
+    void place(bool toDisk);
+
+private:
+    QByteArray target_;
+    QByteArray path_;
+    int handle_ = -1;
+    bool placed_ = false;
+    RunLock lock_;
+};
+
+}  // namespace os

@@ -1,0 +1,67 @@
+#include "platform/os/savefile.h"
+
+#include "platform/os/files.h"
+#include "platform/os/partial.h"
+#include "platform/vb/error.h"
+
+#include <QFileInfo>
+
+namespace os {
+
+SaveFile::SaveFile() = default;
+
+SaveFile::SaveFile(const QString& name) : target_(name) {}
+
+SaveFile::~SaveFile()
+{
+    if (isOpen()) QFile::close();
+}
+
+void SaveFile::setFileName(const QString& name)
+{
+    target_ = name;
+}
+
+QString SaveFile::fileName() const
+{
+    return target_;
+}
+
+bool SaveFile::open(OpenMode mode)
+{
+    if (isOpen() || (mode & ReadOnly) || target_.isEmpty()) return false;
+    try {
+        removeAbandonedCopies(QFileInfo(target_).absolutePath());
+        partial_ = std::make_unique<PartialFile>(target_);
+    } catch (const vb::Error& virhe) {
+        setErrorString(virhe.description());
+        return false;
+    }
+    cancelled_ = false;
+    if (QFile::open(partial_->handle(), mode, DontCloseHandle)) return true;
+    partial_.reset();
+    return false;
+}
+
+bool SaveFile::commit()
+{
+    if (!isOpen()) return false;
+    bool whole = flush() && error() == NoError && !cancelled_;
+    QFile::close();
+    const std::unique_ptr<PartialFile> written = std::move(partial_);
+    if (!whole) return false;
+    try {
+        written->place(true);
+    } catch (const vb::Error& virhe) {
+        setErrorString(virhe.description());
+        return false;
+    }
+    return true;
+}
+
+void SaveFile::cancelWriting()
+{
+    cancelled_ = true;
+}
+
+}  // namespace os

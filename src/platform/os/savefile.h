@@ -1,0 +1,38 @@
+#pragma once
+// A file written whole before it takes its name, as QSaveFile writes one, but filled beside its
+// target as a partial file of files.h: what a run that a kill ended left there is removed by the
+// next writer into that folder. An unfinished file that is not committed is removed.
+#include <QFile>
+
+#include <memory>
+
+namespace os {
+
+class PartialFile;
+
+class SaveFile : public QFile {
+    Q_OBJECT
+
+public:
+    SaveFile();
+    explicit SaveFile(const QString& name);
+    ~SaveFile() override;
+
+    // The target's name; the file is written under another until commit().
+    void setFileName(const QString& name);
+    QString fileName() const override;
+    // For writing only.
+    bool open(OpenMode mode) override;
+    // Puts the complete file in the target's place, on the disk first; false, the target as it
+    // was, when a write failed or the writing was cancelled.
+    bool commit();
+    // Makes commit() fail, so that the target stays as it was.
+    void cancelWriting();
+
+private:
+    QString target_;
+    std::unique_ptr<PartialFile> partial_;
+    bool cancelled_ = false;
+};
+
+}  // namespace os
