@@ -15,6 +15,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/savefile.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -259,7 +259,7 @@ private:
         if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
     }
 
-    QSaveFile tiedosto_;
+    os::SaveFile tiedosto_;
 };
 
 const QString summanKeskeytys = QStringLiteral(

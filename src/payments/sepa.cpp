@@ -12,6 +12,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/os/savefile.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -315,7 +315,7 @@ std::unique_ptr<QFileDevice> avaaTiedosto(const QString& polku, SepaTiedosto::Ki
     const QString natiivi = os::nativePath(polku);
     std::unique_ptr<QFileDevice> tiedosto;
     if (kirjoitus == SepaTiedosto::Kirjoitus::Valmiina) {
-        tiedosto = std::make_unique<QSaveFile>(natiivi);
+        tiedosto = std::make_unique<os::SaveFile>(natiivi);
     } else {
         tiedosto = std::make_unique<QFile>(natiivi);
     }
@@ -401,7 +401,7 @@ void SepaTiedosto::kirjoitaKertyneet()
     QByteArray& kertyneet = avoimet_->kertyneet;
     if (kertyneet.isEmpty()) return;
     if (tiedosto_->write(kertyneet) != kertyneet.size()) vb::raise(61);
-    if (qobject_cast<QSaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += kertyneet;
+    if (qobject_cast<os::SaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += kertyneet;
     kertyneet.truncate(0);
 }
 
@@ -422,7 +422,7 @@ void SepaTiedosto::sulje()
 {
     suljeKannat();
     if (!tiedosto_->isOpen()) return;
-    if (auto* kokonaisena = qobject_cast<QSaveFile*>(tiedosto_.get())) {
+    if (auto* kokonaisena = qobject_cast<os::SaveFile*>(tiedosto_.get())) {
         // Dropping the unfinished file removes what was written of it.
         const QString polku = kokonaisena->fileName();
         tiedosto_ = std::make_unique<QFile>(polku);
@@ -437,7 +437,7 @@ void SepaTiedosto::sulje()
 
 void SepaTiedosto::valmis()
 {
-    auto* kokonaisena = qobject_cast<QSaveFile*>(tiedosto_.get());
+    auto* kokonaisena = qobject_cast<os::SaveFile*>(tiedosto_.get());
     if (!kokonaisena || !kokonaisena->isOpen()) {
         sulje();
         return;

@@ -1,12 +1,12 @@
 #include "payments/sepa.h"
 
 #include "platform/os/files.h"
+#include "platform/os/savefile.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
 #include <QByteArrayList>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -65,7 +65,7 @@ void SEPA_YhdisteleMaksutiedostot(const QString& vanha, const QString& uusi, con
     for (qsizetype i = uusiEra; i < uudet.size(); ++i) yhdistetty += uudet[i];
 
     const QString natiivi = os::nativePath(tulos);
-    QSaveFile tiedosto(natiivi);
+    os::SaveFile tiedosto(natiivi);
     if (!tiedosto.open(QIODevice::WriteOnly)) os::raiseWriteError(natiivi);
     for (const QByteArray& rivi : yhdistetty) tiedosto.write(rivi + "\r\n");
     if (!tiedosto.commit()) os::raiseWriteError(natiivi);

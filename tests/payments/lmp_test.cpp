@@ -1,6 +1,7 @@
 #include "payments/lmp.h"
 #include "payments/maksulista.h"
 #include "payments/pankki.h"
+#include "payments/sepa.h"
 #include "test_paths.h"
 
 #include "payments/lmp_fixture.h"
@@ -234,6 +235,43 @@ TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)
               (QStringList{QStringLiteral("Maksettavien yhteissumma = 100,00 euroa"),
                            QStringLiteral("Tallennetaanko maksut?")}));
     EXPECT_EQ(kirjanpito(), (QStringList{QStringLiteral("1|3|<null>|10.6.2024"), QStringLiteral("2|1|x|<null>")}));
+}
+
+// A payment file is written beside its target under a hidden name of its own until it is whole:
+// what a killed run left there goes with the next file written into the folder, no other file.
+TEST_F(LmpYritys, TheNextPaymentFileRemovesWhatKilledRunsLeftBesideTheirTargets)
+{
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    const QByteArray sanoma = "<GrpHdr>\r\n<NbOfTxs>1</NbOfTxs>\r\n</GrpHdr>\r\n<PmtInf>\r\n</PmtInf>\r\n"
+                              "</pain.001.001.02>\r\n";
+    const QString vanha = rootPath(QStringLiteral("vanha.xml"));
+    writeBytes(vanha, sanoma);
+    const struct {
+        const char* kirjoittaja;
+        std::function<void(const QString& kohde)> kirjoita;
+    } kirjoittajat[] = {
+        {"LM02", [&](const QString& kohde) { EXPECT_EQ(kirjoita(kohde).loppu, LmpLoppu::Valmis); }},
+        {"SEPA",
+         [](const QString& kohde) {
+             SepaTiedosto tiedosto(kohde, SepaTiedosto::Kirjoitus::Valmiina);
+             tiedosto.kirjoitaRivi(QStringLiteral("<Document>"));
+             tiedosto.kirjoitaRivi(QStringLiteral("</Document>"));
+             tiedosto.valmis();
+         }},
+        {"SEPA merge", [&](const QString& kohde) { SEPA_YhdisteleMaksutiedostot(vanha, vanha, kohde); }},
+    };
+    const QDir kansio(rootPath(QStringLiteral("kansio")));
+    ASSERT_TRUE(kansio.mkpath(QStringLiteral(".")));
+    for (const auto& k : kirjoittajat) {
+        SCOPED_TRACE(k.kirjoittaja);
+        writeBytes(kansio.filePath(QStringLiteral(".maksut.dat.kopio-Ab12Cd")), "kesken");
+        writeBytes(kansio.filePath(QStringLiteral("maksut.dat.Ab12Cd")), "toisen");
+        k.kirjoita(kansio.filePath(QStringLiteral("maksut.dat")));
+        EXPECT_EQ(kansio.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("maksut.dat"), QStringLiteral("maksut.dat.Ab12Cd")}));
+        EXPECT_EQ(readBytes(kansio.filePath(QStringLiteral("maksut.dat.Ab12Cd"))), "toisen");
+        QFile::remove(kansio.filePath(QStringLiteral("maksut.dat")));
+    }
 }
 
 // A line break or a control character in a seller's name or message, as an e-invoice can bring
