@@ -162,17 +162,8 @@ bool kopioiYritys(const QString& vanha, const QString& uusi, const QString& kans
     });
 }
 
-bool otaKayttoon(const QString& kansio, const QString& uusi)
+void kirjoitaMerkinta(const QString& tiedosto, const QString& vanha, const QString& uusi)
 {
-    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
-        if (!QDir().rmdir(uusi) || !QDir().rename(kansio, uusi)) vb::raise(75);
-        return true;
-    });
-}
-
-void merkitseMuunnetuksi(const QString& vanha, const QString& uusi)
-{
-    const QString tiedosto = polku(vanha, merkinta);
     const QDateTime nyt = vb::Now();
     se_IniKirjoita(tiedosto, {}, QStringLiteral("TÄMÄON"), QStringLiteral("EUROMUUNNOSLOKI"));
     se_IniKirjoita(tiedosto, {}, QStringLiteral("LÄHDEHAKEMISTO"), ilmanLoppuerottimia(vanha) + QDir::separator());
@@ -180,6 +171,60 @@ void merkitseMuunnetuksi(const QString& vanha, const QString& uusi)
     se_IniKirjoita(tiedosto, {}, QStringLiteral("PÄIVÄMÄÄRÄ"), vb::dateText(QDateTime(nyt.date(), QTime())));
     se_IniKirjoita(tiedosto, {}, QStringLiteral("KELLO"), nyt.time().toString(QStringLiteral("H:mm:ss")));
     se_IniKirjoita(tiedosto, {}, QStringLiteral("TILA"), QStringLiteral("valmis"));
+}
+
+// The markka company's mark as this conversion leaves it, ready in the work folder under its own
+// name once it is whole: the sign that the conversion did its work.
+bool valmisteleMerkinta(const QString& vanha, const QString& uusi, const QString& tyo)
+{
+    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+        const QString kesken = polku(tyo, QStringLiteral("merkinta.kesken"));
+        if (QFileInfo::exists(polku(vanha, merkinta))) os::copyFile(polku(vanha, merkinta), kesken, true);
+        kirjoitaMerkinta(kesken, vanha, uusi);
+        os::replaceFile(kesken, polku(tyo, merkinta));
+        return true;
+    });
+}
+
+// The new company in the place of its reserved folder, still kept out of the company list by the
+// work folder, and then the markka company's mark; without its mark the new company goes back
+// into the work. A kill between the two is finished by the next clean-up.
+bool otaKayttoon(const QString& tyo, const QString& vanha, const QString& kansio, const QString& uusi)
+{
+    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+        os::replaceEmptyFolder(kansio, uusi);
+        try {
+            os::replaceFile(polku(tyo, merkinta), polku(vanha, merkinta));
+        } catch (const vb::Error&) {
+            os::replaceEmptyFolder(uusi, kansio);
+            throw;
+        }
+        return true;
+    });
+}
+
+// What a conversion that ended before its work folder went left there, finished while the folder is
+// held: with its mark ready the conversion had done its work, and its new company takes its place
+// and the markka company its mark; without, the reserved folder goes. The work folder goes after
+// this, as until then it keeps the new folder out of the company list.
+bool viimeisteleKeskenJaanyt(const QString& tyo)
+{
+    const QFileInfo kansio(tyo);
+    const QString nimi = kansio.fileName().mid(1).chopped(keskenPaate.size());
+    const QString uusi = kansio.dir().filePath(nimi);
+    const QString valmis = polku(tyo, merkinta);
+    if (!QFileInfo::exists(valmis)) {
+        os::removeEmptyFolder(uusi);
+        return true;
+    }
+    try {
+        if (QFileInfo::exists(polku(tyo, nimi))) os::replaceEmptyFolder(polku(tyo, nimi), uusi);
+        const QString vanha = fe_LueAsetus(valmis, {}, QStringLiteral("LÄHDEHAKEMISTO"));
+        if (os::isFolder(vanha)) os::replaceFile(valmis, polku(vanha, merkinta));
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 bool kysy(const QString& teksti, int kuvake, const QString& otsikko)
@@ -221,9 +266,8 @@ QString varaaEuroHakemisto(const QString& nimi)
 
 void poistaKeskenJaaneetMuunnokset()
 {
-    const QDir juuri(os::nativePath(gJuurenPolku));
-    for (const QString& nimi : os::removeAbandonedWorkFolders(juuri.path(), keskenNimi(QStringLiteral("*"))))
-        juuri.rmdir(nimi.mid(1).chopped(keskenPaate.size()));
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), keskenNimi(QStringLiteral("*")),
+                                   os::LockFile::Optional, viimeisteleKeskenJaanyt);
 }
 
 bool onKeskenOlevaMuunnos(const QString& kansio)
@@ -247,13 +291,10 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
     const bool muunnettu = valmis && pidaYrityksenTiedostot(vanha, Vaihtotyo::Euromuunnos, pito)
         && kopioiYritys(vanha, uusi, kansio)
         && muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"), kirjanpidonSummat)
-        && vaihdaPolut(vanha, uusi, kansio) && otaKayttoon(kansio, uusi);
-    if (!muunnettu) {
-        QDir().rmdir(uusi);
-        return false;
-    }
-    merkitseMuunnetuksi(vanha, uusi);
-    return true;
+        && vaihdaPolut(vanha, uusi, kansio) && valmisteleMerkinta(vanha, uusi, tyo->path())
+        && otaKayttoon(tyo->path(), vanha, kansio, uusi);
+    if (!muunnettu) os::removeEmptyFolder(uusi);
+    return muunnettu;
 }
 
 void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
@@ -276,7 +317,7 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
                   + QStringLiteral(" ostoreskontra-aineisto.\n\nKopioidaan hakemiston \n") + vanha
                   + QStringLiteral("\naineisto hakemistoon\n") + uusi + QStringLiteral("\n ja muunnetaan se euroiksi."),
               ui::vbQuestion, QStringLiteral("Muunnetaan ostoreskontra-aineisto euroiksi"))) {
-        QDir().rmdir(uusi);
+        os::removeEmptyFolder(uusi);
         tyokansio().reset();
         return;
     }

@@ -17,8 +17,10 @@ QString EuroHakemistoEhdotus();
 // folder is made, reserved for the conversion, when it can be, and stays so until the conversion
 // (or the next reservation) ends.
 QString varaaEuroHakemisto(const QString& nimi);
-// Removes what conversions that were killed left in the data root: the hidden folder of the work
-// and the reserved new folder while it is empty. Each conversion does so first.
+// Removes what conversions that were killed left in the data root: a conversion that had done its
+// work and had its mark ready is finished (its new company put in place and the markka company
+// marked), any other loses its reserved folder while it is empty; the hidden folder of the work
+// goes last. Each conversion does so first.
 void poistaKeskenJaaneetMuunnokset();
 // Whether the folder of the data root is reserved for a conversion under way or killed: no
 // company yet.

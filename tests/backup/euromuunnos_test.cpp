@@ -8,6 +8,8 @@
 #include "platform/os/files.h"
 #include "platform/ui/window_captions.h"
 #include "support/captions.h"
+#include "support/placeholders.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -60,6 +63,24 @@ protected:
         EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                   QFileInfo::exists(uusi) ? 2 : 1);
         EXPECT_FALSE(QFileInfo::exists(vanha + QStringLiteral("/muunnett.oma")));
+    }
+
+    QStringList kansiot() const
+    {
+        return QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // A conversion killed as it gives the copied ledger its new name: its hidden work and its
+    // reserved folder stay.
+    void tapaKopioidessa()
+    {
+        ASSERT_TRUE(killedInChild([this] {
+            os::setRename([](const QString&, const QString&) {
+                raise(SIGKILL);
+                return std::error_code();
+            });
+            muunna();
+        }));
     }
 
     QString vanha;
@@ -125,22 +146,7 @@ TEST_F(Euroiksi, AFailureAtAnyStepLeavesNoNewCompanyAndNoMark)
 // yet; the next conversion removes both, and leaves the reservation of one still under way.
 TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
 {
-    const pid_t lapsi = fork();
-    if (lapsi == 0) {
-        // Killed as it gives the copied ledger its new name.
-        os::setRename([](const QString&, const QString&) {
-            raise(SIGKILL);
-            return std::error_code();
-        });
-        muunna();
-        _exit(0);
-    }
-    int tila = 0;
-    ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
-    ASSERT_TRUE(WIFSIGNALED(tila));
-    const auto kansiot = [this] {
-        return QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    };
+    tapaKopioidessa();
     ASSERT_EQ(kansiot(), (QStringList{".abcdeuro.kesken", "abcdef", "abcdeuro"}));
     EXPECT_TRUE(onKeskenOlevaMuunnos(uusi));
     EXPECT_FALSE(onKeskenOlevaMuunnos(vanha));
@@ -152,6 +158,71 @@ TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
     EXPECT_TRUE(MuunnaYritysEuroiksi(vanha, rootPath(QStringLiteral("toinen"))));
     EXPECT_EQ(kansiot(), (QStringList{"abcdef", "toinen"}));
     EXPECT_FALSE(onKeskenOlevaMuunnos(rootPath(QStringLiteral("toinen"))));
+}
+
+// A start killed anywhere inside the clean-up of a killed conversion never leaves the reserved folder
+// without the work that keeps it out of the company list: no nameless company is listed.
+TEST_F(Euroiksi, ACleanUpKilledAnywhereLeavesNoNamelessCompany)
+{
+    bool valmis = false;
+    for (int kerta = 1; !valmis; ++kerta) {
+        SCOPED_TRACE(kerta);
+        tapaKopioidessa();
+        valmis = !killedInChild([kerta] {
+            int poistettu = 0;
+            os::setRemove([&](const QString& polku) {
+                if (++poistettu == kerta) raise(SIGKILL);
+                std::error_code virhe;
+                std::filesystem::remove(polku.toStdString(), virhe);
+                return virhe;
+            });
+            poistaKeskenJaaneetMuunnokset();
+        });
+        EXPECT_TRUE(!QFileInfo::exists(uusi) || onKeskenOlevaMuunnos(uusi)) << kansiot().join(u' ').toStdString();
+    }
+    EXPECT_EQ(kansiot(), QStringList{"abcdef"});
+}
+
+// A conversion killed after any of its renames is finished or undone by the next clean-up: the euro
+// company is listed only with the markka company marked as converted into it, and the mark is never
+// there without the euro company.
+TEST_F(Euroiksi, AConversionKilledAfterAnyRenameIsFinishedOrUndoneWithItsMark)
+{
+    const QString merkki = vanha + QStringLiteral("/muunnett.oma");
+    bool valmis = false;
+    bool viimeisteltiin = false;
+    for (int kerta = 1; !valmis; ++kerta) {
+        SCOPED_TRACE(kerta);
+        QDir(uusi).removeRecursively();
+        QFile::remove(merkki);
+        valmis = !killedInChild([this, kerta] {
+            int nimetty = 0;
+            os::setRename([&](const QString& from, const QString& to) {
+                std::error_code virhe;
+                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                if (++nimetty == kerta) raise(SIGKILL);
+                return virhe;
+            });
+            muunna();
+        });
+        poistaKeskenJaaneetMuunnokset();
+        const bool euro = QFileInfo::exists(uusi + QStringLiteral("/abcdeuro.kvo"));
+        EXPECT_EQ(kansiot(), (euro ? QStringList{"abcdef", "abcdeuro"} : QStringList{"abcdef"}));
+        EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("KOHDEHAKEMISTO")), euro ? uusi : QString());
+        EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("TILA")), euro ? QStringLiteral("valmis") : QString());
+        viimeisteltiin = viimeisteltiin || (!valmis && euro);
+    }
+    EXPECT_TRUE(viimeisteltiin) << "some kill fell between the new folder and the mark";
+}
+
+// On a share where a removed file still open keeps a placeholder name, the work of a finished
+// conversion goes all the same, and the new company is listed.
+TEST_F(Euroiksi, OnAShareThatKeepsPlaceholdersAFinishedConversionLeavesNoWork)
+{
+    keepPlaceholdersOfOpenFiles();
+    ASSERT_TRUE(muunna());
+    EXPECT_EQ(kansiot(), (QStringList{"abcdef", "abcdeuro"}));
+    EXPECT_FALSE(onKeskenOlevaMuunnos(uusi));
 }
 
 TEST_F(Euroiksi, TheProposalTakesEuroThenEur1ToEur9ThenNone)

@@ -15,6 +15,7 @@
 #include "platform/os/szdd.h"
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
+#include "support/placeholders.h"
 #include "support/workstations.h"
 
 #include <QApplication>
@@ -23,12 +24,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -137,19 +143,6 @@ protected:
         for (const QString& nimi : QDir(levyke.path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(levykkeella(nimi));
         for (const QString& nimi : QDir(kansio).entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::copy(QDir(kansio).filePath(nimi), levykkeella(nimi)));
-    }
-
-    // Runs the backup in a child killed at the hook's kill; true when it was killed.
-    static bool tapettuna(const std::function<void()>& varmuuskopiointi)
-    {
-        const pid_t lapsi = fork();
-        if (lapsi == 0) {
-            varmuuskopiointi();
-            _exit(0);
-        }
-        int tila = 0;
-        EXPECT_EQ(waitpid(lapsi, &tila, 0), lapsi);
-        return WIFSIGNALED(tila);
     }
 
     QString viimeinenViesti() const { return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text; }
@@ -652,7 +645,7 @@ TEST_F(Levyke, ABackupKilledOnTheMediumLeavesNoMediumThatRestoresAMix)
             SCOPED_TRACE(QStringLiteral("%1, killed at copy %2").arg(alku).arg(kerta).toStdString());
             levykkeelle(alku);
             tila(3, "C");
-            valmis = !tapettuna([&] {
+            valmis = !killedInChild([&] {
                 int kopioitu = 0;
                 asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
                     if (++kopioitu == kerta) raise(SIGKILL);
@@ -691,7 +684,7 @@ TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
         SCOPED_TRACE(kerta);
         levykkeelle(vanhaKopio.path());
         tila(3, "C");
-        valmis = !tapettuna([&] {
+        valmis = !killedInChild([&] {
             int nimetty = 0;
             os::setRename([&](const QString& from, const QString& to) {
                 if (++nimetty == kerta) raise(SIGKILL);
@@ -746,6 +739,153 @@ TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
     }
 }
 
+// A run of the routine in a child, killed at a random moment: after a random number of the hook's
+// steps, or a random time into the run (up to a little more than the run takes whole), or not at
+// all. True when a kill ended it.
+class SatunnainenTappo {
+public:
+    explicit SatunnainenTappo(std::mt19937& arpa) : arpa_(arpa) {}
+
+    bool aja(const std::function<void(const std::function<void()>& askel)>& ajo, std::chrono::microseconds kesto)
+    {
+        const int tapa = int(arpa_() % 3);
+        const int askelia = int(arpa_() % 12) + 1;
+        int putki[2];
+        if (pipe(putki) != 0) return false;
+        const pid_t lapsi = fork();
+        if (lapsi == 0) {
+            close(putki[0]);
+            (void)!write(putki[1], "a", 1);
+            int otettu = 0;
+            ajo([&] {
+                if (tapa == 0 && ++otettu == askelia) raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        close(putki[1]);
+        char alku = 0;
+        (void)!read(putki[0], &alku, 1);
+        close(putki[0]);
+        if (tapa == 1) {
+            std::this_thread::sleep_for(std::chrono::microseconds(arpa_() % (kesto.count() * 11 / 10 + 1)));
+            kill(lapsi, SIGKILL);
+        }
+        int tila = 0;
+        waitpid(lapsi, &tila, 0);
+        return WIFSIGNALED(tila);
+    }
+
+private:
+    std::mt19937& arpa_;
+};
+
+// Backups onto a medium or into a folder copy, each followed by a restore from it, both killed at
+// random moments: after the next entry the company is wholly as one of the backups or as it was
+// before the restore, never a mix of two states, however the runs were cut. The figures are
+// printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
+TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
+{
+    const int kokeita = qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 100;
+    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? unsigned(qEnvironmentVariableIntValue("VARMUUS_SIEMEN"))
+                                                                       : std::random_device{}();
+    SCOPED_TRACE(siemen);
+    std::mt19937 arpa(siemen);
+    SatunnainenTappo tappo(arpa);
+
+    // The older backups, B, on the medium and in the folder copy, and the time each run takes whole.
+    Varmuusvalinnat kansioon;
+    kansioon.kohde = levyke.path();
+    tila(40, "B");
+    put(QStringLiteral("abc/vanha.lom"), "Vasen = B\r\n");
+    // The company's files that a backup takes and a restore puts back.
+    const auto yrityksenTila = [this] {
+        auto tiedostot = tree(rootPath(QStringLiteral("abc")));
+        tiedostot.removeIf([](const auto& tiedosto) {
+            static const QRegularExpression palautettava(QStringLiteral("\\.(kvo|qmk|oma|lom)$"),
+                                                          QRegularExpression::CaseInsensitiveOption);
+            return !palautettava.match(tiedosto.key()).hasMatch();
+        });
+        return tiedostot;
+    };
+    const auto vanha = yrityksenTila();
+    const auto kesto = [](const std::function<void()>& ajo) {
+        const auto alku = std::chrono::steady_clock::now();
+        ajo();
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - alku);
+    };
+    QTemporaryDir vanhaLevyke;
+    QTemporaryDir vanhaKopio;
+    QTemporaryDir tyhja;
+    const std::function<void()> levylle = [] { TeeLevykevarmuuskopio(kAinaPaalle); };
+    const std::function<void()> kopioksi = [&] { AjaKopioimallaHakemistoon(kansioon); };
+    const std::chrono::microseconds kestot[] = {kesto(levylle), kesto(kopioksi)};
+    for (const auto& [tapa, kansio] : {std::pair{levylle, &vanhaLevyke}, std::pair{kopioksi, &vanhaKopio}}) {
+        levykkeelle(tyhja.path());
+        tapa();
+        for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), kansio->filePath(nimi)));
+    }
+    tila(3, "C");
+    const auto uusi = yrityksenTila();
+    tila(5, "D");
+    const auto ennen = yrityksenTila();
+    const std::chrono::microseconds palautuksenKesto = kesto([this] {
+        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    });
+
+    int varmuuskopioitaTapettu = 0;
+    int palautuksiaTapettu = 0;
+    int torjuttu = 0;
+    int sekaisin = 0;
+    for (int koe = 0; koe < kokeita; ++koe) {
+        SCOPED_TRACE(koe);
+        const bool levyke = koe % 2 == 0;
+        levykkeelle(arpa() % 3 == 0 ? tyhja.path() : (levyke ? vanhaLevyke : vanhaKopio).path());
+        tila(3, "C");
+        varmuuskopioitaTapettu += tappo.aja(
+            [&](const std::function<void()>& askel) {
+                if (levyke) {
+                    asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
+                        askel();
+                        os::copyFile(lahde, kohde, true);
+                        askel();
+                    });
+                } else {
+                    os::setRename([&](const QString& from, const QString& to) {
+                        askel();
+                        std::error_code virhe;
+                        std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                        askel();
+                        return virhe;
+                    });
+                }
+                (levyke ? levylle : kopioksi)();
+            },
+            kestot[levyke ? 0 : 1]);
+        tila(5, "D");
+        palautuksiaTapettu += tappo.aja(
+            [&](const std::function<void()>& askel) {
+                os::setRename([&](const QString& from, const QString& to) {
+                    askel();
+                    std::error_code virhe;
+                    std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+                    return virhe;
+                });
+                palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+            },
+            palautuksenKesto);
+        ValitseKvo();
+        const auto nyt = yrityksenTila();
+        if (nyt == ennen) ++torjuttu;
+        if (nyt != ennen && nyt != uusi && nyt != vanha) ++sekaisin;
+        EXPECT_TRUE(nyt == ennen || nyt == uusi || nyt == vanha);
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
+    std::printf("%d kokeita (siemen %u): varmuuskopioita tapettu %d, palautuksia tapettu %d, yritys ennallaan %d, "
+                "sekaisin %d\n",
+                kokeita, siemen, varmuuskopioitaTapettu, palautuksiaTapettu, torjuttu, sekaisin);
+    EXPECT_EQ(sekaisin, 0);
+}
+
 // What killed restores left in the data root goes with the next restore: the holding folders of a
 // killed run and of an earlier version's run. That of a restore another program is running stays.
 TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
@@ -769,6 +909,32 @@ TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
     palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
 
     EXPECT_EQ(kansiot(), (QStringList{QFileInfo(kaynnissa.path()).fileName(), "abc"}));
+}
+
+// On a share where a removed file still open keeps a placeholder name, a restore removes its holding
+// folder all the same, and the next one removes a holding folder whose only content is such a
+// placeholder of an ended run; one whose placeholder a run still holds stays.
+TEST_F(Levyke, OnAShareThatKeepsPlaceholdersRestoresLeaveNoHoldingFolder)
+{
+    keepPlaceholdersOfOpenFiles();
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    put(QStringLiteral(".palautus-Loppu1/.nfs000000000000000000000001"), "");
+    put(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002"), "");
+    SecondWorkstation pitaja;
+    pitaja.start([&] {
+        os::RunLock kaynnissa;
+        const bool otettu = kaynnissa.take(rootPath(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002")), false);
+        pitaja.meet();
+        pitaja.meet();
+        return otettu;
+    });
+    pitaja.meet();
+
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".palautus-Kesken", "abc"}));
+    pitaja.meet();
+    EXPECT_TRUE(pitaja.endedWell());
 }
 
 // On a disk that tells letter case apart, a restored file takes the name of the company's file it

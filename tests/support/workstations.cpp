@@ -115,6 +115,17 @@ bool runAsTwoWorkstations(const std::function<void()>& first, const std::functio
     return firstOk && secondOk;
 }
 
+bool killedInChild(const std::function<void()>& routine)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        routine();
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+
 bool runKilledAfterLedgerCommit(const std::function<void()>& routine)
 {
     const pid_t child = fork();

@@ -35,6 +35,10 @@ private:
 // children ended with status 0 (a failed expectation in a child ends it with 1).
 bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second);
 
+// Runs the routine in a child process, which the routine's hooks may kill at a chosen step. True
+// when a kill ended it.
+bool killedInChild(const std::function<void()>& routine);
+
 // Runs the routine in a child process killed right after its first commit on a ledger. True when
 // it was killed there.
 bool runKilledAfterLedgerCommit(const std::function<void()>& routine);

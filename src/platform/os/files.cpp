@@ -371,6 +371,53 @@ void setRename(RenameFunction rename)
     renameOverride() = std::move(rename);
 }
 
+void replaceEmptyFolder(const QString& source, const QString& target)
+{
+    const QString to = nativeOrRaise(target, pathNotFound);
+    if (rename(nativeOrRaise(source, pathNotFound), to)) vb::raise(accessError, to);
+}
+
+namespace {
+
+RemoveFunction& removeOverride()
+{
+    static platform::Resettable<RemoveFunction> remove;
+    return *remove;
+}
+
+std::error_code removeName(const QString& path)
+{
+    if (removeOverride()) return removeOverride()(path);
+    std::error_code error;
+    std::filesystem::remove(fsPath(path), error);
+    return error;
+}
+
+}  // namespace
+
+void setRemove(RemoveFunction remove)
+{
+    removeOverride() = std::move(remove);
+}
+
+bool removeEmptyFolder(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (!folder.isDir() || folder.isSymLink()) return !folder.exists() && !folder.isSymLink();
+    return !removeName(path);
+}
+
+bool removeTree(const QString& path)
+{
+    const QFileInfo entry(path);
+    bool whole = true;
+    if (entry.isDir() && !entry.isSymLink())
+        for (const QFileInfo& inside :
+             QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            whole = removeTree(inside.filePath()) && whole;
+    return !removeName(path) && whole;
+}
+
 void replaceFile(const QString& source, const QString& target)
 {
     const QString from = nativeOrRaise(source, fileNotFound);

@@ -80,6 +80,19 @@ bool placeWithoutReplacing(const QString& source, const QString& target);
 // that refuses to cross file systems, say); an empty function restores the system's.
 using RenameFunction = std::function<std::error_code(const QString& from, const QString& to)>;
 void setRename(RenameFunction rename);
+// Puts a folder in the place of an empty one, or of none, by one rename of the file system's (the
+// one setRename may replace). Error 75 when it cannot.
+void replaceEmptyFolder(const QString& source, const QString& target);
+// The file system's removal of one name, a file or an empty folder, that removeTree and
+// removeEmptyFolder go through. Tests may put another in its place (one that keeps a placeholder
+// name for a file still open, as network shares do); an empty function restores the system's.
+using RemoveFunction = std::function<std::error_code(const QString& path)>;
+void setRemove(RemoveFunction remove);
+// Removes the folder when it is empty; false when it stays. Anything but a folder is left.
+bool removeEmptyFolder(const QString& path);
+// Removes the entry and, for a folder (not a link to one), everything in it; false when anything
+// stays.
+bool removeTree(const QString& path);
 // Waits until the whole content of the file is on the disk: a file written without waiting, before
 // it takes the place of one that must survive a power failure. 53 when there is no such file.
 void flushToDisk(const QString& path);

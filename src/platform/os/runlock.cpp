@@ -43,6 +43,37 @@ QStringList matching(const QString& folder, QDir::Filters kind, const QString& m
     return found;
 }
 
+// Removes the folder of a run that ends or has ended: what it holds while the run's lock is held,
+// then the lock's own file once the lock is let go, then the folder. On a share where a removed
+// file that is still open keeps a placeholder name, the lock file removed open would keep the
+// folder.
+bool removeRunFolder(const QString& path, RunLock& lock)
+{
+    const QDir folder(path);
+    bool whole = true;
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (entry.fileName() != lockName) whole = removeTree(entry.filePath()) && whole;
+    lock.release();
+    return removeTree(folder.filePath(lockName)) && whole && removeEmptyFolder(path);
+}
+
+// The placeholder names that shares give removed files still open (NFS, FUSE).
+const QString placeholderMasks[] = {QStringLiteral(".nfs*"), QStringLiteral(".fuse_hidden*")};
+
+// Whether a placeholder in the folder belongs to a run that still goes on: one that holds its lock.
+// A placeholder of an ended run goes with the folder.
+bool holdsLivePlaceholder(const QString& path)
+{
+    for (const QString& mask : placeholderMasks)
+        for (const QString& name : matching(path, QDir::Files, mask)) {
+            const QString placeholder = QDir(path).filePath(name);
+            RunLock probe;
+            if (!probe.take(placeholder, false) && QFileInfo::exists(placeholder)) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 RunLock::~RunLock()
@@ -102,17 +133,20 @@ WorkFolder::WorkFolder(const QString& parent, const QString& name)
 
 WorkFolder::~WorkFolder()
 {
-    QDir(path_).removeRecursively();
+    removeRunFolder(path_, lock_);
 }
 
-QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask, LockFile lockFile)
+QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask, LockFile lockFile,
+                                       const std::function<bool(const QString& folder)>& finish)
 {
     QStringList removed;
     for (const QString& name : matching(parent, QDir::Dirs, mask)) {
-        QDir folder(QDir(parent).filePath(name));
+        const QString folder = QDir(parent).filePath(name);
         RunLock lock;
-        if (!lock.take(folder.filePath(lockName), lockFile == LockFile::Optional)) continue;
-        if (folder.removeRecursively()) removed << name;
+        if (!lock.take(QDir(folder).filePath(lockName), lockFile == LockFile::Optional) || holdsLivePlaceholder(folder))
+            continue;
+        if (finish && !finish(folder)) continue;
+        if (removeRunFolder(folder, lock)) removed << name;
     }
     return removed;
 }

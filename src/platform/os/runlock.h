@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace os {
 
 class RunLock {
@@ -36,7 +38,8 @@ private:
 
 // A folder of one run's work directly in `parent`: `name`, whose ending "XXXXXX" is made unique.
 // The run holds a lock in it while the folder lives, and the folder goes with what it holds when
-// the run ends. Error 75 when it cannot be made (58 when a folder of a fixed name is there).
+// the run ends: the lock is let go before its file is removed, so that a share that keeps a
+// placeholder for a removed open file does not keep the folder. Error 75 when it cannot be made (58 when a folder of a fixed name is there).
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const QString& name);
@@ -51,12 +54,16 @@ private:
     RunLock lock_;
 };
 
-// Removes the work folders of `parent` whose names match the mask and whose runs have ended
-// (also those of runs that held no lock, unless only folders that hold a run's lock file are to
-// go: in a folder that other programs share); gives the names of those removed.
+// Removes the work folders of `parent` whose names match the mask and whose runs have ended;
+// gives the names of those removed. A folder without a run's lock file goes too (one whose run held
+// no lock, or where only the placeholder remains that some shares keep for a removed file still
+// open) unless the lock file is required: in a folder that other programs share. A folder whose
+// placeholder a run still holds stays. `finish`, when given, first finishes what the ended run left
+// in a folder while the folder is held; false keeps the folder.
 enum class LockFile { Optional, Required };
 QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask,
-                                       LockFile lockFile = LockFile::Optional);
+                                       LockFile lockFile = LockFile::Optional,
+                                       const std::function<bool(const QString& folder)>& finish = {});
 
 // Removes the files of the folder whose names match the mask and whose runs have ended.
 void removeAbandonedFiles(const QString& folder, const QString& mask);
