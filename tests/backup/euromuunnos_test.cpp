@@ -161,7 +161,8 @@ TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
 }
 
 // A start killed anywhere inside the clean-up of a killed conversion never leaves the reserved folder
-// without the work that keeps it out of the company list: no nameless company is listed.
+// without the work that keeps it out of the company list, and the next clean-up ends it: no
+// nameless company is listed.
 TEST_F(Euroiksi, ACleanUpKilledAnywhereLeavesNoNamelessCompany)
 {
     bool valmis = false;
@@ -179,8 +180,9 @@ TEST_F(Euroiksi, ACleanUpKilledAnywhereLeavesNoNamelessCompany)
             poistaKeskenJaaneetMuunnokset();
         });
         EXPECT_TRUE(!QFileInfo::exists(uusi) || onKeskenOlevaMuunnos(uusi)) << kansiot().join(u' ').toStdString();
+        poistaKeskenJaaneetMuunnokset();
+        EXPECT_EQ(kansiot(), QStringList{"abcdef"});
     }
-    EXPECT_EQ(kansiot(), QStringList{"abcdef"});
 }
 
 // A conversion killed after any of its renames is finished or undone by the next clean-up: the euro
