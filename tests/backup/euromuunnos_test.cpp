@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 
@@ -75,10 +73,7 @@ protected:
     void tapaKopioidessa()
     {
         ASSERT_TRUE(killedInChild([this] {
-            os::setRename([](const QString&, const QString&) {
-                raise(SIGKILL);
-                return std::error_code();
-            });
+            killAtRename(1);
             muunna();
         }));
     }
@@ -198,13 +193,7 @@ TEST_F(Euroiksi, AConversionKilledAfterAnyRenameIsFinishedOrUndoneWithItsMark)
         QDir(uusi).removeRecursively();
         QFile::remove(merkki);
         valmis = !killedInChild([this, kerta] {
-            int nimetty = 0;
-            os::setRename([&](const QString& from, const QString& to) {
-                std::error_code virhe;
-                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
-                if (++nimetty == kerta) raise(SIGKILL);
-                return virhe;
-            });
+            killAtRename(kerta, true);
             muunna();
         });
         poistaKeskenJaaneetMuunnokset();

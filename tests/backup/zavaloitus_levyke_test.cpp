@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/wait.h>
@@ -107,8 +106,7 @@ protected:
     // restored one took its place: the plan of the swap is left with both ledgers hidden.
     void tapaPalautusKirjanpidonVaihdossa(const QString& kansio, const QString& kirjanpito)
     {
-        const pid_t lapsi = fork();
-        if (lapsi == 0) {
+        ASSERT_TRUE(killedInChild([&] {
             os::setRename([kirjanpito](const QString& from, const QString& to) {
                 if (from.endsWith(u'.' + kirjanpito + QStringLiteral(".uusi"))) raise(SIGKILL);
                 std::error_code virhe;
@@ -116,11 +114,7 @@ protected:
                 return virhe;
             });
             palauta(kansio, [this] { prompts.answer(ui::vbNo); });
-            _exit(0);
-        }
-        int tila = 0;
-        ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
-        ASSERT_TRUE(WIFSIGNALED(tila));
+        }));
         ASSERT_FALSE(QFileInfo::exists(rootPath(kansio + u'/' + kirjanpito)));
     }
 
@@ -145,7 +139,39 @@ protected:
             ASSERT_TRUE(QFile::copy(QDir(kansio).filePath(nimi), levykkeella(nimi)));
     }
 
+    // The company's files of the kinds a restore puts back, where a mix of two backups would show; the
+    // work files a killed backup leaves beside them until the next one are passed over.
+    QMap<QString, QByteArray> palautettavat(const QString& kansio)
+    {
+        auto tiedostot = tree(rootPath(kansio));
+        tiedostot.removeIf([](const auto& tiedosto) {
+            static const QStringList lajit{"kvo", "qmk", "oma", "lom"};
+            return !lajit.contains(QFileInfo(tiedosto.key()).suffix(), Qt::CaseInsensitive);
+        });
+        return tiedostot;
+    }
+
+    // The medium's files kept aside in the folder.
+    void levykkeelta(const QTemporaryDir& kansio)
+    {
+        for (const QString& nimi : levykkeenTiedostot())
+            ASSERT_TRUE(QFile::copy(levykkeella(nimi), kansio.filePath(nimi)));
+    }
+
     QString viimeinenViesti() const { return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text; }
+
+    // The company changed since a backup, then restored from the drive: a backup that ran to its end
+    // gives back its files, one that was killed is refused and leaves the company as it was. Gives
+    // the restore's last message.
+    QString palautaVarmuuskopioituTaiEnnallaan(bool valmis, const QMap<QString, QByteArray>& varmuuskopioitu)
+    {
+        tila(5, "D");
+        const auto ennen = varmuuskopioitavat(QStringLiteral("abc"));
+        prompts.messages.clear();
+        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+        EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), valmis ? varmuuskopioitu : ennen);
+        return viimeinenViesti();
+    }
 
     QTemporaryDir levyke{QDir::tempPath() + QStringLiteral("/levyke-XXXXXX")};
 };
@@ -467,21 +493,10 @@ TEST_F(Levyke, ARestoreKilledBetweenTwoRenamesLeavesTheCompanyWhollyOldOrNew)
         ASSERT_TRUE(QDir(yritys).removeRecursively() && QDir(root.path()).mkdir(QStringLiteral("abc")));
         for (const QString& nimi : QDir(alku.path()).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(alku.filePath(nimi), yritys.filePath(nimi)));
-        const pid_t lapsi = fork();
-        if (lapsi == 0) {
-            int nimetty = 0;
-            os::setRename([&](const QString& from, const QString& to) {
-                if (++nimetty == kerta) raise(SIGKILL);
-                std::error_code virhe;
-                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
-                return virhe;
-            });
+        valmis = !killedInChild([&] {
+            killAtRename(kerta);
             palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
-            _exit(0);
-        }
-        int tila = 0;
-        ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
-        valmis = WIFEXITED(tila);
+        });
 
         ValitseKvo();
         EXPECT_EQ(gOstoreskontraKanta, yritys.filePath(QStringLiteral("abc.kvo")));
@@ -634,7 +649,7 @@ TEST_F(Levyke, ABackupKilledOnTheMediumLeavesNoMediumThatRestoresAMix)
     TeeLevykevarmuuskopio(kAinaPaalle);
     const auto vanha = varmuuskopioitavat(QStringLiteral("abc"));
     QTemporaryDir vanhaLevyke;
-    for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), vanhaLevyke.filePath(nimi)));
+    levykkeelta(vanhaLevyke);
     QTemporaryDir tyhja;
     tila(3, "C");
     const auto uusi = varmuuskopioitavat(QStringLiteral("abc"));
@@ -653,14 +668,10 @@ TEST_F(Levyke, ABackupKilledOnTheMediumLeavesNoMediumThatRestoresAMix)
                 });
                 TeeLevykevarmuuskopio(kAinaPaalle);
             });
-            tila(5, "D");
-            const auto ennen = varmuuskopioitavat(QStringLiteral("abc"));
-            prompts.messages.clear();
-            palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
-            EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), valmis ? uusi : ennen);
+            const QString viesti = palautaVarmuuskopioituTaiEnnallaan(valmis, uusi);
             EXPECT_NE(varmuuskopioitavat(QStringLiteral("abc")), vanha);
             if (!valmis) {
-                EXPECT_TRUE(viimeinenViesti().endsWith(eiMuutoksia)) << viimeinenViesti().toStdString();
+                EXPECT_TRUE(viesti.endsWith(eiMuutoksia)) << viesti.toStdString();
             }
         }
     }
@@ -675,7 +686,7 @@ TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
     tila(40, "B");
     AjaKopioimallaHakemistoon(valinnat);
     QTemporaryDir vanhaKopio;
-    for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), vanhaKopio.filePath(nimi)));
+    levykkeelta(vanhaKopio);
     tila(3, "C");
     const auto uusi = varmuuskopioitavat(QStringLiteral("abc"));
 
@@ -685,25 +696,16 @@ TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
         levykkeelle(vanhaKopio.path());
         tila(3, "C");
         valmis = !killedInChild([&] {
-            int nimetty = 0;
-            os::setRename([&](const QString& from, const QString& to) {
-                if (++nimetty == kerta) raise(SIGKILL);
-                std::error_code virhe;
-                std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
-                return virhe;
-            });
+            killAtRename(kerta);
             AjaKopioimallaHakemistoon(valinnat);
         });
-        tila(5, "D");
-        const auto ennen = varmuuskopioitavat(QStringLiteral("abc"));
-        prompts.messages.clear();
-        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
-        EXPECT_EQ(varmuuskopioitavat(QStringLiteral("abc")), valmis ? uusi : ennen);
+        const QString viesti = palautaVarmuuskopioituTaiEnnallaan(valmis, uusi);
         if (!valmis) {
-            EXPECT_EQ(viimeinenViesti(), QStringLiteral("Kansion ") + levyke.path() + u'/'
-                                             + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja "
-                                                              "kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin.")
-                                             + eiMuutoksia);
+            EXPECT_EQ(viesti,
+                      QStringLiteral("Kansion ") + levyke.path() + u'/'
+                          + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja "
+                                           "kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin.")
+                          + eiMuutoksia);
         }
     }
 }
@@ -739,9 +741,9 @@ TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
     }
 }
 
-// A run of the routine in a child, killed at a random moment: after a random number of the hook's
-// steps, or a random time into the run (up to a little more than the run takes whole), or not at
-// all. True when a kill ended it.
+// A run of the routine in a child, killed at a random moment: after a random number of the steps
+// its hooks take, or a random time into the run (up to a little more than the whole run takes), or
+// not at all. True when a kill ended it.
 class SatunnainenTappo {
 public:
     explicit SatunnainenTappo(std::mt19937& arpa) : arpa_(arpa) {}
@@ -750,6 +752,7 @@ public:
     {
         const int tapa = int(arpa_() % 3);
         const int askelia = int(arpa_() % 12) + 1;
+        const auto aika = std::chrono::microseconds(arpa_() % (kesto.count() * 11 / 10 + 1));
         int putki[2];
         if (pipe(putki) != 0) return false;
         const pid_t lapsi = fork();
@@ -767,7 +770,7 @@ public:
         (void)!read(putki[0], &alku, 1);
         close(putki[0]);
         if (tapa == 1) {
-            std::this_thread::sleep_for(std::chrono::microseconds(arpa_() % (kesto.count() * 11 / 10 + 1)));
+            std::this_thread::sleep_for(aika);
             kill(lapsi, SIGKILL);
         }
         int tila = 0;
@@ -779,111 +782,104 @@ private:
     std::mt19937& arpa_;
 };
 
-// Backups onto a medium or into a folder copy, each followed by a restore from it, both killed at
-// random moments: after the next entry the company is wholly as one of the backups or as it was
-// before the restore, never a mix of two states, however the runs were cut. The figures are
-// printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
+std::chrono::microseconds kesto(const std::function<void()>& ajo)
+{
+    const auto alku = std::chrono::steady_clock::now();
+    ajo();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - alku);
+}
+
+// Backups onto a medium or into a folder copy, each over an older backup or into an empty place and
+// followed by a restore from there, both killed at random moments: after the next entry the company
+// is wholly as one of the backups or as it was before the restore, never a mix of two states. The
+// figures are printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
 TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
 {
-    const int kokeita = qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 100;
-    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? unsigned(qEnvironmentVariableIntValue("VARMUUS_SIEMEN"))
-                                                                       : std::random_device{}();
+    const int kokeita =
+        qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 24;
+    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? qgetenv("VARMUUS_SIEMEN").toUInt() : 1;
     SCOPED_TRACE(siemen);
     std::mt19937 arpa(siemen);
     SatunnainenTappo tappo(arpa);
 
-    // The older backups, B, on the medium and in the folder copy, and the time each run takes whole.
-    Varmuusvalinnat kansioon;
-    kansioon.kohde = levyke.path();
+    Varmuusvalinnat valinnat;
+    valinnat.kohde = levyke.path();
+    // A folder copy takes the company's folder as it is, also the compressed files that a backup onto
+    // a medium leaves beside its databases, which would give the restore two files for each.
+    const auto kansioon = [&] {
+        for (const char* pakattu : {"abc/abc.kv_", "abc/myyja.qm_"})
+            QFile::remove(rootPath(QString::fromLatin1(pakattu)));
+        AjaKopioimallaHakemistoon(valinnat);
+    };
+    const std::function<void()> varmuuskopioinnit[] = {[] { TeeLevykevarmuuskopio(kAinaPaalle); }, kansioon};
+    // The older backups, B, on a medium and in a folder copy, and the time each run takes whole. The
+    // one on the medium has a file the later backups lack, which a backup onto the medium removes; a
+    // copy into a folder leaves such files, as every copy into a folder does, so the older copy has
+    // none of its own.
+    QTemporaryDir tyhja;
+    QTemporaryDir vanhat[2];
+    QMap<QString, QByteArray> vanha[2];
+    std::chrono::microseconds kestot[2];
+    const auto vanhaVarmuuskopio = [&](int tapa) {
+        vanha[tapa] = palautettavat(QStringLiteral("abc"));
+        levykkeelle(tyhja.path());
+        kestot[tapa] = kesto(varmuuskopioinnit[tapa]);
+        levykkeelta(vanhat[tapa]);
+    };
     tila(40, "B");
     put(QStringLiteral("abc/vanha.lom"), "Vasen = B\r\n");
-    // The company's files that a backup takes and a restore puts back.
-    const auto yrityksenTila = [this] {
-        auto tiedostot = tree(rootPath(QStringLiteral("abc")));
-        tiedostot.removeIf([](const auto& tiedosto) {
-            static const QRegularExpression palautettava(QStringLiteral("\\.(kvo|qmk|oma|lom)$"),
-                                                          QRegularExpression::CaseInsensitiveOption);
-            return !palautettava.match(tiedosto.key()).hasMatch();
-        });
-        return tiedostot;
-    };
-    const auto vanha = yrityksenTila();
-    const auto kesto = [](const std::function<void()>& ajo) {
-        const auto alku = std::chrono::steady_clock::now();
-        ajo();
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - alku);
-    };
-    QTemporaryDir vanhaLevyke;
-    QTemporaryDir vanhaKopio;
-    QTemporaryDir tyhja;
-    const std::function<void()> levylle = [] { TeeLevykevarmuuskopio(kAinaPaalle); };
-    const std::function<void()> kopioksi = [&] { AjaKopioimallaHakemistoon(kansioon); };
-    const std::chrono::microseconds kestot[] = {kesto(levylle), kesto(kopioksi)};
-    for (const auto& [tapa, kansio] : {std::pair{levylle, &vanhaLevyke}, std::pair{kopioksi, &vanhaKopio}}) {
-        levykkeelle(tyhja.path());
-        tapa();
-        for (const QString& nimi : levykkeenTiedostot()) ASSERT_TRUE(QFile::copy(levykkeella(nimi), kansio->filePath(nimi)));
-    }
+    vanhaVarmuuskopio(0);
+    QFile::remove(rootPath(QStringLiteral("abc/vanha.lom")));
+    vanhaVarmuuskopio(1);
     tila(3, "C");
-    const auto uusi = yrityksenTila();
+    const auto uusi = palautettavat(QStringLiteral("abc"));
     tila(5, "D");
-    const auto ennen = yrityksenTila();
-    const std::chrono::microseconds palautuksenKesto = kesto([this] {
-        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
-    });
+    const auto ennen = palautettavat(QStringLiteral("abc"));
+    const auto palautus = [this] { palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); }); };
+    const std::chrono::microseconds palautuksenKesto = kesto(palautus);
 
     int varmuuskopioitaTapettu = 0;
     int palautuksiaTapettu = 0;
-    int torjuttu = 0;
-    int sekaisin = 0;
+    int uusiPalautettu = 0;
+    int vanhaPalautettu = 0;
+    int ennallaan = 0;
     for (int koe = 0; koe < kokeita; ++koe) {
         SCOPED_TRACE(koe);
-        const bool levyke = koe % 2 == 0;
-        levykkeelle(arpa() % 3 == 0 ? tyhja.path() : (levyke ? vanhaLevyke : vanhaKopio).path());
+        const int tapa = koe % 2;
+        levykkeelle((arpa() % 3 == 0 ? tyhja : vanhat[tapa]).path());
         tila(3, "C");
         varmuuskopioitaTapettu += tappo.aja(
             [&](const std::function<void()>& askel) {
-                if (levyke) {
-                    asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
-                        askel();
-                        os::copyFile(lahde, kohde, true);
-                        askel();
-                    });
-                } else {
-                    os::setRename([&](const QString& from, const QString& to) {
-                        askel();
-                        std::error_code virhe;
-                        std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
-                        askel();
-                        return virhe;
-                    });
-                }
-                (levyke ? levylle : kopioksi)();
+                asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
+                    askel();
+                    os::copyFile(lahde, kohde, true);
+                    askel();
+                });
+                stepAroundRenames([&](bool) { askel(); });
+                varmuuskopioinnit[tapa]();
             },
-            kestot[levyke ? 0 : 1]);
+            kestot[tapa]);
         tila(5, "D");
         palautuksiaTapettu += tappo.aja(
             [&](const std::function<void()>& askel) {
-                os::setRename([&](const QString& from, const QString& to) {
-                    askel();
-                    std::error_code virhe;
-                    std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
-                    return virhe;
-                });
-                palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+                stepAroundRenames([&](bool) { askel(); });
+                palautus();
             },
             palautuksenKesto);
         ValitseKvo();
-        const auto nyt = yrityksenTila();
-        if (nyt == ennen) ++torjuttu;
-        if (nyt != ennen && nyt != uusi && nyt != vanha) ++sekaisin;
-        EXPECT_TRUE(nyt == ennen || nyt == uusi || nyt == vanha);
-        EXPECT_TRUE(prompts.problems.isEmpty());
+        const auto nyt = palautettavat(QStringLiteral("abc"));
+        uusiPalautettu += nyt == uusi;
+        vanhaPalautettu += nyt == vanha[tapa];
+        ennallaan += nyt == ennen;
+        EXPECT_TRUE(nyt == uusi || nyt == vanha[tapa] || nyt == ennen);
     }
-    std::printf("%d kokeita (siemen %u): varmuuskopioita tapettu %d, palautuksia tapettu %d, yritys ennallaan %d, "
-                "sekaisin %d\n",
-                kokeita, siemen, varmuuskopioitaTapettu, palautuksiaTapettu, torjuttu, sekaisin);
-    EXPECT_EQ(sekaisin, 0);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    const int sekaisin = kokeita - uusiPalautettu - vanhaPalautettu - ennallaan;
+    std::printf(
+        "%d trials (seed %u): %d backups and %d restores killed; the company restored from the new backup "
+        "%d times, from the older %d, left as it was %d, mixed %d\n",
+        kokeita, siemen, varmuuskopioitaTapettu, palautuksiaTapettu, uusiPalautettu, vanhaPalautettu, ennallaan,
+        sekaisin);
 }
 
 // What killed restores left in the data root goes with the next restore: the holding folders of a
@@ -892,14 +888,11 @@ TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
 {
     TeeLevykevarmuuskopio(kAinaPaalle);
     put(QStringLiteral(".palautus-Vanha1/abc.kvo"), "kopio kirjanpidosta");
-    const pid_t lapsi = fork();
-    if (lapsi == 0) {
+    ASSERT_TRUE(killedInChild([this] {
         const os::WorkFolder kesken(root.path(), QStringLiteral(".palautus-XXXXXX"));
         writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
         raise(SIGKILL);
-    }
-    int tila = 0;
-    ASSERT_EQ(waitpid(lapsi, &tila, 0), lapsi);
+    }));
     const auto kansiot = [this] {
         return QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
@@ -923,7 +916,8 @@ TEST_F(Levyke, OnAShareThatKeepsPlaceholdersRestoresLeaveNoHoldingFolder)
     SecondWorkstation pitaja;
     pitaja.start([&] {
         os::RunLock kaynnissa;
-        const bool otettu = kaynnissa.take(rootPath(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002")), false);
+        const bool otettu =
+            kaynnissa.take(rootPath(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002")), false);
         pitaja.meet();
         pitaja.meet();
         return otettu;

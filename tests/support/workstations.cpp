@@ -1,14 +1,18 @@
 #include "support/workstations.h"
 
 #include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QString>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <memory>
 
 SecondWorkstation::SecondWorkstation()
 {
@@ -124,6 +128,24 @@ bool killedInChild(const std::function<void()>& routine)
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+
+void stepAroundRenames(const std::function<void(bool renamed)>& step)
+{
+    os::setRename([step](const QString& from, const QString& to) {
+        step(false);
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+        step(true);
+        return error;
+    });
+}
+
+void killAtRename(int nth, bool after)
+{
+    stepAroundRenames([nth, after, renames = std::make_shared<int>(0)](bool renamed) {
+        if (renamed == after && ++*renames == nth) raise(SIGKILL);
+    });
 }
 
 bool runKilledAfterLedgerCommit(const std::function<void()>& routine)

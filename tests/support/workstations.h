@@ -39,6 +39,13 @@ bool runAsTwoWorkstations(const std::function<void()>& first, const std::functio
 // when a kill ended it.
 bool killedInChild(const std::function<void()>& routine);
 
+// From here on, each rename of the file system's (the one os::setRename replaces) is done between
+// two runs of the step, given false before the rename and true after it: where a test kills its
+// process at a chosen rename.
+void stepAroundRenames(const std::function<void(bool renamed)>& step);
+// From here on, the process kills itself at the nth rename: before it is done, or right after.
+void killAtRename(int nth, bool after = false);
+
 // Runs the routine in a child process killed right after its first commit on a ledger. True when
 // it was killed there.
 bool runKilledAfterLedgerCommit(const std::function<void()>& routine);

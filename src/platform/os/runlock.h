@@ -39,7 +39,8 @@ private:
 // A folder of one run's work directly in `parent`: `name`, whose ending "XXXXXX" is made unique.
 // The run holds a lock in it while the folder lives, and the folder goes with what it holds when
 // the run ends: the lock is let go before its file is removed, so that a share that keeps a
-// placeholder for a removed open file does not keep the folder. Error 75 when it cannot be made (58 when a folder of a fixed name is there).
+// placeholder for a removed open file does not keep the folder. Error 75 when it cannot be made
+// (58 when a folder of a fixed name is there).
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const QString& name);
