@@ -906,13 +906,14 @@ TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
 
 // On a share where a removed file still open keeps a placeholder name, a restore removes its holding
 // folder all the same, and the next one removes a holding folder whose only content is such a
-// placeholder of an ended run; one whose placeholder a run still holds stays.
+// placeholder of an ended run; one whose placeholder a run still holds stays with its work.
 TEST_F(Levyke, OnAShareThatKeepsPlaceholdersRestoresLeaveNoHoldingFolder)
 {
     keepPlaceholdersOfOpenFiles();
     TeeLevykevarmuuskopio(kAinaPaalle);
     put(QStringLiteral(".palautus-Loppu1/.nfs000000000000000000000001"), "");
     put(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002"), "");
+    put(QStringLiteral(".palautus-Kesken/abc.kvo"), "kopio kirjanpidosta");
     SecondWorkstation pitaja;
     pitaja.start([&] {
         os::RunLock kaynnissa;
@@ -927,6 +928,7 @@ TEST_F(Levyke, OnAShareThatKeepsPlaceholdersRestoresLeaveNoHoldingFolder)
     palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{".palautus-Kesken", "abc"}));
+    EXPECT_TRUE(QFileInfo::exists(rootPath(QStringLiteral(".palautus-Kesken/abc.kvo"))));
     pitaja.meet();
     EXPECT_TRUE(pitaja.endedWell());
 }

@@ -1,6 +1,7 @@
 #include "support/placeholders.h"
 
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +11,11 @@
 
 namespace {
 
-bool isOpenHere(const QString& path)
+bool heldOpen(const QString& path)
 {
-    const QFileInfo file(path);
-    if (file.isDir() || file.canonicalFilePath().isEmpty()) return false;
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QString& descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(descriptors.filePath(descriptor)) == file.canonicalFilePath()) return true;
-    return false;
+    if (QFileInfo(path).isDir()) return false;
+    os::RunLock probe;
+    return !probe.take(path, false) && QFileInfo::exists(path);
 }
 
 }  // namespace
@@ -26,14 +24,15 @@ void keepPlaceholdersOfOpenFiles()
 {
     os::setRemove([](const QString& path) {
         std::error_code error;
-        if (isOpenHere(path)) {
+        if (heldOpen(path)) {
             static int placeholders = 0;
             const QString placeholder =
                 QFileInfo(path).dir().filePath(QStringLiteral(".nfs%1").arg(++placeholders, 24, 10, QLatin1Char('0')));
-            std::filesystem::rename(path.toStdString(), placeholder.toStdString(), error);
+            std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(placeholder).toStdString(),
+                                    error);
             return error;
         }
-        std::filesystem::remove(path.toStdString(), error);
+        std::filesystem::remove(QFile::encodeName(path).toStdString(), error);
         return error;
     });
 }
