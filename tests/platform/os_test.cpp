@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <csignal>
@@ -294,6 +295,41 @@ TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
                   (QStringList{".tosno.oma.kopio-Xy34Zw", "out.xml.Ab12Cd", "suortosn.oma"}));
         stillWriting.removeAndRelease();
         QFile::remove(path("suortosn.oma"));
+    }
+}
+
+// Another program's clean-up of abandoned work folders may come between the making of a run's
+// folder and its lock, when the folder holds no run's lock yet: it takes the folder, wholly or while
+// it is still at it. The run then works in a folder of its own, locked, and the clean-up's folder is
+// not used.
+TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
+{
+    os::RunLock cleaning;
+    const struct {
+        const char* cleanUp;
+        std::function<void(const QString& folder)> comeBetween;
+    } cases[] = {
+        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), ".työ-*"); }},
+        {"still at it",
+         [&cleaning](const QString& folder) {
+             ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true));
+         }},
+    };
+    for (const auto& tapaus : cases) {
+        SCOPED_TRACE(tapaus.cleanUp);
+        QString takenFolder;
+        os::WorkFolder::madeBeforeLock() = [&](const QString& folder) {
+            if (!takenFolder.isEmpty()) return;
+            takenFolder = folder;
+            tapaus.comeBetween(folder);
+        };
+        std::unique_ptr<os::WorkFolder> work;
+        ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), ".työ-XXXXXX"); }), 0);
+        os::WorkFolder::madeBeforeLock() = {};
+        EXPECT_NE(work->path(), takenFolder);
+        EXPECT_TRUE(QFileInfo(work->path()).isDir());
+        EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), ".työ-*", os::LockFile::Required).isEmpty());
+        EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";
     }
 }
 

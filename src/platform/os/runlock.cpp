@@ -1,6 +1,7 @@
 #include "platform/os/runlock.h"
 
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int fileExists = 58;
 constexpr int accessError = 75;
+// Makings of a work folder that other programs' clean-ups may take before this run locks it.
+constexpr int maxMakingAttempts = 100;
 
 const QString lockName = QStringLiteral(".kaytossa");
 
@@ -83,10 +86,19 @@ RunLock::~RunLock()
 
 bool RunLock::take(const QString& path, bool create)
 {
+    return takeOpening(path, create ? O_CREAT : 0);
+}
+
+bool RunLock::takeNew(const QString& path)
+{
+    return takeOpening(path, O_CREAT | O_EXCL);
+}
+
+bool RunLock::takeOpening(const QString& path, int creation)
+{
     release();
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-    const int handle = ::open(name.constData(), flags, 0600);
+    const int handle = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | creation, 0600);
     if (handle < 0) return false;
     struct stat locked {};
     struct stat named {};
@@ -119,16 +131,30 @@ void RunLock::removeAndRelease()
 
 WorkFolder::WorkFolder(const QString& parent, const QString& name)
 {
-    QByteArray folder = QFile::encodeName(QDir(parent).filePath(name));
-    if (name.endsWith(QLatin1String("XXXXXX"))) {
-        if (!::mkdtemp(folder.data())) vb::raise(accessError, QFile::decodeName(folder));
-    } else if (::mkdir(folder.constData(), 0700) != 0) {
-        vb::raise(errno == EEXIST ? fileExists : accessError, QFile::decodeName(folder));
+    // Another program's clean-up may take a folder between its making and its lock, as it holds no
+    // run's lock yet: a folder of a name of its own is then made again. The lock's file is made
+    // here, never found: one found is a clean-up's, whatever stage of its removal it is at.
+    const bool unique = name.endsWith(QLatin1String("XXXXXX"));
+    for (int attempt = 1;; ++attempt) {
+        QByteArray folder = QFile::encodeName(QDir(parent).filePath(name));
+        if (unique) {
+            if (!::mkdtemp(folder.data())) vb::raise(accessError, QFile::decodeName(folder));
+        } else if (::mkdir(folder.constData(), 0700) != 0) {
+            vb::raise(errno == EEXIST ? fileExists : accessError, QFile::decodeName(folder));
+        }
+        path_ = QFile::decodeName(folder);
+        if (madeBeforeLock()) madeBeforeLock()(path_);
+        if (lock_.takeNew(QDir(path_).filePath(lockName))) return;
+        // Empty unless the clean-up that took it is still at it: that one removes it.
+        ::rmdir(folder.constData());
+        if (!unique || attempt == maxMakingAttempts) vb::raise(accessError, path_);
     }
-    path_ = QFile::decodeName(folder);
-    // Another program's clean-up may take the folder between its making and its lock: then this
-    // run has none.
-    if (!lock_.take(QDir(path_).filePath(lockName), true)) vb::raise(accessError, path_);
+}
+
+std::function<void(const QString& folder)>& WorkFolder::madeBeforeLock()
+{
+    static platform::Resettable<std::function<void(const QString& folder)>> hook;
+    return *hook;
 }
 
 WorkFolder::~WorkFolder()

@@ -24,6 +24,8 @@ public:
     // holding nothing, when another run holds it, the file cannot be opened, or the lock taken is
     // of a file no longer under the path (one its holder removed meanwhile).
     bool take(const QString& path, bool create);
+    // Takes the lock of a file it makes: false, holding nothing, when the file is there already.
+    bool takeNew(const QString& path);
     void release();
     // Tells those who find the file locked what the run does: the text becomes its content.
     void tell(const QByteArray& what);
@@ -32,6 +34,8 @@ public:
     void removeAndRelease();
 
 private:
+    bool takeOpening(const QString& path, int creation);
+
     int handle_ = -1;
     QString path_;
 };
@@ -49,6 +53,9 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     QString path() const { return path_; }
+    // Called between the making of the folder and the taking of its lock: tests reach a clean-up
+    // that comes in between through it.
+    static std::function<void(const QString& folder)>& madeBeforeLock();
 
 private:
     QString path_;
