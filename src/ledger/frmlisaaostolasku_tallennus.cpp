@@ -76,7 +76,7 @@ bool tallennetaankoSilti(frmLisaaOstolasku& ikkuna, const QString& tositenumero)
 {
     if (kysyKaytossaOlevasta(tositenumero)) return true;
     ikkuna.valilehdet()->setCurrentIndex(0);
-    if (QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero"); tosite->isEnabled()) tosite->setFocus();
+    if (QLineEdit* tosite = laatikko(ikkuna, "txtTositenumero"); tosite->isEnabled()) ui::focusToReplace(tosite);
     return false;
 }
 
@@ -244,7 +244,7 @@ private:
         QString pvm = ruutu.text();
         const bool hyvaksytty = PvmTarkistus(pvm, laskunPvm, teksti(ikkuna_, "txtLaskunPvm"), vb::Date(), poistutaan());
         ruutu.setText(pvm);
-        if (!hyvaksytty && !poistutaan()) ruutu.setFocus();
+        if (!hyvaksytty && !poistutaan()) ui::focusToReplace(&ruutu);
         return hyvaksytty;
     }
 

@@ -26,6 +26,7 @@
 #include "shell/tyovaihe.h"
 #include "shell/valikot_ikkunat.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -182,6 +183,7 @@ void frmMDI::rakennaValikot()
     ohje->insertAction(palkki->findChild<QAction*>(QStringLiteral("mnuTietoja")), debug);
     kehyksenValikot_ = palkki->actions();
     connect(mdiAlue_, &QMdiArea::subWindowActivated, this, &frmMDI::naytaValikot);
+    connect(mdiAlue_, &QMdiArea::subWindowActivated, this, &frmMDI::annaFokusLapselle);
 }
 
 // A ledger child window brings its own menus into the bar, among the frame's child-window menus;
@@ -201,6 +203,18 @@ void frmMDI::naytaValikot()
     if (palkki->actions() == valikot) return;
     for (QAction* valikko : palkki->actions()) palkki->removeAction(valikko);
     palkki->addActions(valikot);
+}
+
+void frmMDI::annaFokusLapselle()
+{
+    QMdiSubWindow* lapsi = mdiAlue_->activeSubWindow();
+    QWidget* ikkuna = lapsi ? lapsi->widget() : nullptr;
+    if (!ikkuna || ikkuna->isAncestorOf(focusWidget())) return;
+    for (QAbstractItemView* ruudukko : ikkuna->findChildren<QAbstractItemView*>()) {
+        if (!ruudukko->isVisibleTo(ikkuna)) continue;
+        ruudukko->setFocus();
+        return;
+    }
 }
 
 QMdiSubWindow* frmMDI::lisaaLapsi(QWidget* ikkuna)
@@ -378,7 +392,9 @@ void frmMDI::paivitaIkkunaluettelo()
         kohta->setCheckable(lapsi == mdiAlue_->activeSubWindow());
         kohta->setChecked(kohta->isCheckable());
         connect(kohta, &QAction::triggered, this, [this, lapsi = QPointer<QMdiSubWindow>(lapsi)] {
-            if (lapsi) mdiAlue_->setActiveSubWindow(lapsi);
+            if (!lapsi) return;
+            mdiAlue_->setActiveSubWindow(lapsi);
+            annaFokusLapselle();
         });
         ikkunaluettelo_ << kohta;
     }

@@ -68,6 +68,10 @@ private:
     void jarjestaKuvakkeet();
     void paivitaIkkunaluettelo();
     void naytaValikot();
+    // The active child window takes the keyboard in its grid when the focus stands outside the
+    // window's controls: Qt leaves it at times on the child's frame, where typed text and arrows
+    // go nowhere. Run when a child is activated and when one is chosen from "&Ikkuna".
+    void annaFokusLapselle();
 
     QMdiArea* mdiAlue_;
     QWidget* pnlJatka_ = nullptr;

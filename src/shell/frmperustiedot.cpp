@@ -386,7 +386,7 @@ bool frmPerustiedot::hyvaksytaankoSilti(QLineEdit* kentta, const QString& kysymy
 {
     if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbNo) return true;
     SSTab1_->setCurrentIndex(tabPankkiyhteys);
-    kentta->setFocus();
+    ui::focusToReplace(kentta);
     return false;
 }
 

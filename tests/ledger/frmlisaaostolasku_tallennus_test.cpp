@@ -194,6 +194,13 @@ TEST_F(Tallennusnapit, LeavingADateBoxTurnsAShorthandIntoADate)
     ruutu("txtLaskunPvm")->setFocus();
     ruutu("txtKassaErapaiva")->setFocus();
     EXPECT_EQ(ruutu("txtLaskunPvm")->text(), QStringLiteral("15.1.2025"));
+    // A date refused takes the focus back with its text selected, for the user to type it anew.
+    kirjoita("txtErapaiva", QStringLiteral("1.2.x"));
+    ruutu("txtErapaiva")->setFocus();
+    ruutu("txtKassaErapaiva")->setFocus();
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Päivämäärä 1.2.x ei ole kelvollinen."));
+    EXPECT_EQ(QApplication::focusWidget(), ruutu("txtErapaiva"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ruutu("txtErapaiva")->selectedText() == QStringLiteral("1.2.x"); }));
 }
 
 TEST_F(Tallennusnapit, TheQuestionsLetTheUserStopOrGoOn)
@@ -208,6 +215,12 @@ TEST_F(Tallennusnapit, TheQuestionsLetTheUserStopOrGoOn)
     EXPECT_EQ(ikkuna()->valilehdet()->currentIndex(), 0);
     EXPECT_FALSE(ruutu("txtTositenumero")->isEnabled());
     EXPECT_TRUE(tallennetut().isEmpty());
+    // An open box takes the focus with the number selected, for the user to type another.
+    paina("cmdLukitseTosNoKentta");
+    prompts.answer(ui::vbNo);
+    paina("cmdTallennaJatka_0");
+    EXPECT_EQ(ikkuna()->focusWidget(), ruutu("txtTositenumero"));
+    EXPECT_EQ(ruutu("txtTositenumero")->selectedText(), QStringLiteral("1"));
 
     // Balanced postings whose credit side differs from the total: asked, and Yes saves.
     QFile::remove(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_1.tmp"));

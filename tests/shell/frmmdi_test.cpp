@@ -37,6 +37,18 @@ protected:
         settle();
         return frmMDI::ladattu();
     }
+
+    // The company entered and its seller register chosen from "Työ&vaihe": the new frame, active.
+    frmMDI* inRegister(const QString& name)
+    {
+        frmMDI* frame = enter(name);
+        if (!frame) return nullptr;
+        trigger(frame, QStringLiteral("mnuMyyjakortisto"));
+        settle();
+        frame = frmMDI::ladattu();
+        QApplication::setActiveWindow(frame);
+        return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    }
 };
 
 }  // namespace
@@ -283,13 +295,8 @@ TEST_F(Kehys, HiddenFinvoiceImportAsksForTheFileAndReloadsTheOpenItems)
 
 TEST_F(Kehys, LeavingTheRegisterWhileItsGridHasTheFocusReportsNothing)
 {
-    frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+    frmMDI* frame = inRegister(QStringLiteral("Alfa Ky"));
     ASSERT_NE(frame, nullptr);
-    trigger(frame, QStringLiteral("mnuMyyjakortisto"));
-    settle();
-    frame = frmMDI::ladattu();
-    QApplication::setActiveWindow(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QWidget* grid = frmRivitila::ladattu()->findChild<QWidget*>(QStringLiteral("grdRivitila"));
     grid->setFocus();
     settle();
@@ -299,6 +306,33 @@ TEST_F(Kehys, LeavingTheRegisterWhileItsGridHasTheFocusReportsNothing)
     settle();
     EXPECT_EQ(gTyovaihe, QStringLiteral("ol"));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A child window brought forward by the work mode or from "&Ikkuna" takes the keyboard in its
+// grid, so that what is typed and the arrows reach the rows.
+TEST_F(Kehys, AChildWindowBroughtForwardTakesTheKeyboardInItsGrid)
+{
+    frmMDI* frame = inRegister(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    EXPECT_EQ(focused(), QStringLiteral("grdRivitila"));
+
+    auto* menu = frame->findChild<QMenu*>(QStringLiteral("mnuIkkuna"));
+    const auto choose = [menu](const QString& window) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text().endsWith(u' ' + window)) action->trigger();
+    };
+    for (const QString& window : {QStringLiteral("Rajattu osakortisto"), QStringLiteral("Rivitila")}) {
+        choose(window);
+        settle();
+        EXPECT_EQ(frame->mdiAlue()->activeSubWindow()->windowTitle(), window);
+    }
+    EXPECT_EQ(focused(), QStringLiteral("grdRivitila"));
+    // The window already in front, chosen while the keyboard is elsewhere in the frame.
+    frame->findChild<QWidget*>(QStringLiteral("cmdTauko"))->setFocus();
+    choose(QStringLiteral("Rivitila"));
+    EXPECT_EQ(focused(), QStringLiteral("grdRivitila"));
 }
 
 TEST_F(Kehys, LeavingTheCompanyBacksItUpThenOffersAnotherBackup)

@@ -252,6 +252,8 @@ TEST_F(Perustiedot, AWrongAccountNumberIsQuestionedAndNoKeepsEverythingUnsaved)
     EXPECT_EQ(prompts.messages[0].defaultButton(), 2);
     EXPECT_EQ(field<QTabWidget>(window, QStringLiteral("SSTab1"))->currentIndex(), 1);
     EXPECT_EQ(window.focusWidget(), field(window, QStringLiteral("txtTilinumero_3")));
+    EXPECT_EQ(field(window, QStringLiteral("txtTilinumero_3"))->selectedText(), QStringLiteral("123456-786"))
+        << "what is typed replaces the number";
     EXPECT_EQ(readBytes(perusOma()), QByteArray("txtNimi = Alfa Ky\r\n"));
     EXPECT_TRUE(loaded());
 

@@ -114,6 +114,10 @@ void focusToReplace(QLineEdit* box)
 {
     box->setFocus();
     box->selectAll();
+    // While another box is losing the focus (a refused value taken back), that box's own
+    // handling of the loss, which comes after, clears the selection: it is made again once the
+    // focus has settled.
+    QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 }  // namespace ui
