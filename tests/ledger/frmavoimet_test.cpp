@@ -11,6 +11,7 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmavointenjarjestys.h"
 #include "ledger/frmavointennakymisjarjestys.h"
+#include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmostohaku.h"
 #include "platform/ui/form_state.h"
 #include "shell/frmmdi.h"
@@ -388,6 +389,43 @@ TEST_F(Ikkuna, TheResultWindowIsLeftByItsAccessKeysOrEsc)
 
     frmMDI::pura();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Back from correcting an invoice, the open items have the keyboard in their grid: the arrows
+// move the row, and the next correction is of the row moved to.
+TEST_F(Ikkuna, BackFromCorrectingAnInvoiceTheGridHasTheKeyboard)
+{
+    for (int paiva : {1, 2, 3}) avoin(QString(QChar(u'A' + paiva - 1)), 10, QDate(2024, 1, paiva));
+    frmMDI* kehys = kehyksessa();
+    ASSERT_NE(kehys, nullptr);
+    QApplication::setActiveWindow(kehys);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(kehys));
+    QTableView* grid = frmAvoimet::ladattu()->grd();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+
+    const QList<std::pair<QString, Qt::Key>> korjattavatJaNuolet{{QStringLiteral("B"), Qt::Key_Down},
+                                                                  {QStringLiteral("C"), Qt::Key_Up},
+                                                                  {QStringLiteral("B"), Qt::Key_Up}};
+    for (const auto& [korjattava, nuoli] : korjattavatJaNuolet) {
+        kohta(kehys, QStringLiteral("mnuMuokkaaKorjaa"))->trigger();
+        frmLisaaOstolasku* korjaus = frmLisaaOstolasku::ladattu();
+        ASSERT_NE(korjaus, nullptr);
+        EXPECT_EQ(korjaus->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text(), korjattava);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(korjaus));
+        // A window manager may hand the hidden frame the focus for a moment, as one does when the
+        // menu closes: Qt then gives it to the first control of the frame that takes the focus.
+        QApplication::setActiveWindow(kehys);
+        QApplication::setActiveWindow(korjaus);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(korjaus));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);  // "&Poistu"
+        ASSERT_TRUE(QTest::qWaitFor([] { return frmLisaaOstolasku::ladattu() == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(kehys));
+        ASSERT_EQ(QApplication::focusWidget(), grid)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        QTest::keyClick(grid, nuoli);
+    }
+    EXPECT_EQ(grid->currentIndex().siblingAtColumn(1).data().toString(), QStringLiteral("A"));
 }
 
 TEST_F(Ikkuna, EnteringShowsTheWindowMaximisedInTheFrameWithItsMenus)
