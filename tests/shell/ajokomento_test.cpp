@@ -128,6 +128,7 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     const auto lines = [](const QStringList& list) { return list.join(u'\n').toStdString(); };
 
     EXPECT_EQ(exitCode, 0) << lines(log);
+    EXPECT_EQ(lines(logged(log, QStringLiteral("varoitus"))), "") << "Qt printed no warning";
     EXPECT_EQ(lines(logged(log, QStringLiteral("vaihe"))),
               lines({"muistio", "muistion avaus", "tiedostodialogi", "muistio kiinni", "luettelo", "uusi yritys",
                      "vinkki", "rivitila", "selaustila", "kortin lisäys",

@@ -5,8 +5,8 @@
 // program and needs none of its code; it finds the windows by their names.
 //
 // AJURI_LOKI names the log it writes: each message box and window shown, the focus the user
-// found, each step taken, and "aikakatkaisu" with the step that never came. AJURI_KUVAT, when
-// set, names a folder for a picture of the screen at each step.
+// found, each step taken, each warning Qt printed, and "aikakatkaisu" with the step that never
+// came. AJURI_KUVAT, when set, names a folder for a picture of the screen at each step.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -107,11 +107,14 @@ QWidget* modaali(const QString& objektinNimi)
     return ikkuna && ikkuna->objectName() == objektinNimi ? ikkuna : nullptr;
 }
 
+// A key is an event of its own: what the program leaves to the event loop after it (a grid stores
+// the cell a moment after Enter) is done before the user's next action.
 void nappaile(int nappain)
 {
     QWidget* kohde = QApplication::focusWidget();
     kirjaa(QStringLiteral("näppäin\t%1\t%2").arg(nappain, 0, 16).arg(nimi(kohde)));
     if (kohde) QTest::keyClick(kohde, static_cast<Qt::Key>(nappain));
+    QCoreApplication::sendPostedEvents();
 }
 
 void nappaileMuuntimin(int nappain, Qt::KeyboardModifiers muuntimet)
@@ -604,8 +607,21 @@ private:
     QElapsedTimer kello_;
 };
 
+QtMessageHandler edellinenKasittelija = nullptr;
+
+// Every warning of Qt's the program prints goes to the log too. The offscreen platform's word that
+// it lacks a feature of a window system is left out: no real display prints it.
+void kirjaaVaroitus(QtMsgType tyyppi, const QMessageLogContext& yhteys, const QString& viesti)
+{
+    if ((tyyppi == QtWarningMsg || tyyppi == QtCriticalMsg)
+        && !viesti.startsWith(QLatin1String("This plugin does not support")))
+        kirjaa(QStringLiteral("varoitus\t") + yhdelleRiville(viesti));
+    edellinenKasittelija(tyyppi, yhteys, viesti);
+}
+
 void kaynnista()
 {
+    edellinenKasittelija = qInstallMessageHandler(kirjaaVaroitus);
     // Started once the application's event loop runs, from the posted-event queue.
     QMetaObject::invokeMethod(
         qApp, [] { new Ajuri; }, Qt::QueuedConnection);
