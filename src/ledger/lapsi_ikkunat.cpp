@@ -19,6 +19,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// A cell's editor is open: the view hides the editors it closes until they go.
+bool muokkainAuki(const QTableView& grid)
+{
+    const QList<QWidget*> lapset = grid.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::ranges::any_of(lapset, [](const QWidget* lapsi) { return !lapsi->isHidden(); });
+}
+
+}  // namespace
+
 LapsiIkkuna::LapsiIkkuna(const QString& nimi)
 {
     setObjectName(nimi);
@@ -158,8 +171,11 @@ bool LapsiIkkuna::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
     if (seuraavalleRiville_ && kohde == grd_ && tapahtuma->type() == QEvent::KeyPress) {
         const int nappain = static_cast<QKeyEvent*>(tapahtuma)->key();
-        if ((nappain == Qt::Key_Return || nappain == Qt::Key_Enter || nappain == Qt::Key_Right)
-            && grd_->currentIndex().column() == ui::lastVisibleColumn(*grd_)) {
+        const bool enter = nappain == Qt::Key_Return || nappain == Qt::Key_Enter;
+        // Enter typed in an editor comes on to the grid before the editor's cell is stored: the
+        // editor's own closing goes on to the next row once it has stored the cell.
+        if (enter && muokkainAuki(*grd_)) return QWidget::eventFilter(kohde, tapahtuma);
+        if ((enter || nappain == Qt::Key_Right) && grd_->currentIndex().column() == ui::lastVisibleColumn(*grd_)) {
             grd_KeyDown();
             return true;
         }

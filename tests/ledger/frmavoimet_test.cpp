@@ -1,6 +1,7 @@
 #include "ledger/avoimet_fixture.h"
 #include "support/access_keys.h"
 #include "support/captions.h"
+#include "support/focus.h"
 #include "support/modal.h"
 
 #include "core/asetukset.h"
@@ -421,8 +422,7 @@ TEST_F(Ikkuna, BackFromCorrectingAnInvoiceTheGridHasTheKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);  // "&Poistu"
         ASSERT_TRUE(QTest::qWaitFor([] { return frmLisaaOstolasku::ladattu() == nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowActive(kehys));
-        ASSERT_EQ(QApplication::focusWidget(), grid)
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        ASSERT_EQ(QApplication::focusWidget(), grid) << focus::focusedName().toStdString();
         QTest::keyClick(grid, nuoli);
     }
     EXPECT_EQ(grid->currentIndex().siblingAtColumn(1).data().toString(), QStringLiteral("A"));

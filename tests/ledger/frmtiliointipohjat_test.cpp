@@ -4,6 +4,7 @@
 #include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
+#include "support/qt_warnings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,8 +184,10 @@ TEST_F(Tiliointipohjat, EnterOrRightInTheLastColumnGoesToTheNextRow)
     if (!editori) editori = QApplication::focusWidget();
     ASSERT_NE(editori, nullptr);
     QTest::keyClicks(editori, QStringLiteral("5,5"));
+    const QtWarnings varoitukset;
     QTest::keyClick(editori, Qt::Key_Return);
     QCoreApplication::processEvents();
+    EXPECT_EQ(varoitukset.text(), "") << "the editor was closed before it stored its cell";
     EXPECT_EQ(taulu()[0].section(u'|', 7), QStringLiteral("5.5"));
     EXPECT_EQ(ikkuna->grd()->currentIndex(), ikkuna->grd()->model()->index(1, 0)) << "Enter ends the edit and goes on";
 }

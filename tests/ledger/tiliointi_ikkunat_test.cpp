@@ -1,5 +1,6 @@
 #include "ledger/tiliointi_fixture.h"
 #include "support/modal.h"
+#include "support/qt_warnings.h"
 
 #include "core/asetukset.h"
 #include "ledger/tiliointi_ikkunat.h"
@@ -210,18 +211,6 @@ TEST_F(TiliointiIkkunaTesti, TabbingOntoTheNewRowLineAndLeavingTheGridAddsNoRow)
     EXPECT_TRUE(rivit()[1].startsWith(QStringLiteral("Myyjä Oy|4010|"))) << rivit()[1].toStdString();
 }
 
-namespace {
-
-QStringList vieraatEditorit;
-
-// Qt's word for an editor handed to a view that no longer holds it.
-void kirjaaVieraatEditorit(QtMsgType, const QMessageLogContext&, const QString& viesti)
-{
-    if (viesti.contains(QStringLiteral("does not belong to this view"))) vieraatEditorit << viesti;
-}
-
-}  // namespace
-
 TEST_F(TiliointiIkkunaTesti, EnterInAnEditorOfTheLastColumnStoresOnceAndGoesOnToTheNextRow)
 {
     rivi(myyja, QStringLiteral("****"), QStringLiteral("2871"), 1240.0);
@@ -230,8 +219,7 @@ TEST_F(TiliointiIkkunaTesti, EnterInAnEditorOfTheLastColumnStoresOnceAndGoesOnTo
     ikkuna->show();
     ikkuna->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna.get()));
-    vieraatEditorit.clear();
-    const QtMessageHandler aiempi = qInstallMessageHandler(kirjaaVieraatEditorit);
+    const QtWarnings varoitukset;
     grd->setFocus();
     grd->setCurrentIndex(nakyma->malli()->index(1, tiliointi::Debet));
     for (const QString& solu : {QStringLiteral("4000"), QString(), QStringLiteral("1000")}) {
@@ -240,9 +228,8 @@ TEST_F(TiliointiIkkunaTesti, EnterInAnEditorOfTheLastColumnStoresOnceAndGoesOnTo
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    qInstallMessageHandler(aiempi);
 
-    EXPECT_EQ(vieraatEditorit, QStringList());
+    EXPECT_EQ(varoitukset.text(), "");
     EXPECT_EQ(rivit()[1], QStringLiteral("Myyjä Oy|4000|****|1000.00"));
     EXPECT_EQ(grd->currentIndex().row(), 2);
     EXPECT_EQ(grd->currentIndex().column(), ui::firstVisibleColumn(*grd));
