@@ -66,6 +66,8 @@ frmSelaustila::frmSelaustila()
     setWindowTitle(QStringLiteral("Selaustila"));
     vieritys_ = ui::control<QScrollArea>(this, QStringLiteral("scrKortti"));
     vieritys_->setFrameShape(QFrame::NoFrame);
+    // Only a frame that scrolls: the keyboard belongs to the card's boxes, which scroll into sight.
+    vieritys_->setFocusPolicy(Qt::NoFocus);
     kortti_ = new QWidget;
     vieritys_->setWidget(kortti_);
     vieritys_->viewport()->installEventFilter(this);

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -215,6 +216,13 @@ void frmMDI::annaFokusLapselle()
         ruudukko->setFocus();
         return;
     }
+    // A window without a grid (the card view) takes the keyboard in its first box.
+    for (QWidget* seuraava = ikkuna->nextInFocusChain(); seuraava != ikkuna; seuraava = seuraava->nextInFocusChain())
+        if (qobject_cast<QLineEdit*>(seuraava) && ikkuna->isAncestorOf(seuraava) && seuraava->isVisibleTo(ikkuna)
+            && seuraava->isEnabled()) {
+            seuraava->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 QMdiSubWindow* frmMDI::lisaaLapsi(QWidget* ikkuna)

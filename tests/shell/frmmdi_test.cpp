@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -329,6 +330,14 @@ TEST_F(Kehys, AChildWindowBroughtForwardTakesTheKeyboardInItsGrid)
         EXPECT_EQ(frame->mdiAlue()->activeSubWindow()->windowTitle(), window);
     }
     EXPECT_EQ(focused(), QStringLiteral("grdRivitila"));
+    // The card view has no grid: its first box takes the keyboard.
+    choose(QStringLiteral("Selaustila"));
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << focused().toStdString();
+    EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("frmSelaustila"))->isAncestorOf(QApplication::focusWidget()));
+    choose(QStringLiteral("Rivitila"));
+    settle();
     // The window already in front, chosen while the keyboard is elsewhere in the frame.
     frame->findChild<QWidget*>(QStringLiteral("cmdTauko"))->setFocus();
     choose(QStringLiteral("Rivitila"));
