@@ -249,19 +249,9 @@ QStringList kopioitavat(const QString& kansio, const QString& kirjanpito)
     return tiedostot;
 }
 
-void teeVarmuuskopio(const QString& asema, const QString& tapa)
+// Writes the backup's files onto the media with their information files.
+void vieLevykkeille(const QString& asema, const QString& tapa, const QString& kansio, const QString& pakattu)
 {
-    const QString kansio = gYrityksenHakemisto;
-    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
-    if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
-    const QString perus = kansio + nimiIlmanPaatetta(kansio);
-    const QString valikopio = perus + QStringLiteral(".tmp");
-    const QString pakattu = perus + QStringLiteral(".kv_");
-    const QString myyjat = kansio + QStringLiteral("myyja.qm_");
-    for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
-    pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
-    pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
-
     TallennaVarmuuskopionTiedot(asema, 1, tapa);
     if (gPeruttu) {
         gPeruttu = false;
@@ -278,6 +268,27 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
     ui::restorePointer();
     ui::MsgBox(QStringLiteral("Varmuuskopiointi suoritettu.\nKirjoita levykkeen päälle päivämäärä ja järjestysnumero"),
                ui::vbInformation);
+}
+
+void teeVarmuuskopio(const QString& asema, const QString& tapa)
+{
+    const QString kansio = gYrityksenHakemisto;
+    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+    if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
+    const QString perus = kansio + nimiIlmanPaatetta(kansio);
+    const QString valikopio = perus + QStringLiteral(".tmp");
+    const QString pakattu = perus + QStringLiteral(".kv_");
+    const QString myyjat = kansio + QStringLiteral("myyja.qm_");
+    for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
+    pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
+    pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
+    vieLevykkeille(asema, tapa, kansio, pakattu);
+    // Left in the company, they would go with every copy of its folder beside the databases they
+    // were made from, as older twins of them; on a medium that is the company's folder they are
+    // the backup itself.
+    for (const QString& tyotiedosto : {pakattu, myyjat})
+        if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
+            fe_PoistaTiedosto(tyotiedosto, 1);
 }
 
 void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString& tapa)
@@ -298,6 +309,29 @@ std::optional<QString> samanniminen(const QString& nimi, const QStringList& nime
     for (const QString& toinen : nimet)
         if (toinen.compare(nimi, Qt::CaseInsensitive) == 0) return toinen;
     return std::nullopt;
+}
+
+// No backup onto a medium wrote a folder without the information file: it is a copy of a
+// company's folder.
+bool onKansionKopio(const QString& asema)
+{
+    return !QFileInfo(os::nativePath(asema + tietoja)).isFile();
+}
+
+// The files of the medium to restore. In a copy of a company's folder, a compressed file beside the
+// file it expands to is a work file that a backup onto a medium left in the company, made earlier
+// from that same file: the file itself is the company's.
+QStringList levykkeenTiedostot(const QString& asema)
+{
+    QStringList nimet = os::plainFiles(asema);
+    if (!onKansionKopio(asema)) return nimet;
+    const QStringList kaikki = nimet;
+    nimet.removeIf([&kaikki](const QString& nimi) {
+        if (!nimi.endsWith(u'_')) return false;
+        const std::optional<QString> palautus = palautusnimi(nimi, Palautettavat{});
+        return palautus && samanniminen(*palautus, kaikki);
+    });
+    return nimet;
 }
 
 const QString palautusOtsikko = QStringLiteral("Varmuuskopion palautus");
@@ -327,7 +361,7 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
     }
     try {
         if (!QFileInfo(os::nativePath(asema)).isDir()) vb::raise(levyEiValmiina);
-        for (const QString& nimi : os::plainFiles(asema)) {
+        for (const QString& nimi : levykkeenTiedostot(asema)) {
             const std::optional<QString> palautus = palautusnimi(nimi, valinta);
             if (!palautus) continue;
             const QString kohde = samanniminen(*palautus, yrityksen).value_or(*palautus);
@@ -471,9 +505,8 @@ bool onkoLisaaLevykkeita()
 // folder copy) has its own mark of an unfinished copy.
 bool paattaaVarmuuskopion(const QString& asema)
 {
-    const QString tiedot = asema + tietoja;
-    return !QFileInfo(os::nativePath(tiedot)).isFile()
-        || fe_LueIni(tiedot, {}, QStringLiteral("VIIMEINENLEVYKE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    return onKansionKopio(asema)
+        || fe_LueIni(asema + tietoja, {}, QStringLiteral("VIIMEINENLEVYKE")).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
 bool eiLopullinen()

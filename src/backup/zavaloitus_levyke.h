@@ -2,10 +2,10 @@
 // The older backup of one company onto removable media and its restore. The ledger and the
 // seller register are compressed beside themselves in the form of the older compression tools and
 // copied with the company's settings and form-layout files onto the medium, one medium after
-// another when one fills up, each with its information file. The restore expands a medium's files
-// back into a company, and replaces nothing there until every file it takes has been read whole;
-// then it replaces them all together (core/vaihto.h), each under the name of the company's file it
-// matches whatever the letter case.
+// another when one fills up, each with its information file; the compressed files then go from the
+// company. The restore expands a medium's files back into a company, and replaces nothing there
+// until every file it takes has been read whole; then it replaces them all together
+// (core/vaihto.h), each under the name of the company's file it matches whatever the letter case.
 #include <QString>
 
 #include <functional>

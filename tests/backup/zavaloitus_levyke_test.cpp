@@ -389,7 +389,8 @@ TEST_F(Levyke, ARestoreRefusesAMediumOfAnotherBackup)
 }
 
 // Two files of the backup for one file of the company: an older backup's file left on a later
-// medium, or a file beside its compressed form. Neither silently wins over the other.
+// medium, or a file beside its compressed form on a medium a backup wrote. Neither silently wins
+// over the other.
 TEST_F(Levyke, ARestoreStopsAtASecondFileForTheSameName)
 {
     TeeLevykevarmuuskopio(kAinaPaalle);
@@ -427,6 +428,54 @@ TEST_F(Levyke, ARestoreStopsAtASecondFileForTheSameName)
             QStringLiteral("Varmuuskopiota ei palautettu. Yrityksen tiedostoihin ei ole tehty muutoksia.")));
         EXPECT_TRUE(QDir(rootPath(QStringLiteral("xyz"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// A copy of the company's folder restores after a backup onto a medium: that backup's compressed
+// files go from the company once they are on the medium, and those a killed run or an older version
+// left there pass over for the databases they were made from.
+TEST_F(Levyke, AFolderCopyOfACompanyBackedUpOntoAMediumRestores)
+{
+    const QByteArray vanhaKirjanpito = os::szddCompress(readBytes(rootPath(QStringLiteral("abc/abc.kvo"))), 'o');
+    const QByteArray vanhatMyyjat = os::szddCompress(readBytes(rootPath(QStringLiteral("abc/myyja.qmk"))), 'k');
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    EXPECT_EQ(QDir(rootPath(QStringLiteral("abc"))).entryList({QStringLiteral("*_")}, QDir::Files), QStringList{});
+
+    const struct {
+        const char* nimi;
+        bool jaaneet;
+    } tapaukset[] = {{"after a backup onto a medium", false}, {"beside compressed files left in the company", true}};
+    QTemporaryDir tyhja;
+    Varmuusvalinnat valinnat;
+    valinnat.kohde = levyke.path();
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        if (tapaus.jaaneet) {
+            writeBytes(rootPath(QStringLiteral("abc/abc.kv_")), vanhaKirjanpito);
+            writeBytes(rootPath(QStringLiteral("abc/MYYJA.QM_")), vanhatMyyjat);
+        }
+        tila(3, "C");
+        const auto kopioitu = palautettavat(QStringLiteral("abc"));
+        levykkeelle(tyhja.path());
+        AjaKopioimallaHakemistoon(valinnat);
+        tila(5, "D");
+        prompts.messages.clear();
+        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+        EXPECT_EQ(palautettavat(QStringLiteral("abc")), kopioitu) << viimeinenViesti().toStdString();
+    }
+}
+
+// A medium that is the company's own folder: the compressed files made there are the backup on it,
+// and stay.
+TEST_F(Levyke, ABackupOntoTheCompanysOwnFolderKeepsItsCompressedFiles)
+{
+    os::setRemovableMedium(rootPath(QStringLiteral("abc")) + u'/');
+    for (int tiedosto = 0; tiedosto < 4; ++tiedosto) {  // none copies onto itself: left out
+        prompts.answer(ui::vbNo);
+        prompts.answer(ui::vbOK);
+    }
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    for (const char* nimi : {"abc/abc.kv_", "abc/myyja.qm_"})
+        EXPECT_TRUE(QFileInfo::exists(rootPath(QString::fromLatin1(nimi)))) << nimi;
 }
 
 // A company file that cannot be replaced puts back those replaced before it, and leaves nothing
@@ -804,14 +853,8 @@ TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
 
     Varmuusvalinnat valinnat;
     valinnat.kohde = levyke.path();
-    // A folder copy takes the company's folder as it is, also the compressed files that a backup onto
-    // a medium leaves beside its databases, which would give the restore two files for each.
-    const auto kansioon = [&] {
-        for (const char* pakattu : {"abc/abc.kv_", "abc/myyja.qm_"})
-            QFile::remove(rootPath(QString::fromLatin1(pakattu)));
-        AjaKopioimallaHakemistoon(valinnat);
-    };
-    const std::function<void()> varmuuskopioinnit[] = {[] { TeeLevykevarmuuskopio(kAinaPaalle); }, kansioon};
+    const std::function<void()> varmuuskopioinnit[] = {[] { TeeLevykevarmuuskopio(kAinaPaalle); },
+                                                       [&] { AjaKopioimallaHakemistoon(valinnat); }};
     // The older backups, B, on a medium and in a folder copy, and the time each run takes whole. The
     // one on the medium has a file the later backups lack, which a backup onto the medium removes; a
     // copy into a folder leaves such files, as every copy into a folder does, so the older copy has
