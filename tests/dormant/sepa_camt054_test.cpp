@@ -207,6 +207,12 @@ protected:
             .arg(entryt, yhteenvedonMerkinta)
             .toUtf8();
     }
+    // The entries of one notification and the rows they give.
+    struct Tapaus {
+        const char* tapaus;
+        QString entryt;
+        QStringList odotetut;
+    };
     void odota(const QByteArray& sisalto, const QStringList& odotetut, const char* tapaus)
     {
         EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(tiedosto(sisalto))), odotetut) << tapaus;
@@ -219,11 +225,7 @@ protected:
 TEST_F(Camt054Tapahtumat, EachTransactionGivesItsOwnAmountPayerAndReference)
 {
     const QString paiva = QStringLiteral("2024-03-01|2024-03-01|");
-    const struct {
-        const char* tapaus;
-        QString entryt;
-        QStringList odotetut;
-    } tapaukset[] = {
+    const Tapaus tapaukset[] = {
         {"a payment by message before one by reference",
          entry("CRDT", "30.00",
                tapahtuma("10.00", nimi("Viestillä maksaja"), viestilla()) +
@@ -252,11 +254,7 @@ TEST_F(Camt054Tapahtumat, LaterVersionsGiveTheirRows)
 {
     const QString paiva = QStringLiteral("2024-03-01|2024-03-01|");
     const QString osapuoli = QStringLiteral("<Pty>") + nimi("Osapuoli") + QStringLiteral("</Pty>");
-    const struct {
-        const char* tapaus;
-        QString entryt;
-        QStringList odotetut;
-    } tapaukset[] = {
+    const Tapaus tapaukset[] = {
         {"status code and own amounts",
          entry("CRDT", "30.00",
                tapahtuma({}, osapuoli, viitteella("55"), omat("10.00")) + tapahtuma({}, osapuoli, viitteella("1232"), omat("20.00")),
