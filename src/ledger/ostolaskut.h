@@ -348,9 +348,9 @@ void poistaMaksetut(jet::Database& kanta, const QDate& paiva);
 // of it or nothing; the next payment voucher then continues from the greatest in the ledger.
 void PeruutaMaksu(jet::Recordset& rs);
 // Takes back the latest payment of the ledger-entry id, and every payment of the batch; then the
-// open items are reloaded. A payment that fails is reported and the others still go back. A
-// payment whose invoice has been paid again since, or a batch one of whose invoices has, is refused
-// with a message and left as it is.
+// open items are reloaded. A payment that fails is reported once the ledger's write lock is let
+// go, and the others still go back. A payment whose invoice has been paid again since, or a batch
+// one of whose invoices has, is refused with a message and left as it is.
 void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste);
 void PeruutaMaksuera(const QString& maksuera);
 // Deletes the open-items window's current invoice after asking, and reloads the open items.

@@ -15,6 +15,9 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <exception>
+#include <vector>
+
 namespace {
 
 const QString maksueranErotin = QStringLiteral(" / ");
@@ -66,21 +69,55 @@ QString myohempiaMaksuja(const QString& peruttava, const QString& laskuille)
         + QStringLiteral(" on tallennettu myöhempiä maksuja. Palauta ensin myöhemmät maksut avoimiksi.");
 }
 
+// Taking back one payment: what the recording did, all of it or nothing; the next payment voucher
+// then continues from the greatest in the ledger.
+void peruutaMaksu(jet::Recordset& rs)
+{
+    {
+        jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
+        const QVariant monesko = rs.value(QStringLiteral("Monesko suoritus"));
+        const double n = vb::Val(tekstina(monesko));
+        if (tekstina(monesko) == QLatin1String("1"))
+            avaaUudelleen(rs);
+        else if (n > 1)
+            palautaEdellinen(rs, n);
+        tapahtuma.commit();
+    }
+    se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QString());
+}
+
+using Epaonnistuneet = std::vector<std::exception_ptr>;
+
+// One payment of a reversal under the ledger's write lock. A failure is kept, to be reported once
+// the lock is let go, so that no other workstation waits on the report; the other payments still
+// go back.
+void peruutaLukossa(jet::Recordset& rs, Epaonnistuneet& epaonnistuneet)
+{
+    try {
+        peruutaMaksu(rs);
+    } catch (...) {
+        epaonnistuneet.push_back(std::current_exception());
+    }
+}
+
 // The reversal under the ledger's write lock, on the all-rows list read under it, so that what it
 // checks stays true until it commits. A reversal refused gives its reason, which rolls it back and
-// is shown once the lock is let go.
-void peruutaJaPaivita(const std::function<QString(jet::Recordset&)>& peruuta)
+// is shown once the lock is let go, as are the payments that failed.
+void peruutaJaPaivita(const std::function<QString(jet::Recordset&, Epaonnistuneet&)>& peruuta)
 {
     QString kielto;
+    Epaonnistuneet epaonnistuneet;
     {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
         const auto kaikki = ostolaskut::avaaKaikki(kanta);
         const ui::BusyCursor kello;
-        kielto = peruuta(*kaikki);
+        kielto = peruuta(*kaikki, epaonnistuneet);
         if (kielto.isEmpty()) tapahtuma.commit();
     }
     if (!kielto.isEmpty()) ui::MsgBox(kielto, ui::vbExclamation);
+    for (const std::exception_ptr& virhe : epaonnistuneet)
+        trapped(1134, "Ostolaskut", "PeruutaMaksu", [&] { std::rethrow_exception(virhe); });
     NaytaAvoimetLaskut();
 }
 
@@ -174,34 +211,22 @@ void poistaMaksetut(jet::Database& kanta, const QDate& paiva)
 
 void PeruutaMaksu(jet::Recordset& rs)
 {
-    trapped(1134, "Ostolaskut", "PeruutaMaksu", [&] {
-        {
-            jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
-            const QVariant monesko = rs.value(QStringLiteral("Monesko suoritus"));
-            const double n = vb::Val(tekstina(monesko));
-            if (tekstina(monesko) == QLatin1String("1"))
-                avaaUudelleen(rs);
-            else if (n > 1)
-                palautaEdellinen(rs, n);
-            tapahtuma.commit();
-        }
-        se_KirjoitaTiedosto(gYrityksenHakemisto + QStringLiteral("suortosn.oma"), QString());
-    });
+    trapped(1134, "Ostolaskut", "PeruutaMaksu", [&] { peruutaMaksu(rs); });
 }
 
 void PeruutaMaksuReskontratunnisteella(const QString& reskontratunniste)
 {
-    peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
+    peruutaJaPaivita([&](jet::Recordset& kaikki, Epaonnistuneet& epaonnistuneet) -> QString {
         if (maksettuSittemmin(kaikki, QStringLiteral("Reskontratunniste = ") + jet::quoteText(reskontratunniste)))
             return myohempiaMaksuja(QStringLiteral("Maksua"), QStringLiteral("laskulle"));
-        if (ostolaskut::siirryRiviin(kaikki, reskontratunniste)) PeruutaMaksu(kaikki);
+        if (ostolaskut::siirryRiviin(kaikki, reskontratunniste)) peruutaLukossa(kaikki, epaonnistuneet);
         return {};
     });
 }
 
 void PeruutaMaksuera(const QString& maksuera)
 {
-    peruutaJaPaivita([&](jet::Recordset& kaikki) -> QString {
+    peruutaJaPaivita([&](jet::Recordset& kaikki, Epaonnistuneet& epaonnistuneet) -> QString {
         const QString ehto = QStringLiteral("Maksueränumero = ") + jet::quoteText(maksuera);
         if (maksettuSittemmin(kaikki, ehto))
             return myohempiaMaksuja(QStringLiteral("Maksuerää ") + maksuera, QStringLiteral("sen laskuille"));
@@ -210,7 +235,7 @@ void PeruutaMaksuera(const QString& maksuera)
         for (kaikki.findFirst(ehto); !kaikki.noMatch(); kaikki.findNext(ehto)) rivit << kaikki.bookmark();
         for (const jet::Bookmark rivi : rivit) {
             kaikki.setBookmark(rivi);
-            PeruutaMaksu(kaikki);
+            peruutaLukossa(kaikki, epaonnistuneet);
         }
         return {};
     });

@@ -6,11 +6,14 @@
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
 #include "ledger/frmperuutamaksu.h"
+#include "platform/vb/error.h"
 #include "support/workstations.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
+
+#include <functional>
 
 namespace {
 
@@ -234,6 +237,53 @@ TEST_F(Peruutus, AFailureInsideAReversalLeavesTheInvoiceAsItWas)
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("PeruutaMaksu")));
     EXPECT_EQ(kirjanpito(), ennen);
     EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + QStringLiteral("suortosn.oma")), QStringLiteral("2"));
+}
+
+// The report of a payment that failed waits until the reversal has let the ledger go: another
+// workstation saving while the report stands open is not kept waiting on the user.
+TEST_F(Peruutus, AFailedPaymentIsReportedWithTheLedgerFreeForOtherWorkstations)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+    maksa(QDate(2024, 1, 5), {{1, QStringLiteral("40")}});
+    maksa(QDate(2024, 1, 6), {{1, QStringLiteral("x")}});
+    lasku({{QStringLiteral("Reskontratunniste"), QStringLiteral("9")},
+           {QStringLiteral("Laskuntunniste"), QStringLiteral("1")},
+           {QStringLiteral("Tila"), QStringLiteral("2")}});
+    ostolaskut::avaaKirjanpito().execute(
+        QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
+    expectProblemReports();
+    gAvoimetRs.reset();
+    SecondWorkstation toinen;
+    toinen.start([&toinen] {
+        toinen.meet();
+        try {
+            ostolaskut::avaaKirjanpito().execute(
+                QStringLiteral("UPDATE Ostolaskut SET muistio = 'toinen' WHERE Reskontratunniste = '9'"));
+        } catch (const vb::Error&) {
+            return false;
+        }
+        return true;
+    });
+    struct Ilmoitukset : ui::ScriptedPrompts {
+        std::function<void()> naytettaessa;
+        bool problem(const ui::ProblemReport& ilmoitus) override
+        {
+            naytettaessa();
+            return ScriptedPrompts::problem(ilmoitus);
+        }
+    } ilmoitukset;
+    bool toinenTallensi = false;
+    ilmoitukset.naytettaessa = [&] {
+        toinen.meet();
+        toinenTallensi = toinen.endedWell();
+    };
+
+    PeruutaMaksuReskontratunnisteella(QStringLiteral("2"));
+
+    ASSERT_EQ(ilmoitukset.problems.size(), 1);
+    EXPECT_TRUE(ilmoitukset.problems[0].message.contains(QStringLiteral("PeruutaMaksu")));
+    EXPECT_TRUE(toinenTallensi) << "the other workstation saved while the report stood open";
+    EXPECT_EQ(kirjanpito(QStringLiteral("muistio")).last(), QStringLiteral("toinen"));
 }
 
 TEST_F(Peruutus, ARowWithNoPaymentIsLeftAlone)
