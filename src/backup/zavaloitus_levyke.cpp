@@ -169,12 +169,15 @@ std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& va
 }
 
 // A backup that takes a medium from an older one first removes the older one's files that a restore
-// would take, so that none of them is restored beside the new backup's files.
+// would take, so that none of them is restored beside the new backup's files. On a medium that is
+// the company's own folder those files are the company's: they stay.
 void poistaVanhaVarmuuskopio()
 {
     const QString asema = fe_HakemistoOsa(gTietojaTiedosto);
     for (const QString& nimi : os::plainFiles(asema))
-        if (palautusnimi(nimi, Palautettavat{})) fe_PoistaTiedosto(asema + nimi);
+        if (palautusnimi(nimi, Palautettavat{})
+            && !os::isSameFile(os::nativePath(asema + nimi), os::nativePath(gYrityksenHakemisto + nimi)))
+            fe_PoistaTiedosto(asema + nimi);
 }
 
 void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)

@@ -469,13 +469,19 @@ TEST_F(Levyke, AFolderCopyOfACompanyBackedUpOntoAMediumRestores)
 TEST_F(Levyke, ABackupOntoTheCompanysOwnFolderKeepsItsCompressedFiles)
 {
     os::setRemovableMedium(rootPath(QStringLiteral("abc")) + u'/');
-    for (int tiedosto = 0; tiedosto < 4; ++tiedosto) {  // none copies onto itself: left out
-        prompts.answer(ui::vbNo);
-        prompts.answer(ui::vbOK);
+    const auto yrityksen = palautettavat(QStringLiteral("abc"));
+    // The second finds the first's information file there, yet the files beside it are the company's.
+    for (int kerta = 1; kerta <= 2; ++kerta) {
+        SCOPED_TRACE(kerta);
+        for (int tiedosto = 0; tiedosto < 4; ++tiedosto) {  // none copies onto itself: left out
+            prompts.answer(ui::vbNo);
+            prompts.answer(ui::vbOK);
+        }
+        TeeLevykevarmuuskopio(kAinaPaalle);
+        for (const char* nimi : {"abc/abc.kv_", "abc/myyja.qm_"})
+            EXPECT_TRUE(QFileInfo::exists(rootPath(QString::fromLatin1(nimi)))) << nimi;
+        EXPECT_EQ(palautettavat(QStringLiteral("abc")), yrityksen);
     }
-    TeeLevykevarmuuskopio(kAinaPaalle);
-    for (const char* nimi : {"abc/abc.kv_", "abc/myyja.qm_"})
-        EXPECT_TRUE(QFileInfo::exists(rootPath(QString::fromLatin1(nimi)))) << nimi;
 }
 
 // A company file that cannot be replaced puts back those replaced before it, and leaves nothing
