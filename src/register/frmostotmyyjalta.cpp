@@ -2,6 +2,7 @@
 
 #include "common/paivamaarat.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/tab_order.h"
 #include "platform/vb/datetime.h"
 
 #include <QDate>
@@ -38,7 +39,7 @@ bool frmOstotMyyjalta::onkoPaivamaara(QLineEdit* laatikko, const QString& varoit
 {
     if (vb::IsDate(laatikko->text())) return true;
     ui::MsgBox(varoitus, ui::vbExclamation, QStringLiteral("Tunnistamaton päivämäärä"));
-    laatikko->setFocus();
+    ui::focusToReplace(laatikko);
     return false;
 }
 

@@ -71,7 +71,7 @@ bool frmResKausi::paivaKelpaa(QLineEdit* kentta, const QString& viesti)
 {
     if (vb::IsDate(kentta->text())) return true;
     ui::MsgBox(viesti + vb::dateText(QDateTime(vb::Date(), QTime())));
-    kentta->setFocus();
+    ui::focusToReplace(kentta);
     return false;
 }
 

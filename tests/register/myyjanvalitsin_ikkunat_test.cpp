@@ -6,6 +6,7 @@
 #include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -139,10 +140,11 @@ TEST_F(MyyjanValitsimet, PurchasesDialogChecksItsDates)
     const struct {
         QString alku, loppu;
         QStringList viestit;
+        const char* korjattava;  // the box the user is put in, its date selected to be typed over
     } tapaukset[] = {
-        {"kissa", "1.1.2026", {"Tarkista alkaen pvm"}},
-        {"1.1.2026", "31.2.2026", {"Tarkista päättyen pvm"}},
-        {"", "x", {"Tarkista alkaen pvm", "Tarkista päättyen pvm"}},
+        {"kissa", "1.1.2026", {"Tarkista alkaen pvm"}, "txtAlku"},
+        {"1.1.2026", "31.2.2026", {"Tarkista päättyen pvm"}, "txtLoppu"},
+        {"", "x", {"Tarkista alkaen pvm", "Tarkista päättyen pvm"}, "txtLoppu"},
     };
     for (const auto& t : tapaukset) {
         box(dialog, "txtAlku")->setText(t.alku);
@@ -152,6 +154,9 @@ TEST_F(MyyjanValitsimet, PurchasesDialogChecksItsDates)
         click(dialog, "cmdOK");
         EXPECT_EQ(prompts.messageTexts().mid(ennen), t.viestit) << t.alku.toStdString();
         EXPECT_TRUE(dialog->isVisible());
+        QCoreApplication::processEvents();
+        QLineEdit* korjattava = box(dialog, t.korjattava);
+        EXPECT_EQ(korjattava->selectedText(), korjattava->text()) << t.alku.toStdString();
     }
     EXPECT_EQ(prompts.messages.last().title, "Tunnistamaton päivämäärä");
 

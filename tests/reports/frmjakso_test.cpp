@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -109,6 +110,8 @@ TEST_F(Jaksokyselyt, ThePeriodReportDialogSavesBeforeRefusingABadEndDate)
         paina(d, "cmdOK");
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.focusWidget(), loppu);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loppu->selectedText(), QStringLiteral("31.13.2023")) << "what is typed replaces the date";
         EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Syötä loppupäivä muodossa ") + tanaan()});
         paina(d, "cmdPeruuta");
     });
