@@ -276,7 +276,7 @@ void frmSelaustila::Text1_LostFocus(int kentta)
             : nimi == QLatin1String("IBAN")                   ? hyvaksytaankoIban(teksti)
                                                               : true;
         if (!hyvaksytty) {
-            Text1_[kentta]->setFocus();
+            ui::focusToReplace(static_cast<QLineEdit*>(Text1_[kentta]));
             return;
         }
         if (gKortistoTaulu != QStringLiteral("Myyjät") || Text1_.size() <= myyjakentta::bic) return;

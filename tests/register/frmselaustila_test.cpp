@@ -283,6 +283,8 @@ TEST_F(Selaustila, LeavingAccountOrIbanQuestionsAndFills)
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
     EXPECT_TRUE(box(12)->hasFocus());
     EXPECT_EQ(box(12)->text(), "123456-786");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(12)->selectedText(), "123456-786") << "what is typed replaces the number";
     for (const int field : {11, 35, 36}) EXPECT_TRUE(box(field)->text().isEmpty()) << field;
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
