@@ -116,6 +116,10 @@ TEST_F(JetDatabase, OpeningOrCreatingMakesAMissingFileOnce)
     text.close();
     EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("roskaa.oma"), {}, make); }), errUnrecognizedFormat);
     EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("ei/uusi.oma"), {}, make); }), errInvalidPath);
+    // A link planted under the name that leads nowhere makes no file where it leads.
+    ASSERT_TRUE(QFile::link(path("muualla.oma"), path("linkki.oma")));
+    EXPECT_EQ(errorOf([&] { Database::openOrCreate(path("linkki.oma"), {}, make); }), errFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("muualla.oma")));
     EXPECT_EQ(made, 2);
 
     // Another program makes the tables of an empty file and is stopped while it holds the write

@@ -472,7 +472,8 @@ std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
     requireFolder(request.path);
     const QString key = registryKeyOf(request.path);
     const QFileInfo info(request.path);
-    if (!info.exists())
+    // A link that leads nowhere is no missing file: the create would make a file where it leads.
+    if (!info.exists() && !info.isSymLink())
         requireWritableFolder(request.path);
     else if (!info.isFile() || info.size() > 0)
         requireDatabaseFile(request.path, key);

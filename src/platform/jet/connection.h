@@ -128,8 +128,9 @@ public:
     static std::shared_ptr<Connection> open(const OpenRequest& request);
     // Creates the file (it must not exist) and opens it shared.
     static std::shared_ptr<Connection> create(const OpenRequest& request, bool finnishCollation);
-    // Opens the file shared, creating it empty when it is missing; an empty file is taken as one
-    // whose maker has not yet written anything (Database::openOrCreate).
+    // Opens the file shared, creating it empty when it is missing (not under a link that leads
+    // nowhere: 3024); an empty file is taken as one whose maker has not yet written anything
+    // (Database::openOrCreate).
     static std::shared_ptr<Connection> openOrCreate(const OpenRequest& request);
     // Read-only, the connection of the last look-up used again while it still suits the file
     // (Database::openForLookup).
