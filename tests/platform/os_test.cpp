@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 
 namespace {
@@ -331,6 +332,19 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
         EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), ".työ-*", os::LockFile::Required).isEmpty());
         EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";
     }
+}
+
+// A folder another user made in a folder all share is left to its maker, also by a clean-up that
+// could enter it: the maker could swap what it holds for links while it is removed.
+TEST_F(OsFiles, AWorkFolderOfAnotherUserIsLeftToItsMaker)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const QString others = path(".työ-Ab12Cd");
+    ASSERT_TRUE(QDir().mkpath(others + "/sisalla"));
+    for (const QString& entry : {others, others + "/sisalla"})
+        ASSERT_EQ(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
+    EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), ".työ-*").isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(others + "/sisalla"));
 }
 
 TEST_F(OsFiles, RemoveCreateAndSizeFailures)

@@ -77,6 +77,17 @@ bool holdsLivePlaceholder(const QString& path)
     return false;
 }
 
+// Whether the folder is a real one (no link) of the current user. A folder another user made in a
+// folder all share (the one for temporary files) is left to its maker: the maker could swap a
+// folder inside it for a link while it is removed, and the removal would go on wherever that
+// leads.
+bool isOwnFolder(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid();
+}
+
 }  // namespace
 
 RunLock::~RunLock()
@@ -169,7 +180,8 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mas
     for (const QString& name : matching(parent, QDir::Dirs, mask)) {
         const QString folder = QDir(parent).filePath(name);
         RunLock lock;
-        if (!lock.take(QDir(folder).filePath(lockName), lockFile == LockFile::Optional) || holdsLivePlaceholder(folder))
+        if (!isOwnFolder(folder) || !lock.take(QDir(folder).filePath(lockName), lockFile == LockFile::Optional)
+            || holdsLivePlaceholder(folder))
             continue;
         if (finish && !finish(folder)) continue;
         if (removeRunFolder(folder, lock)) removed << name;

@@ -63,7 +63,7 @@ private:
 };
 
 // Removes the work folders of `parent` whose names match the mask and whose runs have ended;
-// gives the names of those removed. A folder without a run's lock file goes too (one whose run held
+// gives the names of those removed. Only the current user's own folders are removed. A folder without a run's lock file goes too (one whose run held
 // no lock, or where only the placeholder remains that some shares keep for a removed file still
 // open) unless the lock file is required: in a folder that other programs share. A folder whose
 // placeholder a run still holds stays. `finish`, when given, first finishes what the ended run left
