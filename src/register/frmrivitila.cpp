@@ -306,9 +306,17 @@ void frmRivitila::datKortisto_Reposition()
     if (rivi < 0) return;
     const QModelIndex nykyinen = grdRivitila_->currentIndex();
     if (nykyinen.row() == rivi) return;
+    seuraaRivia(malli_->index(rivi, qMax(0, nykyinen.column())));
+}
+
+// The grid shows its current row by the highlight alone, so the highlight goes where the record
+// has gone; rows the user has chosen stay chosen for the commands that act on them.
+void frmRivitila::seuraaRivia(const QModelIndex& rivi)
+{
+    QItemSelectionModel* valinta = grdRivitila_->selectionModel();
     seurataan_ = true;
-    grdRivitila_->selectionModel()->setCurrentIndex(malli_->index(rivi, qMax(0, nykyinen.column())),
-                                                    QItemSelectionModel::NoUpdate);
+    valinta->setCurrentIndex(rivi, valinta->selectedRows().isEmpty() ? QItemSelectionModel::ClearAndSelect
+                                                                      : QItemSelectionModel::NoUpdate);
     seurataan_ = false;
 }
 
@@ -319,12 +327,7 @@ void frmRivitila::paivitaRivit()
     seurataan_ = true;
     malli_->reload();
     seurataan_ = false;
-    if (gKortistoRs->hasCurrentRecord()) {
-        const QModelIndex rivi = malli_->index(gKortistoRs->absolutePosition(), sarake);
-        seurataan_ = true;
-        grdRivitila_->selectionModel()->setCurrentIndex(rivi, QItemSelectionModel::NoUpdate);
-        seurataan_ = false;
-    }
+    if (gKortistoRs->hasCurrentRecord()) seuraaRivia(malli_->index(gKortistoRs->absolutePosition(), sarake));
     ui::DataControl::announce(*gKortistoRs);
 }
 

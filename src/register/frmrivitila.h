@@ -47,6 +47,7 @@ private:
     void valitseVali(int kohde);
     bool vedaRivi(const QMouseEvent& hiiri);
     void paivitaRivit();
+    void seuraaRivia(const QModelIndex& rivi);
     void naytaNykyinenRivi();
 
     void mnuEtsiIlmanIbania_Click();

@@ -124,6 +124,26 @@ TEST_F(Selaustila, BothViewsShowTheSameRow)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+// The row view marks its current row by the highlight alone: the highlight must not stay on a row
+// the card has left, while rows the user has chosen stay chosen.
+TEST_F(Selaustila, TheRowViewHighlightGoesWithTheCardButChosenRowsStay)
+{
+    open(sellers());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
+    move("cmdFirst");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
+
+    const QItemSelection chosen(grid->model()->index(1, 0), grid->model()->index(2, grid->model()->columnCount() - 1));
+    grid->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    move("cmdLast");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 2);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 TEST_F(Selaustila, TheCardShowsARowViewEditAndUpdatesOnlyWhatWasTypedOnIt)
 {
     open(sellers());
