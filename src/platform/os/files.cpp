@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <dirent.h>
@@ -282,9 +281,13 @@ void copyBytes(int from, int to)
     }
 }
 
-// What a partial file's name adds to its target's: hidden, and of a form no other file takes, so
-// that the partial file a kill leaves is known as one.
-const QString partialEnding = QStringLiteral(".kopio-");
+// A partial file's name: its target's, hidden, with an ending of its own, so that the partial file
+// a kill leaves is known as one.
+const NameForm& partialName()
+{
+    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".kopio-")).random(6);
+    return form;
+}
 
 // Writes the copy under a partial name beside the target and renames it into place when it is
 // complete; a failed copy leaves nothing behind.
@@ -345,7 +348,7 @@ void copyFileCached(const QFile& from, const QString& target, bool overwrite)
 
 void removeAbandonedCopies(const QString& folder)
 {
-    removeAbandonedFiles(folder, QStringLiteral(".*") + partialEnding + QStringLiteral("??????"));
+    removeAbandonedFiles(folder, partialName());
 }
 
 namespace {
@@ -479,12 +482,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, c
 
 PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(target))
 {
-    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString ending;
-        for (int i = 0; i < 6; ++i) ending += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
-        path_ = QFile::encodeName(place.dir().filePath(u'.' + place.fileName() + partialEnding + ending));
+        path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
         if (handle_ < 0) raiseErrno();
