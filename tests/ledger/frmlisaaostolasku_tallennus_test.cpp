@@ -158,13 +158,20 @@ TEST_F(Tallennusnapit, TheKeysOfTheFirstInvoicePutTheAccountOnTheDebitSideOfTheN
         EXPECT_NE(tyo.arvo(alku.row(), tiliointi::Kredit).toString(), QString::fromLatin1(tili));
     };
     tiliDebetiin("4000");
+    // A button's access key clicks it a moment after it has shown it pressed.
+    qsizetype tallennettuja = 0;
+    const auto tallenna = [&](Qt::Key nappain) {
+        paina(nappain, Qt::AltModifier);
+        ++tallennettuja;
+        return QTest::qWaitFor([&] { return tallennetut().size() == tallennettuja; });
+    };
 
     const struct {
         Qt::Key nappain;  // the access key of the save button
         const char* erapaiva;  // a due date of its own, or the invoice would be its predecessor's twin
     } tallennukset[] = {{Qt::Key_T, "14.2.2025"}, {Qt::Key_S, nullptr}, {Qt::Key_T, "28.2.2025"}};
     for (const auto& t : tallennukset) {
-        paina(t.nappain, Qt::AltModifier);
+        ASSERT_TRUE(tallenna(t.nappain));
         if (t.erapaiva) {
             kirjoita("txtMyyjanNimi", myyja);
             kirjoita("txtSumma", summa);
@@ -177,7 +184,7 @@ TEST_F(Tallennusnapit, TheKeysOfTheFirstInvoicePutTheAccountOnTheDebitSideOfTheN
         for (int i = 0; i < tabit; ++i) paina(Qt::Key_Tab);
         tiliDebetiin("4000");
     }
-    paina(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(tallenna(Qt::Key_N));
     const auto laskut = [](const char* sarake) {
         return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste FROM [Tiliöintirivit] WHERE %1 "
                                                                 "= '4000' ORDER BY 1").arg(QString::fromLatin1(sarake)));
