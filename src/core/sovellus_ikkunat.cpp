@@ -1,6 +1,7 @@
 #include "core/sovellus_ikkunat.h"
 
 #include "core/valikko_ikkunat.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/qt_translations.h"
@@ -10,6 +11,7 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
+    ui::pressOnlyNamedDefaults();
     setWindowIcon(ui::programIcon());
     ui::setHandlerReport(valikot::raportoiKasittelyssa);
 }

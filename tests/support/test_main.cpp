@@ -1,4 +1,5 @@
 #include "core/sovellus_ikkunat.h"
+#include "support/default_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Sovellus app(argc, argv);
+    app.installEventFilter(new DefaultButtonsChecked(&app));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
