@@ -189,6 +189,13 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mas
     return removed;
 }
 
+bool workFolderInUse(const QString& folder)
+{
+    const QString lockFile = QDir(folder).filePath(lockName);
+    RunLock probe;
+    return !probe.take(lockFile, false) && QFileInfo::exists(lockFile);
+}
+
 void removeAbandonedFiles(const QString& folder, const QString& mask)
 {
     for (const QString& name : matching(folder, QDir::Files, mask)) {

@@ -73,6 +73,9 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mas
                                        LockFile lockFile = LockFile::Optional,
                                        const std::function<bool(const QString& folder)>& finish = {});
 
+// Whether the run of a work folder of WorkFolder's making still goes on: it holds its lock.
+bool workFolderInUse(const QString& folder);
+
 // Removes the files of the folder whose names match the mask and whose runs have ended.
 void removeAbandonedFiles(const QString& folder, const QString& mask);
 
