@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 #include "platform/os/copybatch.h"
 #include "platform/os/flushes.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
 
 #include "platform/os/environment.h"
@@ -77,11 +78,6 @@ bool isReadOnly(const QFileInfo& info)
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-[[noreturn]] void raiseErrno()
-{
-    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
-}
-
 std::atomic<qint64> flushes{0};
 
 void syncDescriptor(int fd)
@@ -152,6 +148,11 @@ bool changedOnlyByOwner(const QString& path)
 }
 
 }  // namespace
+
+void raiseErrno()
+{
+    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
 
 QString nativePath(const QString& path)
 {
@@ -639,6 +640,17 @@ void PartialFile::place(bool toDisk)
     if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
     if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
     placed_ = true;
+}
+
+bool PartialFile::placeUnlessChanged(const FileSeen& seen)
+{
+    if (handle_ >= 0) {
+        if (::fsync(handle_) != 0) raiseErrno();
+        if (::close(std::exchange(handle_, -1)) != 0) raiseErrno();
+    }
+    if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
+    placed_ = os::placeUnlessChanged(QFile::decodeName(path_), QFile::decodeName(target_), seen);
+    return placed_;
 }
 
 std::function<void(const QString& target)>& beforePlacing()

@@ -219,6 +219,13 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& fo
     return removed;
 }
 
+bool workFolderInUse(const QString& folder)
+{
+    const QString lockFile = QDir(folder).filePath(lockName);
+    RunLock probe;
+    return !probe.take(lockFile, false) && QFileInfo::exists(lockFile);
+}
+
 void removeAbandonedFiles(const QString& folder, const NameForm& form,
                           const std::function<bool(const QString& path)>& proven)
 {

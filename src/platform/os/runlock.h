@@ -80,6 +80,9 @@ private:
 QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
                                        const std::function<bool(const QString& folder)>& finish = {});
 
+// Whether the run of a work folder of WorkFolder's making still goes on: it holds its lock.
+bool workFolderInUse(const QString& folder);
+
 // Removes the regular files (no link, pipe or folder) of the folder named in the form that no run
 // holds by its run lock and, when `proven` is given, that it proves left by a run that has ended
 // (asked with the file's path while its lock is held).
