@@ -7,6 +7,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/copybatch.h"
 #include "platform/os/files.h"
+#include "platform/os/folder_identity.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
@@ -91,19 +92,6 @@ QString ratkaistu(const QString& kansio)
     return QFileInfo(kansio).canonicalFilePath();
 }
 
-// The path with links resolved in the part that exists; the rest as written, cleaned.
-QString ratkaistuTaiSiistitty(const QString& polku)
-{
-    const QString siisti = QDir::cleanPath(polku);
-    QString olemassa = siisti;
-    while (!olemassa.isEmpty() && !QFileInfo::exists(olemassa)) {
-        const qsizetype erotin = olemassa.lastIndexOf(u'/');
-        olemassa = erotin <= 0 ? QString() : olemassa.left(erotin);
-    }
-    if (olemassa.isEmpty()) return siisti;
-    return QDir::cleanPath(ratkaistu(olemassa) + siisti.mid(olemassa.size()));
-}
-
 struct Kavely {
     Kopiointiajo& ajo;
     // The copies wait for their places until the walk ends, and the folders' marks for their
@@ -159,15 +147,33 @@ QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const 
     return nimet;
 }
 
-// A folder whose mark cannot be written takes no file of the copy either: its failures tell. The
-// mark is on the disk before any copy of the walk takes its place.
-void merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
+// A folder whose mark cannot be written takes no file of the copy: on a disk that has just filled,
+// a small file might still fit, and the folder would hold files of two backups unmarked. The mark
+// is on the disk before any copy of the walk takes its place.
+bool merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
 {
     try {
         kavely.era.writeNow(keskenerainenKopio(kohde), {});
-        kavely.merkit << keskenerainenKopio(kohde);
-    } catch (const vb::Error&) {
+        return true;
+    } catch (const vb::Error& virhe) {
+        kavely.ajo.lisaaEpaonnistunut(kohde, virhe.description());
+        return false;
     }
+}
+
+// The level's files under its mark. A file left for the list or not copied at all leaves the older
+// copy of it beside the new files: the folder stays unfinished.
+void kopioiTiedostot(const Kavely& kavely, const QString& lahde, const QDir& kansio, const QString& kohde)
+{
+    os::removeAbandonedCopies(kohde);
+    const int kopioimattaAlussa = kavely.ajo.kopioimatta();
+    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString nimi = tiedosto.fileName();
+        if (kopioidaanko(kavely, lahde, nimi))
+            kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+    }
+    // The mark goes with the batch once every copy has taken its place.
+    if (kavely.ajo.kopioimatta() == kopioimattaAlussa) kavely.merkit << keskenerainenKopio(kohde);
 }
 
 // Every file of the level is copied before the walk goes down, so that one listing is finished
@@ -182,13 +188,7 @@ void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde
         return;
     }
     const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
-    os::removeAbandonedCopies(kohde);
-    merkitseKeskeneraiseksi(kavely, kohde);
-    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString nimi = tiedosto.fileName();
-        if (kopioidaanko(kavely, lahde, nimi))
-            kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
-    }
+    if (merkitseKeskeneraiseksi(kavely, kohde)) kopioiTiedostot(kavely, lahde, kansio, kohde);
     for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
 }
 
@@ -255,8 +255,10 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
                         paate};
     kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
     // One wait for the disk for the whole copy, and one for the names it gave.
+    const int kopioimattaEnnenPaikkoja = ajo.kopioimatta();
     era.put();
-    for (const QString& merkki : merkit) QFile::remove(merkki);
+    if (ajo.kopioimatta() == kopioimattaEnnenPaikkoja)
+        for (const QString& merkki : merkit) QFile::remove(merkki);
     try {
         era.flushNames();
     } catch (const vb::Error& virhe) {
@@ -291,21 +293,14 @@ QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& 
     return komento + lainattu(muoto, lahde) + u' ' + lainattu(muoto, kohde);
 }
 
-bool onSamaTaiSisalla(const QString& kohde, const QString& lahde)
+bool osuuAineistoon(const QString& kansio, const QString& lahde)
 {
-    const QString kohdepolku = os::nativePath(kohde);
-    const QString lahdepolku = os::nativePath(lahde);
-    if (kohdepolku.isEmpty() || lahdepolku.isEmpty()) return false;
-    const QString k = ratkaistuTaiSiistitty(kohdepolku);
-    QString l = ratkaistuTaiSiistitty(lahdepolku);
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity kirjaimet = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity kirjaimet = Qt::CaseSensitive;
-#endif
-    if (k.compare(l, kirjaimet) == 0) return true;
-    if (!l.endsWith(u'/')) l += u'/';
-    return k.startsWith(l, kirjaimet);
+    const QString juuri = os::nativePath(gJuurenPolku);
+    QStringList aineisto{juuri, os::nativePath(lahde)};
+    for (const QString& yritys : QDir(juuri).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        aineisto << QDir(juuri).filePath(yritys);
+    aineisto.removeAll(QString());
+    return os::meetGuardedFolders(os::nativePath(kansio), aineisto) != os::FolderMeeting::Apart;
 }
 
 std::chrono::milliseconds lukonOdotus()

@@ -34,6 +34,8 @@ public:
     // How many files the run's list holds.
     int jaljella() const { return jaljella_; }
     const QList<Epaonnistunut>& epaonnistuneet() const { return epaonnistuneet_; }
+    // The files the run has not copied so far: listed or failed.
+    int kopioimatta() const { return jaljella_ + int(epaonnistuneet_.size()); }
 
     // The end of the run: a list with lines is closed and shown, then the failures are warned
     // about in one message.
@@ -69,9 +71,10 @@ QString jaljellelista(Listamuoto muoto = tamanJarjestelmanListamuoto());
 // file name can make the line do anything else.
 QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& kohde);
 
-// Whether the folder `kohde` is `lahde` or lies inside it, links resolved as far as the folders
-// exist. Letters are compared as the file system does.
-bool onSamaTaiSisalla(const QString& kohde, const QString& lahde);
+// Whether the folder `kansio` is, lies inside or holds the data root, a company folder in it or
+// `lahde` (the folder a run copies): no backup writes there and no restore reads from there. The
+// folders are compared by what they are, not by how their paths read (platform/os/folder_identity.h).
+bool osuuAineistoon(const QString& kansio, const QString& lahde);
 
 // How long a database may stay locked by its writers before it counts as in use. Tests shorten it.
 std::chrono::milliseconds lukonOdotus();

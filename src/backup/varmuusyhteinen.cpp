@@ -268,6 +268,15 @@ bool pidaKopioitavat(Varmuuslaajuus laajuus, std::vector<std::unique_ptr<Tiedost
     return true;
 }
 
+// A target that is, lies inside or holds the data root, a company or the source would take the
+// copy into itself or into the data; refused with the dialog's text before anything is held or made.
+bool eiKopioidaAineistoon(const Varmuusvalinnat& valinnat)
+{
+    if (!osuuAineistoon(valinnat.kohde, varmuuskopionLahde(valinnat.laajuus))) return true;
+    kerroKopioinnistaItsensaPaalle();
+    return false;
+}
+
 void kopioiKaikkiOhjelmat(Kopiointiajo& ajo, const QString& kohde)
 {
     const QStringList kansiot = ohjelmakansiot();
@@ -356,11 +365,7 @@ bool SaakoKopioidaEtteiMeneItsensaPaalle(const Varmuusvalinnat& valinnat)
                        + levykkeelleOtsikko().remove(u'&') + u'\'');
             return false;
         }
-        if (onSamaTaiSisalla(valinnat.kohde, varmuuskopionLahde(valinnat.laajuus))) {
-            kerroKopioinnistaItsensaPaalle();
-            return false;
-        }
-        return true;
+        return eiKopioidaAineistoon(valinnat);
     });
 }
 
@@ -383,6 +388,7 @@ void AjaVarmuuskopiointi(const Varmuusvalinnat& valinnat, bool lopetettaessa)
 void AjaKopioimallaHakemistoon(const Varmuusvalinnat& valinnat)
 {
     trapped(7489, moduuli, "AjaKopioimallaHakemistoon", [&] {
+        if (!eiKopioidaAineistoon(valinnat)) return;
         std::vector<std::unique_ptr<Tiedostovaihto>> pidot;
         if (!pidaKopioitavat(valinnat.laajuus, pidot)) return;
         Kopiointiajo ajo;

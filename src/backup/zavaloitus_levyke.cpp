@@ -169,15 +169,12 @@ std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& va
 }
 
 // A backup that takes a medium from an older one first removes the older one's files that a restore
-// would take, so that none of them is restored beside the new backup's files. On a medium that is
-// the company's own folder those files are the company's: they stay.
+// would take, so that none of them is restored beside the new backup's files.
 void poistaVanhaVarmuuskopio()
 {
     const QString asema = fe_HakemistoOsa(gTietojaTiedosto);
     for (const QString& nimi : os::plainFiles(asema))
-        if (palautusnimi(nimi, Palautettavat{})
-            && !os::isSameFile(os::nativePath(asema + nimi), os::nativePath(gYrityksenHakemisto + nimi)))
-            fe_PoistaTiedosto(asema + nimi);
+        if (palautusnimi(nimi, Palautettavat{})) fe_PoistaTiedosto(asema + nimi);
 }
 
 void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
@@ -287,11 +284,21 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
     pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
     vieLevykkeille(asema, tapa, kansio, pakattu);
     // Left in the company, they would go with every copy of its folder beside the databases they
-    // were made from, as older twins of them; on a medium that is the company's folder they are
-    // the backup itself.
-    for (const QString& tyotiedosto : {pakattu, myyjat})
-        if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
-            fe_PoistaTiedosto(tyotiedosto, 1);
+    // were made from, as older twins of them.
+    for (const QString& tyotiedosto : {pakattu, myyjat}) fe_PoistaTiedosto(tyotiedosto, 1);
+}
+
+// A medium that is, lies inside or holds the data root or a company folder would have the
+// backup's clean-up remove the company's own files.
+bool eiAineistoon(const QString& asema)
+{
+    if (!osuuAineistoon(asema, gYrityksenHakemisto)) return true;
+    ui::restorePointer();
+    ui::MsgBox(QStringLiteral("En voi tehdä varmuuskopiota kansioon ") + asema
+                   + QStringLiteral(", koska se on ohjelman tietokansio tai yrityksen kansio, tai sellaisen sisällä "
+                                    "tai sisältää sellaisen.\nValitse varmuuskopiolle toinen asema tai kansio."),
+               ui::vbExclamation, huomautus);
+    return false;
 }
 
 void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString& tapa)
@@ -300,7 +307,7 @@ void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString
         gPeruttu = false;
         gVarmuuskopioTunniste.clear();
         const ui::BusyCursor tiimalasi;
-        teeVarmuuskopio(asema, tapa);
+        if (eiAineistoon(asema)) teeVarmuuskopio(asema, tapa);
     });
 }
 
@@ -361,9 +368,10 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
     const ui::BusyCursor tiimalasi;
     QString tiedosto = asema;
     if (QFileInfo::exists(keskenerainenKopio(asema))) {
-        eiPalautettu(QStringLiteral("Kansion ") + asema
-                     + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja kansiossa voi olla "
-                                      "kahden varmuuskopion tiedostoja sekaisin."));
+        eiPalautettu(
+            QStringLiteral("Kansion ") + asema
+            + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi tai kaikkia tiedostoja ei "
+                             "voitu kopioida, ja kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin."));
         return false;
     }
     try {
@@ -396,13 +404,22 @@ bool onTietokanta(const QString& nimi)
         || nimi.endsWith(QStringLiteral(".qmk"), Qt::CaseInsensitive);
 }
 
+bool onEhjaTietokanta(const QString& polku)
+{
+    try {
+        return jet::isDatabaseFile(polku) && jet::checkIntegrity(polku).ok;
+    } catch (const vb::Error&) {
+        // A file cut short may not even open.
+        return false;
+    }
+}
+
 // A ledger or register that is not a whole database is not put in the place of one.
 bool tietokannatEheat(const QDir& valmistelu)
 {
     for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
         if (!onTietokanta(nimi)) continue;
-        const QString polku = valmistelu.filePath(nimi);
-        if (!jet::isDatabaseFile(polku) || !jet::checkIntegrity(polku).ok) {
+        if (!onEhjaTietokanta(valmistelu.filePath(nimi))) {
             eiPalautettu(QStringLiteral("Varmuuskopion tietokanta ") + nimi + QStringLiteral(" on vioittunut."));
             return false;
         }
@@ -639,6 +656,12 @@ void PalautaVarmuuskopio(const QString& hakemisto)
                                              palautusOtsikko, os::removableMedium());
         if (vastaus.isEmpty()) return;
         const QString asema = loppuerottimella(vastaus);
+        if (osuuAineistoon(asema, kansio)) {
+            eiPalautettu(QStringLiteral("Kansiosta ") + asema
+                         + QStringLiteral(" ei voi palauttaa varmuuskopiota, koska se on ohjelman tietokansio tai "
+                                          "yrityksen kansio, tai sellaisen sisällä tai sisältää sellaisen."));
+            return;
+        }
         const std::optional<Palautettavat> valinta = kysyPalautettavat();
         if (!valinta) return;
         const std::unique_ptr<Tiedostovaihto> vaihto = varaaPalautukselle(kansio);

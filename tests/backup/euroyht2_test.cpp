@@ -257,22 +257,3 @@ TEST_F(Kopiointi, WalkNeverEntersItsTargetNorCopiesTheRunsList)
               (QMap<QString, QByteArray>{{"perus.oma", "juuri"}, {"abc/perus.oma", "abc"}}));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
-
-TEST_F(Kopiointi, TargetInsideTheSourceIsTold)
-{
-    struct Case {
-        const char* target;
-        const char* source;
-        bool inside;
-    } cases[] = {
-        {"abc", "abc", true},          {"abc/", "abc", true},       {"abc/varmuus/1", "abc", true},
-        {"abc/../abc/x", "abc", true}, {"abcd/x", "abc", false},    {"varmuus/abc", "abc", false},
-        {"linkki/uusi", "abc", true},  {"abc", "abc/varmuus", false},
-    };
-    QDir(root.path()).mkpath(QStringLiteral("abc"));
-    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("abc")), rootPath(QStringLiteral("linkki"))));
-    for (const Case& c : cases)
-        EXPECT_EQ(onSamaTaiSisalla(rootPath(QString::fromLatin1(c.target)), rootPath(QString::fromLatin1(c.source))),
-                  c.inside)
-            << c.target << " in " << c.source;
-}

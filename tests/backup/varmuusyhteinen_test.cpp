@@ -149,7 +149,7 @@ TEST_F(Varmuusdialogi, RunIsRefusedWithoutABaseOnTheDisketteDriveOrIntoWhatItCop
         {root.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::VVVVKKPP, refusal},
         {rootPath("abc"), Varmuuslaajuus::TamaTietokanta, Alikansio::KK, refusal},
         {rootPath("abc"), Varmuuslaajuus::KaikkiYritykset, Alikansio::KK, refusal},
-        {rootPath("def"), Varmuuslaajuus::TamaYritys, Alikansio::KK, {}},
+        {rootPath("def"), Varmuuslaajuus::TamaYritys, Alikansio::KK, refusal},
         {elsewhere.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::Suoraan, {}},
     };
     for (const Case& c : cases) {
