@@ -1,5 +1,6 @@
 #include "backup/euroyht2.h"
 
+#include "backup/euromuunnos.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/errors.h"
@@ -135,12 +136,15 @@ void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde
     }
 }
 
-// The subfolders to walk, their target folders made (a failure shows in their files).
+// The subfolders to walk, their target folders made (a failure shows in their files). A folder of
+// the data root reserved for a conversion is no company yet.
 QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const QString& kohde)
 {
     QStringList nimet;
+    const bool juuressa = ratkaistu(lahde.path()) == kavely.juurikansio;
     for (const QFileInfo& kansio : lahde.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         if (ratkaistu(kansio.filePath()) == kavely.kohdejuuri) continue;
+        if (juuressa && onKeskenOlevaMuunnos(kansio.filePath())) continue;
         const QString kohdekansio = kohde + u'/' + kansio.fileName();
         if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) {
             try {

@@ -1,4 +1,5 @@
 #include "core/sovellus_ikkunat.h"
+#include "platform/ui/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,5 +9,9 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Sovellus app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A workstation waiting at a box must never keep others out.
+    ui::ScriptedPrompts::askedWhileHolding() = [](const QString& shown) {
+        ADD_FAILURE() << "asked while holding what other workstations wait for: " << shown.toStdString();
+    };
     return RUN_ALL_TESTS();
 }
