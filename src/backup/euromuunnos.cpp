@@ -1,7 +1,6 @@
 #include "backup/euromuunnos.h"
 
 #include "backup/euroyht2.h"
-
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"

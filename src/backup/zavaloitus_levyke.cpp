@@ -32,6 +32,7 @@ namespace {
 const char* const moduuli = "ZavAloitus";
 constexpr int levyTaynna = 61;
 constexpr int levyEiValmiina = 71;
+constexpr int eiOikeutta = 70;
 // What fitted on the largest diskette: a file above it may never fit on one.
 constexpr double levykkeenKoko = 1455616;
 const QString tietoja = QStringLiteral("tietoja.txt");
@@ -641,6 +642,9 @@ void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema, co
             }
         }
         try {
+            // A copy taken earlier is never put over the file itself, nor over what changed in it since.
+            if (lahde != tiedosto && os::isSameFile(os::nativePath(tiedosto), os::nativePath(kohde)))
+                vb::raise(eiOikeutta);
             kopioiLevykkeelle(lahde, kohde);
             return;
         } catch (const vb::Error& virhe) {
