@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Long enough for a writer's transaction to end, short enough that a file held locked for good
@@ -58,6 +61,51 @@ QByteArray listanRivi(Listamuoto muoto, const QString& rivi)
     if (muoto == Listamuoto::Bat) return os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252);
     return (rivi + u'\n').toUtf8();
 }
+
+// Keeps what a step tells the user for later; a question that needs an answer is asked at once.
+class Kerattavat : public ui::PromptService {
+public:
+    explicit Kerattavat(std::vector<std::function<void()>>& kerrottavat)
+        : aiempi_(ui::prompts()), kerrottavat_(kerrottavat)
+    {
+        ui::setPromptService(this);
+    }
+    ~Kerattavat() override { ui::setPromptService(&aiempi_); }
+    Kerattavat(const Kerattavat&) = delete;
+    Kerattavat& operator=(const Kerattavat&) = delete;
+
+    int message(const ui::Message& viesti) override
+    {
+        if (viesti.buttons() != ui::vbOKOnly) return aiempi_.message(viesti);
+        kerrottavat_.push_back([viesti] { ui::prompts().message(viesti); });
+        return ui::vbOK;
+    }
+    bool problem(const ui::ProblemReport& pulma) override
+    {
+        kerrottavat_.push_back([pulma] { ui::prompts().problem(pulma); });
+        return true;
+    }
+    std::optional<QString> input(const QString& kehote, const QString& otsikko, const QString& oletus) override
+    {
+        return aiempi_.input(kehote, otsikko, oletus);
+    }
+    QString openFile(const ui::FileDialog& dialogi) override { return aiempi_.openFile(dialogi); }
+    QString saveFile(const ui::FileDialog& dialogi) override { return aiempi_.saveFile(dialogi); }
+    QString chooseFolder(const QString& otsikko, const QString& alku) override
+    {
+        return aiempi_.chooseFolder(otsikko, alku);
+    }
+    std::optional<ui::FontChoice> chooseFont(const ui::FontChoice& alku) override { return aiempi_.chooseFont(alku); }
+    std::optional<ui::PrinterChoice> choosePrinter(const ui::PrinterChoice& alku) override
+    {
+        return aiempi_.choosePrinter(alku);
+    }
+    void setBusy(bool kiireinen) override { aiempi_.setBusy(kiireinen); }
+
+private:
+    ui::PromptService& aiempi_;
+    std::vector<std::function<void()>>& kerrottavat_;
+};
 
 // A database's journal, log and shared memory: the online copy of the database holds what they
 // hold, and a stale one beside the copy would be applied to it when the copy is opened.
@@ -170,7 +218,7 @@ void merkitseKeskeneraiseksi(const QString& kohde)
 // before the next begins.
 void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
 {
-    if (!fe_VoikoSiirtyaHakemistoon(kohde)) se_LuoKokoPolku(kohde);
+    if (!fe_VoikoSiirtyaHakemistoon(kohde)) kavely.ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
     const QDir kansio(lahde);
     if (!kansio.exists()) return;
     if (!QFileInfo(lahde).isReadable()) {
@@ -215,8 +263,15 @@ void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& sy
     epaonnistuneet_.append({nakyvaPolku(tiedosto), syy});
 }
 
+void Kopiointiajo::kerroLopuksi(const std::function<void()>& vaihe)
+{
+    const Kerattavat kerattavat(kerrottavat_);
+    vaihe();
+}
+
 void Kopiointiajo::lopeta()
 {
+    for (const std::function<void()>& kerro : std::exchange(kerrottavat_, {})) kerro();
     if (jaljella_ >= 1 && lista_) {
         lista_->close();
         ui::restorePointer();
@@ -236,10 +291,10 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
     const QString kohdekansio = os::nativePath(kohde);
     if (kohdekansio.isEmpty()) {
         // A target that is no full path would be taken from wherever the program happens to be.
-        se_LuoKokoPolku(kohde);
+        ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
         return;
     }
-    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) se_LuoKokoPolku(kohdekansio);
+    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohdekansio); });
     const Kavely kavely{ajo,
                         ratkaistu(kohdekansio),
                         ratkaistu(os::nativePath(gJuurenPolku)),

@@ -3,6 +3,7 @@
 #include "backup/euromuunnos.h"
 #include "backup/varmuusyhteinen.h"
 #include "common/zorivuduru2.h"
+#include "core/tietokanta.h"
 #include "core/vaihto.h"
 #include "platform/hold.h"
 #include "platform/os/environment.h"
@@ -236,7 +237,7 @@ TEST_F(Varmuusdialogi, AllCompaniesLetGoOfTheOthersBeforeTellingOfOneHeld)
 // it, which would keep the conversion from putting its company there, nor copies it.
 TEST_F(Varmuusdialogi, AllCompaniesLeaveAFolderReservedForAConversion)
 {
-    database(QStringLiteral("abc/abc.kvo"), 3);
+    LuoTietokanta(rootPath(QStringLiteral("abc/abc.kvo")));
     ASSERT_EQ(varaaEuroHakemisto(QStringLiteral("abceuro")), QString());
     const QString varattu = rootPath(QStringLiteral("abceuro"));
     std::optional<bool> varattuVapaana;
