@@ -1,5 +1,6 @@
 #include "backup/euroyht2.h"
 
+#include "backup/euromuunnos.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/errors.h"
@@ -15,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,51 @@ QByteArray listanRivi(Listamuoto muoto, const QString& rivi)
     if (muoto == Listamuoto::Bat) return os::encode(rivi + QStringLiteral("\r\n"), os::CodePage::Windows1252);
     return (rivi + u'\n').toUtf8();
 }
+
+// Keeps what a step tells the user for later; a question that needs an answer is asked at once.
+class Kerattavat : public ui::PromptService {
+public:
+    explicit Kerattavat(std::vector<std::function<void()>>& kerrottavat)
+        : aiempi_(ui::prompts()), kerrottavat_(kerrottavat)
+    {
+        ui::setPromptService(this);
+    }
+    ~Kerattavat() override { ui::setPromptService(&aiempi_); }
+    Kerattavat(const Kerattavat&) = delete;
+    Kerattavat& operator=(const Kerattavat&) = delete;
+
+    int message(const ui::Message& viesti) override
+    {
+        if (viesti.buttons() != ui::vbOKOnly) return aiempi_.message(viesti);
+        kerrottavat_.push_back([viesti] { ui::prompts().message(viesti); });
+        return ui::vbOK;
+    }
+    bool problem(const ui::ProblemReport& pulma) override
+    {
+        kerrottavat_.push_back([pulma] { ui::prompts().problem(pulma); });
+        return true;
+    }
+    std::optional<QString> input(const QString& kehote, const QString& otsikko, const QString& oletus) override
+    {
+        return aiempi_.input(kehote, otsikko, oletus);
+    }
+    QString openFile(const ui::FileDialog& dialogi) override { return aiempi_.openFile(dialogi); }
+    QString saveFile(const ui::FileDialog& dialogi) override { return aiempi_.saveFile(dialogi); }
+    QString chooseFolder(const QString& otsikko, const QString& alku) override
+    {
+        return aiempi_.chooseFolder(otsikko, alku);
+    }
+    std::optional<ui::FontChoice> chooseFont(const ui::FontChoice& alku) override { return aiempi_.chooseFont(alku); }
+    std::optional<ui::PrinterChoice> choosePrinter(const ui::PrinterChoice& alku) override
+    {
+        return aiempi_.choosePrinter(alku);
+    }
+    void setBusy(bool kiireinen) override { aiempi_.setBusy(kiireinen); }
+
+private:
+    ui::PromptService& aiempi_;
+    std::vector<std::function<void()>>& kerrottavat_;
+};
 
 // A database's journal, log and shared memory: the online copy of the database holds what they
 // hold, and a stale one beside the copy would be applied to it when the copy is opened.
@@ -129,12 +178,15 @@ void kopioiTiedosto(const Kavely& kavely, const QString& nimi, const QString& la
     }
 }
 
-// The subfolders to walk, their target folders made (a failure shows in their files).
+// The subfolders to walk, their target folders made (a failure shows in their files). A folder of
+// the data root reserved for a conversion is no company yet.
 QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const QString& kohde)
 {
     QStringList nimet;
+    const bool juuressa = ratkaistu(lahde.path()) == kavely.juurikansio;
     for (const QFileInfo& kansio : lahde.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         if (ratkaistu(kansio.filePath()) == kavely.kohdejuuri) continue;
+        if (juuressa && onKeskenOlevaMuunnos(kansio.filePath())) continue;
         const QString kohdekansio = kohde + u'/' + kansio.fileName();
         if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) {
             try {
@@ -180,7 +232,7 @@ void kopioiTiedostot(const Kavely& kavely, const QString& lahde, const QDir& kan
 // before the next begins.
 void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
 {
-    if (!fe_VoikoSiirtyaHakemistoon(kohde)) se_LuoKokoPolku(kohde);
+    if (!fe_VoikoSiirtyaHakemistoon(kohde)) kavely.ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
     const QDir kansio(lahde);
     if (!kansio.exists()) return;
     if (!QFileInfo(lahde).isReadable()) {
@@ -218,8 +270,15 @@ void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& sy
     epaonnistuneet_.append({nakyvaPolku(tiedosto), syy});
 }
 
+void Kopiointiajo::kerroLopuksi(const std::function<void()>& vaihe)
+{
+    const Kerattavat kerattavat(kerrottavat_);
+    vaihe();
+}
+
 void Kopiointiajo::lopeta()
 {
+    for (const std::function<void()>& kerro : std::exchange(kerrottavat_, {})) kerro();
     if (jaljella_ >= 1 && lista_) {
         lista_->close();
         ui::restorePointer();
@@ -239,10 +298,10 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
     const QString kohdekansio = os::nativePath(kohde);
     if (kohdekansio.isEmpty()) {
         // A target that is no full path would be taken from wherever the program happens to be.
-        se_LuoKokoPolku(kohde);
+        ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
         return;
     }
-    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) se_LuoKokoPolku(kohdekansio);
+    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohdekansio); });
     os::CopyBatch era([&ajo](const QString& lahde, const QString& syy) { ajo.lisaaEpaonnistunut(lahde, syy); });
     QStringList merkit;
     const Kavely kavely{ajo,

@@ -14,7 +14,9 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 
@@ -44,8 +46,13 @@ public:
     // For the walk.
     void lisaaJaljelle(const QString& lahde, const QString& kohde);
     void lisaaEpaonnistunut(const QString& tiedosto, const QString& syy);
+    // Runs the step with what it would tell the user (a message, a problem window) kept for the
+    // end of the run: the companies being copied are held meanwhile, and nobody may wait for them
+    // while a box is shown. Only for steps that ask nothing.
+    void kerroLopuksi(const std::function<void()>& vaihe);
 
 private:
+    std::vector<std::function<void()>> kerrottavat_;
     int jaljella_ = 0;
     std::unique_ptr<QFile> lista_;
     QList<Epaonnistunut> epaonnistuneet_;

@@ -204,6 +204,7 @@ bool pidaYrityksenTiedostot(const QString& kansio, Vaihtotyo tyo, std::vector<st
         pidot.push_back(std::make_unique<Tiedostovaihto>(kansio, tyo));
         return true;
     } catch (const KansioKaytossa& kaytossa) {
+        pidot.clear();
         kerroKansioKaytossa(kaytossa);
         return false;
     }

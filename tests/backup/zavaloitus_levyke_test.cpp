@@ -9,6 +9,7 @@
 #include "backup/zavaloitus_levyke.h"
 #include "core/hooks.h"
 #include "core/tietokanta.h"
+#include "platform/hold.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
@@ -628,9 +629,10 @@ TEST_F(Levyke, ARestoreAfterOneKilledInItsSwapLeavesOneLedger)
     EXPECT_EQ(rowCount(yritys.filePath(QStringLiteral("Abc.kvo"))), 7);
 }
 
-// While a restore has the company (here waiting for the user's answer about more media), a euro
+// While a restore has the company (here at its first rename into the company), a euro
 // conversion, an entry and a second restore are refused with what the other program does; the
-// restore then goes on as if alone.
+// restore then goes on as if alone. While it asks for the media it has nothing: the user may take
+// any time to answer.
 TEST_F(Levyke, WhileARestoreHasTheCompanyOthersAreToldSoAndRefused)
 {
     QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
@@ -641,13 +643,15 @@ TEST_F(Levyke, WhileARestoreHasTheCompanyOthersAreToldSoAndRefused)
 
     SecondWorkstation palauttaja;
     palauttaja.start([&] {
-        palauta(QStringLiteral("abc"), [&] {
-            prompts.answer(ui::vbNo, [&] {
-                palauttaja.meet();
-                palauttaja.meet();
-            });
+        bool tavattu = false;
+        stepAroundRenames([&](bool siirretty) {
+            if (siirretty || tavattu || !platform::Hold::any()) return;
+            tavattu = true;
+            palauttaja.meet();
+            palauttaja.meet();
         });
-        return true;
+        palauta(QStringLiteral("abc"), [&] { prompts.answer(ui::vbNo); });
+        return tavattu;
     });
     palauttaja.meet();
 

@@ -1,4 +1,5 @@
 #include "core/sovellus_ikkunat.h"
+#include "platform/ui/scripted_prompts.h"
 #include "support/default_buttons.h"
 
 #include <gtest/gtest.h>
@@ -10,5 +11,9 @@ int main(int argc, char** argv)
     Sovellus app(argc, argv);
     app.installEventFilter(new DefaultButtonsChecked(&app));
     ::testing::InitGoogleTest(&argc, argv);
+    // A workstation waiting at a box must never keep others out.
+    ui::ScriptedPrompts::askedWhileHolding() = [](const QString& shown) {
+        ADD_FAILURE() << "asked while holding what other workstations wait for: " << shown.toStdString();
+    };
     return RUN_ALL_TESTS();
 }

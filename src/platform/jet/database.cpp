@@ -445,6 +445,15 @@ void copyDatabaseFile(const QString& path, const QString& target)
     os::copyFile(path, target, false);
 }
 
+bool isCompanionFile(const QString& path)
+{
+    for (const char* suffix : companionSuffixes) {
+        const QLatin1String ending(suffix);
+        if (path.endsWith(ending) && QFileInfo::exists(path.chopped(ending.size()))) return true;
+    }
+    return false;
+}
+
 bool isDatabaseFile(const QString& path)
 {
     // A file this process holds is one, and a descriptor of our own closed again would drop the
