@@ -2,6 +2,7 @@
 
 #include "core/valikko_ikkunat.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_captions.h"
@@ -10,6 +11,7 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
+    ui::keepKeyboardRules();
     setWindowIcon(ui::programIcon());
     ui::setHandlerReport(valikot::raportoiKasittelyssa);
 }
