@@ -5,7 +5,7 @@
 // reported the same way, with the receiving control's name as the routine, and the program goes on. Qt's own
 // dialogs speak Finnish from the start, no window shows narrower than its caption needs, Enter in a
 // dialog presses no button the window does not name as its default, and every window carries the
-// program's own icon.
+// program's own icon. The keyboard's rules of platform/ui/keyboard_rules.h hold in every window.
 #include <QApplication>
 
 class Sovellus : public QApplication {
