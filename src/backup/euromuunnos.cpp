@@ -63,9 +63,15 @@ QString polku(const QString& kansio, const QString& nimi)
 
 const QString keskenPaate = QStringLiteral(".kesken");
 
+const os::NameForm& keskenMuoto()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".")).given().text(keskenPaate);
+    return muoto;
+}
+
 QString keskenNimi(const QString& nimi)
 {
-    return u'.' + nimi + keskenPaate;
+    return keskenMuoto().make(nimi);
 }
 
 // The hidden folder of the conversion under way, made with the reservation of its new folder and
@@ -255,7 +261,7 @@ QString varaaEuroHakemisto(const QString& nimi)
     tyokansio().reset();
     try {
         // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
-        tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(nimi));
+        tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), nimi);
         if (!QDir().mkdir(kansio)) vb::raise(75);
     } catch (const vb::Error&) {
         tyokansio().reset();
@@ -266,8 +272,7 @@ QString varaaEuroHakemisto(const QString& nimi)
 
 void poistaKeskenJaaneetMuunnokset()
 {
-    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), keskenNimi(QStringLiteral("*")),
-                                   os::LockFile::Optional, viimeisteleKeskenJaanyt);
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), keskenMuoto(), viimeisteleKeskenJaanyt);
 }
 
 bool onKeskenOlevaMuunnos(const QString& kansio)
@@ -282,7 +287,7 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
     // the conversion ends.
     std::shared_ptr<os::WorkFolder> tyo = std::move(tyokansio());
     const bool valmis = trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
-        if (!tyo) tyo = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(fe_PaljasTiedosto(uusi)));
+        if (!tyo) tyo = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), fe_PaljasTiedosto(uusi));
         return true;
     });
     const QString kansio = valmis ? polku(tyo->path(), fe_PaljasTiedosto(uusi)) : QString();

@@ -5,6 +5,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
 #include "platform/os/codepage.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/files.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
@@ -105,6 +106,10 @@ QString ratkaistuTaiSiistitty(const QString& polku)
 
 struct Kavely {
     Kopiointiajo& ajo;
+    // The copies wait for their places until the walk ends, and the folders' marks for their
+    // removal with them.
+    os::CopyBatch& era;
+    QStringList& merkit;
     QString kohdejuuri;  // the outermost target, resolved: never entered
     QString juurikansio;  // the data root, resolved, which holds the run's list
     QString ylin;
@@ -121,10 +126,11 @@ bool kopioidaanko(const Kavely& kavely, const QString& lahde, const QString& nim
     return nimi.toLower() == kavely.vainTiedosto.toLower();
 }
 
-void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde, const QString& kohde)
+void kopioiTiedosto(const Kavely& kavely, const QString& nimi, const QString& lahde, const QString& kohde)
 {
+    Kopiointiajo& ajo = kavely.ajo;
     try {
-        jet::backupFile(lahde, kohde, lukonOdotus());
+        jet::backupFile(lahde, kohde, lukonOdotus(), &kavely.era);
     } catch (const vb::Error& virhe) {
         if (onKaytossa(virhe) && onTyotiedosto(nimi)) return;
         if (onKaytossa(virhe)) {
@@ -153,11 +159,13 @@ QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const 
     return nimet;
 }
 
-// A folder whose mark cannot be written takes no file of the copy either: its failures tell.
-void merkitseKeskeneraiseksi(const QString& kohde)
+// A folder whose mark cannot be written takes no file of the copy either: its failures tell. The
+// mark is on the disk before any copy of the walk takes its place.
+void merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
 {
     try {
-        os::writeWholeFile(keskenerainenKopio(kohde), {});
+        kavely.era.writeNow(keskenerainenKopio(kohde), {});
+        kavely.merkit << keskenerainenKopio(kohde);
     } catch (const vb::Error&) {
     }
 }
@@ -174,14 +182,13 @@ void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde
         return;
     }
     const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
-    merkitseKeskeneraiseksi(kohde);
     os::removeAbandonedCopies(kohde);
+    merkitseKeskeneraiseksi(kavely, kohde);
     for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
         const QString nimi = tiedosto.fileName();
         if (kopioidaanko(kavely, lahde, nimi))
-            kopioiTiedosto(kavely.ajo, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+            kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
     }
-    QFile::remove(keskenerainenKopio(kohde));
     for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
 }
 
@@ -236,13 +243,25 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
         return;
     }
     if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) se_LuoKokoPolku(kohdekansio);
+    os::CopyBatch era([&ajo](const QString& lahde, const QString& syy) { ajo.lisaaEpaonnistunut(lahde, syy); });
+    QStringList merkit;
     const Kavely kavely{ajo,
+                        era,
+                        merkit,
                         ratkaistu(kohdekansio),
                         ratkaistu(os::nativePath(gJuurenPolku)),
                         os::nativePath(ylin),
                         vainTiedosto,
                         paate};
     kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
+    // One wait for the disk for the whole copy, and one for the names it gave.
+    era.put();
+    for (const QString& merkki : merkit) QFile::remove(merkki);
+    try {
+        era.flushNames();
+    } catch (const vb::Error& virhe) {
+        ajo.lisaaEpaonnistunut(lahde, virhe.description());
+    }
 }
 
 QString keskenerainenKopio(const QString& kansio)

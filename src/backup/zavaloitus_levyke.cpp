@@ -338,7 +338,11 @@ QStringList levykkeenTiedostot(const QString& asema)
 }
 
 const QString palautusOtsikko = QStringLiteral("Varmuuskopion palautus");
-const QString palautuskansio = QStringLiteral(".palautus-XXXXXX");
+const os::NameForm& palautuskansio()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".palautus-")).random(6);
+    return muoto;
+}
 
 void eiPalautettu(const QString& syy)
 {
@@ -540,7 +544,7 @@ bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir
 
 void poistaKeskenJaaneetPalautukset()
 {
-    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), palautuskansio.chopped(6) + u'*');
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), palautuskansio());
 }
 
 void asetaLevykekopioija(Levykekopioija kopioija)
@@ -641,7 +645,7 @@ void PalautaVarmuuskopio(const QString& hakemisto)
         if (!vaihto || !eiToisellaAuki(kansio)) return;
         // Hidden from the company list, and gone with whatever it holds when the restore ends.
         poistaKeskenJaaneetPalautukset();
-        const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio);
+        const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio());
         const QDir kansioKesken(valmistelu.path());
         if (!lueLevykkeet(asema, *valinta, kansioKesken, kansio) || !tietokannatEheat(kansioKesken)) return;
         // Another program may have entered the company while the media were read.

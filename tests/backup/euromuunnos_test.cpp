@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/ui/window_captions.h"
 #include "support/captions.h"
+#include "support/neighbours.h"
 #include "support/placeholders.h"
 #include "support/workstations.h"
 
@@ -153,6 +154,25 @@ TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
     EXPECT_TRUE(MuunnaYritysEuroiksi(vanha, rootPath(QStringLiteral("toinen"))));
     EXPECT_EQ(kansiot(), (QStringList{"abcdef", "toinen"}));
     EXPECT_FALSE(onKeskenOlevaMuunnos(rootPath(QStringLiteral("toinen"))));
+}
+
+// The data root is the user's too: whatever of the user's resembles a conversion's work stays as it
+// is at the clean-up (another letter case, a file, a link, a pipe, or a folder of the form without
+// the lock file a conversion keeps in its work), and the work of the killed conversion goes.
+TEST_F(Euroiksi, TheCleanUpOfKilledConversionsTakesOnlyTheirWork)
+{
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(root.path(), {{".abc.KESKEN", Kind::Folder},
+                                        {".Kuvat.Kesken", Kind::Folder},
+                                        {".kuvat.kesken", Kind::Folder},
+                                        {".linkki.kesken", Kind::Link},
+                                        {".putki.kesken", Kind::Pipe},
+                                        {".tiedosto.kesken"}});
+    tapaKopioidessa();
+    poistaKeskenJaaneetMuunnokset();
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral(".abcdeuro.kesken"))));
+    EXPECT_FALSE(QFileInfo::exists(uusi));
 }
 
 // A start killed anywhere inside the clean-up of a killed conversion never leaves the reserved folder

@@ -1,6 +1,7 @@
 #include "varmuus_fixture.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/os/files.h"
 #include "platform/os/flushes.h"
 
 #include <QFile>
@@ -40,13 +41,23 @@ TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
     put(QStringLiteral("kohde/abc/vain kohteessa.txt"), "jää");
     database(QStringLiteral("kohde/abc/abc.kvo"), 1);
 
-    // The copy is made at the speed of a plain copy: no file of it, the ledger over its older copy
-    // among them, is waited for to reach the disk.
+    // No copy, the ledger over its older copy among them, takes its place before the copies are on
+    // the disk, and the whole copy waits for the disk twice, whatever the number of its files: once
+    // for the copies and once for their names.
     const qint64 flushes = os::flushesToDisk();
+    QList<qint64> waitsBeforePlacing;
+    os::beforePlacing() = [&](const QString& placed) {
+        const QString name = QFileInfo(placed).fileName();
+        if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".osittainen")))
+            waitsBeforePlacing << os::flushesToDisk() - flushes;
+    };
     Kopiointiajo ajo;
     copy(ajo);
     ajo.lopeta();
-    EXPECT_EQ(os::flushesToDisk(), flushes);
+    os::beforePlacing() = {};
+    EXPECT_FALSE(waitsBeforePlacing.isEmpty());
+    EXPECT_EQ(waitsBeforePlacing, QList<qint64>(waitsBeforePlacing.size(), 1));
+    EXPECT_EQ(os::flushesToDisk() - flushes, 2);
 
     QMap<QString, QByteArray> expected = tree(source());
     expected.insert(QStringLiteral("vain kohteessa.txt"), "jää");

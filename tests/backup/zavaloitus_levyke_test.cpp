@@ -15,6 +15,7 @@
 #include "platform/os/szdd.h"
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
+#include "support/neighbours.h"
 #include "support/placeholders.h"
 #include "support/workstations.h"
 
@@ -767,10 +768,17 @@ TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
 
 // The partial copies that killed copies left on a medium or in a folder copy go with the next
 // backup into the same place; one that a copy still running holds stays, and so does any other
-// file, also one named like a partial of another form.
+// entry, also one named like a partial of another form, letter case or alphabet.
 TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
 {
     const QStringList jaavat{".lasku.lom.kopio-Xy34Zw", "Lasku.lom.vanha1", "perus.oma.AbC123"};
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(levyke.path(), {{".Budjetti.ods.KOPIO-vanha1"},
+                                          {".muistio.txt.kopio-2024-1"},
+                                          {".perus.oma.kopio-ab_c12"},
+                                          {".kuvat.kopio-Ab12Cd", Kind::Folder},
+                                          {".linkki.kopio-Ab12Cd", Kind::Link},
+                                          {".putki.kopio-Ab12Cd", Kind::Pipe}});
     const struct {
         const char* nimi;
         std::function<void()> varmuuskopioi;
@@ -793,6 +801,7 @@ TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
         for (const QString& nimi : jaavat) EXPECT_TRUE(QFileInfo::exists(levykkeella(nimi))) << nimi.toStdString();
         for (const char* nimi : {".myyja.qm_.kopio-AbC123", ".perus.oma.kopio-Qw12Er"})
             EXPECT_FALSE(QFileInfo::exists(levykkeella(nimi))) << nimi;
+        EXPECT_EQ(kept.changed(), QStringList());
     }
 }
 
@@ -931,26 +940,42 @@ TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
         sekaisin);
 }
 
-// What killed restores left in the data root goes with the next restore: the holding folders of a
-// killed run and of an earlier version's run. That of a restore another program is running stays.
+// What a killed restore left in the data root goes with the next restore; the holding folder of a
+// restore another program is running stays, and so does whatever of the user's resembles a holding
+// folder: another letter case or random part, a file, a link or a pipe, or a folder of the exact
+// form without the lock file a restore keeps in it (an earlier version's cannot be told from it).
 TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
 {
     TeeLevykevarmuuskopio(kAinaPaalle);
-    put(QStringLiteral(".palautus-Vanha1/abc.kvo"), "kopio kirjanpidosta");
-    ASSERT_TRUE(killedInChild([this] {
-        const os::WorkFolder kesken(root.path(), QStringLiteral(".palautus-XXXXXX"));
-        writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
-        raise(SIGKILL);
-    }));
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(root.path(), {{".Palautus-Ab12Cd", Kind::Folder},
+                                        {".PALAUTUS-Ab12Cd", Kind::Folder},
+                                        {".palautus-kuvat", Kind::Folder},
+                                        {".palautus-Ab_12C", Kind::Folder},
+                                        {".palautus-Vanha1", Kind::Folder},
+                                        {".palautus-Xy34Zw", Kind::Link},
+                                        {".palautus-Pq56Rs", Kind::Pipe},
+                                        {".palautus-Ef78Gh"}});
     const auto kansiot = [this] {
         return QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    ASSERT_EQ(kansiot().size(), 3);
-    const os::WorkFolder kaynnissa(root.path(), QStringLiteral(".palautus-XXXXXX"));
+    const QStringList ennen = kansiot();
+    const os::NameForm palautuskansio = os::NameForm().text(".palautus-").random(6);
+    ASSERT_TRUE(killedInChild([&] {
+        const os::WorkFolder kesken(root.path(), palautuskansio);
+        writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
+        raise(SIGKILL);
+    }));
+    QStringList tapetut = kansiot();
+    for (const QString& nimi : ennen) tapetut.removeOne(nimi);
+    ASSERT_EQ(tapetut.size(), 1);
+    const os::WorkFolder kaynnissa(root.path(), palautuskansio);
 
     palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
 
-    EXPECT_EQ(kansiot(), (QStringList{QFileInfo(kaynnissa.path()).fileName(), "abc"}));
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(rootPath(tapetut.first())));
+    EXPECT_TRUE(QFileInfo::exists(QDir(kaynnissa.path()).filePath(QStringLiteral(".kaytossa"))));
 }
 
 // On a share where a removed file still open keeps a placeholder name, a restore removes its holding
