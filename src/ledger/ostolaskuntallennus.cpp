@@ -18,6 +18,8 @@
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/nameform.h"
+#include "platform/os/runlock.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -25,7 +27,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -217,20 +218,26 @@ QString merkinKirjoittaja(const QString& polku)
 
 }  // namespace
 
+namespace {
+
+const os::NameForm& merkinNimi()
+{
+    static const os::NameForm muoto =
+        os::NameForm().text(QStringLiteral("kesken_ostolaskuntallennus_")).number().text(QStringLiteral(".tmp"));
+    return muoto;
+}
+
+}  // namespace
+
 QStringList keskenMerkit()
 {
-    // Only the exact names the saves make: a file of a user's own that resembles one is no marker.
-    static const QRegularExpression merkinNimi(QStringLiteral("^kesken_ostolaskuntallennus_[1-9][0-9]*\\.tmp$"));
+    // A save that was killed never removes its marker; no save is in progress behind it. Only the
+    // exact names the saves make are markers: a user's file that resembles one stays.
+    os::removeAbandonedFiles(gYrityksenHakemisto, merkinNimi(),
+                             [](const QString& polku) { return os::instanceEnded(merkinKirjoittaja(polku)); });
     QStringList merkit;
-    for (const QString& nimi : QDir(gYrityksenHakemisto)
-                                   .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")},
-                                              QDir::Files | QDir::CaseSensitive, QDir::Name)) {
-        if (!merkinNimi.match(nimi).hasMatch()) continue;
-        // A save that was killed never removes its marker; no save is in progress behind it.
-        const QString polku = gYrityksenHakemisto + nimi;
-        if (os::instanceEnded(merkinKirjoittaja(polku)) && QFile::remove(polku)) continue;
-        merkit << nimi;
-    }
+    for (const QString& nimi : QDir(gYrityksenHakemisto).entryList(QDir::Files, QDir::Name))
+        if (merkinNimi().matches(nimi)) merkit << nimi;
     return merkit;
 }
 
@@ -243,8 +250,7 @@ QString kirjoitaKeskenMerkki(const QString& tositenumero)
                                           os::CodePage::Windows1252);
     try {
         for (int n = 1;; ++n) {
-            const QString polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_")
-                + QString::number(n) + QStringLiteral(".tmp");
+            const QString polku = gYrityksenHakemisto + merkinNimi().make(QString::number(n));
             if (os::createNewFile(os::nativePath(polku), sisalto)) return polku;
         }
     } catch (const vb::Error&) {

@@ -87,20 +87,23 @@ bool sijoitaMaksutiedosto(const QString& tiedosto, const QString& otsikko, Kohde
 
 namespace {
 
-const QString varauksenAlku = QStringLiteral("maksuvaraus-");
 const QString varauksenRivit = QStringLiteral("rivit");
+
+const os::NameForm& varauksenNimi()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral("maksuvaraus-")).random(6);
+    return muoto;
+}
 
 // The rows the runs going on have reserved, those of ended runs left out.
 QSet<QString> toistenVaraukset(const QString& oma)
 {
-    os::removeAbandonedWorkFolders(gYrityksenHakemisto, varauksenAlku + QStringLiteral("??????"),
-                                   os::LockFile::Required);
+    os::removeAbandonedWorkFolders(gYrityksenHakemisto, varauksenNimi());
     QSet<QString> varatut;
     const QDir yritys(gYrityksenHakemisto);
-    for (const QString& nimi : yritys.entryList({varauksenAlku + QStringLiteral("??????")},
-                                                QDir::Dirs | QDir::Hidden | QDir::CaseSensitive)) {
+    for (const QString& nimi : yritys.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString kansio = yritys.filePath(nimi);
-        if (os::isSameFile(kansio, oma) || !os::workFolderInUse(kansio)) continue;
+        if (!varauksenNimi().matches(nimi) || os::isSameFile(kansio, oma) || !os::workFolderInUse(kansio)) continue;
         QFile rivit(QDir(kansio).filePath(varauksenRivit));
         if (!os::openRegularFile(rivit, rivit.fileName())) continue;
         for (const QByteArray& rivi : rivit.readAll().split('\n'))
@@ -118,7 +121,7 @@ Maksuvaraus::Maksuvaraus(const QStringList& rivit)
         return;
     }
     try {
-        kansio_ = std::make_unique<os::WorkFolder>(gYrityksenHakemisto, varauksenAlku + QStringLiteral("XXXXXX"));
+        kansio_ = std::make_unique<os::WorkFolder>(gYrityksenHakemisto, varauksenNimi());
         // The ledger's write lock lets one run at a time see the others' rows and add its own.
         jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction vuoro(kanta, jet::Transaction::Mode::Immediate);
