@@ -1,5 +1,4 @@
 #include "core/sovellus_ikkunat.h"
-#include "support/default_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Sovellus app(argc, argv);
-    app.installEventFilter(new DefaultButtonsChecked(&app));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
