@@ -12,10 +12,11 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
-    ui::pressOnlyNamedDefaults();
     ui::keepKeyboardRules();
     setWindowIcon(ui::programIcon());
     ui::setHandlerReport(valikot::raportoiKasittelyssa);
+    // Enter in a dialog presses no button the window does not name as its default.
+    ui::pressOnlyNamedDefaults();
 }
 
 bool Sovellus::notify(QObject* vastaanottaja, QEvent* tapahtuma)

@@ -11,6 +11,7 @@
 #include "core/numerot.h"
 #include "core/tietokanta.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
@@ -102,14 +103,21 @@ void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
     }
 }
 
-void kirjoitaKortit(jet::Recordset& rs, QFile& tiedosto)
+// The card fields of every record, read in one go rather than record by record; an empty list
+// fails as moving to its first record does, a missing field as reading it does.
+void kirjoitaKortit(const jet::Recordset& rs, QFile& tiedosto)
 {
-    const QStringList& kentat = ktoKentat();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QByteArray kortti;
-        for (const QString& kentta : kentat) kortti += ktoRivi(rs.value(kentta));
-        if (tiedosto.write(kortti) != kortti.size()) os::raiseWriteError(tiedosto.fileName());
+    if (rs.recordCount() == 0) jet::raise(jet::errNoCurrentRecord);
+    QList<int> kentat;
+    for (const QString& kentta : ktoKentat()) {
+        kentat << rs.fieldIndex(kentta);
+        if (kentat.last() < 0) jet::raise(jet::errItemNotFound);
     }
+    rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
+        QByteArray kortti;
+        for (const QVariant& arvo : arvot) kortti += ktoRivi(arvo);
+        if (tiedosto.write(kortti) != kortti.size()) os::raiseWriteError(tiedosto.fileName());
+    });
 }
 
 }  // namespace
@@ -219,6 +227,6 @@ void TallennaDOSkortistoksi(const QString& lahde)
         if (!rivit) vb::raise(91);
         QFile tiedosto(polku);
         if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(polku);
-        kirjoitaKortit(*rivit->clone(), tiedosto);
+        kirjoitaKortit(*rivit, tiedosto);
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Every window a test shows, of every test program: Enter presses only the button the window
-// names as its default. None of the program's buttons (the named ones) may be an auto default,
-// which Qt would make the default of a dialog that names none, or keep as the default after it had
-// the focus; and a window shows one default button at most.
+// Every window a test shows (installed by the shared test environment): Enter presses only the
+// button the window names as its default. None of the program's buttons (the named ones) may be
+// an auto default, which Qt would make the default of a dialog that names none, or keep as the
+// default after it had the focus; and a window shows one default button at most.
 #include <QEvent>
 #include <QPushButton>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "support/testenv.h"
 #include "test_paths.h"
 
+#include "support/default_buttons.h"
 #include "support/modal.h"
 
 #include "core/globals.h"
@@ -58,6 +59,9 @@ void TestEnv::SetUp()
     os::setDriveRoot(root.path());
     // No test reaches a real removable medium: a test that does not set one finds none there.
     os::setRemovableMedium(root.filePath(QStringLiteral("ei-levyketta")));
+    // From the first test on, every window a test shows is checked for its default buttons.
+    static const bool buttonsChecked = (qApp->installEventFilter(new DefaultButtonsChecked(qApp)), true);
+    (void)buttonsChecked;
 }
 
 void TestEnv::TearDown()
