@@ -2,6 +2,7 @@
 
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
+#include "ledger/frmavoimet.h"
 #include "register/frmhaku.h"
 #include "register/frmkohakutulos.h"
 #include "register/frmrivitila.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -76,6 +78,19 @@ protected:
         if (!frame) return nullptr;
         QApplication::setActiveWindow(frame);
         return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    }
+
+    static QTableView* openItems() { return frmAvoimet::ladattu()->grd(); }
+
+    // The open items are the frame's active child again, maximised, with the keyboard in their grid.
+    static void expectOpenItemsBack(frmMDI* frame)
+    {
+        QCoreApplication::processEvents();
+        const QMdiSubWindow* active = frame->mdiAlue()->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->widget(), frmAvoimet::ladattu()) << active->windowTitle().toStdString();
+        EXPECT_TRUE(active->isMaximized());
+        EXPECT_EQ(QApplication::focusWidget(), openItems());
     }
 
     // Muokkaa > Etsi... on the open items, "Avoinna" = the amount, "&Näytä tulosjoukko": the result
@@ -417,6 +432,34 @@ TEST_F(Kehys, LeavingTheCompanyBacksItUpThenOffersAnotherBackup)
     EXPECT_TRUE(QFile::exists(copy + QStringLiteral("beta.kvo")));
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Tallennetaanko lisäksi toinen varmuuskopio ?"});
     EXPECT_FALSE(gPoistutaanYrityksesta);
+}
+
+// A search result chosen or the result window left gives the frame back to the open items the
+// search started from, maximised as they were, with the found invoice current; the keys typed next
+// go to them and to no other child window.
+TEST_F(Kehys, AfterASearchResultTheOpenItemsAreActiveAgainOnTheFoundRow)
+{
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->mdiAlue()->activeSubWindow()->isMaximized());
+    for (const QString& amount : {QStringLiteral("20"), QStringLiteral("30")}) {
+        SCOPED_TRACE(amount.toStdString());
+        frmKoHakutulos* result = searchAmount(frame, amount);
+        ASSERT_NE(result, nullptr);
+        QTest::keyClick(result->grdHakutulos(), Qt::Key_P, Qt::AltModifier);  // "&Peruuta"
+        ASSERT_TRUE(QTest::qWaitFor([result] { return !result->isVisible(); }));
+        expectOpenItemsBack(frame);
+
+        result = searchAmount(frame, amount);
+        ASSERT_NE(result, nullptr);
+        QTest::keyClick(result->grdHakutulos(), Qt::Key_V, Qt::AltModifier);  // "&Valitse"
+        ASSERT_TRUE(QTest::qWaitFor([] { return frmKoHakutulos::ladattu() == nullptr; }));
+        settle();
+        expectOpenItemsBack(frame);
+        EXPECT_DOUBLE_EQ(gAvoimetRs->value(QStringLiteral("Avoinna")).toDouble(), amount.toDouble());
+        EXPECT_EQ(openItems()->currentIndex().row(), gAvoimetRs->absolutePosition());
+    }
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 // In the result window its own menus and buttons take their access keys before the frame's: Alt+T
