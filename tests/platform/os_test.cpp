@@ -3,7 +3,9 @@
 #include "platform/os/process.h"
 #include "platform/os/runlock.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
+#include "support/hostile.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
@@ -407,6 +409,47 @@ TEST_F(OsFiles, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
         QFile again;
         EXPECT_EQ(errorNumberOf([&] { os::openRegularFileOrRaise(again, path(c.path)); }), c.error) << c.path;
     }
+}
+
+TEST_F(OsFiles, AppendsOnlyToARegularFileReachedWithoutALinkAndAPipeDoesNotBlock)
+{
+    make("loki.txt", "vanha\n");
+    QDir(dir.path()).mkpath("kansio");
+    QDir(dir.path()).mkpath("linkitetty");
+    QFile::link(path("linkitetty"), path("kansion_linkki"));
+    const HostileNeighbour linkOut(Neighbour::LinkOut, path("linkki"), path("linkitetty/ulkona.txt"));
+    const HostileNeighbour pipe(Neighbour::Pipe, path("putki"), {});
+    QFile::link(path("ei_mitaan"), path("tyhja_linkki"));
+    const struct {
+        const char* path;
+        int error;
+        QByteArray after;
+    } cases[] = {
+        {"loki.txt", 0, "vanha\nuusi\n"},
+        {"uusi.txt", 0, "uusi\n"},
+        {"kansion_linkki/loki.txt", 0, "uusi\n"},
+        {"linkki", 75, {}},
+        {"tyhja_linkki", 75, {}},
+        {"putki", 75, {}},
+        {"kansio", 75, {}},
+        {"ei/ole.txt", 76, {}},
+    };
+    for (const auto& c : cases) {
+        bool named = c.error == 0;
+        try {
+            os::appendToFile(path(c.path), "uusi\n");
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.error) << c.path;
+            named = e.description().contains(QDir::toNativeSeparators(path(c.path)));
+        }
+        EXPECT_TRUE(named) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(readBytes(path(c.path)), c.after) << c.path;
+        }
+    }
+    EXPECT_TRUE(linkOut.untouched());
+    EXPECT_TRUE(pipe.untouched());
+    EXPECT_FALSE(QFileInfo::exists(path("ei_mitaan")));
 }
 
 TEST_F(OsFiles, DocumentsAndAddressesOpenWithTheDesktopsProgram)
