@@ -1,5 +1,6 @@
 #include "backup/euroyht2.h"
 
+#include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/errors.h"
@@ -193,17 +194,28 @@ Kopiointiajo::~Kopiointiajo() = default;
 void Kopiointiajo::lisaaJaljelle(const QString& lahde, const QString& kohde)
 {
     const Listamuoto muoto = tamanJarjestelmanListamuoto();
-    if (jaljella_ == 0) {
-        lista_ = std::make_unique<QFile>(os::nativePath(jaljellelista(muoto)));
-        if (!lista_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            lista_.reset();
-            lisaaEpaonnistunut(lahde, jet::errorMessage(jet::errCouldNotLock, nakyvaPolku(lahde)));
-            return;
-        }
-        for (const QString& rivi : listanOtsake(muoto)) lista_->write(listanRivi(muoto, rivi));
-    }
-    lista_->write(listanRivi(muoto, kopiointikomento(muoto, lahde, kohde)));
+    if (jaljella_ == 0)
+        for (const QString& rivi : listanOtsake(muoto)) lista_ += listanRivi(muoto, rivi);
+    lista_ += listanRivi(muoto, kopiointikomento(muoto, lahde, kohde));
+    listatut_ << lahde;
     ++jaljella_;
+}
+
+// Put in place whole; a link there to a file outside the data root, or a pipe, is not written,
+// and the files the list would have named are told about instead.
+bool Kopiointiajo::kirjoitaLista()
+{
+    try {
+        kirjoitaKokonaan(jaljellelista(), lista_);
+        return true;
+    } catch (const vb::Error& virhe) {
+        const QString syy = QStringLiteral(" (luetteloon ") + nakyvaPolku(jaljellelista())
+            + QStringLiteral(" ei voitu kirjoittaa: ") + virhe.description() + u')';
+        for (const QString& lahde : std::as_const(listatut_))
+            lisaaEpaonnistunut(lahde, jet::errorMessage(jet::errCouldNotLock, nakyvaPolku(lahde)) + syy);
+        jaljella_ = 0;
+        return false;
+    }
 }
 
 void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& syy)
@@ -213,8 +225,7 @@ void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& sy
 
 void Kopiointiajo::lopeta()
 {
-    if (jaljella_ >= 1 && lista_) {
-        lista_->close();
+    if (jaljella_ >= 1 && kirjoitaLista()) {
         ui::restorePointer();
         se_NaytaTiedosto(jaljellelista());
     }

@@ -8,15 +8,14 @@
 // committed state of it even while this program or another writes it; its side files (journal,
 // log, shared memory) are not copied, the copy holds what they held. A database that stays
 // locked past a short wait is in use: it goes into the left-to-copy list in the data root, a
-// script that copies it once every program is closed. Any other failure is collected and shown
+// script that copies it once every program is closed, written whole when the run ends. Any other failure is collected and shown
 // after the run, so that nothing is taken for copied that was not.
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
-#include <memory>
-
-class QFile;
 
 // One run of the copy engine: its left-to-copy list and its failures.
 class Kopiointiajo {
@@ -44,8 +43,12 @@ public:
     void lisaaEpaonnistunut(const QString& tiedosto, const QString& syy);
 
 private:
+    bool kirjoitaLista();
+
     int jaljella_ = 0;
-    std::unique_ptr<QFile> lista_;
+    // The list's bytes and the files it names, written whole when the run ends.
+    QByteArray lista_;
+    QStringList listatut_;
     QList<Epaonnistunut> epaonnistuneet_;
 };
 

@@ -69,10 +69,7 @@ QByteArray lokinRivit(const QStringList& rivit)
 
 void lisaaLokiin(const QString& loki, const QStringList& rivit)
 {
-    QFile tiedosto(os::nativePath(loki));
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Append)) os::raiseWriteError(tiedosto.fileName());
-    const QByteArray tavut = lokinRivit(rivit);
-    if (tiedosto.write(tavut) != tavut.size()) os::raiseWriteError(tiedosto.fileName());
+    os::appendToFile(loki, lokinRivit(rivit));
 }
 
 // The program-wide values the run changes while it looks for a notice's company, put back
@@ -333,8 +330,9 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
     if (!kansio.endsWith(u'\\') && !kansio.endsWith(u'/')) kansio += u'\\';
     const QList<Tiedosto> aineistot = ilmoitustiedostot(kansio);
     const QStringList nimettomat = kenoviivalliset(kansio);
-    os::writeWholeFile(lokinPolku(), lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
-                                                 QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
+    kirjoitaKokonaan(lokinPolku(),
+                     lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
+                                 QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
     receiverinfo::Ajo ajo(kansio, ajoleima());
     for (const QString& nimi : nimettomat)
         ajo.pulma(nimi, QStringLiteral("Tiedoston ") + nimi + QStringLiteral(" nimessä on kenoviiva (\\), eikä sitä siksi voi lukea."),

@@ -102,14 +102,13 @@ void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
     }
 }
 
-void kirjoitaKortit(jet::Recordset& rs, QFile& tiedosto)
+QByteArray kortit(jet::Recordset& rs)
 {
     const QStringList& kentat = ktoKentat();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QByteArray kortti;
-        for (const QString& kentta : kentat) kortti += ktoRivi(rs.value(kentta));
-        if (tiedosto.write(kortti) != kortti.size()) os::raiseWriteError(tiedosto.fileName());
-    }
+    QByteArray tavut;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        for (const QString& kentta : kentat) tavut += ktoRivi(rs.value(kentta));
+    return tavut;
 }
 
 }  // namespace
@@ -217,8 +216,15 @@ void TallennaDOSkortistoksi(const QString& lahde)
         const ui::BusyCursor tiimalasi;
         const std::shared_ptr<jet::Recordset> rivit = kortistonLahde(lahde);
         if (!rivit) vb::raise(91);
-        QFile tiedosto(polku);
-        if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(polku);
-        kirjoitaKortit(*rivit->clone(), tiedosto);
+        // The user's own choice of file, reached through a link too; a pipe or a device there is
+        // refused rather than waited on. A set without rows is told about and leaves the file empty.
+        QByteArray tavut;
+        try {
+            tavut = kortit(*rivit->clone());
+        } catch (const vb::Error&) {
+            os::writeWholeFile(polku, {});
+            throw;
+        }
+        os::writeWholeFile(polku, tavut);
     });
 }

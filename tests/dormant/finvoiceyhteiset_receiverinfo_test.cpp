@@ -1,3 +1,4 @@
+#include "support/hostile.h"
 #include "support/modal.h"
 #include "support/named_control.h"
 #include "support/testenv.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -686,6 +688,20 @@ TEST_F(ReceiverInfo, APipeIsNotWaitedOn)
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("8340")));
     expectVbError(75, [&] { receiverinfo::tekstinRivit(pipe); }, "tekstinRivit");
+}
+
+TEST_F(ReceiverInfo, ALinkOrPipeInTheLogsPlaceTakesNothing)
+{
+    expectProblemReports();
+    put(QStringLiteral("muu.xml"), "<Finvoice>\r\n</Finvoice>\r\n");
+    QTemporaryDir outside;
+    for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+        QFile::remove(rootPath(QStringLiteral("~finrepu.tmp")));
+        const HostileNeighbour neighbour(kind, rootPath(QStringLiteral("~finrepu.tmp")),
+                                         outside.filePath(QStringLiteral("oma.txt")));
+        run();
+        EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
+    }
 }
 
 TEST_F(ReceiverInfo, FolderWindow)
