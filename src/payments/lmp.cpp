@@ -16,6 +16,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -228,7 +229,7 @@ public:
         const QFileInfo kohde(polku);
         if (kohde.exists() && !kohde.isWritable()) os::raiseWriteError(polku);
         const QByteArray vanha = jatketaan ? vanhaSisalto(polku) : QByteArray();
-        if (!tiedosto_.open(QIODevice::WriteOnly)) os::raiseWriteError(polku);
+        if (!os::openForWriting(tiedosto_)) os::raiseWriteError(polku);
         kirjoitaTavut(vanha);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/partial.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
 
 #include <QFileInfo>
@@ -57,6 +58,11 @@ bool SaveFile::commit()
         return false;
     }
     return true;
+}
+
+bool openForWriting(SaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly);
 }
 
 void SaveFile::cancelWriting()
