@@ -1,7 +1,7 @@
 // The backup copy engine on a generated company folder (a 100,000-invoice ledger, a seller
 // register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
 // overwriting) of the same tree into an empty target: alone, and while another program keeps
-// writing the ledger. Prints both ratios.
+// writing the ledger. Both copies end when they are on the disk. Prints both ratios.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -11,6 +11,7 @@
 #include "platform/jet/transaction.h"
 #include "register/koastuote.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -60,7 +61,8 @@ void taydennaYritys(const QString& kansio)
 
 // std::filesystem::copy (recursive, overwriting) of the tree. It stops at the first entry that
 // cannot be copied, and another program's journal comes and goes while it writes, so the tree is
-// walked here and an entry gone meanwhile is passed over, as the engine passes it over.
+// walked here and an entry gone meanwhile is passed over, as the engine passes it over. It ends
+// with the wait that brings the copy to the disk, as the engine's copy ends.
 void kopioiTavallisesti(const QString& lahde, const QString& kohde)
 {
     namespace fs = std::filesystem;
@@ -72,6 +74,11 @@ void kopioiTavallisesti(const QString& lahde, const QString& kohde)
          it.increment(virhe)) {
         std::error_code ohitettu;
         fs::copy(it->path(), loppu / fs::relative(it->path(), alku), fs::copy_options::overwrite_existing, ohitettu);
+    }
+    const int kansio = ::open(loppu.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (kansio >= 0) {
+        (void)!::syncfs(kansio);
+        ::close(kansio);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "backup/euromuunnos.h"
 
+#include "backup/euroyht2.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "core/vaihto.h"
 #include "platform/jet/database.h"
+#include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
@@ -63,9 +65,15 @@ QString polku(const QString& kansio, const QString& nimi)
 
 const QString keskenPaate = QStringLiteral(".kesken");
 
+const os::NameForm& keskenMuoto()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".")).given().text(keskenPaate);
+    return muoto;
+}
+
 QString keskenNimi(const QString& nimi)
 {
-    return u'.' + nimi + keskenPaate;
+    return keskenMuoto().make(nimi);
 }
 
 // The hidden folder of the conversion under way, made with the reservation of its new folder and
@@ -78,11 +86,11 @@ std::shared_ptr<os::WorkFolder>& tyokansio()
 
 // Every database of the folder that the mask matches, each in one transaction; false after a
 // failure, reported with the statement that was run last.
-bool muunnaTietokannat(int paikka, const char* rutiini, const QString& kansio, const QString& peite,
-                       std::span<const Summakentta> summat)
+bool muunnaTietokannat(LaterReport& ilmoitus, int paikka, const char* rutiini, const QString& kansio,
+                       const QString& peite, std::span<const Summakentta> summat)
 {
     QString viimeisin;
-    return trapped(
+    return ilmoitus.trapped(
         paikka, moduuli, rutiini, false,
         [&] {
             for (const QString& nimi : os::plainFiles(kansio, peite)) {
@@ -132,10 +140,10 @@ void kirjoitaAsetukset(const QString& lahde, const QString& kohde, const QString
 
 // The settings files of `kansio` written from those of the old folder; a database with the
 // settings ending (the time stamps) stays the copy it is.
-bool vaihdaPolut(const QString& vanha, const QString& uusi, const QString& kansio)
+bool vaihdaPolut(LaterReport& ilmoitus, const QString& vanha, const QString& uusi, const QString& kansio)
 {
     QString vaihe;
-    return trapped(
+    return ilmoitus.trapped(
         4005, moduuli, "VaihdaPerustietojenHakemistopolku", false,
         [&] {
             for (const QString& nimi : os::plainFiles(kansio, QStringLiteral("*.oma"))) {
@@ -148,14 +156,23 @@ bool vaihdaPolut(const QString& vanha, const QString& uusi, const QString& kansi
         &vaihe);
 }
 
-// The old company's files into the folder being put together, its ledger under the new name. A
-// mark of an earlier conversion stays behind: the euro company is none converted.
-bool kopioiYritys(const QString& vanha, const QString& uusi, const QString& kansio)
+// A mark of an earlier conversion stays behind, as the euro company is none converted; so do what
+// a program inside the markka company keeps there while it works: its busy marker, and a database's
+// journal, which belongs to that database under its old name only.
+bool kuuluuKopioon(const QString& vanha, const QString& nimi)
 {
-    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+    return nimi != merkinta && nimi != gVarattuTiedosto && !jet::isCompanionFile(polku(vanha, nimi));
+}
+
+// The old company's files into the folder being put together, its ledger under the new name. Each
+// database is copied as one committed state of it, whatever another workstation writes meanwhile;
+// one that a writer keeps locked past the wait stops the conversion.
+bool kopioiYritys(LaterReport& ilmoitus, const QString& vanha, const QString& uusi, const QString& kansio)
+{
+    return ilmoitus.trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
         os::createFolder(kansio);
         for (const QString& nimi : os::plainFiles(vanha))
-            if (nimi != merkinta) os::copyFile(polku(vanha, nimi), polku(kansio, nimi), false);
+            if (kuuluuKopioon(vanha, nimi)) jet::backupFile(polku(vanha, nimi), polku(kansio, nimi), lukonOdotus());
         const QString kirjanpito = fe_PaljasTiedosto(ilmanLoppuerottimia(vanha)) + QStringLiteral(".kvo");
         os::replaceFile(polku(kansio, kirjanpito), polku(kansio, fe_PaljasTiedosto(uusi) + QStringLiteral(".kvo")));
         return true;
@@ -175,9 +192,9 @@ void kirjoitaMerkinta(const QString& tiedosto, const QString& vanha, const QStri
 
 // The markka company's mark as this conversion leaves it, ready in the work folder under its own
 // name once it is whole: the sign that the conversion did its work.
-bool valmisteleMerkinta(const QString& vanha, const QString& uusi, const QString& tyo)
+bool valmisteleMerkinta(LaterReport& ilmoitus, const QString& vanha, const QString& uusi, const QString& tyo)
 {
-    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+    return ilmoitus.trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
         const QString kesken = polku(tyo, QStringLiteral("merkinta.kesken"));
         if (QFileInfo::exists(polku(vanha, merkinta))) os::copyFile(polku(vanha, merkinta), kesken, true);
         kirjoitaMerkinta(kesken, vanha, uusi);
@@ -189,9 +206,10 @@ bool valmisteleMerkinta(const QString& vanha, const QString& uusi, const QString
 // The new company in the place of its reserved folder, still kept out of the company list by the
 // work folder, and then the markka company's mark; without its mark the new company goes back
 // into the work. A kill between the two is finished by the next clean-up.
-bool otaKayttoon(const QString& tyo, const QString& vanha, const QString& kansio, const QString& uusi)
+bool otaKayttoon(LaterReport& ilmoitus, const QString& tyo, const QString& vanha, const QString& kansio,
+                 const QString& uusi)
 {
-    return trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
+    return ilmoitus.trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
         os::replaceEmptyFolder(kansio, uusi);
         try {
             os::replaceFile(polku(tyo, merkinta), polku(vanha, merkinta));
@@ -255,7 +273,7 @@ QString varaaEuroHakemisto(const QString& nimi)
     tyokansio().reset();
     try {
         // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
-        tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(nimi));
+        tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), nimi);
         if (!QDir().mkdir(kansio)) vb::raise(75);
     } catch (const vb::Error&) {
         tyokansio().reset();
@@ -266,8 +284,7 @@ QString varaaEuroHakemisto(const QString& nimi)
 
 void poistaKeskenJaaneetMuunnokset()
 {
-    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), keskenNimi(QStringLiteral("*")),
-                                   os::LockFile::Optional, viimeisteleKeskenJaanyt);
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), keskenMuoto(), viimeisteleKeskenJaanyt);
 }
 
 bool onKeskenOlevaMuunnos(const QString& kansio)
@@ -282,18 +299,24 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
     // the conversion ends.
     std::shared_ptr<os::WorkFolder> tyo = std::move(tyokansio());
     const bool valmis = trapped(4006, moduuli, "KopioiEuroiksi", false, [&] {
-        if (!tyo) tyo = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenNimi(fe_PaljasTiedosto(uusi)));
+        if (!tyo) tyo = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), fe_PaljasTiedosto(uusi));
         return true;
     });
     const QString kansio = valmis ? polku(tyo->path(), fe_PaljasTiedosto(uusi)) : QString();
-    // The markka company is copied as one state of it: not in the middle of a restore's swap.
-    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
-    const bool muunnettu = valmis && pidaYrityksenTiedostot(vanha, Vaihtotyo::Euromuunnos, pito)
-        && kopioiYritys(vanha, uusi, kansio)
-        && muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"), kirjanpidonSummat)
-        && vaihdaPolut(vanha, uusi, kansio) && valmisteleMerkinta(vanha, uusi, tyo->path())
-        && otaKayttoon(tyo->path(), vanha, kansio, uusi);
+    LaterReport ilmoitus;
+    bool muunnettu = false;
+    {
+        // The markka company is copied as one state of it: not in the middle of a restore's swap.
+        std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+        muunnettu = valmis && pidaYrityksenTiedostot(vanha, Vaihtotyo::Euromuunnos, pito)
+            && kopioiYritys(ilmoitus, vanha, uusi, kansio)
+            && muunnaTietokannat(ilmoitus, 4002, "MuunnaOstoreskontratietokannat", kansio, QStringLiteral("*.kvo"),
+                                 kirjanpidonSummat)
+            && vaihdaPolut(ilmoitus, vanha, uusi, kansio) && valmisteleMerkinta(ilmoitus, vanha, uusi, tyo->path())
+            && otaKayttoon(ilmoitus, tyo->path(), vanha, kansio, uusi);
+    }
     if (!muunnettu) os::removeEmptyFolder(uusi);
+    ilmoitus.report();
     return muunnettu;
 }
 
@@ -329,20 +352,28 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
 
 void MuunnaOstoreskontratietokannat(const QString& hakemisto)
 {
-    muunnaTietokannat(4002, "MuunnaOstoreskontratietokannat", hakemisto, QStringLiteral("*.kvo"), kirjanpidonSummat);
+    LaterReport ilmoitus;
+    muunnaTietokannat(ilmoitus, 4002, "MuunnaOstoreskontratietokannat", hakemisto, QStringLiteral("*.kvo"), kirjanpidonSummat);
+    ilmoitus.report();
 }
 
 void VaihdaPerustietojenHakemistopolku(const QString& vanha, const QString& uusi)
 {
-    vaihdaPolut(vanha, uusi, uusi);
+    LaterReport ilmoitus;
+    vaihdaPolut(ilmoitus, vanha, uusi, uusi);
+    ilmoitus.report();
 }
 
 void MuunnaAsiakaskortistot(const QString& hakemisto)
 {
-    muunnaTietokannat(4004, "MuunnaAsiakaskortistot", hakemisto, QStringLiteral("*.qak"), asiakkaidenSummat);
+    LaterReport ilmoitus;
+    muunnaTietokannat(ilmoitus, 4004, "MuunnaAsiakaskortistot", hakemisto, QStringLiteral("*.qak"), asiakkaidenSummat);
+    ilmoitus.report();
 }
 
 void MuunnaTuotekortistot(const QString& hakemisto)
 {
-    muunnaTietokannat(4003, "MuunnaTuotekortistot", hakemisto, QStringLiteral("*.qtk"), tuotteidenSummat);
+    LaterReport ilmoitus;
+    muunnaTietokannat(ilmoitus, 4003, "MuunnaTuotekortistot", hakemisto, QStringLiteral("*.qtk"), tuotteidenSummat);
+    ilmoitus.report();
 }

@@ -1,12 +1,15 @@
 #include "backup/euroyht2.h"
 
+#include "backup/euromuunnos.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
 #include "platform/os/codepage.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/files.h"
+#include "platform/os/folder_identity.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
@@ -14,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,6 +65,51 @@ QByteArray listanRivi(Listamuoto muoto, const QString& rivi)
     return (rivi + u'\n').toUtf8();
 }
 
+// Keeps what a step tells the user for later; a question that needs an answer is asked at once.
+class Kerattavat : public ui::PromptService {
+public:
+    explicit Kerattavat(std::vector<std::function<void()>>& kerrottavat)
+        : aiempi_(ui::prompts()), kerrottavat_(kerrottavat)
+    {
+        ui::setPromptService(this);
+    }
+    ~Kerattavat() override { ui::setPromptService(&aiempi_); }
+    Kerattavat(const Kerattavat&) = delete;
+    Kerattavat& operator=(const Kerattavat&) = delete;
+
+    int message(const ui::Message& viesti) override
+    {
+        if (viesti.buttons() != ui::vbOKOnly) return aiempi_.message(viesti);
+        kerrottavat_.push_back([viesti] { ui::prompts().message(viesti); });
+        return ui::vbOK;
+    }
+    bool problem(const ui::ProblemReport& pulma) override
+    {
+        kerrottavat_.push_back([pulma] { ui::prompts().problem(pulma); });
+        return true;
+    }
+    std::optional<QString> input(const QString& kehote, const QString& otsikko, const QString& oletus) override
+    {
+        return aiempi_.input(kehote, otsikko, oletus);
+    }
+    QString openFile(const ui::FileDialog& dialogi) override { return aiempi_.openFile(dialogi); }
+    QString saveFile(const ui::FileDialog& dialogi) override { return aiempi_.saveFile(dialogi); }
+    QString chooseFolder(const QString& otsikko, const QString& alku) override
+    {
+        return aiempi_.chooseFolder(otsikko, alku);
+    }
+    std::optional<ui::FontChoice> chooseFont(const ui::FontChoice& alku) override { return aiempi_.chooseFont(alku); }
+    std::optional<ui::PrinterChoice> choosePrinter(const ui::PrinterChoice& alku) override
+    {
+        return aiempi_.choosePrinter(alku);
+    }
+    void setBusy(bool kiireinen) override { aiempi_.setBusy(kiireinen); }
+
+private:
+    ui::PromptService& aiempi_;
+    std::vector<std::function<void()>>& kerrottavat_;
+};
+
 // A database's journal, log and shared memory: the online copy of the database holds what they
 // hold, and a stale one beside the copy would be applied to it when the copy is opened.
 bool onSivutiedosto(const QString& nimi)
@@ -91,21 +142,12 @@ QString ratkaistu(const QString& kansio)
     return QFileInfo(kansio).canonicalFilePath();
 }
 
-// The path with links resolved in the part that exists; the rest as written, cleaned.
-QString ratkaistuTaiSiistitty(const QString& polku)
-{
-    const QString siisti = QDir::cleanPath(polku);
-    QString olemassa = siisti;
-    while (!olemassa.isEmpty() && !QFileInfo::exists(olemassa)) {
-        const qsizetype erotin = olemassa.lastIndexOf(u'/');
-        olemassa = erotin <= 0 ? QString() : olemassa.left(erotin);
-    }
-    if (olemassa.isEmpty()) return siisti;
-    return QDir::cleanPath(ratkaistu(olemassa) + siisti.mid(olemassa.size()));
-}
-
 struct Kavely {
     Kopiointiajo& ajo;
+    // The copies wait for their places until the walk ends, and the folders' marks for their
+    // removal with them.
+    os::CopyBatch& era;
+    QStringList& merkit;
     QString kohdejuuri;  // the outermost target, resolved: never entered
     QString juurikansio;  // the data root, resolved, which holds the run's list
     QString ylin;
@@ -122,10 +164,11 @@ bool kopioidaanko(const Kavely& kavely, const QString& lahde, const QString& nim
     return nimi.toLower() == kavely.vainTiedosto.toLower();
 }
 
-void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde, const QString& kohde)
+void kopioiTiedosto(const Kavely& kavely, const QString& nimi, const QString& lahde, const QString& kohde)
 {
+    Kopiointiajo& ajo = kavely.ajo;
     try {
-        jet::backupFile(lahde, kohde, lukonOdotus());
+        jet::backupFile(lahde, kohde, lukonOdotus(), &kavely.era);
     } catch (const vb::Error& virhe) {
         if (onKaytossa(virhe) && onTyotiedosto(nimi)) return;
         if (onKaytossa(virhe)) {
@@ -136,12 +179,15 @@ void kopioiTiedosto(Kopiointiajo& ajo, const QString& nimi, const QString& lahde
     }
 }
 
-// The subfolders to walk, their target folders made (a failure shows in their files).
+// The subfolders to walk, their target folders made (a failure shows in their files). A folder of
+// the data root reserved for a conversion is no company yet.
 QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const QString& kohde)
 {
     QStringList nimet;
+    const bool juuressa = ratkaistu(lahde.path()) == kavely.juurikansio;
     for (const QFileInfo& kansio : lahde.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         if (ratkaistu(kansio.filePath()) == kavely.kohdejuuri) continue;
+        if (juuressa && onKeskenOlevaMuunnos(kansio.filePath())) continue;
         const QString kohdekansio = kohde + u'/' + kansio.fileName();
         if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) {
             try {
@@ -154,20 +200,39 @@ QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const 
     return nimet;
 }
 
-// A folder whose mark cannot be written takes no file of the copy either: its failures tell.
-void merkitseKeskeneraiseksi(const QString& kohde)
+// A folder whose mark cannot be written takes no file of the copy: on a disk that has just filled,
+// a small file might still fit, and the folder would hold files of two backups unmarked. The mark
+// is on the disk before any copy of the walk takes its place.
+bool merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
 {
     try {
-        os::writeWholeFile(keskenerainenKopio(kohde), {});
-    } catch (const vb::Error&) {
+        kavely.era.writeNow(keskenerainenKopio(kohde), {});
+        return true;
+    } catch (const vb::Error& virhe) {
+        kavely.ajo.lisaaEpaonnistunut(kohde, virhe.description());
+        return false;
     }
+}
+
+// The level's files under its mark. A file left for the list or not copied at all leaves the older
+// copy of it beside the new files: the folder stays unfinished.
+void kopioiTiedostot(const Kavely& kavely, const QString& lahde, const QDir& kansio, const QString& kohde)
+{
+    os::removeAbandonedCopies(kohde);
+    const int kopioimattaAlussa = kavely.ajo.kopioimatta();
+    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString nimi = tiedosto.fileName();
+        if (kopioidaanko(kavely, lahde, nimi)) kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+    }
+    // The mark goes with the batch once every copy has taken its place.
+    if (kavely.ajo.kopioimatta() == kopioimattaAlussa) kavely.merkit << keskenerainenKopio(kohde);
 }
 
 // Every file of the level is copied before the walk goes down, so that one listing is finished
 // before the next begins.
 void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
 {
-    if (!fe_VoikoSiirtyaHakemistoon(kohde)) se_LuoKokoPolku(kohde);
+    if (!fe_VoikoSiirtyaHakemistoon(kohde)) kavely.ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
     const QDir kansio(lahde);
     if (!kansio.exists()) return;
     if (!QFileInfo(lahde).isReadable()) {
@@ -175,14 +240,7 @@ void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde
         return;
     }
     const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
-    merkitseKeskeneraiseksi(kohde);
-    os::removeAbandonedCopies(kohde);
-    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString nimi = tiedosto.fileName();
-        if (kopioidaanko(kavely, lahde, nimi))
-            kopioiTiedosto(kavely.ajo, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
-    }
-    QFile::remove(keskenerainenKopio(kohde));
+    if (merkitseKeskeneraiseksi(kavely, kohde)) kopioiTiedostot(kavely, lahde, kansio, kohde);
     for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
 }
 
@@ -223,8 +281,15 @@ void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& sy
     epaonnistuneet_.append({nakyvaPolku(tiedosto), syy});
 }
 
+void Kopiointiajo::kerroLopuksi(const std::function<void()>& vaihe)
+{
+    const Kerattavat kerattavat(kerrottavat_);
+    vaihe();
+}
+
 void Kopiointiajo::lopeta()
 {
+    for (const std::function<void()>& kerro : std::exchange(kerrottavat_, {})) kerro();
     if (jaljella_ >= 1 && kirjoitaLista()) {
         ui::restorePointer();
         se_NaytaTiedosto(jaljellelista());
@@ -243,17 +308,31 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
     const QString kohdekansio = os::nativePath(kohde);
     if (kohdekansio.isEmpty()) {
         // A target that is no full path would be taken from wherever the program happens to be.
-        se_LuoKokoPolku(kohde);
+        ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
         return;
     }
-    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) se_LuoKokoPolku(kohdekansio);
+    if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohdekansio); });
+    os::CopyBatch era([&ajo](const QString& lahde, const QString& syy) { ajo.lisaaEpaonnistunut(lahde, syy); });
+    QStringList merkit;
     const Kavely kavely{ajo,
+                        era,
+                        merkit,
                         ratkaistu(kohdekansio),
                         ratkaistu(os::nativePath(gJuurenPolku)),
                         os::nativePath(ylin),
                         vainTiedosto,
                         paate};
     kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
+    // One wait for the disk for the whole copy, and one for the names it gave.
+    const int kopioimattaEnnenPaikkoja = ajo.kopioimatta();
+    era.put();
+    if (ajo.kopioimatta() == kopioimattaEnnenPaikkoja)
+        for (const QString& merkki : merkit) QFile::remove(merkki);
+    try {
+        era.flushNames();
+    } catch (const vb::Error& virhe) {
+        ajo.lisaaEpaonnistunut(lahde, virhe.description());
+    }
 }
 
 QString keskenerainenKopio(const QString& kansio)
@@ -283,21 +362,14 @@ QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& 
     return komento + lainattu(muoto, lahde) + u' ' + lainattu(muoto, kohde);
 }
 
-bool onSamaTaiSisalla(const QString& kohde, const QString& lahde)
+bool osuuAineistoon(const QString& kansio, const QString& lahde)
 {
-    const QString kohdepolku = os::nativePath(kohde);
-    const QString lahdepolku = os::nativePath(lahde);
-    if (kohdepolku.isEmpty() || lahdepolku.isEmpty()) return false;
-    const QString k = ratkaistuTaiSiistitty(kohdepolku);
-    QString l = ratkaistuTaiSiistitty(lahdepolku);
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity kirjaimet = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity kirjaimet = Qt::CaseSensitive;
-#endif
-    if (k.compare(l, kirjaimet) == 0) return true;
-    if (!l.endsWith(u'/')) l += u'/';
-    return k.startsWith(l, kirjaimet);
+    const QString juuri = os::nativePath(gJuurenPolku);
+    QStringList aineisto{juuri, os::nativePath(lahde)};
+    for (const QString& yritys : QDir(juuri).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        aineisto << QDir(juuri).filePath(yritys);
+    aineisto.removeAll(QString());
+    return os::meetGuardedFolders(os::nativePath(kansio), aineisto) != os::FolderMeeting::Apart;
 }
 
 std::chrono::milliseconds lukonOdotus()

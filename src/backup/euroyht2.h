@@ -8,14 +8,16 @@
 // committed state of it even while this program or another writes it; its side files (journal,
 // log, shared memory) are not copied, the copy holds what they held. A database that stays
 // locked past a short wait is in use: it goes into the left-to-copy list in the data root, a
-// script that copies it once every program is closed, written whole when the run ends. Any other failure is collected and shown
-// after the run, so that nothing is taken for copied that was not.
+// script that copies it once every program is closed, written whole when the run ends. Any other
+// failure is collected and shown after the run, so that nothing is taken for copied that was not.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 // One run of the copy engine: its left-to-copy list and its failures.
 class Kopiointiajo {
@@ -33,6 +35,8 @@ public:
     // How many files the run's list holds.
     int jaljella() const { return jaljella_; }
     const QList<Epaonnistunut>& epaonnistuneet() const { return epaonnistuneet_; }
+    // The files the run has not copied so far: listed or failed.
+    int kopioimatta() const { return jaljella_ + int(epaonnistuneet_.size()); }
 
     // The end of the run: a list with lines is closed and shown, then the failures are warned
     // about in one message.
@@ -41,10 +45,15 @@ public:
     // For the walk.
     void lisaaJaljelle(const QString& lahde, const QString& kohde);
     void lisaaEpaonnistunut(const QString& tiedosto, const QString& syy);
+    // Runs the step with what it would tell the user (a message, a problem window) kept for the
+    // end of the run: the companies being copied are held meanwhile, and nobody may wait for them
+    // while a box is shown. Only for steps that ask nothing.
+    void kerroLopuksi(const std::function<void()>& vaihe);
 
 private:
     bool kirjoitaLista();
 
+    std::vector<std::function<void()>> kerrottavat_;
     int jaljella_ = 0;
     // The list's bytes and the files it names, written whole when the run ends.
     QByteArray lista_;
@@ -72,9 +81,10 @@ QString jaljellelista(Listamuoto muoto = tamanJarjestelmanListamuoto());
 // file name can make the line do anything else.
 QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& kohde);
 
-// Whether the folder `kohde` is `lahde` or lies inside it, links resolved as far as the folders
-// exist. Letters are compared as the file system does.
-bool onSamaTaiSisalla(const QString& kohde, const QString& lahde);
+// Whether the folder `kansio` is, lies inside or holds the data root, a company folder in it or
+// `lahde` (the folder a run copies): no backup writes there and no restore reads from there. The
+// folders are compared by what they are, not by how their paths read (platform/os/folder_identity.h).
+bool osuuAineistoon(const QString& kansio, const QString& lahde);
 
 // How long a database may stay locked by its writers before it counts as in use. Tests shorten it.
 std::chrono::milliseconds lukonOdotus();

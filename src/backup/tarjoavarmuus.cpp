@@ -118,7 +118,7 @@ void kopioiAutomaattisesti(Kopiointiajo& ajo)
 {
     const QString lahde = ilmanLoppuerottimia(gYrityksenHakemisto);
     const QString kohde = automaattisenVarmuudenKohde(automaattinenVarmuus().hakemistoon, vb::Date());
-    if (onSamaTaiSisalla(kohde, lahde)) {
+    if (osuuAineistoon(kohde, lahde)) {
         kerroKopioinnistaItsensaPaalle();
         return;
     }

@@ -1,5 +1,6 @@
 #include "backup/varmuusyhteinen.h"
 
+#include "backup/euromuunnos.h"
 #include "backup/euroyht2.h"
 #include "backup/zavaloitus_levyke.h"
 #include "common/tekstit.h"
@@ -257,15 +258,29 @@ QStringList ohjelmakansiot()
 }
 
 // The company folders that the scope copies, held while they are copied, so that no copy takes a
-// company in the middle of a swap. False, after telling the user, when another program holds one.
+// company in the middle of a swap. A folder reserved for a conversion is no company yet: the
+// conversion puts its company there. False, holding none and after telling the user, when another
+// program holds one.
 bool pidaKopioitavat(Varmuuslaajuus laajuus, std::vector<std::unique_ptr<Tiedostovaihto>>& pidot)
 {
     if (laajuus == Varmuuslaajuus::TamaYritys || laajuus == Varmuuslaajuus::TamaTietokanta)
         return pidaYrityksenTiedostot(gYrityksenHakemisto, Vaihtotyo::Varmuuskopiointi, pidot);
     const QDir juuri(os::nativePath(gJuurenPolku));
-    for (const QString& nimi : juuri.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!pidaYrityksenTiedostot(juuri.filePath(nimi), Vaihtotyo::Varmuuskopiointi, pidot)) return false;
+    for (const QString& nimi : juuri.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString kansio = juuri.filePath(nimi);
+        if (!onKeskenOlevaMuunnos(kansio) && !pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pidot))
+            return false;
+    }
     return true;
+}
+
+// A target that is, lies inside or holds the data root, a company or the source would take the
+// copy into itself or into the data; refused with the dialog's text before anything is held or made.
+bool eiKopioidaAineistoon(const Varmuusvalinnat& valinnat)
+{
+    if (!osuuAineistoon(valinnat.kohde, varmuuskopionLahde(valinnat.laajuus))) return true;
+    kerroKopioinnistaItsensaPaalle();
+    return false;
 }
 
 void kopioiKaikkiOhjelmat(Kopiointiajo& ajo, const QString& kohde)
@@ -356,11 +371,7 @@ bool SaakoKopioidaEtteiMeneItsensaPaalle(const Varmuusvalinnat& valinnat)
                        + levykkeelleOtsikko().remove(u'&') + u'\'');
             return false;
         }
-        if (onSamaTaiSisalla(valinnat.kohde, varmuuskopionLahde(valinnat.laajuus))) {
-            kerroKopioinnistaItsensaPaalle();
-            return false;
-        }
-        return true;
+        return eiKopioidaAineistoon(valinnat);
     });
 }
 
@@ -383,17 +394,21 @@ void AjaVarmuuskopiointi(const Varmuusvalinnat& valinnat, bool lopetettaessa)
 void AjaKopioimallaHakemistoon(const Varmuusvalinnat& valinnat)
 {
     trapped(7489, moduuli, "AjaKopioimallaHakemistoon", [&] {
-        std::vector<std::unique_ptr<Tiedostovaihto>> pidot;
-        if (!pidaKopioitavat(valinnat.laajuus, pidot)) return;
+        if (!eiKopioidaAineistoon(valinnat)) return;
         Kopiointiajo ajo;
-        if (valinnat.laajuus == Varmuuslaajuus::KaikkiOhjelmat) {
-            kopioiKaikkiOhjelmat(ajo, valinnat.kohde);
-        } else {
-            const QString lahde = varmuuskopionLahde(valinnat.laajuus);
-            const bool vainTama = valinnat.laajuus == Varmuuslaajuus::TamaTietokanta;
-            se_LuoHaketKopTstot(ajo, lahde, valinnat.kohde, vainTama ? lahde : QString(),
-                                vainTama ? fe_PaljasTiedosto(gKasiteltavaTietokanta) : QString(), kirjanpitoPaate);
+        {
+            std::vector<std::unique_ptr<Tiedostovaihto>> pidot;
+            if (!pidaKopioitavat(valinnat.laajuus, pidot)) return;
+            if (valinnat.laajuus == Varmuuslaajuus::KaikkiOhjelmat) {
+                kopioiKaikkiOhjelmat(ajo, valinnat.kohde);
+            } else {
+                const QString lahde = varmuuskopionLahde(valinnat.laajuus);
+                const bool vainTama = valinnat.laajuus == Varmuuslaajuus::TamaTietokanta;
+                se_LuoHaketKopTstot(ajo, lahde, valinnat.kohde, vainTama ? lahde : QString(),
+                                    vainTama ? fe_PaljasTiedosto(gKasiteltavaTietokanta) : QString(), kirjanpitoPaate);
+            }
         }
+        // What could not be copied is told once the companies are let go.
         ajo.lopeta();
     });
 }

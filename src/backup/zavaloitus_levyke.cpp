@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "core/vaihto.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,7 @@ namespace {
 const char* const moduuli = "ZavAloitus";
 constexpr int levyTaynna = 61;
 constexpr int levyEiValmiina = 71;
+constexpr int eiOikeutta = 70;
 // What fitted on the largest diskette: a file above it may never fit on one.
 constexpr double levykkeenKoko = 1455616;
 const QString tietoja = QStringLiteral("tietoja.txt");
@@ -169,15 +172,12 @@ std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& va
 }
 
 // A backup that takes a medium from an older one first removes the older one's files that a restore
-// would take, so that none of them is restored beside the new backup's files. On a medium that is
-// the company's own folder those files are the company's: they stay.
+// would take, so that none of them is restored beside the new backup's files.
 void poistaVanhaVarmuuskopio()
 {
     const QString asema = fe_HakemistoOsa(gTietojaTiedosto);
     for (const QString& nimi : os::plainFiles(asema))
-        if (palautusnimi(nimi, Palautettavat{})
-            && !os::isSameFile(os::nativePath(asema + nimi), os::nativePath(gYrityksenHakemisto + nimi)))
-            fe_PoistaTiedosto(asema + nimi);
+        if (palautusnimi(nimi, Palautettavat{})) fe_PoistaTiedosto(asema + nimi);
 }
 
 void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
@@ -202,13 +202,15 @@ void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
     if (vanhaVarmuuskopio && !gPeruttu) poistaVanhaVarmuuskopio();
 }
 
-// The question of a failed copy, with its title; the partial copy of a full medium is removed first.
-std::pair<QString, QString> epaonnistuminen(const vb::Error& virhe, const QString& tiedosto, const QString& kohde)
+// The question of a failed copy of the file read from `luettava`, with its title; the partial copy of
+// a full medium is removed first.
+std::pair<QString, QString> epaonnistuminen(const vb::Error& virhe, const QString& tiedosto, const QString& luettava,
+                                            const QString& kohde)
 {
-    const QString kokoTeksti = koko(tiedosto);
+    const QString kokoTeksti = koko(luettava);
     if (virhe.number() == levyTaynna) {
         fe_PoistaTiedosto(kohde, 1);
-        if (fe_TiedostonKoko(tiedosto) > levykkeenKoko)
+        if (fe_TiedostonKoko(luettava) > levykkeenKoko)
             return {QStringLiteral("Tiedosto: ") + tiedosto + QStringLiteral(", koko ") + kokoTeksti
                         + QStringLiteral(" tavua\non (ehkä) liian suuri kopioitavaksi.\nVaihda asemaan isompi levy tai "
                                          "kopioi tämä tiedosto muuten.\n\nKopioidaanko tiedosto ")
@@ -252,8 +254,28 @@ QStringList kopioitavat(const QString& kansio, const QString& kirjanpito)
     return tiedostot;
 }
 
+// A file of the backup: the company's file the user is told of, and its copy taken while the company
+// was held, which goes onto the media.
+struct Otos {
+    QString tiedosto;
+    QString luettava;
+};
+
+// Every file of the backup as one state of the company, in the work folder: the media are changed
+// and the user asked while the company is let go.
+std::vector<Otos> otaKopiot(const QString& kansio, const QString& pakattu, const QString& tyo)
+{
+    std::vector<Otos> otokset;
+    for (const QString& tiedosto : kopioitavat(kansio, pakattu)) {
+        const QString luettava = QDir(tyo).filePath(fe_TiedostonNimiOsa(tiedosto));
+        jet::backupFile(os::nativePath(tiedosto), luettava, lukonOdotus());
+        otokset.push_back({tiedosto, luettava});
+    }
+    return otokset;
+}
+
 // Writes the backup's files onto the media with their information files.
-void vieLevykkeille(const QString& asema, const QString& tapa, const QString& kansio, const QString& pakattu)
+void vieLevykkeille(const QString& asema, const QString& tapa, const std::vector<Otos>& otokset)
 {
     TallennaVarmuuskopionTiedot(asema, 1, tapa);
     if (gPeruttu) {
@@ -261,8 +283,8 @@ void vieLevykkeille(const QString& asema, const QString& tapa, const QString& ka
         return;
     }
     os::removeAbandonedCopies(os::nativePath(asema));
-    for (const QString& tiedosto : kopioitavat(kansio, pakattu)) {
-        KopioiTiedostoLevykkeelle(tiedosto, asema);
+    for (const Otos& otos : otokset) {
+        KopioiTiedostoLevykkeelle(otos.tiedosto, asema, otos.luettava);
         // A backup the user broke off is not finished on the medium nor told as done.
         if (gPeruttu) return;
     }
@@ -276,22 +298,40 @@ void vieLevykkeille(const QString& asema, const QString& tapa, const QString& ka
 void teeVarmuuskopio(const QString& asema, const QString& tapa)
 {
     const QString kansio = gYrityksenHakemisto;
-    std::vector<std::unique_ptr<Tiedostovaihto>> pito;
-    if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
-    const QString perus = kansio + nimiIlmanPaatetta(kansio);
-    const QString valikopio = perus + QStringLiteral(".tmp");
-    const QString pakattu = perus + QStringLiteral(".kv_");
-    const QString myyjat = kansio + QStringLiteral("myyja.qm_");
-    for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
-    pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
-    pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
-    vieLevykkeille(asema, tapa, kansio, pakattu);
-    // Left in the company, they would go with every copy of its folder beside the databases they
-    // were made from, as older twins of them; on a medium that is the company's folder they are
-    // the backup itself.
-    for (const QString& tyotiedosto : {pakattu, myyjat})
-        if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
-            fe_PoistaTiedosto(tyotiedosto, 1);
+    const std::unique_ptr<os::WorkFolder> tyo = uusiTyokansio();
+    std::vector<Otos> otokset;
+    {
+        std::vector<std::unique_ptr<Tiedostovaihto>> pito;
+        if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
+        const QString perus = kansio + nimiIlmanPaatetta(kansio);
+        const QString valikopio = perus + QStringLiteral(".tmp");
+        const QString pakattu = perus + QStringLiteral(".kv_");
+        const QString myyjat = kansio + QStringLiteral("myyja.qm_");
+        for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
+        pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
+        pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
+        otokset = otaKopiot(kansio, pakattu, tyo->path());
+        // Left in the company, they would go with every copy of its folder beside the databases they
+        // were made from, as older twins of them; on a medium that is the company's folder they are
+        // the backup itself.
+        for (const QString& tyotiedosto : {pakattu, myyjat})
+            if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
+                fe_PoistaTiedosto(tyotiedosto, 1);
+    }
+    vieLevykkeille(asema, tapa, otokset);
+}
+
+// A medium that is, lies inside or holds the data root or a company folder would have the
+// backup's clean-up remove the company's own files.
+bool eiAineistoon(const QString& asema)
+{
+    if (!osuuAineistoon(asema, gYrityksenHakemisto)) return true;
+    ui::restorePointer();
+    ui::MsgBox(QStringLiteral("En voi tehdä varmuuskopiota kansioon ") + asema
+                   + QStringLiteral(", koska se on ohjelman tietokansio tai yrityksen kansio, tai sellaisen sisällä "
+                                    "tai sisältää sellaisen.\nValitse varmuuskopiolle toinen asema tai kansio."),
+               ui::vbExclamation, huomautus);
+    return false;
 }
 
 void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString& tapa)
@@ -300,7 +340,7 @@ void aloitaVarmuuskopio(const char* rutiini, const QString& asema, const QString
         gPeruttu = false;
         gVarmuuskopioTunniste.clear();
         const ui::BusyCursor tiimalasi;
-        teeVarmuuskopio(asema, tapa);
+        if (eiAineistoon(asema)) teeVarmuuskopio(asema, tapa);
     });
 }
 
@@ -338,7 +378,11 @@ QStringList levykkeenTiedostot(const QString& asema)
 }
 
 const QString palautusOtsikko = QStringLiteral("Varmuuskopion palautus");
-const QString palautuskansio = QStringLiteral(".palautus-XXXXXX");
+const os::NameForm& palautuskansio()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".palautus-")).random(6);
+    return muoto;
+}
 
 void eiPalautettu(const QString& syy)
 {
@@ -347,19 +391,20 @@ void eiPalautettu(const QString& syy)
                ui::vbExclamation, palautusOtsikko);
 }
 
-// Reads the chosen files of the medium whole, expanded, into the holding folder. False, after
-// telling the user, when a file cannot be read or when a file of the same name was already read.
-// A backup leaves on a later medium what an older backup had there, so the same file may come
-// twice; which of them is the right one only the user can tell.
-bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu,
-               const QStringList& yrityksen)
+// Reads the chosen files of the medium whole, expanded, into the holding folder under the names
+// the restore gives them. False, after telling the user, when a file cannot be read or when a file
+// of the same name, whatever its letter case, was already read. A backup leaves on a later medium
+// what an older backup had there, so the same file may come twice; which of them is the right one
+// only the user can tell.
+bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
 {
     const ui::BusyCursor tiimalasi;
     QString tiedosto = asema;
     if (QFileInfo::exists(keskenerainenKopio(asema))) {
-        eiPalautettu(QStringLiteral("Kansion ") + asema
-                     + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja kansiossa voi olla "
-                                      "kahden varmuuskopion tiedostoja sekaisin."));
+        eiPalautettu(
+            QStringLiteral("Kansion ") + asema
+            + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi tai kaikkia tiedostoja ei "
+                             "voitu kopioida, ja kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin."));
         return false;
     }
     try {
@@ -367,16 +412,15 @@ bool lueLevyke(const QString& asema, const Palautettavat& valinta, const QDir& v
         for (const QString& nimi : levykkeenTiedostot(asema)) {
             const std::optional<QString> palautus = palautusnimi(nimi, valinta);
             if (!palautus) continue;
-            const QString kohde = samanniminen(*palautus, yrityksen).value_or(*palautus);
             tiedosto = asema + nimi;
-            if (const auto luettu = samanniminen(kohde, valmistelu.entryList(QDir::Files))) {
+            if (const auto luettu = samanniminen(*palautus, valmistelu.entryList(QDir::Files))) {
                 eiPalautettu(QStringLiteral("Varmuuskopiolevyn tiedosto ") + tiedosto
                              + QStringLiteral(" palautuisi tiedostoksi ") + *luettu
                              + QStringLiteral(", joka on jo luettu toisesta varmuuskopion tiedostosta."));
                 return false;
             }
             const QByteArray tavut = lueKokonaan(tiedosto);
-            os::writeWholeFile(valmistelu.filePath(kohde), nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
+            os::writeWholeFile(valmistelu.filePath(*palautus), nimi.endsWith(u'_') ? os::szddExpand(tavut) : tavut);
         }
         return true;
     } catch (const vb::Error& virhe) {
@@ -392,13 +436,22 @@ bool onTietokanta(const QString& nimi)
         || nimi.endsWith(QStringLiteral(".qmk"), Qt::CaseInsensitive);
 }
 
+bool onEhjaTietokanta(const QString& polku)
+{
+    try {
+        return jet::isDatabaseFile(polku) && jet::checkIntegrity(polku).ok;
+    } catch (const vb::Error&) {
+        // A file cut short may not even open.
+        return false;
+    }
+}
+
 // A ledger or register that is not a whole database is not put in the place of one.
 bool tietokannatEheat(const QDir& valmistelu)
 {
     for (const QString& nimi : valmistelu.entryList(QDir::Files, QDir::Name)) {
         if (!onTietokanta(nimi)) continue;
-        const QString polku = valmistelu.filePath(nimi);
-        if (!jet::isDatabaseFile(polku) || !jet::checkIntegrity(polku).ok) {
+        if (!onEhjaTietokanta(valmistelu.filePath(nimi))) {
             eiPalautettu(QStringLiteral("Varmuuskopion tietokanta ") + nimi + QStringLiteral(" on vioittunut."));
             return false;
         }
@@ -406,15 +459,19 @@ bool tietokannatEheat(const QDir& valmistelu)
     return true;
 }
 
-// Replaces the company's files with those of the holding folder, all of them or, after telling the
-// user, none.
-void otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
+// Replaces the company's files with those of the holding folder, each in the place of the company's
+// file of its name whatever the letter case, all of them or none: why none, or nothing. The names
+// are matched while the swap holds the company, after a swap a killed run left is finished.
+std::optional<QString> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
 {
-    const QStringList nimet = valmistelu.entryList(QDir::Files, QDir::Name);
+    const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
+    QStringList nimet;
     std::optional<Tiedostovaihto::Keskeytys> keskeytys;
-    for (const QString& nimi : nimet) {
+    for (const QString& luettu : valmistelu.entryList(QDir::Files, QDir::Name)) {
+        const QString nimi = samanniminen(luettu, yrityksen).value_or(luettu);
         try {
-            os::replaceFile(valmistelu.filePath(nimi), vaihto.odottava(nimi));
+            os::replaceFile(valmistelu.filePath(luettu), vaihto.odottava(nimi));
+            nimet << nimi;
         } catch (const vb::Error& virhe) {
             // What waits already goes with the next swap of the folder.
             keskeytys = {virhe, QDir(os::nativePath(kansio)).filePath(nimi)};
@@ -422,22 +479,9 @@ void otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& 
         }
     }
     if (!keskeytys) keskeytys = vaihto.vaihda(nimet);
-    if (keskeytys)
-        eiPalautettu(QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto
-                     + QStringLiteral(" ei voi korvata:\n") + keskeytys->virhe.description());
-}
-
-// The company's files for this restore from its first look at them to their swap: a swap a killed
-// run left is finished before their names are matched, and no other program reads or swaps them
-// meanwhile. None, after telling the user, while another program has them.
-std::unique_ptr<Tiedostovaihto> varaaPalautukselle(const QString& kansio)
-{
-    try {
-        return std::make_unique<Tiedostovaihto>(kansio, Vaihtotyo::Palautus);
-    } catch (const KansioKaytossa& kaytossa) {
-        eiPalautettu(kaytossa.description());
-        return nullptr;
-    }
+    if (!keskeytys) return std::nullopt;
+    return QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto + QStringLiteral(" ei voi korvata:\n")
+        + keskeytys->virhe.description();
 }
 
 const QString poistuEnsin = QStringLiteral(
@@ -445,25 +489,38 @@ const QString poistuEnsin = QStringLiteral(
     "kaikissa ohjelmissa.");
 
 // A company that another program has open would go on writing into the files the restore
-// replaces: its busy marker, or a lock on one of its databases, tells so.
-bool eiToisellaAuki(const QString& kansio)
+// replaces: its busy marker, or a lock on one of its databases, tells so. Why, or nothing.
+std::optional<QString> toisellaAuki(const QString& kansio)
 {
     const QString merkki = kansio + (gVarattuTiedosto.isEmpty() ? QStringLiteral("~varattu.txt") : gVarattuTiedosto);
-    if (QFileInfo(os::nativePath(merkki)).isFile()) {
-        eiPalautettu(QStringLiteral("Yritys on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
-                     + QStringLiteral(").\n") + poistuEnsin
-                     + QStringLiteral("\nJos kukaan ei ole yrityksessä, poista yrityksen kansiosta tiedosto ")
-                     + fe_TiedostonNimiOsa(merkki) + QStringLiteral(" ja kokeile uudelleen."));
-        return false;
-    }
+    if (QFileInfo(os::nativePath(merkki)).isFile())
+        return QStringLiteral("Yritys on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
+            + QStringLiteral(").\n") + poistuEnsin
+            + QStringLiteral("\nJos kukaan ei ole yrityksessä, poista yrityksen kansiosta tiedosto ")
+            + fe_TiedostonNimiOsa(merkki) + QStringLiteral(" ja kokeile uudelleen.");
     for (const QString& peite : {QStringLiteral("*.kvo"), QStringLiteral("*.qmk")})
         for (const QString& nimi : os::plainFiles(kansio, peite))
-            if (jet::isInUse(os::nativePath(kansio + nimi), lukonOdotus())) {
-                eiPalautettu(QStringLiteral("Yrityksen tietokanta ") + kansio + nimi
-                             + QStringLiteral(" on käytössä toisessa ohjelmassa.\n") + poistuEnsin);
-                return false;
-            }
-    return true;
+            if (jet::isInUse(os::nativePath(kansio + nimi), lukonOdotus()))
+                return QStringLiteral("Yrityksen tietokanta ") + kansio + nimi
+                    + QStringLiteral(" on käytössä toisessa ohjelmassa.\n") + poistuEnsin;
+    return std::nullopt;
+}
+
+// The company held for the restore's work with it (none: only its look), while no other program
+// holds it nor has it open; the user is told why not only once the company is let go, as no
+// workstation may wait meanwhile. False when the restore stops.
+bool pidettyna(const QString& kansio, const std::function<std::optional<QString>(Tiedostovaihto&)>& tyo = {})
+{
+    std::optional<QString> syy;
+    try {
+        Tiedostovaihto vaihto(kansio, Vaihtotyo::Palautus);
+        syy = toisellaAuki(kansio);
+        if (!syy && tyo) syy = tyo(vaihto);
+    } catch (const KansioKaytossa& kaytossa) {
+        syy = kaytossa.description();
+    }
+    if (syy) eiPalautettu(*syy);
+    return !syy;
 }
 
 bool aloitetaankoPalautus()
@@ -523,13 +580,12 @@ bool eiLopullinen()
 }
 
 // Every medium read into the holding folder; false when the restore stops.
-bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu, const QString& kansio)
+bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir& valmistelu)
 {
-    const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
     const QString varmuuskopio = levykkeenVarmuuskopio(asema);
     bool loppuu = false;
     for (;;) {
-        if (!lueLevyke(asema, valinta, valmistelu, yrityksen)) return false;
+        if (!lueLevyke(asema, valinta, valmistelu)) return false;
         loppuu = loppuu || paattaaVarmuuskopion(asema);
         if (!onkoLisaaLevykkeita()) return loppuu || eiLopullinen();
         if (!samaVarmuuskopio(asema, varmuuskopio)) return false;
@@ -540,7 +596,7 @@ bool lueLevykkeet(const QString& asema, const Palautettavat& valinta, const QDir
 
 void poistaKeskenJaaneetPalautukset()
 {
-    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), palautuskansio.chopped(6) + u'*');
+    os::removeAbandonedWorkFolders(os::nativePath(gJuurenPolku), palautuskansio());
 }
 
 void asetaLevykekopioija(Levykekopioija kopioija)
@@ -590,8 +646,9 @@ void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QStrin
     }
 }
 
-void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema)
+void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema, const QString& luettava)
 {
+    const QString lahde = luettava.isEmpty() ? tiedosto : luettava;
     const QString kohde = asema + fe_TiedostonNimiOsa(tiedosto);
     for (;;) {
         if (!gKorvaaAina && QFileInfo(os::nativePath(kohde)).isFile()) {
@@ -609,10 +666,13 @@ void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema)
             }
         }
         try {
-            kopioiLevykkeelle(tiedosto, kohde);
+            // A copy taken earlier is never put over the file itself, nor over what changed in it since.
+            if (lahde != tiedosto && os::isSameFile(os::nativePath(tiedosto), os::nativePath(kohde)))
+                vb::raise(eiOikeutta);
+            kopioiLevykkeelle(lahde, kohde);
             return;
         } catch (const vb::Error& virhe) {
-            const auto [teksti, otsikko] = epaonnistuminen(virhe, tiedosto, kohde);
+            const auto [teksti, otsikko] = epaonnistuminen(virhe, tiedosto, lahde, kohde);
             const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel | ui::vbInformation, otsikko);
             if (vastaus == ui::vbCancel) {
                 keskeyta();
@@ -635,18 +695,24 @@ void PalautaVarmuuskopio(const QString& hakemisto)
                                              palautusOtsikko, os::removableMedium());
         if (vastaus.isEmpty()) return;
         const QString asema = loppuerottimella(vastaus);
+        if (osuuAineistoon(asema, kansio)) {
+            eiPalautettu(QStringLiteral("Kansiosta ") + asema
+                         + QStringLiteral(" ei voi palauttaa varmuuskopiota, koska se on ohjelman tietokansio tai "
+                                          "yrityksen kansio, tai sellaisen sisällä tai sisältää sellaisen."));
+            return;
+        }
         const std::optional<Palautettavat> valinta = kysyPalautettavat();
         if (!valinta) return;
-        const std::unique_ptr<Tiedostovaihto> vaihto = varaaPalautukselle(kansio);
-        if (!vaihto || !eiToisellaAuki(kansio)) return;
+        // A company another program has is told before any medium is read; the company is held
+        // again only for the swap, as the reading asks for the media.
+        if (!pidettyna(kansio)) return;
         // Hidden from the company list, and gone with whatever it holds when the restore ends.
         poistaKeskenJaaneetPalautukset();
-        const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio);
+        const os::WorkFolder valmistelu(os::nativePath(gJuurenPolku), palautuskansio());
         const QDir kansioKesken(valmistelu.path());
-        if (!lueLevykkeet(asema, *valinta, kansioKesken, kansio) || !tietokannatEheat(kansioKesken)) return;
-        // Another program may have entered the company while the media were read.
-        if (!eiToisellaAuki(kansio)) return;
+        if (!lueLevykkeet(asema, *valinta, kansioKesken) || !tietokannatEheat(kansioKesken)) return;
         const ui::BusyCursor tiimalasi;
-        otaKayttoon(*vaihto, kansioKesken, kansio);
+        // Another program may have entered or held the company while the media were read.
+        pidettyna(kansio, [&](Tiedostovaihto& vaihto) { return otaKayttoon(vaihto, kansioKesken, kansio); });
     });
 }

@@ -29,8 +29,9 @@ void TeeVarmuuskopio2();
 // Writes the medium's information file. Stage 1 begins a backup on the first medium, 0 ends it on
 // the last, -1 checks whether the medium was changed and, when it was, counts the new one.
 void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QString& tapa);
-// Copies one file onto the medium with the questions of an old copy, a full medium and a failure.
-void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema);
+// Copies one file onto the medium with the questions of an old copy, a full medium and a failure;
+// what is copied is read from `luettava` when given (a copy of the file taken beforehand).
+void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema, const QString& luettava = {});
 
 // Restores backup media into the company folder.
 void PalautaVarmuuskopio(const QString& hakemisto);

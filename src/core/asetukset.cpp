@@ -8,6 +8,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -274,6 +275,9 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
         [&] {
             // The key is written as the readers look it up, so that they find the new value.
             const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
+            // Read, changed and written under the file's lock: another workstation changing another
+            // key meanwhile waits for this one's change, reads it, and keeps it.
+            const os::FileLock vuoro(os::nativePath(tiedosto), true);
             QStringList rivit = wholeLines(tiedosto);
             const qsizetype kohta = keyLine(rivit, searchText(avain));
             if (kohta < 0)

@@ -1,7 +1,9 @@
 #include "core/sovellus_ikkunat.h"
 
 #include "core/valikko_ikkunat.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_captions.h"
@@ -10,6 +12,8 @@ Sovellus::Sovellus(int& argc, char** argv) : QApplication(argc, argv)
 {
     ui::loadQtTranslations();
     ui::keepCaptionsWhole();
+    ui::pressOnlyNamedDefaults();
+    ui::keepKeyboardRules();
     setWindowIcon(ui::programIcon());
     ui::setHandlerReport(valikot::raportoiKasittelyssa);
 }

@@ -8,7 +8,11 @@
 
 namespace {
 
-const QString nimenAlku = QStringLiteral("ostoreskontra-");
+const os::NameForm& tyokansionNimi()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral("ostoreskontra-")).random(6);
+    return muoto;
+}
 
 }  // namespace
 
@@ -16,9 +20,9 @@ std::unique_ptr<os::WorkFolder> uusiTyokansio()
 {
     const QString paikka = fe_TempHakemisto();
     // Only folders of this program's making, with their lock file: the folder is every program's.
-    os::removeAbandonedWorkFolders(paikka, nimenAlku + QStringLiteral("??????"), os::LockFile::Required);
+    os::removeAbandonedWorkFolders(paikka, tyokansionNimi());
     try {
-        return std::make_unique<os::WorkFolder>(paikka, nimenAlku + QStringLiteral("XXXXXX"));
+        return std::make_unique<os::WorkFolder>(paikka, tyokansionNimi());
     } catch (const vb::Error&) {
         // Path not found: no work file of the run may fall into a folder of others.
         vb::raise(76);

@@ -2,6 +2,8 @@
 
 #include "platform/jet/database.h"
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
+#include "platform/os/runlock.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 
@@ -13,8 +15,18 @@ namespace {
 
 const QString suunnitelma = QStringLiteral(".vaihto.suunnitelma");
 const QString kaytossa = QStringLiteral(".vaihto.kaytossa");
-const QString uusiPaate = QStringLiteral(".uusi");
-const QString vanhaPaate = QStringLiteral(".vanha");
+// The names of a new file waiting for its place and of an old one moved aside.
+const os::NameForm& uusiMuoto()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".uusi"));
+    return muoto;
+}
+
+const os::NameForm& vanhaMuoto()
+{
+    static const os::NameForm muoto = os::NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".vanha"));
+    return muoto;
+}
 
 struct Paikka {
     QString kohde;
@@ -24,7 +36,7 @@ struct Paikka {
 
 Paikka paikka(const QDir& kansio, const QString& nimi)
 {
-    return {kansio.filePath(nimi), kansio.filePath(u'.' + nimi + uusiPaate), kansio.filePath(u'.' + nimi + vanhaPaate)};
+    return {kansio.filePath(nimi), kansio.filePath(uusiMuoto().make(nimi)), kansio.filePath(vanhaMuoto().make(nimi))};
 }
 
 bool onOlemassa(const QString& polku)
@@ -57,33 +69,10 @@ QStringList suunnitellut(const QString& polku)
     return QString::fromUtf8(tiedosto.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// What a swap leaves in the folder while it runs, or when a kill ends it.
-QStringList jaljet(const QDir& kansio)
-{
-    return kansio.entryList(
-        {kaytossa, suunnitelma, QStringLiteral(".*") + uusiPaate, QStringLiteral(".*") + vanhaPaate},
-        QDir::Files | QDir::Hidden | QDir::System);
-}
-
-// Old files of a swap with no plan (one killed before it wrote its plan, or made by an earlier
-// version): an old file whose place is empty goes back there, and what else was left goes.
-void siivoaIlmanSuunnitelmaa(const QDir& kansio)
-{
-    for (const QString& jalki : jaljet(kansio)) {
-        if (jalki == kaytossa) continue;
-        const QString polku = kansio.filePath(jalki);
-        if (jalki.endsWith(vanhaPaate)) {
-            const QString kohde = kansio.filePath(jalki.mid(1).chopped(vanhaPaate.size()));
-            if (!onOlemassa(kohde)) {
-                os::replaceFile(polku, kohde);
-                continue;
-            }
-        }
-        jet::removeDatabaseFile(polku);
-    }
-}
-
-void viimeistele(const QDir& kansio)
+// Finishes the swap that the plan tells of. Without a plan, a swap that a kill ended (its lock file
+// left) had moved nothing yet, or had put everything back: only new files waiting for their places
+// are left, and go. A folder where no swap was killed keeps every file, whatever its name.
+void viimeistele(const QDir& kansio, bool lukkoJatetty)
 {
     const QString polku = kansio.filePath(suunnitelma);
     if (onOlemassa(polku)) {
@@ -91,8 +80,9 @@ void viimeistele(const QDir& kansio)
         for (const QString& nimi : nimet) siirraPaikalleen(paikka(kansio, nimi));
         for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).vanha);
         os::removeFile(polku);
+    } else if (lukkoJatetty) {
+        os::removeAbandonedFiles(kansio.path(), uusiMuoto());
     }
-    siivoaIlmanSuunnitelmaa(kansio);
 }
 
 // The work of a holder, written into the lock file for those who find it held.
@@ -154,9 +144,11 @@ Tiedostovaihto::Tiedostovaihto(const QString& kansio, Vaihtotyo tyo) : kansio_(o
     const QString lukko = hakemisto.filePath(kaytossa);
     if (!QFileInfo(kansio_).isDir()) vb::raise(76, kansio_);
     if (!QFileInfo(kansio_).isWritable()) vb::raise(70, kansio_);
-    if (!lukko_.take(lukko, true)) throw KansioKaytossa(70, kaytossaTeksti(kansio_, haltijanTyo(lukko)));
+    // A lock file that no run holds was left by one that a kill ended.
+    const bool jatetty = lukko_.take(lukko, false);
+    if (!jatetty && !lukko_.takeNew(lukko)) throw KansioKaytossa(70, kaytossaTeksti(kansio_, haltijanTyo(lukko)));
     lukko_.tell(tyonNimi(tyo));
-    viimeistele(hakemisto);
+    viimeistele(hakemisto, jatetty);
 }
 
 // The folder keeps no trace of the swap.
@@ -188,15 +180,20 @@ std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringLis
         for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).uusi);
         return Keskeytys{virhe, tiedosto};
     }
-    // The swap is done; an old file that cannot be removed goes at the next swap.
-    for (const QString& nimi : nimet) QFile::remove(paikka(kansio, nimi).vanha);
-    os::removeFile(suunnitelmanPolku);
+    // The swap is done; an old file that cannot be removed goes at the next swap, by the plan.
+    bool vanhatPoissa = true;
+    for (const QString& nimi : nimet) {
+        const QString vanha = paikka(kansio, nimi).vanha;
+        vanhatPoissa = (QFile::remove(vanha) || !onOlemassa(vanha)) && vanhatPoissa;
+    }
+    if (vanhatPoissa) os::removeFile(suunnitelmanPolku);
     return std::nullopt;
 }
 
 void viimeisteleVaihto(const QString& kansio)
 {
-    if (jaljet(QDir(os::nativePath(kansio))).isEmpty()) return;
+    const QDir hakemisto(os::nativePath(kansio));
+    if (!onOlemassa(hakemisto.filePath(kaytossa)) && !onOlemassa(hakemisto.filePath(suunnitelma))) return;
     const Tiedostovaihto valmis(kansio);
 }
 
@@ -207,6 +204,7 @@ bool pidaYrityksenTiedostot(const QString& kansio, Vaihtotyo tyo, std::vector<st
         pidot.push_back(std::make_unique<Tiedostovaihto>(kansio, tyo));
         return true;
     } catch (const KansioKaytossa& kaytossa) {
+        pidot.clear();
         kerroKansioKaytossa(kaytossa);
         return false;
     }

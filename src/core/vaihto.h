@@ -8,6 +8,7 @@
 //
 // A step that reads a company's files as a whole (a backup, a conversion) holds the folder the
 // same way while it reads: it finds no swap left half done, and none begins until it ends.
+#include "platform/hold.h"
 #include "platform/os/runlock.h"
 #include "platform/vb/error.h"
 
@@ -52,6 +53,7 @@ public:
 private:
     QString kansio_;
     os::RunLock lukko_;
+    platform::Hold pito_;
 };
 
 // At the entry to a company: finishes a swap of its folder that a killed run left (Tiedostovaihto).
@@ -59,8 +61,9 @@ private:
 void viimeisteleVaihto(const QString& kansio);
 
 // Holds the company folder for a step that reads its files as a whole, adding the hold to those
-// of the step; a folder that cannot be written needs none, as no swap can happen there. False,
-// after telling the user what the other program does, while another program holds it.
+// of the step; a folder that cannot be written needs none, as no swap can happen there. False
+// while another program holds it, after letting go of the step's holds (the user is told what the
+// other program does, and no workstation waits meanwhile for the step's other companies).
 bool pidaYrityksenTiedostot(const QString& kansio, Vaihtotyo tyo, std::vector<std::unique_ptr<Tiedostovaihto>>& pidot);
 
 // Tells the user what the other program does with the company's files.

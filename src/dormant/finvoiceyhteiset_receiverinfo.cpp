@@ -21,6 +21,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/unreadablenames.h"
 #include "platform/os/writing.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
@@ -179,6 +180,24 @@ QString ajoleima()
          + fe_KorvaaKaikki(nyt.toString(QStringLiteral("HH:mm:ss")), QStringLiteral(":"), QString());
 }
 
+const char* const arkistot[] = {"kokonaiset", "osaset", "väärämuoto", "yhtiöeilöydy"};
+
+// What keeps the run from filing below the notice folder: under each name of a filing folder must
+// stand a folder of its own or nothing, never a link to a folder elsewhere nor a file. Empty when
+// nothing does.
+QString arkistonEste(const QString& kansio, const QString& leima)
+{
+    const QString luetut = kansio + QStringLiteral("luetut");
+    QStringList polut{luetut, luetut + u'\\' + leima};
+    for (const char* nimi : arkistot) polut << polut[1] + u'\\' + QString::fromUtf8(nimi);
+    for (const QString& polku : polut) {
+        const QFileInfo tieto(os::nativePath(polku));
+        if (tieto.isSymLink()) return vb::LCase(polku) + QStringLiteral(" on linkki toiseen kansioon");
+        if (tieto.exists() && !tieto.isDir()) return vb::LCase(polku) + QStringLiteral(" on tiedosto eikä kansio");
+    }
+    return {};
+}
+
 // The filing folder of the run below the notice folder, created when missing; with its separator.
 QString arkisto(const Ajo& ajo, const QString& nimi)
 {
@@ -232,6 +251,11 @@ void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi, 
     }
 }
 
+void poistaTehdyt(const QString& kansio, const QStringList& tehdyt)
+{
+    for (const QString& tehty : tehdyt) QFile::remove(os::nativePath(kansio + tehty));
+}
+
 // The normalised copy and the part files of a material file, under free names; their names.
 // On a failure those already made are removed and the failure raised again.
 QStringList jaaAineisto(const QString& kansio, const Tiedosto& aineisto)
@@ -242,7 +266,7 @@ QStringList jaaAineisto(const QString& kansio, const Tiedosto& aineisto)
         if (!finv_RivinvaihdotKuntoon(aineisto.polku, kansio + tehdyt.first())) vb::raise(75);
         jaaOsiin(kansio + tehdyt.first(), kansio, nimi, tehdyt);
     } catch (const vb::Error&) {
-        for (const QString& tehty : tehdyt) QFile::remove(os::nativePath(kansio + tehty));
+        poistaTehdyt(kansio, tehdyt);
         throw;
     }
     return tehdyt;
@@ -256,9 +280,9 @@ QSet<QString> jaaAineistot(Ajo& ajo, Arkistoija& arkistoija, const QList<Tiedost
     const QString kokonaiset = arkisto(ajo, QStringLiteral("kokonaiset"));
     QSet<QString> jatetyt;
     for (const Tiedosto& aineisto : aineistot) {
-        QString kopio;
+        QStringList tehdyt;
         try {
-            kopio = ajo.kansio() + jaaAineisto(ajo.kansio(), aineisto).first();
+            tehdyt = jaaAineisto(ajo.kansio(), aineisto);
         } catch (const vb::Error& virhe) {
             ajo.pulma(aineisto.nimi,
                       QStringLiteral("Tiedostoa ") + aineisto.nimi + QStringLiteral(" ei voitu jakaa ilmoituksiksi: ")
@@ -267,7 +291,15 @@ QSet<QString> jaaAineistot(Ajo& ajo, Arkistoija& arkistoija, const QList<Tiedost
             jatetyt.insert(aineisto.polku);
             continue;
         }
-        arkistoija.siirra(aineisto.polku, aineisto.nimi, kokonaiset);
+        try {
+            arkistoija.siirra(aineisto.polku, aineisto.nimi, kokonaiset);
+        } catch (...) {
+            // The material stays to be split again by the next run: its parts go, so that no
+            // notice of it is handled twice.
+            poistaTehdyt(ajo.kansio(), tehdyt);
+            throw;
+        }
+        const QString kopio = ajo.kansio() + tehdyt.first();
         arkistoija.siirra(kopio, vb::LCase(kopio), kokonaiset);
     }
     return jatetyt;
@@ -328,15 +360,29 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
     QString kansio = receiverinfo::kysyIlmoituskansio();
     if (gPeruttu) return;
     if (!kansio.endsWith(u'\\') && !kansio.endsWith(u'/')) kansio += u'\\';
+    const QString leima = ajoleima();
+    if (const QString este = arkistonEste(kansio, leima); !este.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Vastaanottoilmoituksia ei käsitelty, koska käsiteltyjen ilmoitusten kansio ") + este
+                       + QStringLiteral("."),
+                   ui::vbExclamation, QCoreApplication::applicationName());
+        return;
+    }
     const QList<Tiedosto> aineistot = ilmoitustiedostot(kansio);
     const QStringList nimettomat = kenoviivalliset(kansio);
     kirjoitaKokonaan(lokinPolku(),
                      lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
                                  QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
-    receiverinfo::Ajo ajo(kansio, ajoleima());
+    receiverinfo::Ajo ajo(kansio, leima);
     for (const QString& nimi : nimettomat)
         ajo.pulma(nimi, QStringLiteral("Tiedoston ") + nimi + QStringLiteral(" nimessä on kenoviiva (\\), eikä sitä siksi voi lukea."),
                   kasittelematta);
+    for (const QString& nimi : os::filesWithUndecodableNames(kansio)) {
+        const QString polku = vb::LCase(kansio + nimi);
+        ajo.pulma(polku,
+                  QStringLiteral("Tiedoston ") + polku
+                      + QStringLiteral(" nimi ei ole kelvollista tekstiä, eikä sitä siksi voi lukea."),
+                  kasittelematta);
+    }
     Arkistoija arkistoija;
     const QSet<QString> jatetyt = aineistot.isEmpty() ? QSet<QString>() : jaaAineistot(ajo, arkistoija, aineistot);
     QList<Tiedosto> osat = ilmoitustiedostot(kansio);

@@ -13,6 +13,7 @@
 #include "platform/os/files.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -276,6 +277,14 @@ struct Ohitetut {
     QString ensimmaisenKirjauspaiva;
 };
 
+// An amount as the message writes one: digits with a decimal point; a blank, "NaN" or anything
+// else that reads as no number is none.
+bool onSumma(const QString& teksti)
+{
+    static const QRegularExpression muoto(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    return muoto.match(teksti).hasMatch();
+}
+
 // The scan of the entries, one row for each booked credit transaction with a structured
 // reference. Each value comes from the element it belongs to: an entry's from that entry, a
 // transaction's from that transaction.
@@ -387,7 +396,9 @@ private:
         if (lahde == Rivit::kEiOle) return ohita(ohitetut_[kErittelematonSumma]);
         const qsizetype summa = r_.lapsi(kEuroina, lahde);
         if (summa == Rivit::kEiOle) return ohita(ohitetut_[kMuuValuutta]);
-        return r_.arvo(summa);
+        const QString teksti = r_.arvo(summa).trimmed();
+        if (!onSumma(teksti)) return ohita(ohitetut_[kKelvotonSumma]);
+        return teksti;
     }
 
     std::nullopt_t ohita(Ohitetut& ohitetut, qint64 maara = 1) const
@@ -401,9 +412,10 @@ private:
     jet::Appender lisays_;
     const Rivit& r_;
     QString iban_, kirjauspaiva_, arvopaiva_;
-    enum { kMuuValuutta, kErittelematonSumma, kErittelemattomat, kTilaton };
-    Ohitetut ohitetut_[4] = {{"joiden summa ei ole euroina"},
+    enum { kMuuValuutta, kErittelematonSumma, kKelvotonSumma, kErittelemattomat, kTilaton };
+    Ohitetut ohitetut_[5] = {{"joiden summa ei ole euroina"},
                              {"joiden summaa ei ole eritelty"},
+                             {"joiden summa ei ole luku"},
                              {"joista ei ole tapahtuman tietoja"},
                              {"joiden tila ei selviä"}};
 };

@@ -123,6 +123,12 @@ QStringList tiliotteenRivit(const QString& tiedosto)
     QStringList rivit = tulosteapu::lueAnsiRivit(tiedosto);
     if (rivit.size() > kEnimmaisrivit)
         throw vb::Error(7, QStringLiteral("Tiliotetiedostossa %1 on yli %2 riviä.").arg(tiedosto).arg(kEnimmaisrivit));
+    // A file that begins with the byte-order mark of UTF-8 is UTF-8 text: its records begin after
+    // the mark, and their letters are read from their bytes as UTF-8.
+    if (!rivit.isEmpty() && rivit.first().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"))) {
+        rivit.first().remove(0, 3);
+        for (QString& r : rivit) r = QString::fromUtf8(os::encode(r, os::CodePage::Windows1252));
+    }
     for (QString& r : rivit) {
         if (r.startsWith(QStringLiteral("ÿþ"))) r.remove(0, 2);
         r = fe_7bitToAnsi(r);

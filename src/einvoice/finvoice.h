@@ -89,8 +89,8 @@ double finv_AonTilinAlvProsentti(const QString& tili);
 
 // The lines of an e-invoice file as the import, the viewer and the routing read them: Windows-1252
 // text whose lines end in CR LF, every element starting its own line. A line of compact XML is
-// broken before each "<" that follows other text, except before the "</" of an end tag, so a
-// value and its closing tag stay together.
+// broken before each "<" that follows other text, except before the "</" of an end tag and
+// before or inside a CDATA section or a comment, so a value and its closing tag stay together.
 class FinvoiceRivit {
 public:
     // Error 53 when the file cannot be read.
@@ -103,6 +103,11 @@ public:
     // Whether the file is UTF-16 text (a byte-order mark, or a zero byte beside its first "<"),
     // whose lines read as single bytes hold no element.
     bool onUtf16() const;
+    // What ends the CDATA section or comment that the line seuraava gave last begins inside of
+    // ("]]>" or "-->"); empty when it begins outside of them.
+    QLatin1StringView osioAlussa() const { return osioAlussa_; }
+    // The same at the end of that line: what ends the section left open there.
+    QLatin1StringView osioLopussa() const { return avoinOsio_; }
 
 private:
     // Where a character stands next from a place on; looked for again only once that is passed,
@@ -122,10 +127,23 @@ private:
     qsizetype osienLoppu_ = 0;  // where the file's line ends
     qsizetype rivinAlku_ = 0;
     qsizetype rivinPituus_ = 0;
+    QLatin1StringView avoinOsio_;  // the end of a section left open where the next piece begins
+    QLatin1StringView osioAlussa_;
 };
 
 // The text of an element with the predefined entities and numeric character references decoded.
 QString finvEntiteetitMerkeiksi(const QString& teksti);
+
+// Where the first start tag of the element stands on the line from `alku` on, its name compared
+// without regard to case (any element's when the name is empty), not counting what stands in
+// CDATA sections, comments or end tags; -1 when there is none.
+qsizetype finvAlkutagi(QStringView rivi, QStringView nimi = {}, qsizetype alku = 0);
+// The value of the element whose start tag begins at `alku` on the line, as an XML reader gives
+// it: its text with references decoded, the text of CDATA sections as written, comments and
+// processing instructions left out; with `korjaa`, Unicode read as single bytes repaired
+// (fe_UTF8Ansiksi). None when the value does not end on the line (its text goes on past the line
+// end, or the element holds another element), which the reading of lines cannot take whole.
+std::optional<QString> finvElementinArvo(QStringView rivi, qsizetype alku, bool korjaa);
 
 // The import's result list: "~finvtu2.tmp" in the data root, made anew before each import, which
 // the import and the viewer write their lines into and which is shown as a text file at the end.

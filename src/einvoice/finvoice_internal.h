@@ -12,6 +12,11 @@
 
 namespace finvoice {
 
+// The line with what stands in its CDATA sections and comments (their marks too) blanked out, so
+// that no element is found there; the line begins inside the section that `avoinAlussa` ends when
+// that is given.
+QString ilmanOsioita(const QString& rivi, QLatin1StringView avoinAlussa);
+
 // An element name with the lowercase forms a line is searched for: its opening, its closing and
 // its empty form.
 struct Tagi {

@@ -126,6 +126,12 @@ std::optional<double> summaArvo(const QString& teksti)
     return summa;
 }
 
+// A cash discount lies between nothing and the whole amount, on the amount's side of zero.
+bool kelpaaAlennukseksi(double alennus, double summa)
+{
+    return summa >= 0 ? alennus >= 0 && alennus <= summa : alennus <= 0 && alennus >= summa;
+}
+
 int luku(const QString& teksti)
 {
     return vb::CLng(vb::CDbl(teksti));
@@ -212,19 +218,22 @@ private:
     // ---- lines ----
     void lueRivit();
     bool sisaltaa(QStringView tagi) const;
-    bool arvolla(const Tagi& tagi) const;
-    QString tagienArvo(const Tagi& tagi) const;
+    bool arvolla(const Tagi& tagi);
+    QString tagienArvo(const Tagi& tagi);
     QString arvo();
+    QString arvo(qsizetype alkutagi);
+    bool maarittelynOtsikko(QStringView tagi, QStringView otsikko);
     bool lueSeuraavaEiTyhja();
     void uusiRivi(const QString& rivi);
     bool otsikkotesti();
     void juoksevatTestit();
     bool rivinTestit();
-    bool tyomaaRivi(QStringView otsikko);
+    bool tyomaaRivi(QStringView tagi, QStringView otsikko);
 
     // ---- message ----
     void aloitaViesti();
     void lopetaViesti();
+    void keskenJaanyt(const QString& miksi);
     void hylkaaViesti(const QString& syy);
     void lueSumma(const QString& teksti);
     double rivinSumma(const Tagi& tagi);
@@ -266,9 +275,10 @@ private:
     Tilikartta kartta_;
     Tilioinnit tilioinnit_;
     QString rivi_;
-    QString pieni_;
+    QString peitetty_;  // the line with its CDATA sections and comments blanked out
+    QString pieni_;  // that in lowercase
     QVarLengthArray<qsizetype, 8> tagienAlut_;  // where "<" stands in pieni_
-    bool eiKorjattavaa_ = false;  // rivi_ and pieni_ are the line as read, which the repair would keep
+    bool eiKorjattavaa_ = false;  // the repair of Unicode read as single bytes would keep the line
     std::optional<Viesti> viesti_;
     double laskuntunniste_ = 0;
     double reskontratunniste_ = 0;
@@ -284,6 +294,7 @@ private:
     std::optional<double> annettuSuoritus_;
     bool suoritusLaskurissa_ = false;
     bool viestiAlkoi_ = false;
+    int piilossa_ = 0;  // messages that begin inside a CDATA section or comment still open
 };
 
 Sisaanluku::Sisaanluku(const QString& tiedosto, FinvoiceAsetukset& asetukset, const QString& tietokanta)
@@ -324,6 +335,13 @@ void Sisaanluku::lueRivit()
             // A message closed on a line of other elements (compact XML) closes too.
             if (viesti_ && sisaltaa(u"</finvoice>")) lopetaViesti();
         }
+        if (viesti_) keskenJaanyt(QStringLiteral("tiedosto loppui"));
+        // Left open to the file's end, the section was no text of a value: what began in it is
+        // listed too.
+        for (; piilossa_ > 0; --piilossa_) {
+            viesti_.emplace();
+            keskenJaanyt(QStringLiteral("alkoi CDATA-osion tai kommentin sisällä, joka jäi auki"));
+        }
     } catch (...) {
         // The invoices stored before the error are committed; the one it struck is rolled back.
         try {
@@ -363,44 +381,72 @@ bool Sisaanluku::sisaltaa(QStringView tagi) const
                        [&](qsizetype alku) { return QStringView(pieni_).sliced(alku).startsWith(tagi); });
 }
 
-// The test of the repair that finv_TiedonArvo does first is the costliest step of reading a line,
-// so a line that the repair would keep takes its value straight.
+// Every value is read the one way, whichever test found its element: as an XML reader reads it,
+// Unicode read as single bytes repaired. A value that the line does not hold whole is none the
+// import can take: the message is not imported.
+QString Sisaanluku::arvo(qsizetype alkutagi)
+{
+    if (alkutagi < 0) return {};
+    const bool korjaa = !eiKorjattavaa_ && fe_OnkoUTF8(rivi_);
+    if (std::optional<QString> arvo = finvElementinArvo(rivi_, alkutagi, korjaa)) return *std::move(arvo);
+    const QStringView alku = QStringView(peitetty_).sliced(alkutagi + 1);
+    const auto nimenLoppu =
+        std::find_if(alku.begin(), alku.end(), [](QChar c) { return c.isSpace() || c == u'>' || c == u'/'; });
+    hylkaaViesti(alku.first(nimenLoppu - alku.begin()).toString() + QStringLiteral(": arvo ei ole yhdellä rivillä"));
+    return {};
+}
+
+// The value of the element the line begins.
 QString Sisaanluku::arvo()
 {
-    return finvEntiteetitMerkeiksi(eiKorjattavaa_ ? fe_RivinArvo(rivi_) : finv_TiedonArvo(rivi_));
+    return arvo(finvAlkutagi(peitetty_));
 }
 
-// The lowercase copy stands for the line in any letter case while the line is as read; a line the
-// repair may have changed is searched as it is now.
-bool Sisaanluku::arvolla(const Tagi& tagi) const
+// The value after the element's first start tag on the line; empty when the line has none.
+QString Sisaanluku::tagienArvo(const Tagi& tagi)
 {
-    if (eiKorjattavaa_) return onkoArvolla(tagi, [this](const QString& muoto) { return sisaltaa(muoto); });
-    return onkoArvolla(tagi, [this](const QString& muoto) { return rivi_.contains(muoto, Qt::CaseInsensitive); });
+    return arvo(finvAlkutagi(peitetty_, tagi.nimi));
 }
 
-// A value read by its tag pair gets the repair of finv_TiedonArvo too, also on a line that no
-// test read with finv_TiedonArvo first (an article name after the first one, say).
-QString Sisaanluku::tagienArvo(const Tagi& tagi) const
+// An element opened on the line without its end tag there holds a value the line does not hold
+// whole, unless it is empty.
+bool Sisaanluku::arvolla(const Tagi& tagi)
 {
-    const QString arvo = finv_TaginArvo(rivi_, tagi.nimi);
-    return finvEntiteetitMerkeiksi(eiKorjattavaa_ ? arvo : fe_KorjaaUTF8(arvo));
+    if (onkoArvolla(tagi, [this](const QString& muoto) { return sisaltaa(muoto); })) return true;
+    if (sisaltaa(tagi.alku)) tagienArvo(tagi);
+    return false;
+}
+
+// A definition header of the code whose text begins with the title, in any letter case.
+bool Sisaanluku::maarittelynOtsikko(QStringView tagi, QStringView otsikko)
+{
+    return sisaltaa(tagi) && arvo().startsWith(otsikko, Qt::CaseInsensitive);
 }
 
 void Sisaanluku::uusiRivi(const QString& rivi)
 {
     rivi_ = rivi;
-    pieni_ = pienella(rivi_);
+    peitetty_ = ilmanOsioita(rivi_, rivit_.osioAlussa());
+    pieni_ = pienella(peitetty_);
+    if (rivit_.osioLopussa().isEmpty())
+        piilossa_ = 0;
+    else
+        piilossa_ += int(pienella(rivi_).count(u"<finvoice") - pieni_.count(u"<finvoice"));
     eiKorjattavaa_ = eiKorjattavaa(rivi_);
     tagienAlut_.clear();
     for (qsizetype i = pieni_.indexOf(u'<'); i >= 0; i = pieni_.indexOf(u'<', i + 1)) tagienAlut_.append(i);
 }
 
-// Moves to the next line that is not blank; error 62 when the file ends first.
+// Moves to the next line that is not blank; false, with an empty line, when the file ends first
+// (the message is then cut short).
 bool Sisaanluku::lueSeuraavaEiTyhja()
 {
     QString rivi;
     do {
-        if (!rivit_.seuraava(rivi)) vb::raise(62);
+        if (!rivit_.seuraava(rivi)) {
+            uusiRivi({});
+            return false;
+        }
     } while (rivi.trimmed().isEmpty());
     uusiRivi(rivi);
     return true;
@@ -477,7 +523,9 @@ bool Sisaanluku::otsikkotesti()
         if (!asetukset_.epiInstructedAmount) {
             const QString teksti = arvo();
             const std::optional<double> alennus = summaArvo(teksti);
-            if (!alennus) hylkaaViesti(QStringLiteral("kassa-alennus ei kelpaa: ") + teksti);
+            // A discount beyond the amount read would leave a payment past zero.
+            if (!alennus || !kelpaaAlennukseksi(*alennus, v.summa))
+                hylkaaViesti(QStringLiteral("kassa-alennus ei kelpaa: ") + teksti);
             const double kassasumma = fe_KaksDes(v.summa - alennus.value_or(0));
             v.kentat[QStringLiteral("Kassasumma")] = kassasumma == 0 ? QVariant() : QVariant(kassasumma);
         }
@@ -489,11 +537,10 @@ bool Sisaanluku::otsikkotesti()
 
 // A site key's header line: the value on the next line that is not blank becomes the goods
 // description.
-bool Sisaanluku::tyomaaRivi(QStringView otsikko)
+bool Sisaanluku::tyomaaRivi(QStringView tagi, QStringView otsikko)
 {
-    if (!sisaltaa(otsikko)) return false;
-    lueSeuraavaEiTyhja();
-    if (!sisaltaa(u"<definitionvalue>")) return true;
+    if (!maarittelynOtsikko(tagi, otsikko)) return false;
+    if (!lueSeuraavaEiTyhja() || !sisaltaa(u"<definitionvalue>")) return true;
     Viesti& v = *viesti_;
     v.tyomaa = arvo();
     v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(v.tyomaa);
@@ -509,11 +556,10 @@ void Sisaanluku::juoksevatTestit()
         v.kentat[QStringLiteral("Tavaran selostus")] = tekstiTaiTyhja(arvo());
         v.selostusOtettu = true;
     }
-    tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0001\">työmaa-avain");
-    if (!v.tyomaaAvain) tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0002\">työmaanumero");
+    tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0001\">", u"työmaa-avain");
+    if (!v.tyomaaAvain) tyomaaRivi(u"<definitionheadertext definitioncode=\"ta0002\">", u"työmaanumero");
     if (sisaltaa(u"<definitionheadertext definitioncode=\"ta0003\">")) {
-        lueSeuraavaEiTyhja();
-        if (sisaltaa(u"<definitionvalue>") && arvo() == QLatin1String("Y"))
+        if (lueSeuraavaEiTyhja() && sisaltaa(u"<definitionvalue>") && arvo() == QLatin1String("Y"))
             v.kentat[QStringLiteral("Tavaran selostus")] = v.tyomaa + QStringLiteral(" raportoitu");
     }
     if (arvolla(tagi::shortProposedAccountIdentifier))
@@ -536,16 +582,14 @@ bool Sisaanluku::rivinTestit()
     Rivinviennit& r = v.rivi;
     if (asetukset_.orKpShortProp && arvolla(tagi::rowShortProposedAccountIdentifier))
         r.orKp = tagienArvo(tagi::rowShortProposedAccountIdentifier);
-    for (const QStringView otsikko : {u"<rowdefinitionheadertext definitioncode=\"ta0001\">työmaa-avain",
-                                      u"<rowdefinitionheadertext definitioncode=\"ta0002\">työmaanumero"}) {
-        if (!r.orKp.isEmpty() || !sisaltaa(otsikko)) continue;
-        lueSeuraavaEiTyhja();
-        r.orKp = tagienArvo(tagi::rowDefinitionValue);
+    for (const auto& [koodi, otsikko] : {std::pair{u"<rowdefinitionheadertext definitioncode=\"ta0001\">", u"työmaa-avain"},
+                                         std::pair{u"<rowdefinitionheadertext definitioncode=\"ta0002\">", u"työmaanumero"}}) {
+        if (!r.orKp.isEmpty() || !maarittelynOtsikko(koodi, otsikko)) continue;
+        if (lueSeuraavaEiTyhja()) r.orKp = tagienArvo(tagi::rowDefinitionValue);
     }
-    if (sisaltaa(u"<rowdefinitionheadertext definitioncode=\"ta0003\">")) {
-        lueSeuraavaEiTyhja();
-        if (sisaltaa(u"<rowdefinitionvalue>") && arvo() == QLatin1String("Y")) r.orKp += QStringLiteral(" raportoitu");
-    }
+    if (sisaltaa(u"<rowdefinitionheadertext definitioncode=\"ta0003\">") && lueSeuraavaEiTyhja()
+        && sisaltaa(u"<rowdefinitionvalue>") && arvo() == QLatin1String("Y"))
+        r.orKp += QStringLiteral(" raportoitu");
     if (arvolla(tagi::rowNormalProposedAccountIdentifier))
         r.tili = tagienArvo(tagi::rowNormalProposedAccountIdentifier);
     // The VAT code follows the proposed account, so the reverse-charge account wins.
@@ -573,6 +617,7 @@ bool Sisaanluku::rivinTestit()
 
 void Sisaanluku::aloitaViesti()
 {
+    if (viesti_) keskenJaanyt(QStringLiteral("seuraava viesti alkoi"));
     viesti_.emplace();
     viestiAlkoi_ = true;
     tilioinnit_.tyhjenna();
@@ -581,6 +626,13 @@ void Sisaanluku::aloitaViesti()
     // A message that was never closed or was declined leaves no gap in the vouchers.
     tosite_ = seuraavaTosite(tallennettuTosite_);
     viesti_->kentat[QStringLiteral("Tila")] = QStringLiteral("1");
+}
+
+// A message without its end tag is not imported; the result list tells why.
+void Sisaanluku::keskenJaanyt(const QString& miksi)
+{
+    hylkaaViesti(QStringLiteral("viesti jäi kesken, ") + miksi);
+    lopetaViesti();
 }
 
 // The first fault found decides the reason; the message is read to its end all the same.

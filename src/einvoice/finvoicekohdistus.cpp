@@ -19,12 +19,14 @@
 
 namespace {
 
-// The line's value of the element when the line holds it (letter case as written), UTF-8 read as
-// single characters repaired as the import repairs it.
+// The line's value of the element when the line holds it (letter case as written), read as the
+// import reads every value; empty when the line does not hold the value whole.
 std::optional<QString> arvo(const QString& rivi, const QString& alku, const QString& nimi)
 {
     if (!rivi.contains(alku)) return std::nullopt;
-    return fe_KorjaaUTF8(finv_TaginArvo(rivi, nimi));
+    const qsizetype tagi = finvAlkutagi(rivi, nimi);
+    if (tagi < 0) return std::nullopt;
+    return finvElementinArvo(rivi, tagi, fe_OnkoUTF8(rivi)).value_or(QString());
 }
 
 // An OVT id of the business id: "0037" and the eight digits give the id with its hyphen.

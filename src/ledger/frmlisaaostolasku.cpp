@@ -551,7 +551,17 @@ void frmLisaaOstolasku::folTyhjenna(int tapa)
         ehdotaTositenumero();
         valitseOletusviestityyppi();
         laatikko(QStringLiteral("txtMyyjanNimi"))->setFocus();
+        unohdaSivujenFokus();
     });
+}
+
+// A page of a tab widget remembers the child that had the focus and gives it the focus again when
+// shown; clearing the focus of a child that has it no longer makes the page forget it.
+void frmLisaaOstolasku::unohdaSivujenFokus()
+{
+    for (int i = 0; i < valilehdet_->count(); ++i)
+        if (QWidget* muistettu = valilehdet_->widget(i)->focusWidget(); muistettu && !muistettu->hasFocus())
+            muistettu->clearFocus();
 }
 
 void frmLisaaOstolasku::cmdTyhjenna_Click()

@@ -82,6 +82,10 @@ public:
     TiliointiNakyma& tiliointi() { return *tiliointi_; }
 
     QTabWidget* valilehdet() const { return valilehdet_; }
+    // The next invoice starts as the first did: a tab shown again puts the focus on its first
+    // control, not on the one that had it last (the posting grid, where the keys that led into it
+    // on the first invoice would move one cell too far).
+    void unohdaSivujenFokus();
 
 protected:
     bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;

@@ -162,6 +162,7 @@ void seuraavaKuu(frmLisaaOstolasku& ikkuna)
     }
     ikkuna.valilehdet()->setCurrentIndex(0);
     ui::focusToReplace(laatikko(ikkuna, "txtSumma"));
+    ikkuna.unohdaSivujenFokus();
 }
 
 }  // namespace

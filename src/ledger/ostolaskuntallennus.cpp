@@ -14,13 +14,18 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/codepage.h"
+#include "platform/os/files.h"
 #include "platform/os/instance.h"
+#include "platform/os/lockedfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -214,10 +219,13 @@ QString merkinKirjoittaja(const QString& polku)
 
 QStringList keskenMerkit()
 {
+    // Only the exact names the saves make: a file of a user's own that resembles one is no marker.
+    static const QRegularExpression merkinNimi(QStringLiteral("^kesken_ostolaskuntallennus_[1-9][0-9]*\\.tmp$"));
     QStringList merkit;
     for (const QString& nimi : QDir(gYrityksenHakemisto)
-                                   .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}, QDir::Files,
-                                              QDir::Name)) {
+                                   .entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")},
+                                              QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+        if (!merkinNimi.match(nimi).hasMatch()) continue;
         // A save that was killed never removes its marker; no save is in progress behind it.
         const QString polku = gYrityksenHakemisto + nimi;
         if (os::instanceEnded(merkinKirjoittaja(polku)) && QFile::remove(polku)) continue;
@@ -228,12 +236,20 @@ QStringList keskenMerkit()
 
 QString kirjoitaKeskenMerkki(const QString& tositenumero)
 {
-    QString polku;
-    for (int n = 1; polku.isEmpty() || QFile::exists(polku); ++n)
-        polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_") + QString::number(n)
-            + QStringLiteral(".tmp");
-    se_KirjoitaTiedosto(polku, tositenumero + QStringLiteral("\r\n") + os::instanceName());
-    return polku;
+    // Made only where no marker is: two saves at once each take a number of their own. A marker
+    // that cannot be made only warns no one: the save goes on without it.
+    const QByteArray sisalto = os::encode(tositenumero + QStringLiteral("\r\n") + os::instanceName()
+                                              + QStringLiteral("\r\n"),
+                                          os::CodePage::Windows1252);
+    try {
+        for (int n = 1;; ++n) {
+            const QString polku = gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_")
+                + QString::number(n) + QStringLiteral(".tmp");
+            if (os::createNewFile(os::nativePath(polku), sisalto)) return polku;
+        }
+    } catch (const vb::Error&) {
+        return {};
+    }
 }
 
 namespace {

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* lomake = "frmLMP";
-const QString otsikko = QStringLiteral("LMP-tiedoston tallentaminen");
+const QString otsikko = lmpTiedostonOtsikko();
 
 QString lmpOma()
 {
@@ -140,14 +140,15 @@ void frmLMP::cmdOK_Click()
     trapped(281, lomake, "cmdOK_Click", [&] { kirjoitaTiedosto(); });
 }
 
-LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan)
+LmpTulos frmLMP::kirjoita(const QString& pvm, const QString& tiedosto, const Kohdetiedosto& kohde)
 {
     const ui::BusyCursor odota;
     const QString kansio = fe_PaljasHakemisto(tiedosto);
     if (!fe_VoikoSiirtyaHakemistoon(kansio)) se_LuoKokoPolku(kansio);
     se_TallennaLomakkeenOletukset(lmpOma(), this);
-    return KirjoitaLmpTiedosto(pvm, tiedosto, jatketaan,
-                               {txtPalvelutunnus_->text(), txtNimiTarkenne_->text(), txtMaksajanTunnus_->text()});
+    return KirjoitaLmpTiedosto(pvm, tiedosto, kohde.tapa == MaksutiedostonKohde::Jatketaan,
+                               {txtPalvelutunnus_->text(), txtNimiTarkenne_->text(), txtMaksajanTunnus_->text()},
+                               kohde);
 }
 
 void frmLMP::kirjoitaTiedosto()
@@ -155,13 +156,14 @@ void frmLMP::kirjoitaTiedosto()
     const std::optional<QString> pvm = hyvaksyttyVertailupaiva(otsikko);
     if (!pvm || !tiedostonNimiAnnettu(txtLmpTiedostonNimi_, QStringLiteral("LMP"))) return;
     const QString tiedosto = txtLmpTiedostonNimi_->text();
-    const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
-    if (kohde == MaksutiedostonKohde::Peruttu) return;
-    const LmpTulos tulos = kirjoita(*pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan);
+    const Kohdetiedosto kohde = maksutiedostonKohde(tiedosto, otsikko);
+    if (kohde.tapa == MaksutiedostonKohde::Peruttu) return;
+    const LmpTulos tulos = kirjoita(*pvm, tiedosto, kohde);
     switch (tulos.loppu) {
     case LmpLoppu::NollaTaiNegatiivinen: pura(); return;
     case LmpLoppu::MaksajanTiliVirheellinen:
-    case LmpLoppu::EiTaulua: hide(); return;
+    case LmpLoppu::EiTaulua:
+    case LmpLoppu::EiTallennettu: hide(); return;
     case LmpLoppu::Valmis: break;
     }
     hide();

@@ -31,7 +31,7 @@ private:
     void cmdPeruuta_Click();
     void kirjoitaTiedosto();
     // The file with the hourglass pointer: missing folders made, the window's values saved.
-    LmpTulos kirjoita(const QString& pvm, const QString& tiedosto, bool jatketaan);
+    LmpTulos kirjoita(const QString& pvm, const QString& tiedosto, const Kohdetiedosto& kohde);
 
     QLabel* lblRy_;
     QLabel* lblTili_;

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr const char* lomake = "frmSEPAtilisiirto";
-const QString otsikko = QStringLiteral("SEPA-tilisiirron tiedoston tallentaminen");
+const QString otsikko = sepaTiedostonOtsikko();
 const QString crlf = QStringLiteral("\r\n");
 const QString tiedostonPohja = QStringLiteral("maksut-*.xml");
 const QString nappiinAsetus = QStringLiteral("Aseta tiedostonimeksi ");
@@ -377,17 +377,18 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
     gFIBICmukaan = chkFIBICmukaan_->isChecked();
     if (!tiedostonNimiAnnettu(txtTiedostonNimi_, QStringLiteral("SEPA"))) return;
     const QString tiedosto = kohdetiedosto();
-    const MaksutiedostonKohde kohde = maksutiedostonKohde(tiedosto, otsikko);
-    if (kohde == MaksutiedostonKohde::Peruttu) return;
+    const Kohdetiedosto kohde = maksutiedostonKohde(tiedosto, otsikko);
+    if (kohde.tapa == MaksutiedostonKohde::Peruttu) return;
     SepaTulos tulos;
     {
         const ui::BusyCursor odota;
         const QString kansio = fe_PaljasHakemisto(tiedosto);
         if (!fe_VoikoSiirtyaHakemistoon(kansio)) se_LuoKokoPolku(kansio);
         se_TallennaLomakkeenOletukset(sepaOma(), this);
-        tulos = KirjoitaSepaTiedosto({*pvm, tiedosto, kohde == MaksutiedostonKohde::Jatketaan, txtMaksajanNimi_->text(),
-                                      txtMaksajanYtunnus_->text(), txtSEPAmaksupalvelutunnus_->text(),
-                                      optBatchTrue_->isChecked(), chkAlaHuomautaUlkomIBAN_->isChecked()});
+        tulos = KirjoitaSepaTiedosto({*pvm, tiedosto, kohde.tapa == MaksutiedostonKohde::Jatketaan,
+                                      txtMaksajanNimi_->text(), txtMaksajanYtunnus_->text(),
+                                      txtSEPAmaksupalvelutunnus_->text(), optBatchTrue_->isChecked(),
+                                      chkAlaHuomautaUlkomIBAN_->isChecked(), kohde});
     }
     switch (tulos.loppu) {
     // As after any other error of the run, the window stays for another try.
@@ -396,7 +397,8 @@ void frmSEPAtilisiirto::kirjoitaTiedosto()
     case SepaLoppu::NollaTaiNegatiivinen: pura(); return;
     case SepaLoppu::EiTaulua:
     case SepaLoppu::MaksajanIbanVirheellinen:
-    case SepaLoppu::MaksuVirheellinen: hide(); return;
+    case SepaLoppu::MaksuVirheellinen:
+    case SepaLoppu::EiTallennettu: hide(); return;
     case SepaLoppu::EiMaksuja:
         hide();
         ui::MsgBox(QStringLiteral("Ei maksuja, joissa virheetön IBAN-tilinumero."));

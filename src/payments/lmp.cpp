@@ -15,8 +15,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
-#include "platform/os/savefile.h"
-#include "platform/os/writing.h"
+#include "platform/os/lockedfile.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -24,7 +23,6 @@
 #include "platform/vb/format.h"
 #include "register/koastuote.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -38,14 +36,18 @@ const QString lf = QStringLiteral("\n");
 
 // Builds the table; gives its rows, none after a reported failure, when no file may be written
 // from what the table holds.
-std::optional<TaulunRivit> lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva)
+std::optional<TaulunRivit> lmpTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva,
+                                    const Rivinvalinta& mukaan = {})
 {
     return trapped(1136, "LMP", "Lmp", std::optional<TaulunRivit>(), [&] {
         TaulunRivit rivit;
-        teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Lmp, [&](const MerkittyLasku& lasku) {
-            rivit.lisaa(lasku);
-            return true;
-        });
+        teeMaksulista(
+            avoimet, vertailupaiva, Maksulistalaji::Lmp,
+            [&](const MerkittyLasku& lasku) {
+                rivit.lisaa(lasku);
+                return true;
+            },
+            mukaan);
         return std::optional<TaulunRivit>(std::move(rivit));
     });
 }
@@ -220,47 +222,34 @@ QString tietueeseenKelpaava(QString tietue)
     return tietue;
 }
 
-// The run's output: written whole to a temporary file beside the target and put in its place
-// only by valmis(), so that a run that stops leaves the target as it was.
+// The run's output: gathered whole and put in place only by valmis(), so that a run that stops
+// leaves the target as it was.
 class Lm02Tiedosto {
 public:
-    Lm02Tiedosto(const QString& polku, bool jatketaan) : tiedosto_(polku)
-    {
-        const QFileInfo kohde(polku);
-        if (kohde.exists() && !kohde.isWritable()) os::raiseWriteError(polku);
-        const QByteArray vanha = jatketaan ? vanhaSisalto(polku) : QByteArray();
-        if (!os::openForWriting(tiedosto_)) os::raiseWriteError(polku);
-        kirjoitaTavut(vanha);
-    }
-
     void kirjoita(const QString& tietue)
     {
         const QByteArray tavut = os::encode(tietueeseenKelpaava(tietue), os::CodePage::Windows1252);
         // A field wider than its place (an amount beyond its digits) would shift every later field,
         // and a line break inside a record would split it in two.
         if (tavut.size() != tietueenPituus || tavut.contains('\r') || tavut.contains('\n')) vb::raise(6);
-        kirjoitaTavut(tavut + "\r\n");
+        tavut_ += tavut + "\r\n";
     }
 
-    void valmis()
+    // Puts the records in the target's place or, appending, after the target as it is now; false
+    // when the target was taken meanwhile and the user let the file go.
+    bool valmis(const QString& tiedosto, const Kohdetiedosto& kohde) const
     {
-        if (!tiedosto_.commit()) os::raiseWriteError(tiedosto_.fileName());
+        const QString polku = os::nativePath(tiedosto);
+        return sijoitaMaksutiedosto(tiedosto, lmpTiedostonOtsikko(), kohde, [&](const Kohdetiedosto& nyt) {
+            if (nyt.tapa != MaksutiedostonKohde::Jatketaan)
+                return os::writeWholeUnlessChanged(polku, tavut_, nyt.nahty);
+            os::appendWhole(polku, tavut_);
+            return true;
+        });
     }
 
 private:
-    static QByteArray vanhaSisalto(const QString& polku)
-    {
-        QFile vanha(polku);
-        if (!vanha.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
-        return vanha.readAll();
-    }
-
-    void kirjoitaTavut(const QByteArray& tavut)
-    {
-        if (tiedosto_.write(tavut) != tavut.size()) vb::raise(61);
-    }
-
-    os::SaveFile tiedosto_;
+    QByteArray tavut_;
 };
 
 const QString summanKeskeytys = QStringLiteral(
@@ -388,15 +377,30 @@ void Lmp(const jet::Recordset& avoimet, const QString& vertailupaiva)
 }
 
 LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
-                             const LmpErantiedot& erantiedot)
+                             const LmpErantiedot& erantiedot, const std::optional<Kohdetiedosto>& kohde)
 {
-    Lm02Tiedosto ulos(os::nativePath(tiedosto), jatketaan);
+    const QFileInfo nyt(os::nativePath(tiedosto));
+    if (nyt.exists() && !nyt.isWritable()) os::raiseWriteError(nyt.filePath());
+    const Kohdetiedosto katsottu = kohde ? *kohde : kohdeAlussa(tiedosto, jatketaan);
     std::optional<TaulunRivit> rivit = lmpTaulu(gAvoimetRs.get(), vertailupaiva);
     if (!rivit) return {LmpLoppu::EiTaulua};
+    std::shared_ptr<Maksuvaraus> varaus = varaaTaulunRivit(*rivit, [&](const Rivinvalinta& mukaan, TaulunRivit& uudet) {
+        std::optional<TaulunRivit> rakennettu = lmpTaulu(gAvoimetRs.get(), vertailupaiva, mukaan);
+        if (rakennettu) uudet = std::move(*rakennettu);
+        return rakennettu.has_value();
+    });
+    if (!varaus) return {LmpLoppu::EiTaulua};
+    Lm02Tiedosto ulos;
     LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit->tunnisteet));
-    if (tulos.loppu == LmpLoppu::Valmis) ulos.valmis();
+    if (tulos.loppu == LmpLoppu::Valmis && !ulos.valmis(tiedosto, katsottu)) return {LmpLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit->luetut);
+    tulos.varaus = std::move(varaus);
     return tulos;
+}
+
+QString lmpTiedostonOtsikko()
+{
+    return QStringLiteral("LMP-tiedoston tallentaminen");
 }
 
 void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
@@ -404,7 +408,7 @@ void LmpTiedostonJalkeen(const LmpTulos& tulos, const QString& vertailupaiva, co
 {
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi());
-    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut);
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut, tulos.varaus.get());
     if (naytaTiedosto) se_NaytaTiedostoOhjelmalla(tiedosto, true);
 }
 

@@ -4,10 +4,12 @@
 // LM0290. Every record is 300 characters of Windows-1252, one byte each, ended by CR LF; a
 // character the code page lacks is written as "?".
 #include "ledger/ostolaskut.h"
+#include "payments/maksutiedosto.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace jet {
@@ -33,6 +35,7 @@ enum class LmpLoppu {
     MaksajanTiliVirheellinen,  // the paying account has errors: told, nothing written
     NollaTaiNegatiivinen,  // a payment of zero or less: told, nothing written
     EiTaulua,  // the payment table could not be built: reported, nothing written
+    EiTallennettu,  // the target was taken meanwhile and the user let the file go: told
 };
 
 struct LmpTulos {
@@ -40,15 +43,20 @@ struct LmpTulos {
     double yhteissumma = 0;  // of the written payments
     QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
     NaytetytMaksut luetut;  // the rows the table was built from, as they were read
+    std::shared_ptr<Maksuvaraus> varaus;  // the written rows, reserved until recorded or let go
 };
 
 // Builds the payment table from gAvoimetRs (Lmp) and writes the file from it: for each payment
 // date in ascending order one batch of that date's rows in table order. A payment whose account
 // has errors is told and left out. The target is written whole beside itself and put in place
-// only when the run completes (appending: its old content followed by this run's records); a run
-// that stops, also by an error thrown to the caller, leaves it as it was.
+// only when the run completes, over nothing or over the file the run saw only (sijoitaMaksutiedosto);
+// appending, this run's records are added under the file's lock to its end as it is then. A run
+// that stops, also by an error thrown to the caller, leaves it as it was. `kohde` is what the
+// window saw of the target before its questions; without it the run looks at its start.
 LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedosto, bool jatketaan,
-                             const LmpErantiedot& erantiedot);
+                             const LmpErantiedot& erantiedot, const std::optional<Kohdetiedosto>& kohde = {});
+// The caption of the LM02 window and its questions.
+QString lmpTiedostonOtsikko();
 
 // After a written file: the total, the question "Tallennetaanko maksut?" and on Yes the recording
 // of the written payments only (TallennaMaksutLmp with their ledger rows: a payment left out keeps

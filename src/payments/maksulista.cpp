@@ -1,4 +1,5 @@
 #include "payments/maksulista.h"
+#include "payments/maksutiedosto.h"
 
 #include "common/kenttien_paikat.h"
 #include "common/pankkitilit.h"
@@ -253,7 +254,7 @@ QString maksulistanTiedosto(Maksulistalaji laji)
 }
 
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const std::function<bool(const MerkittyLasku&)>& hyvaksy)
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
     jet::Database kanta = luoTaulu(maksulistanTiedosto(laji), laji);
@@ -269,9 +270,30 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](const QVariantList& luetut) {
         if (!valmis || !ostolaskut::onMerkitty(luetut[Maksuehdotus])) return;
         const Rivi rivi = luettuRivi(luetut, paiva);
-        valmis = hyvaksy(merkitty(rivi, luetut));
+        const MerkittyLasku lasku = merkitty(rivi, luetut);
+        if (mukaan && !mukaan(lasku)) return;
+        valmis = hyvaksy(lasku);
         if (valmis) taulu.append(rivinArvot(rivi, laji));
     });
     tapahtuma.commit();
     return valmis;
+}
+
+std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
+    TaulunRivit& rivit, const std::function<bool(const Rivinvalinta& mukaan, TaulunRivit& rivit)>& rakenna)
+{
+    auto varaus = std::make_shared<Maksuvaraus>(rivit.tunnisteet);
+    if (varaus->toisten().isEmpty()) return varaus;
+    QStringList pois;
+    rivit = {};
+    const bool rakennettu = rakenna(
+        [&](const MerkittyLasku& lasku) {
+            if (lasku.reskontratunniste.isNull() || varaus->varattu(lasku.reskontratunniste.toString())) return true;
+            pois += lasku.myyjanNimi.toString() + QStringLiteral(", lasku ") + lasku.laskunnumero.toString();
+            return false;
+        },
+        rivit);
+    kerroVaratut(pois);
+    if (!rakennettu || rivit.tunnisteet.isEmpty()) return nullptr;
+    return varaus;
 }

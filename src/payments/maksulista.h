@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace jet {
 class Recordset;
@@ -44,5 +45,16 @@ QString maksulistanTiedosto(Maksulistalaji laji);
 // caller's current row stays). hyvaksy is asked before each row is copied; a false from it ends
 // the build with the rows copied so far. False also when there are no open items (none loaded, or
 // no rows at all), after "Ei maksettavia.".
+// `mukaan`, when given, is asked first: a row it leaves out is passed over.
+using Rivinvalinta = std::function<bool(const MerkittyLasku&)>;
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const std::function<bool(const MerkittyLasku&)>& hyvaksy);
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan = {});
+
+// The rows of a payment file's table that the run may write: reserved for it (Maksuvaraus of
+// maksutiedosto.h) when another workstation's file not yet recorded holds none of them; otherwise
+// the table is built again without those, which are named to the user. `rakenna` builds the table
+// with the given choice of rows into the given rows; nothing after it failed, or when no row is
+// left.
+class Maksuvaraus;
+std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
+    TaulunRivit& rivit, const std::function<bool(const Rivinvalinta& mukaan, TaulunRivit& rivit)>& rakenna);

@@ -3,10 +3,15 @@
 #include "core/globals.h"
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
+#include "platform/jet/database.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 MaksutiedostoKaynnissa::MaksutiedostoKaynnissa()
@@ -36,30 +41,146 @@ bool vertailupaivaKelpaa(const QString& pvm, const QString& otsikko)
     return !tarkistus || tarkistus(pvm, QStringLiteral("suoritus"));
 }
 
-MaksutiedostonKohde maksutiedostonKohde(const QString& tiedosto, const QString& otsikko)
+Kohdetiedosto maksutiedostonKohde(const QString& tiedosto, const QString& otsikko)
 {
-    if (!QFileInfo::exists(os::nativePath(tiedosto))) return MaksutiedostonKohde::Uusi;
+    const QString polku = os::nativePath(tiedosto);
+    const os::FileSeen nahty = os::lookAt(polku);
+    if (!QFileInfo::exists(polku)) return {MaksutiedostonKohde::Uusi, nahty};
     const int kysymys = ui::vbYesNo | ui::vbInformation;
     if (ui::MsgBox(
             QStringLiteral("Tiedosto ") + tiedosto + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"),
             kysymys, otsikko)
         == ui::vbYes) {
-        return MaksutiedostonKohde::Korvataan;
+        return {MaksutiedostonKohde::Korvataan, nahty};
     }
     if (ui::MsgBox(QStringLiteral("Tallennetaanko tiedoston ") + tiedosto + QStringLiteral(" jatkeeksi?"), kysymys,
                    otsikko)
         == ui::vbYes) {
-        return MaksutiedostonKohde::Jatketaan;
+        return {MaksutiedostonKohde::Jatketaan, nahty};
     }
-    return MaksutiedostonKohde::Peruttu;
+    return {MaksutiedostonKohde::Peruttu, nahty};
 }
 
-void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut, const NaytetytMaksut& luetut)
+Kohdetiedosto kohdeAlussa(const QString& tiedosto, bool jatketaan)
 {
-    if (ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) != ui::vbYes) return;
+    const os::FileSeen nahty = os::lookAt(os::nativePath(tiedosto));
+    if (jatketaan) return {MaksutiedostonKohde::Jatketaan, nahty};
+    return {nahty.exists ? MaksutiedostonKohde::Korvataan : MaksutiedostonKohde::Uusi, nahty};
+}
+
+bool sijoitaMaksutiedosto(const QString& tiedosto, const QString& otsikko, Kohdetiedosto kohde,
+                          const std::function<bool(const Kohdetiedosto&)>& sijoita)
+{
+    while (!sijoita(kohde)) {
+        ui::restorePointer();
+        kohde = maksutiedostonKohde(tiedosto, otsikko);
+        if (kohde.tapa == MaksutiedostonKohde::Peruttu) {
+            ui::MsgBox(QStringLiteral("Tiedostoa ") + tiedosto
+                           + QStringLiteral(" ei tallennettu, koska samalla nimellä tallennettiin tällä välin toinen "
+                                            "tiedosto. Tämän tiedoston maksuja ei tallennettu maksetuiksi."),
+                       ui::vbExclamation, otsikko);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+const QString varauksenAlku = QStringLiteral("maksuvaraus-");
+const QString varauksenRivit = QStringLiteral("rivit");
+
+// The rows the runs going on have reserved, those of ended runs left out.
+QSet<QString> toistenVaraukset(const QString& oma)
+{
+    os::removeAbandonedWorkFolders(gYrityksenHakemisto, varauksenAlku + QStringLiteral("??????"),
+                                   os::LockFile::Required);
+    QSet<QString> varatut;
+    const QDir yritys(gYrityksenHakemisto);
+    for (const QString& nimi : yritys.entryList({varauksenAlku + QStringLiteral("??????")},
+                                                QDir::Dirs | QDir::Hidden | QDir::CaseSensitive)) {
+        const QString kansio = yritys.filePath(nimi);
+        if (os::isSameFile(kansio, oma) || !os::workFolderInUse(kansio)) continue;
+        QFile rivit(QDir(kansio).filePath(varauksenRivit));
+        if (!os::openRegularFile(rivit, rivit.fileName())) continue;
+        for (const QByteArray& rivi : rivit.readAll().split('\n'))
+            if (!rivi.isEmpty()) varatut.insert(QString::fromUtf8(rivi));
+    }
+    return varatut;
+}
+
+}  // namespace
+
+Maksuvaraus::Maksuvaraus(const QStringList& rivit)
+{
+    if (gYrityksenHakemisto.isEmpty() || !QFileInfo(gYrityksenHakemisto).isDir()) {
+        kaikki_ = true;
+        return;
+    }
+    try {
+        kansio_ = std::make_unique<os::WorkFolder>(gYrityksenHakemisto, varauksenAlku + QStringLiteral("XXXXXX"));
+        // The ledger's write lock lets one run at a time see the others' rows and add its own.
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        jet::Transaction vuoro(kanta, jet::Transaction::Mode::Immediate);
+        const QSet<QString> varatut = toistenVaraukset(kansio_->path());
+        QByteArray omat;
+        for (const QString& rivi : rivit) {
+            if (rivi.isEmpty()) continue;
+            if (varatut.contains(rivi)) {
+                toisten_ += rivi;
+                continue;
+            }
+            omat_.insert(rivi);
+            omat += rivi.toUtf8() + '\n';
+        }
+        // Nothing of the ledger changes: the lock is let go with the transaction's end.
+        os::writeWholeFile(QDir(kansio_->path()).filePath(varauksenRivit), omat);
+    } catch (const vb::Error&) {
+        // A company folder the run cannot write into (or a ledger it cannot lock) holds no
+        // reservation: the run writes its file as it would without one.
+        kansio_.reset();
+        omat_.clear();
+        toisten_.clear();
+        kaikki_ = true;
+    }
+}
+
+Maksuvaraus::~Maksuvaraus() = default;
+
+bool Maksuvaraus::varattu(const QString& rivi) const
+{
+    return kaikki_ || omat_.contains(rivi);
+}
+
+void Maksuvaraus::vapauta()
+{
+    kansio_.reset();
+    omat_.clear();
+    kaikki_ = false;
+}
+
+void kerroVaratut(const QStringList& nimet)
+{
+    if (nimet.isEmpty()) return;
+    const QString lf = QStringLiteral("\n");
+    ui::MsgBox(QStringLiteral("Näitä laskuja ei otettu tähän tiedostoon, koska ne ovat toisella työasemalla tai "
+                              "toisessa ikkunassa tehdyssä maksutiedostossa, jonka maksuja ei ole vielä tallennettu:")
+                   + lf + lf + nimet.join(lf),
+               ui::vbExclamation);
+}
+
+void kysyJaTallennaMaksut(const QString& vertailupaiva, const QStringList& maksetut, const NaytetytMaksut& luetut,
+                          Maksuvaraus* varaus)
+{
+    const bool tallennetaan = ui::MsgBox(QStringLiteral("Tallennetaanko maksut?"), ui::vbYesNo) == ui::vbYes;
+    if (!tallennetaan) {
+        if (varaus) varaus->vapauta();
+        return;
+    }
     NaytetytMaksut tiedostossa;
     for (const QString& rivi : maksetut) tiedostossa.insert(rivi, luetut.value(rivi));
     TallennaMaksutLmp(vertailupaiva, tiedostossa);
+    if (varaus) varaus->vapauta();
     const auto& suljeLista = lmpKytkennat().suljeRuudulleMaksulista;
     if (suljeLista) suljeLista();
 }

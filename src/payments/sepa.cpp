@@ -447,6 +447,31 @@ void SepaTiedosto::valmis()
     if (!kokonaisena->commit()) os::raiseWriteError(kokonaisena->fileName());
 }
 
+bool SepaTiedosto::valmis(const os::FileSeen& nahty)
+{
+    auto* kokonaisena = qobject_cast<os::SaveFile*>(tiedosto_.get());
+    if (!kokonaisena) {
+        sulje();
+        return true;
+    }
+    if (kokonaisena->isOpen()) {
+        suljeKannat();
+        kirjoitaKertyneet();
+        tarkistaSepaXml(avoimet_->kirjoitettu);
+    }
+    switch (kokonaisena->commitUnlessChanged(nahty)) {
+    case os::SaveFile::Placing::Placed: return true;
+    case os::SaveFile::Placing::NameTaken: return false;
+    case os::SaveFile::Placing::Failed: break;
+    }
+    os::raiseWriteError(kokonaisena->fileName());
+}
+
+const QByteArray& SepaTiedosto::kirjoitettu() const
+{
+    return avoimet_->kirjoitettu;
+}
+
 void tarkistaSepaXml(const QByteArray& tavut)
 {
     QString ongelma;

@@ -10,14 +10,19 @@
 // well-formed XML first.
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
+namespace os {
+struct FileSeen;
+}
 namespace jet {
 class Database;
 class Recordset;
 }  // namespace jet
 struct MaksulistanPaikat;
 struct TaulunRivit;
+struct MerkittyLasku;
 
 // The open output file of one run. The identifiers the run draws are taken inside one write
 // transaction of the counter database, stored when the file is closed; the seller register is
@@ -46,6 +51,12 @@ public:
     void sulje();
     // Closes the file and, when it is written to be put in place whole, puts it there.
     void valmis();
+    // The same, the file written whole put in place only while its name holds what `nahty` saw
+    // (os::placeUnlessChanged); false, the file kept for another call, when the name holds anything
+    // else.
+    bool valmis(const os::FileSeen& nahty);
+    // What a file written whole has got.
+    const QByteArray& kirjoitettu() const;
     // Stores the identifiers drawn so far and lets go of the counter, so that other programs can
     // draw while this run waits: call it before asking the user anything in the middle of a run.
     void tallennaTunnisteet();
@@ -84,8 +95,10 @@ private:
 bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva);
 // The same from the given open items.
 bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertailupaiva);
-// As the first, also giving the rows of the table as they were read.
-bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit);
+// As the first, also giving the rows of the table as they were read; only the rows `mukaan`
+// takes, when given.
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit,
+                            const std::function<bool(const MerkittyLasku&)>& mukaan = {});
 
 // Header, batches, transactions and end of the file.
 void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const QString& maksajanNimi,

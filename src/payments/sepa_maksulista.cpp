@@ -26,14 +26,18 @@ bool ibanKelpaa(const MerkittyLasku& lasku)
 }
 
 // The caller takes True for a complete table, so a failure gives False after its report.
-bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, TaulunRivit* rivit = nullptr)
+bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, TaulunRivit* rivit = nullptr,
+               const Rivinvalinta& mukaan = {})
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
-        return teeMaksulista(avoimet, vertailupaiva, Maksulistalaji::Sepa, [&](const MerkittyLasku& lasku) {
-            if (!ibanKelpaa(lasku)) return false;
-            if (rivit) rivit->lisaa(lasku);
-            return true;
-        });
+        return teeMaksulista(
+            avoimet, vertailupaiva, Maksulistalaji::Sepa,
+            [&](const MerkittyLasku& lasku) {
+                if (!ibanKelpaa(lasku)) return false;
+                if (rivit) rivit->lisaa(lasku);
+                return true;
+            },
+            mukaan);
     });
 }
 
@@ -49,7 +53,7 @@ bool TeeSEPAmaksulistaTaulu(const jet::Recordset& avoimet, const QString& vertai
     return sepaTaulu(&avoimet, vertailupaiva);
 }
 
-bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit)
+bool TeeSEPAmaksulistaTaulu(const QString& vertailupaiva, TaulunRivit& rivit, const Rivinvalinta& mukaan)
 {
-    return sepaTaulu(gAvoimetRs.get(), vertailupaiva, &rivit);
+    return sepaTaulu(gAvoimetRs.get(), vertailupaiva, &rivit, mukaan);
 }

@@ -19,6 +19,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -70,11 +71,12 @@ const QString summanKeskeytys = QStringLiteral(
 // unfinished output is dropped.
 class SepaUlos {
 public:
-    SepaUlos(const QString& kohde, bool jatketaan)
+    SepaUlos(const QString& kohde, const Kohdetiedosto& katsottu)
         : kohde_(kohde),
-          jatketaan_(jatketaan),
-          tiedosto_(jatketaan ? tyotiedosto(jatkoTiedosto) : kohde,
-                    jatketaan ? SepaTiedosto::Kirjoitus::Suoraan : SepaTiedosto::Kirjoitus::Valmiina)
+          katsottu_(katsottu),
+          jatketaan_(katsottu.tapa == MaksutiedostonKohde::Jatketaan),
+          tiedosto_(jatketaan_ ? tyotiedosto(jatkoTiedosto) : kohde,
+                    jatketaan_ ? SepaTiedosto::Kirjoitus::Suoraan : SepaTiedosto::Kirjoitus::Valmiina)
     {}
     ~SepaUlos()
     {
@@ -85,19 +87,40 @@ public:
 
     SepaTiedosto& tiedosto() { return tiedosto_; }
 
-    void valmis()
+    // False when the target was taken meanwhile and the user let the file go.
+    bool valmis()
     {
-        tiedosto_.valmis();
-        if (jatketaan_) {
-            SEPA_YhdisteleMaksutiedostot(kohde_, tyotiedosto(jatkoTiedosto), tyotiedosto(yhdistelmaTiedosto));
-            tarkistaSepaXml(tiedostonTavut(tyotiedosto(yhdistelmaTiedosto)));
-            // Written whole beside the target and renamed over it: the target is never missing.
-            os::copyFile(tyotiedosto(yhdistelmaTiedosto), kohde_, true);
-        }
-        valmis_ = true;
+        if (jatketaan_) tiedosto_.valmis();
+        const QString polku = os::nativePath(kohde_);
+        valmis_ = sijoitaMaksutiedosto(kohde_, sepaTiedostonOtsikko(), katsottu_, [&](const Kohdetiedosto& nyt) {
+            if (nyt.tapa == MaksutiedostonKohde::Jatketaan) return jatka(polku);
+            if (!jatketaan_) return tiedosto_.valmis(nyt.nahty);
+            const QByteArray tavut = tiedostonTavut(tyotiedosto(jatkoTiedosto));
+            tarkistaSepaXml(tavut);
+            return os::writeWholeUnlessChanged(polku, tavut, nyt.nahty);
+        });
+        return valmis_;
     }
 
 private:
+    // The run merged with the target as it is now, put in its place unless another workstation
+    // changed the target between the reading and the placing: then merged again with what it
+    // wrote. A target gone meanwhile gets the run alone.
+    bool jatka(const QString& polku)
+    {
+        if (!jatketaan_) os::writeWholeFile(tyotiedosto(jatkoTiedosto), tiedosto_.kirjoitettu());
+        for (;;) {
+            const os::FileSeen nahty = os::lookAt(polku);
+            QByteArray tavut = tiedostonTavut(tyotiedosto(jatkoTiedosto));
+            if (nahty.exists) {
+                SEPA_YhdisteleMaksutiedostot(kohde_, tyotiedosto(jatkoTiedosto), tyotiedosto(yhdistelmaTiedosto));
+                tavut = tiedostonTavut(tyotiedosto(yhdistelmaTiedosto));
+                tarkistaSepaXml(tavut);
+            }
+            if (os::writeWholeUnlessChanged(polku, tavut, nahty)) return true;
+        }
+    }
+
     void hylkaa() noexcept
     {
         try {
@@ -109,6 +132,7 @@ private:
     }
 
     QString kohde_;
+    Kohdetiedosto katsottu_;
     bool jatketaan_;
     SepaTiedosto tiedosto_;
     bool valmis_ = false;
@@ -277,14 +301,25 @@ SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
 {
     TaulunRivit rivit;
     if (!TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, rivit)) return {SepaLoppu::EiTaulua};
+    std::shared_ptr<Maksuvaraus> varaus =
+        varaaTaulunRivit(rivit, [&](const Rivinvalinta& mukaan, TaulunRivit& uudet) {
+            return TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, uudet, mukaan);
+        });
+    if (!varaus) return {SepaLoppu::EiTaulua};
     jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa), jet::OpenMode::ReadOnly);
     const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
     if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
-    SepaUlos ulos(tiedot.tiedosto, tiedot.jatketaan);
+    SepaUlos ulos(tiedot.tiedosto, tiedot.kohde ? *tiedot.kohde : kohdeAlussa(tiedot.tiedosto, tiedot.jatketaan));
     SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, rivit.tunnisteet).kirjoita(*maksut);
-    if (tulos.loppu == SepaLoppu::Valmis) ulos.valmis();
+    if (tulos.loppu == SepaLoppu::Valmis && !ulos.valmis()) return {SepaLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit.luetut);
+    tulos.varaus = std::move(varaus);
     return tulos;
+}
+
+QString sepaTiedostonOtsikko()
+{
+    return QStringLiteral("SEPA-tilisiirron tiedoston tallentaminen");
 }
 
 void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, const QString& tiedosto,
@@ -293,7 +328,7 @@ void SepaTiedostonJalkeen(const SepaTulos& tulos, const QString& vertailupaiva, 
     ui::MsgBox(QStringLiteral("Maksettavien yhteissumma = ") + vb::Format(tulos.yhteissumma, QStringLiteral("0.00"))
                + u' ' + fe_RahayksikkoPartitiivi() + lf + QStringLiteral("Maksettavien lukumäärä = ")
                + QString::number(tulos.lukumaara) + QStringLiteral(" kpl"));
-    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut);
+    kysyJaTallennaMaksut(vertailupaiva, tulos.maksetut, tulos.luetut, tulos.varaus.get());
     if (lopuksi.tarjoaPaperille
         && ui::MsgBox(QStringLiteral("Tulostanko selväkielisen listan paperille?"), ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes) {

@@ -3,11 +3,14 @@
 // payment table, and what follows a written file (the totals, the recording of the payments, the
 // paper list, the validation, showing the file and the hand-over to the multi-bank program).
 #include "ledger/ostolaskut.h"
+#include "payments/maksutiedosto.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace jet {
 class Recordset;
@@ -23,6 +26,9 @@ struct SepaAjonTiedot {
     QString palvelutunnus;
     bool maksupaivanSumma = false;  // BatchBooking "true"
     bool alaHuomautaUlkomIBAN = false;
+    // What the window saw of the target before its questions; without it the run looks at its
+    // start.
+    std::optional<Kohdetiedosto> kohde;
 };
 
 enum class SepaLoppu {
@@ -34,6 +40,7 @@ enum class SepaLoppu {
     MaksuVirheellinen,  // a payment with a value the file's schema refuses: told
     IbanKysymykseenEi,  // the user stopped at an IBAN that does not match its account
     TunnisteJaiSaamatta,  // an identifier could not be drawn: reported
+    EiTallennettu,  // the target was taken meanwhile and the user let the file go: told
 };
 
 struct SepaTulos {
@@ -45,16 +52,21 @@ struct SepaTulos {
     QString maksajanBIC;
     QStringList maksetut;  // the ledger rows (Reskontratunniste) of the written payments
     NaytetytMaksut luetut;  // the rows the table was built from, as they were read
+    std::shared_ptr<Maksuvaraus> varaus;  // the written rows, reserved until recorded or let go
 };
 
 // Builds the payment table (TeeSEPAmaksulistaTaulu) and writes the file from it: the header, for
 // each payment date in ascending order one batch of that date's rows in table order, the end
-// tags. The target is written beside itself and takes its place only when the run completes;
-// appending, the run goes to "~jatsepa.tmp" and the merge with the target to "~jatsep2.tmp" (both
-// in the program run's work folder), which then takes the target's place. A run that stops in any
-// way, an identifier that could not be drawn or an error thrown to the caller among them, leaves
-// an existing target as it was and no new file.
+// tags. The target is written beside itself and takes its place only when the run completes, over
+// nothing or over the file the run saw only (sijoitaMaksutiedosto); appending, the run goes to
+// "~jatsepa.tmp" and its merge with the target as it is at the end to "~jatsep2.tmp" (both in the
+// program run's work folder), which then takes the target's place unless the target changed
+// meanwhile, when the merge is made again. A run that stops in any way, an identifier that could
+// not be drawn or an error thrown to the caller among them, leaves an existing target as it was
+// and no new file.
 SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot);
+// The caption of the SEPA window and its questions.
+QString sepaTiedostonOtsikko();
 
 // What the window's options ask for once the file is in place.
 enum class SepaNaytto { Nettiselaimessa, Muistiossa, EiMissaan };

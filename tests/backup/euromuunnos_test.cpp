@@ -8,16 +8,40 @@
 #include "platform/os/files.h"
 #include "platform/ui/window_captions.h"
 #include "support/captions.h"
+#include "support/neighbours.h"
 #include "support/placeholders.h"
 #include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
+
+// Another workstation inside the markka ledger: a write transaction that has raised every invoice
+// and not yet its posting, its pages kept in its cache or spilled into the file, until the test has
+// met it twice. It then raises the postings and commits. Only the plain library: a small cache is
+// what makes a writer spill before its commit.
+bool kirjoitaKesken(const QString& kirjanpito, bool tiedostoon, SecondWorkstation& toinen)
+{
+    sqlite3* kanta = nullptr;
+    bool onnistui = sqlite3_open(QFile::encodeName(kirjanpito).constData(), &kanta) == SQLITE_OK;
+    const char* alku = tiedostoon ? "PRAGMA cache_size = 2; BEGIN; UPDATE Ostolaskut SET Summa = Summa + 100"
+                                  : "BEGIN; UPDATE Ostolaskut SET Summa = Summa + 100";
+    onnistui = onnistui && sqlite3_exec(kanta, alku, nullptr, nullptr, nullptr) == SQLITE_OK;
+    toinen.meet();
+    toinen.meet();
+    onnistui = onnistui
+        && sqlite3_exec(kanta, "UPDATE Tiliöintirivit SET Summa = Summa + 100; COMMIT", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    sqlite3_close(kanta);
+    return onnistui;
+}
 
 class Euroiksi : public VarmuusTesti {
 protected:
@@ -68,7 +92,7 @@ protected:
         return QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    // A conversion killed as it gives the copied ledger its new name: its hidden work and its
+    // A conversion killed at its first rename, while it copies the company: its hidden work and its
     // reserved folder stay.
     void tapaKopioidessa()
     {
@@ -107,6 +131,54 @@ TEST_F(Euroiksi, AMarkkaCompanyBecomesANewEuroCompanyAndIsMarkedConverted)
     EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("KOHDEHAKEMISTO")), uusi);
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("abcdef"), QStringLiteral("abcdeuro")}));
+}
+
+// With another workstation inside the markka ledger the euro ledger is one committed state of it,
+// every invoice with its posting, or the conversion stops; what the other program keeps in the
+// company while it works (the ledger's journal, its busy marker) stays there.
+TEST_F(Euroiksi, AWriterInsideTheMarkkaLedgerNeverTearsTheEuroLedger)
+{
+    expectProblemReports();
+    {
+        jet::Database kanta = jet::Database::open(vanha + QStringLiteral("/abcdef.kvo"));
+        jet::Transaction kerralla(kanta);
+        for (int lasku = 1; lasku <= 600; ++lasku) {
+            kanta.execute(QStringLiteral("INSERT INTO Ostolaskut (Laskuntunniste, Summa) VALUES (?, 100)"), {lasku});
+            kanta.execute(QStringLiteral("INSERT INTO Tiliöintirivit (Laskuntunniste, Summa) VALUES (?, 100)"), {lasku});
+        }
+        kerralla.commit();
+    }
+    put(QStringLiteral("abcdef/~varattu.txt"), "Maija\r\n");
+    const QString eroavat = QStringLiteral(
+        "SELECT Count(*) FROM Ostolaskut INNER JOIN Tiliöintirivit ON Ostolaskut.Laskuntunniste = "
+        "Tiliöintirivit.Laskuntunniste WHERE Ostolaskut.Summa <> Tiliöintirivit.Summa");
+    int muunnettuja = 0;
+    int revenneita = 0;
+    constexpr int kokeita = 20;
+    for (int koe = 0; koe < kokeita; ++koe) {
+        const bool tiedostoon = koe % 2 == 1;
+        SCOPED_TRACE(tiedostoon ? "spilled into the file" : "in the writer's cache");
+        const QString nimi = QStringLiteral("eur%1").arg(koe);
+        ASSERT_EQ(varaaEuroHakemisto(nimi), QString());
+        SecondWorkstation toinen;
+        toinen.start([&] { return kirjoitaKesken(vanha + QStringLiteral("/abcdef.kvo"), tiedostoon, toinen); });
+        toinen.meet();
+        const bool valmis = MuunnaYritysEuroiksi(vanha, rootPath(nimi));
+        toinen.meet();
+        EXPECT_TRUE(toinen.endedWell());
+        // The file holds only what was committed while the writer keeps its changes to itself.
+        EXPECT_TRUE(valmis || tiedostoon);
+        if (!valmis) continue;
+        ++muunnettuja;
+        const QString euro = rootPath(nimi + u'/' + nimi + QStringLiteral(".kvo"));
+        const bool revennyt = databaseRows(euro, eroavat) != QStringList{"0"};
+        revenneita += revennyt;
+        EXPECT_FALSE(revennyt);
+        EXPECT_EQ(QDir(rootPath(nimi)).entryList({QStringLiteral("*-journal"), QStringLiteral("~varattu.txt")}),
+                  QStringList());
+    }
+    std::printf("%d conversions with a writer inside the markka ledger: %d converted, %d stopped, %d torn\n",
+                kokeita, muunnettuja, kokeita - muunnettuja, revenneita);
 }
 
 TEST_F(Euroiksi, AFailureAtAnyStepLeavesNoNewCompanyAndNoMark)
@@ -153,6 +225,25 @@ TEST_F(Euroiksi, WhatAKilledConversionLeftGoesWithTheNext)
     EXPECT_TRUE(MuunnaYritysEuroiksi(vanha, rootPath(QStringLiteral("toinen"))));
     EXPECT_EQ(kansiot(), (QStringList{"abcdef", "toinen"}));
     EXPECT_FALSE(onKeskenOlevaMuunnos(rootPath(QStringLiteral("toinen"))));
+}
+
+// The data root is the user's too: whatever of the user's resembles a conversion's work stays as it
+// is at the clean-up (another letter case, a file, a link, a pipe, or a folder of the form without
+// the lock file a conversion keeps in its work), and the work of the killed conversion goes.
+TEST_F(Euroiksi, TheCleanUpOfKilledConversionsTakesOnlyTheirWork)
+{
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(root.path(), {{".abc.KESKEN", Kind::Folder},
+                                        {".Kuvat.Kesken", Kind::Folder},
+                                        {".kuvat.kesken", Kind::Folder},
+                                        {".linkki.kesken", Kind::Link},
+                                        {".putki.kesken", Kind::Pipe},
+                                        {".tiedosto.kesken"}});
+    tapaKopioidessa();
+    poistaKeskenJaaneetMuunnokset();
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral(".abcdeuro.kesken"))));
+    EXPECT_FALSE(QFileInfo::exists(uusi));
 }
 
 // A start killed anywhere inside the clean-up of a killed conversion never leaves the reserved folder

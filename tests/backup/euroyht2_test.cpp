@@ -3,6 +3,7 @@
 #include "support/hostile.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/os/files.h"
 #include "platform/os/flushes.h"
 
 #include <QFile>
@@ -42,13 +43,23 @@ TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
     put(QStringLiteral("kohde/abc/vain kohteessa.txt"), "jää");
     database(QStringLiteral("kohde/abc/abc.kvo"), 1);
 
-    // The copy is made at the speed of a plain copy: no file of it, the ledger over its older copy
-    // among them, is waited for to reach the disk.
+    // No copy, the ledger over its older copy among them, takes its place before the copies are on
+    // the disk, and the whole copy waits for the disk twice, whatever the number of its files: once
+    // for the copies and once for their names.
     const qint64 flushes = os::flushesToDisk();
+    QList<qint64> waitsBeforePlacing;
+    os::beforePlacing() = [&](const QString& placed) {
+        const QString name = QFileInfo(placed).fileName();
+        if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".osittainen")))
+            waitsBeforePlacing << os::flushesToDisk() - flushes;
+    };
     Kopiointiajo ajo;
     copy(ajo);
     ajo.lopeta();
-    EXPECT_EQ(os::flushesToDisk(), flushes);
+    os::beforePlacing() = {};
+    EXPECT_FALSE(waitsBeforePlacing.isEmpty());
+    EXPECT_EQ(waitsBeforePlacing, QList<qint64>(waitsBeforePlacing.size(), 1));
+    EXPECT_EQ(os::flushesToDisk() - flushes, 2);
 
     QMap<QString, QByteArray> expected = tree(source());
     expected.insert(QStringLiteral("vain kohteessa.txt"), "jää");
@@ -184,10 +195,10 @@ TEST_F(Kopiointi, ALinkOrPipeInTheListsPlaceTakesNothingAndTheFileIsNamedInTheWa
 {
     database(QStringLiteral("abc/abc.kvo"), 1);
     QTemporaryDir outside;
-    for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
         const QString list = rootPath(QStringLiteral("loput.sh"));
         QFile::remove(list);
-        const HostileNeighbour neighbour(kind, list, outside.filePath(QStringLiteral("oma.sh")));
+        const HostileTarget neighbour(kind, list, outside.filePath(QStringLiteral("oma.sh")));
         prompts.messages.clear();
         {
             jet::Database held = jet::Database::open(source() + QStringLiteral("/abc.kvo"), jet::OpenMode::Exclusive);
@@ -270,23 +281,4 @@ TEST_F(Kopiointi, WalkNeverEntersItsTargetNorCopiesTheRunsList)
     EXPECT_EQ(tree(rootPath(QStringLiteral("varmuus/20261213"))),
               (QMap<QString, QByteArray>{{"perus.oma", "juuri"}, {"abc/perus.oma", "abc"}}));
     EXPECT_TRUE(prompts.messages.isEmpty());
-}
-
-TEST_F(Kopiointi, TargetInsideTheSourceIsTold)
-{
-    struct Case {
-        const char* target;
-        const char* source;
-        bool inside;
-    } cases[] = {
-        {"abc", "abc", true},          {"abc/", "abc", true},       {"abc/varmuus/1", "abc", true},
-        {"abc/../abc/x", "abc", true}, {"abcd/x", "abc", false},    {"varmuus/abc", "abc", false},
-        {"linkki/uusi", "abc", true},  {"abc", "abc/varmuus", false},
-    };
-    QDir(root.path()).mkpath(QStringLiteral("abc"));
-    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("abc")), rootPath(QStringLiteral("linkki"))));
-    for (const Case& c : cases)
-        EXPECT_EQ(onSamaTaiSisalla(rootPath(QString::fromLatin1(c.target)), rootPath(QString::fromLatin1(c.source))),
-                  c.inside)
-            << c.target << " in " << c.source;
 }

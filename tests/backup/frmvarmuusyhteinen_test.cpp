@@ -132,9 +132,9 @@ TEST_F(Varmuusikkuna, RunButtonsRememberTheChoicesAndTheExitButtonsDoNot)
 TEST_F(Varmuusikkuna, TestingSavesTheChoicesEvenWhenTheCopyFails)
 {
     expectProblemReports();
-    put(QStringLiteral("tiedosto"), "ei kansio");
+    writeBytes(base.filePath(QStringLiteral("tiedosto")), "ei kansio");
     frmVarmuusYhteinen dialog(nullptr, false);
-    path(dialog)->setText(rootPath(QStringLiteral("tiedosto")));
+    path(dialog)->setText(base.filePath(QStringLiteral("tiedosto")));
     click(dialog, "cmdTestaa");
     EXPECT_TRUE(QFile::exists(settings()));
     ASSERT_FALSE(prompts.messages.isEmpty());

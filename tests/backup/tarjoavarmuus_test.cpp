@@ -6,6 +6,7 @@
 #include "backup/frmvarmuusyhteinen.h"
 #include "backup/tarjoavarmuus.h"
 #include "core/asetukset.h"
+#include "platform/os/environment.h"
 #include "platform/ui/window_captions.h"
 #include "platform/vb/datetime.h"
 #include "support/captions.h"
@@ -29,7 +30,13 @@ protected:
         gOstoreskontraKanta = companyAbc(2);
         put(QStringLiteral("abc/perus.oma"), "txtNimi = Abc\r\n");
         today(QDate(2026, 12, 13));
+        // The user-local folder, where the backups go by default, apart from the data root: no backup
+        // goes into the data root.
+        ASSERT_TRUE(levy.isValid());
+        os::setDriveRoot(levy.path());
     }
+
+    QString levyPath(const QString& relative) const { return levy.filePath(relative); }
 
     static void today(const QDate& day)
     {
@@ -39,11 +46,13 @@ protected:
     // The automatic backup's folder of the company for a month or a day folder.
     QString automatic(const QString& dated) const
     {
-        return rootPath(QStringLiteral("kelviovarmuus/") + dated + u'/' + QFileInfo(root.path()).fileName()
+        return levyPath(QStringLiteral("kelviovarmuus/") + dated + u'/' + QFileInfo(root.path()).fileName()
                         + QStringLiteral("/abc"));
     }
 
     QMap<QString, QByteArray> company() const { return tree(rootPath(QStringLiteral("abc"))); }
+
+    QTemporaryDir levy;
 };
 
 struct Asetustilanne {
@@ -75,7 +84,7 @@ TEST_P(Asetukset, AreReadOnceByTheLoadStepsOfTheirDialogs)
     EXPECT_EQ(kysytaankoVarmuus(), c.asks);
     const AutomaattinenVarmuus automatic = automaattinenVarmuus();
     EXPECT_EQ(automatic.tehdaan, c.automatic);
-    EXPECT_EQ(automatic.hakemistoon, c.base.startsWith(u'/') ? c.base : rootPath(c.base));
+    EXPECT_EQ(automatic.hakemistoon, c.base.startsWith(u'/') ? c.base : levyPath(c.base));
     for (const auto& [file, bytes] : c.filesAfter) EXPECT_EQ(readBytes(rootPath(file)), bytes) << file.toStdString();
 
     // Read once per program run: the files no longer count.
@@ -146,7 +155,7 @@ TEST_F(Poistuttaessa, SettingsDialogsSaveOnOKOnlyAndTheRunFollows)
         frmMaaritaAutoVarmuusYhteinen dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Määritä automaattinen varmuuskopiointi"));
         EXPECT_TRUE(namedControl<QCheckBox>(dialog, "chkTeeAutomaattinenVarmuuskopio")->isChecked());
-        EXPECT_EQ(namedControl<QLineEdit>(dialog, "txtHakemistoon")->text(), rootPath(QStringLiteral("kelviovarmuus")));
+        EXPECT_EQ(namedControl<QLineEdit>(dialog, "txtHakemistoon")->text(), levyPath(QStringLiteral("kelviovarmuus")));
         namedControl<QLineEdit>(dialog, "txtHakemistoon")->setText(QStringLiteral("/mnt/toinen"));
         namedControl<QPushButton>(dialog, "cmdOK")->click();
     }
@@ -173,7 +182,7 @@ TEST_F(Poistuttaessa, FirstLeavingInAMonthFillsTheMonthFolderLaterOnesTheDayFold
     EXPECT_FALSE(tree(automatic(QStringLiteral("202612"))).contains(QStringLiteral("uusi.txt")));
 
     // Automatic backup off: the question asks for the only backup.
-    asetaAutomaattinenVarmuus({false, rootPath(QStringLiteral("kelviovarmuus"))});
+    asetaAutomaattinenVarmuus({false, levyPath(QStringLiteral("kelviovarmuus"))});
     prompts.messages.clear();
     TarjoaVarmuus();
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Tallennetaanko varmuuskopio ?"});
@@ -182,21 +191,21 @@ TEST_F(Poistuttaessa, FirstLeavingInAMonthFillsTheMonthFolderLaterOnesTheDayFold
 TEST_F(Poistuttaessa, YesOpensTheBackupDialogForTheCompanyBeingLeft)
 {
     // Without the automatic backup, whose wait window lets events run before the dialog opens.
-    asetaAutomaattinenVarmuus({false, rootPath(QStringLiteral("kelviovarmuus"))});
+    asetaAutomaattinenVarmuus({false, levyPath(QStringLiteral("kelviovarmuus"))});
     gKasiteltavaTietokanta = QStringLiteral("jotain muuta");
     prompts.answer(ui::vbYes);
     bool opened = false;
     modal::answer<frmVarmuusYhteinen>([&](frmVarmuusYhteinen& dialog) {
         opened = true;
         EXPECT_EQ(gKasiteltavaTietokanta, gOstoreskontraKanta);
-        EXPECT_EQ(namedControl<QLineEdit>(dialog, "txtVarmuuspuunPolku")->text(), rootPath(QStringLiteral("varmuus")));
+        EXPECT_EQ(namedControl<QLineEdit>(dialog, "txtVarmuuspuunPolku")->text(), levyPath(QStringLiteral("varmuus")));
         namedControl<QPushButton>(dialog, "cmdTeeVarmuuskopio")->click();
     });
 
     TarjoaVarmuus();
 
     EXPECT_TRUE(opened);
-    EXPECT_EQ(tree(rootPath(QStringLiteral("varmuus/20261213/") + QFileInfo(root.path()).fileName()
+    EXPECT_EQ(tree(levyPath(QStringLiteral("varmuus/20261213/") + QFileInfo(root.path()).fileName()
                             + QStringLiteral("/abc"))),
               company());
 }
@@ -214,7 +223,7 @@ TEST_F(Poistuttaessa, CloudModeNeitherCopiesNorAsks)
     gPilvi = QStringLiteral("zv");
     TarjoaVarmuus();
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("kelviovarmuus"))));
+    EXPECT_FALSE(QFileInfo::exists(levyPath(QStringLiteral("kelviovarmuus"))));
     EXPECT_EQ(readBytes(varmuusTiedosto()), "ei\r\n");
 }
 

@@ -1,15 +1,22 @@
 #include "varmuus_fixture.h"
 
+#include "backup/euromuunnos.h"
 #include "backup/varmuusyhteinen.h"
 #include "common/zorivuduru2.h"
+#include "core/tietokanta.h"
+#include "core/vaihto.h"
+#include "platform/hold.h"
 #include "platform/os/environment.h"
+#include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/vb/datetime.h"
 #include "shell/aikaleima.h"
+#include "support/workstations.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -149,7 +156,7 @@ TEST_F(Varmuusdialogi, RunIsRefusedWithoutABaseOnTheDisketteDriveOrIntoWhatItCop
         {root.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::VVVVKKPP, refusal},
         {rootPath("abc"), Varmuuslaajuus::TamaTietokanta, Alikansio::KK, refusal},
         {rootPath("abc"), Varmuuslaajuus::KaikkiYritykset, Alikansio::KK, refusal},
-        {rootPath("def"), Varmuuslaajuus::TamaYritys, Alikansio::KK, {}},
+        {rootPath("def"), Varmuuslaajuus::TamaYritys, Alikansio::KK, refusal},
         {elsewhere.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::Suoraan, {}},
     };
     for (const Case& c : cases) {
@@ -185,6 +192,66 @@ TEST_F(Varmuusdialogi, EachScopeIsCopiedIntoEachSubfolderForm)
             EXPECT_EQ(tree(choice.kohde), expected) << choice.kohde.toStdString();
         }
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+namespace {
+
+// Whether this program can take the folder now: no run of it, nor of another, holds it.
+bool vapaa(const QString& kansio)
+{
+    try {
+        const Tiedostovaihto koe(kansio);
+        return true;
+    } catch (const KansioKaytossa&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// A company that another program holds stops the backup of all companies: the user is told once
+// the companies taken before it are let go, so that nobody waits for them meanwhile.
+TEST_F(Varmuusdialogi, AllCompaniesLetGoOfTheOthersBeforeTellingOfOneHeld)
+{
+    put(QStringLiteral("xyz/perus.oma"), "xyz");
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        const Tiedostovaihto pito(rootPath(QStringLiteral("xyz")), Vaihtotyo::Varmuuskopiointi);
+        toinen.meet();
+        toinen.meet();
+        return true;
+    });
+    toinen.meet();
+    bool abcVapaana = false;
+    prompts.answer(ui::vbOK, [&] { abcVapaana = vapaa(rootPath(QStringLiteral("abc"))); });
+    AjaKopioimallaHakemistoon(copyInto(elsewhere.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::Suoraan));
+    toinen.meet();
+    EXPECT_TRUE(toinen.endedWell());
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Yritys on toisen ohjelman käytössä"));
+    EXPECT_TRUE(abcVapaana);
+}
+
+// A folder reserved for a conversion is no company yet: the backup of all companies neither holds
+// it, which would keep the conversion from putting its company there, nor copies it.
+TEST_F(Varmuusdialogi, AllCompaniesLeaveAFolderReservedForAConversion)
+{
+    LuoTietokanta(rootPath(QStringLiteral("abc/abc.kvo")));
+    ASSERT_EQ(varaaEuroHakemisto(QStringLiteral("abceuro")), QString());
+    const QString varattu = rootPath(QStringLiteral("abceuro"));
+    std::optional<bool> varattuVapaana;
+    stepAroundRenames([&](bool) {
+        if (!varattuVapaana && platform::Hold::any()) varattuVapaana = vapaa(varattu);
+    });
+    const Varmuusvalinnat valinta = copyInto(elsewhere.path(), Varmuuslaajuus::KaikkiYritykset, Alikansio::Suoraan);
+    AjaKopioimallaHakemistoon(valinta);
+    os::setRename({});
+
+    EXPECT_EQ(varattuVapaana, std::optional(true));
+    EXPECT_FALSE(QFileInfo::exists(valinta.kohde + QStringLiteral("/abceuro")));
+    EXPECT_TRUE(QFileInfo::exists(valinta.kohde + QStringLiteral("/abc/abc.kvo")));
+    EXPECT_TRUE(MuunnaYritysEuroiksi(rootPath(QStringLiteral("abc")), varattu));
 }
 
 TEST_F(Varmuusdialogi, OwnMethodStartsTheProgramWithItsArgumentsSplitOrOpensTheDocument)

@@ -9,13 +9,17 @@
 #include "backup/zavaloitus_levyke.h"
 #include "core/hooks.h"
 #include "core/tietokanta.h"
+#include "platform/hold.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
 #include "platform/os/szdd.h"
 #include "platform/ui/window_helpers.h"
+#include "platform/vb/datetime.h"
 #include "support/modal.h"
+#include "support/neighbours.h"
 #include "support/placeholders.h"
+#include "support/views.h"
 #include "support/workstations.h"
 
 #include <QApplication>
@@ -173,6 +177,27 @@ protected:
         return viimeinenViesti();
     }
 
+    // The medium takes `tilaa` more files and is then full, as a disk is: every later file put there
+    // fails (none when `tilaa` is negative). `askel` runs before each file is put in its place anywhere,
+    // where a test may end the run.
+    void tayttyvaKohde(int tilaa, const std::function<void()>& askel = {})
+    {
+        const auto mahtuu = [this, tilaa, otettu = std::make_shared<int>(0)](const QString& kohde) {
+            return tilaa < 0 || !kohde.startsWith(levyke.path() + u'/') || (*otettu)++ < tilaa;
+        };
+        os::beforePlacing() = [askel, mahtuu](const QString& kohde) {
+            if (askel) askel();
+            if (!mahtuu(kohde)) vb::raise(61);
+        };
+        os::setRename([askel, mahtuu](const QString& from, const QString& to) {
+            if (askel) askel();
+            if (!mahtuu(to)) return std::make_error_code(std::errc::no_space_on_device);
+            std::error_code virhe;
+            std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), virhe);
+            return virhe;
+        });
+    }
+
     QTemporaryDir levyke{QDir::tempPath() + QStringLiteral("/levyke-XXXXXX")};
 };
 
@@ -298,7 +323,7 @@ TEST_F(Levyke, AFileAlreadyOnTheMediumIsAskedAbout)
 // No medium in the drive: the user may try again or give up, and a backup given up is not told as done.
 TEST_F(Levyke, NoMediumIsNotReadyAndGivingUpIsNotDone)
 {
-    os::setRemovableMedium(rootPath(QStringLiteral("ei-asemaa")));
+    os::setRemovableMedium(levykkeella(QStringLiteral("ei-asemaa")));
     prompts.answer(ui::vbOK);
     prompts.answer(ui::vbCancel);
     TeeLevykevarmuuskopio(kAinaPaalle);
@@ -464,23 +489,21 @@ TEST_F(Levyke, AFolderCopyOfACompanyBackedUpOntoAMediumRestores)
     }
 }
 
-// A medium that is the company's own folder: the compressed files made there are the backup on it,
-// and stay.
-TEST_F(Levyke, ABackupOntoTheCompanysOwnFolderKeepsItsCompressedFiles)
+// A medium that is the company's own folder, whose files the backup would clear as an older
+// backup's, is refused, whether or not an older backup's information file lies there.
+TEST_F(Levyke, ABackupOntoTheCompanysOwnFolderIsRefusedAndChangesNothing)
 {
     os::setRemovableMedium(rootPath(QStringLiteral("abc")) + u'/');
-    const auto yrityksen = palautettavat(QStringLiteral("abc"));
-    // The second finds the first's information file there, yet the files beside it are the company's.
-    for (int kerta = 1; kerta <= 2; ++kerta) {
-        SCOPED_TRACE(kerta);
-        for (int tiedosto = 0; tiedosto < 4; ++tiedosto) {  // none copies onto itself: left out
-            prompts.answer(ui::vbNo);
-            prompts.answer(ui::vbOK);
-        }
+    for (const bool tiedot : {false, true}) {
+        SCOPED_TRACE(tiedot);
+        if (tiedot) writeBytes(rootPath(QStringLiteral("abc/tietoja.txt")), "TUNNISTE = 1.1.2026 12:00:00\r\n");
+        const auto ennen = tree(root.path());
+        prompts.messages.clear();
         TeeLevykevarmuuskopio(kAinaPaalle);
-        for (const char* nimi : {"abc/abc.kv_", "abc/myyja.qm_"})
-            EXPECT_TRUE(QFileInfo::exists(rootPath(QString::fromLatin1(nimi)))) << nimi;
-        EXPECT_EQ(palautettavat(QStringLiteral("abc")), yrityksen);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("En voi tehdä varmuuskopiota kansioon ")))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(tree(root.path()), ennen);
     }
 }
 
@@ -606,9 +629,10 @@ TEST_F(Levyke, ARestoreAfterOneKilledInItsSwapLeavesOneLedger)
     EXPECT_EQ(rowCount(yritys.filePath(QStringLiteral("Abc.kvo"))), 7);
 }
 
-// While a restore has the company (here waiting for the user's answer about more media), a euro
+// While a restore has the company (here at its first rename into the company), a euro
 // conversion, an entry and a second restore are refused with what the other program does; the
-// restore then goes on as if alone.
+// restore then goes on as if alone. While it asks for the media it has nothing: the user may take
+// any time to answer.
 TEST_F(Levyke, WhileARestoreHasTheCompanyOthersAreToldSoAndRefused)
 {
     QFile::remove(rootPath(QStringLiteral("abc/abc.kvo")));
@@ -619,13 +643,15 @@ TEST_F(Levyke, WhileARestoreHasTheCompanyOthersAreToldSoAndRefused)
 
     SecondWorkstation palauttaja;
     palauttaja.start([&] {
-        palauta(QStringLiteral("abc"), [&] {
-            prompts.answer(ui::vbNo, [&] {
-                palauttaja.meet();
-                palauttaja.meet();
-            });
+        bool tavattu = false;
+        stepAroundRenames([&](bool siirretty) {
+            if (siirretty || tavattu || !platform::Hold::any()) return;
+            tavattu = true;
+            palauttaja.meet();
+            palauttaja.meet();
         });
-        return true;
+        palauta(QStringLiteral("abc"), [&] { prompts.answer(ui::vbNo); });
+        return tavattu;
     });
     palauttaja.meet();
 
@@ -758,19 +784,88 @@ TEST_F(Levyke, AFolderBackupKilledOverAnOlderCopyIsNotRestored)
         if (!valmis) {
             EXPECT_EQ(viesti,
                       QStringLiteral("Kansion ") + levyke.path() + u'/'
-                          + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi, ja "
-                                           "kansiossa voi olla kahden varmuuskopion tiedostoja sekaisin.")
+                          + QStringLiteral(" varmuuskopio on keskeneräinen: sen kopiointi keskeytyi tai kaikkia "
+                                           "tiedostoja ei voitu kopioida, ja kansiossa voi olla kahden "
+                                           "varmuuskopion tiedostoja sekaisin.")
                           + eiMuutoksia);
         }
     }
 }
 
+// A folder backup over an older copy that could not copy every file (the target filled, the ledger
+// was in use and went into the list) leaves the copy marked unfinished, and the restore refuses it;
+// a copy whose ledger was cut short afterwards is refused as damaged. The company stays as it was.
+TEST_F(Levyke, AFolderCopyMissingAFileOrHoldingADamagedLedgerIsNotRestored)
+{
+    Varmuusvalinnat valinnat;
+    valinnat.kohde = levyke.path();
+    tila(40, "B");
+    AjaKopioimallaHakemistoon(valinnat);
+    QTemporaryDir vanhaKopio;
+    levykkeelta(vanhaKopio);
+    const QString keskenerainen =
+        QStringLiteral("Kansion ") + levyke.path() + QStringLiteral("/ varmuuskopio on keskeneräinen");
+    const struct {
+        const char* nimi;
+        std::function<void()> varmuuskopioi;
+        QString viesti;
+    } tapaukset[] = {
+        {"the target full after its mark",
+         [&] {
+             tayttyvaKohde(1);
+             AjaKopioimallaHakemistoon(valinnat);
+         },
+         keskenerainen},
+        {"the target full after two files",
+         [&] {
+             tayttyvaKohde(3);
+             AjaKopioimallaHakemistoon(valinnat);
+         },
+         keskenerainen},
+        {"the ledger in use",
+         [&] {
+             const jet::Database pito =
+                 jet::Database::open(rootPath(QStringLiteral("abc/abc.kvo")), jet::OpenMode::Exclusive);
+             AjaKopioimallaHakemistoon(valinnat);
+         },
+         keskenerainen},
+        {"the ledger cut short",
+         [&] {
+             AjaKopioimallaHakemistoon(valinnat);
+             ASSERT_TRUE(QFile::resize(levykkeella(QStringLiteral("abc.kvo")), 3000));
+         },
+         QStringLiteral("Varmuuskopion tietokanta abc.kvo on vioittunut.") + eiMuutoksia},
+    };
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        levykkeelle(vanhaKopio.path());
+        tila(3, "C");
+        tapaus.varmuuskopioi();
+        tayttyvaKohde(-1);
+        tila(5, "D");
+        const auto ennen = palautettavat(QStringLiteral("abc"));
+        prompts.messages.clear();
+        palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+        EXPECT_TRUE(viimeinenViesti().startsWith(tapaus.viesti)) << viimeinenViesti().toStdString();
+        EXPECT_TRUE(viimeinenViesti().endsWith(eiMuutoksia));
+        EXPECT_EQ(palautettavat(QStringLiteral("abc")), ennen);
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
+}
+
 // The partial copies that killed copies left on a medium or in a folder copy go with the next
 // backup into the same place; one that a copy still running holds stays, and so does any other
-// file, also one named like a partial of another form.
+// entry, also one named like a partial of another form, letter case or alphabet.
 TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
 {
     const QStringList jaavat{".lasku.lom.kopio-Xy34Zw", "Lasku.lom.vanha1", "perus.oma.AbC123"};
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(levyke.path(), {{".Budjetti.ods.KOPIO-vanha1"},
+                                          {".muistio.txt.kopio-2024-1"},
+                                          {".perus.oma.kopio-ab_c12"},
+                                          {".kuvat.kopio-Ab12Cd", Kind::Folder},
+                                          {".linkki.kopio-Ab12Cd", Kind::Link},
+                                          {".putki.kopio-Ab12Cd", Kind::Pipe}});
     const struct {
         const char* nimi;
         std::function<void()> varmuuskopioi;
@@ -793,6 +888,7 @@ TEST_F(Levyke, ABackupRemovesThePartialCopiesOfKilledCopiesOnly)
         for (const QString& nimi : jaavat) EXPECT_TRUE(QFileInfo::exists(levykkeella(nimi))) << nimi.toStdString();
         for (const char* nimi : {".myyja.qm_.kopio-AbC123", ".perus.oma.kopio-Qw12Er"})
             EXPECT_FALSE(QFileInfo::exists(levykkeella(nimi))) << nimi;
+        EXPECT_EQ(kept.changed(), QStringList());
     }
 }
 
@@ -931,26 +1027,122 @@ TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
         sekaisin);
 }
 
-// What killed restores left in the data root goes with the next restore: the holding folders of a
-// killed run and of an earlier version's run. That of a restore another program is running stays.
+// A run killed after the nth of the steps it takes (never when n is 0).
+std::function<void()> tapaAskeleella(int n)
+{
+    return [n, otettu = std::make_shared<int>(0)] {
+        if (++*otettu == n) raise(SIGKILL);
+    };
+}
+
+// Folder backups over an older copy, each with its target filling after a chosen number of files or
+// with room for all, now and then with the ledger in use by another program, killed at a chosen step
+// or not, and each followed by a restore from there killed at a chosen step or not: after the next
+// entry the company is wholly as the new copy, the older one or as it was before the restore, never a
+// mix. Every moment comes from the seed and is reached through a hook, none by time. The figures are
+// printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
+TEST_F(Levyke, FolderBackupsFillingTheirTargetOrKilledThenRestoresLeaveNoMix)
+{
+    const int kokeita =
+        qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 50;
+    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? qgetenv("VARMUUS_SIEMEN").toUInt() : 1;
+    SCOPED_TRACE(siemen);
+    std::mt19937 arpa(siemen);
+    Varmuusvalinnat valinnat;
+    valinnat.kohde = levyke.path();
+    tila(40, "B");
+    AjaKopioimallaHakemistoon(valinnat);
+    const auto vanha = palautettavat(QStringLiteral("abc"));
+    QTemporaryDir vanhaKopio;
+    levykkeelta(vanhaKopio);
+    tila(3, "C");
+    const auto uusi = palautettavat(QStringLiteral("abc"));
+    tila(5, "D");
+    const auto ennen = palautettavat(QStringLiteral("abc"));
+
+    int taytti = 0;
+    int kaytossa = 0;
+    int varmuuskopioitaTapettu = 0;
+    int palautuksiaTapettu = 0;
+    int uusiPalautettu = 0;
+    int vanhaPalautettu = 0;
+    int ennallaan = 0;
+    for (int koe = 0; koe < kokeita; ++koe) {
+        SCOPED_TRACE(koe);
+        levykkeelle(vanhaKopio.path());
+        tila(3, "C");
+        const int tilaa = arpa() % 2 == 0 ? int(arpa() % 6) : -1;
+        const bool pidetaan = arpa() % 4 == 0;
+        const int tappo = arpa() % 2 == 0 ? 0 : int(arpa() % 10) + 1;
+        const int palautuksenTappo = arpa() % 2 == 0 ? 0 : int(arpa() % 8) + 1;
+        taytti += tilaa >= 0;
+        kaytossa += pidetaan;
+        std::optional<jet::Database> pito;
+        if (pidetaan)
+            pito.emplace(jet::Database::open(rootPath(QStringLiteral("abc/abc.kvo")), jet::OpenMode::Exclusive));
+        varmuuskopioitaTapettu += killedInChild([&] {
+            tayttyvaKohde(tilaa, tapaAskeleella(tappo));
+            AjaKopioimallaHakemistoon(valinnat);
+        });
+        pito.reset();
+        tila(5, "D");
+        palautuksiaTapettu += killedInChild([&] {
+            stepAroundRenames([askel = tapaAskeleella(palautuksenTappo)](bool) { askel(); });
+            palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+        });
+        ValitseKvo();
+        const auto nyt = palautettavat(QStringLiteral("abc"));
+        uusiPalautettu += nyt == uusi;
+        vanhaPalautettu += nyt == vanha;
+        ennallaan += nyt == ennen;
+        EXPECT_TRUE(nyt == uusi || nyt == vanha || nyt == ennen);
+    }
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    const int sekaisin = kokeita - uusiPalautettu - vanhaPalautettu - ennallaan;
+    std::printf(
+        "%d trials (seed %u): the target filled in %d and the ledger was in use in %d; %d backups and %d "
+        "restores killed; the company restored from the new copy %d times, from the older %d, left as it "
+        "was %d, mixed %d\n",
+        kokeita, siemen, taytti, kaytossa, varmuuskopioitaTapettu, palautuksiaTapettu, uusiPalautettu, vanhaPalautettu,
+        ennallaan, sekaisin);
+}
+
+// What a killed restore left in the data root goes with the next restore; the holding folder of a
+// restore another program is running stays, and so does whatever of the user's resembles a holding
+// folder: another letter case or random part, a file, a link or a pipe, or a folder of the exact
+// form without the lock file a restore keeps in it (an earlier version's cannot be told from it).
 TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
 {
     TeeLevykevarmuuskopio(kAinaPaalle);
-    put(QStringLiteral(".palautus-Vanha1/abc.kvo"), "kopio kirjanpidosta");
-    ASSERT_TRUE(killedInChild([this] {
-        const os::WorkFolder kesken(root.path(), QStringLiteral(".palautus-XXXXXX"));
-        writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
-        raise(SIGKILL);
-    }));
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(root.path(), {{".Palautus-Ab12Cd", Kind::Folder},
+                                        {".PALAUTUS-Ab12Cd", Kind::Folder},
+                                        {".palautus-kuvat", Kind::Folder},
+                                        {".palautus-Ab_12C", Kind::Folder},
+                                        {".palautus-Vanha1", Kind::Folder},
+                                        {".palautus-Xy34Zw", Kind::Link},
+                                        {".palautus-Pq56Rs", Kind::Pipe},
+                                        {".palautus-Ef78Gh"}});
     const auto kansiot = [this] {
         return QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    ASSERT_EQ(kansiot().size(), 3);
-    const os::WorkFolder kaynnissa(root.path(), QStringLiteral(".palautus-XXXXXX"));
+    const QStringList ennen = kansiot();
+    const os::NameForm palautuskansio = os::NameForm().text(".palautus-").random(6);
+    ASSERT_TRUE(killedInChild([&] {
+        const os::WorkFolder kesken(root.path(), palautuskansio);
+        writeBytes(QDir(kesken.path()).filePath(QStringLiteral("abc.kvo")), "kopio kirjanpidosta");
+        raise(SIGKILL);
+    }));
+    QStringList tapetut = kansiot();
+    for (const QString& nimi : ennen) tapetut.removeOne(nimi);
+    ASSERT_EQ(tapetut.size(), 1);
+    const os::WorkFolder kaynnissa(root.path(), palautuskansio);
 
     palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
 
-    EXPECT_EQ(kansiot(), (QStringList{QFileInfo(kaynnissa.path()).fileName(), "abc"}));
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(rootPath(tapetut.first())));
+    EXPECT_TRUE(QFileInfo::exists(QDir(kaynnissa.path()).filePath(QStringLiteral(".kaytossa"))));
 }
 
 // On a share where a removed file still open keeps a placeholder name, a restore removes its holding
@@ -1023,8 +1215,8 @@ TEST_F(Levyke, TheBackupDialogsDisketteMethodWritesTheMedium)
 TEST_F(Levyke, TheTargetDialogBacksUpIntoAFolderAndRemembersIt)
 {
     put(QStringLiteral("abc/varmkop.oma"), "Tosi\r\nFalse\r\n\r\n");
-    const QString kohde = rootPath(QStringLiteral("kohde/uusi"));
-    QDir(root.path()).mkpath(QStringLiteral("kohde"));
+    const QString kohde = levykkeella(QStringLiteral("kohde/uusi"));
+    QDir(levyke.path()).mkpath(QStringLiteral("kohde"));
     prompts.answer(ui::vbYes);  // make the missing folder
     modal::answer<formVarmuuskopio>([&](formVarmuuskopio& ikkuna) {
         EXPECT_TRUE(ikkuna.findChild<QRadioButton*>(QStringLiteral("optAasemaan"))->isChecked());
@@ -1107,3 +1299,93 @@ TEST_F(Levyke, TheWindowsShowTheirTextsWhole)
                            "lblTeksti:Varmuuskopioidaan yrityksen Abc Oy Ostoreskontra-aineisto ",
                            "optAasemaan:&A:\\ asemaan", "optHakemistoon:&Hakemistoon"}));
 }
+
+namespace {
+
+class Nakymassa : public Levyke, public ::testing::WithParamInterface<View> {
+protected:
+    // What the data root holds: every file by its content, and every entry, hidden ones too, by
+    // its name.
+    QMap<QString, QByteArray> kokonaan() const
+    {
+        auto tiedostot = tree(root.path());
+        QDirIterator kaikki(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (kaikki.hasNext()) {
+            const QString nimi = QDir(root.path()).relativeFilePath(kaikki.next());
+            if (!tiedostot.contains(nimi)) tiedostot.insert(nimi, {});
+        }
+        return tiedostot;
+    }
+};
+
+}  // namespace
+
+// A backup onto the data root, a company folder or a folder inside one, or a restore from there,
+// each reached through a second path to it, is refused with a message before anything is held,
+// written or cleared: the data root and every company stay as they were.
+TEST_P(Nakymassa, ATargetThatIsTheDataSeenAnotherWayIsRefusedAndNothingChanges)
+{
+    const QString miksiEi = whyNoView(GetParam());
+    if (!miksiEi.isEmpty()) GTEST_SKIP() << miksiEi.toStdString();
+    database(QStringLiteral("def/def.kvo"), 4);
+    put(QStringLiteral("def/perus.oma"), "txtNimi = Def Oy\r\n");
+    put(QStringLiteral("kvtalma.oma"), "juuren asetus\r\n");
+    const QString kansioon = QStringLiteral("En voi tehdä varmuuskopiota niihin kansioihin");
+    const QString levylle = QStringLiteral("En voi tehdä varmuuskopiota kansioon ");
+    const auto kansiokopio = [](Varmuuslaajuus laajuus) {
+        return [laajuus](const QString& nakyma) {
+            Varmuusvalinnat valinnat;
+            valinnat.laajuus = laajuus;
+            valinnat.kohde = hakePolku(Alikansio::VVVVKKPP, nakyma, laajuus, vb::Date());
+            AjaKopioimallaHakemistoon(valinnat);
+        };
+    };
+    const auto levykkeelle = [](const QString& nakyma) {
+        os::setRemovableMedium(nakyma + u'/');
+        TeeLevykevarmuuskopio(kAinaPaalle);
+    };
+    const struct {
+        const char* nimi;
+        const char* nakyy;  // the folder of the data root the second path shows
+        std::function<void(const QString& nakyma)> aja;
+        QString viesti;
+    } tapaukset[] = {
+        {"this company into a folder on the company", "abc", kansiokopio(Varmuuslaajuus::TamaYritys), kansioon},
+        {"all companies into a folder on the data root", "", kansiokopio(Varmuuslaajuus::KaikkiYritykset), kansioon},
+        {"onto a medium that is the company", "abc", levykkeelle, levylle},
+        {"onto a medium that is another company", "def", levykkeelle, levylle},
+        {"onto a medium that is the data root", "", levykkeelle, levylle},
+        {"a restore from the data root", "",
+         [this](const QString& nakyma) {
+             prompts.answer(ui::vbYes);
+             prompts.answerInput(nakyma);
+             PalautaVarmuuskopio(rootPath(QStringLiteral("abc")));
+         },
+         QStringLiteral("Kansiosta ")},
+    };
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        const auto ennen = kokonaan();
+        QTemporaryDir toinen;
+        const QString nakyma = toinen.filePath(QStringLiteral("nakyma"));
+        ASSERT_TRUE(QDir().mkdir(nakyma));
+        EXPECT_TRUE(runWithView(GetParam(), rootPath(QString::fromLatin1(tapaus.nakyy)), nakyma, [&] {
+            prompts.messages.clear();
+            tapaus.aja(nakyma);
+            EXPECT_TRUE(viimeinenViesti().startsWith(tapaus.viesti)) << viimeinenViesti().toStdString();
+            EXPECT_TRUE(prompts.problems.isEmpty());
+        })) << "see the child's output above";
+        EXPECT_EQ(kokonaan(), ennen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nakymat, Nakymassa, ::testing::Values(View::BindMount, View::FuseView, View::UnrecognisedLink),
+                         [](const ::testing::TestParamInfo<View>& nakyma) {
+                             switch (nakyma.param) {
+                             case View::BindMount: return std::string("BindMount");
+                             case View::FuseView: return std::string("FuseView");
+                             case View::UnrecognisedLink: return std::string("UnrecognisedLink");
+                             }
+                             return std::string();
+                         });

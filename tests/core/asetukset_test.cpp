@@ -1,10 +1,13 @@
 #include "support/cputime.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 
@@ -24,7 +27,9 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -171,6 +176,35 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
     EXPECT_EQ(QFileInfo(file()).symLinkTarget(), elsewhere);
     EXPECT_EQ(contents(QStringLiteral("muualla/kohde.oma")), QStringLiteral("a = 1\r\nk = v\r\n"));
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/muualla")).entryList(QDir::Files), QStringList{"kohde.oma"});
+}
+
+// Two workstations change two keys of one settings file at once: the second comes while the first
+// has read the file and not yet put the changed one in place. It waits for the first and reads
+// what that one wrote, so that both changes stay.
+TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChanges)
+{
+    write(QStringLiteral("vanha = 0\r\n"));
+    const pid_t testi = ::getpid();
+    SecondWorkstation toinen;
+    bool odottaa = false;
+    os::FileLock::beforeWaiting() = [&](const QString&) {
+        if (std::exchange(odottaa, true)) return;
+        toinen.meet();
+    };
+    // The second starts before the first holds anything, which a forked process would share.
+    toinen.start([&] {
+        toinen.meet();
+        se_IniKirjoita(file(), {}, QStringLiteral("toinen"), QStringLiteral("2"));
+        return true;
+    });
+    os::beforePlacing() = [&](const QString&) {
+        if (::getpid() != testi) return;
+        toinen.meet();  // the second writes now
+        toinen.meet();  // it waits for this one, or it has written
+    };
+    se_IniKirjoita(file(), {}, QStringLiteral("ensimmainen"), QStringLiteral("1"));
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_EQ(contents(), QStringLiteral("vanha = 0\r\nensimmainen = 1\r\ntoinen = 2\r\n"));
 }
 
 // A settings or counter file of the shared data root or a company folder that is a link to a file

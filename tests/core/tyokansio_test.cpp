@@ -52,6 +52,7 @@ TEST_F(Tyokansio, TheNextRunRemovesTheWorkFoldersOfKilledRunsOnly)
     ASSERT_EQ(tyokansiot().size(), 1);
     const std::unique_ptr<os::WorkFolder> kaynnissa = uusiTyokansio();
     ASSERT_TRUE(QDir(rootPath(QStringLiteral("temp"))).mkpath(QStringLiteral("ostoreskontra-kopiot")));
+    writeBytes(rootPath(QStringLiteral("temp/ostoreskontra-kopiot/lasku.pdf")), "oma");
 
     const QString oma = QFileInfo(QDir::cleanPath(ajonTyokansio())).fileName();
 

@@ -212,9 +212,9 @@ TEST_F(VirheRaportti, ALinkOrPipeInTheLogsPlaceTakesNothingAndTheWindowNamesTheL
 {
     expectProblemReports();
     QTemporaryDir outside;
-    for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
         QFile::remove(errorLogPath());
-        const HostileNeighbour neighbour(kind, errorLogPath(), outside.filePath(QStringLiteral("oma.txt")));
+        const HostileTarget neighbour(kind, errorLogPath(), outside.filePath(QStringLiteral("oma.txt")));
         prompts.problems.clear();
         report(53, QStringLiteral("File not found"));
         EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);

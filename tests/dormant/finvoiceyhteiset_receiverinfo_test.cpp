@@ -24,7 +24,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 using namespace dormant;
 
@@ -304,22 +308,37 @@ TEST_F(ReceiverInfo, AFileThatCannotBeSplitIsLoggedAndTheRunGoesOn)
     const QString a = companyOf(all);
     const QString longName = QString(248, u'l') + QStringLiteral(".xml");  // its copy's name would be too long
     const QString backslash = QStringLiteral("x\\y.xml");
+    const QString undecodable = QStringLiteral("ilmoitus\uFFFD.xml");  // as the log shows a byte that is no text
+    const QByteArray undecodableBytes = QFile::encodeName(folder) + "/ilmoitus\xff.xml";
     put(longName, notices({QStringLiteral("200")}));
     put(QStringLiteral("a.xml"), notices({QStringLiteral("201"), QStringLiteral("202")}));
     put(backslash, notices({QStringLiteral("203")}));
+    {
+        QFile raw;
+        const int fd = ::open(undecodableBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(raw.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        raw.write(notices({QStringLiteral("204")}));
+    }
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         prompts.messages.clear();
         run();
         EXPECT_EQ(lost(a, all), QStringList());
         EXPECT_EQ(files(folder), (QStringList{longName, backslash}));
+        EXPECT_EQ(::access(undecodableBytes.constData(), F_OK), 0);
         QStringList logged = logLines(QStringLiteral("ReceiverInfo-tiedosto: "));
         logged.sort();
-        EXPECT_EQ(logged, (QStringList{QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + longName,
-                                       QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + backslash}));
+        const QString loggedName =
+            os::decode(os::encode(shownLower + undecodable, os::CodePage::Windows1252), os::CodePage::Windows1252);
+        EXPECT_EQ(logged,
+                  (QStringList{QStringLiteral("ReceiverInfo-tiedosto: ") + loggedName,
+                               QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + longName,
+                               QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + backslash}));
         EXPECT_EQ(logLines(QStringLiteral("Tilanne: ")),
-                  QStringList(2, QStringLiteral("Tilanne: Jätettiin tiedosto käsittelemättä.")));
-        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Pulmia 2 kpl."))) << prompts.messageTexts().value(0).toStdString();
+                  QStringList(3, QStringLiteral("Tilanne: Jätettiin tiedosto käsittelemättä.")));
+        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Pulmia 3 kpl.")))
+            << prompts.messageTexts().value(0).toStdString();
     }
     EXPECT_EQ(customers(a).filter(QStringLiteral("|FI2222+OKOYFIHH++|e-lasku")).size(), 2);
     EXPECT_EQ(files(filed(QStringLiteral("osaset"))), (QStringList{QStringLiteral("a_1.xml"), QStringLiteral("a_2.xml")}));
@@ -595,6 +614,59 @@ TEST_F(ReceiverInfo, ASecondRunInTheSameSecondReplacesTheFiledCopies)
     EXPECT_EQ(prompts.messages.size(), 2);
 }
 
+// A filing folder that is a link to a folder elsewhere, or a file, stops the run before it
+// touches anything: nothing is split, moved or applied, and the run says why. Once the filing
+// folder can be made, the next run applies each notice once.
+TEST_F(ReceiverInfo, AFilingFolderThatIsNoFolderOfItsOwnStopsTheRun)
+{
+    const QString outside = rootPath(QStringLiteral("muualla"));
+    QDir().mkpath(outside);
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString said;
+        QStringList left;  // the files of the notice folder after a stopped run
+    } cases[] = {
+        {"link",
+         [&](const QString& luetut) { ASSERT_TRUE(QFile::link(outside, luetut)); },
+         "on linkki toiseen kansioon",
+         {QStringLiteral("a.xml")}},
+        {"file",
+         [](const QString& luetut) { writeBytes(luetut, "muistiinpano\r\n"); },
+         "on tiedosto eikä kansio",
+         {QStringLiteral("a.xml"), QStringLiteral("luetut")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = companyOf({QStringLiteral("100")});
+        put(QStringLiteral("a.xml"), notice({}));
+        const QString luetut = folder + QStringLiteral("/luetut");
+        c.make(luetut);
+        for (int round = 1; round <= 2; ++round) {
+            prompts.messages.clear();
+            run();
+            EXPECT_EQ(files(folder), c.left);
+            ASSERT_EQ(prompts.messageTexts().size(), 1);
+            EXPECT_TRUE(prompts.messageTexts()[0].contains(shownLower + QStringLiteral("luetut ") + c.said))
+                << prompts.messageTexts()[0].toStdString();
+            EXPECT_EQ(customers(a), QStringList{QStringLiteral("100||")});
+        }
+        EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+        QFile::remove(luetut);
+        prompts.messages.clear();
+        run();
+        EXPECT_EQ(customers(a), QStringList{QStringLiteral("100|FI2222+OKOYFIHH++|e-lasku")});
+        EXPECT_TRUE(
+            prompts.messageTexts().value(0).contains(QStringLiteral("Onnistuneesti käsiteltyjä 1 kpl.\nEi pulmia.")))
+            << prompts.messageTexts().value(0).toStdString();
+        EXPECT_TRUE(files(folder).isEmpty());
+        QDir(folder).removeRecursively();
+        QDir(rootPath(QStringLiteral("yhtio_a"))).removeRecursively();
+        QDir().mkpath(folder);
+    }
+}
+
 TEST_F(ReceiverInfo, CancelledWindowsAndAnEmptyFolder)
 {
     company(QStringLiteral("yhtio_a"), QStringLiteral("Yhtiö A Oy"), QStringLiteral("FI1111"), {QStringLiteral("100|Sata|||")});
@@ -695,10 +767,10 @@ TEST_F(ReceiverInfo, ALinkOrPipeInTheLogsPlaceTakesNothing)
     expectProblemReports();
     put(QStringLiteral("muu.xml"), "<Finvoice>\r\n</Finvoice>\r\n");
     QTemporaryDir outside;
-    for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
         QFile::remove(rootPath(QStringLiteral("~finrepu.tmp")));
-        const HostileNeighbour neighbour(kind, rootPath(QStringLiteral("~finrepu.tmp")),
-                                         outside.filePath(QStringLiteral("oma.txt")));
+        const HostileTarget neighbour(kind, rootPath(QStringLiteral("~finrepu.tmp")),
+                                      outside.filePath(QStringLiteral("oma.txt")));
         run();
         EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
     }

@@ -308,6 +308,25 @@ TEST_F(Camt054Tapahtumat, ATransactionWhoseAmountCannotBeToldIsReportedWithTheOt
         << raportti().toStdString();
 }
 
+// An amount that reads as no number leaves its transaction out of the rows and is reported.
+TEST_F(Camt054Tapahtumat, AnAmountThatIsNoNumberIsReportedWithTheOtherRows)
+{
+    expectProblemReports();
+    for (const char* summa : {"NaN", "", " ", "1e3", "-5.00", "1.2.3"}) {
+        prompts.problems.clear();
+        const QByteArray sisalto = ilmoitus(entry(
+            "CRDT", "30.00",
+            tapahtuma({}, nimi("Kelvoton"), viitteella("55"), omat(QString::fromLatin1(summa)))
+                + tapahtuma("20.00", nimi("Maksaja"), viitteella("1232"))));
+        EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRs(tiedosto(sisalto))),
+                  QStringList{QStringLiteral("2024-03-01|2024-03-01|Maksaja|1232|20")})
+            << summa;
+        ASSERT_EQ(prompts.problems.size(), 1) << summa;
+        EXPECT_TRUE(raportti().contains(QStringLiteral("Ohitettu 1 kirjausta, joiden summa ei ole luku")))
+            << raportti().toStdString();
+    }
+}
+
 // A named pipe is not waited on, and tags nested deeper than a notification's are refused
 // before they are laid out.
 TEST_F(Camt054Tapahtumat, APipeAndDeeplyNestedTagsAreRefusedAtOnce)

@@ -167,6 +167,20 @@ TEST_F(Tiliote, EveryRecordReachesThePageAsText)
               0);
 }
 
+// A statement written in UTF-8 with its byte-order mark reads as the same statement in the
+// Windows code page does.
+TEST_F(Tiliote, AStatementInUtf8WithItsByteOrderMarkReadsAsWritten)
+{
+    const QStringList rivit{t00("001"), t10(1, "240301", QStringLiteral("Pääkkönen Åke"))};
+    const QString polku = rootPath(QStringLiteral("ote.txt"));
+    writeBytes(polku, "\xEF\xBB\xBF" + rivit.join(QStringLiteral("\r\n")).toUtf8());
+    se_TiliotteenHtmlTuloste(polku);
+    const QString utf8 = os::decode(readBytes(sivu()), os::CodePage::Iso8859_15);
+    se_TiliotteenHtmlTuloste(kirjoita(rivit));
+    EXPECT_EQ(utf8, os::decode(readBytes(sivu()), os::CodePage::Iso8859_15));
+    EXPECT_TRUE(utf8.contains(QStringLiteral("Pääkkönen Åke")));
+}
+
 TEST_F(Tiliote, OverlongOrMissingStatementsAreRefusedBeforeAnythingIsWritten)
 {
     QStringList rivit{t00("001")};

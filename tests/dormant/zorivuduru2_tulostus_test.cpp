@@ -265,7 +265,7 @@ TEST_F(Tarrat, ThirteenLabelsOfferAlignmentLabelsFirst)
 
 TEST_F(Tarrat, APipeInTheLabelFilesPlaceIsRefusedWithoutWaiting)
 {
-    const HostileNeighbour pipe(Neighbour::Pipe, polku(), {});
+    const HostileTarget pipe(Hostile::Pipe, polku(), {});
     EXPECT_THROW(se_rsTarratMatriisille(*osoitteet(2), polku(), 4, kentat), vb::Error);
     EXPECT_TRUE(pipe.untouched());
 }

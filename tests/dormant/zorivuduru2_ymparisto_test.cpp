@@ -220,9 +220,9 @@ TEST_F(Ymparisto, TraceFilesTakeNothingThroughALinkOrIntoAPipe)
          }},
     };
     for (const auto& c : cases)
-        for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+        for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
             QFile::remove(c.file);
-            const HostileNeighbour neighbour(kind, c.file, outside.filePath(QStringLiteral("oma.txt")));
+            const HostileTarget neighbour(kind, c.file, outside.filePath(QStringLiteral("oma.txt")));
             try {
                 c.write();
             } catch (const vb::Error&) {}

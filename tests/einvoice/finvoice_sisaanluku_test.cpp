@@ -274,14 +274,13 @@ TEST_F(Sisaanluku, APaidMessageIsStoredPaidWithItsOwnPaymentVoucher)
 TEST_F(Sisaanluku, AnErrorMidFileKeepsTheMessagesBeforeItWhole)
 {
     expectProblemReports();
-    Viesti keskenerainen{.numero = "3"};
+    // An invoice number longer than its field cannot be stored.
+    Viesti keskenerainen{.numero = QString(300, u'3')};
     keskenerainen.rivit << rivi("Osa", "4000", "124,00");
-    keskenerainen.loppu << "<DefinitionHeaderText DefinitionCode=\"TA0003\">";
-    QByteArray tiedot = Viesti{}.xml() + Viesti{.numero = "2"}.xml() + keskenerainen.xml();
-    tiedot.truncate(tiedot.indexOf("</Finvoice>", tiedot.lastIndexOf("TA0003")));
-    tuo(tiedosto(tiedot));
+    tuo(tiedosto(Viesti{}.xml() + Viesti{.numero = "2"}.xml() + keskenerainen.xml() + Viesti{.numero = "4"}.xml()));
 
     ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(vb::Err().Number, 3163);
     EXPECT_EQ(laskut("Laskuntunniste, Tositenumero"), (QStringList{"1|1", "2|2"}));
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT DISTINCT Laskuntunniste FROM Tiliöintirivit ORDER BY 1"),
               (QStringList{"1", "2"}));
@@ -389,12 +388,22 @@ TEST_F(Sisaanluku, BrokenMessagesAreNotImportedButListedWithTheReason)
         {viesti("6", [](Viesti& v) { v.pvm = "20241340"; }), "(laskun päivä ei kelpaa: 20241340)"},
         {viesti("7", [](Viesti& v) { v.erapaiva = "2024-03-10"; }), "(eräpäivä ei kelpaa: 2024-03-10)"},
         {viesti("8", [](Viesti& v) { v.rivit << rivi("Osa", "4000", "NaN"); }), "(rivin summa ei kelpaa: NaN)"},
-        // A CDATA section that holds the closing tag ends the message before its amount.
-        {"<Finvoice>\r\n<SellerOrganisationName>Rikki 9</SellerOrganisationName>\r\n"
-         "<InvoiceFreeText><![CDATA[</Finvoice>]]></InvoiceFreeText>\r\n"
-         "<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">10,00</InvoiceTotalVatIncludedAmount>\r\n"
-         "</Finvoice>\r\n",
-         "(summa puuttuu)"},
+        {viesti("14",
+                [](Viesti& v) {
+                    v.otsikko << "<CashDiscountAmount AmountCurrencyIdentifier=\"EUR\">200,00</CashDiscountAmount>";
+                }),
+         "(kassa-alennus ei kelpaa: 200,00)"},
+        // Values that go on past their line: the lines cannot give them whole.
+        {viesti("9", [](Viesti& v) { v.myyja = "Kahdella\r\nrivillä"; }),
+         "(SellerOrganisationName: arvo ei ole yhdellä rivillä)"},
+        {viesti("10", [](Viesti& v) { v.numero = "<![CDATA[12\n34]]>"; }),
+         "(InvoiceNumber: arvo ei ole yhdellä rivillä)"},
+        {viesti("11", [](Viesti& v) { v.summa = "10,00<!-- kommentti\r\njatkuu -->"; }),
+         "(InvoiceTotalVatIncludedAmount: arvo ei ole yhdellä rivillä)"},
+        {viesti("12", [](Viesti& v) { v.rivit << rivi("Osa\r\nkaksi", "4000", "1"); }),
+         "(ArticleName: arvo ei ole yhdellä rivillä)"},
+        {viesti("13", [](Viesti& v) { v.otsikko << "<SellerStreetName>Katu <b>1</b></SellerStreetName>"; }),
+         "(SellerStreetName: arvo ei ole yhdellä rivillä)"},
     };
     QByteArray tiedot = Viesti{.myyja = "Ehja Oy"}.xml();
     for (const Tapaus& t : tapaukset) tiedot += t.xml;
@@ -416,6 +425,89 @@ TEST_F(Sisaanluku, BrokenMessagesAreNotImportedButListedWithTheReason)
         EXPECT_TRUE(tulokset[i].startsWith(va("EI TUOTU:Testi Oy", 25) + u'|')) << tulokset[i].toStdString();
         EXPECT_TRUE(tulokset[i].endsWith(tapaukset[i].syy)) << tulokset[i].toStdString();
     }
+}
+
+// Whatever form a value takes in the message, it is read as an XML reader gives it: the text of
+// CDATA sections as written, comments left out, references decoded; and no element is found in a
+// CDATA section or a comment.
+TEST_F(Sisaanluku, ValuesAreReadAsAnXmlReaderGivesThem)
+{
+    struct Tapaus {
+        std::function<void(Viesti&)> muuta;
+        QString kentta;
+        QString odotettu;
+    };
+    const QList<Tapaus> tapaukset{
+        {[](Viesti& v) { v.myyja = "<![CDATA[Cdata Oy]]>"; }, "[Myyjän nimi]", "Cdata Oy"},
+        {[](Viesti& v) { v.myyja = "Osa<![CDATA[ & Co]]> Oy"; }, "[Myyjän nimi]", "Osa & Co Oy"},
+        {[](Viesti& v) { v.myyja = "Kommentti<!-- huom --> Oy"; }, "[Myyjän nimi]", "Kommentti Oy"},
+        {[](Viesti& v) { v.myyja = "A &amp; <![CDATA[B &amp; <C>]]>"; }, "[Myyjän nimi]", "A & B &amp; <C>"},
+        {[](Viesti& v) { v.numero = "<![CDATA[INV-77]]>"; }, "Laskunnumero", "INV-77"},
+        {[](Viesti& v) { v.numero = "12<!-- x -->34"; }, "Laskunnumero", "1234"},
+        {[](Viesti& v) { v.numero = "<![CDATA[5</InvoiceNumber>6]]>"; }, "Laskunnumero", "5</InvoiceNumber>6"},
+        {[](Viesti& v) { v.summa = "<![CDATA[99,50]]>"; }, "Summa", "99.5"},
+        {[](Viesti& v) { v.erapaiva = "2024<!-- maaliskuu -->0320"; }, "[Eräpäivä]", "20.3.2024"},
+        {[](Viesti& v) { v.otsikko << "<EpiRemittanceInfoIdentifier><![CDATA[RF47 12]]>34</EpiRemittanceInfoIdentifier>"; },
+         "Viitenumero", "RF47 1234"},
+        {[](Viesti& v) { v.rivit << rivi("<![CDATA[Osa <1>]]><!-- - -->", "4000", "1"); }, "[Tavaran selostus]",
+         "Osa <1>"},
+        // Elements in a comment or a CDATA section are text, not elements.
+        {[](Viesti& v) { v.otsikko << "<!-- <EpiRemittanceInfoIdentifier>9</EpiRemittanceInfoIdentifier> -->"; },
+         "Viitenumero", ""},
+        {[](Viesti& v) { v.otsikko << "<!--" << "<EpiRemittanceInfoIdentifier>8</EpiRemittanceInfoIdentifier>" << "-->"; },
+         "Viitenumero", ""},
+        {[](Viesti& v) { v.otsikko << "<InvoiceFreeText><![CDATA[</Finvoice><Finvoice>]]></InvoiceFreeText>"; },
+         "Summa", "124"},
+    };
+    QByteArray tiedot;
+    for (qsizetype i = 0; i < tapaukset.size(); ++i) {
+        Viesti v{.numero = QString::number(i)};
+        tapaukset[i].muuta(v);
+        tiedot += v.xml();
+    }
+    DbTuodutAlusta();
+    tuo(tiedosto(tiedot));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_FALSE(gFinvoiceEiTuotu);
+    ASSERT_EQ(laskut("Laskunnumero").size(), tapaukset.size());
+    for (qsizetype i = 0; i < tapaukset.size(); ++i)
+        EXPECT_EQ(laskut(tapaukset[i].kentta)[i].replace("<null>", ""), tapaukset[i].odotettu) << "case " << i;
+}
+
+// A message cut short, by the next message or by the file's end, is listed as not imported; the
+// messages around it are imported whole.
+TEST_F(Sisaanluku, AMessageCutShortIsListedAndTheOthersAreImported)
+{
+    const auto katkaistu = [](const QString& numero, const QStringList& lisarivit = {}) {
+        QByteArray xml = Viesti{.myyja = "Kesken " + numero, .numero = numero}.xml();
+        xml.chop(QByteArray("</Finvoice>\r\n").size());
+        return xml + lisarivit.join("\r\n").toLatin1();
+    };
+    const QByteArray tiedot = Viesti{.myyja = "Eka", .numero = "1"}.xml() + katkaistu("2")
+        + Viesti{.myyja = "Toka", .numero = "3"}.xml() + katkaistu("4").replace("\r\n", "")
+        + Viesti{.myyja = "Kolmas", .numero = "5"}.xml()
+        + katkaistu("6", {"<DefinitionHeaderText DefinitionCode=\"TA0001\">Työmaa-avain</DefinitionHeaderText>", ""});
+    DbTuodutAlusta();
+    tuo(tiedosto(tiedot));
+    // A CDATA section left open to the file's end takes in what follows: a message that begins
+    // there is listed too.
+    tuo(tiedosto(Viesti{.myyja = "Auki", .numero = "<![CDATA[8"}.xml() + Viesti{.numero = "9"}.xml(), "auki.xml"));
+
+    ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_TRUE(gFinvoiceEiTuotu);
+    EXPECT_EQ(laskut("Laskunnumero, [Myyjän nimi]"), (QStringList{"1|Eka", "3|Toka", "5|Kolmas"}));
+    EXPECT_EQ(myyjat("Nimi"), (QStringList{"Eka", "Toka", "Kolmas"}));
+    asetaTiedostonNayttaja([](const QString&) {});
+    DbTuodutTulosta();
+    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Laskunnumero, Summa FROM [Tuodut Finvoice laskut] "
+                                                     "WHERE Ostaja Like 'EI TUOTU:*'"),
+              (QStringList{va("2", 15) + "|" + va("124,00", 15) + " (viesti jäi kesken, seuraava viesti alkoi)",
+                           va("4", 15) + "|" + va("124,00", 15) + " (viesti jäi kesken, seuraava viesti alkoi)",
+                           va("6", 15) + "|" + va("124,00", 15) + " (viesti jäi kesken, tiedosto loppui)",
+                           va("", 15) + "|" + va("", 15) + " (InvoiceNumber: arvo ei ole yhdellä rivillä)",
+                           va("", 15) + "|" + va("", 15)
+                               + " (viesti jäi kesken, alkoi CDATA-osion tai kommentin sisällä, joka jäi auki)"}));
 }
 
 // A file of UTF-16 text holds no element the import can find: it says so instead of nothing.

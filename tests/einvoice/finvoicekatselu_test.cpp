@@ -122,9 +122,9 @@ TEST_F(FinvoiceLeike, ALinkOrPipeInTheCutOutsPlaceTakesNothing)
     const QString tulos = kansio + QStringLiteral("/~tmp-kelvio.xml");
     QDir().mkpath(kansio);
     QTemporaryDir outside;
-    for (const Neighbour kind : {Neighbour::LinkOut, Neighbour::Pipe}) {
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
         QFile::remove(tulos);
-        const HostileNeighbour neighbour(kind, tulos, outside.filePath(QStringLiteral("oma.xml")));
+        const HostileTarget neighbour(kind, tulos, outside.filePath(QStringLiteral("oma.xml")));
         EXPECT_THROW(ErotaFinvoice(1, QStringLiteral("~tmp-kelvio.xml"), kansio, aineisto, otsaketapa::aina), vb::Error)
             << nameOf(kind);
         EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);

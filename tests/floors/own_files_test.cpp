@@ -22,9 +22,10 @@ struct Exception {
     const char* reason;
 };
 const QList<Exception> exceptions{
-    {QStringLiteral("ledger/ostolaskuntallennus.cpp"), QStringLiteral("entries removed after a listing by a name pattern"),
-     "a save-in-progress marker is removed only with the evidence it holds itself: the program run it "
-     "names has ended; its clean-up is to join the os layer's remover of leftovers"},
+    {QStringLiteral("ledger/ostolaskuntallennus.cpp"),
+     QStringLiteral("entries removed after a listing by a name pattern"),
+     "a save-in-progress marker is taken only under the exact name the saves make and with the "
+     "evidence it holds itself: the program run it names has ended"},
 };
 
 // Whether the quote at `at` separates digits of a number (1'000, 0xFF'FF) rather than begins a

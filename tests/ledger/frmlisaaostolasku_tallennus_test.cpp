@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -123,6 +124,73 @@ TEST_F(Tallennusnapit, TheNextMonthsAmountIsTypedOverTheLastOne)
     }
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Summa FROM Ostolaskut ORDER BY Eräpäivä")),
               (QStringList{QStringLiteral("124"), QStringLiteral("124"), QStringLiteral("5"), QStringLiteral("5")}));
+}
+
+// The keys that took the user to the debit cell of the posting grid on the window's first invoice
+// take them there on every next one, whichever button saved the last.
+TEST_F(Tallennusnapit, TheKeysOfTheFirstInvoicePutTheAccountOnTheDebitSideOfTheNext)
+{
+    uusiLasku();
+    ikkuna()->show();
+    QApplication::setActiveWindow(ikkuna());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+    auto* grid = ikkuna()->findChild<QTableView*>(QStringLiteral("grdTiliointi"));
+    const auto paina = [](int nappain, Qt::KeyboardModifiers muuntimet = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(nappain), muuntimet);
+    };
+    // The posting tab by its key, then Tab until the grid has the focus: the Tabs are counted.
+    ruutu("txtSumma")->setFocus();
+    paina(Qt::Key_I, Qt::AltModifier);
+    int tabit = 0;
+    for (; QApplication::focusWidget() != grid && tabit < 5; ++tabit) paina(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    const QModelIndex alku = grid->currentIndex();
+    EXPECT_EQ(std::pair(alku.row(), alku.column()), std::pair(1, int(tiliointi::Selite)));
+    const auto tiliDebetiin = [&](const char* tili) {
+        paina(Qt::Key_Right);
+        paina(Qt::Key_Right);
+        for (const char* merkki = tili; *merkki; ++merkki)
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(merkki, 1));
+        paina(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const Tiliointityo& tyo = ikkuna()->tiliointi().tiliointi().tyo();
+        EXPECT_EQ(tyo.arvo(alku.row(), tiliointi::Debet).toString(), QString::fromLatin1(tili));
+        EXPECT_NE(tyo.arvo(alku.row(), tiliointi::Kredit).toString(), QString::fromLatin1(tili));
+    };
+    tiliDebetiin("4000");
+    // A button's access key clicks it a moment after it has shown it pressed.
+    qsizetype tallennettuja = 0;
+    const auto tallenna = [&](Qt::Key nappain) {
+        paina(nappain, Qt::AltModifier);
+        ++tallennettuja;
+        return QTest::qWaitFor([&] { return tallennetut().size() == tallennettuja; });
+    };
+
+    const struct {
+        Qt::Key nappain;  // the access key of the save button
+        const char* erapaiva;  // a due date of its own, or the invoice would be its predecessor's twin
+    } tallennukset[] = {{Qt::Key_T, "14.2.2025"}, {Qt::Key_S, nullptr}, {Qt::Key_T, "28.2.2025"}};
+    for (const auto& t : tallennukset) {
+        ASSERT_TRUE(tallenna(t.nappain));
+        if (t.erapaiva) {
+            kirjoita("txtMyyjanNimi", myyja);
+            kirjoita("txtSumma", summa);
+            kirjoita("txtMyyjanNumero", QStringLiteral("7"));
+            kirjoita("txtLaskunPvm", QStringLiteral("20.1.2025"));
+            kirjoita("txtErapaiva", QString::fromLatin1(t.erapaiva));
+            kirjoita("txtViitenumero", QStringLiteral("13"));
+        }
+        paina(Qt::Key_I, Qt::AltModifier);
+        for (int i = 0; i < tabit; ++i) paina(Qt::Key_Tab);
+        tiliDebetiin("4000");
+    }
+    ASSERT_TRUE(tallenna(Qt::Key_N));
+    const auto laskut = [](const char* sarake) {
+        return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Laskuntunniste FROM [Tiliöintirivit] WHERE %1 "
+                                                                "= '4000' ORDER BY 1").arg(QString::fromLatin1(sarake)));
+    };
+    EXPECT_EQ(laskut("Debet"), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(laskut("Kredit"), QStringList());
 }
 
 TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)

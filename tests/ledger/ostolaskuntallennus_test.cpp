@@ -6,6 +6,7 @@
 #include "core/tietokanta.h"
 #include "ledger/ostolaskuntallennus.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "platform/vb/datetime.h"
 #include "support/workstations.h"
@@ -17,6 +18,9 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
+
+#include <unistd.h>
 
 using namespace ostolaskuntallennus;
 
@@ -428,6 +432,35 @@ TEST_F(TallennusTesti, TheMarkerOfAnEndedProgramHoldsNoVoucherNumber)
     EXPECT_FALSE(QFile::exists(kuollut));
     for (const char* pidetty : {"103", "104", "105"}) EXPECT_TRUE(TositenumeroJoKaytossa(pidetty)) << pidetty;
     EXPECT_EQ(keskenMerkit().size(), 3);
+}
+
+// Two saves at once each make a marker of their own: the second comes while the first makes its
+// marker and takes the next number. The markers of ended programs are removed when met, but only
+// the names the saves make: a user's file in another letter case stays.
+TEST_F(TallennusTesti, TwoSavesAtOnceEachHaveAMarkerOfTheirOwn)
+{
+    const pid_t testi = ::getpid();
+    SecondWorkstation toinen;
+    bool aloitettu = false;
+    const auto toinenTallentaa = [&] {
+        if (::getpid() != testi || std::exchange(aloitettu, true)) return;
+        toinen.start([] { return !kirjoitaKeskenMerkki(QStringLiteral("202")).isEmpty(); });
+        EXPECT_TRUE(toinen.endedWell());
+    };
+    os::beforePlacing() = [&](const QString&) { toinenTallentaa(); };
+    const QString oma = kirjoitaKeskenMerkki(QStringLiteral("201"));
+    toinenTallentaa();
+    const QString nimi = QStringLiteral("kesken_ostolaskuntallennus_%1.tmp");
+    QStringList numerot;
+    for (int n = 1; n <= 3; ++n) numerot += fe_LueEnsimmainenRivi(gYrityksenHakemisto + nimi.arg(n));
+    EXPECT_EQ(numerot, (QStringList{QStringLiteral("201"), QStringLiteral("202"), QString()}));
+    EXPECT_EQ(fe_LueEnsimmainenRivi(oma), QStringLiteral("201"));
+
+    // The second save's program has ended: its marker goes, the user's look-alike stays.
+    const QString kaltainen = gYrityksenHakemisto + QStringLiteral("KESKEN_ostolaskuntallennus_3.TMP");
+    writeBytes(kaltainen, readBytes(gYrityksenHakemisto + nimi.arg(2)));
+    EXPECT_EQ(keskenMerkit(), QStringList{nimi.arg(1)});
+    EXPECT_TRUE(QFile::exists(kaltainen));
 }
 
 TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)

@@ -9,6 +9,7 @@
 #include "payments/sepatilisiirto.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
 #include "platform/vb/datetime.h"
@@ -28,6 +29,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -518,6 +521,96 @@ TEST_F(SepaIkkuna, AnExistingFileIsOverwrittenAppendedOrLeftAlone)
     EXPECT_NE(arvo(korvattu, "MsgId"), arvo(ensimmainen, "MsgId"));
     validi(kohde());
     EXPECT_EQ(kansionTiedostot(kohde(QString())), QStringList{QStringLiteral("maksut.xml")});
+}
+
+// Another workstation puts its file under the run's name while the run waits at a question in
+// the middle of its batches. The run never puts its file over that one unasked: the file questions
+// are asked again about what is there now, and declining both leaves the other's file, is told, and
+// records nothing.
+TEST_F(SepaIkkuna, AFileThatTookTheNameDuringTheRunIsAskedAboutAgainAndNeverReplacedUnasked)
+{
+    lasku(QStringLiteral("3"), QStringLiteral("Sotkuinen tili Oy"), saajanIban, QDate(2024, 7, 1),
+          {{QStringLiteral("Myyjän tili"), QStringLiteral("423456-781")}});
+    lasku(QStringLiteral("4"), QStringLiteral("Toinen asema Oy"), saajanIban, QDate(2024, 6, 10), {});
+    struct Tapaus {
+        const char* nimi;
+        QList<int> vastaukset;  // after the IBAN question
+        QStringList saajat;  // of the file at the end
+    };
+    const QStringList omat{QStringLiteral("Saaja Oy"), QStringLiteral("Sotkuinen tili Oy")};
+    const QStringList toisen{QStringLiteral("Toinen asema Oy")};
+    const Tapaus tapaukset[] = {
+        {"both declined", {ui::vbNo, ui::vbNo, ui::vbOK}, toisen},
+        {"overwritten", {ui::vbYes, ui::vbOK, ui::vbNo}, omat},
+        {"appended", {ui::vbNo, ui::vbYes, ui::vbOK, ui::vbNo}, omat + toisen},
+    };
+    const QString toisenAjo = rootPath(QStringLiteral("toisen.xml"));
+    ASSERT_EQ(kirjoitaAvoimet(toisenAjo, myyjienAvoimet(QStringLiteral("Toinen"))).loppu, SepaLoppu::Valmis);
+    const QByteArray toisenTiedosto = readBytes(toisenAjo);
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QFile::remove(kohde());
+        QDir().mkpath(kohde(QString()));
+        prompts.messages.clear();
+        prompts.answer(ui::vbYes, [&] {
+            SecondWorkstation toinen;
+            toinen.start([&] { return os::writeWholeUnlessChanged(kohde(), toisenTiedosto, {}); });
+            EXPECT_TRUE(toinen.endedWell());
+        });
+        ikkuna();
+        gAvoimetRs = myyjienAvoimet(QStringLiteral("S"));
+        kontrolli<QRadioButton>("optEiMissaan")->setChecked(true);
+        nimi()->setText(kohde());
+        for (const int vastaus : t.vastaukset) prompts.answer(vastaus);
+        ok();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(saajat(readBytes(kohde())), t.saajat);
+        const QStringList viestit = prompts.messageTexts();
+        EXPECT_EQ(viestit.value(1), QStringLiteral("Tiedosto ") + kohde()
+                                        + QStringLiteral(" on jo levyllä. Tallennetaanko vanhan päälle?"));
+        if (t.saajat == toisen) {
+            EXPECT_TRUE(viestit.last().startsWith(QStringLiteral("Tiedostoa ") + kohde() + QStringLiteral(" ei tallennettu")))
+                << viestit.last().toStdString();
+        }
+        frmSEPAtilisiirto::pura();
+    }
+}
+
+// While one workstation waits at "Tallennetaanko maksut?" with a written file, the rows of that
+// file are left out of another workstation's file, which is told: whether the first records them
+// or not, no payment is in two files. The first one's answer, or its end by a kill, frees them.
+TEST_F(SepaIkkuna, ThePaymentsOfAFileNotYetRecordedGoIntoNoOtherFileUntilItsRunEnds)
+{
+    const QString toisen = kohde(QStringLiteral("toinen.xml"));
+    const QStringList kaikki{QStringLiteral("Ausland GmbH"), QStringLiteral("Saaja Oy")};
+    const auto toinenKirjoittaa = [&](bool vapaat) {
+        SecondWorkstation toinen;
+        toinen.start([&] {
+            QFile::remove(toisen);
+            const SepaTulos tulos = kirjoitaAvoimet(toisen);
+            if (vapaat) return tulos.loppu == SepaLoppu::Valmis && saajat(readBytes(toisen)) == kaikki;
+            const QString kerrottu = prompts.messageTexts().value(prompts.messages.size() - 1);
+            return tulos.loppu == SepaLoppu::EiTaulua && !QFile::exists(toisen)
+                && kerrottu.startsWith(QStringLiteral("Näitä laskuja ei otettu"))
+                && kerrottu.contains(QStringLiteral("\nSaaja Oy, lasku L1"))
+                && kerrottu.contains(QStringLiteral("\nAusland GmbH, lasku L2"));
+        });
+        return toinen.endedWell();
+    };
+    QDir().mkpath(kohde(QString()));
+    prompts.answer(ui::vbOK);
+    prompts.answer(ui::vbNo, [&] { EXPECT_TRUE(toinenKirjoittaa(false)); });
+    aja(kohde());
+    EXPECT_TRUE(toinenKirjoittaa(true)) << "the run that let its file go reserves nothing";
+
+    EXPECT_TRUE(killedInChild([&] {
+        const SepaTulos tulos = kirjoitaAvoimet(kohde());
+        prompts.answer(ui::vbOK);
+        prompts.answer(ui::vbYes, [] { raise(SIGKILL); });
+        SepaTiedostonJalkeen(tulos, QStringLiteral("31.5.2024"), kohde(), {false, false, SepaNaytto::EiMissaan});
+    }));
+    EXPECT_TRUE(toinenKirjoittaa(true)) << "a run ended by a kill reserves nothing";
+    EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
 }
 
 TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)

@@ -6,6 +6,7 @@
 
 #include "payments/lmp_fixture.h"
 #include "platform/os/codepage.h"
+#include "platform/os/lockedfile.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,48 @@ TEST_F(LmpYritys, AppendingAddsThisRunsBatchesAfterTheOldContent)
     const QByteArray sisalto = readBytes(polku);
     EXPECT_TRUE(sisalto.startsWith(vanha));
     EXPECT_EQ(sisalto.size(), vanha.size() + 3 * 302);
+}
+
+// Another workstation adds to the target while this run tells of a payee account with errors. An
+// append goes after what the other added; a new file is never put over it unasked (declining both
+// file questions asked again leaves it, and is told).
+TEST_F(LmpYritys, WhatAnotherWorkstationWroteMeanwhileStays)
+{
+    struct Tapaus {
+        const char* nimi;
+        QByteArray vanha;
+        bool jatketaan;
+        QList<int> vastaukset;  // after the account message
+        LmpLoppu loppu;
+        int tietueita;  // of this run after the old content and the other's
+    };
+    const Tapaus tapaukset[] = {
+        {"appending", "vanha\r\n", true, {}, LmpLoppu::Valmis, 3},
+        {"a new file", {}, false, {ui::vbNo, ui::vbNo, ui::vbOK}, LmpLoppu::EiTallennettu, 0},
+    };
+    lasku(QStringLiteral("1"), QStringLiteral("Saaja"), QStringLiteral("123456-785"), QDate(2024, 6, 10), {});
+    lasku(QStringLiteral("2"), QStringLiteral("Virheellinen"), QStringLiteral("12"), QDate(2024, 6, 10), {});
+    const QByteArray toisen = QByteArray(300, 'T') + "\r\n";
+    const QString polku = rootPath(QStringLiteral("maksut.lmp"));
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        QFile::remove(polku);
+        if (t.jatketaan) writeBytes(polku, t.vanha);
+        prompts.answer(ui::vbOK, [&] {
+            SecondWorkstation toinen;
+            toinen.start([&] {
+                os::appendWhole(polku, toisen);
+                return true;
+            });
+            EXPECT_TRUE(toinen.endedWell());
+        });
+        for (const int vastaus : t.vastaukset) prompts.answer(vastaus);
+        EXPECT_EQ(kirjoita(polku, t.jatketaan).loppu, t.loppu);
+        EXPECT_TRUE(prompts.allAnswered());
+        const QByteArray sisalto = readBytes(polku);
+        EXPECT_TRUE(sisalto.startsWith(t.vanha + toisen));
+        EXPECT_EQ(sisalto.size(), t.vanha.size() + toisen.size() + t.tietueita * 302);
+    }
 }
 
 TEST_F(LmpYritys, OnlyTheWrittenPaymentsAreRecordedAfterTheTotal)

@@ -5,6 +5,8 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/runlock.h"
+#include "support/neighbours.h"
+#include "support/testenv.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
@@ -552,10 +554,35 @@ TEST_F(JetDatabase, ADatabaseMadeWhenMissingTakesItsPlaceWholeOrNotAtAll)
     EXPECT_NE(errorOf([&] { Database::openOrCreate(path("d.oma"), {}, [](Database& db) { db.execute("x"); }); }), 0);
 
     ASSERT_TRUE(QDir(dir.path()).mkpath(".e.oma.uusi-Ab12Cd"));
-    const os::WorkFolder running(dir.path(), ".e.oma.uusi-XXXXXX");
+    const os::WorkFolder running(dir.path(), os::NameForm().text(".e.oma.uusi-").random(6));
     EXPECT_TRUE(Database::openOrCreate(path("e.oma"), {}, build).hasTable("Leimat"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma", "e.oma"}));
+}
+
+// The folder of a database is the user's too: beside a database made when missing, folders and
+// other entries named like a build's work folder stay with what they hold, also one of the exact
+// form without the lock file a build keeps in its folder. The work folder a killed build left goes.
+TEST_F(JetDatabase, MakingAMissingDatabaseTakesOnlyTheWorkFoldersOfKilledBuilds)
+{
+    using Kind = Neighbour::Kind;
+    const Neighbours kept(dir.path(), {{".Yhtio.kvo.Uusi-kuvat", Kind::Folder},
+                                       {".yhtio.KVO.uusi-2024", Kind::Folder},
+                                       {".yhtio.kvo.uusi-kuvat", Kind::Folder},
+                                       {".yhtio.kvo.UUSI-Ab12Cd", Kind::Folder},
+                                       {".yhtio.kvo.uusi-Ab_12C", Kind::Folder},
+                                       {".yhtio.kvo.uusi-Ab12Cd", Kind::Folder},
+                                       {".yhtio.kvo.uusi-Xy34Zw", Kind::Link},
+                                       {".yhtio.kvo.uusi-Pq56Rs", Kind::Pipe},
+                                       {".yhtio.kvo.uusi-Ef78Gh"}});
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".yhtio.kvo.uusi-Kill01"));
+    for (const char* left : {".yhtio.kvo.uusi-Kill01/.kaytossa", ".yhtio.kvo.uusi-Kill01/yhtio.kvo"})
+        writeBytes(path(left), "kesken");
+
+    EXPECT_TRUE(Database::openOrCreate(path("yhtio.kvo"), {}, [](Database&) {}).isOpen());
+
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(path(".yhtio.kvo.uusi-Kill01")));
 }
 
 // A process's locks on a file go with any of its descriptors of the file that it closes: a second

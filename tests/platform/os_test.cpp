@@ -6,6 +6,7 @@
 #include "platform/os/writing.h"
 #include "platform/vb/error.h"
 #include "support/hostile.h"
+#include "support/neighbours.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
@@ -63,6 +64,24 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// The writers of whole files: each removes what killed writers left in the folder first.
+const struct {
+    const char* name;
+    std::function<void(const QString& target)> write;
+} wholeFileWriters[] = {
+    {"whole file", [](const QString& target) { os::writeWholeFile(target, "7\r\n"); }},
+    {"save file",
+     [](const QString& target) {
+         os::SaveFile file(target);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("7\r\n");
+         EXPECT_TRUE(file.commit());
+     }},
+};
+
+// A work folder's name: the text, then six letters or digits.
+const os::NameForm workFolder = os::NameForm().text(".työ-").random(6);
 
 }  // namespace
 
@@ -263,20 +282,7 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
 // like one.
 TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
 {
-    const struct {
-        const char* name;
-        std::function<void(const QString& target)> write;
-    } writers[] = {
-        {"whole file", [](const QString& target) { os::writeWholeFile(target, "7\r\n"); }},
-        {"save file",
-         [](const QString& target) {
-             os::SaveFile file(target);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write("7\r\n");
-             EXPECT_TRUE(file.commit());
-         }},
-    };
-    for (const auto& writer : writers) {
+    for (const auto& writer : wholeFileWriters) {
         SCOPED_TRACE(writer.name);
         SecondWorkstation killed;
         killed.start([&] {
@@ -301,6 +307,39 @@ TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
     }
 }
 
+// Beside a whole file written into a shared folder, what only resembles a partial file is a user's
+// and stays as it is: a name in another letter case, a random part of another alphabet or length, a
+// folder, a link or a pipe of the partial form. The partial file a kill left goes.
+TEST_F(OsFiles, AWritersCleanUpTakesOnlyPartialFilesOfItsOwnForm)
+{
+    using Kind = Neighbour::Kind;
+    const QList<Neighbour> neighbours{
+        {".Budjetti.ods.KOPIO-vanha1"},
+        {".muistio.txt.kopio-2024-1"},
+        {".perus.oma.kopio-ab_c12"},
+        {".perus.oma.Kopio-Ab12Cd"},
+        {".perus.oma.kopio-Ab12C"},
+        {".perus.oma.kopio-Ab12Cd3"},
+        {"perus.oma.kopio-Ab12Cd"},
+        {".perus.oma.kopio-Äb12Cd"},
+        {"..kopio-Ab12Cd.x"},
+        {".kansio.kopio-Ab12Cd", Kind::Folder},
+        {".linkki.kopio-Ab12Cd", Kind::Link},
+        {".putki.kopio-Ab12Cd", Kind::Pipe},
+    };
+    for (const auto& writer : wholeFileWriters) {
+        SCOPED_TRACE(writer.name);
+        QTemporaryDir shared;
+        const Neighbours kept(shared.path(), neighbours);
+        writeBytes(shared.filePath(".perus.oma.kopio-Ab12Cd"), "osittainen");
+
+        writer.write(shared.filePath("perus.oma"));
+
+        EXPECT_EQ(kept.changed(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(shared.filePath(".perus.oma.kopio-Ab12Cd")));
+    }
+}
+
 // Another program's clean-up of abandoned work folders may come between the making of a run's
 // folder and its lock, when the folder holds no run's lock yet: it takes the folder, wholly or while
 // it is still at it. The run then works in a folder of its own, locked, and the clean-up's folder is
@@ -312,11 +351,9 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
         const char* cleanUp;
         std::function<void(const QString& folder)> comeBetween;
     } cases[] = {
-        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), ".työ-*"); }},
+        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }},
         {"still at it",
-         [&cleaning](const QString& folder) {
-             ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true));
-         }},
+         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); }},
     };
     for (const auto& tapaus : cases) {
         SCOPED_TRACE(tapaus.cleanUp);
@@ -327,11 +364,11 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
             tapaus.comeBetween(folder);
         };
         std::unique_ptr<os::WorkFolder> work;
-        ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), ".työ-XXXXXX"); }), 0);
+        ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), workFolder); }), 0);
         os::WorkFolder::madeBeforeLock() = {};
         EXPECT_NE(work->path(), takenFolder);
         EXPECT_TRUE(QFileInfo(work->path()).isDir());
-        EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), ".työ-*", os::LockFile::Required).isEmpty());
+        EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), workFolder).isEmpty());
         EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";
     }
 }
@@ -345,7 +382,7 @@ TEST_F(OsFiles, AWorkFolderOfAnotherUserIsLeftToItsMaker)
     ASSERT_TRUE(QDir().mkpath(others + "/sisalla"));
     for (const QString& entry : {others, others + "/sisalla"})
         ASSERT_EQ(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
-    EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), ".työ-*").isEmpty());
+    EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), workFolder).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(others + "/sisalla"));
 }
 
@@ -417,8 +454,8 @@ TEST_F(OsFiles, AppendsOnlyToARegularFileReachedWithoutALinkAndAPipeDoesNotBlock
     QDir(dir.path()).mkpath("kansio");
     QDir(dir.path()).mkpath("linkitetty");
     QFile::link(path("linkitetty"), path("kansion_linkki"));
-    const HostileNeighbour linkOut(Neighbour::LinkOut, path("linkki"), path("linkitetty/ulkona.txt"));
-    const HostileNeighbour pipe(Neighbour::Pipe, path("putki"), {});
+    const HostileTarget linkOut(Hostile::LinkOut, path("linkki"), path("linkitetty/ulkona.txt"));
+    const HostileTarget pipe(Hostile::Pipe, path("putki"), {});
     QFile::link(path("ei_mitaan"), path("tyhja_linkki"));
     const struct {
         const char* path;

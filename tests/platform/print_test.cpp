@@ -1,11 +1,16 @@
+#include "platform/os/environment.h"
 #include "platform/print/printers.h"
 #include "platform/print/recording.h"
 #include "platform/vb/error.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +88,40 @@ TEST_F(PrintCanvas, JobsStartAtTheFirstDrawingAndCountPages)
     EXPECT_EQ(printers.jobs[0].end, RecordedJob::Ended);
     EXPECT_EQ(printers.jobs[0].copies, 3);
     EXPECT_EQ(printers.jobs[0].pages.size(), 2);
+}
+
+// A long job keeps the windows painted: the pending events run as it starts and between its
+// pages, at most once an interval of the tick count, not only after it has ended.
+TEST_F(PrintCanvas, TheEventsRunWhileTheManyPagesOfAJobAreMade)
+{
+    qint64 now = 0;
+    os::setTickCount([&now] { return now += 10; });
+    // Notes the page on which the pending events ran, and is pending again.
+    struct Window : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            pages << print::current().page();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            return true;
+        }
+        QList<int> pages;
+    } window;
+    QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
+    const int pages = 2500;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) p().newPage();
+        p().printLine(QString::number(page));
+    }
+    const QList<int> during = window.pages;
+    p().endDoc();
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_EQ(during.first(), 1);
+    for (int part = 1; part <= 4; ++part)
+        EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                                [&](int page) { return page > (part - 1) * pages / 4 && page <= part * pages / 4; }))
+            << "none in quarter " << part;
+    EXPECT_EQ(printers.lastJob().pages.size(), pages);
 }
 
 // A routine that goes on drawing after its job was cancelled must not start a second job.

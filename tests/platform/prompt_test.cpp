@@ -1,6 +1,7 @@
 #include "support/testenv.h"
 
 #include "core/errortrap.h"
+#include "platform/hold.h"
 #include "platform/ui/qt_prompts.h"
 #include "platform/ui/qt_translations.h"
 #include "support/modal.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 using namespace ui;
 
@@ -26,6 +30,33 @@ TEST(ScriptedPrompts, UnansweredQuestionTakesItsDefaultButton)
     EXPECT_EQ(p.messages[3].icon(), vbQuestion);
     EXPECT_EQ(p.messages[3].title, "T");
     EXPECT_EQ(InputBox("x"), QString());
+}
+
+// Every kind of question tells when it is asked while the program has a hold; with none, nothing.
+TEST(ScriptedPrompts, AQuestionWhileHoldingIsTold)
+{
+    ScriptedPrompts p;
+    QStringList told;
+    const auto tests = std::exchange(ScriptedPrompts::askedWhileHolding(),
+                                     [&told](const QString& shown) { told << shown; });
+    const std::function<void()> questions[] = {
+        [] { MsgBox("a"); },
+        [] { InputBox("b"); },
+        [] { prompts().openFile({"c"}); },
+        [] { prompts().saveFile({"d"}); },
+        [] { prompts().chooseFolder("e", {}); },
+        [] { prompts().chooseFont({}); },
+        [] { prompts().choosePrinter({}); },
+        [] { prompts().problem({"f", {}, {}}); },
+    };
+    for (const auto& question : questions) question();
+    EXPECT_TRUE(told.isEmpty());
+    {
+        const platform::Hold held;
+        for (const auto& question : questions) question();
+    }
+    ScriptedPrompts::askedWhileHolding() = tests;
+    EXPECT_EQ(told, (QStringList{"a", "b", "c", "d", "e", "font dialog", "printer dialog", "f"}));
 }
 
 TEST(QtPrompts, ClassicFilterBecomesQtFilter)

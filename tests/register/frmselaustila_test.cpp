@@ -246,6 +246,29 @@ TEST_F(Selaustila, AddPutsTheFocusInTheFirstBoxAndAltVStoresTheCard)
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät WHERE Nimi = 'Delta'"), QStringList{"Delta"});
 }
 
+// While a card is being added its "&Lisää" is hidden: Alt+L types nothing into the box, each time.
+TEST_F(Selaustila, TheAccessKeyOfTheHiddenAddButtonTypesNothingIntoTheBox)
+{
+    open(sellers());
+    int bic = -1;
+    for (int i = 0; i < 37 && bic < 0; ++i)
+        if (myyjienKentat()[i].name == "BIC") bic = i;
+    ASSERT_GE(bic, 0);
+    for (const QString& name : {QStringLiteral("Delta"), QStringLiteral("Epsilon")}) {
+        click("cmdLisaa");
+        ASSERT_TRUE(button("cmdLisaa")->isHidden());
+        QTest::keyClicks(box(0), name);
+        box(bic)->setFocus();
+        QTest::keyClicks(box(bic), "NDEAFIHH");
+        QTest::keyClick(box(bic), Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(box(bic)->text(), "NDEAFIHH") << name.toStdString();
+        QTest::keyClick(box(bic), Qt::Key_V, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+    }
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT BIC FROM Myyjät WHERE Nimi IN ('Delta', 'Epsilon')"),
+              (QStringList{"NDEAFIHH", "NDEAFIHH"}));
+}
+
 TEST_F(Selaustila, TabLeavesAMemoWhileEnterTypesANewLineWithinIt)
 {
     open(sellers());

@@ -211,7 +211,7 @@ TEST_F(DosKortisto, APipeChosenForTheRegisterIsReportedWithoutWaitingAndGetsNoth
 {
     expectProblemReports();
     open({{{"Nimi", "Beeta"}, {"Numero", "8"}}});
-    const HostileNeighbour pipe(Neighbour::Pipe, rootPath("putki.kto"), {});
+    const HostileTarget pipe(Hostile::Pipe, rootPath("putki.kto"), {});
     prompts.answerFile(rootPath("putki.kto"));
     TallennaDOSkortistoksi("rivitila");
     EXPECT_TRUE(pipe.untouched());

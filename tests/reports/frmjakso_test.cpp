@@ -11,6 +11,9 @@
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -64,6 +67,32 @@ TEST_F(Jaksokyselyt, TheTitleFollowsTheDatesAndOkTakesDdmmyyButRefusesANonDate)
     EXPECT_EQ(gJaksonLoppu, QDate(2023, 5, 31));
     EXPECT_EQ(gOtsikko, QStringLiteral("Toukokuu"));
     EXPECT_EQ(frmJakso::lataa()->txtLoppu()->text(), QStringLiteral("300623"));
+}
+
+// The same keys give the same period each time the dialog is shown: it opens with the focus in
+// the first box. Access keys of nothing type nothing into the boxes.
+TEST_F(Jaksokyselyt, TheSameKeysGiveTheSamePeriodEveryTime)
+{
+    frmJakso* d = frmJakso::lataa();
+    ui::setCaption(d, QStringLiteral("Maksuerälista"));
+    for (int time = 1; time <= 2; ++time) {
+        modal::answer<frmJakso>([time](frmJakso& dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(QApplication::focusWidget(), dialog.txtAlku()) << time;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.12.2026"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12.2026"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        d->exec();
+        EXPECT_FALSE(gPeruttu) << time;
+        EXPECT_EQ(gJaksonAlku, QDate(2026, 12, 1)) << time;
+        EXPECT_EQ(gJaksonLoppu, QDate(2026, 12, 31)) << time;
+        EXPECT_EQ(gOtsikko, QStringLiteral("Maksuerälista 1.12.2026 - 31.12.2026")) << time;
+    }
 }
 
 TEST_F(Jaksokyselyt, TheDueDateDialogTakesFourDates)

@@ -1,12 +1,18 @@
 #include "yritys_fixture.h"
 
+#include "common/frmruudulle.h"
+#include "common/ruudulle.h"
+#include "register/frmhaku.h"
+#include "register/frmkohakutulos.h"
 #include "register/frmrivitila.h"
+#include "support/modal.h"
 #include "register/kortisto_fixture.h"
 #include "platform/ui/program_icon.h"
 #include "platform/vb/datetime.h"
 #include "shell/aloitus.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +56,57 @@ protected:
         QApplication::setActiveWindow(frame);
         return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
     }
+
+    // The company entered with three open invoices of 10, 20 and 30 euros: the frame active, the
+    // open items maximised in it.
+    frmMDI* withOpenItems()
+    {
+        const auto rs = jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
+                            .openRecordset(QStringLiteral("Ostolaskut"), jet::RecordsetType::Table);
+        for (int n = 1; n <= 3; ++n) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("Reskontratunniste"), QString::number(n));
+            rs->setValue(QStringLiteral("Tila"), QStringLiteral("1"));
+            rs->setValue(QStringLiteral("Summa"), 10.0 * n);
+            rs->setValue(QStringLiteral("Avoinna"), 10.0 * n);
+            rs->setValue(QStringLiteral("Eräpäivä"), QDateTime(QDate(2026, 1, n), QTime()));
+            rs->update();
+        }
+        frmMDI* frame = enter(QStringLiteral("Alfa Ky"));
+        if (!frame) return nullptr;
+        QApplication::setActiveWindow(frame);
+        return QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+    }
+
+    // Muokkaa > Etsi... on the open items, "Avoinna" = the amount, "&Näytä tulosjoukko": the result
+    // window in the frame.
+    static frmKoHakutulos* searchAmount(frmMDI* frame, const QString& amount)
+    {
+        modal::answer<frmHaku>([amount](frmHaku& search) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&search));
+            search.findChild<QComboBox*>(QStringLiteral("lstKentta"))->setCurrentText(QStringLiteral("Avoinna"));
+            search.findChild<QComboBox*>(QStringLiteral("lstOperaattori"))->setCurrentText(QStringLiteral("="));
+            auto* value = search.findChild<QLineEdit*>(QStringLiteral("txtEhto"));
+            value->setFocus();
+            value->setText(amount);
+            QTest::keyClick(value, Qt::Key_N, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&search] { return !search.isVisible(); }));
+        });
+        trigger(frame, QStringLiteral("mnuMuokkaaEtsi"));
+        QApplication::setActiveWindow(frame);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        QCoreApplication::processEvents();
+        return frmKoHakutulos::ladattu();
+    }
 };
+
+// The menu a popup belongs to, by the windows it stands in.
+bool popupOf(const QWidget* window)
+{
+    for (const QObject* owner = QApplication::activePopupWidget(); owner; owner = owner->parent())
+        if (owner == window) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -361,4 +417,47 @@ TEST_F(Kehys, LeavingTheCompanyBacksItUpThenOffersAnotherBackup)
     EXPECT_TRUE(QFile::exists(copy + QStringLiteral("beta.kvo")));
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Tallennetaanko lisäksi toinen varmuuskopio ?"});
     EXPECT_FALSE(gPoistutaanYrityksesta);
+}
+
+// In the result window its own menus and buttons take their access keys before the frame's: Alt+T
+// opens its own "&Tiedosto" each time, not the frame's in turn, and Alt+V is its "&Valitse", not the
+// frame's "Työ&vaihe".
+TEST_F(Kehys, TheResultWindowsOwnAccessKeysComeBeforeTheFrames)
+{
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    frmKoHakutulos* result = searchAmount(frame, QStringLiteral("20"));
+    ASSERT_NE(result, nullptr);
+    for (int time = 1; time <= 2; ++time) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << time;
+        EXPECT_EQ(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuTiedosto")) << time;
+        EXPECT_TRUE(popupOf(result)) << time;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmKoHakutulos::ladattu() == nullptr; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Ctrl+F4 closes the frame's active child window, a report on the screen too.
+TEST_F(Kehys, CtrlF4ClosesAReportOnTheScreen)
+{
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    for (const QString& title : {QStringLiteral("Tuloste ruudulle"), QStringLiteral("Rahoitusennuste")}) {
+        SCOPED_TRACE(title.toStdString());
+        se_RsRuudulle(jet::Database::open(gOstoreskontraKanta)
+                          .openRecordset(QStringLiteral("SELECT Avoinna FROM Ostolaskut"), jet::RecordsetType::Snapshot),
+                      title);
+        QCoreApplication::processEvents();
+        ASSERT_NE(frmRuudulle::ladattu(), nullptr);
+        ASSERT_NE(frame->mdiAlue()->currentSubWindow(), nullptr);
+        ASSERT_EQ(frame->mdiAlue()->currentSubWindow()->widget(), frmRuudulle::ladattu());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        settle();
+        EXPECT_EQ(frmRuudulle::ladattu(), nullptr);
+    }
 }

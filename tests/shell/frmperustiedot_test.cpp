@@ -235,6 +235,32 @@ TEST_F(Perustiedot, BrowsingForTheChartAddsTheChartExtensionToATypedName)
     EXPECT_EQ(field(window, QStringLiteral("txtTilikartta"))->text(), rootPath(QStringLiteral("kartat/uusi.qnp")));
 }
 
+// The window names no default button: Enter in a box of any tab presses none (such as "Selaa"
+// beside the chart's box, which would open the file dialog).
+TEST_F(Perustiedot, EnterInABoxPressesNoButton)
+{
+    frmPerustiedot& window = open();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QStringList painetut;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        QObject::connect(button, &QPushButton::clicked, &window, [&painetut, button] { painetut << button->objectName(); });
+    auto* tabs = field<QTabWidget>(window, QStringLiteral("SSTab1"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        for (QLineEdit* box : tabs->widget(tab)->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled()) continue;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(painetut, QStringList()) << box->objectName().toStdString();
+            painetut.clear();
+        }
+    }
+    EXPECT_TRUE(prompts.fileDialogs.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(Perustiedot, AWrongAccountNumberIsQuestionedAndNoKeepsEverythingUnsaved)
 {
     writeBytes(perusOma(), "txtNimi = Alfa Ky\r\n");

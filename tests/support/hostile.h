@@ -44,19 +44,19 @@ private:
     int reader_ = -1;
 };
 
-enum class Neighbour { LinkOut, Pipe };
+enum class Hostile { LinkOut, Pipe };
 
-inline const char* nameOf(Neighbour kind)
+inline const char* nameOf(Hostile kind)
 {
-    return kind == Neighbour::LinkOut ? "a link to an outside file" : "a named pipe";
+    return kind == Hostile::LinkOut ? "a link to an outside file" : "a named pipe";
 }
 
-class HostileNeighbour {
+class HostileTarget {
 public:
     // `outside` is a file path of the test's own temporary folder, outside the target's folder.
-    HostileNeighbour(Neighbour kind, const QString& target, const QString& outside) : kind_(kind), outside_(outside)
+    HostileTarget(Hostile kind, const QString& target, const QString& outside) : kind_(kind), outside_(outside)
     {
-        if (kind == Neighbour::Pipe) {
+        if (kind == Hostile::Pipe) {
             pipe_ = std::make_unique<ReadFifo>(target);
             return;
         }
@@ -68,13 +68,13 @@ public:
     // given nothing.
     bool untouched() const
     {
-        if (kind_ == Neighbour::Pipe) return pipe_->received().isEmpty();
+        if (kind_ == Hostile::Pipe) return pipe_->received().isEmpty();
         return readBytes(outside_) == original;
     }
 
 private:
     static constexpr const char* original = "ulkopuolinen\n";
-    Neighbour kind_;
+    Hostile kind_;
     QString outside_;
     std::unique_ptr<ReadFifo> pipe_;
 };

@@ -222,10 +222,10 @@ bool hasName(const QFileInfo& place)
 bool buildAndPlace(const QFileInfo& place, const CreateOptions& options, const Database::Build& build)
 {
     if (!place.absoluteDir().exists()) raise(errInvalidPath, QDir::toNativeSeparators(place.absolutePath()));
-    const QString kind = u'.' + place.fileName() + QStringLiteral(".uusi-");
-    os::removeAbandonedWorkFolders(place.absolutePath(), kind + u'*');
+    const os::NameForm workFolder = os::NameForm().text(u'.' + place.fileName() + QStringLiteral(".uusi-")).random(6);
+    os::removeAbandonedWorkFolders(place.absolutePath(), workFolder);
     if (Database::whenMissing()) Database::whenMissing()(place.filePath());
-    const os::WorkFolder work(place.absolutePath(), kind + QStringLiteral("XXXXXX"));
+    const os::WorkFolder work(place.absolutePath(), workFolder);
     const QString built = QDir(work.path()).filePath(place.fileName());
     Database database = Database::create(built, options);
     build(database);
@@ -452,6 +452,15 @@ void copyDatabaseFile(const QString& path, const QString& target)
 {
     refuseHeldFile(path);
     os::copyFile(path, target, false);
+}
+
+bool isCompanionFile(const QString& path)
+{
+    for (const char* suffix : companionSuffixes) {
+        const QLatin1String ending(suffix);
+        if (path.endsWith(ending) && QFileInfo::exists(path.chopped(ending.size()))) return true;
+    }
+    return false;
 }
 
 bool isDatabaseFile(const QString& path)

@@ -163,4 +163,8 @@ void copyDatabaseFile(const QString& path, const QString& target);
 // database file does; false when it cannot be read.
 bool isDatabaseFile(const QString& path);
 
+// Whether the file is one that SQLite keeps beside a database of its folder (its journal or log,
+// named after it): part of that database's state under that name, never a file of its own.
+bool isCompanionFile(const QString& path);
+
 }  // namespace jet

@@ -5,6 +5,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
 #include "platform/vb/error.h"
@@ -460,7 +461,8 @@ void copyDatabase(const QString& source, QFile* file, const QString& partial, st
         copyFileUnderReadLock(*file, source, partial, lockWait);
 }
 
-void replaceWithCopy(const QString& source, QFile* file, const QString& target, std::chrono::milliseconds lockWait)
+void replaceWithCopy(const QString& source, QFile* file, const QString& target, std::chrono::milliseconds lockWait,
+                     os::CopyBatch* batch = nullptr)
 {
     detail::requireWritableFolder(target);
     refuseHeldFile(target);
@@ -479,7 +481,10 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         throw;
     }
     QFile::setPermissions(partial, QFileInfo(source).permissions());
-    replaceDatabaseFileCached(target, partial);
+    if (batch)
+        batch->putLater(source, partial, [target, partial] { replaceDatabaseFileCached(target, partial); });
+    else
+        replaceDatabaseFileCached(target, partial);
 }
 
 void openForCopy(QFile& file)
@@ -589,13 +594,16 @@ void backupDatabase(const QString& source, const QString& target, std::chrono::m
     replaceWithCopy(source, &file, target, lockWait);
 }
 
-void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
+void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait,
+                os::CopyBatch* batch)
 {
-    if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait);
+    if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait, batch);
     QFile file(source);
     openForCopy(file);
     if (detail::startsAsDatabase(file))
-        replaceWithCopy(source, &file, target, lockWait);
+        replaceWithCopy(source, &file, target, lockWait, batch);
+    else if (batch)
+        batch->copy(file, target, true);
     else
         os::copyFileCached(file, target, true);
 }

@@ -8,6 +8,10 @@
 
 #include <chrono>
 
+namespace os {
+class CopyBatch;
+}
+
 namespace jet {
 
 struct IntegrityReport {
@@ -65,8 +69,10 @@ void backupDatabase(const QString& source, const QString& target, std::chrono::m
 // its own time), as os::copyFileCached does not wait for the other files of the copy.
 void replaceDatabaseFileCached(const QString& path, const QString& replacement);
 // Copies a file over an older copy: a database as backupDatabase does, any other file as it is
-// (os::copyFileCached), each file opened once.
-void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
+// (os::copyFileCached), each file opened once. With a batch, the copy takes its place with the
+// batch's (os::CopyBatch), on the disk first.
+void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait,
+                os::CopyBatch* batch = nullptr);
 
 // Whether a connection has the database: one of this process, or one of another program that
 // keeps it locked past lockWait (a write under way, or a connection that has the file to itself).

@@ -17,6 +17,7 @@ Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mo
     static int savepoints = 0;
     if (sqlite3_get_autocommit(connection_->db())) {
         connection_->runCached(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (mode == Mode::Immediate) writeLock_.emplace();
     } else {
         savepoint_ = QStringLiteral("jet_savepoint_%1").arg(++savepoints);
         connection_->run(QStringLiteral("SAVEPOINT \"%1\"").arg(savepoint_));
@@ -43,6 +44,7 @@ void Transaction::commit()
         connection_->run(QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
     open_ = false;
     if (!savepoint_.isEmpty()) return;
+    writeLock_.reset();
     connection_->detachPending();
     if (afterCommit()) afterCommit()(connection_->path());
 }
@@ -58,6 +60,7 @@ void Transaction::rollback()
     if (!open_) return;
     open_ = false;
     if (savepoint_.isEmpty()) {
+        writeLock_.reset();
         // SQLite may have rolled back by itself after a failure such as a full disk.
         if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("ROLLBACK"));
         connection_->rolledBack();

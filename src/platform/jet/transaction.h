@@ -2,9 +2,12 @@
 // A transaction for the length of a scope: what is not committed is rolled back when the
 // scope ends, also by an exception. Inside a transaction already open on the same database
 // it becomes a savepoint of that transaction.
+#include "platform/hold.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace jet {
 
@@ -39,6 +42,8 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     QString savepoint_;
     bool open_ = false;
+    // An immediate transaction keeps every other writer of the file waiting until it ends.
+    std::optional<platform::Hold> writeLock_;
 };
 
 }  // namespace jet

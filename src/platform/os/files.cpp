@@ -1,5 +1,7 @@
 #include "platform/os/files.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/flushes.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
 
 #include "platform/os/environment.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <dirent.h>
@@ -78,11 +79,6 @@ bool isReadOnly(const QFileInfo& info)
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-[[noreturn]] void raiseErrno()
-{
-    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
-}
-
 std::atomic<qint64> flushes{0};
 
 void syncDescriptor(int fd)
@@ -92,6 +88,23 @@ void syncDescriptor(int fd)
 }
 
 enum class Sync { Cached, ToDisk };
+
+// A descriptor closed when the scope ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool overwrite)
 {
@@ -136,6 +149,11 @@ bool changedOnlyByOwner(const QString& path)
 }
 
 }  // namespace
+
+void raiseErrno()
+{
+    vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
 
 QString nativePath(const QString& path)
 {
@@ -283,9 +301,13 @@ void copyBytes(int from, int to)
     }
 }
 
-// What a partial file's name adds to its target's: hidden, and of a form no other file takes, so
-// that the partial file a kill leaves is known as one.
-const QString partialEnding = QStringLiteral(".kopio-");
+// A partial file's name: its target's, hidden, with an ending of its own, so that the partial file
+// a kill leaves is known as one.
+const NameForm& partialName()
+{
+    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".kopio-")).random(6);
+    return form;
+}
 
 // Writes the copy under a partial name beside the target and renames it into place when it is
 // complete; a failed copy leaves nothing behind.
@@ -325,8 +347,11 @@ void copyFileCached(const QString& source, const QString& target, bool overwrite
     copyFileCached(input, target, overwrite);
 }
 
-// One look at each file, as a copy made many at a time wants: what checkCopyTarget tells.
-void copyFileCached(const QFile& from, const QString& target, bool overwrite)
+namespace {
+
+// One look at each file, as a copy made many at a time wants: what checkCopyTarget tells. Gives the
+// target's local path; `permissions` gets the source's.
+QByteArray checkCachedCopy(const QFile& from, const QString& target, bool overwrite, mode_t& permissions)
 {
     struct stat source {};
     if (::fstat(from.handle(), &source) != 0) raiseErrno();
@@ -341,12 +366,117 @@ void copyFileCached(const QFile& from, const QString& target, bool overwrite)
     } else if (errno != ENOENT) {
         raiseErrno();
     }
-    writeCopy(from.handle(), to, source.st_mode & 07777);
+    permissions = source.st_mode & 07777;
+    return to;
+}
+
+// Open files a batch holds at most: each copy waiting for its place keeps its lock's file open.
+constexpr std::size_t maxPending = 256;
+
+}  // namespace
+
+void copyFileCached(const QFile& from, const QString& target, bool overwrite)
+{
+    mode_t permissions = 0;
+    const QByteArray to = checkCachedCopy(from, target, overwrite, permissions);
+    writeCopy(from.handle(), to, permissions);
+}
+
+struct CopyBatch::Pending {
+    QString source;
+    std::unique_ptr<PartialFile> partial;
+    std::function<void()> place;
+};
+
+CopyBatch::CopyBatch(Failure failed) : failed_(std::move(failed)) {}
+
+CopyBatch::~CopyBatch() = default;
+
+void CopyBatch::copy(const QFile& from, const QString& target, bool overwrite)
+{
+    mode_t permissions = 0;
+    const QString to = QFile::decodeName(checkCachedCopy(from, target, overwrite, permissions));
+    auto partial = std::make_unique<PartialFile>(to);
+    copyBytes(from.handle(), partial->handle());
+    if (::fchmod(partial->handle(), permissions) != 0) raiseErrno();
+    partial->close();
+    folders_ << QFileInfo(to).absolutePath();
+    add({from.fileName(), std::move(partial), {}});
+}
+
+void CopyBatch::putLater(const QString& source, const QString& written, std::function<void()> place)
+{
+    folders_ << QFileInfo(written).absolutePath();
+    add({source, nullptr, std::move(place)});
+}
+
+void CopyBatch::add(Pending pending)
+{
+    pending_.push_back(std::move(pending));
+    if (pending_.size() >= maxPending) put();
+}
+
+void CopyBatch::writeNow(const QString& path, const QByteArray& bytes)
+{
+    const QString native = nativeOrRaise(path, pathNotFound);
+    PartialFile written(native);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(written.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) raiseErrno();
+        done += wrote;
+    }
+    written.place(false);
+    folders_ << QFileInfo(native).absolutePath();
+}
+
+void CopyBatch::put()
+{
+    std::vector<Pending> pending = std::exchange(pending_, {});
+    try {
+        flushFileSystems();
+    } catch (const vb::Error& error) {
+        for (const Pending& copy : pending) failed_(copy.source, error.description());
+        return;
+    }
+    for (Pending& copy : pending) {
+        try {
+            if (copy.partial)
+                copy.partial->place(false);
+            else
+                copy.place();
+        } catch (const vb::Error& error) {
+            failed_(copy.source, error.description());
+        }
+    }
+}
+
+void CopyBatch::flushNames()
+{
+    flushFileSystems();
+    folders_.clear();
+}
+
+// One wait for each file system the batch wrote to: the system writes out what it holds of all
+// its files at once, far sooner than file after file.
+void CopyBatch::flushFileSystems()
+{
+    folders_.removeDuplicates();
+    std::vector<dev_t> flushed;
+    for (const QString& folder : std::as_const(folders_)) {
+        const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) raiseErrno();
+        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) continue;
+        ++flushes;
+        if (::syncfs(opened.get()) != 0) raiseErrno();
+        flushed.push_back(info.st_dev);
+    }
 }
 
 void removeAbandonedCopies(const QString& folder)
 {
-    removeAbandonedFiles(folder, QStringLiteral(".*") + partialEnding + QStringLiteral("??????"));
+    removeAbandonedFiles(folder, partialName());
 }
 
 namespace {
@@ -480,12 +610,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, c
 
 PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(target))
 {
-    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString ending;
-        for (int i = 0; i < 6; ++i) ending += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
-        path_ = QFile::encodeName(place.dir().filePath(u'.' + place.fileName() + partialEnding + ending));
+        path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
         if (handle_ < 0) raiseErrno();
@@ -502,13 +629,29 @@ PartialFile::~PartialFile()
     if (!placed_) ::unlink(path_.constData());
 }
 
+void PartialFile::close()
+{
+    if (handle_ >= 0 && ::close(std::exchange(handle_, -1)) != 0) raiseErrno();
+}
+
 void PartialFile::place(bool toDisk)
 {
     if (toDisk && ::fsync(handle_) != 0) raiseErrno();
-    if (::close(std::exchange(handle_, -1)) != 0) raiseErrno();
+    close();
     if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
     if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
     placed_ = true;
+}
+
+bool PartialFile::placeUnlessChanged(const FileSeen& seen)
+{
+    if (handle_ >= 0) {
+        if (::fsync(handle_) != 0) raiseErrno();
+        if (::close(std::exchange(handle_, -1)) != 0) raiseErrno();
+    }
+    if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
+    placed_ = os::placeUnlessChanged(QFile::decodeName(path_), QFile::decodeName(target_), seen);
+    return placed_;
 }
 
 std::function<void(const QString& target)>& beforePlacing()
@@ -527,23 +670,6 @@ void removeFile(const QString& path)
 }
 
 namespace {
-
-// A descriptor closed when the scope ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // The names of what the folder holds, folders and hidden entries left out.
 QList<QByteArray> plainEntries(int folder)

@@ -8,6 +8,11 @@
 
 namespace os {
 
+struct FileSeen;
+
+// The run-time's error for the errno of a failed system call.
+[[noreturn]] void raiseErrno();
+
 class PartialFile {
 public:
     // Makes a new partial file under its run lock. Error 76 when the target's folder is missing,
@@ -19,9 +24,15 @@ public:
     PartialFile& operator=(const PartialFile&) = delete;
 
     int handle() const { return handle_; }
-    // Closes the complete file, on the disk first when asked, and renames it over the target,
-    // whatever stands under the target's name: a link there is replaced, never written through.
+    // Closes the file written, its lock kept, until place() puts it in the target's place.
+    void close();
+    // Closes the complete file, on the disk first when asked (while still open), and renames it over
+    // the target, whatever stands under the target's name: a link there is replaced, never written
+    // through.
     void place(bool toDisk);
+    // Closes the complete file, on the disk first, and gives it the target's name when the name
+    // still holds what `seen` saw (lockedfile.h); false, the file kept for another try, otherwise.
+    bool placeUnlessChanged(const FileSeen& seen);
 
 private:
     QByteArray target_;

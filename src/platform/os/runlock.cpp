@@ -34,16 +34,24 @@ bool lockWhole(int handle)
     return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
 }
 
-// The folder's own name filter passes over the other entries without looking at them further: a
-// writer looks for what was left beside its target at every write.
-QStringList matching(const QString& folder, QDir::Filters kind, const QString& mask)
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The names in the folder of exactly the form.
+QStringList namesOfForm(const QString& folder, const NameForm& form)
 {
     QStringList found;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList({mask}, kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (!entry.isSymLink() && matchesMask(entry.fileName(), mask)) found << entry.fileName();
+    for (const QString& name : entriesOf(folder))
+        if (form.matches(name)) found << name;
     return found;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Removes the folder of a run that ends or has ended: what it holds while the run's lock is held,
@@ -62,19 +70,37 @@ bool removeRunFolder(const QString& path, RunLock& lock)
 }
 
 // The placeholder names that shares give removed files still open (NFS, FUSE).
-const QString placeholderMasks[] = {QStringLiteral(".nfs*"), QStringLiteral(".fuse_hidden*")};
+bool isPlaceholder(const QString& name)
+{
+    return name.startsWith(QLatin1String(".nfs")) || name.startsWith(QLatin1String(".fuse_hidden"));
+}
 
 // Whether a placeholder in the folder belongs to a run that still goes on: one that holds its lock.
 // A placeholder of an ended run goes with the folder.
 bool holdsLivePlaceholder(const QString& path)
 {
-    for (const QString& mask : placeholderMasks)
-        for (const QString& name : matching(path, QDir::Files, mask)) {
-            const QString placeholder = QDir(path).filePath(name);
-            RunLock probe;
-            if (!probe.take(placeholder, false) && QFileInfo::exists(placeholder)) return true;
-        }
+    for (const QString& name : entriesOf(path)) {
+        const QString placeholder = QDir(path).filePath(name);
+        RunLock probe;
+        if (isPlaceholder(name) && isRegularFile(placeholder) && !probe.take(placeholder, false)
+            && QFileInfo::exists(placeholder))
+            return true;
+    }
     return false;
+}
+
+// A run's folder without its lock file is removed only when nothing is left in it but the
+// placeholders of ended runs: one a kill left between its making and its lock, or between the
+// removal of its lock file and its own, or whose removal left placeholders for files still open
+// then. A folder that holds anything else is kept whole.
+bool removeLeftWithoutLock(const QString& path)
+{
+    const QStringList entries = entriesOf(path);
+    for (const QString& name : entries)
+        if (!isPlaceholder(name) || !isRegularFile(QDir(path).filePath(name))) return false;
+    if (holdsLivePlaceholder(path)) return false;
+    for (const QString& name : entries) removeTree(QDir(path).filePath(name));
+    return removeEmptyFolder(path);
 }
 
 // Whether the folder is a real one (no link) of the current user. A folder another user made in a
@@ -140,25 +166,24 @@ void RunLock::removeAndRelease()
     release();
 }
 
-WorkFolder::WorkFolder(const QString& parent, const QString& name)
+WorkFolder::WorkFolder(const QString& parent, const NameForm& form, const QString& given)
 {
     // Another program's clean-up may take a folder between its making and its lock, as it holds no
     // run's lock yet: a folder of a name of its own is then made again. The lock's file is made
     // here, never found: one found is a clean-up's, whatever stage of its removal it is at.
-    const bool unique = name.endsWith(QLatin1String("XXXXXX"));
     for (int attempt = 1;; ++attempt) {
-        QByteArray folder = QFile::encodeName(QDir(parent).filePath(name));
-        if (unique) {
-            if (!::mkdtemp(folder.data())) vb::raise(accessError, QFile::decodeName(folder));
-        } else if (::mkdir(folder.constData(), 0700) != 0) {
-            vb::raise(errno == EEXIST ? fileExists : accessError, QFile::decodeName(folder));
+        const QByteArray folder = QFile::encodeName(QDir(parent).filePath(form.make(given)));
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            const bool taken = errno == EEXIST;
+            if (taken && form.isRandom() && attempt < maxMakingAttempts) continue;
+            vb::raise(taken && !form.isRandom() ? fileExists : accessError, QFile::decodeName(folder));
         }
         path_ = QFile::decodeName(folder);
         if (madeBeforeLock()) madeBeforeLock()(path_);
         if (lock_.takeNew(QDir(path_).filePath(lockName))) return;
         // Empty unless the clean-up that took it is still at it: that one removes it.
         ::rmdir(folder.constData());
-        if (!unique || attempt == maxMakingAttempts) vb::raise(accessError, path_);
+        if (!form.isRandom() || attempt == maxMakingAttempts) vb::raise(accessError, path_);
     }
 }
 
@@ -173,27 +198,42 @@ WorkFolder::~WorkFolder()
     removeRunFolder(path_, lock_);
 }
 
-QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask, LockFile lockFile,
+QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
                                        const std::function<bool(const QString& folder)>& finish)
 {
     QStringList removed;
-    for (const QString& name : matching(parent, QDir::Dirs, mask)) {
+    for (const QString& name : namesOfForm(parent, form)) {
         const QString folder = QDir(parent).filePath(name);
+        if (!isOwnFolder(folder)) continue;
+        const QString lockFile = QDir(folder).filePath(lockName);
         RunLock lock;
-        if (!isOwnFolder(folder) || !lock.take(QDir(folder).filePath(lockName), lockFile == LockFile::Optional)
-            || holdsLivePlaceholder(folder))
+        if (!lock.take(lockFile, false)) {
+            struct stat info {};
+            const bool noLockFile = ::lstat(QFile::encodeName(lockFile).constData(), &info) != 0 && errno == ENOENT;
+            if (noLockFile && removeLeftWithoutLock(folder)) removed << name;
             continue;
-        if (finish && !finish(folder)) continue;
+        }
+        if (holdsLivePlaceholder(folder) || (finish && !finish(folder))) continue;
         if (removeRunFolder(folder, lock)) removed << name;
     }
     return removed;
 }
 
-void removeAbandonedFiles(const QString& folder, const QString& mask)
+bool workFolderInUse(const QString& folder)
 {
-    for (const QString& name : matching(folder, QDir::Files, mask)) {
+    const QString lockFile = QDir(folder).filePath(lockName);
+    RunLock probe;
+    return !probe.take(lockFile, false) && QFileInfo::exists(lockFile);
+}
+
+void removeAbandonedFiles(const QString& folder, const NameForm& form,
+                          const std::function<bool(const QString& path)>& proven)
+{
+    for (const QString& name : namesOfForm(folder, form)) {
+        const QString path = QDir(folder).filePath(name);
         RunLock lock;
-        if (lock.take(QDir(folder).filePath(name), false)) lock.removeAndRelease();
+        if (!isRegularFile(path) || !lock.take(path, false) || !isRegularFile(path)) continue;
+        if (!proven || proven(path)) lock.removeAndRelease();
     }
 }
 

@@ -5,6 +5,8 @@
 // the lock with the run's process, however it ends. The lock is the file server's byte-range lock
 // of the whole file, as shared drives honour them, held by one opening of the file: another
 // opening, also in the same program, does not share it.
+#include "platform/os/nameform.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,14 +42,15 @@ private:
     QString path_;
 };
 
-// A folder of one run's work directly in `parent`: `name`, whose ending "XXXXXX" is made unique.
-// The run holds a lock in it while the folder lives, and the folder goes with what it holds when
-// the run ends: the lock is let go before its file is removed, so that a share that keeps a
-// placeholder for a removed open file does not keep the folder. Error 75 when it cannot be made
-// (58 when a folder of a fixed name is there).
+// A folder of one run's work directly in `parent`, named in the form `form` (its given part
+// `given`): one of a random part is made again under another name when the name is taken. The run
+// holds a lock in it while the folder lives, and the folder goes with what it holds when the run
+// ends: the lock is let go before its file is removed, so that a share that keeps a placeholder for
+// a removed open file does not keep the folder. Error 75 when it cannot be made (58 when a folder of
+// a name without a random part is there).
 class WorkFolder {
 public:
-    WorkFolder(const QString& parent, const QString& name);
+    WorkFolder(const QString& parent, const NameForm& form, const QString& given = {});
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
@@ -62,18 +65,28 @@ private:
     RunLock lock_;
 };
 
-// Removes the work folders of `parent` whose names match the mask and whose runs have ended;
-// gives the names of those removed. Only the current user's own folders are removed. A folder without a run's lock file goes too (one whose run held
-// no lock, or where only the placeholder remains that some shares keep for a removed file still
-// open) unless the lock file is required: in a folder that other programs share. A folder whose
-// placeholder a run still holds stays. `finish`, when given, first finishes what the ended run left
-// in a folder while the folder is held; false keeps the folder.
-enum class LockFile { Optional, Required };
-QStringList removeAbandonedWorkFolders(const QString& parent, const QString& mask,
-                                       LockFile lockFile = LockFile::Optional,
+// The clean-ups of what killed runs left. A folder shared with users and other programs holds
+// their files beside the program's: only a name of exactly the form the program makes is looked at
+// (nameform.h), and only what the run that made it proves abandoned goes. Everything else stays as
+// it is, and is not told of.
+
+// Removes the work folders of `parent` named in the form whose runs have ended, as their lock files
+// prove (a lock file no run holds); gives the names of those removed. Only the current user's own
+// real folders are taken. A folder of the form without a lock file goes only when it is empty or
+// holds nothing but the placeholders that a share keeps for removed files of ended runs (nothing of
+// anyone's is lost with it); one that holds anything else stays whole. A folder whose placeholder a
+// run still holds stays. `finish`, when given, first finishes what the
+// ended run left in a folder while the folder is held; false keeps the folder.
+QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
                                        const std::function<bool(const QString& folder)>& finish = {});
 
-// Removes the files of the folder whose names match the mask and whose runs have ended.
-void removeAbandonedFiles(const QString& folder, const QString& mask);
+// Whether the run of a work folder of WorkFolder's making still goes on: it holds its lock.
+bool workFolderInUse(const QString& folder);
+
+// Removes the regular files (no link, pipe or folder) of the folder named in the form that no run
+// holds by its run lock and, when `proven` is given, that it proves left by a run that has ended
+// (asked with the file's path while its lock is held).
+void removeAbandonedFiles(const QString& folder, const NameForm& form,
+                          const std::function<bool(const QString& path)>& proven = {});
 
 }  // namespace os

@@ -60,6 +60,25 @@ bool SaveFile::commit()
     return true;
 }
 
+SaveFile::Placing SaveFile::commitUnlessChanged(const FileSeen& seen)
+{
+    if (isOpen()) {
+        const bool whole = flush() && error() == NoError && !cancelled_;
+        QFile::close();
+        if (!whole) partial_.reset();
+    }
+    if (!partial_) return Placing::Failed;
+    try {
+        if (!partial_->placeUnlessChanged(seen)) return Placing::NameTaken;
+    } catch (const vb::Error& virhe) {
+        setErrorString(virhe.description());
+        partial_.reset();
+        return Placing::Failed;
+    }
+    partial_.reset();
+    return Placing::Placed;
+}
+
 bool openForWriting(SaveFile& file)
 {
     return file.open(QIODevice::WriteOnly);

@@ -9,6 +9,7 @@
 namespace os {
 
 class PartialFile;
+struct FileSeen;
 
 class SaveFile : public QFile {
     Q_OBJECT
@@ -26,6 +27,11 @@ public:
     // Puts the complete file in the target's place, on the disk first; false, the target as it
     // was, when a write failed or the writing was cancelled.
     bool commit();
+    // As commit(), but the target's name is taken only when it still holds what `seen` saw
+    // (lockedfile.h): NameTaken, the complete file kept for another call, when it holds anything
+    // else.
+    enum class Placing { Placed, NameTaken, Failed };
+    Placing commitUnlessChanged(const FileSeen& seen);
     // Makes commit() fail, so that the target stays as it was.
     void cancelWriting();
 

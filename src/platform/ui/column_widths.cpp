@@ -2,28 +2,108 @@
 
 #include "platform/share_by_need.h"
 
+#include <QAbstractItemDelegate>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 
+#include <array>
 #include <numeric>
 
 namespace ui {
 
 namespace {
 
-// What each column needs to show its title (unless left out) and the rows the view has laid out,
-// in twips.
-QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, const QHash<int, double>& alsoNeeded,
-                           bool titles = true)
+// Stands in for the grid's delegate while the grid measures a column: a cell that looks as one
+// already measured (the same text, font, alignment, check state and bounds) takes that one's
+// size, for laying out the same text again gives the same width, and a long list repeats its
+// dates, amounts and names on many rows. A cell with a picture, a size of its own or a value other
+// than a text is measured itself.
+class MeasuredOnce : public QAbstractItemDelegate {
+public:
+    explicit MeasuredOnce(const QAbstractItemDelegate& measurer) : measurer_(measurer) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        measurer_.paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        std::array<QModelRoleData, 6> roles{QModelRoleData(Qt::DisplayRole),   QModelRoleData(Qt::FontRole),
+                                            QModelRoleData(Qt::TextAlignmentRole), QModelRoleData(Qt::CheckStateRole),
+                                            QModelRoleData(Qt::DecorationRole), QModelRoleData(Qt::SizeHintRole)};
+        index.model()->multiData(index, roles);
+        const QVariant& value = roles[0].data();
+        if (value.typeId() != QMetaType::QString || roles[4].data().isValid() || roles[5].data().isValid())
+            return measurer_.sizeHint(option, index);
+        // The cell's place on the grid bounds a wrapped text.
+        const QVariant& check = roles[3].data();
+        const Look look{value.toString(), roles[1].data().toString(), roles[2].data().toInt(),
+                        check.isValid() ? check.toInt() : -1, option.rect.size()};
+        auto known = sizes_.constFind(look);
+        if (known == sizes_.cend()) known = sizes_.insert(look, measurer_.sizeHint(option, index));
+        return *known;
+    }
+
+private:
+    struct Look {
+        QString text;
+        QString font;
+        int alignment;
+        int checkState;
+        QSize bounds;
+        bool operator==(const Look&) const = default;
+        friend size_t qHash(const Look& look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.text, look.font, look.alignment, look.checkState, look.bounds.width(),
+                              look.bounds.height());
+        }
+    };
+
+    const QAbstractItemDelegate& measurer_;
+    mutable QHash<Look, QSize> sizes_;
+};
+
+// The width the column's cells need, in pixels, as the grid measures it.
+int cellsWidth(const QTableView* view, int column)
+{
+    // Public where QTableView hides it.
+    auto* grid = static_cast<QAbstractItemView*>(const_cast<QTableView*>(view));
+    QAbstractItemDelegate* delegate = grid->itemDelegate();
+    if (!delegate || grid->itemDelegateForColumn(column)) return grid->sizeHintForColumn(column);
+    MeasuredOnce once(*delegate);
+    grid->setItemDelegate(&once);
+    const int width = grid->sizeHintForColumn(column);
+    grid->setItemDelegate(delegate);
+    return width;
+}
+
+// The widths the columns' cells need, in pixels.
+QHash<int, int> cellsWidths(const QTableView* view, const QList<int>& columns)
+{
+    QHash<int, int> widths;
+    for (const int column : columns) widths.insert(column, cellsWidth(view, column));
+    return widths;
+}
+
+// What each column needs to show its title (unless left out) and the cells, in twips.
+QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, const QHash<int, int>& cells,
+                           const QHash<int, double>& alsoNeeded, bool titles = true)
 {
     const double twipsPerPixel = 1440.0 / view->logicalDpiX();
-    const auto* items = static_cast<const QAbstractItemView*>(view);
     QList<double> needs;
     for (const int column : columns) {
         const int title = titles ? view->horizontalHeader()->sectionSizeHint(column) : 0;
-        needs << qMax(qMax(title, items->sizeHintForColumn(column)) * twipsPerPixel, alsoNeeded.value(column));
+        needs << qMax(qMax(title, cells.value(column)) * twipsPerPixel, alsoNeeded.value(column));
     }
     return needs;
+}
+
+QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, const QHash<int, double>& alsoNeeded,
+                           bool titles = true)
+{
+    return widthsNeeded(view, columns, cellsWidths(view, columns), alsoNeeded, titles);
 }
 
 }  // namespace
@@ -38,10 +118,11 @@ void shareWidthFiguresFirst(Grid grid, const QList<int>& figures, const QList<in
                             const QHash<int, double>& alsoNeeded)
 {
     const QList<int> columns = figures + texts;
-    const QList<double> needs = widthsNeeded(grid.view(), columns, alsoNeeded);
+    const QHash<int, int> cells = cellsWidths(grid.view(), columns);
+    const QList<double> needs = widthsNeeded(grid.view(), columns, cells, alsoNeeded);
     QList<double> widths = platform::shareByNeed(needs, twips);
     // A figure's title may be cut, the figure not.
-    const QList<double> figureNeeds = widthsNeeded(grid.view(), figures, alsoNeeded, false);
+    const QList<double> figureNeeds = widthsNeeded(grid.view(), figures, cells, alsoNeeded, false);
     const double forFigures = std::accumulate(figureNeeds.cbegin(), figureNeeds.cend(), 0.0);
     bool figuresCut = false;
     for (qsizetype i = 0; i < figures.size(); ++i) figuresCut |= widths[i] < figureNeeds[i];

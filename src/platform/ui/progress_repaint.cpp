@@ -19,7 +19,7 @@ void ProgressRepaint::finished()
 
 void ProgressRepaint::repaint(qint64 now)
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(events_);
     last_ = now;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_prompts.h"
 
+#include "platform/hold.h"
+
 namespace ui {
 namespace {
 PromptService* current = nullptr;
@@ -35,8 +37,20 @@ ScriptedPrompts::~ScriptedPrompts()
     setPromptService(previous_);
 }
 
+std::function<void(const QString&)>& ScriptedPrompts::askedWhileHolding()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void ScriptedPrompts::asked(const QString& shown)
+{
+    if (platform::Hold::any() && askedWhileHolding()) askedWhileHolding()(shown);
+}
+
 int ScriptedPrompts::message(const Message& message)
 {
+    asked(message.text);
     messages.append(message);
     const std::optional<MessageAnswer> scripted = take(messageAnswers_);
     if (!scripted) return defaultAnswer(message);
@@ -46,42 +60,49 @@ int ScriptedPrompts::message(const Message& message)
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString&, const QString&)
 {
+    asked(prompt);
     inputPrompts.append(prompt);
     return take(inputAnswers_).value_or(std::nullopt);
 }
 
 QString ScriptedPrompts::openFile(const FileDialog& dialog)
 {
+    asked(dialog.title);
     fileDialogs.append(dialog);
     return take(fileAnswers_).value_or(QString());
 }
 
 QString ScriptedPrompts::saveFile(const FileDialog& dialog)
 {
+    asked(dialog.title);
     fileDialogs.append(dialog);
     fileDialogs.last().save = true;
     return take(fileAnswers_).value_or(QString());
 }
 
-QString ScriptedPrompts::chooseFolder(const QString&, const QString&)
+QString ScriptedPrompts::chooseFolder(const QString& title, const QString&)
 {
+    asked(title);
     return take(folderAnswers_).value_or(QString());
 }
 
 std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& start)
 {
+    asked(QStringLiteral("font dialog"));
     fontDialogs.append(start);
     return take(fontAnswers_).value_or(std::nullopt);
 }
 
 std::optional<PrinterChoice> ScriptedPrompts::choosePrinter(const PrinterChoice& start)
 {
+    asked(QStringLiteral("printer dialog"));
     printerDialogs.append(start);
     return take(printerAnswers_).value_or(std::nullopt);
 }
 
 bool ScriptedPrompts::problem(const ProblemReport& report)
 {
+    asked(report.message);
     problems.append(report);
     return take(problemAnswers_).value_or(true);
 }

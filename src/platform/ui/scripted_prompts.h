@@ -42,6 +42,10 @@ public:
     bool problem(const ProblemReport& report) override;
     void setBusy(bool busy) override { busy_ = busy; }
 
+    // Called with what is shown when the program asks its user anything while it has a hold that
+    // other workstations wait for (platform/hold.h); tests make that a failure.
+    static std::function<void(const QString& shown)>& askedWhileHolding();
+
     QList<Message> messages;  // every message box shown
     QStringList inputPrompts;  // every input box's prompt
     QList<FileDialog> fileDialogs;  // every open or save dialog
@@ -55,6 +59,8 @@ public:
     bool allAnswered() const;
 
 private:
+    static void asked(const QString& shown);
+
     PromptService* previous_;
     struct MessageAnswer {
         int answer;

@@ -1,0 +1,55 @@
+#pragma once
+// A backup's copies of many files, on the disk before they take their places, with one wait.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFile;
+
+namespace os {
+
+class PartialFile;
+
+// Copies made many at a time, as a backup of a folder makes them: each is written beside its target
+// as a partial file (see removeAbandonedCopies), and they take their targets' places together at
+// put(), after one wait until all of them are on the disk. A target is so at every moment its old
+// file or the whole copy, across a power failure too, at the cost of one wait for the batch rather
+// than one for each file. What was not put in place is removed with the batch.
+class CopyBatch {
+public:
+    using Failure = std::function<void(const QString& source, const QString& description)>;
+    // `failed` is told the source of each copy that could not be put in place, and why.
+    explicit CopyBatch(Failure failed);
+    ~CopyBatch();
+    CopyBatch(const CopyBatch&) = delete;
+    CopyBatch& operator=(const CopyBatch&) = delete;
+
+    // Checks the target and writes the copy as copyFileCached does; it takes its place at put().
+    void copy(const QFile& from, const QString& target, bool overwrite);
+    // A file of the source `source` written complete beside its target, put in place by `place` at
+    // put().
+    void putLater(const QString& source, const QString& written, std::function<void()> place);
+    // Writes a whole file at once without waiting for it: it is on the disk before any copy of the
+    // batch takes its place.
+    void writeNow(const QString& path, const QByteArray& bytes);
+    // Waits until everything written is on the disk, then puts each copy in its place. A batch
+    // grown large puts what it holds by itself, so that it never holds too many files open.
+    void put();
+    // Waits until the names that put() gave, and what was removed meanwhile, are on the disk.
+    void flushNames();
+
+private:
+    struct Pending;
+    void add(Pending pending);
+    void flushFileSystems();
+
+    Failure failed_;
+    std::vector<Pending> pending_;
+    QStringList folders_;
+};
+
+}  // namespace os

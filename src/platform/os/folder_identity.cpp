@@ -1,0 +1,178 @@
+#include "platform/os/folder_identity.h"
+
+#include "platform/os/files.h"
+#include "platform/os/runlock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace os {
+
+namespace {
+
+const QString markPrefix = QStringLiteral(".samakansio-");
+const QString markLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+constexpr int markEnding = 6;
+
+bool isMarkName(const QString& name)
+{
+    if (!name.startsWith(markPrefix) || name.size() != markPrefix.size() + markEnding) return false;
+    for (const QChar letter : name.mid(markPrefix.size()))
+        if (!markLetters.contains(letter)) return false;
+    return true;
+}
+
+// A mark that a kill left in the folder: the lock of its run is gone with the run.
+void removeAbandonedMarks(const QString& folder)
+{
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isMarkName(name)) continue;
+        RunLock lock;
+        if (lock.take(QDir(folder).filePath(name), false)) lock.removeAndRelease();
+    }
+}
+
+// A file of a name nobody else has, made in the folder and held there while the comparison
+// looks for it; none when the folder cannot take one.
+class Mark {
+public:
+    explicit Mark(const QString& folder)
+    {
+        removeAbandonedMarks(folder);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = markPrefix;
+            for (int i = 0; i < markEnding; ++i)
+                name += markLetters.at(QRandomGenerator::global()->bounded(int(markLetters.size())));
+            if (lock_.takeNew(QDir(folder).filePath(name))) {
+                name_ = name;
+                return;
+            }
+            if (!QFileInfo(folder).isWritable()) return;
+        }
+    }
+    ~Mark()
+    {
+        if (!name_.isEmpty()) lock_.removeAndRelease();
+    }
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+
+    // Whether the folder is the one the mark was made in.
+    bool isIn(const QString& folder) const
+    {
+        struct stat status {};
+        return !name_.isEmpty() && ::lstat(QFile::encodeName(QDir(folder).filePath(name_)).constData(), &status) == 0;
+    }
+
+private:
+    RunLock lock_;
+    QString name_;
+};
+
+// The path with its links resolved as far as its folders exist, the rest as written.
+QString resolved(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    QString existing = clean;
+    while (!QFileInfo(existing).isDir()) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing) return clean;
+        existing = up;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) return clean;
+    return QDir::cleanPath(canonical + clean.mid(existing.size()));
+}
+
+// The folders that exist on the way up from the path to the root, the nearest first.
+QStringList foldersUp(const QString& path)
+{
+    QStringList folders;
+    for (QString folder = path;; folder = QFileInfo(folder).path()) {
+        if (QFileInfo(folder).isDir()) folders << folder;
+        if (QFileInfo(folder).path() == folder) return folders;
+    }
+}
+
+struct Guarded {
+    QString path;
+    QStringList above;  // the folders above it, the nearest first
+};
+
+class Comparison {
+public:
+    Comparison(const QString& folder, const QStringList& guarded) : path_(resolved(folder)), up_(foldersUp(path_))
+    {
+        for (const QString& one : guarded) {
+            const QString path = resolved(one);
+            if (QFileInfo(path).isDir()) guarded_.push_back({path, foldersUp(path).mid(1)});
+        }
+    }
+
+    FolderMeeting byIdentity() const
+    {
+        return meeting([this](const QString& up, std::size_t i) { return isSameFile(up, guarded_[i].path); },
+                       [this](const QString& above) { return isSameFile(above, path_); });
+    }
+
+    // Each guarded folder gets a mark of its own, looked for on the way up from the folder; the
+    // folder's own mark is looked for above each guarded folder.
+    FolderMeeting byContent() const
+    {
+        std::vector<std::unique_ptr<Mark>> marks;
+        for (const Guarded& guarded : guarded_) marks.push_back(std::make_unique<Mark>(guarded.path));
+        const std::unique_ptr<Mark> own = exists() ? std::make_unique<Mark>(path_) : nullptr;
+        return meeting([&marks](const QString& up, std::size_t i) { return marks[i]->isIn(up); },
+                       [&own](const QString& above) { return own && own->isIn(above); });
+    }
+
+private:
+    bool exists() const { return !up_.isEmpty() && up_.first() == path_; }
+
+    // The closest meeting with any guarded folder: `isGuarded` tells whether a folder is the guarded
+    // folder of that index, `isFolder` whether a folder is the one asked about.
+    FolderMeeting meeting(const std::function<bool(const QString&, std::size_t)>& isGuarded,
+                          const std::function<bool(const QString&)>& isFolder) const
+    {
+        FolderMeeting closest = FolderMeeting::Apart;
+        for (std::size_t i = 0; i < guarded_.size(); ++i) {
+            const FolderMeeting one = meetingOf(i, isGuarded, isFolder);
+            if (one == FolderMeeting::Same) return one;
+            if (closest == FolderMeeting::Apart || one == FolderMeeting::Inside) closest = one;
+        }
+        return closest;
+    }
+
+    FolderMeeting meetingOf(std::size_t i, const std::function<bool(const QString&, std::size_t)>& isGuarded,
+                            const std::function<bool(const QString&)>& isFolder) const
+    {
+        for (const QString& up : up_)
+            if (isGuarded(up, i)) return up == path_ ? FolderMeeting::Same : FolderMeeting::Inside;
+        if (exists())
+            for (const QString& above : guarded_[i].above)
+                if (isFolder(above)) return FolderMeeting::Holds;
+        return FolderMeeting::Apart;
+    }
+
+    QString path_;
+    QStringList up_;
+    std::vector<Guarded> guarded_;
+};
+
+}  // namespace
+
+FolderMeeting meetGuardedFolders(const QString& folder, const QStringList& guarded)
+{
+    const Comparison comparison(folder, guarded);
+    const FolderMeeting byIdentity = comparison.byIdentity();
+    return byIdentity != FolderMeeting::Apart ? byIdentity : comparison.byContent();
+}
+
+}  // namespace os

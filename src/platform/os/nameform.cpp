@@ -1,0 +1,63 @@
+#include "platform/os/nameform.h"
+
+#include <QRandomGenerator>
+
+namespace os {
+namespace {
+
+const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+}  // namespace
+
+NameForm& NameForm::add(Part part, const QString& pattern)
+{
+    if (part.kind == Part::Kind::Random) random_ += part.length;
+    parts_.append(std::move(part));
+    pattern_ += pattern;
+    re_ = QRegularExpression(QRegularExpression::anchoredPattern(pattern_),
+                             QRegularExpression::DotMatchesEverythingOption);
+    return *this;
+}
+
+NameForm& NameForm::text(const QString& fixed)
+{
+    return add({Part::Kind::Text, fixed}, QRegularExpression::escape(fixed));
+}
+
+NameForm& NameForm::given()
+{
+    return add({Part::Kind::Given, {}}, QStringLiteral("[^/]+"));
+}
+
+NameForm& NameForm::number()
+{
+    return add({Part::Kind::Given, {}}, QStringLiteral("[1-9][0-9]*"));
+}
+
+NameForm& NameForm::random(int length)
+{
+    return add({Part::Kind::Random, {}, length}, QStringLiteral("[A-Za-z0-9]{%1}").arg(length));
+}
+
+QString NameForm::make(const QString& given) const
+{
+    QString name;
+    for (const Part& part : parts_) {
+        switch (part.kind) {
+        case Part::Kind::Text: name += part.text; break;
+        case Part::Kind::Given: name += given; break;
+        case Part::Kind::Random:
+            for (int i = 0; i < part.length; ++i)
+                name += alphabet.at(QRandomGenerator::global()->bounded(int(alphabet.size())));
+            break;
+        }
+    }
+    return name;
+}
+
+bool NameForm::matches(const QString& name) const
+{
+    return re_.match(name).hasMatch();
+}
+
+}  // namespace os

@@ -1,0 +1,199 @@
+// The keyboard's rules of every window: a dialog shown again starts where it started the first
+// time, an access key of nothing types nothing (not in a box, not in a grid, not in a grid's
+// editor) while the keys that menus and shown controls own still work.
+#include "common/frmsepaksi.h"
+#include "ledger/frmkustpyhteenveto.h"
+#include "ledger/ledger_fixture.h"
+#include "payments/frmlmp.h"
+#include "payments/frmmonipankkilahetayksiyritys.h"
+#include "payments/frmmonipankkinoutoyksiyritys.h"
+#include "payments/frmsepatilisiirto.h"
+#include "register/frmhaku.h"
+#include "register/frmmykortvinkki.h"
+#include "register/frmmyyjanavoimet.h"
+#include "register/frmostotmyyjalta.h"
+#include "register/frmrajaussql.h"
+#include "reports/frmjakso.h"
+#include "reports/frmjaksosaaper.h"
+#include "reports/frmmyyjatilastonjakso.h"
+#include "reports/frmostolaskupaivakirja.h"
+#include "reports/frmostolpvkkontta.h"
+#include "reports/frmreskausi.h"
+#include "reports/frmsuorituspaivakirja.h"
+#include "reports/frmsuorpvktileittain.h"
+#include "reports/frmtavaraostot.h"
+#include "shell/frmkayttajakohtainenlevyasema.h"
+#include "shell/frmperustiedot.h"
+#include "support/focus.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+class Nappaimisto : public KirjanpitoTesti {};
+
+struct DialogKind {
+    const char* name;
+    std::function<QDialog*()> load;
+    std::function<void()> unload;
+};
+
+template <class W>
+DialogKind kind(const char* name)
+{
+    return {name, [] { return static_cast<QDialog*>(W::lataa()); }, [] { W::pura(); }};
+}
+
+// Every dialog the program keeps loaded, and so hides and shows again, that the user types into
+// (the waiting and progress messages take no keys).
+QList<DialogKind> keptDialogs()
+{
+    return {kind<frmJakso>("frmJakso"),
+            kind<frmJaksoSaapEr>("frmJaksoSaapEr"),
+            kind<frmTavaraostot>("frmTavaraostot"),
+            kind<frmOstolaskupaivakirja>("frmOstolaskupaivakirja"),
+            kind<frmSuorituspaivakirja>("frmSuorituspaivakirja"),
+            kind<frmSuorPvkTileittain>("frmSuorPvkTileittain"),
+            kind<frmOstolPvkKontta>("frmOstolPvkKontta"),
+            kind<frmMyyjatilastonJakso>("frmMyyjatilastonJakso"),
+            kind<frmKustpYhteenveto>("frmKustpYhteenveto"),
+            kind<frmResKausi>("frmResKausi"),
+            kind<frmHaku>("frmHaku"),
+            kind<frmRajausSQL>("frmRajausSQL"),
+            kind<frmMykortvinkki>("frmMykortvinkki"),
+            kind<frmMyyjanAvoimet>("frmMyyjanAvoimet"),
+            kind<frmOstotMyyjalta>("frmOstotMyyjalta"),
+            kind<frmSepaksi>("frmSepaksi"),
+            kind<frmSEPAtilisiirto>("frmSEPAtilisiirto"),
+            kind<frmLMP>("frmLMP"),
+            kind<frmMonipankkiNoutoYksiYritys>("frmMonipankkiNoutoYksiYritys"),
+            kind<frmMonipankkiLahetaYksiYritys>("frmMonipankkiLahetaYksiYritys"),
+            kind<frmKayttajakohtainenLevyasema>("frmKayttajakohtainenLevyasema"),
+            kind<frmPerustiedot>("frmPerustiedot")};
+}
+
+// Shows and activates the window; where the focus then stands.
+QString shownFocus(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window)) return QStringLiteral("<not active>");
+    return focus::focusedName();
+}
+
+// A dialog with a box, a labelled second box, an "&Ok" that counts its clicks, a hidden "&Lisää"
+// and a disabled "&Zeta" button, and a grid whose cells take typed keys.
+struct Dialog {
+    QDialog window;
+    QLineEdit* box = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    QTableView* grid = new QTableView(&window);
+    QStandardItemModel cells{2, 2};
+    int okClicks = 0;
+
+    Dialog()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel(QStringLiteral("&Nimi"), &window);
+        label->setBuddy(second);
+        auto* ok = new QPushButton(QStringLiteral("&Ok"), &window);
+        auto* hidden = new QPushButton(QStringLiteral("&Lisää"), &window);
+        auto* disabled = new QPushButton(QStringLiteral("&Zeta"), &window);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
+        for (QWidget* control : QList<QWidget*>{box, label, second, grid, ok, hidden, disabled})
+            layout->addWidget(control);
+        hidden->hide();
+        disabled->setEnabled(false);
+        grid->setModel(&cells);
+        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+        cells.setData(cells.index(0, 0), QStringLiteral("solu"));
+        box->setText(QStringLiteral("NDEAFIHH"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Nappaimisto, EveryKeptDialogShownAgainHasTheFocusWhereItFirstHad)
+{
+    for (const DialogKind& dialog : keptDialogs()) {
+        SCOPED_TRACE(dialog.name);
+        QDialog* window = dialog.load();
+        ASSERT_NE(window, nullptr);
+        const QString first = shownFocus(window);
+        // The user goes on through the dialog before it closes.
+        for (int press = 0; press < 2 && QApplication::focusWidget(); ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        window->hide();
+        EXPECT_EQ(shownFocus(window), first);
+        window->hide();
+        dialog.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Nappaimisto, AnAccessKeyOfNothingTypesNothingWhileOwnedOnesWork)
+{
+    Dialog d;
+    ASSERT_NE(shownFocus(&d.window), QStringLiteral("<not active>"));
+    const QModelIndex cell = d.cells.index(0, 0);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        for (Qt::Key key : {Qt::Key_L, Qt::Key_Z, Qt::Key_Q, Qt::Key_Adiaeresis, Qt::Key_5}) {
+            d.box->setFocus();
+            QTest::keyClick(d.box, key, Qt::AltModifier);
+            QTest::keyClick(d.box, key, Qt::AltModifier | Qt::ShiftModifier);
+            EXPECT_EQ(d.box->text(), QStringLiteral("NDEAFIHH")) << key;
+
+            d.grid->setFocus();
+            d.grid->setCurrentIndex(cell);
+            QTest::keyClick(d.grid, key, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), d.grid) << "no editor opened: " << key;
+            EXPECT_EQ(cell.data().toString(), QStringLiteral("solu")) << key;
+        }
+        // A cell being edited.
+        d.grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(editor->text(), QStringLiteral("solu"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        QTest::keyClick(d.box, Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), d.second);
+        QTest::keyClick(d.second, Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&d, time] { return d.okClicks == time; }));
+    }
+}
+
+TEST_F(Nappaimisto, AMenusAccessKeyOpensItAndItsItemsTakeTheirLetters)
+{
+    QMainWindow window;
+    auto* box = new QLineEdit;
+    window.setCentralWidget(box);
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&Tiedosto"));
+    int quits = 0;
+    QObject::connect(file->addAction(QStringLiteral("&Lopeta")), &QAction::triggered, [&quits] { ++quits; });
+    ASSERT_NE(shownFocus(&window), QStringLiteral("<not active>"));
+    for (int time = 1; time <= 2; ++time) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(box, Qt::Key_T, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), file) << time;
+        QTest::keyClick(file, Qt::Key_L);
+        EXPECT_EQ(quits, time);
+        EXPECT_EQ(box->text(), QString());
+    }
+}
