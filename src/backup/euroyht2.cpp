@@ -1,6 +1,7 @@
 #include "backup/euroyht2.h"
 
 #include "backup/euromuunnos.h"
+#include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/errors.h"
@@ -221,8 +222,7 @@ void kopioiTiedostot(const Kavely& kavely, const QString& lahde, const QDir& kan
     const int kopioimattaAlussa = kavely.ajo.kopioimatta();
     for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
         const QString nimi = tiedosto.fileName();
-        if (kopioidaanko(kavely, lahde, nimi))
-            kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+        if (kopioidaanko(kavely, lahde, nimi)) kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
     }
     // The mark goes with the batch once every copy has taken its place.
     if (kavely.ajo.kopioimatta() == kopioimattaAlussa) kavely.merkit << keskenerainenKopio(kohde);
@@ -252,17 +252,28 @@ Kopiointiajo::~Kopiointiajo() = default;
 void Kopiointiajo::lisaaJaljelle(const QString& lahde, const QString& kohde)
 {
     const Listamuoto muoto = tamanJarjestelmanListamuoto();
-    if (jaljella_ == 0) {
-        lista_ = std::make_unique<QFile>(os::nativePath(jaljellelista(muoto)));
-        if (!lista_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            lista_.reset();
-            lisaaEpaonnistunut(lahde, jet::errorMessage(jet::errCouldNotLock, nakyvaPolku(lahde)));
-            return;
-        }
-        for (const QString& rivi : listanOtsake(muoto)) lista_->write(listanRivi(muoto, rivi));
-    }
-    lista_->write(listanRivi(muoto, kopiointikomento(muoto, lahde, kohde)));
+    if (jaljella_ == 0)
+        for (const QString& rivi : listanOtsake(muoto)) lista_ += listanRivi(muoto, rivi);
+    lista_ += listanRivi(muoto, kopiointikomento(muoto, lahde, kohde));
+    listatut_ << lahde;
     ++jaljella_;
+}
+
+// Put in place whole; a link there to a file outside the data root, or a pipe, is not written,
+// and the files the list would have named are told about instead.
+bool Kopiointiajo::kirjoitaLista()
+{
+    try {
+        kirjoitaKokonaan(jaljellelista(), lista_);
+        return true;
+    } catch (const vb::Error& virhe) {
+        const QString syy = QStringLiteral(" (luetteloon ") + nakyvaPolku(jaljellelista())
+            + QStringLiteral(" ei voitu kirjoittaa: ") + virhe.description() + u')';
+        for (const QString& lahde : std::as_const(listatut_))
+            lisaaEpaonnistunut(lahde, jet::errorMessage(jet::errCouldNotLock, nakyvaPolku(lahde)) + syy);
+        jaljella_ = 0;
+        return false;
+    }
 }
 
 void Kopiointiajo::lisaaEpaonnistunut(const QString& tiedosto, const QString& syy)
@@ -279,8 +290,7 @@ void Kopiointiajo::kerroLopuksi(const std::function<void()>& vaihe)
 void Kopiointiajo::lopeta()
 {
     for (const std::function<void()>& kerro : std::exchange(kerrottavat_, {})) kerro();
-    if (jaljella_ >= 1 && lista_) {
-        lista_->close();
+    if (jaljella_ >= 1 && kirjoitaLista()) {
         ui::restorePointer();
         se_NaytaTiedosto(jaljellelista());
     }

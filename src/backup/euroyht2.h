@@ -8,17 +8,16 @@
 // committed state of it even while this program or another writes it; its side files (journal,
 // log, shared memory) are not copied, the copy holds what they held. A database that stays
 // locked past a short wait is in use: it goes into the left-to-copy list in the data root, a
-// script that copies it once every program is closed. Any other failure is collected and shown
-// after the run, so that nothing is taken for copied that was not.
+// script that copies it once every program is closed, written whole when the run ends. Any other
+// failure is collected and shown after the run, so that nothing is taken for copied that was not.
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <vector>
-
-class QFile;
 
 // One run of the copy engine: its left-to-copy list and its failures.
 class Kopiointiajo {
@@ -52,9 +51,13 @@ public:
     void kerroLopuksi(const std::function<void()>& vaihe);
 
 private:
+    bool kirjoitaLista();
+
     std::vector<std::function<void()>> kerrottavat_;
     int jaljella_ = 0;
-    std::unique_ptr<QFile> lista_;
+    // The list's bytes and the files it names, written whole when the run ends.
+    QByteArray lista_;
+    QStringList listatut_;
     QList<Epaonnistunut> epaonnistuneet_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -35,7 +36,7 @@ void avaaLuettavaksi(QFile& tiedosto, const QString& polku)
 void avaaKirjoitettavaksi(os::SaveFile& tiedosto, const QString& polku)
 {
     tiedosto.setFileName(paikallinen(polku));
-    if (!tiedosto.open(QIODevice::WriteOnly)) os::raiseWriteError(tiedosto.fileName());
+    if (!os::openForWriting(tiedosto)) os::raiseWriteError(tiedosto.fileName());
 }
 
 void valmis(os::SaveFile& tiedosto)

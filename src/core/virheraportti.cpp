@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "core/ohje_yhteiset.h"
 #include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/os/writing.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
@@ -77,12 +79,17 @@ bool isSilencedPrinterError(int number)
         && isPrintToFilePrinter(print::current().deviceName());
 }
 
-// A log that cannot be written loses this report only; the user sees it in the problem window.
-void appendToLog(const QString& message)
+// A log that cannot be written (a link, a pipe or a folder in its place among the causes) loses
+// this report only: the user sees it in the problem window, told why the log did not take it.
+QString appendToLog(const QString& message)
 {
     const QString report = fe_VirheraportinOtsikko() + crlf + message + crlf + QString(70, u'-') + crlf;
-    QFile log(errorLogPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) log.write(os::encode(report, os::CodePage::Windows1252));
+    try {
+        os::appendToFile(errorLogPath(), os::encode(report, os::CodePage::Windows1252));
+    } catch (const vb::Error& failure) {
+        return crlf + QStringLiteral("Virhelokiin ei voitu kirjoittaa: ") + failure.description() + crlf;
+    }
+    return {};
 }
 
 void report(int paikka, const QString& moduuli, const QString& rutiini, const std::optional<QString>& vaihe)
@@ -101,9 +108,9 @@ void report(int paikka, const QString& moduuli, const QString& rutiini, const st
     }
     const QString message = messageText(err, paikka, moduuli, rutiini);
     // Logged before the window opens, so that ending the program from it loses no report.
-    appendToLog(message);
-    const ui::ProblemReport problem{message + hintText(err.Number), searchTerms(err, paikka, moduuli, rutiini),
-                                    stepText(err.Number, vaihe)};
+    const QString logFailure = appendToLog(message);
+    const ui::ProblemReport problem{message + hintText(err.Number) + logFailure,
+                                    searchTerms(err, paikka, moduuli, rutiini), stepText(err.Number, vaihe)};
     if (!ui::prompts().problem(problem)) return;
     if (err.Number == 3014)
         ui::MsgBox(QStringLiteral(
@@ -209,8 +216,8 @@ bool isDigestLine(const QString& line)
 
 QStringList readLines(const QString& path)
 {
-    QFile log(path);
-    if (!log.open(QIODevice::ReadOnly)) return {};
+    QFile log;
+    if (!os::openRegularFile(log, os::nativePath(path))) return {};
     QStringList lines =
         os::decode(log.readAll(), os::CodePage::Windows1252).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -12,8 +12,8 @@
 #include "common/rivinvaihdot.h"
 #include "common/tekstit.h"
 #include "common/zorivuduru2.h"
-#include "core/errortrap.h"
 #include "core/asetukset.h"
+#include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "dormant/finvoiceyhteiset.h"
@@ -22,6 +22,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/unreadablenames.h"
+#include "platform/os/writing.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -69,10 +70,7 @@ QByteArray lokinRivit(const QStringList& rivit)
 
 void lisaaLokiin(const QString& loki, const QStringList& rivit)
 {
-    QFile tiedosto(os::nativePath(loki));
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Append)) os::raiseWriteError(tiedosto.fileName());
-    const QByteArray tavut = lokinRivit(rivit);
-    if (tiedosto.write(tavut) != tavut.size()) os::raiseWriteError(tiedosto.fileName());
+    os::appendToFile(loki, lokinRivit(rivit));
 }
 
 // The program-wide values the run changes while it looks for a notice's company, put back
@@ -371,15 +369,18 @@ void ajaRun(receiverinfo::Muunnelma& muunnelma)
     }
     const QList<Tiedosto> aineistot = ilmoitustiedostot(kansio);
     const QStringList nimettomat = kenoviivalliset(kansio);
-    os::writeWholeFile(lokinPolku(), lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
-                                                 QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
+    kirjoitaKokonaan(lokinPolku(),
+                     lokinRivit({QStringLiteral("Vastaanottoilmoitusten (FinvoiceReceiverInfo) käsittelyn pulmat"),
+                                 QStringLiteral("Käsittely aloitettu ") + paivaJaAika(), viiva()}));
     receiverinfo::Ajo ajo(kansio, leima);
     for (const QString& nimi : nimettomat)
         ajo.pulma(nimi, QStringLiteral("Tiedoston ") + nimi + QStringLiteral(" nimessä on kenoviiva (\\), eikä sitä siksi voi lukea."),
                   kasittelematta);
     for (const QString& nimi : os::filesWithUndecodableNames(kansio)) {
         const QString polku = vb::LCase(kansio + nimi);
-        ajo.pulma(polku, QStringLiteral("Tiedoston ") + polku + QStringLiteral(" nimi ei ole kelvollista tekstiä, eikä sitä siksi voi lukea."),
+        ajo.pulma(polku,
+                  QStringLiteral("Tiedoston ") + polku
+                      + QStringLiteral(" nimi ei ole kelvollista tekstiä, eikä sitä siksi voi lukea."),
                   kasittelematta);
     }
     Arkistoija arkistoija;

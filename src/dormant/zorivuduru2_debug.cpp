@@ -63,12 +63,12 @@ QString se_DebugAjastus(std::optional<double> tapa, const QString& paikka)
     gDebugKooste += aika + QStringLiteral(" : paikka = ") + paikka + QStringLiteral("\r\n");
     if (tapa == 2) {
         const QString tiedosto = QStringLiteral("c:\\~debug.tmp");
-        os::writeWholeFile(tiedosto, os::encode(gDebugKooste, os::CodePage::Windows1252));
+        kirjoitaKokonaan(tiedosto, os::encode(gDebugKooste, os::CodePage::Windows1252));
         se_NaytaTiedosto(tiedosto);
         gDebugKooste.clear();
     } else if (tapa == 4) {
-        os::writeWholeFile(gYrityksenHakemisto + QStringLiteral("~debug.tmp"),
-                           os::encode(gDebugKooste, os::CodePage::Windows1252));
+        kirjoitaKokonaan(gYrityksenHakemisto + QStringLiteral("~debug.tmp"),
+                         os::encode(gDebugKooste, os::CodePage::Windows1252));
     }
     return aika;
 }
@@ -76,8 +76,11 @@ QString se_DebugAjastus(std::optional<double> tapa, const QString& paikka)
 void se_DebugAvaaTiedosto()
 {
     if (!kytkin()) return;
-    auto tiedosto = std::make_shared<QFile>(QDir(os::nativePath(gJuurenPolku)).filePath(QStringLiteral("~debug.tmp")));
-    if (!tiedosto->open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(tiedosto->fileName());
+    // Begun empty, then added to line by line: never through a link, never into a pipe.
+    const QString polku = QDir(os::nativePath(gJuurenPolku)).filePath(QStringLiteral("~debug.tmp"));
+    kirjoitaKokonaan(polku, {});
+    auto tiedosto = std::make_shared<QFile>();
+    if (!os::openRegularFileForAppend(*tiedosto, polku)) os::raiseWriteError(polku);
     gDebugTiedosto = tiedosto->handle();
     jalkitiedosto() = std::move(tiedosto);
 }

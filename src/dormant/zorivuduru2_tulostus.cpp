@@ -176,29 +176,29 @@ const QList<Ominaisuus>& ominaisuudet()
 
 // ---- labels ----
 
-void kirjoitaRivit(QFile& kohde, const QStringList& rivit)
+QByteArray tarrarivit(const QStringList& rivit)
 {
     QString teksti;
     for (const QString& rivi : rivit) teksti += rivi + kCrLf;
-    const QByteArray tavut = os::encode(teksti, os::CodePage::Dos850);
-    if (kohde.write(tavut) != tavut.size()) os::raiseWriteError(kohde.fileName());
+    return os::encode(teksti, os::CodePage::Dos850);
 }
 
-void avaaTarroille(QFile& kohde, const QString& polku)
+// The user's file, reached through a link too, is put in place whole; a pipe or a device there is
+// refused rather than waited on.
+void kirjoitaTarroille(const QString& polku, const QByteArray& tavut)
 {
-    kohde.setFileName(os::nativePath(polku));
-    if (!kohde.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(kohde.fileName());
+    os::writeWholeFile(polku, tavut);
 }
 
 void kohdistustarra(const QString& polku, int kpl)
 {
     const QDateTime nyt = vb::Now();
-    QFile kohde;
-    avaaTarroille(kohde, polku);
-    kirjoitaRivit(kohde, {QStringLiteral("Tulostetaan kpl:") + QString::number(kpl),
-                          vb::Format(nyt, QStringLiteral("dddd")) + u' ' + vb::Format(nyt, QStringLiteral("d.m.yyyy"))
-                              + QStringLiteral(", kello ") + vb::Format(nyt, QStringLiteral("hh:mm")),
-                          QStringLiteral("Katuosoite 123 A1"), QStringLiteral("00000 XXXXXXXXXXX")});
+    kirjoitaTarroille(
+        polku,
+        tarrarivit({QStringLiteral("Tulostetaan kpl:") + QString::number(kpl),
+                    vb::Format(nyt, QStringLiteral("dddd")) + u' ' + vb::Format(nyt, QStringLiteral("d.m.yyyy"))
+                        + QStringLiteral(", kello ") + vb::Format(nyt, QStringLiteral("hh:mm")),
+                    QStringLiteral("Katuosoite 123 A1"), QStringLiteral("00000 XXXXXXXXXXX")}));
 }
 
 int taytteita(qint16 riveja)
@@ -417,16 +417,19 @@ void se_rsTarratMatriisille(jet::Recordset& rs, const QString& polku, qint16 riv
             kohdistustarra(polku, kpl);
         }
     }
-    QFile kohde;
-    avaaTarroille(kohde, polku);
-    if (kpl == 0) vb::raise(3021);
+    if (kpl == 0) {
+        kirjoitaTarroille(polku, {});
+        vb::raise(3021);
+    }
+    QByteArray tarrat;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         QStringList rivit;
         for (int k = 1; k <= 4; ++k) rivit << fe_AnsiOemiksi(vb::Format(rs.value(kentat.value(k, -1))));
         for (int i = 0; i < taytteita(riveja); ++i) rivit << QString();
-        kirjoitaRivit(kohde, rivit);
+        tarrat += tarrarivit(rivit);
         QCoreApplication::processEvents();
     }
+    kirjoitaTarroille(polku, tarrat);
 }
 
 }  // namespace dormant

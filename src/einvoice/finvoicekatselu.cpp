@@ -183,11 +183,10 @@ QString erotettavanPolku(const QString& kansio, const QString& nimi)
     return polku;
 }
 
+// Put in place whole; a link there to a file outside the data root, or a pipe, is not written.
 void kirjoita(const QString& polku, const QByteArray& tavut)
 {
-    QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate) || tiedosto.write(tavut) < 0)
-        os::raiseWriteError(polku);
+    kirjoitaKokonaan(polku, tavut);
 }
 
 // A cut-out message's header lines in the file's code page, each ended by CR LF.

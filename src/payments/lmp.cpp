@@ -241,7 +241,8 @@ public:
     {
         const QString polku = os::nativePath(tiedosto);
         return sijoitaMaksutiedosto(tiedosto, lmpTiedostonOtsikko(), kohde, [&](const Kohdetiedosto& nyt) {
-            if (nyt.tapa != MaksutiedostonKohde::Jatketaan) return os::writeWholeUnlessChanged(polku, tavut_, nyt.nahty);
+            if (nyt.tapa != MaksutiedostonKohde::Jatketaan)
+                return os::writeWholeUnlessChanged(polku, tavut_, nyt.nahty);
             os::appendWhole(polku, tavut_);
             return true;
         });
@@ -383,12 +384,11 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
     const Kohdetiedosto katsottu = kohde ? *kohde : kohdeAlussa(tiedosto, jatketaan);
     std::optional<TaulunRivit> rivit = lmpTaulu(gAvoimetRs.get(), vertailupaiva);
     if (!rivit) return {LmpLoppu::EiTaulua};
-    std::shared_ptr<Maksuvaraus> varaus =
-        varaaTaulunRivit(*rivit, [&](const Rivinvalinta& mukaan, TaulunRivit& uudet) {
-            std::optional<TaulunRivit> rakennettu = lmpTaulu(gAvoimetRs.get(), vertailupaiva, mukaan);
-            if (rakennettu) uudet = std::move(*rakennettu);
-            return rakennettu.has_value();
-        });
+    std::shared_ptr<Maksuvaraus> varaus = varaaTaulunRivit(*rivit, [&](const Rivinvalinta& mukaan, TaulunRivit& uudet) {
+        std::optional<TaulunRivit> rakennettu = lmpTaulu(gAvoimetRs.get(), vertailupaiva, mukaan);
+        if (rakennettu) uudet = std::move(*rakennettu);
+        return rakennettu.has_value();
+    });
     if (!varaus) return {LmpLoppu::EiTaulua};
     Lm02Tiedosto ulos;
     LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit->tunnisteet));

@@ -13,6 +13,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -306,28 +307,28 @@ struct SepaTiedosto::Avoimet {
     QByteArray kirjoitettu;  // what a file put in place whole has got, checked before it is
     QByteArray kertyneet;  // lines not yet written to the file
     bool tunnisteJaiSaamatta = false;
+    bool suoraan = false;  // closed as written, not checked and not dropped
 };
 
 namespace {
 
-std::unique_ptr<QFileDevice> avaaTiedosto(const QString& polku, SepaTiedosto::Kirjoitus kirjoitus)
+// Either way written beside its target and put in place whole: a link there is replaced, not
+// written through, and a pipe is never opened.
+std::unique_ptr<QFileDevice> avaaTiedosto(const QString& polku)
 {
     const QString natiivi = os::nativePath(polku);
-    std::unique_ptr<QFileDevice> tiedosto;
-    if (kirjoitus == SepaTiedosto::Kirjoitus::Valmiina) {
-        tiedosto = std::make_unique<os::SaveFile>(natiivi);
-    } else {
-        tiedosto = std::make_unique<QFile>(natiivi);
-    }
-    if (!tiedosto->open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(natiivi);
+    auto tiedosto = std::make_unique<os::SaveFile>(natiivi);
+    if (!os::openForWriting(*tiedosto)) os::raiseWriteError(natiivi);
     return tiedosto;
 }
 
 }  // namespace
 
 SepaTiedosto::SepaTiedosto(const QString& polku, Kirjoitus kirjoitus)
-    : tiedosto_(avaaTiedosto(polku, kirjoitus)), avoimet_(std::make_unique<Avoimet>())
-{}
+    : tiedosto_(avaaTiedosto(polku)), avoimet_(std::make_unique<Avoimet>())
+{
+    avoimet_->suoraan = kirjoitus == Kirjoitus::Suoraan;
+}
 
 SepaTiedosto::~SepaTiedosto()
 {
@@ -401,7 +402,7 @@ void SepaTiedosto::kirjoitaKertyneet()
     QByteArray& kertyneet = avoimet_->kertyneet;
     if (kertyneet.isEmpty()) return;
     if (tiedosto_->write(kertyneet) != kertyneet.size()) vb::raise(61);
-    if (qobject_cast<os::SaveFile*>(tiedosto_.get())) avoimet_->kirjoitettu += kertyneet;
+    if (!avoimet_->suoraan) avoimet_->kirjoitettu += kertyneet;
     kertyneet.truncate(0);
 }
 
@@ -422,26 +423,24 @@ void SepaTiedosto::sulje()
 {
     suljeKannat();
     if (!tiedosto_->isOpen()) return;
-    if (auto* kokonaisena = qobject_cast<os::SaveFile*>(tiedosto_.get())) {
+    if (!avoimet_->suoraan) {
         // Dropping the unfinished file removes what was written of it.
-        const QString polku = kokonaisena->fileName();
+        const QString polku = tiedosto_->fileName();
         tiedosto_ = std::make_unique<QFile>(polku);
         avoimet_->kertyneet.clear();
         return;
     }
     kirjoitaKertyneet();
-    const bool kirjoitettu = tiedosto_->flush();
-    tiedosto_->close();
-    if (!kirjoitettu) vb::raise(61);
+    if (!static_cast<os::SaveFile*>(tiedosto_.get())->commit()) vb::raise(61);
 }
 
 void SepaTiedosto::valmis()
 {
-    auto* kokonaisena = qobject_cast<os::SaveFile*>(tiedosto_.get());
-    if (!kokonaisena || !kokonaisena->isOpen()) {
+    if (avoimet_->suoraan || !tiedosto_->isOpen()) {
         sulje();
         return;
     }
+    auto* kokonaisena = static_cast<os::SaveFile*>(tiedosto_.get());
     suljeKannat();
     kirjoitaKertyneet();
     tarkistaSepaXml(avoimet_->kirjoitettu);

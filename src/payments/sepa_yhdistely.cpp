@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 
@@ -66,7 +67,7 @@ void SEPA_YhdisteleMaksutiedostot(const QString& vanha, const QString& uusi, con
 
     const QString natiivi = os::nativePath(tulos);
     os::SaveFile tiedosto(natiivi);
-    if (!tiedosto.open(QIODevice::WriteOnly)) os::raiseWriteError(natiivi);
+    if (!os::openForWriting(tiedosto)) os::raiseWriteError(natiivi);
     for (const QByteArray& rivi : yhdistetty) tiedosto.write(rivi + "\r\n");
     if (!tiedosto.commit()) os::raiseWriteError(natiivi);
 }

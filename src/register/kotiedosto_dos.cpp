@@ -105,7 +105,7 @@ void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
 
 // The card fields of every record, read in one go rather than record by record; an empty list
 // fails as moving to its first record does, a missing field as reading it does.
-void kirjoitaKortit(const jet::Recordset& rs, QFile& tiedosto)
+QByteArray kortit(const jet::Recordset& rs)
 {
     if (rs.recordCount() == 0) jet::raise(jet::errNoCurrentRecord);
     QList<int> kentat;
@@ -113,11 +113,11 @@ void kirjoitaKortit(const jet::Recordset& rs, QFile& tiedosto)
         kentat << rs.fieldIndex(kentta);
         if (kentat.last() < 0) jet::raise(jet::errItemNotFound);
     }
+    QByteArray tavut;
     rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        QByteArray kortti;
-        for (const QVariant& arvo : arvot) kortti += ktoRivi(arvo);
-        if (tiedosto.write(kortti) != kortti.size()) os::raiseWriteError(tiedosto.fileName());
+        for (const QVariant& arvo : arvot) tavut += ktoRivi(arvo);
     });
+    return tavut;
 }
 
 }  // namespace
@@ -225,8 +225,15 @@ void TallennaDOSkortistoksi(const QString& lahde)
         const ui::BusyCursor tiimalasi;
         const std::shared_ptr<jet::Recordset> rivit = kortistonLahde(lahde);
         if (!rivit) vb::raise(91);
-        QFile tiedosto(polku);
-        if (!tiedosto.open(QIODevice::WriteOnly | QIODevice::Truncate)) os::raiseWriteError(polku);
-        kirjoitaKortit(*rivit, tiedosto);
+        // The user's own choice of file, reached through a link too; a pipe or a device there is
+        // refused rather than waited on. A set without rows is told about and leaves the file empty.
+        QByteArray tavut;
+        try {
+            tavut = kortit(*rivit);
+        } catch (const vb::Error&) {
+            os::writeWholeFile(polku, {});
+            throw;
+        }
+        os::writeWholeFile(polku, tavut);
     });
 }

@@ -1,5 +1,7 @@
 #include "varmuus_fixture.h"
 
+#include "support/hostile.h"
+
 #include "platform/jet/maintenance.h"
 #include "platform/os/files.h"
 #include "platform/os/flushes.h"
@@ -187,6 +189,29 @@ TEST_F(Kopiointi, DatabasesLockedPastTheWaitAreListedOnceAndWorkFilesPassedOver)
     EXPECT_EQ(toinen.jaljella(), 0);
     EXPECT_TRUE(naytetyt.isEmpty());
     EXPECT_EQ(QString::fromUtf8(readBytes(list)), naytetynSisalto);
+}
+
+TEST_F(Kopiointi, ALinkOrPipeInTheListsPlaceTakesNothingAndTheFileIsNamedInTheWarning)
+{
+    database(QStringLiteral("abc/abc.kvo"), 1);
+    QTemporaryDir outside;
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
+        const QString list = rootPath(QStringLiteral("loput.sh"));
+        QFile::remove(list);
+        const HostileTarget neighbour(kind, list, outside.filePath(QStringLiteral("oma.sh")));
+        prompts.messages.clear();
+        {
+            jet::Database held = jet::Database::open(source() + QStringLiteral("/abc.kvo"), jet::OpenMode::Exclusive);
+            Kopiointiajo ajo;
+            copy(ajo);
+            ajo.lopeta();
+        }
+        EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
+        ASSERT_EQ(prompts.messages.size(), 1) << nameOf(kind);
+        EXPECT_TRUE(prompts.messages[0].text.contains(QDir::toNativeSeparators(source() + QStringLiteral("/abc.kvo"))))
+            << nameOf(kind);
+        EXPECT_TRUE(prompts.messages[0].text.contains(QDir::toNativeSeparators(list))) << nameOf(kind);
+    }
 }
 
 TEST_F(Kopiointi, ListCopiesNamesThatAShellWouldReadAsCommands)

@@ -1,3 +1,4 @@
+#include "support/hostile.h"
 #include "support/testenv.h"
 
 #include "core/globals.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -204,6 +206,21 @@ TEST_F(VirheRaportti, UnwritableLogIsIgnored)
     QDir(root.path()).mkdir(QStringLiteral("virhelog.txt"));  // a folder where the file should be
     report(53, QStringLiteral("File not found"));
     EXPECT_EQ(prompts.problems.size(), 1);
+}
+
+TEST_F(VirheRaportti, ALinkOrPipeInTheLogsPlaceTakesNothingAndTheWindowNamesTheLog)
+{
+    expectProblemReports();
+    QTemporaryDir outside;
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
+        QFile::remove(errorLogPath());
+        const HostileTarget neighbour(kind, errorLogPath(), outside.filePath(QStringLiteral("oma.txt")));
+        prompts.problems.clear();
+        report(53, QStringLiteral("File not found"));
+        EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
+        ASSERT_EQ(prompts.problems.size(), 1) << nameOf(kind);
+        EXPECT_TRUE(prompts.problems[0].message.contains(QDir::toNativeSeparators(errorLogPath()))) << nameOf(kind);
+    }
 }
 
 TEST_F(VirheRaportti, ErrorBoxShowsNumberAndMessage)

@@ -1,3 +1,4 @@
+#include "support/hostile.h"
 #include "support/modal.h"
 #include "support/named_control.h"
 #include "support/testenv.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -327,14 +329,16 @@ TEST_F(ReceiverInfo, AFileThatCannotBeSplitIsLoggedAndTheRunGoesOn)
         EXPECT_EQ(::access(undecodableBytes.constData(), F_OK), 0);
         QStringList logged = logLines(QStringLiteral("ReceiverInfo-tiedosto: "));
         logged.sort();
-        const QString loggedName = os::decode(os::encode(shownLower + undecodable, os::CodePage::Windows1252),
-                                              os::CodePage::Windows1252);
-        EXPECT_EQ(logged, (QStringList{QStringLiteral("ReceiverInfo-tiedosto: ") + loggedName,
-                                       QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + longName,
-                                       QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + backslash}));
+        const QString loggedName =
+            os::decode(os::encode(shownLower + undecodable, os::CodePage::Windows1252), os::CodePage::Windows1252);
+        EXPECT_EQ(logged,
+                  (QStringList{QStringLiteral("ReceiverInfo-tiedosto: ") + loggedName,
+                               QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + longName,
+                               QStringLiteral("ReceiverInfo-tiedosto: ") + shownLower + backslash}));
         EXPECT_EQ(logLines(QStringLiteral("Tilanne: ")),
                   QStringList(3, QStringLiteral("Tilanne: Jätettiin tiedosto käsittelemättä.")));
-        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Pulmia 3 kpl."))) << prompts.messageTexts().value(0).toStdString();
+        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Pulmia 3 kpl.")))
+            << prompts.messageTexts().value(0).toStdString();
     }
     EXPECT_EQ(customers(a).filter(QStringLiteral("|FI2222+OKOYFIHH++|e-lasku")).size(), 2);
     EXPECT_EQ(files(filed(QStringLiteral("osaset"))), (QStringList{QStringLiteral("a_1.xml"), QStringLiteral("a_2.xml")}));
@@ -623,9 +627,13 @@ TEST_F(ReceiverInfo, AFilingFolderThatIsNoFolderOfItsOwnStopsTheRun)
         QString said;
         QStringList left;  // the files of the notice folder after a stopped run
     } cases[] = {
-        {"link", [&](const QString& luetut) { ASSERT_TRUE(QFile::link(outside, luetut)); }, "on linkki toiseen kansioon",
+        {"link",
+         [&](const QString& luetut) { ASSERT_TRUE(QFile::link(outside, luetut)); },
+         "on linkki toiseen kansioon",
          {QStringLiteral("a.xml")}},
-        {"file", [](const QString& luetut) { writeBytes(luetut, "muistiinpano\r\n"); }, "on tiedosto eikä kansio",
+        {"file",
+         [](const QString& luetut) { writeBytes(luetut, "muistiinpano\r\n"); },
+         "on tiedosto eikä kansio",
          {QStringLiteral("a.xml"), QStringLiteral("luetut")}},
     };
     for (const auto& c : cases) {
@@ -649,7 +657,8 @@ TEST_F(ReceiverInfo, AFilingFolderThatIsNoFolderOfItsOwnStopsTheRun)
         prompts.messages.clear();
         run();
         EXPECT_EQ(customers(a), QStringList{QStringLiteral("100|FI2222+OKOYFIHH++|e-lasku")});
-        EXPECT_TRUE(prompts.messageTexts().value(0).contains(QStringLiteral("Onnistuneesti käsiteltyjä 1 kpl.\nEi pulmia.")))
+        EXPECT_TRUE(
+            prompts.messageTexts().value(0).contains(QStringLiteral("Onnistuneesti käsiteltyjä 1 kpl.\nEi pulmia.")))
             << prompts.messageTexts().value(0).toStdString();
         EXPECT_TRUE(files(folder).isEmpty());
         QDir(folder).removeRecursively();
@@ -751,6 +760,20 @@ TEST_F(ReceiverInfo, APipeIsNotWaitedOn)
     ASSERT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("8340")));
     expectVbError(75, [&] { receiverinfo::tekstinRivit(pipe); }, "tekstinRivit");
+}
+
+TEST_F(ReceiverInfo, ALinkOrPipeInTheLogsPlaceTakesNothing)
+{
+    expectProblemReports();
+    put(QStringLiteral("muu.xml"), "<Finvoice>\r\n</Finvoice>\r\n");
+    QTemporaryDir outside;
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
+        QFile::remove(rootPath(QStringLiteral("~finrepu.tmp")));
+        const HostileTarget neighbour(kind, rootPath(QStringLiteral("~finrepu.tmp")),
+                                      outside.filePath(QStringLiteral("oma.txt")));
+        run();
+        EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
+    }
 }
 
 TEST_F(ReceiverInfo, FolderWindow)

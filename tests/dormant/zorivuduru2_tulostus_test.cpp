@@ -8,6 +8,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/print/recording.h"
 #include "platform/vb/datetime.h"
+#include "support/hostile.h"
 #include "support/testenv.h"
 
 namespace {
@@ -260,6 +261,13 @@ TEST_F(Tarrat, ThirteenLabelsOfferAlignmentLabelsFirst)
     se_rsTarratMatriisille(*rs, polku(), 4, kentat);
     EXPECT_EQ(rivit().size(), 13 * 4 + 1);
     vb::setClock({});
+}
+
+TEST_F(Tarrat, APipeInTheLabelFilesPlaceIsRefusedWithoutWaiting)
+{
+    const HostileTarget pipe(Hostile::Pipe, polku(), {});
+    EXPECT_THROW(se_rsTarratMatriisille(*osoitteet(2), polku(), 4, kentat), vb::Error);
+    EXPECT_TRUE(pipe.untouched());
 }
 
 // The names of the listed properties and the lines, of the current printer.

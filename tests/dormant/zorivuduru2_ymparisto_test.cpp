@@ -1,4 +1,5 @@
 #include "support/captions.h"
+#include "support/hostile.h"
 #include "support/modal.h"
 #include "support/testenv.h"
 
@@ -26,6 +27,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <functional>
 
 using namespace dormant;
 
@@ -193,6 +197,38 @@ TEST_F(Ymparisto, TraceStamps)
     se_DebugAjastus(3, QStringLiteral("e"));
     EXPECT_EQ(gDebugKooste, QStringLiteral("5:04:04:043 : paikka = e\r\n"));
     os::setTickCount({});
+}
+
+TEST_F(Ymparisto, TraceFilesTakeNothingThroughALinkOrIntoAPipe)
+{
+    openCompany();
+    QTemporaryDir outside;
+    asetaDebugKytkin(true);
+    const struct {
+        const char* writer;
+        QString file;
+        std::function<void()> write;
+    } cases[] = {
+        {"company", gYrityksenHakemisto + QStringLiteral("~debug.tmp"),
+         [] { se_DebugAjastus(4, QStringLiteral("a")); }},
+        {"drive", rootPath(QStringLiteral("~debug.tmp")), [] { se_DebugAjastus(2, QStringLiteral("a")); }},
+        {"trace file", rootPath(QStringLiteral("~debug.tmp")),
+         [] {
+             se_DebugAvaaTiedosto();
+             se_DebugKirjoitaRivi(QStringLiteral("rivi"));
+             se_DebugSuljeTiedosto();
+         }},
+    };
+    for (const auto& c : cases)
+        for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
+            QFile::remove(c.file);
+            const HostileTarget neighbour(kind, c.file, outside.filePath(QStringLiteral("oma.txt")));
+            try {
+                c.write();
+            } catch (const vb::Error&) {}
+            EXPECT_TRUE(neighbour.untouched()) << c.writer << ", " << nameOf(kind);
+        }
+    asetaDebugKytkin(false);
 }
 
 TEST_F(Ymparisto, DeveloperMessagesAndStubs)

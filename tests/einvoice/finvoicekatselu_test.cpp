@@ -1,4 +1,5 @@
 // The viewer's list of a delivery, its cut-out files and their names, and the paper list.
+#include "support/hostile.h"
 #include "support/testenv.h"
 
 #include "core/globals.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -108,6 +110,25 @@ TEST_F(FinvoiceKatselu, CutOutCopiesOrReplacesTheHeaderLinesByMode)
     EXPECT_EQ(readBytes(tulos), omat + paljas);
     ErotaFinvoice(2, QStringLiteral("a.xml"), kansio(), rootPath(QStringLiteral("paljas.xml")), otsaketapa::viestin);
     EXPECT_EQ(readBytes(tulos), paljas);
+}
+
+class FinvoiceLeike : public TestEnv {};
+
+TEST_F(FinvoiceLeike, ALinkOrPipeInTheCutOutsPlaceTakesNothing)
+{
+    const QString aineisto = rootPath(QStringLiteral("toimitus.xml"));
+    writeBytes(aineisto, "<Finvoice>\r\n<InvoiceNumber>1</InvoiceNumber>\r\n</Finvoice>\r\n");
+    const QString kansio = rootPath(QStringLiteral("erotetut"));
+    const QString tulos = kansio + QStringLiteral("/~tmp-kelvio.xml");
+    QDir().mkpath(kansio);
+    QTemporaryDir outside;
+    for (const Hostile kind : {Hostile::LinkOut, Hostile::Pipe}) {
+        QFile::remove(tulos);
+        const HostileTarget neighbour(kind, tulos, outside.filePath(QStringLiteral("oma.xml")));
+        EXPECT_THROW(ErotaFinvoice(1, QStringLiteral("~tmp-kelvio.xml"), kansio, aineisto, otsaketapa::aina), vb::Error)
+            << nameOf(kind);
+        EXPECT_TRUE(neighbour.untouched()) << nameOf(kind);
+    }
 }
 
 TEST(FinvoiceKatselunNimet, FileNamesAreMappedMadeSafeAndUnique)

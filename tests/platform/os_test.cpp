@@ -3,7 +3,9 @@
 #include "platform/os/process.h"
 #include "platform/os/runlock.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
+#include "support/hostile.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
@@ -312,10 +314,17 @@ TEST_F(OsFiles, AWritersCleanUpTakesOnlyPartialFilesOfItsOwnForm)
 {
     using Kind = Neighbour::Kind;
     const QList<Neighbour> neighbours{
-        {".Budjetti.ods.KOPIO-vanha1"},      {".muistio.txt.kopio-2024-1"},      {".perus.oma.kopio-ab_c12"},
-        {".perus.oma.Kopio-Ab12Cd"},         {".perus.oma.kopio-Ab12C"},         {".perus.oma.kopio-Ab12Cd3"},
-        {"perus.oma.kopio-Ab12Cd"},          {".perus.oma.kopio-Äb12Cd"},        {"..kopio-Ab12Cd.x"},
-        {".kansio.kopio-Ab12Cd", Kind::Folder}, {".linkki.kopio-Ab12Cd", Kind::Link},
+        {".Budjetti.ods.KOPIO-vanha1"},
+        {".muistio.txt.kopio-2024-1"},
+        {".perus.oma.kopio-ab_c12"},
+        {".perus.oma.Kopio-Ab12Cd"},
+        {".perus.oma.kopio-Ab12C"},
+        {".perus.oma.kopio-Ab12Cd3"},
+        {"perus.oma.kopio-Ab12Cd"},
+        {".perus.oma.kopio-Äb12Cd"},
+        {"..kopio-Ab12Cd.x"},
+        {".kansio.kopio-Ab12Cd", Kind::Folder},
+        {".linkki.kopio-Ab12Cd", Kind::Link},
         {".putki.kopio-Ab12Cd", Kind::Pipe},
     };
     for (const auto& writer : wholeFileWriters) {
@@ -344,9 +353,7 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
     } cases[] = {
         {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }},
         {"still at it",
-         [&cleaning](const QString& folder) {
-             ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true));
-         }},
+         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); }},
     };
     for (const auto& tapaus : cases) {
         SCOPED_TRACE(tapaus.cleanUp);
@@ -439,6 +446,47 @@ TEST_F(OsFiles, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
         QFile again;
         EXPECT_EQ(errorNumberOf([&] { os::openRegularFileOrRaise(again, path(c.path)); }), c.error) << c.path;
     }
+}
+
+TEST_F(OsFiles, AppendsOnlyToARegularFileReachedWithoutALinkAndAPipeDoesNotBlock)
+{
+    make("loki.txt", "vanha\n");
+    QDir(dir.path()).mkpath("kansio");
+    QDir(dir.path()).mkpath("linkitetty");
+    QFile::link(path("linkitetty"), path("kansion_linkki"));
+    const HostileTarget linkOut(Hostile::LinkOut, path("linkki"), path("linkitetty/ulkona.txt"));
+    const HostileTarget pipe(Hostile::Pipe, path("putki"), {});
+    QFile::link(path("ei_mitaan"), path("tyhja_linkki"));
+    const struct {
+        const char* path;
+        int error;
+        QByteArray after;
+    } cases[] = {
+        {"loki.txt", 0, "vanha\nuusi\n"},
+        {"uusi.txt", 0, "uusi\n"},
+        {"kansion_linkki/loki.txt", 0, "uusi\n"},
+        {"linkki", 75, {}},
+        {"tyhja_linkki", 75, {}},
+        {"putki", 75, {}},
+        {"kansio", 75, {}},
+        {"ei/ole.txt", 76, {}},
+    };
+    for (const auto& c : cases) {
+        bool named = c.error == 0;
+        try {
+            os::appendToFile(path(c.path), "uusi\n");
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.error) << c.path;
+            named = e.description().contains(QDir::toNativeSeparators(path(c.path)));
+        }
+        EXPECT_TRUE(named) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(readBytes(path(c.path)), c.after) << c.path;
+        }
+    }
+    EXPECT_TRUE(linkOut.untouched());
+    EXPECT_TRUE(pipe.untouched());
+    EXPECT_FALSE(QFileInfo::exists(path("ei_mitaan")));
 }
 
 TEST_F(OsFiles, DocumentsAndAddressesOpenWithTheDesktopsProgram)

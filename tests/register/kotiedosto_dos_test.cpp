@@ -8,6 +8,7 @@
 #include "register/frmrajattu.h"
 #include "register/frmrivitila.h"
 #include "register/kortisto_fixture.h"
+#include "support/hostile.h"
 
 #include <QAction>
 #include <QFile>
@@ -204,6 +205,18 @@ TEST_F(DosKortisto, TheRegisterIsWrittenAsSixPaddedOemLinesACardAndReadsBackTheS
     TallennaDOSkortistoksi("rivitila");
     EXPECT_EQ(ktoLines(kto).mid(12), lines.mid(0, 6));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+TEST_F(DosKortisto, APipeChosenForTheRegisterIsReportedWithoutWaitingAndGetsNothing)
+{
+    expectProblemReports();
+    open({{{"Nimi", "Beeta"}, {"Numero", "8"}}});
+    const HostileTarget pipe(Hostile::Pipe, rootPath("putki.kto"), {});
+    prompts.answerFile(rootPath("putki.kto"));
+    TallennaDOSkortistoksi("rivitila");
+    EXPECT_TRUE(pipe.untouched());
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 75)"));
 }
 
 TEST_F(DosKortisto, TheSubsetAndTheSearchResultWriteTheirOwnRows)

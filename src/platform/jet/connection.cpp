@@ -4,6 +4,8 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/types.h"
+#include "platform/os/files.h"
+#include "platform/os/writing.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
@@ -439,11 +441,10 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     QFile file(request.path);
     if (file.exists()) raise(errDatabaseExists);
     // Creating the empty file first claims the name atomically against another creator.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!os::createNewFile(request.path)) {
         if (file.exists()) raise(errDatabaseExists);
         raiseNotWritable(request.path);
     }
-    file.close();
 
     const QString key = registryKeyOf(request.path);
     claimFile(key, request.path, AccessMode::Shared);

@@ -57,6 +57,15 @@ QString freeBackupName(const QString& path)
     }
 }
 
+void copyOrRefuse(const QString& path, const QString& copy)
+{
+    try {
+        os::copyFile(path, copy, false);
+    } catch (const vb::Error&) {
+        vb::raise(70);
+    }
+}
+
 // A hard link keeps the old file under the backup name without copying it; where the file
 // system has none, a copy does.
 void keepAs(const QString& path, const QString& backup)
@@ -64,9 +73,9 @@ void keepAs(const QString& path, const QString& backup)
     std::error_code error;
     std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(), QFile::encodeName(backup).toStdString(),
                                       error);
-    if (error && !QFile::copy(path, backup)) vb::raise(70);
+    if (error) copyOrRefuse(path, backup);
     const QString wal = path + QLatin1String("-wal");
-    if (QFileInfo::exists(wal) && !QFile::copy(wal, backup + QLatin1String("-wal"))) vb::raise(70);
+    if (QFileInfo::exists(wal)) copyOrRefuse(wal, backup + QLatin1String("-wal"));
 }
 
 // A table made or given columns may now have what the layer's own indexes need.

@@ -6,6 +6,7 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/runlock.h"
+#include "platform/os/writing.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 
@@ -670,7 +671,6 @@ void removeFile(const QString& path)
 
 namespace {
 
-
 // The names of what the folder holds, folders and hidden entries left out.
 QList<QByteArray> plainEntries(int folder)
 {
@@ -721,6 +721,15 @@ void flushToDisk(const QString& path)
 qint64 flushesToDisk()
 {
     return flushes;
+}
+
+bool createNewFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 void createFolder(const QString& path)
@@ -774,31 +783,55 @@ bool isSameFile(const QString& a, const QString& b)
 
 namespace {
 
-// Opened without waiting (for the other end of a pipe), kept only when it is a regular file.
-bool openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
+// Opened without waiting (for the other end of a pipe), kept only when it is a regular file: 0, or
+// the error number of what stands in the way.
+int openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return errno == ELOOP || errno == ENXIO ? accessError
+                                                : errorNumber(std::error_code(errno, std::generic_category()));
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
         || !file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return false;
+        return accessError;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
 
 bool openRegularFile(QFile& file, const QString& path)
 {
-    return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly);
+    return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly) == 0;
 }
+
+namespace {
+
+int openForAppend(QFile& file, const QString& path)
+{
+    return openRegular(file, path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW,
+                       QIODevice::WriteOnly | QIODevice::Append);
+}
+
+}  // namespace
 
 bool openRegularFileForAppend(QFile& file, const QString& path)
 {
-    return openRegular(file, path, O_WRONLY | O_APPEND | O_CREAT, QIODevice::WriteOnly | QIODevice::Append);
+    return openForAppend(file, path) == 0;
+}
+
+void appendToFile(const QString& path, const QByteArray& bytes)
+{
+    const QString native = nativeOrRaise(path, pathNotFound);
+    const auto refuse = [&](int number) {
+        vb::raise(number, vb::errorText(number) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
+    };
+    QFile file;
+    if (const int error = openForAppend(file, native)) refuse(error);
+    if (file.write(bytes) != bytes.size() || !file.flush()) refuse(errorNumber(file.error()));
 }
 
 void allowOwnerWrite(const QString& folder, const QString& name)

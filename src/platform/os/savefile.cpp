@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/partial.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
 
 #include <QFileInfo>
@@ -76,6 +77,11 @@ SaveFile::Placing SaveFile::commitUnlessChanged(const FileSeen& seen)
     }
     partial_.reset();
     return Placing::Placed;
+}
+
+bool openForWriting(SaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly);
 }
 
 void SaveFile::cancelWriting()

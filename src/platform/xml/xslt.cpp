@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/vb/error.h"
 #include "platform/xml/document.h"
 
@@ -139,7 +140,7 @@ void writePage(const QString& path, const xmlChar* text, int length)
 {
     os::SaveFile page(os::nativePath(path));
     if (page.fileName().isEmpty()) vb::raise(76);
-    if (!page.open(QIODevice::WriteOnly)) os::raiseWriteError(page.fileName());
+    if (!os::openForWriting(page)) os::raiseWriteError(page.fileName());
     page.write(reinterpret_cast<const char*>(text), length);
     if (!page.commit()) os::raiseWriteError(page.fileName());
 }
