@@ -170,14 +170,15 @@ TEST(Ajokomento, ANewUserCreatesACompanyEntersLeavesEntersAgainAndQuitsReadingOn
     // amounts the grid proposed.
     const QString tukku = QStringLiteral(" FROM Ostolaskut WHERE [Myyjän nimi] = 'Tukku Oy'");
     // The next month's invoice with "Tallenna + jatka lisäten seur.kk": the amount typed replaced the
-    // last one, and the user went from the postings back to the invoice by keyboard, to the box left.
+    // last one, the posting tab took the keyboard in its template box as on the first invoice, and
+    // the user went from the postings back to the invoice by keyboard, to the box left.
     EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
                            QStringLiteral("SELECT [Myyjän nro], Summa, Viitenumero") + tukku
                                + QStringLiteral(" ORDER BY Eräpäivä")),
               (QStringList{QStringLiteral("1001|1240|13"), QStringLiteral("1001|500|13")}));
     EXPECT_EQ(lines(logged(log, QStringLiteral("summa"))), lines({"500"}));
     EXPECT_EQ(lines(logged(log, QStringLiteral("seuraava"))),
-              lines({"0\ttxtSumma", "1\tgrdTiliointi", "0\ttxtSumma"}));
+              lines({"0\ttxtSumma", "1\tlstTilpohja", "0\ttxtSumma"}));
     EXPECT_EQ(databaseRows(company + QStringLiteral("oytes.kvo"),
                            QStringLiteral("SELECT Debet, Kredit, Summa FROM [Tiliöintirivit] WHERE Laskuntunniste IN "
                                           "(SELECT Laskuntunniste")

@@ -8,6 +8,7 @@
 #include "register/frmrivitila.h"
 #include "support/modal.h"
 #include "register/kortisto_fixture.h"
+#include "platform/os/environment.h"
 #include "platform/ui/program_icon.h"
 #include "platform/vb/datetime.h"
 #include "shell/aloitus.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -418,14 +420,17 @@ TEST_F(Kehys, AChildWindowBroughtForwardTakesTheKeyboardInItsGrid)
 TEST_F(Kehys, LeavingTheCompanyBacksItUpThenOffersAnotherBackup)
 {
     vb::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(17, 0)); });
+    // The backup's folder on the user's drive, as in use, apart from the data root.
+    QTemporaryDir drive;
+    os::setDriveRoot(drive.path());
     frmMDI* frame = enter(QStringLiteral("Beta Oy"));
     ASSERT_NE(frame, nullptr);
 
     frame->close();
     settle();
 
-    const QString copy = rootPath(QStringLiteral("kelviovarmuus/202612/") + QFileInfo(root.path()).fileName()
-                                  + QStringLiteral("/beta/"));
+    const QString copy = drive.path() + QStringLiteral("/kelviovarmuus/202612/") + QFileInfo(root.path()).fileName()
+                         + QStringLiteral("/beta/");
     EXPECT_EQ(databaseRows(copy + QStringLiteral("aikleima.oma"), QStringLiteral("SELECT [Päättyi] Is Not Null FROM Aikaleima")),
               QStringList{"true"})
         << "the copy is made after the visit's end stamp";

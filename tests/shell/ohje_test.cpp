@@ -7,6 +7,7 @@
 #include "platform/ui/clipboard.h"
 #include "shell/ohje.h"
 
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -155,6 +156,9 @@ TEST_F(Ohje, UpdateAsksFirstAndLeavesTheOpenCompanyBeforeEnding)
 {
     gJuurenPolku = QDir::toNativeSeparators(root.path()) + QDir::separator();
     gTutkiVarattu = true;
+    // The backup at leaving goes to the user's drive, as in use, apart from the data root.
+    QTemporaryDir drive;
+    os::setDriveRoot(drive.path());
     company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
     ledger(QStringLiteral("alfa"));
     settings(addresses);
