@@ -16,6 +16,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/writing.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -243,7 +244,7 @@ public:
         return sijoitaMaksutiedosto(tiedosto, lmpTiedostonOtsikko(), kohde, [&](const Kohdetiedosto& nyt) {
             if (nyt.tapa != MaksutiedostonKohde::Jatketaan)
                 return os::writeWholeUnlessChanged(polku, tavut_, nyt.nahty);
-            os::appendWhole(polku, tavut_);
+            os::appendToFile(polku, tavut_);
             return true;
         });
     }

@@ -7,6 +7,7 @@
 #include "payments/lmp_fixture.h"
 #include "platform/os/codepage.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/writing.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST_F(LmpYritys, WhatAnotherWorkstationWroteMeanwhileStays)
         prompts.answer(ui::vbOK, [&] {
             SecondWorkstation toinen;
             toinen.start([&] {
-                os::appendWhole(polku, toisen);
+                os::appendToFile(polku, toisen);
                 return true;
             });
             EXPECT_TRUE(toinen.endedWell());

@@ -441,7 +441,12 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     QFile file(request.path);
     if (file.exists()) raise(errDatabaseExists);
     // Creating the empty file first claims the name atomically against another creator.
-    if (!os::createNewFile(request.path)) {
+    bool made = false;
+    try {
+        made = os::createNewFile(request.path);
+    } catch (const vb::Error&) {
+    }
+    if (!made) {
         if (file.exists()) raise(errDatabaseExists);
         raiseNotWritable(request.path);
     }

@@ -723,15 +723,6 @@ qint64 flushesToDisk()
     return flushes;
 }
 
-bool createNewFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
 void createFolder(const QString& path)
 {
     const QString native = nativeOrRaise(path, pathNotFound);
@@ -821,17 +812,6 @@ int openForAppend(QFile& file, const QString& path)
 bool openRegularFileForAppend(QFile& file, const QString& path)
 {
     return openForAppend(file, path) == 0;
-}
-
-void appendToFile(const QString& path, const QByteArray& bytes)
-{
-    const QString native = nativeOrRaise(path, pathNotFound);
-    const auto refuse = [&](int number) {
-        vb::raise(number, vb::errorText(number) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
-    };
-    QFile file;
-    if (const int error = openForAppend(file, native)) refuse(error);
-    if (file.write(bytes) != bytes.size() || !file.flush()) refuse(errorNumber(file.error()));
 }
 
 void allowOwnerWrite(const QString& folder, const QString& name)

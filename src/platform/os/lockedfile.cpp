@@ -2,9 +2,11 @@
 
 #include "platform/os/files.h"
 #include "platform/os/partial.h"
+#include "platform/os/writing.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -136,7 +138,9 @@ bool writeWholeUnlessChanged(const QString& target, const QByteArray& bytes, con
     return written.placeUnlessChanged(seen);
 }
 
-void appendWhole(const QString& path, const QByteArray& bytes)
+namespace {
+
+void appendLocked(const QString& path, const QByteArray& bytes)
 {
     const int handle = lockUnder(path, O_NOFOLLOW, true);
     if (handle < 0) raiseWriteError(path);
@@ -161,10 +165,23 @@ void appendWhole(const QString& path, const QByteArray& bytes)
     if (::fsync(handle) != 0) raiseErrno();
 }
 
+}  // namespace
+
+void appendToFile(const QString& path, const QByteArray& bytes)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty()) vb::raise(76);
+    try {
+        appendLocked(native, bytes);
+    } catch (const vb::Error& refused) {
+        vb::raise(refused.number(), vb::errorText(refused.number()) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
+    }
+}
+
 bool createNewFile(const QString& path, const QByteArray& bytes)
 {
     const int handle = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (handle < 0 && errno == EEXIST) return false;
     if (handle < 0) raiseErrno();
     const bool whole = ::write(handle, bytes.constData(), std::size_t(bytes.size())) == bytes.size();

@@ -58,13 +58,5 @@ bool placeUnlessChanged(const QString& source, const QString& target, const File
 // disk before it takes the name. False, nothing changed, when the name holds anything else.
 bool writeWholeUnlessChanged(const QString& target, const QByteArray& bytes, const FileSeen& seen);
 
-// Adds the bytes to the end of the file under the name as it is at that moment, under its lock:
-// all of them or none. The file is made when missing; it is reached without following a link and
-// opened without waiting for the writer of a pipe, and anything but a regular file is error 75.
-void appendWhole(const QString& path, const QByteArray& bytes);
-
-// Makes a new file holding the bytes only when nothing has the name, without following a link:
-// false when something has.
-bool createNewFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace os

@@ -9,18 +9,21 @@ namespace os {
 
 class SaveFile;
 
-// openRegularFileForAppend of files.h is the one way to add to the end of a file: made when
-// missing, and written only when it is a regular file reached without following a link at its
-// last step (the folders above may be links, as for the other writers), opened without waiting
-// for the reader of a named pipe. A link there, wherever it leads, a pipe, a device or a folder
-// gives false at once, and nothing is written to it or through it. This adds the bytes on those
-// terms to a path text; what refuses them raises the run-time's error with the file's name in
-// its text: 76 when the folder is missing, 70 when permission is lacking, else 75.
+// Adds the bytes to the end of the file (a path text) as it is at that moment, under its lock, so
+// that two workstations appending at once each keep their lines: all of them or none, on the disk
+// before it returns. The file is made when missing, and written only when it is a regular file
+// reached without following a link at its last step (the folders above may be links, as for the
+// other writers), opened without waiting for the reader of a named pipe: a link there, wherever it
+// leads, a pipe, a device or a folder is refused, and nothing is written to it or through it. What
+// refuses the bytes raises the run-time's error with the file's name in its text: 76 when the
+// folder is missing, 70 when permission is lacking, else 75 (61 for a full disk).
+// openRegularFileForAppend of files.h opens a file on the same terms for a writer of many lines.
 void appendToFile(const QString& path, const QByteArray& bytes);
 
-// Makes an empty file (a native path) only when nothing has its name, a link that leads nowhere
-// included, so that of two makers only one succeeds; false when it is not made.
-bool createNewFile(const QString& path);
+// Makes a file (a native path) holding the bytes only when nothing has its name, a link that leads
+// nowhere included, so that of two makers only one succeeds: false when something has the name.
+// Another failure raises the run-time's error; a file not written whole is removed (61).
+bool createNewFile(const QString& path, const QByteArray& bytes = {});
 
 // Opens the save file for writing; false as QFile::open gives it.
 bool openForWriting(SaveFile& file);
