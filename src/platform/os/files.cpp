@@ -89,23 +89,6 @@ void syncDescriptor(int fd)
 
 enum class Sync { Cached, ToDisk };
 
-// A descriptor closed when the scope ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool overwrite)
 {
     if (!target.dir().exists()) vb::raise(pathNotFound);
@@ -153,6 +136,16 @@ bool changedOnlyByOwner(const QString& path)
 void raiseErrno()
 {
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+void writeAll(int handle, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(handle, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) raiseErrno();
+        done += put;
+    }
 }
 
 QString nativePath(const QString& path)
@@ -420,12 +413,7 @@ void CopyBatch::writeNow(const QString& path, const QByteArray& bytes)
 {
     const QString native = nativeOrRaise(path, pathNotFound);
     PartialFile written(native);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(written.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) raiseErrno();
-        done += wrote;
-    }
+    writeAll(written.handle(), bytes);
     written.place(false);
     folders_ << QFileInfo(native).absolutePath();
 }
@@ -597,12 +585,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, c
     removeAbandonedCopies(QFileInfo(native).absolutePath());
     PartialFile written(native);
     if (handle) *handle = written.handle();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(written.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) raiseErrno();
-        done += put;
-    }
+    writeAll(written.handle(), bytes);
     // A file rewritten keeps what its owner let others do with it.
     if (S_ISREG(own.st_mode) && ::fchmod(written.handle(), own.st_mode & 07777) != 0) raiseErrno();
     written.place(true);

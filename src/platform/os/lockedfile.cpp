@@ -129,12 +129,7 @@ bool writeWholeUnlessChanged(const QString& target, const QByteArray& bytes, con
 {
     removeAbandonedCopies(QFileInfo(target).absolutePath());
     PartialFile written(target);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(written.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) raiseErrno();
-        done += put;
-    }
+    writeAll(written.handle(), bytes);
     return written.placeUnlessChanged(seen);
 }
 
@@ -142,25 +137,17 @@ namespace {
 
 void appendLocked(const QString& path, const QByteArray& bytes)
 {
-    const int handle = lockUnder(path, O_NOFOLLOW, true);
-    if (handle < 0) raiseWriteError(path);
-    struct Closing {
-        int handle;
-        ~Closing() { ::close(handle); }
-    } closing{handle};
+    const Descriptor locked(lockUnder(path, O_NOFOLLOW, true));
+    if (locked.get() < 0) raiseWriteError(path);
+    const int handle = locked.get();
     const off_t end = ::lseek(handle, 0, SEEK_END);
     if (end < 0) raiseErrno();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::pwrite(handle, bytes.constData() + done, std::size_t(bytes.size() - done), end + done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) {
-            const int error = errno;
-            // What went in of a cut append is taken back: the file ends as it did.
-            (void)!::ftruncate(handle, end);
-            errno = error;
-            raiseErrno();
-        }
-        done += put;
+    try {
+        writeAll(handle, bytes);
+    } catch (const vb::Error&) {
+        // What went in of a cut append is taken back: the file ends as it did.
+        (void)!::ftruncate(handle, end);
+        throw;
     }
     if (::fsync(handle) != 0) raiseErrno();
 }
@@ -180,15 +167,15 @@ void appendToFile(const QString& path, const QByteArray& bytes)
 
 bool createNewFile(const QString& path, const QByteArray& bytes)
 {
-    const int handle = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (handle < 0 && errno == EEXIST) return false;
-    if (handle < 0) raiseErrno();
-    const bool whole = ::write(handle, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
-    ::close(handle);
-    if (!whole) {
+    const Descriptor made(::open(QFile::encodeName(path).constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (made.get() < 0 && errno == EEXIST) return false;
+    if (made.get() < 0) raiseErrno();
+    try {
+        writeAll(made.get(), bytes);
+    } catch (const vb::Error&) {
         ::unlink(QFile::encodeName(path).constData());
-        vb::raise(61);
+        throw;
     }
     return true;
 }

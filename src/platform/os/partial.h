@@ -6,12 +6,34 @@
 #include <QByteArray>
 #include <QString>
 
+#include <unistd.h>
+#include <utility>
+
 namespace os {
 
 struct FileSeen;
 
 // The run-time's error for the errno of a failed system call.
 [[noreturn]] void raiseErrno();
+// Writes all the bytes at the handle's position, going on after an interrupted or short write.
+void writeAll(int handle, const QByteArray& bytes);
+
+// A descriptor closed when the scope ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 class PartialFile {
 public:
