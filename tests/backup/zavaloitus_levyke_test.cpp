@@ -940,15 +940,25 @@ std::chrono::microseconds kesto(const std::function<void()>& ajo)
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - alku);
 }
 
+// The number of trials of a random-kill test, VARMUUS_KOKEITA when set, and its seed, VARMUUS_SIEMEN.
+int kokeidenMaara(int oletus)
+{
+    return qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : oletus;
+}
+
+unsigned kokeidenSiemen()
+{
+    return qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? qgetenv("VARMUUS_SIEMEN").toUInt() : 1;
+}
+
 // Backups onto a medium or into a folder copy, each over an older backup or into an empty place and
 // followed by a restore from there, both killed at random moments: after the next entry the company
 // is wholly as one of the backups or as it was before the restore, never a mix of two states. The
 // figures are printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
 TEST_F(Levyke, RandomKillsOverBackupThenRestoreLeaveNoMix)
 {
-    const int kokeita =
-        qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 24;
-    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? qgetenv("VARMUUS_SIEMEN").toUInt() : 1;
+    const int kokeita = kokeidenMaara(24);
+    const unsigned siemen = kokeidenSiemen();
     SCOPED_TRACE(siemen);
     std::mt19937 arpa(siemen);
     SatunnainenTappo tappo(arpa);
@@ -1043,9 +1053,8 @@ std::function<void()> tapaAskeleella(int n)
 // printed; VARMUUS_KOKEITA sets the number of trials, VARMUUS_SIEMEN the seed.
 TEST_F(Levyke, FolderBackupsFillingTheirTargetOrKilledThenRestoresLeaveNoMix)
 {
-    const int kokeita =
-        qEnvironmentVariableIsSet("VARMUUS_KOKEITA") ? qEnvironmentVariableIntValue("VARMUUS_KOKEITA") : 50;
-    const unsigned siemen = qEnvironmentVariableIsSet("VARMUUS_SIEMEN") ? qgetenv("VARMUUS_SIEMEN").toUInt() : 1;
+    const int kokeita = kokeidenMaara(50);
+    const unsigned siemen = kokeidenSiemen();
     SCOPED_TRACE(siemen);
     std::mt19937 arpa(siemen);
     Varmuusvalinnat valinnat;
