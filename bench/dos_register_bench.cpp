@@ -2,8 +2,9 @@
 // 10,000 cards (names with ä and ö, some lines longer than 255 characters) merged into the
 // register, and the 20,000-seller register written as a ".kto" file. The baselines read and
 // decode the lines and insert them with one prepared sqlite3 statement in one transaction, and
-// read the rows with one statement, encode them and write them. Prints the ratios against the
-// target of at most 1.5 times the baseline.
+// read the rows with one statement, encode them and write them, ending with the wait for the disk
+// that the program's safe writer ends with. Prints the ratios against the target of at most 1.5
+// times the baseline.
 #include "common/tulosteapu.h"
 #include "core/globals.h"
 #include "platform/os/codepage.h"
@@ -11,6 +12,7 @@
 #include "register/kotiedosto.h"
 #include "register_data.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -97,6 +99,9 @@ void perusVienti(const QString& rekisteri, const QString& kto)
         }
         tiedosto.write(kortti);
     }
+    // A careful writer's file is on the disk when it is done, as the program's is.
+    tiedosto.flush();
+    ::fsync(tiedosto.handle());
     sqlite3_finalize(luku);
     sqlite3_close(db);
 }

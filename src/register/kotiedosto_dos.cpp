@@ -47,12 +47,15 @@ const QStringList& ktoKentat()
     return kentat;
 }
 
-// A value as a card line: its text in the OEM code page, cut or padded with blanks to the
-// buffer, and the line end.
-QByteArray ktoRivi(const QVariant& arvo)
+constexpr qsizetype ktoRivinTavut = dosRivinPituus + 2;
+
+// A value as a card line at the end of the file's bytes: its text in the OEM code page, cut or
+// padded with blanks to the buffer, and the line end.
+void lisaaKtoRivi(QByteArray& tavut, const QVariant& arvo)
 {
-    return os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850).leftJustified(dosRivinPituus, ' ', true)
-        + QByteArrayLiteral("\r\n");
+    const QByteArray teksti = os::encode(tulosteapu::arvoTekstina(arvo), os::CodePage::Dos850);
+    const qsizetype pituus = std::min<qsizetype>(teksti.size(), dosRivinPituus);
+    tavut.append(teksti.constData(), pituus).append(dosRivinPituus - pituus, ' ').append("\r\n", 2);
 }
 
 constexpr int avoimenRivit = 24;
@@ -113,9 +116,11 @@ QByteArray kortit(const jet::Recordset& rs)
         kentat << rs.fieldIndex(kentta);
         if (kentat.last() < 0) jet::raise(jet::errItemNotFound);
     }
+    // Every line has the same length: the whole file is made in one buffer, not copied as it grows.
     QByteArray tavut;
+    tavut.reserve(rs.recordCount() * kentat.size() * ktoRivinTavut);
     rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        for (const QVariant& arvo : arvot) tavut += ktoRivi(arvo);
+        for (const QVariant& arvo : arvot) lisaaKtoRivi(tavut, arvo);
     });
     return tavut;
 }
