@@ -73,7 +73,14 @@ void kopioiTavallisesti(const QString& lahde, const QString& kohde)
     for (auto it = fs::recursive_directory_iterator(alku, virhe); !virhe && it != fs::recursive_directory_iterator();
          it.increment(virhe)) {
         std::error_code ohitettu;
-        fs::copy(it->path(), loppu / fs::relative(it->path(), alku), fs::copy_options::overwrite_existing, ohitettu);
+        const fs::path paikka = loppu / fs::relative(it->path(), alku, ohitettu);
+        if (ohitettu) continue;
+        // fs::copy of a folder with any option but `recursive` makes nothing, and the files below
+        // it would then find no folder to go to.
+        if (it->is_directory(ohitettu))
+            fs::create_directory(paikka, ohitettu);
+        else
+            fs::copy(it->path(), paikka, fs::copy_options::overwrite_existing, ohitettu);
     }
     const int kansio = ::open(loppu.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (kansio >= 0) {

@@ -155,11 +155,28 @@ struct Kavely {
     QString paate;
 };
 
-bool kopioidaanko(const Kavely& kavely, const QString& lahde, const QString& nimi)
+// A level of the walk: its source folder, the same resolved, and its target folder. Folders are
+// compared by their resolved paths, not by how the paths given read.
+struct Taso {
+    QString lahde;
+    QString ratkaistu;
+    QString kohde;
+
+    // A subfolder that is a real folder, no link: its resolved path is the level's and its name,
+    // without a look at each folder of the path.
+    Taso alle(const QString& nimi) const
+    {
+        QString alla;
+        if (!ratkaistu.isEmpty()) alla = ratkaistu.endsWith(u'/') ? ratkaistu + nimi : ratkaistu + u'/' + nimi;
+        return {lahde + u'/' + nimi, alla, kohde + u'/' + nimi};
+    }
+};
+
+bool kopioidaanko(const Kavely& kavely, const Taso& taso, const QString& nimi)
 {
     if (onSivutiedosto(nimi)) return false;
-    if (nimi == listanNimi(tamanJarjestelmanListamuoto()) && ratkaistu(lahde) == kavely.juurikansio) return false;
-    if (lahde != kavely.ylin || kavely.vainTiedosto.isEmpty()) return true;
+    if (nimi == listanNimi(tamanJarjestelmanListamuoto()) && taso.ratkaistu == kavely.juurikansio) return false;
+    if (taso.lahde != kavely.ylin || kavely.vainTiedosto.isEmpty()) return true;
     if (!nimi.toLower().endsWith(kavely.paate.toLower())) return true;
     return nimi.toLower() == kavely.vainTiedosto.toLower();
 }
@@ -179,19 +196,21 @@ void kopioiTiedosto(const Kavely& kavely, const QString& nimi, const QString& la
     }
 }
 
-// The subfolders to walk, their target folders made (a failure shows in their files). A folder of
-// the data root reserved for a conversion is no company yet.
-QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const QString& kohde)
+// The subfolders to walk (real folders, no links), their target folders made (a failure shows in
+// their files). A folder of the data root reserved for a conversion is no company yet.
+QStringList valmisteleAlikansiot(const Kavely& kavely, const Taso& taso, const QFileInfoList& sisalto)
 {
     QStringList nimet;
-    const bool juuressa = ratkaistu(lahde.path()) == kavely.juurikansio;
-    for (const QFileInfo& kansio : lahde.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
-        if (ratkaistu(kansio.filePath()) == kavely.kohdejuuri) continue;
+    const bool juuressa = taso.ratkaistu == kavely.juurikansio;
+    for (const QFileInfo& kansio : sisalto) {
+        if (!kansio.isDir() || kansio.isSymLink()) continue;
+        const QString ratkaistuAlla = taso.alle(kansio.fileName()).ratkaistu;
+        if (!ratkaistuAlla.isEmpty() && ratkaistuAlla == kavely.kohdejuuri) continue;
         if (juuressa && onKeskenOlevaMuunnos(kansio.filePath())) continue;
-        const QString kohdekansio = kohde + u'/' + kansio.fileName();
+        const QString kohdekansio = taso.kohde + u'/' + kansio.fileName();
         if (!fe_VoikoSiirtyaHakemistoon(kohdekansio)) {
             try {
-                os::createFolder(kohdekansio);
+                kavely.era.createFolder(kohdekansio);
             } catch (const vb::Error&) {
             }
         }
@@ -206,7 +225,7 @@ QStringList valmisteleAlikansiot(const Kavely& kavely, const QDir& lahde, const 
 bool merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
 {
     try {
-        kavely.era.writeNow(keskenerainenKopio(kohde), {});
+        kavely.era.markNow(keskenerainenKopio(kohde));
         return true;
     } catch (const vb::Error& virhe) {
         kavely.ajo.lisaaEpaonnistunut(kohde, virhe.description());
@@ -216,32 +235,34 @@ bool merkitseKeskeneraiseksi(const Kavely& kavely, const QString& kohde)
 
 // The level's files under its mark. A file left for the list or not copied at all leaves the older
 // copy of it beside the new files: the folder stays unfinished.
-void kopioiTiedostot(const Kavely& kavely, const QString& lahde, const QDir& kansio, const QString& kohde)
+void kopioiTiedostot(const Kavely& kavely, const Taso& taso, const QFileInfoList& sisalto)
 {
-    os::removeAbandonedCopies(kohde);
+    kavely.era.removeAbandonedCopies(taso.kohde);
     const int kopioimattaAlussa = kavely.ajo.kopioimatta();
-    for (const QFileInfo& tiedosto : kansio.entryInfoList(QDir::Files, QDir::Name)) {
+    for (const QFileInfo& tiedosto : sisalto) {
         const QString nimi = tiedosto.fileName();
-        if (kopioidaanko(kavely, lahde, nimi)) kopioiTiedosto(kavely, nimi, lahde + u'/' + nimi, kohde + u'/' + nimi);
+        if (tiedosto.isFile() && kopioidaanko(kavely, taso, nimi))
+            kopioiTiedosto(kavely, nimi, taso.lahde + u'/' + nimi, taso.kohde + u'/' + nimi);
     }
     // The mark goes with the batch once every copy has taken its place.
-    if (kavely.ajo.kopioimatta() == kopioimattaAlussa) kavely.merkit << keskenerainenKopio(kohde);
+    if (kavely.ajo.kopioimatta() == kopioimattaAlussa) kavely.merkit << keskenerainenKopio(taso.kohde);
 }
 
 // Every file of the level is copied before the walk goes down, so that one listing is finished
-// before the next begins.
-void kopioiTaso(const Kavely& kavely, const QString& lahde, const QString& kohde)
+// before the next begins. The one listing gives both the level's files and its subfolders.
+void kopioiTaso(const Kavely& kavely, const Taso& taso)
 {
-    if (!fe_VoikoSiirtyaHakemistoon(kohde)) kavely.ajo.kerroLopuksi([&] { se_LuoKokoPolku(kohde); });
-    const QDir kansio(lahde);
+    if (!fe_VoikoSiirtyaHakemistoon(taso.kohde)) kavely.ajo.kerroLopuksi([&] { se_LuoKokoPolku(taso.kohde); });
+    const QDir kansio(taso.lahde);
     if (!kansio.exists()) return;
-    if (!QFileInfo(lahde).isReadable()) {
-        kavely.ajo.lisaaEpaonnistunut(lahde, vb::errorText(70));
+    if (!QFileInfo(taso.lahde).isReadable()) {
+        kavely.ajo.lisaaEpaonnistunut(taso.lahde, vb::errorText(70));
         return;
     }
-    const QStringList alikansiot = valmisteleAlikansiot(kavely, kansio, kohde);
-    if (merkitseKeskeneraiseksi(kavely, kohde)) kopioiTiedostot(kavely, lahde, kansio, kohde);
-    for (const QString& nimi : alikansiot) kopioiTaso(kavely, lahde + u'/' + nimi, kohde + u'/' + nimi);
+    const QFileInfoList sisalto = kansio.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList alikansiot = valmisteleAlikansiot(kavely, taso, sisalto);
+    if (merkitseKeskeneraiseksi(kavely, taso.kohde)) kopioiTiedostot(kavely, taso, sisalto);
+    for (const QString& nimi : alikansiot) kopioiTaso(kavely, taso.alle(nimi));
 }
 
 }  // namespace
@@ -322,7 +343,8 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
                         os::nativePath(ylin),
                         vainTiedosto,
                         paate};
-    kopioiTaso(kavely, os::nativePath(lahde), kohdekansio);
+    const QString lahdekansio = os::nativePath(lahde);
+    kopioiTaso(kavely, {lahdekansio, ratkaistu(lahdekansio), kohdekansio});
     // One wait for the disk for the whole copy, and one for the names it gave.
     const int kopioimattaEnnenPaikkoja = ajo.kopioimatta();
     era.put();

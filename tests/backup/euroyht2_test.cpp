@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -281,4 +282,35 @@ TEST_F(Kopiointi, WalkNeverEntersItsTargetNorCopiesTheRunsList)
     EXPECT_EQ(tree(rootPath(QStringLiteral("varmuus/20261213"))),
               (QMap<QString, QByteArray>{{"perus.oma", "juuri"}, {"abc/perus.oma", "abc"}}));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// Whatever stands under the name of a folder's mark, the mark of an earlier run cut short or a
+// user's link or pipe, the folder is marked and copied, nothing is written through the link or
+// into the pipe, and no mark is left once the copy is whole.
+TEST_F(Kopiointi, WhatStandsUnderTheMarksNameTakesNothingAndGoesWithTheFinishedCopy)
+{
+    put(QStringLiteral("abc/perus.oma"), "abc");
+    put(QStringLiteral("abc/raportit/kesa.txt"), "kesä");
+    QTemporaryDir outside;
+    const QString mark = keskenerainenKopio(target() + QStringLiteral("/raportit"));
+    const std::optional<Hostile> cases[] = {std::nullopt, Hostile::LinkOut, Hostile::Pipe};
+    for (const std::optional<Hostile>& kind : cases) {
+        const char* what = kind ? nameOf(*kind) : "an earlier run's mark";
+        ASSERT_TRUE(QDir(target()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("/raportit")));
+        std::optional<HostileTarget> neighbour;
+        if (kind)
+            neighbour.emplace(*kind, mark, outside.filePath(QStringLiteral("oma")));
+        else
+            writeBytes(mark, "");
+
+        Kopiointiajo ajo;
+        copy(ajo);
+        ajo.lopeta();
+
+        EXPECT_TRUE(!neighbour || neighbour->untouched()) << what;
+        EXPECT_EQ(tree(target()), tree(source())) << what;
+        EXPECT_FALSE(QFileInfo(mark).exists() || QFileInfo(mark).isSymLink()) << what;
+        EXPECT_TRUE(prompts.messages.isEmpty()) << what;
+    }
 }

@@ -429,13 +429,17 @@ void copyPagesInto(const QString& source, const QString& partial, std::chrono::m
 // A file without a write-ahead log holds the whole database, and a read transaction keeps every
 // writer from changing it (a writer needs the file to itself to write into it), so its bytes are
 // copied whole meanwhile. An interrupted write's journal is rolled back first, as at every read.
+// The transaction's first read needs no schema, so that the lock is taken once, not once for
+// reading the schema and again for the transaction: a busy writer would keep the copy waiting
+// for each. The schema is then read under that lock.
 void copyFileUnderReadLock(const QFile& file, const QString& source, const QString& partial,
                            std::chrono::milliseconds lockWait)
 {
     const std::unique_ptr<RawConnection> from = openSource(source);
     auto deadline = std::chrono::steady_clock::now() + lockWait;
     sqlite3_busy_handler(from->get(), waitForLockUntil, &deadline);
-    const int rc = sqlite3_exec(from->get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(from->get(), "BEGIN; PRAGMA schema_version; SELECT count(*) FROM sqlite_master",
+                                nullptr, nullptr, nullptr);
     if (isLockedOut(rc)) raise(errCouldNotLock, QDir::toNativeSeparators(source));
     if (rc != SQLITE_OK) from->fail(rc, source);
     os::copyFileCached(file, partial, false);
@@ -472,8 +476,12 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         vb::raise(70);
     const QString partial = target + QLatin1String(".osittainen");
     removeDatabaseFile(partial);
-    // The partial copies of copies that a kill ended.
-    os::removeAbandonedCopies(QFileInfo(partial).absolutePath());
+    // The partial copies of copies that a kill ended; a batch looks at each folder once.
+    const QString folder = QFileInfo(partial).absolutePath();
+    if (batch)
+        batch->removeAbandonedCopies(folder);
+    else
+        os::removeAbandonedCopies(folder);
     try {
         copyDatabase(source, file, partial, lockWait);
     } catch (const vb::Error&) {
@@ -487,9 +495,10 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         replaceDatabaseFileCached(target, partial);
 }
 
+// Unbuffered: the file is read through its descriptor, and a look at its header reads no more.
 void openForCopy(QFile& file)
 {
-    if (!file.open(QIODevice::ReadOnly)) os::raiseReadError(file.fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) os::raiseReadError(file.fileName());
 }
 
 }  // namespace

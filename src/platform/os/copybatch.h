@@ -1,8 +1,7 @@
 #pragma once
 // A backup's copies of many files, on the disk before they take their places, with one wait.
-#include <QByteArray>
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,9 +32,16 @@ public:
     // A file of the source `source` written complete beside its target, put in place by `place` at
     // put().
     void putLater(const QString& source, const QString& written, std::function<void()> place);
-    // Writes a whole file at once without waiting for it: it is on the disk before any copy of the
-    // batch takes its place.
-    void writeNow(const QString& path, const QByteArray& bytes);
+    // Makes an empty marker file at once without waiting for it: it is on the disk before any copy
+    // of the batch takes its place. A regular file under its name (an earlier run's marker) is kept
+    // as the marker; anything else there is replaced, a link never written through.
+    void markNow(const QString& path);
+    // Removes the partial copies that killed runs left in the folder (removeAbandonedCopies), once
+    // for the batch: after that the partial files there are the batch's own. A folder the batch
+    // made (createFolder) held none.
+    void removeAbandonedCopies(const QString& folder);
+    // Makes a folder for copies, as createFolder of files.h does.
+    void createFolder(const QString& path);
     // Waits until everything written is on the disk, then puts each copy in its place. A batch
     // grown large puts what it holds by itself, so that it never holds too many files open.
     void put();
@@ -44,12 +50,17 @@ public:
 
 private:
     struct Pending;
+    struct FileSystem;
     void add(Pending pending);
+    void wroteIn(const QString& folder);
     void flushFileSystems();
 
     Failure failed_;
     std::vector<Pending> pending_;
-    QStringList folders_;
+    // The folders written to, each looked at once, and a folder of each file system among them.
+    QSet<QString> folders_;
+    std::vector<FileSystem> fileSystems_;
+    QSet<QString> cleared_;
 };
 
 }  // namespace os

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -302,13 +304,22 @@ const NameForm& partialName()
     return form;
 }
 
+// Gives the copy the source's permissions. A new file mostly has them already, and a change of
+// them is one more entry in the file system's journal for each file.
+void givePermissions(int handle, mode_t permissions)
+{
+    struct stat info {};
+    if (::fstat(handle, &info) == 0 && (info.st_mode & 07777) == permissions) return;
+    if (::fchmod(handle, permissions) != 0) raiseErrno();
+}
+
 // Writes the copy under a partial name beside the target and renames it into place when it is
 // complete; a failed copy leaves nothing behind.
 void writeCopy(int from, const QByteArray& target, mode_t permissions, Sync sync = Sync::Cached)
 {
     PartialFile copy(QFile::decodeName(target));
     copyBytes(from, copy.handle());
-    if (::fchmod(copy.handle(), permissions) != 0) raiseErrno();
+    givePermissions(copy.handle(), permissions);
     if (sync == Sync::ToDisk) syncDescriptor(copy.handle());
     copy.place(false);
 }
@@ -363,8 +374,19 @@ QByteArray checkCachedCopy(const QFile& from, const QString& target, bool overwr
     return to;
 }
 
-// Open files a batch holds at most: each copy waiting for its place keeps its lock's file open.
-constexpr std::size_t maxPending = 256;
+// The copies a batch holds at most before it puts them: each copy waiting for its place keeps its
+// lock's file open, and a batch takes no more than a quarter of the files the process may have
+// open (256 of the usual 1,024), so that the rest of the program never runs short of them.
+std::size_t maxPending()
+{
+    static const std::size_t most = [] {
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::size_t(256);
+        if (limit.rlim_cur == RLIM_INFINITY) return std::size_t(4096);
+        return std::clamp(std::size_t(limit.rlim_cur / 4), std::size_t(64), std::size_t(4096));
+    }();
+    return most;
+}
 
 }  // namespace
 
@@ -381,6 +403,13 @@ struct CopyBatch::Pending {
     std::function<void()> place;
 };
 
+// A file system the batch wrote to, and a folder through which it is reached; a folder that could
+// not be looked at stands for a file system of its own.
+struct CopyBatch::FileSystem {
+    std::optional<dev_t> device;
+    QString folder;
+};
+
 CopyBatch::CopyBatch(Failure failed) : failed_(std::move(failed)) {}
 
 CopyBatch::~CopyBatch() = default;
@@ -391,31 +420,48 @@ void CopyBatch::copy(const QFile& from, const QString& target, bool overwrite)
     const QString to = QFile::decodeName(checkCachedCopy(from, target, overwrite, permissions));
     auto partial = std::make_unique<PartialFile>(to);
     copyBytes(from.handle(), partial->handle());
-    if (::fchmod(partial->handle(), permissions) != 0) raiseErrno();
+    givePermissions(partial->handle(), permissions);
     partial->close();
-    folders_ << QFileInfo(to).absolutePath();
+    wroteIn(QFileInfo(to).absolutePath());
     add({from.fileName(), std::move(partial), {}});
 }
 
 void CopyBatch::putLater(const QString& source, const QString& written, std::function<void()> place)
 {
-    folders_ << QFileInfo(written).absolutePath();
+    wroteIn(QFileInfo(written).absolutePath());
     add({source, nullptr, std::move(place)});
 }
 
 void CopyBatch::add(Pending pending)
 {
     pending_.push_back(std::move(pending));
-    if (pending_.size() >= maxPending) put();
+    if (pending_.size() >= maxPending()) put();
 }
 
-void CopyBatch::writeNow(const QString& path, const QByteArray& bytes)
+void CopyBatch::markNow(const QString& path)
 {
     const QString native = nativeOrRaise(path, pathNotFound);
-    PartialFile written(native);
-    writeAll(written.handle(), bytes);
-    written.place(false);
-    folders_ << QFileInfo(native).absolutePath();
+    struct stat there {};
+    const QByteArray local = QFile::encodeName(native);
+    if (!createNewFile(native) && (::lstat(local.constData(), &there) != 0 || !S_ISREG(there.st_mode))) {
+        PartialFile written(native);
+        written.place(false);
+    }
+    wroteIn(QFileInfo(native).absolutePath());
+}
+
+void CopyBatch::createFolder(const QString& path)
+{
+    os::createFolder(path);
+    cleared_.insert(QDir::cleanPath(path));
+}
+
+void CopyBatch::removeAbandonedCopies(const QString& folder)
+{
+    const QString cleaned = QDir::cleanPath(folder);
+    if (cleared_.contains(cleaned)) return;
+    os::removeAbandonedCopies(folder);
+    cleared_.insert(cleaned);
 }
 
 void CopyBatch::put()
@@ -443,22 +489,34 @@ void CopyBatch::flushNames()
 {
     flushFileSystems();
     folders_.clear();
+    fileSystems_.clear();
+}
+
+// A folder is looked at once, when the batch first writes in it: a copy of many files in few
+// folders costs no look for each file.
+void CopyBatch::wroteIn(const QString& folder)
+{
+    if (folders_.contains(folder)) return;
+    folders_.insert(folder);
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        fileSystems_.push_back({std::nullopt, folder});
+        return;
+    }
+    const auto known = [&](const FileSystem& system) { return system.device == info.st_dev; };
+    if (std::none_of(fileSystems_.begin(), fileSystems_.end(), known)) fileSystems_.push_back({info.st_dev, folder});
 }
 
 // One wait for each file system the batch wrote to: the system writes out what it holds of all
 // its files at once, far sooner than file after file.
 void CopyBatch::flushFileSystems()
 {
-    folders_.removeDuplicates();
-    std::vector<dev_t> flushed;
-    for (const QString& folder : std::as_const(folders_)) {
-        const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat info {};
-        if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) raiseErrno();
-        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) continue;
+    for (const FileSystem& system : std::as_const(fileSystems_)) {
+        const Descriptor opened(
+            ::open(QFile::encodeName(system.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (opened.get() < 0) raiseErrno();
         ++flushes;
         if (::syncfs(opened.get()) != 0) raiseErrno();
-        flushed.push_back(info.st_dev);
     }
 }
 
