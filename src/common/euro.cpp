@@ -62,16 +62,32 @@ QString pelkkaTeksti(const QVariant& arvo, bool strMuoto)
     return strMuoto ? vb::Str(arvo.toDouble()).trimmed() : vb::invariantNumberText(arvo.toDouble());
 }
 
-QString lukumuodonMaski(const QString& muoto, const Solusaannot& saannot)
+// The number mask of a column's format code; empty for a code that formats no number. A report
+// asks it for every cell, so the code is told by its length and characters, not compared with
+// every name.
+const QString& lukumuodonMaski(QStringView muoto, const Solusaannot& saannot)
 {
-    if (muoto == QStringLiteral("y") || muoto == QStringLiteral("0.0")) return QStringLiteral("##############0.0");
-    if (muoto == QStringLiteral("r") || muoto == QStringLiteral("0.00"))
-        return saannot.kahdeksanDesimaalia ? QStringLiteral("##############0.00######")
-                                           : QStringLiteral("##############0.00");
-    if (muoto == QStringLiteral("0")) return QStringLiteral("##############0");
-    if (muoto == QStringLiteral("0.00##") && saannot.neljaDesimaalia) return QStringLiteral("##############0.00##");
-    if (muoto == QStringLiteral("2") && saannot.kaksiDesimaalia) return QStringLiteral("##############0.00");
-    return {};
+    static const QString ei;
+    static const QString yksiDesimaali = QStringLiteral("##############0.0");
+    static const QString kaksiDesimaalia = QStringLiteral("##############0.00");
+    static const QString kahdeksanDesimaalia = QStringLiteral("##############0.00######");
+    static const QString kokonaisluku = QStringLiteral("##############0");
+    static const QString neljaDesimaalia = QStringLiteral("##############0.00##");
+    const QString& kaksiTaiKahdeksan = saannot.kahdeksanDesimaalia ? kahdeksanDesimaalia : kaksiDesimaalia;
+    switch (muoto.size()) {
+    case 1:
+        switch (muoto.front().unicode()) {
+        case u'y': return yksiDesimaali;
+        case u'r': return kaksiTaiKahdeksan;
+        case u'0': return kokonaisluku;
+        case u'2': return saannot.kaksiDesimaalia ? kaksiDesimaalia : ei;
+        default: return ei;
+        }
+    case 3: return muoto == u"0.0" ? yksiDesimaali : ei;
+    case 4: return muoto == u"0.00" ? kaksiTaiKahdeksan : ei;
+    case 6: return muoto == u"0.00##" && saannot.neljaDesimaalia ? neljaDesimaalia : ei;
+    default: return ei;
+    }
 }
 
 // A meter's first column, "Mittari " with a 12-character label and a colon, as its name alone.
@@ -289,16 +305,17 @@ bool summaava(const QString& muoto, const Solusaannot& saannot)
 Solu solu(const QVariant& arvo, const QString& muoto, const Solusaannot& saannot, bool summataan)
 {
     if (!arvo.isValid() || arvo.isNull()) return {};
-    if (muoto == QStringLiteral("p")) return {vb::Format(arvo), false, std::nullopt};
-    if (muoto == QStringLiteral(".")) return {vb::Format(arvo), true, arvo.toDouble()};
-    const QString maski = lukumuodonMaski(muoto, saannot);
+    const QStringView koodi(muoto);
+    if (koodi == u"p") return {vb::Format(arvo), false, std::nullopt};
+    if (koodi == u".") return {vb::Format(arvo), true, arvo.toDouble()};
+    const QString& maski = lukumuodonMaski(koodi, saannot);
     if (!maski.isEmpty()) {
         const QString teksti = vb::Format(arvo, maski);
         const bool summaan = summataan && summaava(muoto, saannot);
         return {teksti, true, summaan ? std::optional<double>(fe_yleisval(teksti)) : std::nullopt};
     }
     const QString teksti = saannot.muutPelkkana ? pelkkaTeksti(arvo, saannot.strMuoto) : vb::Format(arvo);
-    return {teksti, muoto == QStringLiteral("o"), std::nullopt, true};
+    return {teksti, koodi == u"o", std::nullopt, true};
 }
 
 QString summaTeksti(double summa, const QString& muoto, const Solusaannot& saannot)
@@ -569,35 +586,77 @@ bool katkoviiva(double x, std::optional<double> pituus)
     });
 }
 
-// A longer start is never narrower, so the length is found by doubling it and then halving the
-// step: a few measurements of about the room's width each, however long the text.
-qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double leveys)
+namespace {
+
+// Whether the n characters of the text from `alku` fit in the width, measured without a copy of
+// them.
+bool mahtuu(const QString& teksti, qsizetype alku, qsizetype n, double leveys)
+{
+    return tulostin().textWidth(QString::fromRawData(teksti.constData() + alku, n)) <= leveys;
+}
+
+// A longer start is never narrower, so the length is found from a first guess by steps that
+// double away from it until the fit changes, and then by halving the last step: a few
+// measurements of about the room's width each, however long the text, and two when the guess is
+// right.
+qsizetype mahtuvaPituusArvaten(const QString& teksti, qsizetype alku, double leveys, qsizetype arvaus)
 {
     const qsizetype kaikki = teksti.size() - alku;
-    const auto mahtuu = [&](qsizetype n) { return tulostin().textWidth(teksti.mid(alku, n)) <= leveys; };
-    qsizetype mahtuva = 0;
-    qsizetype liian = 1;
-    for (; mahtuu(liian); liian = qMin(2 * liian, kaikki)) {
-        mahtuva = liian;
-        if (liian == kaikki) return kaikki;
+    if (kaikki <= 0) return 0;
+    qsizetype mahtuva = 0;  // a length that fits (none always does)
+    qsizetype liian = kaikki + 1;  // a length that does not
+    arvaus = std::clamp<qsizetype>(arvaus, 1, kaikki);
+    if (mahtuu(teksti, alku, arvaus, leveys)) {
+        mahtuva = arvaus;
+        for (qsizetype askel = 1; mahtuva < kaikki; askel *= 2) {
+            const qsizetype n = qMin(mahtuva + askel, kaikki);
+            if (!mahtuu(teksti, alku, n, leveys)) {
+                liian = n;
+                break;
+            }
+            mahtuva = n;
+        }
+    } else {
+        liian = arvaus;
+        for (qsizetype askel = 1; liian > 1; askel *= 2) {
+            const qsizetype n = qMax<qsizetype>(liian - askel, 1);
+            if (mahtuu(teksti, alku, n, leveys)) {
+                mahtuva = n;
+                break;
+            }
+            liian = n;
+        }
     }
     while (liian - mahtuva > 1) {
         const qsizetype keski = mahtuva + (liian - mahtuva) / 2;
-        (mahtuu(keski) ? mahtuva : liian) = keski;
+        (mahtuu(teksti, alku, keski, leveys) ? mahtuva : liian) = keski;
     }
     return mahtuva;
 }
 
+}  // namespace
+
+qsizetype mahtuvaPituus(const QString& teksti, qsizetype alku, double leveys)
+{
+    // Nothing is known of the text's width: the steps start from one character.
+    return mahtuvaPituusArvaten(teksti, alku, leveys, 1);
+}
+
 QString mahtuvaAlku(const QString& teksti, double leveys)
 {
-    if (tulostin().textWidth(teksti) <= leveys) return teksti;
-    return teksti.left(mahtuvaPituus(teksti, 0, leveys));
+    const double koko = tulostin().textWidth(teksti);
+    if (koko <= leveys) return teksti;
+    // Characters differ little in width: the room's share of the whole text is a close guess.
+    const qsizetype arvaus = leveys > 0 ? qsizetype(double(teksti.size()) * leveys / koko) : 1;
+    return teksti.left(mahtuvaPituusArvaten(teksti, 0, leveys, arvaus));
 }
 
 void tulostaLeikaten(const QVariant& arvo, double leveys)
 {
     if (!arvo.isValid() || arvo.isNull()) return;
-    tulostin().printText(mahtuvaAlku(vb::Format(arvo), leveys));
+    // A cell's text comes ready (a text is its own format); only another value is formatted.
+    const QString teksti = arvo.typeId() == QMetaType::QString ? arvo.toString() : vb::Format(arvo);
+    tulostin().printText(mahtuvaAlku(teksti, leveys));
 }
 
 QString soluPaikka(const QVariant& arvo, double leveys)

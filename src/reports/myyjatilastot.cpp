@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -58,10 +59,9 @@ constexpr Solusaannot rivisolut{.muutPelkkana = false,
 
 const QString tyotiedosto = QStringLiteral("~myytila.tmp");
 
-// The work file with whole copies of the ledger and the seller register, the copied invoices
-// indexed by seller so that each seller's rows are read without a scan of them all. The index
-// holds every field the seller list asks of an invoice, so that the list is read from the index
-// alone, and the states, so that a seller's rows of other states are passed over there.
+// The work file with whole copies of the ledger and the seller register. It gets no index of its
+// own: each list reads the copied invoices once, and sorting them there costs less than making an
+// index of them first.
 jet::Database tyokanta()
 {
     const QString polku = os::nativePath(gYrityksenHakemisto + tyotiedosto);
@@ -75,38 +75,12 @@ jet::Database tyokanta()
                   + jet::quoteText(os::nativePath(gOstoreskontraKanta)));
     kanta.execute(QStringLiteral("SELECT Myyjät.* INTO zzMyyjät FROM Myyjät IN ")
                   + jet::quoteText(os::nativePath(Myyjakortisto())));
-    kanta.execute(
-        QStringLiteral("CREATE INDEX [zzMyyja] ON [zzOstolaskut] ([Myyjän nro], [Laskun pvm], [Tila], [Avoinna])"));
     return kanta;
 }
-
-struct Myyja {
-    QString numero;
-    QString nimi;
-};
 
 const QString kaikkiTilat = QStringLiteral("(Tila = '1' OR Tila = '2' OR Tila = '3')");
 const QString avoimetTilat = QStringLiteral("(Tila = '1' OR Tila = '2')");
 const QString jaksolla = QStringLiteral(" AND [Laskun pvm] BETWEEN DateValue(?) AND DateValue(?)");
-
-std::vector<Myyja> myyjat(const jet::Database& kanta, const Laskulista& lista)
-{
-    QString lause = QStringLiteral(
-        "SELECT [zzOstolaskut].[Myyjän nro], Max([zzMyyjät].[Nimi]) FROM [zzOstolaskut] INNER JOIN [zzMyyjät] "
-        "ON [zzOstolaskut].[Myyjän nro] = [zzMyyjät].[Numero] WHERE ");
-    lause += lista.avoimet ? QStringLiteral("([zzOstolaskut].[Tila] = '1' OR [zzOstolaskut].[Tila] = '2') "
-                                            "AND [zzOstolaskut].[Avoinna] <> 0")
-                           : QStringLiteral("([zzOstolaskut].[Tila] = '1' OR [zzOstolaskut].[Tila] = '2' OR "
-                                            "[zzOstolaskut].[Tila] = '3')");
-    lause += QStringLiteral(" AND [zzOstolaskut].[Laskun pvm] BETWEEN DateValue(?) AND DateValue(?) "
-                            "GROUP BY [zzOstolaskut].[Myyjän nro] ORDER BY ");
-    lause += lista.nimijarjestys ? QStringLiteral("Max([zzMyyjät].[Nimi])") : QStringLiteral("[zzOstolaskut].[Myyjän nro]");
-    std::vector<Myyja> loydetyt;
-    jet::forEachRow(kanta, lause, {lista.alku, lista.loppu}, [&](const QVariantList& rivi) {
-        loydetyt.push_back({rivi[0].toString(), vb::Format(rivi[1])});
-    });
-    return loydetyt;
-}
 
 // The invoices of the period in the states of the list, every seller's, in table order: only the
 // fields printed, so that even a large ledger's rows are held in memory and a seller's rows are
@@ -118,35 +92,104 @@ std::shared_ptr<jet::Recordset> jaksonLaskut(jet::Database& kanta, const Laskuli
                                jet::RecordsetType::Snapshot, {lista.alku, lista.loppu});
 }
 
-// Each seller's rows among the invoices: their positions, in table order. A seller number finds
-// the rows whose number the engine takes as equal to it (letters in either case), as a query of
-// that seller's rows would.
+// One seller number's rows among the invoices, and what the seller list asks of them.
+struct Ryhma {
+    std::vector<int> rivit;  // positions, in table order
+    bool avoinna = false;  // a row has an open amount other than 0
+    bool kortti = false;  // a card of the register has the number
+    QVariant nimi;  // the greatest name of those cards in the engine's order, Null when none has one
+};
+
+// The invoices grouped by seller number, the groups in the engine's order of their numbers. A
+// number finds the rows whose number the engine takes as equal to it (letters in either case), as
+// the engine's grouping and joining by the number do.
 class Myyjienrivit {
 public:
     explicit Myyjienrivit(const jet::Recordset& laskut)
     {
         const int numero = laskut.fieldIndex(QStringLiteral("Myyjän nro"));
+        const int avoinna = laskut.fieldIndex(QStringLiteral("Avoinna"));
         for (int r = 0; r < laskut.recordCount(); ++r) {
             const QVariant arvo = laskut.valueAt(r, numero);
-            if (!arvo.isNull()) ryhma(arvo.toString()).push_back(r);
+            if (arvo.isNull()) continue;
+            Ryhma& kohde = ryhma(arvo.toString());
+            kohde.rivit.push_back(r);
+            if (!kohde.avoinna) {
+                const QVariant auki = laskut.valueAt(r, avoinna);
+                kohde.avoinna = !auki.isNull() && auki.toDouble() != 0;
+            }
         }
     }
 
-    std::vector<int>& ryhma(const QString& numero)
+    // The group of the number, none when no row has it.
+    Ryhma* loyda(const QString& numero)
+    {
+        const auto loytyi = ryhmat_.find(numero);
+        return loytyi == ryhmat_.end() ? nullptr : &loytyi->second;
+    }
+
+    // Each group's number as its first row spells it, and the group.
+    template <typename Kasittely>
+    void kullekin(const Kasittely& kasittele) const
+    {
+        for (const auto& [numero, ryhma] : ryhmat_) kasittele(numero, ryhma);
+    }
+
+private:
+    Ryhma& ryhma(const QString& numero)
     {
         // Most rows repeat a spelling already met, found without comparing in the collation.
-        std::vector<int>*& ryhma = kirjoitusasut_[numero];
+        Ryhma*& ryhma = kirjoitusasut_[numero];
         if (ryhma == nullptr) ryhma = &ryhmat_[numero];
         return *ryhma;
     }
 
-private:
     struct Suomeksi {
         bool operator()(const QString& a, const QString& b) const { return jet::compareFinnish(a, b) < 0; }
     };
-    std::map<QString, std::vector<int>, Suomeksi> ryhmat_;
-    QHash<QString, std::vector<int>*> kirjoitusasut_;
+    std::map<QString, Ryhma, Suomeksi> ryhmat_;
+    QHash<QString, Ryhma*> kirjoitusasut_;
 };
+
+// Gives each group with a card of the register its name: the greatest of its cards' names in the
+// engine's order, the first of equal ones, a Null name only where no card of the number has a
+// name; as the engine's Max of the names joined to the group's rows gives it.
+void liitaKortit(const jet::Database& kanta, Myyjienrivit& ryhmat)
+{
+    jet::forEachRow(kanta, QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]"), {}, [&](const QVariantList& kortti) {
+        Ryhma* ryhma = kortti[0].isNull() ? nullptr : ryhmat.loyda(kortti[0].toString());
+        if (ryhma == nullptr) return;
+        const QVariant& nimi = kortti[1];
+        const bool suurempi = !nimi.isNull()
+            && (ryhma->nimi.isNull() || jet::compareFinnish(nimi.toString(), ryhma->nimi.toString()) > 0);
+        if (!ryhma->kortti || suurempi) ryhma->nimi = nimi;
+        ryhma->kortti = true;
+    });
+}
+
+struct Myyja {
+    QString numero;
+    QVariant nimi;
+    const std::vector<int>* rivit;
+};
+
+// The sellers of the list: every seller number with a card and with an invoice of the list (for
+// the open list one with an open amount), in the engine's order of the numbers or of the names,
+// where a Null name comes first and equal names keep the order of their numbers.
+std::vector<Myyja> myyjat(const jet::Database& kanta, Myyjienrivit& ryhmat, const Laskulista& lista)
+{
+    liitaKortit(kanta, ryhmat);
+    std::vector<Myyja> loydetyt;
+    ryhmat.kullekin([&](const QString& numero, const Ryhma& ryhma) {
+        if (ryhma.kortti && (ryhma.avoinna || !lista.avoimet)) loydetyt.push_back({numero, ryhma.nimi, &ryhma.rivit});
+    });
+    if (lista.nimijarjestys)
+        std::stable_sort(loydetyt.begin(), loydetyt.end(), [](const Myyja& a, const Myyja& b) {
+            if (a.nimi.isNull() || b.nimi.isNull()) return a.nimi.isNull() && !b.nimi.isNull();
+            return jet::compareFinnish(a.nimi.toString(), b.nimi.toString()) < 0;
+        });
+    return loydetyt;
+}
 
 // The sum of a column over the rows, Null counting 0, as the engine's Sum of the same rows gives it.
 double sarakkeenSumma(const jet::Recordset& rs, const std::vector<int>& rivit, const QString& kentta)
@@ -177,13 +220,13 @@ void summarivi(double summa, double avoinna)
     tulostaOikeaanReunaan(vb::Format(avoinna, QStringLiteral("0.00")), avoimenReuna);
 }
 
-void myyjanOtsikko(const Myyja& myyja)
+void myyjanOtsikko(const QString& nimi, const QString& numero)
 {
     print::Printer& p = tulostin();
     p.setCurrentX(mitat().vasenReuna);
     p.setFontSize(12);
     p.setFontBold(true);
-    p.printLine(myyja.nimi + QStringLiteral("  ") + myyja.numero);
+    p.printLine(nimi + QStringLiteral("  ") + numero);
     p.setFontSize(10);
     p.setFontBold(false);
     alas(0.5);
@@ -279,20 +322,20 @@ void tulostaLaskut(const Laskulista& lista)
     asetaMitat();
     const ui::BusyCursor odota;
     jet::Database kanta = tyokanta();
-    const std::vector<Myyja> loydetyt = myyjat(kanta, lista);
+    const auto laskut = jaksonLaskut(kanta, lista);
+    Myyjienrivit myyjienRivit(*laskut);
+    const std::vector<Myyja> loydetyt = myyjat(kanta, myyjienRivit, lista);
     if (loydetyt.empty()) return;
     print::Printer& p = tulostin();
     p.setFontName(QStringLiteral("Times New Roman"));
     p.setFontSize(10);
     p.setScaleMode(print::vbCentimeters);
-    const auto laskut = jaksonLaskut(kanta, lista);
-    Myyjienrivit myyjienRivit(*laskut);
     double summaYhteensa = 0;
     double avoinnaYhteensa = 0;
     bool otsikkoTulostettu = false;
     keskeytyen([&] {
         for (const Myyja& myyja : loydetyt) {
-            const std::vector<int>& rivit = myyjienRivit.ryhma(myyja.numero);
+            const std::vector<int>& rivit = *myyja.rivit;
             const double summa = sarakkeenSumma(*laskut, rivit, QStringLiteral("Summa"));
             const double avoinna = sarakkeenSumma(*laskut, rivit, QStringLiteral("Avoinna"));
             summaYhteensa += summa;
@@ -305,7 +348,7 @@ void tulostaLaskut(const Laskulista& lista)
                 vaadi(!tyoPeruttu());
                 otsikkoTulostettu = true;
             }
-            myyjanOtsikko(myyja);
+            myyjanOtsikko(vb::Format(myyja.nimi), myyja.numero);
             myyjatilastot::se_RsPaperillePatka(*laskut, lista.otsikko, {}, {}, sarakeotsikot, leveydet, muodot, {}, 0, {},
                                                &rivit);
             vaadi(!tyoPeruttu());

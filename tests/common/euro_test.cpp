@@ -673,6 +673,25 @@ TEST_F(Paperi, ACellKeepsTheLongestStartThatFitsInAFewMeasurements)
     EXPECT_EQ(painetut, odotetut);
 }
 
+// In a real font the characters differ in width, and the first guess from the text's average
+// width falls short or goes too far: the cell still keeps the longest start that fits.
+TEST_F(Paperi, ACellInARealFontKeepsTheLongestStartThatFits)
+{
+    print::setSystem(nullptr);
+    ASSERT_TRUE(print::makeCurrent(print::pdfPrinterName()));
+    print::Printer& p = print::current();
+    p.setScaleMode(print::vbCentimeters);
+    p.setFontSize(10);
+    for (const QString& teksti : {QStringLiteral("iiiiiiiiiiiiiiiiWWWWWWWWWWWW"), QStringLiteral("WWWWWWWWWWWWiiiiiiiiiiiiiiii"),
+                                  QStringLiteral("Åke Öhman, Tavaraa ja palveluja 1234")}) {
+        for (double leveys = 0.05; leveys < p.textWidth(teksti); leveys += 0.05) {
+            qsizetype mahtuu = 0;
+            while (mahtuu < teksti.size() && p.textWidth(teksti.left(mahtuu + 1)) <= leveys) ++mahtuu;
+            EXPECT_EQ(paperi::mahtuvaAlku(teksti, leveys), teksti.left(mahtuu)) << qPrintable(teksti) << " " << leveys;
+        }
+    }
+}
+
 TEST_F(Paperi, FailingCellTellsItsCallerAndCancelsTheJobOnce)
 {
     expectProblemReports();

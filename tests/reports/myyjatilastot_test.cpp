@@ -189,6 +189,26 @@ TEST_F(MyyjaTilastot, AnOpenSellerListsEveryOpenOrPartPaidInvoiceOfThePeriod)
               (QStringList{QStringLiteral("Myyjät yhteensä"), QStringLiteral("60,00"), QStringLiteral("50,00")}));
 }
 
+// A seller number is one seller in either case, as the engine compares texts: the invoices and
+// the cards of both spellings are one seller, named by the greatest of the cards' names. A number
+// whose card has no name comes first in name order.
+TEST_F(MyyjaTilastot, ANumberInEitherCaseIsOneSellerNamedByTheGreatestNameOfItsCards)
+{
+    kortti(QStringLiteral("ab7"), QStringLiteral("Alfa Oy"));
+    kortti(QStringLiteral("AB7"), QStringLiteral("Beta Oy"));
+    jet::Database::open(Myyjakortisto()).execute(QStringLiteral("INSERT INTO Myyjät (Numero) VALUES ('3000')"));
+    ostolasku(QStringLiteral("AB7"), QStringLiteral("1"), 2, 10, 10);
+    ostolasku(QStringLiteral("ab7"), QStringLiteral("3"), 3, 20, 0);
+    ostolasku(QStringLiteral("3000"), QStringLiteral("1"), 4, 5, 5);
+    ostolasku(QStringLiteral("2000"), QStringLiteral("1"), 6, 40, 40);
+    myyjatilastot::tulostaLaskut(toukokuunLista(false, true));
+    EXPECT_EQ(myyjat(), (QStringList{QStringLiteral("  3000"), QStringLiteral("bertta  2000"),
+                                     QStringLiteral("Beta Oy  AB7")}));
+    EXPECT_EQ(rivi(QStringLiteral("30,00")), (QStringList{QStringLiteral("30,00"), QStringLiteral("10,00")}));
+    EXPECT_EQ(rivi(QStringLiteral("Myyjät yhteensä")),
+              (QStringList{QStringLiteral("Myyjät yhteensä"), QStringLiteral("75,00"), QStringLiteral("55,00")}));
+}
+
 TEST_F(MyyjaTilastot, AnEmptyPeriodPrintsNothingAndSaysNothing)
 {
     toukokuu();

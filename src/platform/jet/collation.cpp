@@ -37,41 +37,44 @@ const UCollator* finnishCollator()
 
 // For blanks, digits and unaccented Latin letters the Finnish order is the order of the
 // lower-case ASCII codes (blank < digits < letters, case ignored), which spares the collator the
-// most common comparisons: codes, states, numbers and plain names.
-bool isPlainByte(unsigned char c)
-{
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-unsigned char lowerByte(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
+// most common comparisons: codes, states, numbers and plain names. Each byte's key is read from
+// a table, as an index sorts by comparing its keys many times over: the lower-case code of a
+// plain byte, 0 for any other.
+struct PlainKeys {
+    unsigned char of[256];
+};
+constexpr PlainKeys plainKeys = [] {
+    PlainKeys keys{};
+    keys.of[' '] = ' ';
+    for (int c = '0'; c <= '9'; ++c) keys.of[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) keys.of[c] = keys.of[c - 'a' + 'A'] = static_cast<unsigned char>(c);
+    return keys;
+}();
 
 // ASCII folds to lower case without a look-up in the character tables.
 QChar folded(QChar c)
 {
-    return c.unicode() < 0x80 ? QChar(lowerByte(static_cast<unsigned char>(c.unicode()))) : c.toCaseFolded();
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return c.toCaseFolded();
+    return (u >= 'A' && u <= 'Z') ? QChar(char16_t(u + ('a' - 'A'))) : c;
 }
 
 // nullopt when either text has a byte outside the plain set.
 std::optional<int> comparePlain(const char* a, int aLength, const char* b, int bLength)
 {
-    const int common = qMin(aLength, bLength);
-    std::optional<int> result;
+    const int common = aLength < bLength ? aLength : bLength;
+    int result = 0;
     for (int i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        if (!isPlainByte(ca) || !isPlainByte(cb)) return std::nullopt;
-        if (!result && lowerByte(ca) != lowerByte(cb)) result = lowerByte(ca) < lowerByte(cb) ? -1 : 1;
+        const unsigned char ka = plainKeys.of[static_cast<unsigned char>(a[i])];
+        const unsigned char kb = plainKeys.of[static_cast<unsigned char>(b[i])];
+        if (ka == 0 || kb == 0) return std::nullopt;
+        if (result == 0 && ka != kb) result = ka < kb ? -1 : 1;
     }
-    for (int i = common; i < aLength; ++i) {
-        if (!isPlainByte(static_cast<unsigned char>(a[i]))) return std::nullopt;
-    }
-    for (int i = common; i < bLength; ++i) {
-        if (!isPlainByte(static_cast<unsigned char>(b[i]))) return std::nullopt;
-    }
-    if (result) return result;
+    const char* longer = aLength > common ? a : b;
+    const int longerLength = aLength > common ? aLength : bLength;
+    for (int i = common; i < longerLength; ++i)
+        if (plainKeys.of[static_cast<unsigned char>(longer[i])] == 0) return std::nullopt;
+    if (result != 0) return result;
     return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 

@@ -65,14 +65,14 @@ protected:
         op.text = text;
         op.font = font;
         op.opaque = opaque;
-        record(op);
+        record(std::move(op));
     }
     void drawLine(QPointF from, QPointF to, double, int style) override
     {
         countMark();
         RecordedOp op = shape(RecordedOp::Line, from, to);
         op.style = style;
-        record(op);
+        record(std::move(op));
     }
     void drawFilledRect(const QRectF& rect, const QColor&) override
     {
@@ -89,7 +89,7 @@ private:
     {
         if (spec_.failsAtMark > 0 && ++marks_ >= spec_.failsAtMark) vb::raise(PrinterError);
     }
-    void record(const RecordedOp& op) { job().pages.last().ops.append(op); }
+    void record(RecordedOp&& op) { job().pages.last().ops.append(std::move(op)); }
     static RecordedOp shape(RecordedOp::Kind kind, QPointF from, QPointF to)
     {
         RecordedOp op;

@@ -414,17 +414,21 @@ QString formatPlain(double value, const PlainMask& mask)
 {
     Decimal d = Decimal::of(std::fabs(value));
     d.roundTo(mask.decimals);
-    QString text;
-    text.reserve(1 + std::max(d.pointPos, mask.integerDigits) + 1 + mask.decimals);
-    if (value < 0 && !d.isZero()) text += u'-';
     const int integerDigits = std::max(d.pointPos, 0);
-    for (int i = integerDigits; i < mask.integerDigits; ++i) text += u'0';
-    for (int i = 0; i < integerDigits; ++i) text += QLatin1Char(d.at(i));
-    if (!mask.point) return text;
-    text += kDecimalComma;
-    int shown = mask.decimals;
-    while (shown > mask.fractionDigits && d.at(d.pointPos + shown - 1) == '0') --shown;
-    for (int i = 0; i < shown; ++i) text += QLatin1Char(d.at(d.pointPos + i));
+    // Written into its room at once: a report formats an amount or two per row.
+    QString text(1 + std::max(integerDigits, mask.integerDigits) + 1 + mask.decimals, Qt::Uninitialized);
+    QChar* const start = text.data();
+    QChar* out = start;
+    if (value < 0 && !d.isZero()) *out++ = u'-';
+    for (int i = integerDigits; i < mask.integerDigits; ++i) *out++ = u'0';
+    for (int i = 0; i < integerDigits; ++i) *out++ = QLatin1Char(d.at(i));
+    if (mask.point) {
+        *out++ = kDecimalComma;
+        int shown = mask.decimals;
+        while (shown > mask.fractionDigits && d.at(d.pointPos + shown - 1) == '0') --shown;
+        for (int i = 0; i < shown; ++i) *out++ = QLatin1Char(d.at(d.pointPos + i));
+    }
+    text.truncate(out - start);
     return text;
 }
 
