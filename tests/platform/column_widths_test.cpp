@@ -32,3 +32,23 @@ TEST(ColumnWidths, AColumnIsWidenedToWhatItsCellsNeed)
         EXPECT_EQ(grid.columnWidth(0), needed) << c.what;
     }
 }
+
+// A column of figures is as wide as the grid itself measures it in a font that sets every digit
+// alike, and in one that draws two ones nearer each other than two twos (where the system has it):
+// there a row of ones measured first does not stand for the twos.
+TEST(ColumnWidths, FiguresAreAsWideAsTheGridMeasuresThemInTheirFont)
+{
+    for (const char* family : {"DejaVu Sans", "Liberation Serif"}) {
+        QStandardItemModel model(300, 1);
+        for (int row = 0; row < model.rowCount(); ++row)
+            model.setData(model.index(row, 0),
+                          row == 0 ? QStringLiteral("11111,11") : QStringLiteral("2222%1,22").arg(row % 10));
+        QTableView grid;
+        grid.setFont(QFont(QString::fromLatin1(family), 9));
+        grid.setModel(&model);
+        const int needed = static_cast<QAbstractItemView&>(grid).sizeHintForColumn(0);
+        grid.setColumnWidth(0, 5);
+        ui::widenToValues(&grid, {0});
+        EXPECT_EQ(grid.columnWidth(0), needed) << family;
+    }
+}

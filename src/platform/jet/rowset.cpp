@@ -446,6 +446,14 @@ void Cells::appendRow(sqlite3_stmt* statement)
     setRow(rows_++, statement);
 }
 
+double Cells::number(int row, int column) const
+{
+    const Cell& cell = rowCells(row)[column];
+    if (cell.type == SQLITE_FLOAT) return cell.real;
+    if (cell.type == SQLITE_INTEGER) return double(cell.integer);
+    return value(row, column).toDouble();
+}
+
 QVariant Cells::value(int row, int column) const
 {
     const Cell& cell = rowCells(row)[column];
@@ -807,7 +815,21 @@ std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<S
         const StoredNumber* number = reader(i);
         sums[std::size_t(i)] += number ? (*number)(stored) : stored.toDouble();
     };
-    const bool bySelection = selection_ && !source_->held && rereadRows_.isEmpty();
+    if (const HeldRows* held = source_->held.get()) {
+        // Summed where the rows are held, without a list of values for each row.
+        source_->connection->db();
+        for (int position = 0; position < size(); ++position) {
+            if (isDeleted(position)) continue;
+            const int row = int(key(position) - 1);
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const StoredNumber* number = reader(i);
+                sums[std::size_t(i)] +=
+                    number ? (*number)(held->rows.value(row, fields[i])) : held->rows.number(row, fields[i]);
+            }
+        }
+        return sums;
+    }
+    const bool bySelection = selection_ && rereadRows_.isEmpty();
     if (!bySelection) {
         readAll(fields, [&](const QVariantList& values) {
             for (qsizetype i = 0; i < values.size(); ++i) add(i, values[i]);

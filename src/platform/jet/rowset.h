@@ -47,6 +47,8 @@ public:
     void setRow(int row, sqlite3_stmt* statement);
     void appendRow(sqlite3_stmt* statement);
     QVariant value(int row, int column) const;
+    // The cell as QVariant::toDouble reads its value, without making one for a stored number.
+    double number(int row, int column) const;
     std::size_t memoryUsed() const
     {
         return cellBlocks_.size() * std::size_t(rowsPerBlock_ * width_) * sizeof(Cell) + bytesUsed_;

@@ -3,22 +3,93 @@
 #include "platform/share_by_need.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 
 #include <array>
+#include <memory>
 #include <numeric>
 
 namespace ui {
 
 namespace {
 
+// How a font sets digits: where every digit is as wide as the others and none moves nearer to or
+// away from a character beside it (tabular figures without kerning, as screen fonts set them), a
+// text is as wide with any digits in the places of its digits. Learnt once for each font and each
+// character met beside a digit, the way the grid lays out a text.
+class DigitSetting {
+public:
+    explicit DigitSetting(const QFont& font) : metrics_(font)
+    {
+        tabular_ = true;
+        for (char16_t digit = u'0'; digit <= u'9' && tabular_; ++digit)
+            tabular_ = metrics_.horizontalAdvance(QChar(digit)) == metrics_.horizontalAdvance(QChar(u'0'))
+                && setApartBesideDigits(QChar(digit));
+    }
+
+    // The text with each digit as "0" where that leaves its width as it is; the text itself else.
+    QString widthKey(const QString& text)
+    {
+        if (!tabular_) return text;
+        QString key = text;
+        const QChar* chars = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!isDigit(chars[i])) continue;
+            if ((i > 0 && !apartBesideDigits(chars[i - 1]))
+                || (i + 1 < text.size() && !apartBesideDigits(chars[i + 1])))
+                return text;
+            if (chars[i] != u'0') key[i] = u'0';
+        }
+        return key;
+    }
+
+    static DigitSetting& of(const QFont& font)
+    {
+        static QHash<QString, std::shared_ptr<DigitSetting>> fonts;
+        std::shared_ptr<DigitSetting>& setting = fonts[font.key()];
+        if (!setting) setting = std::make_shared<DigitSetting>(font);
+        return *setting;
+    }
+
+private:
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    bool apartBesideDigits(QChar c)
+    {
+        if (isDigit(c)) return true;
+        auto known = apart_.constFind(c.unicode());
+        if (known == apart_.cend()) known = apart_.insert(c.unicode(), !c.isSurrogate() && setApartBesideDigits(c));
+        return *known;
+    }
+
+    // Whether the character and each digit, in either order, are as wide as the two apart.
+    bool setApartBesideDigits(QChar c) const
+    {
+        const qreal alone = metrics_.horizontalAdvance(c);
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            const qreal apart = alone + metrics_.horizontalAdvance(QChar(digit));
+            if (metrics_.horizontalAdvance(QString(c) + QChar(digit)) != apart
+                || metrics_.horizontalAdvance(QChar(digit) + QString(c)) != apart)
+                return false;
+        }
+        return true;
+    }
+
+    QFontMetricsF metrics_;
+    bool tabular_ = false;
+    QHash<char16_t, bool> apart_;
+};
+
 // Stands in for the grid's delegate while the grid measures a column: a cell that looks as one
 // already measured (the same text, font, alignment, check state and bounds) takes that one's
 // size, for laying out the same text again gives the same width, and a long list repeats its
-// dates, amounts and names on many rows. A cell with a picture, a size of its own or a value other
-// than a text is measured itself.
+// dates, amounts and names on many rows. In the grid's own font a text that differs from one
+// measured only in digits the font sets alike counts as the same text, so that a column of
+// invoice numbers or amounts is measured a few times rather than once a row. A cell with a
+// picture, a size of its own or a value other than a text is measured itself.
 class MeasuredOnce : public QAbstractItemDelegate {
 public:
     explicit MeasuredOnce(const QAbstractItemDelegate& measurer) : measurer_(measurer) {}
@@ -39,8 +110,10 @@ public:
             return measurer_.sizeHint(option, index);
         // The cell's place on the grid bounds a wrapped text.
         const QVariant& check = roles[3].data();
-        const Look look{value.toString(), roles[1].data().toString(), roles[2].data().toInt(),
-                        check.isValid() ? check.toInt() : -1, option.rect.size()};
+        const QVariant& font = roles[1].data();
+        const Look look{font.isValid() ? value.toString() : digitsIn(option.font).widthKey(value.toString()),
+                        font.toString(), roles[2].data().toInt(), check.isValid() ? check.toInt() : -1,
+                        option.rect.size()};
         auto known = sizes_.constFind(look);
         if (known == sizes_.cend()) known = sizes_.insert(look, measurer_.sizeHint(option, index));
         return *known;
@@ -61,8 +134,19 @@ private:
         }
     };
 
+    DigitSetting& digitsIn(const QFont& font) const
+    {
+        if (!digits_ || font != digitsFont_) {
+            digitsFont_ = font;
+            digits_ = &DigitSetting::of(font);
+        }
+        return *digits_;
+    }
+
     const QAbstractItemDelegate& measurer_;
     mutable QHash<Look, QSize> sizes_;
+    mutable QFont digitsFont_;
+    mutable DigitSetting* digits_ = nullptr;
 };
 
 // The width the column's cells need, in pixels, as the grid measures it.
