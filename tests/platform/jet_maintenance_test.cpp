@@ -259,9 +259,20 @@ TEST_F(JetMaintenance, AWriteCutShortIsRolledBackBeforeReadOnlyUse)
     ASSERT_EQ(sqlite3_exec(writer, "PRAGMA cache_size = 2; BEGIN; UPDATE Rivit SET Selite = 'kesken'", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
-    ASSERT_TRUE(QFile::copy(path("a.kvo"), path("b.kvo")));
-    ASSERT_TRUE(QFile::copy(path("a.kvo-journal"), path("b.kvo-journal")));
+    for (const char* name : {"b.kvo", "c.kvo"}) {
+        ASSERT_TRUE(QFile::copy(path("a.kvo"), path(name)));
+        ASSERT_TRUE(QFile::copy(path("a.kvo-journal"), path(name) + QStringLiteral("-journal")));
+    }
     sqlite3_close(writer);
+
+    // A backup's copy holds the database as it was before the write.
+    backupFile(path("c.kvo"), path("kopio.kvo"), std::chrono::milliseconds(1000));
+    EXPECT_TRUE(checkIntegrity(path("kopio.kvo")).ok);
+    EXPECT_EQ(rows("kopio.kvo", "Rivit"), 2000);
+    {
+        Database db = Database::open(path("kopio.kvo"), OpenMode::ReadOnly);
+        EXPECT_EQ(db.openRecordset("SELECT * FROM Rivit WHERE Selite = 'kesken'")->recordCount(), 0);
+    }
 
     EXPECT_TRUE(checkIntegrity(path("b.kvo")).ok);
     {

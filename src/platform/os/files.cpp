@@ -304,13 +304,23 @@ const NameForm& partialName()
     return form;
 }
 
-// Gives the copy the source's permissions. A new file mostly has them already, and a change of
-// them is one more entry in the file system's journal for each file.
-void givePermissions(int handle, mode_t permissions)
+// A copy this large is started on its way to the disk at once, while the rest of the work goes on:
+// the wait for the disk that comes later then finds most of it there. Smaller files go with the
+// rest at that wait.
+constexpr off_t startsWritingFrom = off_t(1) << 20;
+
+// Gives the written copy the source's permissions, only when it lacks them (a new file mostly has
+// them, and a change is one more entry in the file system's journal for each file), and brings it
+// to the disk as `sync` asks.
+void finishCopy(int handle, mode_t permissions, Sync sync)
 {
     struct stat info {};
-    if (::fstat(handle, &info) == 0 && (info.st_mode & 07777) == permissions) return;
-    if (::fchmod(handle, permissions) != 0) raiseErrno();
+    const bool seen = ::fstat(handle, &info) == 0;
+    if ((!seen || (info.st_mode & 07777) != permissions) && ::fchmod(handle, permissions) != 0) raiseErrno();
+    if (sync == Sync::ToDisk)
+        syncDescriptor(handle);
+    else if (seen && info.st_size >= startsWritingFrom)
+        (void)::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 // Writes the copy under a partial name beside the target and renames it into place when it is
@@ -319,8 +329,7 @@ void writeCopy(int from, const QByteArray& target, mode_t permissions, Sync sync
 {
     PartialFile copy(QFile::decodeName(target));
     copyBytes(from, copy.handle());
-    givePermissions(copy.handle(), permissions);
-    if (sync == Sync::ToDisk) syncDescriptor(copy.handle());
+    finishCopy(copy.handle(), permissions, sync);
     copy.place(false);
 }
 
@@ -420,7 +429,7 @@ void CopyBatch::copy(const QFile& from, const QString& target, bool overwrite)
     const QString to = QFile::decodeName(checkCachedCopy(from, target, overwrite, permissions));
     auto partial = std::make_unique<PartialFile>(to);
     copyBytes(from.handle(), partial->handle());
-    givePermissions(partial->handle(), permissions);
+    finishCopy(partial->handle(), permissions, Sync::Cached);
     partial->close();
     wroteIn(QFileInfo(to).absolutePath());
     add({from.fileName(), std::move(partial), {}});
