@@ -161,7 +161,8 @@ private:
 // name; as the engine's Max of the names joined to the group's rows gives it.
 void liitaKortit(const jet::Database& kanta, Myyjienrivit& ryhmat)
 {
-    jet::forEachRow(kanta, QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]"), {}, [&](const QVariantList& kortti) {
+    const QString kortit = QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]");
+    jet::forEachRow(kanta, kortit, {}, [&](const QVariantList& kortti) {
         Ryhma* ryhma = kortti[0].isNull() ? nullptr : ryhmat.loyda(kortti[0].toString());
         if (ryhma == nullptr) return;
         const QVariant& nimi = kortti[1];
