@@ -95,6 +95,10 @@ std::shared_ptr<jet::Recordset> jaksonLaskut(jet::Database& kanta, const Laskuli
 // One seller number's rows among the invoices, and what the seller list asks of them.
 struct Ryhma {
     std::vector<int> rivit;  // positions, in table order
+    // The sums of the rows' amounts and open amounts, Null counting 0, as the engine's Sum of the
+    // same rows gives them.
+    double summa = 0;
+    double avoinnaSumma = 0;
     bool avoinna = false;  // a row has an open amount other than 0
     bool kortti = false;  // a card of the register has the number
     QVariant nimi;  // the greatest name of those cards in the engine's order, Null when none has one
@@ -102,22 +106,23 @@ struct Ryhma {
 
 // The invoices grouped by seller number, the groups in the engine's order of their numbers. A
 // number finds the rows whose number the engine takes as equal to it (letters in either case), as
-// the engine's grouping and joining by the number do.
+// the engine's grouping and joining by the number do. The rows are read once, in table order.
 class Myyjienrivit {
 public:
     explicit Myyjienrivit(const jet::Recordset& laskut)
     {
         const int numero = laskut.fieldIndex(QStringLiteral("Myyjän nro"));
+        const int summa = laskut.fieldIndex(QStringLiteral("Summa"));
         const int avoinna = laskut.fieldIndex(QStringLiteral("Avoinna"));
         for (int r = 0; r < laskut.recordCount(); ++r) {
             const QVariant arvo = laskut.valueAt(r, numero);
             if (arvo.isNull()) continue;
             Ryhma& kohde = ryhma(arvo.toString());
             kohde.rivit.push_back(r);
-            if (!kohde.avoinna) {
-                const QVariant auki = laskut.valueAt(r, avoinna);
-                kohde.avoinna = !auki.isNull() && auki.toDouble() != 0;
-            }
+            kohde.summa += laskut.valueAt(r, summa).toDouble();
+            const QVariant auki = laskut.valueAt(r, avoinna);
+            kohde.avoinnaSumma += auki.toDouble();
+            kohde.avoinna = kohde.avoinna || (!auki.isNull() && auki.toDouble() != 0);
         }
     }
 
@@ -156,7 +161,8 @@ private:
 // name; as the engine's Max of the names joined to the group's rows gives it.
 void liitaKortit(const jet::Database& kanta, Myyjienrivit& ryhmat)
 {
-    jet::forEachRow(kanta, QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]"), {}, [&](const QVariantList& kortti) {
+    const QString kortit = QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]");
+    jet::forEachRow(kanta, kortit, {}, [&](const QVariantList& kortti) {
         Ryhma* ryhma = kortti[0].isNull() ? nullptr : ryhmat.loyda(kortti[0].toString());
         if (ryhma == nullptr) return;
         const QVariant& nimi = kortti[1];
@@ -170,7 +176,7 @@ void liitaKortit(const jet::Database& kanta, Myyjienrivit& ryhmat)
 struct Myyja {
     QString numero;
     QVariant nimi;
-    const std::vector<int>* rivit;
+    const Ryhma* ryhma;
 };
 
 // The sellers of the list: every seller number with a card and with an invoice of the list (for
@@ -181,7 +187,7 @@ std::vector<Myyja> myyjat(const jet::Database& kanta, Myyjienrivit& ryhmat, cons
     liitaKortit(kanta, ryhmat);
     std::vector<Myyja> loydetyt;
     ryhmat.kullekin([&](const QString& numero, const Ryhma& ryhma) {
-        if (ryhma.kortti && (ryhma.avoinna || !lista.avoimet)) loydetyt.push_back({numero, ryhma.nimi, &ryhma.rivit});
+        if (ryhma.kortti && (ryhma.avoinna || !lista.avoimet)) loydetyt.push_back({numero, ryhma.nimi, &ryhma});
     });
     if (lista.nimijarjestys)
         std::stable_sort(loydetyt.begin(), loydetyt.end(), [](const Myyja& a, const Myyja& b) {
@@ -189,15 +195,6 @@ std::vector<Myyja> myyjat(const jet::Database& kanta, Myyjienrivit& ryhmat, cons
             return jet::compareFinnish(a.nimi.toString(), b.nimi.toString()) < 0;
         });
     return loydetyt;
-}
-
-// The sum of a column over the rows, Null counting 0, as the engine's Sum of the same rows gives it.
-double sarakkeenSumma(const jet::Recordset& rs, const std::vector<int>& rivit, const QString& kentta)
-{
-    const int i = rs.fieldIndex(kentta);
-    double summa = 0;
-    for (const int r : rivit) summa += rs.valueAt(r, i).toDouble();
-    return summa;
 }
 
 void uusiSivu(const std::function<void()>& otsikko)
@@ -335,9 +332,9 @@ void tulostaLaskut(const Laskulista& lista)
     bool otsikkoTulostettu = false;
     keskeytyen([&] {
         for (const Myyja& myyja : loydetyt) {
-            const std::vector<int>& rivit = *myyja.rivit;
-            const double summa = sarakkeenSumma(*laskut, rivit, QStringLiteral("Summa"));
-            const double avoinna = sarakkeenSumma(*laskut, rivit, QStringLiteral("Avoinna"));
+            const std::vector<int>& rivit = myyja.ryhma->rivit;
+            const double summa = myyja.ryhma->summa;
+            const double avoinna = myyja.ryhma->avoinnaSumma;
             summaYhteensa += summa;
             avoinnaYhteensa += avoinna;
             const auto sivunOtsikko = [&] {

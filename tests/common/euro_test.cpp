@@ -682,8 +682,9 @@ TEST_F(Paperi, ACellInARealFontKeepsTheLongestStartThatFits)
     print::Printer& p = print::current();
     p.setScaleMode(print::vbCentimeters);
     p.setFontSize(10);
-    for (const QString& teksti : {QStringLiteral("iiiiiiiiiiiiiiiiWWWWWWWWWWWW"), QStringLiteral("WWWWWWWWWWWWiiiiiiiiiiiiiiii"),
-                                  QStringLiteral("Åke Öhman, Tavaraa ja palveluja 1234")}) {
+    for (const QString& teksti :
+         {QStringLiteral("iiiiiiiiiiiiiiiiWWWWWWWWWWWW"), QStringLiteral("WWWWWWWWWWWWiiiiiiiiiiiiiiii"),
+          QStringLiteral("Åke Öhman, Tavaraa ja palveluja 1234")}) {
         for (double leveys = 0.05; leveys < p.textWidth(teksti); leveys += 0.05) {
             qsizetype mahtuu = 0;
             while (mahtuu < teksti.size() && p.textWidth(teksti.left(mahtuu + 1)) <= leveys) ++mahtuu;

@@ -202,8 +202,8 @@ TEST_F(MyyjaTilastot, ANumberInEitherCaseIsOneSellerNamedByTheGreatestNameOfItsC
     ostolasku(QStringLiteral("3000"), QStringLiteral("1"), 4, 5, 5);
     ostolasku(QStringLiteral("2000"), QStringLiteral("1"), 6, 40, 40);
     myyjatilastot::tulostaLaskut(toukokuunLista(false, true));
-    EXPECT_EQ(myyjat(), (QStringList{QStringLiteral("  3000"), QStringLiteral("bertta  2000"),
-                                     QStringLiteral("Beta Oy  AB7")}));
+    EXPECT_EQ(myyjat(),
+              (QStringList{QStringLiteral("  3000"), QStringLiteral("bertta  2000"), QStringLiteral("Beta Oy  AB7")}));
     EXPECT_EQ(rivi(QStringLiteral("30,00")), (QStringList{QStringLiteral("30,00"), QStringLiteral("10,00")}));
     EXPECT_EQ(rivi(QStringLiteral("Myyjät yhteensä")),
               (QStringList{QStringLiteral("Myyjät yhteensä"), QStringLiteral("75,00"), QStringLiteral("55,00")}));

@@ -19,7 +19,10 @@ std::optional<SchemaInfo::Table> SchemaInfo::findTable(const QString& table, con
         if (!fields) return std::nullopt;
         return Table{table, *fields};
     }
-    const Database other = Database::open(file, OpenMode::ReadOnly);
+    // A statement asks the other file's layout more than once, and a report copies from the same
+    // files again: the connection of the last look-up serves while the path names the same file,
+    // and its table layouts are read anew whenever the file's schema has changed.
+    const Database other = Database::openForLookup(file);
     return other.findTable(table);
 }
 

@@ -79,7 +79,14 @@ protected:
         countMark();
         record(shape(RecordedOp::Rect, rect.topLeft(), rect.bottomRight()));
     }
-    void beginPage(int orientation) override { job().pages.append(RecordedPage{orientation, {}}); }
+    void beginPage(int orientation) override
+    {
+        // A page of a long job holds about as many marks as the one before: its list is made that
+        // large at once instead of grown and moved mark by mark.
+        const qsizetype marks = job().pages.last().ops.size();
+        job().pages.append(RecordedPage{orientation, {}});
+        job().pages.last().ops.reserve(marks);
+    }
     void endDocument() override { job().end = RecordedJob::Ended; }
     void abortDocument() override { job().end = RecordedJob::Killed; }
 
