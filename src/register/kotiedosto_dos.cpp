@@ -58,6 +58,12 @@ void lisaaKtoRivi(QByteArray& tavut, const QVariant& arvo)
     tavut.append(teksti.constData(), pituus).append(dosRivinPituus - pituus, ' ').append("\r\n", 2);
 }
 
+// The line cut to the buffer, in the characters the ANSI code page has.
+QString ansiMerkein(const QString& oemRivi, int pituus)
+{
+    return os::decode(os::encode(oemRivi.left(pituus), os::CodePage::Windows1252), os::CodePage::Windows1252);
+}
+
 constexpr int avoimenRivit = 24;
 
 // One DOS open invoice, lines `alku` + 0..23, as a new open row of the ledger.
@@ -139,13 +145,13 @@ QStringList oemRivit(const QString& polku)
 
 QString ansiPuskuriin(const QString& oemRivi, int pituus)
 {
-    const QByteArray ansi = os::encode(oemRivi.left(pituus), os::CodePage::Windows1252);
-    return os::decode(ansi, os::CodePage::Windows1252).leftJustified(pituus);
+    return ansiMerkein(oemRivi, pituus).leftJustified(pituus);
 }
 
+// Without the buffer's padding, which would only be trimmed again.
 QString ansiArvoksi(const QString& oemRivi)
 {
-    return vb::RTrim(ansiPuskuriin(oemRivi));
+    return vb::RTrim(ansiMerkein(oemRivi, dosRivinPituus));
 }
 
 void tallennaKeskeytyvasti(jet::Recordset& rs, const std::function<void()>& kirjoita)
