@@ -71,6 +71,9 @@ TEST(JetLike, MatchesJetPatterns)
         {"*", "[*]", true},        {"x", "[*]", false},        {"a-", "a[-]", true},   {"ab", "a[]b", true},
         {"abc", "*b*", true},      {"abc", "*d*", false},      {"", "*", true},        {"", "?", false},
         {"aXbXc", "a*b*c", true},  {"abc", "ABC", true},       {"abcd", "abc", false},
+        // The end after the last * fitted first: shorter texts, sets, digits and folded letters.
+        {"b", "*ab", false},       {"ab", "a*ab", false},      {"Firma 7 Oy", "*# [n-p]Y", true},
+        {"Firma 7 Ab", "*# [n-p]Y", false}, {"Äijä", "*Ä", true}, {"Äijö", "*j?", true},
     };
     for (const auto& c : cases) {
         const LikePattern pattern(QString::fromUtf8(c.pattern));

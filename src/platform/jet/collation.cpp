@@ -4,6 +4,7 @@
 #include "platform/vb/error.h"
 
 #include <unicode/ucol.h>
+#include <algorithm>
 #include <memory>
 
 namespace jet {
@@ -119,6 +120,9 @@ LikePattern::LikePattern(const QString& pattern)
         }
         elements_.push_back(element);
     }
+    const auto lastAny = std::find_if(elements_.rbegin(), elements_.rend(),
+                                      [](const Element& e) { return e.kind == Element::Kind::Any; });
+    if (lastAny != elements_.rend()) fixedEnd_ = std::size_t(lastAny - elements_.rbegin());
 }
 
 std::optional<LikePattern::Set> LikePattern::readSet(const QString& pattern, int& i) const
@@ -165,11 +169,27 @@ bool LikePattern::matchesOne(const Element& element, QChar c, QChar folded) cons
     return false;
 }
 
+// The elements after the last * take the last characters one each: a text whose end does not fit
+// them fails without going back, as most do against "*Oy" or "*7 Oy".
+template <typename Text>
+bool LikePattern::endFits(const Text& value) const
+{
+    const auto count = qsizetype(fixedEnd_);
+    if (count > value.size()) return false;
+    const std::size_t first = elements_.size() - fixedEnd_;
+    for (qsizetype k = 0; k < count; ++k) {
+        const QChar c(value[value.size() - count + k]);
+        if (!matchesOne(elements_[first + std::size_t(k)], c, folded(c))) return false;
+    }
+    return true;
+}
+
 // Every element but * takes exactly one character, so the last * met is the only one worth going
 // back to: the match takes at most the product of the two lengths.
 template <typename Text>
 bool LikePattern::matchesText(const Text& value) const
 {
+    if (!endFits(value)) return false;
     const auto isAny = [this](std::size_t e) { return elements_[e].kind == Element::Kind::Any; };
     std::size_t e = 0;
     qsizetype p = 0;

@@ -39,11 +39,14 @@ private:
     bool matchesOne(const Element& element, QChar c, QChar folded) const;
     template <typename Text>
     bool matchesText(const Text& value) const;
+    template <typename Text>
+    bool endFits(const Text& value) const;
     // The set whose "[" stands at i, or none for "[]"; i moves to its "]".
     std::optional<Set> readSet(const QString& pattern, int& i) const;
 
     std::vector<Element> elements_;
     std::vector<Set> sets_;
+    std::size_t fixedEnd_ = 0;  // the elements after the last *, none without a *
 };
 
 }  // namespace jet
