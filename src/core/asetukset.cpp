@@ -6,6 +6,7 @@
 #include "core/tiedostot.h"
 #include "core/virheraportti.h"
 #include "platform/os/codepage.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
@@ -305,6 +306,11 @@ QString fe_TempHakemisto()
 void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva)
 {
     os::writeWholeFile(tiedosto, tavut, kahva, linkRuleFor(tiedosto));
+}
+
+void kirjoitaKokonaan(os::CopyBatch& era, const QString& tiedosto, const QByteArray& tavut)
+{
+    era.write(tiedosto, tavut, linkRuleFor(tiedosto));
 }
 
 void kirjoitaYksiArvo(const QString& tiedosto, const QString& teksti)

@@ -17,6 +17,10 @@
 
 #include <functional>
 
+namespace os {
+class CopyBatch;
+}
+
 // The value of the first line for the key, trimmed; an empty text when the key is absent or the
 // file cannot be read. The section is not used.
 QString fe_LueAsetus(const QString& tiedosto, const QString& lohko, const QString& avain);
@@ -42,6 +46,9 @@ QString fe_LueEnsimmainenRivi(const QString& tiedosto);
 // among them, raises 75 at once), and a link to a file outside those folders is refused (70).
 // `kahva` gets the number under which the file was open for writing.
 void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva = nullptr);
+// The same for many files written together: each on the disk, then in its place, at the batch's
+// put().
+void kirjoitaKokonaan(os::CopyBatch& era, const QString& tiedosto, const QByteArray& tavut);
 
 // Whether the company of the folder may be entered: when the busy check is on and its busy
 // marker is there, the user is asked first whether to go on (default No).

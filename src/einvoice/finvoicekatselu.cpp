@@ -13,6 +13,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
+#include "platform/os/copybatch.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -183,12 +185,6 @@ QString erotettavanPolku(const QString& kansio, const QString& nimi)
     return polku;
 }
 
-// Put in place whole; a link there to a file outside the data root, or a pipe, is not written.
-void kirjoita(const QString& polku, const QByteArray& tavut)
-{
-    kirjoitaKokonaan(polku, tavut);
-}
-
 // A cut-out message's header lines in the file's code page, each ended by CR LF.
 QByteArray otsakerivit(const QList<QStringView>& edelliset, int tapa)
 {
@@ -300,11 +296,13 @@ QStringList yksilollisetNimet(const QStringList& nimet)
     return tulos;
 }
 
-void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet_,
-                    const std::function<QString(int n)>& nimi, int viimeinen)
+namespace {
+
+// Each file is put in place whole; a link there to a file outside the data root, or a pipe, is not
+// written.
+void erotaViestit(const QString& aineisto, const QString& kansio, int otsakkeet_,
+                  const std::function<QString(int n)>& nimi, int viimeinen, os::CopyBatch& erotetut)
 {
-    valmisteleHakemisto(hakemisto);
-    const QString kansio = QDir::cleanPath(os::nativePath(hakemisto));
     FinvoiceRivit lukija(aineisto);
     QList<QStringView> edelliset;
     QStringView rivi;
@@ -315,7 +313,7 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
         if (onViestinAlku(rivi)) {
             // Every line that begins a message counts, as the list counts them: one left unclosed
             // ends where the next begins.
-            if (!kohde.isEmpty()) kirjoita(std::exchange(kohde, QString()), tavut.valmiit());
+            if (!kohde.isEmpty()) kirjoitaKokonaan(erotetut, std::exchange(kohde, QString()), tavut.valmiit());
             if (++n > viimeinen) return;
             const QString tiedosto = nimi(n);
             if (!tiedosto.isEmpty()) {
@@ -326,7 +324,7 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
         if (!kohde.isEmpty()) {
             tavut.lisaa(lukija.tavut());
             if (onViestinLoppu(rivi)) {
-                kirjoita(std::exchange(kohde, QString()), tavut.valmiit());
+                kirjoitaKokonaan(erotetut, std::exchange(kohde, QString()), tavut.valmiit());
                 if (n == viimeinen) return;
             }
         }
@@ -334,7 +332,29 @@ void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsak
         if (edelliset.size() > 10) edelliset.removeFirst();
     }
     // A message the delivery leaves unclosed is written as far as it goes.
-    if (!kohde.isEmpty()) kirjoita(kohde, tavut.valmiit());
+    if (!kohde.isEmpty()) kirjoitaKokonaan(erotetut, kohde, tavut.valmiit());
+}
+
+}  // namespace
+
+void ErotaFinvoicet(const QString& aineisto, const QString& hakemisto, int otsakkeet_,
+                    const std::function<QString(int n)>& nimi, int viimeinen)
+{
+    valmisteleHakemisto(hakemisto);
+    // The cut-out files reach the disk together, with one wait rather than one for each file, and
+    // then take their places; those cut out before a failure take theirs too.
+    std::optional<vb::Error> virhe;
+    os::CopyBatch erotetut([&](const QString&, const QString& kuvaus) {
+        if (!virhe) virhe.emplace(75, kuvaus);
+    });
+    try {
+        erotaViestit(aineisto, QDir::cleanPath(os::nativePath(hakemisto)), otsakkeet_, nimi, viimeinen, erotetut);
+    } catch (...) {
+        erotetut.put();
+        throw;
+    }
+    erotetut.put();
+    if (virhe) throw *virhe;
 }
 
 void ErotaFinvoice(int n, const QString& tiedostonNimi, const QString& hakemisto, const QString& aineisto,

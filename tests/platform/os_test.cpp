@@ -1,3 +1,4 @@
+#include "platform/os/copybatch.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -77,6 +78,13 @@ const struct {
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          file.write("7\r\n");
          EXPECT_TRUE(file.commit());
+     }},
+    {"batch",
+     [](const QString& target) {
+         os::CopyBatch batch(
+             [](const QString& source, const QString& why) { ADD_FAILURE() << qPrintable(source + u' ' + why); });
+         batch.write(target, "7\r\n", {});
+         batch.put();
      }},
 };
 
@@ -307,6 +315,35 @@ TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
     }
 }
 
+// Files written in a batch take their places together at put(), each as writeWholeFile would: a
+// file a link leads to is rewritten in place at once, the link kept, and a pipe or a folder is
+// never written.
+TEST_F(OsFiles, ABatchPutsWholeFilesInPlaceTogetherAndWritesNoPipe)
+{
+    make("vanha.xml", "vanha");
+    make("kohde.txt", "x");
+    QFile::link(path("kohde.txt"), path("linkki.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("putki.xml")).constData(), 0600), 0);
+    QDir(dir.path()).mkpath("kansio.xml");
+    os::CopyBatch batch(
+        [](const QString& source, const QString& why) { ADD_FAILURE() << qPrintable(source + u' ' + why); });
+    batch.write(path("uusi.xml"), "1", {});
+    batch.write(path("vanha.xml"), "2", {});
+    batch.write(path("linkki.xml"), "3", {});
+    for (const char* refused : {"putki.xml", "kansio.xml"})
+        EXPECT_EQ(errorNumberOf([&] { batch.write(path(refused), "4", {}); }), 75) << refused;
+    EXPECT_FALSE(QFileInfo::exists(path("uusi.xml")));
+    EXPECT_EQ(readBytes(path("vanha.xml")), "vanha");
+    EXPECT_EQ(readBytes(path("kohde.txt")), "3");
+
+    batch.put();
+
+    EXPECT_EQ(readBytes(path("uusi.xml")), "1");
+    EXPECT_EQ(readBytes(path("vanha.xml")), "2");
+    EXPECT_TRUE(QFileInfo(path("linkki.xml")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList({".*.kopio-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Beside a whole file written into a shared folder, what only resembles a partial file is a user's
 // and stays as it is: a name in another letter case, a random part of another alphabet or length, a
 // folder, a link or a pipe of the partial form. The partial file a kill left goes.
@@ -434,7 +471,8 @@ TEST_F(OsFiles, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
         bool opens;
         int error;
     } cases[] = {
-        {"tiedosto.txt", true, 0}, {"linkki", true, 0}, {"putki", false, 75}, {"kansio", false, 75}, {"puuttuu", false, 53},
+        {"tiedosto.txt", true, 0}, {"linkki", true, 0},    {"putki", false, 75},
+        {"kansio", false, 75},     {"puuttuu", false, 53},
     };
     for (const auto& c : cases) {
         QFile file;

@@ -1,5 +1,7 @@
 #pragma once
 // A backup's copies of many files, on the disk before they take their places, with one wait.
+#include "platform/os/files.h"
+
 #include <QSet>
 #include <QString>
 
@@ -29,6 +31,10 @@ public:
 
     // Checks the target and writes the copy as copyFileCached does; it takes its place at put().
     void copy(const QFile& from, const QString& target, bool overwrite);
+    // Writes the bytes as writeWholeFile does, as the whole content of the file the path names; a
+    // new copy takes its place at put(), a file a link leads to is rewritten at once. The batch
+    // removes the partial files abandoned in the folder first (removeAbandonedCopies).
+    void write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow);
     // A file of the source `source` written complete beside its target, put in place by `place` at
     // put().
     void putLater(const QString& source, const QString& written, std::function<void()> place);

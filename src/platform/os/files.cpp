@@ -634,9 +634,15 @@ bool placeWithoutReplacing(const QString& source, const QString& target)
     return true;
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
+namespace {
+
+// What writeWholeFile writes: through a link, in place, giving no partial file; else the bytes
+// in a partial file beside the target, not yet in its place. `clear` is given the target's folder
+// to remove the partial files abandoned there first.
+std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray& bytes, int* handle,
+                                        const LinkTargetRule& mayFollow,
+                                        const std::function<void(const QString& folder)>& clear)
 {
-    const QString native = nativeOrRaise(path, pathNotFound);
     const QByteArray local = QFile::encodeName(native);
     struct stat own {};
     if (::lstat(local.constData(), &own) == 0) {
@@ -644,18 +650,38 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, c
         if (::stat(local.constData(), &target) != 0 || !S_ISREG(target.st_mode)) vb::raise(accessError);
         if (S_ISLNK(own.st_mode)) {
             rewriteInPlace(native, bytes, handle, mayFollow);
-            return;
+            return nullptr;
         }
     }
     // A read-only file is not replaced behind its owner's back.
     if (S_ISREG(own.st_mode) && ::access(local.constData(), W_OK) != 0) vb::raise(permissionDenied);
-    removeAbandonedCopies(QFileInfo(native).absolutePath());
-    PartialFile written(native);
-    if (handle) *handle = written.handle();
-    writeAll(written.handle(), bytes);
+    clear(QFileInfo(native).absolutePath());
+    auto written = std::make_unique<PartialFile>(native);
+    if (handle) *handle = written->handle();
+    writeAll(written->handle(), bytes);
     // A file rewritten keeps what its owner let others do with it.
-    if (S_ISREG(own.st_mode) && ::fchmod(written.handle(), own.st_mode & 07777) != 0) raiseErrno();
-    written.place(true);
+    if (S_ISREG(own.st_mode) && ::fchmod(written->handle(), own.st_mode & 07777) != 0) raiseErrno();
+    return written;
+}
+
+}  // namespace
+
+void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
+{
+    const std::unique_ptr<PartialFile> written =
+        writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies);
+    if (written) written->place(true);
+}
+
+void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow)
+{
+    const QString native = nativeOrRaise(path, pathNotFound);
+    std::unique_ptr<PartialFile> written =
+        writeWhole(native, bytes, nullptr, mayFollow, [this](const QString& folder) { removeAbandonedCopies(folder); });
+    if (!written) return;
+    written->close();
+    wroteIn(QFileInfo(native).absolutePath());
+    add({native, std::move(written), {}});
 }
 
 PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(target))
