@@ -105,7 +105,9 @@ void luoMyyjaTaulu(jet::Database& kanta, const QString& taulu)
 QString VapaaMyyjanumero(const QString& tietokanta, const QString& taulu, const QString& kentta)
 {
     return trapped(0, moduuli, "VapaaMyyjanumero", QString(), [&] {
-        jet::Database kanta = jet::Database::open(os::nativePath(tietokanta));
+        // Only read: a read-only connection keeps the engine's small page cache, whose buffers the
+        // scan of every seller uses again, and makes no indexes on the way.
+        jet::Database kanta = jet::Database::open(os::nativePath(tietokanta), jet::OpenMode::ReadOnly);
         return vapaaMyyjanumero(kanta, taulu, kentta);
     });
 }

@@ -307,6 +307,7 @@ TEST_F(JetSql, FunctionsFollowTheRunTime)
         {"IIf(Null, 'a', 'b'), IIf(1 > 0, 'a', 1 / 0), Nz(Null, 5), Nz(Null) & '|', IsNull(Null)", "b, a, 5, |, -1"},
         {"Mid('abcdef', 2, 3), Mid$('abc', 5), Left('abc', 2), Right('abc', 2), Len('äö'), Len(Null)",
          "bcd, , ab, bc, 2, Null"},
+        {"Len('abc'), Len(''), Len(12.5), Len(120), Len('a😀')", "3, 0, 4, 3, 3"},
         {"InStr('abcABC', 'C'), InStr(4, 'abcabc', 'b'), InStr(1, 'abc', 'B', 0), InStr(Null, 'a')", "3, 5, 0, Null"},
         {"'[' & Trim('  a b  ') & '|' & LTrim('  a ') & '|' & RTrim(' a  ') & ']', UCase('äö'), LCase('ÅÖ')",
          "[a b|a | a], ÄÖ, åö"},

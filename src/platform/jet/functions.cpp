@@ -197,8 +197,22 @@ Result fnRight(const Arguments& a)
     return nullOr(a, [](const Arguments& x) -> Result { return x.text(0).right(atLeast(x, 1, 0)); });
 }
 
+// The length of a text of ASCII characters alone is its byte count, read without making a
+// QString of every row's value a query measures.
+std::optional<qint64> asciiLength(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = sqlite3_value_text(value);
+    const int length = sqlite3_value_bytes(value);
+    for (int i = 0; i < length; ++i) {
+        if (text[i] >= 0x80) return std::nullopt;
+    }
+    return length;
+}
+
 Result fnLen(const Arguments& a)
 {
+    if (const std::optional<qint64> length = asciiLength(a.raw(0))) return *length;
     return nullOr(a, [](const Arguments& x) -> Result { return qint64(x.text(0).size()); });
 }
 
