@@ -216,10 +216,12 @@ QString tietueeseenKelpaava(QString tietue)
 {
     // The control characters are those of C0, DEL and C1, read without writing: a record with
     // none is not copied.
-    for (qsizetype i = 0; i < tietue.size(); ++i) {
-        const char16_t c = tietue.at(i).unicode();
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) tietue[i] = u' ';
-    }
+    const auto ohjausmerkki = [](QChar merkki) {
+        const char16_t c = merkki.unicode();
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    };
+    if (std::none_of(tietue.cbegin(), tietue.cend(), ohjausmerkki)) return tietue;
+    std::replace_if(tietue.begin(), tietue.end(), ohjausmerkki, QChar(u' '));
     return tietue;
 }
 
@@ -233,7 +235,8 @@ public:
         // A field wider than its place (an amount beyond its digits) would shift every later field,
         // and a line break inside a record would split it in two.
         if (tavut.size() != tietueenPituus || tavut.contains('\r') || tavut.contains('\n')) vb::raise(6);
-        tavut_ += tavut + "\r\n";
+        tavut_ += tavut;
+        tavut_ += "\r\n";
     }
 
     // Puts the records in the target's place or, appending, after the target as it is now; false

@@ -102,16 +102,18 @@ QByteArray encode(const QString& text, CodePage page)
     const ReverseTable& reverse = reverseTable(page);
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
+    // Read through the text's own units: a record of a payment file is hundreds of them.
+    const QChar* units = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
+        const char16_t unit = units[i].unicode();
         if (unit < 0x80) {
             *out++ = char(unit);
             continue;
         }
         // By code point, so that a character outside the BMP becomes one '?', not two.
         char32_t codePoint = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            codePoint = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && units[i + 1].isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(unit, units[++i].unicode());
         *out++ = reverse.value(codePoint, '?');
     }
     bytes.truncate(out - bytes.constData());
