@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -334,9 +335,10 @@ private:
         const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
         const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
         const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
-        tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20)
-                           + saajanTili + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0'
-                           + tyhjaa(101));
+        // Gathered in one go: a payment's record has a dozen parts and a run thousands of records.
+        const QString tietue = QStringLiteral("LM0210") % tiedot.maksajanTili % va(m.myyja, 30) % rahaksi % tyhjaa(20)
+            % saajanTili % QStringLiteral(" 89") % tyyppi % kentta % tyhjaa(8) % sentit % QChar(u'0') % tyhjaa(101);
+        tiedosto_.kirjoita(tietue);
         for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
     }
 

@@ -124,9 +124,10 @@ QString decode(const QByteArray& bytes, CodePage page)
 {
     const UpperHalf& upper = upperHalf(page);
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
     }
     return text;
 }
