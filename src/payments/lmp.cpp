@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -216,10 +217,12 @@ QString tietueeseenKelpaava(QString tietue)
 {
     // The control characters are those of C0, DEL and C1, read without writing: a record with
     // none is not copied.
-    for (qsizetype i = 0; i < tietue.size(); ++i) {
-        const char16_t c = tietue.at(i).unicode();
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) tietue[i] = u' ';
-    }
+    const auto ohjausmerkki = [](QChar merkki) {
+        const char16_t c = merkki.unicode();
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    };
+    if (std::none_of(tietue.cbegin(), tietue.cend(), ohjausmerkki)) return tietue;
+    std::replace_if(tietue.begin(), tietue.end(), ohjausmerkki, QChar(u' '));
     return tietue;
 }
 
@@ -233,7 +236,8 @@ public:
         // A field wider than its place (an amount beyond its digits) would shift every later field,
         // and a line break inside a record would split it in two.
         if (tavut.size() != tietueenPituus || tavut.contains('\r') || tavut.contains('\n')) vb::raise(6);
-        tavut_ += tavut + "\r\n";
+        tavut_ += tavut;
+        tavut_ += "\r\n";
     }
 
     // Puts the records in the target's place or, appending, after the target as it is now; false
@@ -331,9 +335,10 @@ private:
         const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
         const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
         const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
-        tiedosto_.kirjoita(QStringLiteral("LM0210") + tiedot.maksajanTili + va(m.myyja, 30) + rahaksi + tyhjaa(20)
-                           + saajanTili + QStringLiteral(" 89") + tyyppi + kentta + tyhjaa(8) + sentit + u'0'
-                           + tyhjaa(101));
+        // Gathered in one go: a payment's record has a dozen parts and a run thousands of records.
+        const QString tietue = QStringLiteral("LM0210") % tiedot.maksajanTili % va(m.myyja, 30) % rahaksi % tyhjaa(20)
+            % saajanTili % QStringLiteral(" 89") % tyyppi % kentta % tyhjaa(8) % sentit % QChar(u'0') % tyhjaa(101);
+        tiedosto_.kirjoita(tietue);
         for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
     }
 

@@ -373,7 +373,11 @@ void SepaTiedosto::kirjoitaElementti(QLatin1StringView nimi, QStringView arvo)
 
 void SepaTiedosto::lisaa(QLatin1StringView teksti)
 {
-    avoimet_->kertyneet.append(teksti.data(), teksti.size());
+    // Copied into the room made for it: a file is hundreds of thousands of these short pieces.
+    QByteArray& kertyneet = avoimet_->kertyneet;
+    const qsizetype alku = kertyneet.size();
+    kertyneet.resize(alku + teksti.size());
+    std::copy(teksti.begin(), teksti.end(), kertyneet.data() + alku);
 }
 
 void SepaTiedosto::lisaa(QStringView teksti)

@@ -7,6 +7,7 @@
 #include "platform/vb/error.h"
 
 #include <QStringEncoder>
+#include <utility>
 #include <vector>
 
 namespace jet {
@@ -32,7 +33,7 @@ struct Appender::Private {
 // is the one toStored gives, without a stored copy of the value.
 void Appender::Private::bind(int field, const QVariant& value)
 {
-    const DaoType type = fields[field].type;
+    const DaoType type = std::as_const(fields)[field].type;
     const bool textual = type == DaoType::Text || type == DaoType::Memo;
     sqlite3_stmt* statement = insert.get();
     switch (value.typeId()) {
@@ -49,14 +50,14 @@ void Appender::Private::bind(int field, const QVariant& value)
         break;
     default: break;
     }
-    const QVariant stored = detail::toStored(fields[field], value);
+    const QVariant stored = detail::toStored(std::as_const(fields)[field], value);
     if (stored.typeId() == QMetaType::QString) return bindText(field, *static_cast<const QString*>(stored.constData()));
     insert.bind(field + 1, stored);
 }
 
 void Appender::Private::bindText(int field, const QString& text)
 {
-    const FieldDef& definition = fields[field];
+    const FieldDef& definition = std::as_const(fields)[field];
     if (definition.type == DaoType::Text && definition.size > 0 && text.size() > definition.size)
         vb::raise(errFieldTooSmall);
     QByteArray& bytes = texts[std::size_t(field)];

@@ -246,10 +246,9 @@ void Recordset::forEachRecord(const QList<int>& fields, const std::function<void
 {
     QList<const FieldDef*> definitions;
     for (const int index : fields) definitions.append(&field(index));
-    rows().readAll(fields, [&](const QVariantList& stored) {
-        QVariantList values;
-        values.reserve(stored.size());
-        for (int i = 0; i < stored.size(); ++i) values.append(detail::fromStored(*definitions[i], stored[i]));
+    // Each stored value becomes the field's value in its own place, without a second list.
+    rows().readAll(fields, [&](QVariantList& values) {
+        for (qsizetype i = 0; i < values.size(); ++i) values[i] = detail::fromStored(*definitions[i], values[i]);
         record(values);
     });
 }

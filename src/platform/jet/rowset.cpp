@@ -785,10 +785,10 @@ QVariantList RowSet::storedRow(int position)
     return row;
 }
 
-void RowSet::readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row)
+void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
 {
     const bool bySelection = selection_ && !source_->held;
-    const std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
+    std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
         if (bySelection && !selected[std::size_t(position)].isEmpty()) {

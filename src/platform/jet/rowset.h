@@ -167,8 +167,9 @@ public:
     QVariantList storedRow(int position);
     // Each visible row's stored values of the fields, in order. With a selection every row is read
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
-    // no longer does) one by one, error 3167 for one that is gone. Without, page by page.
-    void readAll(const QList<int>& fields, const std::function<void(const QVariantList&)>& row);
+    // no longer does) one by one, error 3167 for one that is gone. Without, page by page. Each row's
+    // list is the caller's to change: a reader converts the values where they are.
+    void readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row);
     // A stored value read as a number.
     using StoredNumber = std::function<double(const QVariant& stored)>;
     // Per field, the total of its stored values as numbers: as SQLite reads them (Null and text

@@ -102,16 +102,18 @@ QByteArray encode(const QString& text, CodePage page)
     const ReverseTable& reverse = reverseTable(page);
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
+    // Read through the text's own units: a record of a payment file is hundreds of them.
+    const QChar* units = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
+        const char16_t unit = units[i].unicode();
         if (unit < 0x80) {
             *out++ = char(unit);
             continue;
         }
         // By code point, so that a character outside the BMP becomes one '?', not two.
         char32_t codePoint = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            codePoint = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && units[i + 1].isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(unit, units[++i].unicode());
         *out++ = reverse.value(codePoint, '?');
     }
     bytes.truncate(out - bytes.constData());
@@ -122,9 +124,10 @@ QString decode(const QByteArray& bytes, CodePage page)
 {
     const UpperHalf& upper = upperHalf(page);
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
     }
     return text;
 }
