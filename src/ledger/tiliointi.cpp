@@ -10,6 +10,7 @@
 #include "ledger/tilikartta.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 #include "platform/vb/numbers.h"
 #include "register/koastuote.h"
 
@@ -170,8 +171,10 @@ QString Tiliointityo::tiedosto() const
 
 Tiliointityo& ajonTiliointityo()
 {
-    static Tiliointityo tyo;
-    return tyo;
+    // Resettable: its database closes, and its folder goes, with the program's state.
+    static platform::Resettable<std::shared_ptr<Tiliointityo>> tyo;
+    if (!*tyo) *tyo = std::make_shared<Tiliointityo>();
+    return **tyo;
 }
 
 // ---- totals -------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/types.h"
 #include "platform/os/files.h"
+#include "platform/resettable.h"
 
 #include <QChar>
 #include <QDir>
@@ -60,6 +61,8 @@ std::shared_ptr<jet::Recordset> Hakutulokset::hae(const QString& kortisto, const
 
 Hakutulokset& ajonHakutulokset()
 {
-    static Hakutulokset tulokset;
-    return tulokset;
+    // Resettable: its database closes, and its folder goes, with the program's state.
+    static platform::Resettable<std::shared_ptr<Hakutulokset>> tulokset;
+    if (!*tulokset) *tulokset = std::make_shared<Hakutulokset>();
+    return **tulokset;
 }

@@ -89,6 +89,7 @@ TEST_F(Tallennusnapit, AnInvoiceWithTemplatePostingsIsSavedAndTheWindowClearedFo
     EXPECT_EQ(ruutu("txtTositenumero")->text(), QStringLiteral("2"));
     EXPECT_EQ(ikkuna()->seuraavaLaskuntunniste(), QStringLiteral("2"));
     // The open items show it.
+    ASSERT_TRUE(gAvoimetRs) << "the open items were not shown";
     EXPECT_EQ(gAvoimetRs->recordCount(), 1);
 }
 

@@ -1,11 +1,13 @@
 #include "ledger/tiliointi_fixture.h"
 
 #include "common/euro.h"
+#include "core/globals.h"
 #include "core/numerot.h"
 #include "ledger/ostolaskut.h"
 #include "platform/ui/recordset_model.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -306,6 +308,15 @@ TEST_F(TiliointiTesti, TwoProgramInstancesKeepTheirOwnWorkRowsOutsideTheCompanyF
     EXPECT_NE(toinen.tiedosto(), tyo->tiedosto());
     EXPECT_FALSE(QFileInfo(tyo->tiedosto()).absolutePath().startsWith(QDir(gYrityksenHakemisto).absolutePath()));
     EXPECT_TRUE(QDir(gYrityksenHakemisto).entryList({QStringLiteral("*.tmp")}).isEmpty());
+}
+
+TEST_F(TiliointiTesti, TheRunsWorkRowsCloseAndTheirFolderGoesWithTheProgramsState)
+{
+    ajonTiliointityo().lisaa({{}, {}, QStringLiteral("rivi")});
+    const QString kansio = QFileInfo(ajonTiliointityo().tiedosto()).absolutePath();
+    ASSERT_TRUE(QFileInfo(kansio).isDir());
+    resetProgramState();
+    EXPECT_FALSE(QFileInfo::exists(kansio)) << "left for the exit handlers";
 }
 
 TEST_F(TiliointiTesti, PostingModeIsGrossUnlessNetIsStored)

@@ -2,11 +2,14 @@
 #include "register/frmostotmyyjalta.h"
 #include "register/hakutulos.h"
 
+#include "core/asetukset.h"
+#include "core/globals.h"
 #include "platform/ui/recordset_model.h"
 #include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -127,6 +130,17 @@ TEST_F(MyyjanValitsimet, TwoRunsKeepTheirOwnResults)
     EXPECT_EQ(firmat->recordCount(), 30);
     EXPECT_EQ(aijat->recordCount(), 1);
     EXPECT_FALSE(ensimmainen.hae(Myyjakortisto(), "ei ketään"));
+}
+
+TEST_F(MyyjanValitsimet, TheRunsResultsCloseAndTheirFolderGoesWithTheProgramsState)
+{
+    const QDir temp(fe_TempHakemisto());
+    const QStringList tyokansiot{QStringLiteral("ostoreskontra-*")};
+    ASSERT_TRUE(temp.entryList(tyokansiot, QDir::Dirs).isEmpty());
+    search(open<frmOstotMyyjalta>(), "Firma");
+    ASSERT_EQ(temp.entryList(tyokansiot, QDir::Dirs).size(), 1);
+    resetProgramState();
+    EXPECT_EQ(temp.entryList(tyokansiot, QDir::Dirs), QStringList()) << "left for the exit handlers";
 }
 
 TEST_F(MyyjanValitsimet, PurchasesDialogChecksItsDates)
