@@ -122,8 +122,8 @@ bool FinvoiceRivit::seuraava(QStringView& rivi)
         osanAlku_ = kohta_;
         osienLoppu_ = std::min(cr_.seuraava(teksti_, kohta_), lf_.seuraava(teksti_, kohta_));
         kohta_ = osienLoppu_;
-        if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\r') ++kohta_;
-        if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\n') ++kohta_;
+        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\r') ++kohta_;
+        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\n') ++kohta_;
     }
     osioAlussa_ = avoinOsio_;
     const qsizetype loppu = osanLoppu(QStringView(teksti_).first(osienLoppu_), osanAlku_, avoinOsio_);

@@ -122,10 +122,10 @@ QString decode(const QByteArray& bytes, CodePage page)
 {
     const UpperHalf& upper = upperHalf(page);
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
-    }
+    // Written through one pointer: a delivery of megabytes pays no check for sharing per character.
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = in[i] < 0x80 ? char16_t(in[i]) : char16_t(upper[in[i] - 0x80]);
     return text;
 }
 
