@@ -22,6 +22,8 @@ constexpr Osio osiot[] = {{QLatin1StringView("<![CDATA["), QLatin1StringView("]]
 
 const Osio* osioKohdassa(QStringView rivi, qsizetype i)
 {
+    // Both begin "<!": the tags of a line part from them at their second character.
+    if (i + 1 >= rivi.size() || rivi[i + 1] != u'!') return nullptr;
     for (const Osio& osio : osiot)
         if (rivi.sliced(i).startsWith(osio.alku)) return &osio;
     return nullptr;
