@@ -3,7 +3,8 @@
 //   (target: at most 3x);
 // - cutting every invoice out, against one plain pass that reads the file once and writes each
 //   message's bytes to a file of its own, which pays the same creating and closing of a thousand
-//   files (target: at most 3x, so cutting all is one reading, not one per invoice); against one
+//   files and, as the viewer's files are on the disk when it is done, one wait for the disk at the
+//   end (target: at most 3x, so cutting all is one reading, not one per invoice); against one
 //   plain copy of the file for information;
 // - showing one invoice: cut out, page made, page opened by a recording browser (target: under
 //   300 ms, a first screen).
@@ -18,6 +19,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +104,17 @@ void kopioiViestit(const QString& lahde, const QString& kansio, const QStringLis
     }
 }
 
+// The viewer's files are on the disk when it is done: the plain pass's files go there too, with
+// one wait for the file system at the end.
+void kopioiViestitLevylle(const QString& lahde, const QString& kansio, const QStringList& nimet)
+{
+    kopioiViestit(lahde, kansio, nimet);
+    const int kahva = ::open(QFile::encodeName(kansio).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (kahva < 0) return;
+    (void)!::syncfs(kahva);
+    ::close(kahva);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -132,7 +147,7 @@ int main(int argc, char** argv)
     });
     const QString suorat = kansio.filePath(QStringLiteral("suorat"));
     QDir().mkpath(suorat);
-    const double viestit = bench::quickestMilliseconds(5, [&] { kopioiViestit(aineisto, suorat, nimet); });
+    const double viestit = bench::quickestMilliseconds(5, [&] { kopioiViestitLevylle(aineisto, suorat, nimet); });
     std::printf(
         "cut all: %.1f ms, plain pass writing each message to its own file: %.1f ms, ratio %.2f "
         "(target <= 3)\n",

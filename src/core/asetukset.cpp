@@ -84,11 +84,13 @@ bool isInsideFolder(const QString& canonicalPath, const QString& folder)
 // write. Only a file of the user's own folder, which others cannot reach, may lead into that
 // folder; one of the data root leads only to a file of the data root, also where the data root
 // lies inside the user's folder.
+// The rule looks at the folders only when a link is met: most files written are no link, and a
+// batch of them pays no look for each.
 os::LinkTargetRule linkRuleFor(const QString& path)
 {
-    const QString folder = QFileInfo(QFileInfo(os::nativePath(path)).absolutePath()).canonicalFilePath() + u'/';
-    const bool shared = isInsideFolder(folder, gJuurenPolku);
-    return [shared](const QString& target) {
+    return [path](const QString& target) {
+        const QString folder = QFileInfo(QFileInfo(os::nativePath(path)).absolutePath()).canonicalFilePath() + u'/';
+        const bool shared = isInsideFolder(folder, gJuurenPolku);
         return isInsideFolder(target, gJuurenPolku) || (!shared && isInsideFolder(target, os::driveRoot()));
     };
 }

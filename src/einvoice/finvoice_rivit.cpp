@@ -22,6 +22,8 @@ constexpr Osio osiot[] = {{QLatin1StringView("<![CDATA["), QLatin1StringView("]]
 
 const Osio* osioKohdassa(QStringView rivi, qsizetype i)
 {
+    // Both begin "<!": the tags of a line part from them at their second character.
+    if (i + 1 >= rivi.size() || rivi[i + 1] != u'!') return nullptr;
     for (const Osio& osio : osiot)
         if (rivi.sliced(i).startsWith(osio.alku)) return &osio;
     return nullptr;
@@ -122,8 +124,8 @@ bool FinvoiceRivit::seuraava(QStringView& rivi)
         osanAlku_ = kohta_;
         osienLoppu_ = std::min(cr_.seuraava(teksti_, kohta_), lf_.seuraava(teksti_, kohta_));
         kohta_ = osienLoppu_;
-        if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\r') ++kohta_;
-        if (kohta_ < teksti_.size() && teksti_[kohta_] == u'\n') ++kohta_;
+        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\r') ++kohta_;
+        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\n') ++kohta_;
     }
     osioAlussa_ = avoinOsio_;
     const qsizetype loppu = osanLoppu(QStringView(teksti_).first(osienLoppu_), osanAlku_, avoinOsio_);

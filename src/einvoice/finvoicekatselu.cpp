@@ -33,15 +33,23 @@ namespace {
 
 const QString erotin = QStringLiteral(" > ");
 
+// A character folded for a comparison in any letter case; an ASCII one without the table.
+char16_t taitettu(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z') return char16_t(c + (u'a' - u'A'));
+    return c < 0x80 ? c : QChar::toCaseFolded(c);
+}
+
 // Whether the line holds the tag text in any letter case. The text begins with "<", so it is
-// looked for only where the line has one and the text's next character follows.
+// looked for only where the line has one, and compared character by character so that the many
+// other tags of a line part at their first differing character.
 bool sisaltaa(QStringView rivi, QLatin1String tagi)
 {
-    const char16_t toinen = QChar::toCaseFolded(char16_t(tagi[1].unicode()));
-    for (qsizetype i = rivi.indexOf(u'<'); i >= 0 && i + 1 < rivi.size(); i = rivi.indexOf(u'<', i + 1))
-        if (QChar::toCaseFolded(rivi[i + 1].unicode()) == toinen
-            && rivi.sliced(i).startsWith(tagi, Qt::CaseInsensitive))
-            return true;
+    for (qsizetype i = rivi.indexOf(u'<'); i >= 0 && rivi.size() - i >= tagi.size(); i = rivi.indexOf(u'<', i + 1)) {
+        qsizetype k = 1;
+        while (k < tagi.size() && taitettu(rivi[i + k].unicode()) == taitettu(char16_t(tagi[k].unicode()))) ++k;
+        if (k == tagi.size()) return true;
+    }
     return false;
 }
 
