@@ -29,6 +29,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -122,18 +123,24 @@ QString luettavatKentat()
 std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
 {
     jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Lmp), jet::OpenMode::ReadOnly);
-    std::vector<Maksu> maksut;
+    std::vector<Maksu> luetut;
     jet::forEachRow(
         kanta, QStringLiteral("SELECT ") + luettavatKentat() + QStringLiteral(" FROM Maksulista"), {},
         [&](const QVariantList& r) {
-            const auto n = static_cast<qsizetype>(maksut.size());
-            maksut.push_back({teksti(r[Myyja]), teksti(r[MyyjanNro]), teksti(r[Laskunnumero]), teksti(r[Tavara]),
+            const auto n = static_cast<qsizetype>(luetut.size());
+            luetut.push_back({teksti(r[Myyja]), teksti(r[MyyjanNro]), teksti(r[Laskunnumero]), teksti(r[Tavara]),
                               teksti(r[Viitenumero]), teksti(r[Tilinumero]), teksti(r[ViestinTyyppi]),
                               yhdellaRivilla(teksti(r[Viesti])), r[LaskunPvm], r[Summa], fe_NullNollaksi(r[Maksetaan]),
                               r[Maksupaiva].toDateTime().date(), n < tunnisteet.size() ? tunnisteet[n] : QString()});
         });
-    std::stable_sort(maksut.begin(), maksut.end(),
-                     [](const Maksu& a, const Maksu& b) { return a.maksupaiva < b.maksupaiva; });
+    // The places are sorted, not the payments: each payment is moved once.
+    std::vector<std::size_t> jarjestys(luetut.size());
+    std::iota(jarjestys.begin(), jarjestys.end(), std::size_t(0));
+    std::stable_sort(jarjestys.begin(), jarjestys.end(),
+                     [&](std::size_t a, std::size_t b) { return luetut[a].maksupaiva < luetut[b].maksupaiva; });
+    std::vector<Maksu> maksut;
+    maksut.reserve(luetut.size());
+    for (const std::size_t paikka : jarjestys) maksut.push_back(std::move(luetut[paikka]));
     return maksut;
 }
 

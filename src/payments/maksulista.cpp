@@ -96,10 +96,11 @@ QList<int> luettavatKentat(const jet::Recordset& avoimet, const Paikat& paikat)
     return kentat;
 }
 
-Rivi luettuRivi(const QVariantList& luetut, const QDateTime& vertailupaiva)
+// The builder's fields are moved out of the read values; what follows them stays.
+Rivi luettuRivi(QVariantList& luetut, const QDateTime& vertailupaiva)
 {
     Rivi rivi{{}, vertailupaiva, {}};
-    std::copy_n(luetut.begin(), rivi.arvot.size(), rivi.arvot.begin());
+    std::move(luetut.begin(), luetut.begin() + qsizetype(rivi.arvot.size()), rivi.arvot.begin());
     rivi.maksettava = Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa),
                                          rivi.arvo(Kassasumma), rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva));
     return rivi;
@@ -267,7 +268,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     jet::Appender taulu(kanta, QStringLiteral("Maksulista"), sarakkeidenNimet(laji));
     bool valmis = true;
     // One statement reads the fields of every open item, not page by page through a cursor.
-    avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](const QVariantList& luetut) {
+    avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](QVariantList& luetut) {
         if (!valmis || !ostolaskut::onMerkitty(luetut[Maksuehdotus])) return;
         const Rivi rivi = luettuRivi(luetut, paiva);
         const MerkittyLasku lasku = merkitty(rivi, luetut);

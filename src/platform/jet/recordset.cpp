@@ -242,7 +242,7 @@ QVariant Recordset::valueAt(int row, int index) const
     return detail::fromStored(definition, rows().stored(rows().positionOfRank(row), index));
 }
 
-void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const
+void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const
 {
     QList<const FieldDef*> definitions;
     for (const int index : fields) definitions.append(&field(index));

@@ -74,8 +74,9 @@ public:
     QVariant valueAt(int row, int index) const;
     // Every record's values of the fields, in the recordset's order, as valueAt gives them, without
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
-    // (the file's indexes serve it as they serve the query), not page by page.
-    void forEachRecord(const QList<int>& fields, const std::function<void(const QVariantList&)>& record) const;
+    // (the file's indexes serve it as they serve the query), not page by page. Each record's list is
+    // the caller's: values may be moved out of it.
+    void forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const;
     // Per field, the total of its values over every record (Null as 0), without moving the cursor;
     // read from one statement as forEachRecord reads. A field of a number type adds its values;
     // any other field adds what `number` makes of each value as forEachRecord gives it, or
