@@ -1,6 +1,5 @@
 #include "platform/print/printer.h"
 
-#include "platform/ui/progress_repaint.h"
 #include "platform/vb/error.h"
 
 namespace print {
@@ -133,19 +132,6 @@ QSizeF Printer::pageTwips() const
     return printableSize(orientation_) * 20.0;
 }
 
-namespace {
-
-// The windows stay painted while a long report makes its pages: the pending events run as a job
-// starts (the closed file dialog's place is painted anew) and between its pages. The user's input
-// waits until the job has ended, so that nothing starts another job or changes the data meanwhile.
-std::optional<ui::ProgressRepaint>& pageRepaint()
-{
-    static std::optional<ui::ProgressRepaint> repaint;
-    return repaint;
-}
-
-}  // namespace
-
 bool Printer::ensureJob()
 {
     switch (state_) {
@@ -160,8 +146,8 @@ bool Printer::ensureJob()
     }
     state_ = State::Printing;
     page_ = 1;
-    pageRepaint().emplace(100, QEventLoop::ExcludeUserInputEvents);
-    pageRepaint()->changed();
+    pageRepaint_.emplace(100, QEventLoop::ExcludeUserInputEvents);
+    pageRepaint_->changed();
     return true;
 }
 
@@ -222,7 +208,7 @@ void Printer::newPage()
     if (ensureJob()) {
         beginPage(orientation_);
         ++page_;
-        pageRepaint()->changed();
+        pageRepaint_->changed();
     }
     position_ = QPointF();
 }

@@ -9,6 +9,8 @@
 // printer) stays cancelled until it is ended or a new job is started with startDoc(): drawing
 // calls are dropped meanwhile, so a routine that goes on after a failure never starts a second,
 // half job on its own.
+#include "platform/ui/progress_repaint.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
@@ -188,6 +190,11 @@ private:
     int orientation_ = vbPRORPortrait;
     int copies_ = 1;
     State state_ = State::Idle;
+    // The windows stay painted while a job makes its pages: the pending events run as it starts
+    // (the closed file dialog's place is painted anew) and between its pages. The user's input
+    // waits until the job has ended, so that nothing starts another job or changes the data
+    // meanwhile.
+    std::optional<ui::ProgressRepaint> pageRepaint_;
 };
 
 }  // namespace print
