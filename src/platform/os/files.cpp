@@ -721,10 +721,8 @@ void PartialFile::place(bool toDisk)
 
 bool PartialFile::placeUnlessChanged(const FileSeen& seen)
 {
-    if (handle_ >= 0) {
-        if (::fsync(handle_) != 0) raiseErrno();
-        if (::close(std::exchange(handle_, -1)) != 0) raiseErrno();
-    }
+    if (handle_ >= 0 && ::fsync(handle_) != 0) raiseErrno();
+    close();
     if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
     placed_ = os::placeUnlessChanged(QFile::decodeName(path_), QFile::decodeName(target_), seen);
     return placed_;

@@ -1,11 +1,11 @@
 #include "platform/os/folder_identity.h"
 
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
 #include "platform/os/runlock.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
@@ -17,26 +17,11 @@ namespace os {
 
 namespace {
 
-const QString markPrefix = QStringLiteral(".samakansio-");
-const QString markLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-constexpr int markEnding = 6;
-
-bool isMarkName(const QString& name)
+// A mark's name: of a form no user file takes, so that a mark a kill left is known as one.
+const NameForm& markName()
 {
-    if (!name.startsWith(markPrefix) || name.size() != markPrefix.size() + markEnding) return false;
-    for (const QChar letter : name.mid(markPrefix.size()))
-        if (!markLetters.contains(letter)) return false;
-    return true;
-}
-
-// A mark that a kill left in the folder: the lock of its run is gone with the run.
-void removeAbandonedMarks(const QString& folder)
-{
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isMarkName(name)) continue;
-        RunLock lock;
-        if (lock.take(QDir(folder).filePath(name), false)) lock.removeAndRelease();
-    }
+    static const NameForm form = NameForm().text(QStringLiteral(".samakansio-")).random(6);
+    return form;
 }
 
 // A file of a name nobody else has, made in the folder and held there while the comparison
@@ -45,11 +30,10 @@ class Mark {
 public:
     explicit Mark(const QString& folder)
     {
-        removeAbandonedMarks(folder);
+        // A mark that a kill left in the folder: the lock of its run is gone with the run.
+        removeAbandonedFiles(folder, markName());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = markPrefix;
-            for (int i = 0; i < markEnding; ++i)
-                name += markLetters.at(QRandomGenerator::global()->bounded(int(markLetters.size())));
+            const QString name = markName().make();
             if (lock_.takeNew(QDir(folder).filePath(name))) {
                 name_ = name;
                 return;
