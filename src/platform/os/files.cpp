@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 #include "platform/os/copybatch.h"
 #include "platform/os/flushes.h"
+#include "platform/os/heldfiles.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
 
@@ -120,7 +121,9 @@ void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle, c
         ::close(fd);
         vb::raise(accessError);
     }
-    if (mayFollow && !mayFollow(openedPath(fd))) vb::raise(permissionDenied);
+    const QString opened = openedPath(fd);
+    refuseHeldFile(opened);
+    if (mayFollow && !mayFollow(opened)) vb::raise(permissionDenied);
     if (handle) *handle = fd;
     if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush()) vb::raise(errorNumber(file.error()));
 }
@@ -608,6 +611,7 @@ void replaceFile(const QString& source, const QString& target)
 {
     const QString from = nativeOrRaise(source, fileNotFound);
     const QString to = nativeOrRaise(target, pathNotFound);
+    refuseHeldFile(to);
     const std::error_code error = rename(from, to);
     if (!error) return;
     if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
@@ -643,6 +647,7 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
                                         const LinkTargetRule& mayFollow,
                                         const std::function<void(const QString& folder)>& clear)
 {
+    refuseHeldFile(native);
     const QByteArray local = QFile::encodeName(native);
     struct stat own {};
     if (::lstat(local.constData(), &own) == 0) {
@@ -686,6 +691,7 @@ void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTa
 
 PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(target))
 {
+    refuseHeldFile(target);
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
@@ -715,6 +721,7 @@ void PartialFile::place(bool toDisk)
     if (toDisk && ::fsync(handle_) != 0) raiseErrno();
     close();
     if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
+    refuseHeldFile(QFile::decodeName(target_));
     if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
     placed_ = true;
 }
@@ -741,6 +748,63 @@ void removeFile(const QString& path)
     if (isReadOnly(info)) vb::raise(accessError);
     std::error_code error;
     if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
+}
+
+namespace {
+
+[[noreturn]] void raiseNaming(int number, const QString& native)
+{
+    vb::raise(number, vb::errorText(number) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
+}
+
+}  // namespace
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+void removeOwnFile(const QString& folder, const NameForm& form, const QString& name)
+{
+    const QString place = nativeOrRaise(folder, pathNotFound);
+    const QString path = QDir(place).filePath(name);
+    if (!isPlainName(name) || !form.matches(name)) raiseNaming(accessError, path);
+    const Descriptor opened(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0 && errno == ENOENT) return;
+    if (opened.get() < 0) raiseErrno();
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat info {};
+    if (::fstatat(opened.get(), entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return;
+        raiseErrno();
+    }
+    if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) raiseNaming(accessError, path);
+    // A run still at work holds its file: taken, the lock proves it abandoned until it is removed.
+    RunLock abandoned;
+    if (form.isRandom() && !abandoned.take(path, false)) return;
+    if (::unlinkat(opened.get(), entry.constData(), 0) != 0 && errno != ENOENT) raiseErrno();
+}
+
+void removeChosenFile(const QString& path)
+{
+    const QString native = nativeOrRaise(path, fileNotFound);
+    const QByteArray local = QFile::encodeName(native);
+    struct stat own {};
+    if (::lstat(local.constData(), &own) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) vb::raise(fileNotFound);
+        raiseErrno();
+    }
+    if (S_ISDIR(own.st_mode)) vb::raise(fileNotFound);
+    // A link goes as the link: what it leads to, held or read-only, is not touched.
+    if (!S_ISLNK(own.st_mode)) {
+        if (S_ISREG(own.st_mode) && !(own.st_mode & S_IWUSR)) raiseNaming(accessError, native);
+        refuseHeldFile(native);
+    }
+    if (::unlink(local.constData()) != 0) {
+        if (errno == ENOENT) vb::raise(fileNotFound);
+        raiseErrno();
+    }
 }
 
 namespace {
@@ -915,6 +979,7 @@ void raiseReadError(const QString& path)
 
 void raiseWriteError(const QString& path)
 {
+    refuseHeldFile(path);
     const QFileInfo info(path);
     if (!info.dir().exists()) vb::raise(pathNotFound);
     if (!info.isDir() && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable())))

@@ -2,7 +2,8 @@
 // Files and folders as the routines see them. Paths arrive as the routines write them
 // ("c:\kansio\tiedosto.txt", a data root with "/" separators); a failure throws vb::Error with
 // the run-time's number (53 file not found, 58 file already exists, 61 disk full,
-// 70 permission denied, 75 path/file access error, 76 path not found).
+// 70 permission denied, 75 path/file access error, 76 path not found). No writer here writes,
+// replaces or removes a database the program holds (heldfiles.h): 70, naming the file.
 //
 // The Windows attributes map to what the file system has: a name beginning with "." is
 // hidden, a file without write permission is read-only.
@@ -10,6 +11,10 @@
 #include <QStringList>
 
 class QFile;
+
+namespace os {
+class NameForm;
+}
 
 #include <functional>
 #include <system_error>
@@ -111,6 +116,18 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = 
                     const LinkTargetRule& mayFollow = {});
 // Deletes exactly the named file (no wildcards); a read-only file is refused.
 void removeFile(const QString& path);
+// A name of one entry directly inside a folder: not empty, no "/" or "\", not "." or "..".
+bool isPlainName(const QString& name);
+// Removes what the form names: the entry `name` directly inside `folder`, only when the form
+// matches it exactly and it is a regular file there, reached without following a link. A link, a
+// pipe, a folder under the name is left (75), so is a read-only file (75); nothing there, nothing
+// done. A name of a form with a random part goes only when no run holds it by its run lock
+// (runlock.h): the file of a run still at work is left as it is.
+void removeOwnFile(const QString& folder, const NameForm& form, const QString& name);
+// Removes the path the user chose (a dialog's answer): the named entry itself, a link as the link,
+// never what it leads to. 53 when nothing or a folder is there, 75 for a read-only file, 70 for a
+// database the program holds (heldfiles.h).
+void removeChosenFile(const QString& path);
 // Removes the folder `name` directly inside the folder `parent` with its plain files, following
 // no link: the folder is opened as what it is at that moment (error 76 when it is a link or no
 // folder), and its entries are removed through that opening, so that a folder swapped for a
@@ -149,8 +166,8 @@ bool openRegularFileForAppend(QFile& file, const QString& path);
 void allowOwnerWrite(const QString& folder, const QString& name);
 
 // The run-time's error for a file (a native path) that could not be opened or saved: 76 when
-// its folder is missing, 53 when a file to read is missing, 70 when permission is lacking,
-// otherwise 75 (a folder in place of the file among them).
+// its folder is missing, 53 when a file to read is missing, 70 when permission is lacking or the
+// program holds the file as a database, otherwise 75 (a folder in place of the file among them).
 [[noreturn]] void raiseReadError(const QString& path);
 [[noreturn]] void raiseWriteError(const QString& path);
 

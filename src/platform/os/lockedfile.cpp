@@ -1,6 +1,7 @@
 #include "platform/os/lockedfile.h"
 
 #include "platform/os/files.h"
+#include "platform/os/heldfiles.h"
 #include "platform/os/partial.h"
 #include "platform/os/writing.h"
 #include "platform/resettable.h"
@@ -105,6 +106,7 @@ std::function<void(const QString& path)>& FileLock::beforeWaiting()
 bool placeUnlessChanged(const QString& source, const QString& target, const FileSeen& seen)
 {
     if (!seen.exists) return placeWithoutReplacing(source, target);
+    refuseHeldFile(target);
     const int handle = lockUnder(target, O_NOFOLLOW, false);
     struct stat locked {};
     const bool same = handle >= 0 && ::fstat(handle, &locked) == 0 && seenOf(locked) == seen;
@@ -158,6 +160,7 @@ void appendToFile(const QString& path, const QByteArray& bytes)
 {
     const QString native = nativePath(path);
     if (native.isEmpty()) vb::raise(76);
+    refuseHeldFile(native);
     try {
         appendLocked(native, bytes);
     } catch (const vb::Error& refused) {

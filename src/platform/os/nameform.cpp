@@ -47,8 +47,10 @@ QString NameForm::make(const QString& given) const
         case Part::Kind::Text: name += part.text; break;
         case Part::Kind::Given: name += given; break;
         case Part::Kind::Random:
+            // The system's generator: processes forked from one program share the state of Qt's
+            // global one and would draw the same names.
             for (int i = 0; i < part.length; ++i)
-                name += alphabet.at(QRandomGenerator::global()->bounded(int(alphabet.size())));
+                name += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
             break;
         }
     }

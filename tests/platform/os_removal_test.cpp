@@ -1,0 +1,217 @@
+#include "platform/os/copybatch.h"
+#include "platform/os/files.h"
+#include "platform/os/heldfiles.h"
+#include "platform/os/lockedfile.h"
+#include "platform/os/nameform.h"
+#include "platform/os/runlock.h"
+#include "platform/os/savefile.h"
+#include "platform/os/writing.h"
+#include "platform/vb/error.h"
+#include "support/neighbours.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <functional>
+
+namespace {
+
+// The number and text of the error the action raised; 0 when it raised none.
+vb::Error raisedBy(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const vb::Error& error) {
+        return error;
+    }
+    return vb::Error(0, {});
+}
+
+class OsRemoval : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { os::setHeldFileCheck({}); }
+
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+    QString folder(const QString& relative)
+    {
+        QDir(dir.path()).mkpath(relative);
+        return path(relative);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST(OsNames, APlainNameIsOneEntryOfItsFolder)
+{
+    for (const char* name : {"a.txt", ".kaytossa", "~reskau1.tmp", "a b", "..a", "a..", "ä"})
+        EXPECT_TRUE(os::isPlainName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "/a", "../a", "a/", "\\"})
+        EXPECT_FALSE(os::isPlainName(QString::fromUtf8(name))) << name;
+}
+
+// Removing what a form names takes exactly the regular file of that name; whatever else stands
+// under it or beside it stays.
+TEST_F(OsRemoval, RemovingWhatAFormNamesTakesOnlyItsRegularFile)
+{
+    const os::NameForm work = os::NameForm().text(QStringLiteral("~reskau1.tmp"));
+    const QString here = folder(QStringLiteral("k"));
+    writeBytes(here + QStringLiteral("/~reskau1.tmp"), "työ");
+    const Neighbours lookAlikes(here, {{QStringLiteral("~RESKAU1.tmp")},
+                                       {QStringLiteral("~reskau1.tmp ")},
+                                       {QStringLiteral("x~reskau1.tmp")},
+                                       {QStringLiteral("~reskau1.tmp.bak")}});
+    os::removeOwnFile(here, work, QStringLiteral("~reskau1.tmp"));
+    EXPECT_FALSE(QFile::exists(here + QStringLiteral("/~reskau1.tmp")));
+    EXPECT_TRUE(lookAlikes.changed().isEmpty()) << lookAlikes.changed().join(u'\n').toStdString();
+    os::removeOwnFile(here, work, QStringLiteral("~reskau1.tmp"));  // nothing there, nothing done
+
+    // A name the form does not make is refused, whatever it names.
+    for (const char* name : {"~RESKAU1.tmp", "../k/~reskau1.tmp", "x~reskau1.tmp"})
+        EXPECT_EQ(raisedBy([&] { os::removeOwnFile(here, work, QString::fromUtf8(name)); }).number(), 75) << name;
+    EXPECT_TRUE(lookAlikes.changed().isEmpty()) << lookAlikes.changed().join(u'\n').toStdString();
+
+    // Under the exact name: what is no regular file of the folder is left, with 75.
+    for (const auto kind : {Neighbour::Kind::Link, Neighbour::Kind::Pipe, Neighbour::Kind::Folder}) {
+        const QString other = folder(QStringLiteral("muu%1").arg(int(kind)));
+        const Neighbours standing(other, {{QStringLiteral("~reskau1.tmp"), kind}});
+        EXPECT_EQ(raisedBy([&] { os::removeOwnFile(other, work, QStringLiteral("~reskau1.tmp")); }).number(), 75);
+        EXPECT_TRUE(standing.changed().isEmpty()) << standing.changed().join(u'\n').toStdString();
+    }
+}
+
+// A name of a run's own form goes only when no run holds it: the file of a run at work stays.
+TEST_F(OsRemoval, ARunsOwnNameGoesOnlyWhenNoRunHoldsIt)
+{
+    const os::NameForm own = os::NameForm().text(QStringLiteral(".ostotmy4.")).random(6);
+    const QString here = folder(QStringLiteral("k"));
+    const QString held = here + QStringLiteral("/.ostotmy4.Ab12Cd");
+    const QString left = here + QStringLiteral("/.ostotmy4.Zz99Yy");
+    writeBytes(left, "");
+    os::RunLock run;
+    ASSERT_TRUE(run.takeNew(held));
+    os::removeOwnFile(here, own, QStringLiteral(".ostotmy4.Ab12Cd"));
+    os::removeOwnFile(here, own, QStringLiteral(".ostotmy4.Zz99Yy"));
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_FALSE(QFile::exists(left));
+}
+
+// The path a user chose goes as it is: a link as the link, never what it leads to.
+TEST_F(OsRemoval, RemovingTheChosenPathTakesTheEntryItself)
+{
+    const QString outside = path(QStringLiteral("ulko.txt"));
+    writeBytes(outside, "ulkopuolinen");
+    const QString link = path(QStringLiteral("linkki.txt"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    os::removeChosenFile(link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(outside), "ulkopuolinen");
+
+    const QString readOnly = path(QStringLiteral("lukittu.txt"));
+    writeBytes(readOnly, "x");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    EXPECT_EQ(raisedBy([&] { os::removeChosenFile(readOnly); }).number(), 75);
+    EXPECT_TRUE(QFile::exists(readOnly));
+    EXPECT_EQ(raisedBy([&] { os::removeChosenFile(path(QStringLiteral("puuttuu.txt"))); }).number(), 53);
+    EXPECT_EQ(raisedBy([&] { os::removeChosenFile(folder(QStringLiteral("kansio"))); }).number(), 53);
+    os::removeChosenFile(outside);
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
+// A database the program holds is written by no writer of the os layer and removed by no choice of
+// the user's: each refuses with 70 naming the file, and the database stays as it was.
+TEST_F(OsRemoval, EveryWriterRefusesADatabaseTheProgramHolds)
+{
+    const QString ledger = path(QStringLiteral("ostolask.kvo"));
+    const QString source = path(QStringLiteral("vienti.csv"));
+    writeBytes(source, "teksti");
+    struct stat ledgerId {};
+    os::setHeldFileCheck([&ledgerId](const QString& native) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(native).constData(), &info) == 0 && info.st_dev == ledgerId.st_dev
+            && info.st_ino == ledgerId.st_ino;
+    });
+    const struct {
+        const char* name;
+        std::function<void(const QString& target)> write;
+    } writers[] = {
+        {"whole file", [](const QString& target) { os::writeWholeFile(target, "teksti"); }},
+        {"save file",
+         [](const QString& target) {
+             os::SaveFile file(target);
+             if (!os::openForWriting(file)) os::raiseWriteError(target);
+             file.write("teksti");
+             if (!file.commit()) os::raiseWriteError(target);
+         }},
+        {"copy", [&source](const QString& target) { os::copyFile(source, target, true); }},
+        {"cached copy", [&source](const QString& target) { os::copyFileCached(source, target, true); }},
+        {"replace", [&source](const QString& target) { os::replaceFile(source, target); }},
+        {"append", [](const QString& target) { os::appendToFile(target, "teksti"); }},
+        {"unless changed",
+         [](const QString& target) { os::writeWholeUnlessChanged(target, "teksti", os::lookAt(target)); }},
+        {"batch",
+         [](const QString& target) {
+             os::CopyBatch batch([](const QString&, const QString&) {});
+             batch.write(target, "teksti", {});
+             batch.put();
+         }},
+        {"chosen removal", [](const QString& target) { os::removeChosenFile(target); }},
+    };
+    for (const auto& writer : writers) {
+        writeBytes(ledger, "SQLite format 3");
+        ASSERT_EQ(::stat(QFile::encodeName(ledger).constData(), &ledgerId), 0);
+        const vb::Error refused = raisedBy([&] { writer.write(ledger); });
+        EXPECT_EQ(refused.number(), 70) << writer.name;
+        EXPECT_TRUE(refused.description().contains(ledger)) << writer.name << ": " << refused.description().toStdString();
+        EXPECT_EQ(readBytes(ledger), "SQLite format 3") << writer.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+            << writer.name << ": nothing left beside it";
+    }
+    // Through a link, the file written in place is the one asked about.
+    const QString link = path(QStringLiteral("linkki.kvo"));
+    ASSERT_TRUE(QFile::link(ledger, link));
+    EXPECT_EQ(raisedBy([&] { os::writeWholeFile(link, "teksti"); }).number(), 70);
+    EXPECT_EQ(readBytes(ledger), "SQLite format 3");
+    // Another file is written as before.
+    os::writeWholeFile(path(QStringLiteral("muu.csv")), "teksti");
+    EXPECT_EQ(readBytes(path(QStringLiteral("muu.csv"))), "teksti");
+}
+
+// Processes forked from one program, which share the state of Qt's global generator, still draw
+// names of their own.
+TEST(OsNames, ForkedProcessesDrawDifferentRandomNames)
+{
+    const os::NameForm form = os::NameForm().text(QStringLiteral(".uusi-")).random(12);
+    (void)QRandomGenerator::global()->generate();
+    QStringList drawn;
+    for (int child = 0; child < 2; ++child) {
+        int line[2];
+        ASSERT_EQ(::pipe(line), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const QByteArray name = form.make().toLatin1();
+            (void)!::write(line[1], name.constData(), std::size_t(name.size()));
+            ::_exit(0);
+        }
+        ::close(line[1]);
+        char buffer[64] = {};
+        const ssize_t got = ::read(line[0], buffer, sizeof buffer - 1);
+        ::close(line[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_GT(got, 0);
+        drawn << QString::fromLatin1(buffer, got);
+    }
+    EXPECT_TRUE(form.matches(drawn[0]));
+    EXPECT_NE(drawn[0], drawn[1]);
+}
+
+}  // namespace
