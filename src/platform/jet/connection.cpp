@@ -4,6 +4,7 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/types.h"
+#include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/writing.h"
 #include "platform/vb/datetime.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int connectionFlags = SQLITE_OPEN_NOMUTEX;
 
 // How long a statement waits for another program's lock before it fails with "could not lock".
-constexpr int busyTimeoutMs = 5000;
+constexpr int busyTimeoutMs = int(platform::lockWait.count());
 
 // The wait of work that may as well be done later.
 constexpr int briefLockWaitMs = 100;

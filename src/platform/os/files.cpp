@@ -138,6 +138,11 @@ bool changedOnlyByOwner(const QString& path)
 
 }  // namespace
 
+void raiseNaming(int number, const QString& path)
+{
+    vb::raise(number, vb::errorText(number) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+}
+
 void raiseErrno()
 {
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
@@ -750,15 +755,6 @@ void removeFile(const QString& path)
     if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
 }
 
-namespace {
-
-[[noreturn]] void raiseNaming(int number, const QString& native)
-{
-    vb::raise(number, vb::errorText(number) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
-}
-
-}  // namespace
-
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -913,10 +909,11 @@ bool isSameFile(const QString& a, const QString& b)
 namespace {
 
 // Opened without waiting (for the other end of a pipe), kept only when it is a regular file: 0, or
-// the error number of what stands in the way.
-int openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
+// the error number of what stands in the way. A relative path is taken in the open folder `folder`.
+int openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode, int folder = AT_FDCWD)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(folder, QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == ELOOP || errno == ENXIO ? accessError
                                                 : errorNumber(std::error_code(errno, std::generic_category()));
@@ -935,6 +932,19 @@ int openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode
 bool openRegularFile(QFile& file, const QString& path)
 {
     return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly) == 0;
+}
+
+OwnFile openOwnFile(QFile& file, const QString& folder, const QString& name)
+{
+    const QString native = nativePath(folder);
+    if (!isPlainName(name) || native.isEmpty()) return OwnFile::Refused;
+    const Descriptor opened(::open(QFile::encodeName(native).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Refused;
+    switch (openRegular(file, name, O_RDONLY | O_NOFOLLOW, QIODevice::ReadOnly, opened.get())) {
+    case 0: return OwnFile::Opened;
+    case pathNotFound: return OwnFile::Missing;
+    default: return OwnFile::Refused;
+    }
 }
 
 namespace {

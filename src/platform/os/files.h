@@ -156,6 +156,14 @@ void ensurePrivateFolder(const QString& path);
 bool openRegularFile(QFile& file, const QString& path);
 // The same, raising the read error of raiseReadError (75 for anything but a regular file).
 void openRegularFileOrRaise(QFile& file, const QString& path);
+// Opens a file the program itself made (a plan, a mark, a counter, a setting, a marker) for
+// reading: the entry `name`, a plain name (isPlainName), directly inside `folder` (a path text),
+// only when it is a regular file there, reached without following a link at its name, opened
+// without waiting for the writer of a pipe. Missing when nothing has the name (or the folder is
+// missing); Refused, `file` left closed and the entry as it is, for anything else: a name that is
+// no plain name, a link, a pipe, a device, a folder, a file that cannot be read.
+enum class OwnFile { Opened, Missing, Refused };
+OwnFile openOwnFile(QFile& file, const QString& folder, const QString& name);
 // Opens an outside file (a native path) for adding to its end, made when missing, on the same
 // terms: a pipe without a reader, a device or a folder in its place gives false at once.
 bool openRegularFileForAppend(QFile& file, const QString& path);

@@ -2,11 +2,14 @@
 
 #include "platform/os/files.h"
 #include "platform/os/nameform.h"
+#include "platform/os/partial.h"
 #include "platform/os/runlock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -24,17 +27,38 @@ const NameForm& markName()
     return form;
 }
 
+// What a mark holds: the proof that a file of the mark's form is one, made by a comparison, rather
+// than a user's file that happens to have such a name.
+QByteArray markContent(const QString& name)
+{
+    return QByteArrayLiteral("kansiovertailun merkki ") + QFile::encodeName(name) + '\n';
+}
+
+bool isProvenMark(const QString& path)
+{
+    const QFileInfo file(path);
+    QFile mark;
+    return openOwnFile(mark, file.path(), file.fileName()) == OwnFile::Opened
+        && mark.read(256) == markContent(file.fileName());
+}
+
 // A file of a name nobody else has, made in the folder and held there while the comparison
-// looks for it; none when the folder cannot take one.
+// looks for it; none when the folder cannot take one. The folder is taken as what its path names,
+// not through a link standing there.
 class Mark {
 public:
     explicit Mark(const QString& folder)
     {
-        // A mark that a kill left in the folder: the lock of its run is gone with the run.
-        removeAbandonedFiles(folder, markName());
+        const Descriptor opened(
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (opened.get() < 0) return;
+        // A mark that a kill left in the folder: the lock of its run is gone with the run, and what it
+        // holds proves it a mark.
+        removeAbandonedFiles(folder, markName(), isProvenMark);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = markName().make();
-            if (lock_.takeNew(QDir(folder).filePath(name))) {
+            if (lock_.takeNewIn(opened.get(), name)) {
+                lock_.tell(markContent(name));
                 name_ = name;
                 return;
             }
@@ -85,10 +109,29 @@ QStringList foldersUp(const QString& path)
     }
 }
 
+// Whether the guarded folder is reached through a link that leads out of the guarded folder its
+// path lies in (a company folder of the data root that is a link elsewhere): its path names a
+// folder the check does not guard, and no mark is made there.
+bool leadsOut(const QString& one, const QStringList& guarded)
+{
+    const QString path = QDir::cleanPath(one);
+    QString within;
+    for (const QString& other : guarded) {
+        const QString holder = QDir::cleanPath(other);
+        if (path.startsWith(holder + u'/') && holder.size() > within.size()) within = holder;
+    }
+    if (within.isEmpty()) return false;
+    const QString inside = resolved(within);
+    return !resolved(path).startsWith(inside.endsWith(u'/') ? inside : inside + u'/');
+}
+
 struct Guarded {
     QString path;
     QStringList above;  // the folders above it, the nearest first
+    bool markable;
 };
+
+using GuardedTest = std::function<bool(const QString& folder, std::size_t guarded)>;
 
 class Comparison {
 public:
@@ -96,34 +139,37 @@ public:
     {
         for (const QString& one : guarded) {
             const QString path = resolved(one);
-            if (QFileInfo(path).isDir()) guarded_.push_back({path, foldersUp(path).mid(1)});
+            if (QFileInfo(path).isDir()) guarded_.push_back({path, foldersUp(path).mid(1), !leadsOut(one, guarded)});
         }
     }
 
     FolderMeeting byIdentity() const
     {
         return meeting([this](const QString& up, std::size_t i) { return isSameFile(up, guarded_[i].path); },
-                       [this](const QString& above) { return isSameFile(above, path_); });
+                       [this](const QString& above, std::size_t) { return isSameFile(above, path_); });
     }
 
-    // Each guarded folder gets a mark of its own, looked for on the way up from the folder; the
-    // folder's own mark is looked for above each guarded folder.
+    // Each guarded folder gets a mark of its own, looked for on the way up from the folder, and below
+    // the folder where the guarded folder would lie if the folder were one above it. Only the guarded
+    // folders are marked.
     FolderMeeting byContent() const
     {
         std::vector<std::unique_ptr<Mark>> marks;
-        for (const Guarded& guarded : guarded_) marks.push_back(std::make_unique<Mark>(guarded.path));
-        const std::unique_ptr<Mark> own = exists() ? std::make_unique<Mark>(path_) : nullptr;
-        return meeting([&marks](const QString& up, std::size_t i) { return marks[i]->isIn(up); },
-                       [&own](const QString& above) { return own && own->isIn(above); });
+        for (const Guarded& guarded : guarded_)
+            marks.push_back(guarded.markable ? std::make_unique<Mark>(guarded.path) : nullptr);
+        const auto marked = [&marks](const QString& folder, std::size_t i) { return marks[i] && marks[i]->isIn(folder); };
+        return meeting(marked, [this, &marked](const QString& above, std::size_t i) {
+            return marked(QDir(path_).filePath(QDir(above).relativeFilePath(guarded_[i].path)), i);
+        });
     }
 
 private:
     bool exists() const { return !up_.isEmpty() && up_.first() == path_; }
 
     // The closest meeting with any guarded folder: `isGuarded` tells whether a folder is the guarded
-    // folder of that index, `isFolder` whether a folder is the one asked about.
-    FolderMeeting meeting(const std::function<bool(const QString&, std::size_t)>& isGuarded,
-                          const std::function<bool(const QString&)>& isFolder) const
+    // folder of that index, `isFolder` whether a folder above that guarded folder is the one asked
+    // about.
+    FolderMeeting meeting(const GuardedTest& isGuarded, const GuardedTest& isFolder) const
     {
         FolderMeeting closest = FolderMeeting::Apart;
         for (std::size_t i = 0; i < guarded_.size(); ++i) {
@@ -134,14 +180,13 @@ private:
         return closest;
     }
 
-    FolderMeeting meetingOf(std::size_t i, const std::function<bool(const QString&, std::size_t)>& isGuarded,
-                            const std::function<bool(const QString&)>& isFolder) const
+    FolderMeeting meetingOf(std::size_t i, const GuardedTest& isGuarded, const GuardedTest& isFolder) const
     {
         for (const QString& up : up_)
             if (isGuarded(up, i)) return up == path_ ? FolderMeeting::Same : FolderMeeting::Inside;
         if (exists())
             for (const QString& above : guarded_[i].above)
-                if (isFolder(above)) return FolderMeeting::Holds;
+                if (isFolder(above, i)) return FolderMeeting::Holds;
         return FolderMeeting::Apart;
     }
 

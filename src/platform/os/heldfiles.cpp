@@ -1,8 +1,6 @@
 #include "platform/os/heldfiles.h"
 
-#include "platform/vb/error.h"
-
-#include <QDir>
+#include "platform/os/partial.h"
 
 namespace os {
 namespace {
@@ -29,9 +27,7 @@ bool isHeldFile(const QString& nativePath)
 
 void refuseHeldFile(const QString& nativePath)
 {
-    if (isHeldFile(nativePath))
-        vb::raise(permissionDenied,
-                  vb::errorText(permissionDenied) + QStringLiteral(": ") + QDir::toNativeSeparators(nativePath));
+    if (isHeldFile(nativePath)) raiseNaming(permissionDenied, nativePath);
 }
 
 }  // namespace os

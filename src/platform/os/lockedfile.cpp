@@ -3,7 +3,9 @@
 #include "platform/os/files.h"
 #include "platform/os/heldfiles.h"
 #include "platform/os/partial.h"
+#include "platform/os/nameform.h"
 #include "platform/os/writing.h"
+#include "platform/lockwait.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 
@@ -14,15 +16,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <random>
+#include <thread>
 #include <utility>
 
 namespace os {
 namespace {
 
+constexpr int permissionDenied = 70;
 constexpr int accessError = 75;
-// Turns of another writer that replaced the file between its opening and its lock.
-constexpr int maxLockingAttempts = 100;
+constexpr int pathNotFound = 76;
+
+using Clock = std::chrono::steady_clock;
 
 FileSeen seenOf(const struct stat& info)
 {
@@ -30,29 +38,74 @@ FileSeen seenOf(const struct stat& info)
             qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-// Takes the write lock of the whole file, held by its open file description as runlock.h holds
-// its locks, waiting for another holder.
-bool waitForLock(int handle, const QString& path)
+std::chrono::milliseconds& lockWaitOverride()
 {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (::fcntl(handle, F_OFD_SETLK, &whole) == 0) return true;
-    if (errno != EAGAIN && errno != EACCES) return false;
+    static platform::Resettable<std::chrono::milliseconds> wait{std::chrono::milliseconds(0)};
+    return *wait;
+}
+
+// When a writer that starts waiting now gives up.
+Clock::time_point lockDeadline()
+{
+    return Clock::now() + (lockWaitOverride().count() > 0 ? lockWaitOverride() : platform::lockWait);
+}
+
+// The bytes of a file a lock covers; a length of 0 reaches past the file's end.
+struct Range {
+    off_t start;
+    off_t length;
+};
+constexpr Range wholeFile{0, 0};
+// A SettingsLock's writer holds the first byte while it writes; the second is the place in the
+// queue of the one that waits for it.
+constexpr Range turnByte{0, 1};
+constexpr Range queueByte{1, 1};
+
+bool setLock(int handle, short type, Range range)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = range.start;
+    lock.l_len = range.length;
+    return ::fcntl(handle, F_OFD_SETLK, &lock) == 0;
+}
+
+bool isHeldByAnother(int error)
+{
+    return error == EAGAIN || error == EACCES || error == EINTR;
+}
+
+// Takes the write lock of the range, held by its open file description as runlock.h holds its
+// locks, waiting for another holder until the deadline and no longer: 70 naming the file then,
+// 75 when the file takes no lock. The system's own wait would not end, so the lock is asked for
+// again after short pauses of random length, which keep two waiters from asking in step.
+void waitForLock(int handle, Range range, const QString& path, Clock::time_point deadline)
+{
+    if (setLock(handle, F_WRLCK, range)) return;
+    if (!isHeldByAnother(errno)) raiseNaming(accessError, path);
     if (FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
-    while (::fcntl(handle, F_OFD_SETLKW, &whole) != 0)
-        if (errno != EINTR) return false;
-    return true;
+    thread_local std::minstd_rand random(std::random_device{}());
+    for (;;) {
+        const Clock::duration left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) raiseNaming(permissionDenied, path);
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
+        if (setLock(handle, F_WRLCK, range)) return;
+        if (!isHeldByAnother(errno)) raiseNaming(accessError, path);
+    }
 }
 
 // The regular file under the name opened for writing and locked: -1 when there is none to lock
 // (nothing there unless made, a link that leads nowhere, one that `follow` refuses, a file that
 // cannot be written). Opened without waiting for a pipe's other end; a file found under the name
 // but no longer there once locked was replaced by its writer meanwhile, and the new one is locked.
+// A lock not had within the lock wait is 70.
 int lockUnder(const QString& path, int follow, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
-    for (int attempt = 0; attempt < maxLockingAttempts; ++attempt) {
+    const Clock::time_point deadline = lockDeadline();
+    for (;;) {
+        if (Clock::now() >= deadline) raiseNaming(permissionDenied, path);
         struct stat own {};
         const bool missing = ::lstat(name.constData(), &own) != 0;
         if (missing && (errno != ENOENT || !create)) return -1;
@@ -69,16 +122,53 @@ int lockUnder(const QString& path, int follow, bool create)
             ::close(handle);
             vb::raise(accessError);
         }
-        if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0 || !waitForLock(handle, path)) {
+        if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
             ::close(handle);
             return -1;
+        }
+        try {
+            waitForLock(handle, wholeFile, path, deadline);
+        } catch (const vb::Error&) {
+            ::close(handle);
+            throw;
         }
         struct stat named {};
         const int now = follow == O_NOFOLLOW ? ::lstat(name.constData(), &named) : ::stat(name.constData(), &named);
         if (now == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) return handle;
         ::close(handle);
     }
-    return -1;
+}
+
+// The lock file of a SettingsLock: beside the file, hidden, never removed.
+const NameForm& settingsLockName()
+{
+    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".lukko"));
+    return form;
+}
+
+// The lock file opened for writing, made when missing so that every user who writes the folder may
+// lock it too. Followed by no link, opened without waiting for a pipe: anything but a regular file
+// under the name is 75.
+int openSettingsLockFile(const QByteArray& name, const QString& path)
+{
+    for (;;) {
+        int handle = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (handle < 0 && errno == ENOENT) {
+            handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (handle < 0 && errno == EEXIST) continue;
+            if (handle >= 0) (void)::fchmod(handle, 0666);
+        }
+        if (handle < 0) {
+            if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, path);
+            raiseNaming(errno == ENOENT || errno == ENOTDIR ? pathNotFound : accessError, path);
+        }
+        struct stat info {};
+        if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(handle);
+            raiseNaming(accessError, path);
+        }
+        return handle;
+    }
 }
 
 }  // namespace
@@ -95,6 +185,40 @@ FileLock::FileLock(const QString& path, bool create) : handle_(lockUnder(path, 0
 FileLock::~FileLock()
 {
     if (handle_ >= 0) ::close(handle_);
+}
+
+SettingsLock::SettingsLock(const QString& path)
+{
+    const QFileInfo file(path);
+    const QByteArray name = QFile::encodeName(file.dir().filePath(settingsLockName().make(file.fileName())));
+    const Clock::time_point deadline = lockDeadline();
+    for (;;) {
+        Descriptor opened(openSettingsLockFile(name, path));
+        // In the queue first: a writer that comes back for its next turn while another waits finds
+        // the queue taken and waits behind it.
+        waitForLock(opened.get(), queueByte, path, deadline);
+        waitForLock(opened.get(), turnByte, path, deadline);
+        setLock(opened.get(), F_UNLCK, queueByte);
+        // A lock file removed or replaced meanwhile is no longer the one the others lock.
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(opened.get(), &locked) == 0 && ::lstat(name.constData(), &named) == 0
+            && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+            handle_ = opened.release();
+            return;
+        }
+        if (Clock::now() >= deadline) raiseNaming(permissionDenied, path);
+    }
+}
+
+SettingsLock::~SettingsLock()
+{
+    ::close(handle_);
+}
+
+void setFileLockWait(std::chrono::milliseconds wait)
+{
+    lockWaitOverride() = wait;
 }
 
 std::function<void(const QString& path)>& FileLock::beforeWaiting()

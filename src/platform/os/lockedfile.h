@@ -1,13 +1,13 @@
 #pragma once
 // Files that two workstations write under one name: a payment file that both put in place or add
-// to, a settings file that both change. The writers take turns under the lock of the file under
-// the name (the byte-range lock that shared drives honour, as runlock.h takes it), and each checks
-// once it has the lock that the name still holds the file it locked: a writer that put a new file
-// in the name's place meanwhile left the lock on a file no longer under it, and the next writer
-// then locks the new one.
+// to, a settings file that both change. The writers take turns under a lock (the byte-range lock
+// that shared drives honour, as runlock.h takes it). A writer waits for another's lock at most as
+// long as the database layer waits for one (platform/lockwait.h): a lock not had by then is error
+// 70 naming the file, and nothing is written.
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace os {
@@ -24,11 +24,13 @@ struct FileSeen {
 };
 FileSeen lookAt(const QString& path);
 
-// The lock of the regular file under a name, held while the object lives. Another writer's lock
-// is waited for: writers hold it only while they write, never while they ask anything. A link to
-// a regular file leads to the file locked. Nothing is held when nothing is under the name (unless
-// `create`, which makes an empty file there, never through a link that leads nowhere) or when the
-// file cannot be opened for writing; anything but a regular file is error 75.
+// The lock of the regular file under a name, held while the object lives, for writers that write
+// the file in place (an append). Another writer's lock is waited for: writers hold it only while
+// they write, never while they ask anything. Once it has the lock, the writer checks that the name
+// still holds the file it locked, and locks the new one when another put it there meanwhile. A link
+// to a regular file leads to the file locked. Nothing is held when nothing is under the name
+// (unless `create`, which makes an empty file there, never through a link that leads nowhere) or
+// when the file cannot be opened for writing; anything but a regular file is error 75.
 class FileLock {
 public:
     explicit FileLock(const QString& path, bool create = false);
@@ -39,13 +41,35 @@ public:
     bool held() const { return handle_ >= 0; }
     int handle() const { return handle_; }
 
-    // Run when a writer finds the file locked by another, before it waits for the lock, the
-    // path given: tests let the holder go on from there.
+    // Run when a writer (of a FileLock or a SettingsLock) finds the lock held by another, before it
+    // waits for it, the path given: tests let the holder go on from there.
     static std::function<void(const QString& path)>& beforeWaiting();
 
 private:
     int handle_ = -1;
 };
+
+// The turn of the writers of a file that they replace whole by a rename (a settings file: each
+// writer reads it, changes it and puts the new file in its place), held while the object lives.
+// Every writer of the file, a change of one key or a save of a whole form, holds it from its read
+// to its rename. The lock is not on the file, which each rename replaces, but on a lock file beside
+// it that nothing replaces: "." + the file's name + ".lukko", made when missing and left there.
+// A writer that comes back for its next turn while another waits lets that one go first, so that
+// one writing many times over does not keep another out. Error 75 when anything but a regular file has the lock file's
+// name (nothing followed through a link).
+class SettingsLock {
+public:
+    explicit SettingsLock(const QString& path);
+    ~SettingsLock();
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int handle_ = -1;
+};
+
+// Tests shorten the lock wait with this; a zero wait restores the database layer's.
+void setFileLockWait(std::chrono::milliseconds wait);
 
 // Gives the complete file `source` the name `target` when the name still holds what `seen` saw:
 // nothing (a rename that replaces nothing), or the same file unchanged, which is then replaced

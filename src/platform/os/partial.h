@@ -15,6 +15,8 @@ struct FileSeen;
 
 // The run-time's error for the errno of a failed system call.
 [[noreturn]] void raiseErrno();
+// The run-time's error of the number, its text naming the file (a native path).
+[[noreturn]] void raiseNaming(int number, const QString& path);
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
 void writeAll(int handle, const QByteArray& bytes);
 

@@ -123,28 +123,37 @@ RunLock::~RunLock()
 
 bool RunLock::take(const QString& path, bool create)
 {
-    return takeOpening(path, create ? O_CREAT : 0);
+    return takeOpening(AT_FDCWD, path, create ? O_CREAT : 0);
 }
 
 bool RunLock::takeNew(const QString& path)
 {
-    return takeOpening(path, O_CREAT | O_EXCL);
+    return takeOpening(AT_FDCWD, path, O_CREAT | O_EXCL);
 }
 
-bool RunLock::takeOpening(const QString& path, int creation)
+bool RunLock::takeNewIn(int folder, const QString& name)
+{
+    return takeOpening(folder, name, O_CREAT | O_EXCL);
+}
+
+bool RunLock::takeOpening(int folder, const QString& path, int creation)
 {
     release();
     const QByteArray name = QFile::encodeName(path);
-    const int handle = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | creation, 0600);
+    const int handle = ::openat(folder, name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | creation, 0600);
     if (handle < 0) return false;
     struct stat locked {};
     struct stat named {};
-    if (!lockWhole(handle) || ::fstat(handle, &locked) != 0 || ::lstat(name.constData(), &named) != 0
-        || locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+    const int kept = folder == AT_FDCWD ? AT_FDCWD : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (kept == -1 || !lockWhole(handle) || ::fstat(handle, &locked) != 0
+        || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || locked.st_dev != named.st_dev
+        || locked.st_ino != named.st_ino) {
+        if (kept >= 0) ::close(kept);
         ::close(handle);
         return false;
     }
     handle_ = handle;
+    folder_ = kept >= 0 ? kept : -1;
     path_ = path;
     return true;
 }
@@ -152,6 +161,7 @@ bool RunLock::takeOpening(const QString& path, int creation)
 void RunLock::release()
 {
     if (handle_ >= 0) ::close(std::exchange(handle_, -1));
+    if (folder_ >= 0) ::close(std::exchange(folder_, -1));
 }
 
 void RunLock::tell(const QByteArray& what)
@@ -162,7 +172,7 @@ void RunLock::tell(const QByteArray& what)
 
 void RunLock::removeAndRelease()
 {
-    if (handle_ >= 0) ::unlink(QFile::encodeName(path_).constData());
+    if (handle_ >= 0) ::unlinkat(folder_ >= 0 ? folder_ : AT_FDCWD, QFile::encodeName(path_).constData(), 0);
     release();
 }
 

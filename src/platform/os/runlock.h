@@ -28,6 +28,10 @@ public:
     bool take(const QString& path, bool create);
     // Takes the lock of a file it makes: false, holding nothing, when the file is there already.
     bool takeNew(const QString& path);
+    // The same for the file `name` directly inside the open folder `folder` (a descriptor, kept
+    // open by the lock while it is held): wherever the folder's path leads meanwhile, the file is
+    // made, and later removed, in that folder.
+    bool takeNewIn(int folder, const QString& name);
     void release();
     // Tells those who find the file locked what the run does: the text becomes its content.
     void tell(const QByteArray& what);
@@ -36,9 +40,10 @@ public:
     void removeAndRelease();
 
 private:
-    bool takeOpening(const QString& path, int creation);
+    bool takeOpening(int folder, const QString& path, int creation);
 
     int handle_ = -1;
+    int folder_ = -1;  // the folder `path_` is relative to; none for a path of its own
     QString path_;
 };
 

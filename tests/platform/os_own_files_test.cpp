@@ -215,3 +215,31 @@ TEST(OsNames, ForkedProcessesDrawDifferentRandomNames)
 }
 
 }  // namespace
+
+namespace {
+
+// A state file of the program's own is read only as the regular file under its plain name in its
+// folder: a link there, wherever it leads, a pipe (which would stop the reader) or a folder is
+// refused and left as it is.
+TEST_F(OsRemoval, AStateFileIsReadOnlyAsTheRegularFileUnderItsName)
+{
+    const QString here = folder(QStringLiteral("k"));
+    writeBytes(here + QStringLiteral("/.vaihto.suunnitelma"), "a\r\n");
+    QFile plan;
+    ASSERT_EQ(os::openOwnFile(plan, here, QStringLiteral(".vaihto.suunnitelma")), os::OwnFile::Opened);
+    EXPECT_EQ(plan.readAll(), "a\r\n");
+    QFile none;
+    EXPECT_EQ(os::openOwnFile(none, here, QStringLiteral("puuttuu")), os::OwnFile::Missing);
+    EXPECT_EQ(os::openOwnFile(none, path(QStringLiteral("ei-kansiota")), QStringLiteral("x")), os::OwnFile::Missing);
+    for (const char* name : {"../k/.vaihto.suunnitelma", "", "..", "k\\x"})
+        EXPECT_EQ(os::openOwnFile(none, dir.path(), QString::fromUtf8(name)), os::OwnFile::Refused) << name;
+    for (const auto kind : {Neighbour::Kind::Link, Neighbour::Kind::Pipe, Neighbour::Kind::Folder}) {
+        const QString other = folder(QStringLiteral("muu%1").arg(int(kind)));
+        const Neighbours standing(other, {{QStringLiteral(".vaihto.suunnitelma"), kind}});
+        EXPECT_EQ(os::openOwnFile(none, other, QStringLiteral(".vaihto.suunnitelma")), os::OwnFile::Refused);
+        EXPECT_FALSE(none.isOpen());
+        EXPECT_TRUE(standing.changed().isEmpty()) << standing.changed().join(u'\n').toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
+#include "platform/os/writing.h"
+#include "platform/vb/error.h"
+#include "support/neighbours.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+vb::Error raisedBy(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const vb::Error& error) {
+        return error;
+    }
+    return vb::Error(0, {});
+}
+
+// Another program that holds the classic whole-file lock of the files (a process lock, not the
+// program's own kind) until the test lets it go, or until long after any wait of the program's
+// should have ended: a wait that does not end shows as a lock had late rather than as a hung test.
+class ForeignLockHolder {
+public:
+    explicit ForeignLockHolder(const QStringList& paths)
+    {
+        int ready[2];
+        int stop[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(stop), 0);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            for (const QString& path : paths) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+                struct flock whole {};
+                whole.l_type = F_WRLCK;
+                whole.l_whence = SEEK_SET;
+                if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) ::_exit(1);
+            }
+            (void)!::write(ready[1], "1", 1);
+            pollfd until{stop[0], POLLIN, 0};
+            ::poll(&until, 1, 30'000);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        stop_ = stop[1];
+        char got = 0;
+        EXPECT_EQ(::read(ready[0], &got, 1), 1) << "the holder has its locks";
+        ::close(ready[0]);
+    }
+    ~ForeignLockHolder()
+    {
+        ::close(stop_);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+    }
+    ForeignLockHolder(const ForeignLockHolder&) = delete;
+    ForeignLockHolder& operator=(const ForeignLockHolder&) = delete;
+
+private:
+    pid_t child_ = 0;
+    int stop_ = -1;
+};
+
+class OsLocks : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { os::setFileLockWait({}); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+// A file another program keeps locked is waited for no longer than the lock wait: each writer then
+// gives up with 70 naming the file, and writes nothing.
+TEST_F(OsLocks, AWaitForAnotherProgramsLockEndsWith70AndNothingWritten)
+{
+    const QString log = path(QStringLiteral("virhe.log"));
+    const QString settings = path(QStringLiteral("perus.oma"));
+    const QString payments = path(QStringLiteral("lm02.dat"));
+    const QString newPayments = path(QStringLiteral("lm02.uusi"));
+    writeBytes(log, "vanha\r\n");
+    writeBytes(settings, "a = 1\r\n");
+    writeBytes(payments, "vanha\r\n");
+    writeBytes(newPayments, "uusi\r\n");
+    const os::FileSeen seen = os::lookAt(payments);
+    const ForeignLockHolder holder({log, path(QStringLiteral(".perus.oma.lukko")), payments});
+    os::setFileLockWait(std::chrono::milliseconds(100));
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void()> write;
+    } writers[] = {
+        {"file lock", log, [&] { os::FileLock lock(log); }},
+        {"append", log, [&] { os::appendToFile(log, "uusi\r\n"); }},
+        {"settings lock", settings, [&] { os::SettingsLock lock(settings); }},
+        {"place unless changed", payments, [&] { os::placeUnlessChanged(newPayments, payments, seen); }},
+    };
+    for (const auto& writer : writers) {
+        const vb::Error refused = raisedBy(writer.write);
+        EXPECT_EQ(refused.number(), 70) << writer.name;
+        EXPECT_TRUE(refused.description().contains(writer.file))
+            << writer.name << ": " << refused.description().toStdString();
+    }
+    EXPECT_EQ(readBytes(log), "vanha\r\n");
+    EXPECT_EQ(readBytes(payments), "vanha\r\n");
+    EXPECT_EQ(readBytes(newPayments), "uusi\r\n");
+}
+
+// Writers that replace the file by a rename at each change keep each other's changes: the lock they
+// take turns under is one the renames do not replace, and one writing many times over does not
+// keep the other out for longer than one of its writes.
+TEST_F(OsLocks, WritersThatReplaceTheFileKeepEachOthersChanges)
+{
+    const QString settings = path(QStringLiteral("perus.oma"));
+    constexpr int changes = 100;
+    const auto writeKeys = [&](const char* prefix) {
+        for (int i = 0; i < changes; ++i) {
+            const os::SettingsLock lock(settings);
+            QByteArray lines = QFile::exists(settings) ? readBytes(settings) : QByteArray();
+            lines += prefix + QByteArray::number(i) + " = 1\r\n";
+            os::writeWholeFile(settings, lines);
+        }
+    };
+    const pid_t other = ::fork();
+    if (other == 0) {
+        writeKeys("toinen");
+        ::_exit(0);
+    }
+    writeKeys("ensimmainen");
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer had each of its turns";
+    const QList<QByteArray> lines = readBytes(settings).split('\n');
+    EXPECT_EQ(lines.size(), 2 * changes + 1);
+    for (const char* prefix : {"ensimmainen", "toinen"})
+        for (int i = 0; i < changes; ++i)
+            EXPECT_TRUE(lines.contains(prefix + QByteArray::number(i) + " = 1\r")) << prefix << i;
+}
+
+// The lock file is the program's own: one under its name that is no regular file is not locked,
+// followed or changed, and no writer goes on without the lock.
+TEST_F(OsLocks, ASettingsLockTakesNothingButItsOwnRegularFile)
+{
+    for (const auto kind : {Neighbour::Kind::Link, Neighbour::Kind::Pipe, Neighbour::Kind::Folder}) {
+        const QString folder = path(QStringLiteral("k%1").arg(int(kind)));
+        QDir().mkpath(folder);
+        const Neighbours standing(folder, {{QStringLiteral(".perus.oma.lukko"), kind}});
+        EXPECT_EQ(raisedBy([&] { os::SettingsLock lock(folder + QStringLiteral("/perus.oma")); }).number(), 75);
+        EXPECT_TRUE(standing.changed().isEmpty()) << standing.changed().join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
