@@ -2,6 +2,7 @@
 #include "platform/os/lockedfile.h"
 #include "platform/os/writing.h"
 #include "platform/vb/error.h"
+#include "raised_error.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
 
@@ -18,16 +19,6 @@
 #include <functional>
 
 namespace {
-
-vb::Error raisedBy(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const vb::Error& error) {
-        return error;
-    }
-    return vb::Error(0, {});
-}
 
 // Another program that holds the classic whole-file lock of the files (a process lock, not the
 // program's own kind) until the test lets it go, or until long after any wait of the program's

@@ -7,6 +7,7 @@
 #include "platform/os/savefile.h"
 #include "platform/os/writing.h"
 #include "platform/vb/error.h"
+#include "raised_error.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
 
@@ -23,18 +24,7 @@
 
 namespace {
 
-// The number and text of the error the action raised; 0 when it raised none.
-vb::Error raisedBy(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const vb::Error& error) {
-        return error;
-    }
-    return vb::Error(0, {});
-}
-
-class OsRemoval : public ::testing::Test {
+class OsOwnFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { os::setHeldFileCheck({}); }
@@ -59,7 +49,7 @@ TEST(OsNames, APlainNameIsOneEntryOfItsFolder)
 
 // Removing what a form names takes exactly the regular file of that name; whatever else stands
 // under it or beside it stays.
-TEST_F(OsRemoval, RemovingWhatAFormNamesTakesOnlyItsRegularFile)
+TEST_F(OsOwnFiles, RemovingWhatAFormNamesTakesOnlyItsRegularFile)
 {
     const os::NameForm work = os::NameForm().text(QStringLiteral("~reskau1.tmp"));
     const QString here = folder(QStringLiteral("k"));
@@ -88,7 +78,7 @@ TEST_F(OsRemoval, RemovingWhatAFormNamesTakesOnlyItsRegularFile)
 }
 
 // A name of a run's own form goes only when no run holds it: the file of a run at work stays.
-TEST_F(OsRemoval, ARunsOwnNameGoesOnlyWhenNoRunHoldsIt)
+TEST_F(OsOwnFiles, ARunsOwnNameGoesOnlyWhenNoRunHoldsIt)
 {
     const os::NameForm own = os::NameForm().text(QStringLiteral(".ostotmy4.")).random(6);
     const QString here = folder(QStringLiteral("k"));
@@ -104,7 +94,7 @@ TEST_F(OsRemoval, ARunsOwnNameGoesOnlyWhenNoRunHoldsIt)
 }
 
 // The path a user chose goes as it is: a link as the link, never what it leads to.
-TEST_F(OsRemoval, RemovingTheChosenPathTakesTheEntryItself)
+TEST_F(OsOwnFiles, RemovingTheChosenPathTakesTheEntryItself)
 {
     const QString outside = path(QStringLiteral("ulko.txt"));
     writeBytes(outside, "ulkopuolinen");
@@ -127,7 +117,7 @@ TEST_F(OsRemoval, RemovingTheChosenPathTakesTheEntryItself)
 
 // A database the program holds is written by no writer of the os layer and removed by no choice of
 // the user's: each refuses with 70 naming the file, and the database stays as it was.
-TEST_F(OsRemoval, EveryWriterRefusesADatabaseTheProgramHolds)
+TEST_F(OsOwnFiles, EveryWriterRefusesADatabaseTheProgramHolds)
 {
     const QString ledger = path(QStringLiteral("ostolask.kvo"));
     const QString source = path(QStringLiteral("vienti.csv"));
@@ -221,7 +211,7 @@ namespace {
 // A state file of the program's own is read only as the regular file under its plain name in its
 // folder: a link there, wherever it leads, a pipe (which would stop the reader) or a folder is
 // refused and left as it is.
-TEST_F(OsRemoval, AStateFileIsReadOnlyAsTheRegularFileUnderItsName)
+TEST_F(OsOwnFiles, AStateFileIsReadOnlyAsTheRegularFileUnderItsName)
 {
     const QString here = folder(QStringLiteral("k"));
     writeBytes(here + QStringLiteral("/.vaihto.suunnitelma"), "a\r\n");
