@@ -158,4 +158,23 @@ TEST_F(OsLocks, ASettingsLockTakesNothingButItsOwnRegularFile)
     }
 }
 
+// The lock files stay beside the files they lock, and go with them when their folder goes: a
+// company folder removed with its files is removed whole.
+TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
+{
+    for (const bool userFile : {false, true}) {
+        const QString name = userFile ? QStringLiteral("kayttajan") : QStringLiteral("yritys");
+        const QString folder = path(name);
+        QDir().mkpath(folder);
+        {
+            const os::SettingsLock lock(folder + QStringLiteral("/perus.oma"));
+            os::writeWholeFile(folder + QStringLiteral("/perus.oma"), "a = 1\r\n");
+        }
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/.perus.oma.lukko")));
+        if (userFile) writeBytes(folder + QStringLiteral("/.omat.asetukset"), "x");
+        EXPECT_EQ(os::removeFolderWithFiles(dir.path(), name), !userFile) << name.toStdString();
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("/.omat.asetukset")), userFile);
+    }
+}
+
 }  // namespace

@@ -805,7 +805,8 @@ void removeChosenFile(const QString& path)
 
 namespace {
 
-// The names of what the folder holds, folders and hidden entries left out.
+// The names of what the folder holds, folders and hidden entries left out but for the lock files of
+// the writers of its settings, which are the program's own.
 QList<QByteArray> plainEntries(int folder)
 {
     Descriptor listing(::dup(folder));
@@ -816,7 +817,8 @@ QList<QByteArray> plainEntries(int folder)
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
         struct stat status {};
-        if (name.startsWith('.') || ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool hidden = name.startsWith('.') && !settingsLockName().matches(QFile::decodeName(name));
+        if (hidden || ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISDIR(status.st_mode)) names.append(name);
     }
     ::closedir(entries);

@@ -132,7 +132,8 @@ void removeChosenFile(const QString& path);
 // no link: the folder is opened as what it is at that moment (error 76 when it is a link or no
 // folder), and its entries are removed through that opening, so that a folder swapped for a
 // link meanwhile takes nothing outside with it. Subfolders and hidden files are left, and then
-// the folder too; gives whether the folder is gone. A read-only file is refused (75).
+// the folder too, but for the lock files of SettingsLock (lockedfile.h), which go with the plain
+// files; gives whether the folder is gone. A read-only file is refused (75).
 bool removeFolderWithFiles(const QString& parent, const QString& name);
 // Creates one folder; its parent must exist and the folder must not.
 void createFolder(const QString& path);

@@ -110,40 +110,21 @@ int lockUnder(const QString& path, int follow, bool create)
         const bool missing = ::lstat(name.constData(), &own) != 0;
         if (missing && (errno != ENOENT || !create)) return -1;
         const int made = missing ? O_CREAT | O_EXCL | O_NOFOLLOW : 0;
-        const int handle =
-            ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow | made, 0666);
-        if (handle < 0) {
+        Descriptor opened(
+            ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow | made, 0666));
+        if (opened.get() < 0) {
             // Made by another meanwhile, or gone with a rename: looked at again.
             if (errno == EEXIST || (errno == ENOENT && !missing && !S_ISLNK(own.st_mode))) continue;
             return -1;
         }
         struct stat locked {};
-        if (::fstat(handle, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-            ::close(handle);
-            vb::raise(accessError);
-        }
-        if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
-            ::close(handle);
-            return -1;
-        }
-        try {
-            waitForLock(handle, wholeFile, path, deadline);
-        } catch (const vb::Error&) {
-            ::close(handle);
-            throw;
-        }
+        if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) vb::raise(accessError);
+        if (::fcntl(opened.get(), F_SETFL, ::fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK) != 0) return -1;
+        waitForLock(opened.get(), wholeFile, path, deadline);
         struct stat named {};
         const int now = follow == O_NOFOLLOW ? ::lstat(name.constData(), &named) : ::stat(name.constData(), &named);
-        if (now == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) return handle;
-        ::close(handle);
+        if (now == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) return opened.release();
     }
-}
-
-// The lock file of a SettingsLock: beside the file, hidden, never removed.
-const NameForm& settingsLockName()
-{
-    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".lukko"));
-    return form;
 }
 
 // The lock file opened for writing, made when missing so that every user who writes the folder may
@@ -172,6 +153,14 @@ int openSettingsLockFile(const QByteArray& name, const QString& path)
 }
 
 }  // namespace
+
+// Hidden, and never removed while its folder stays: a writer that removed it would leave the
+// writers that wait on it locking a file no longer under its name.
+const NameForm& settingsLockName()
+{
+    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".lukko"));
+    return form;
+}
 
 FileSeen lookAt(const QString& path)
 {

@@ -17,6 +17,8 @@ struct FileSeen;
 [[noreturn]] void raiseErrno();
 // The run-time's error of the number, its text naming the file (a native path).
 [[noreturn]] void raiseNaming(int number, const QString& path);
+// The name form of the lock files of SettingsLock (lockedfile.h), beside the files they lock.
+const NameForm& settingsLockName();
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
 void writeAll(int handle, const QByteArray& bytes);
 
