@@ -153,6 +153,11 @@ TEST_F(OsOwnFiles, EveryWriterRefusesADatabaseTheProgramHolds)
              batch.put();
          }},
         {"chosen removal", [](const QString& target) { os::removeChosenFile(target); }},
+        {"own removal",
+         [](const QString& target) {
+             const QFileInfo file(target);
+             os::removeOwnFile(file.path(), os::NameForm().text(file.fileName()), file.fileName());
+         }},
     };
     for (const auto& writer : writers) {
         writeBytes(ledger, "SQLite format 3");

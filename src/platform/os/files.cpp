@@ -776,6 +776,7 @@ void removeOwnFile(const QString& folder, const NameForm& form, const QString& n
         raiseErrno();
     }
     if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) raiseNaming(accessError, path);
+    refuseHeldFile(path);
     // A run still at work holds its file: taken, the lock proves it abandoned until it is removed.
     RunLock abandoned;
     if (form.isRandom() && !abandoned.take(path, false)) return;

@@ -120,9 +120,10 @@ void removeFile(const QString& path);
 bool isPlainName(const QString& name);
 // Removes what the form names: the entry `name` directly inside `folder`, only when the form
 // matches it exactly and it is a regular file there, reached without following a link. A link, a
-// pipe, a folder under the name is left (75), so is a read-only file (75); nothing there, nothing
-// done. A name of a form with a random part goes only when no run holds it by its run lock
-// (runlock.h): the file of a run still at work is left as it is.
+// pipe, a folder under the name is left (75), so is a read-only file (75) and a database the
+// program holds (70); nothing there, nothing done. A name of a form with a random part goes only
+// when no run holds it by its run lock (runlock.h): the file of a run still at work is left as it
+// is.
 void removeOwnFile(const QString& folder, const NameForm& form, const QString& name);
 // Removes the path the user chose (a dialog's answer): the named entry itself, a link as the link,
 // never what it leads to. 53 when nothing or a folder is there, 75 for a read-only file, 70 for a
