@@ -4,7 +4,6 @@
 #include "common/euro.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "core/omat_tiedostot.h"
 #include "core/tiedostot.h"
 #include "ledger/ostolaskut.h"
 #include "payments/monipankkiyhteys.h"
@@ -56,5 +55,4 @@ void kytkeAlakerroksiin()
     };
     hooks.selectedCompany = frmYritykset::valittuYritys;
     asetaTiedostonNayttaja(se_AvaaTiedostoEditoriin);
-    kerroOmatTiedostonimet();
 }

@@ -1,5 +1,6 @@
 #include "platform/jet/ownnames.h"
 
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -39,11 +40,12 @@ std::optional<Made> identityOf(const QString& path)
 
 QMutex mutex;
 
-// Never destroyed: a file is removed by the exit handlers of the program-wide values too.
+// Never destroyed: a file is removed by the exit handlers of the program-wide values too. A new
+// state of the program (a test's) starts without the names of the last.
 OwnDatabaseNames& names()
 {
-    static auto* given = new OwnDatabaseNames;
-    return *given;
+    static auto* given = new platform::Resettable<OwnDatabaseNames>;
+    return **given;
 }
 
 // The files this run made under a run's own form, by identity: a name alone would also be another

@@ -30,7 +30,8 @@ const os::NameForm& besideForm();
 // A path beside the file under a name of besideForm that nothing has at the moment.
 QString freePathBeside(const QString& path);
 
-// Given at start-up; without it no folder is a shared one.
+// Given at start-up; without it no folder is a shared one. A new state of the program (a test's)
+// starts without it.
 void setOwnDatabaseNames(OwnDatabaseNames names);
 
 // Error 75 naming the file when it lies directly in a shared folder under a name that is neither
