@@ -14,7 +14,7 @@ namespace {
 // name of his choice), known by their extension, its letters in either case.
 const QRegularExpression& omatLajit()
 {
-    static const QRegularExpression lajit(QStringLiteral("^[^/\\\\]+\\.(kvo|qmk|qnp|oma)$"),
+    static const QRegularExpression lajit(QStringLiteral("^[^/\\\\]+\\.(kvo|qmk|qnp|oma|lom)$"),
                                           QRegularExpression::CaseInsensitiveOption);
     return lajit;
 }
@@ -49,12 +49,15 @@ bool onOmanTiedostonKopio(const QString& nimi)
     return false;
 }
 
-// The work files that routines still keep in the shared folders ("~reskau1.tmp" and the like)
-// until each of them works in its run's work folder: accepted by the database layer meanwhile, and
-// never on the list of the files kept there.
+// The work files that routines still keep in the shared folders ("~reskau1.tmp" and the like, a
+// rebuilt database's "<name>.<n>.uusi") until each of them works in its run's work folder or under
+// a name of its run's own: accepted by the database layer meanwhile, and never on the list of the
+// files kept there.
 bool onSiirtyvaTyotiedosto(const QString& nimi)
 {
-    return nimi.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive);
+    static const QRegularExpression tyotiedosto(QStringLiteral("(\\.tmp[0-9]*|^.+\\.[0-9]+\\.uusi)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return tyotiedosto.match(nimi).hasMatch();
 }
 
 bool onSamaKansio(const QString& kansio, const QString& toinen)

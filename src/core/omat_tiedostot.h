@@ -6,8 +6,8 @@
 #include <QString>
 
 // Whether the name is one the program keeps in a company folder or the data root: the ledgers and
-// their copies, the register, settings and stamp files, journals, the error log and the marks and
-// hand-over files of a swap.
+// their copies, the register, settings and stamp files, form layouts, journals, the error log and
+// the marks and hand-over files of a swap.
 bool onOhjelmanOmaNimi(const QString& nimi);
 
 // Whether the folder (a native path) is one the workstations share: the data root, a company
@@ -15,5 +15,5 @@ bool onOhjelmanOmaNimi(const QString& nimi);
 bool onJaettuKansio(const QString& kansio);
 
 // Gives the database layer the list, so that it makes and removes database files in the shared
-// folders only under those names or under names of a run's own.
+// folders only under those names or under names of a run's own (or where the user chose).
 void kerroOmatTiedostonimet();

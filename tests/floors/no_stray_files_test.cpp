@@ -20,6 +20,7 @@
 #include "shell/yritysluettelo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <chrono>

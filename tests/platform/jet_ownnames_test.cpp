@@ -66,6 +66,16 @@ TEST_F(JetOwnNames, ASharedFolderGetsAndLosesDatabaseFilesOnlyUnderTheNamesKeptT
     EXPECT_EQ(refusal([&] { removeDatabaseFile(work); }, work), std::make_pair(75, true));
     EXPECT_EQ(readBytes(work), "toisen työasemaan työ");
     EXPECT_EQ(shared(), (QStringList{"kirjanpito.kvo", "~reskau1.tmp"}));
+
+    // A file the user named in a dialog is his, under any name.
+    const QString users = path("jaettu/omat kortit.kor");
+    {
+        const ChosenFile chosen(users);
+        Database::create(users).close();
+        removeDatabaseFile(users);
+        Database::create(users).close();
+    }
+    EXPECT_EQ(refusal([&] { removeDatabaseFile(users); }, users), std::make_pair(75, true));
 }
 
 // A file built beside the one it will replace has a name of this run's own: the run makes it,

@@ -56,12 +56,24 @@ QSet<Made>& madeHere()
     return *made;
 }
 
+// The paths the user chose, as ChosenFile gives them.
+QList<QString>& chosen()
+{
+    static auto* paths = new QList<QString>;
+    return *paths;
+}
+
+QString comparable(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 enum class Verdict { Free, Kept, RunOwn, Foreign };
 
 Verdict verdictOn(const QString& path)
 {
     const OwnDatabaseNames& given = names();
-    if (!given.isSharedFolder) return Verdict::Free;
+    if (!given.isSharedFolder || chosen().contains(comparable(path))) return Verdict::Free;
     const QFileInfo file(path);
     if (!given.isSharedFolder(QDir::toNativeSeparators(file.absolutePath()))) return Verdict::Free;
     const QString name = file.fileName();
@@ -93,6 +105,18 @@ QString freePathBeside(const QString& path)
         const QString candidate = place.dir().filePath(besideForm().make(place.fileName()));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
     }
+}
+
+ChosenFile::ChosenFile(const QString& path) : path_(comparable(path))
+{
+    const QMutexLocker lock(&mutex);
+    chosen().append(path_);
+}
+
+ChosenFile::~ChosenFile()
+{
+    const QMutexLocker lock(&mutex);
+    chosen().removeOne(path_);
 }
 
 void setOwnDatabaseNames(OwnDatabaseNames given)

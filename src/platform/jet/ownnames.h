@@ -40,6 +40,19 @@ void requireNameToMake(const QString& path);
 // The same before the layer removes a database file (or puts another in its place): a name of a
 // run's own form only when this run made the file.
 void requireNameToRemove(const QString& path);
+// While it lives, the database file at the path the user chose in a dialog is made and removed
+// under whatever name it has, also in a shared folder.
+class ChosenFile {
+public:
+    explicit ChosenFile(const QString& path);
+    ~ChosenFile();
+    ChosenFile(const ChosenFile&) = delete;
+    ChosenFile& operator=(const ChosenFile&) = delete;
+
+private:
+    QString path_;
+};
+
 // What the layer tells after it has made a database file, and after one it made has taken
 // another name or is gone.
 void noteMadeFile(const QString& path);
