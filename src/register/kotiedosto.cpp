@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -118,6 +119,7 @@ void tallennaToiseksi(const QString& otsikko, const QString& lahdetaulu, const Q
         return;
     }
     const ui::BusyCursor kursori;
+    const jet::ChosenFile valittu(tiedosto);
     poistaKorvattava(tiedosto);
     jet::Database uusi = jet::Database::create(tiedosto);
     tarkistaTaulunNimi(taulu);
@@ -214,6 +216,7 @@ void UusiKortisto()
             valitseTiedosto(true, QStringLiteral("Luo uusi ") + gKortistoSana + QStringLiteral("kortisto")));
         if (tiedosto.isEmpty()) return;
         const ui::BusyCursor kursori;
+        const jet::ChosenFile valittu(tiedosto);
         poistaKorvattava(tiedosto);
         KoPoistaLapsiIkkunat();
         // LuoUusiTietokanta reports its own failure; only a success opens a new recordset.

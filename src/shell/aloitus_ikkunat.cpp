@@ -11,6 +11,7 @@
 #include "core/frmpulma.h"
 #include "core/globals.h"
 #include "core/numerot.h"
+#include "core/omat_tiedostot.h"
 #include "core/tiedostot.h"
 #include "platform/os/instance.h"
 #include "platform/ui/prompt.h"
@@ -93,6 +94,7 @@ bool kaynnista(const QStringList& komentorivi, os::InstanceGuard& vahti)
     gQYProjekti = QStringLiteral("QD");
     gNoutoYritysluettelosta = false;
     gJuurenPolku = erottimella(fe_apppath());
+    kerroOmatTiedostonimet();
     se_TarkistaAsennuspolku();
     if (!jatketaankoEdellisenRinnalla(vahti)) return false;
     vastaaMuilleKaynnistyksille(vahti);

@@ -842,3 +842,39 @@ TEST_F(JetDatabase, LookUpConnectionServesAgainUntilTheFileIsNeededOrReplaced)
     removeDatabaseFile(path("a.kvo"));
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
 }
+
+// A file copied over the looked-up one in place (its inode and schema version kept, as a file
+// manager or a share client overwrites a file) is read as the file it now is: the kept look-up
+// connection and the layouts read through it served the old one only.
+TEST_F(JetDatabase, LookUpOfAFileCopiedOverInPlaceReadsTheNewLayout)
+{
+    const auto table = [&](const QString& name, const QString& fields, const QStringList& rows) {
+        Database db = Database::create(path(name));
+        db.execute(QStringLiteral("CREATE TABLE T (%1)").arg(fields));
+        // Each row a write of its own: the copy differs from the file it replaces in its change
+        // counter, whatever the clock says of the two.
+        for (const QString& row : rows) db.execute(QStringLiteral("INSERT INTO T VALUES (%1)").arg(row));
+    };
+    table("a.kvo", "A TEXT (10), B TEXT (10)", {"'a1', 'b1'"});
+    table("b.tmp", "B TEXT (10), A TEXT (10)", {"'b2', 'a2'", "'b3', 'a3'"});
+    Database target = Database::create(path("m.kvo"));
+    const auto copyInto = [&](const QString& into) {
+        target.execute(QStringLiteral("SELECT T.* INTO %1 FROM T IN '%2'").arg(into, path("a.kvo")));
+        return column(*target.openRecordset(QStringLiteral("SELECT A & B AS AB FROM %1 ORDER BY A").arg(into)), "AB");
+    };
+    EXPECT_EQ(copyInto("X"), QStringList{"a1b1"});
+
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("a.kvo")).constData(), &before), 0);
+    QFile source(path("b.tmp"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile overwritten(path("a.kvo"));
+    ASSERT_TRUE(overwritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    overwritten.write(source.readAll());
+    overwritten.close();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("a.kvo")).constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+
+    EXPECT_EQ(copyInto("Y"), (QStringList{"a2b2", "a3b3"}));
+}

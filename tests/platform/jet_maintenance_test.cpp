@@ -1,14 +1,17 @@
 #include "jet_fixture.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/runlock.h"
 #include "support/testenv.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,6 +77,13 @@ void overwritePage(const QString& file, int page)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.seek(qint64(page - 1) * 4096);
     f.write(QByteArray(4096, '\xA5'));
+}
+
+// Whether a copy left a partial file of its own beside its target.
+bool partialLeft(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    return std::any_of(names.begin(), names.end(), [](const QString& name) { return besideForm().matches(name); });
 }
 
 }  // namespace
@@ -319,7 +329,7 @@ TEST_F(JetMaintenance, OnlineCopyTakesWhatTheLogOfAnOpenDatabaseHoldsAndReplaces
     EXPECT_EQ(rows("b.oma", "Leimat"), 30);
     EXPECT_TRUE(checkIntegrity(path("b.oma")).ok);
     EXPECT_FALSE(QFileInfo::exists(path("b.oma-journal")));
-    EXPECT_FALSE(QFileInfo::exists(path("b.oma.osittainen")));
+    EXPECT_FALSE(partialLeft(dir.path()));
     open.execute("INSERT INTO Leimat VALUES (30)");
     EXPECT_EQ(rows("a.oma", "Leimat"), 31) << "the source goes on as before";
 }
@@ -395,7 +405,7 @@ TEST_F(JetMaintenance, OnlineCopyOfADatabaseLockedPastTheWaitFailsAndLeavesTheOl
         EXPECT_EQ(errorOf(copy), errCouldNotLock) << "held by another program";
     }
     EXPECT_EQ(readBytes(path("b.kvo")), "vanha kopio");
-    EXPECT_FALSE(QFileInfo::exists(path("b.kvo.osittainen")));
+    EXPECT_FALSE(partialLeft(dir.path()));
     EXPECT_EQ(errorOf([&] { backupDatabase(path("a.kvo"), path("a.kvo"), std::chrono::milliseconds(50)); }), 70);
     EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
 }

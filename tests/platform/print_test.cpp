@@ -5,11 +5,14 @@
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace {
@@ -252,6 +255,74 @@ TEST_F(PrintToPdf, CancellingTheFileNameEndsTheJobWithoutAFile)
     EXPECT_TRUE(pdf->cancelled());
     pdf->endDoc();
     EXPECT_EQ(prompts.fileDialogs.size(), 1);
+}
+
+// The PDF takes the chosen name only once it is whole: what stood there before stays as it was
+// until then, and stays whole when the job is given up.
+TEST_F(PrintToPdf, AnOldFileStaysWholeUntilTheNewOneIsComplete)
+{
+    const QString path = rootPath(QStringLiteral("vanha.pdf"));
+    const auto content = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vanha sisältö");
+    old.close();
+    const QStringList before = QDir(rootPath(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    auto pdf = print::system().open(print::pdfPrinterName());
+    prompts.answerFile(path);
+    pdf->printLine(QStringLiteral("ensimmäinen sivu"));
+    pdf->newPage();
+    EXPECT_EQ(content(), QByteArray("vanha sisältö"));
+    pdf->killDoc();
+    EXPECT_EQ(content(), QByteArray("vanha sisältö"));
+    EXPECT_EQ(QDir(rootPath(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    prompts.answerFile(path);
+    pdf->startDoc();
+    pdf->printLine(QStringLiteral("uusi"));
+    EXPECT_EQ(content(), QByteArray("vanha sisältö"));
+    pdf->endDoc();
+    EXPECT_TRUE(content().startsWith("%PDF"));
+}
+
+// A pipe under the chosen name is refused without being opened (no reader waits on it), and a link
+// there is replaced by the file, never written through to what it leads to.
+TEST_F(PrintToPdf, APipeIsRefusedAndALinkIsNotWrittenThrough)
+{
+    const QString pipe = rootPath(QStringLiteral("putki.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto pdf = print::system().open(print::pdfPrinterName());
+    prompts.answerFile(pipe);
+    int error = 0;
+    try {
+        pdf->printLine(QStringLiteral("x"));
+    } catch (const vb::Error& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, 75);
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+    const QString target = rootPath(QStringLiteral("oma.txt"));
+    QFile own(target);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("käyttäjän oma");
+    own.close();
+    const QString link = rootPath(QStringLiteral("linkki.pdf"));
+    ASSERT_TRUE(QFile::link(target, link));
+    pdf = print::system().open(print::pdfPrinterName());
+    prompts.answerFile(link);
+    pdf->printLine(QStringLiteral("x"));
+    pdf->endDoc();
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("käyttäjän oma"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    QFile printed(link);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
 
 }  // namespace

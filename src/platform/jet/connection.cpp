@@ -3,9 +3,11 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/own_indexes.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/types.h"
 #include "platform/lockwait.h"
 #include "platform/os/files.h"
+#include "platform/os/heldfiles.h"
 #include "platform/os/writing.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -68,6 +70,9 @@ constexpr int finnishCollationMark = 0x4A464931;
 struct Holding {
     int connections = 0;
     bool exclusive = false;
+    // The file by identity, which another mount or a link shows under another path.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 QMutex registryMutex;
@@ -86,27 +91,57 @@ QString registryKeyOf(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-// Which file a path names at the moment.
-struct FileIdentity {
+// Which file a path names at the moment, and what of it a copy written over it in place (a file
+// manager or a share client overwriting it) changes.
+struct FileState {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    off_t size = 0;
+    struct timespec changed {};
+    bool operator==(const FileState& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
 };
 
-std::optional<FileIdentity> identityOf(const QString& path)
+std::optional<FileState> stateOf(const QString& path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_ctim};
 }
 
+// The database's change counter, which every write transaction moves on: read through the
+// connection's own opening of the file, as a descriptor of our own closed again would let go of
+// the locks the process's connections hold on it.
+std::optional<quint32> changeCounterOf(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    if (file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK) return std::nullopt;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+}
+
+bool journalLeft(const QString& path);
+
 // The read-only connection of the last look-up (Connection::openForLookup), kept for the next
-// look-up of the same file.
+// look-up of the same file while the file is the one it read: its table layouts and SQLite's
+// own schema hold for that file only.
 struct KeptLookup {
     QString path;
     QString key;
-    FileIdentity file;
+    FileState file;
+    std::optional<quint32> changeCounter;
     std::shared_ptr<Connection> connection;
+
+    bool servesFor(const QString& askedPath, const std::optional<FileState>& now) const
+    {
+        return connection && connection->isOpen() && path == askedPath && now == file && changeCounter
+            && changeCounterOf(connection->db()) == changeCounter && !journalLeft(askedPath);
+    }
 };
 
 QMutex keptMutex;
@@ -131,6 +166,9 @@ void claimFile(const QString& key, const QString& path, AccessMode mode)
 {
     if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
+    // The file writers of the os layer leave alone a database this process holds (an export saved
+    // under the open ledger's name would replace it): told so whenever the first file is held.
+    if (registry().isEmpty()) os::setHeldFileCheck(isFileHeld);
     Holding& holding = registry()[key];
     if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
     if (mode == AccessMode::Exclusive && holding.connections > 0) raise(errFileInUse, QDir::toNativeSeparators(path));
@@ -152,6 +190,34 @@ void releaseFile(const QString& key)
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The holding of the file learns the identity of what its connection opened.
+void rememberIdentity(const QString& key, const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
+    const QMutexLocker lock(&registryMutex);
+    const auto holding = registry().find(key);
+    if (holding == registry().end()) return;
+    holding->device = info.st_dev;
+    holding->inode = info.st_ino;
+}
+
+// The key under which the file the path names is held: the path's own, or that of a file of the
+// same identity shown under another path (another mount, a link); empty when none is.
+QString heldKeyOf(const QString& path)
+{
+    const QString key = registryKeyOf(path);
+    struct stat info {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    const QMutexLocker lock(&registryMutex);
+    if (registry().contains(key)) return key;
+    if (!found) return {};
+    for (auto holding = registry().cbegin(); holding != registry().cend(); ++holding) {
+        if (holding->device == info.st_dev && holding->inode == info.st_ino) return holding.key();
+    }
+    return {};
 }
 
 // The folder must exist before a file in it can be opened or created.
@@ -441,6 +507,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     requireFolder(request.path);
     QFile file(request.path);
     if (file.exists()) raise(errDatabaseExists);
+    requireNameToMake(request.path);
     // Creating the empty file first claims the name atomically against another creator.
     bool made = false;
     try {
@@ -451,6 +518,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
         if (file.exists()) raise(errDatabaseExists);
         raiseNotWritable(request.path);
     }
+    noteMadeFile(request.path);
 
     const QString key = registryKeyOf(request.path);
     claimFile(key, request.path, AccessMode::Shared);
@@ -480,9 +548,11 @@ std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
     const QString key = registryKeyOf(request.path);
     const QFileInfo info(request.path);
     // A link that leads nowhere is no missing file: the create would make a file where it leads.
-    if (!info.exists() && !info.isSymLink())
+    const bool missing = !info.exists() && !info.isSymLink();
+    if (missing) {
+        requireNameToMake(request.path);
         requireWritableFolder(request.path);
-    else if (!info.isFile() || info.size() > 0)
+    } else if (!info.isFile() || info.size() > 0)
         requireDatabaseFile(request.path, key);
     claimFile(key, request.path, AccessMode::Shared);
     sqlite3* db = nullptr;
@@ -492,6 +562,7 @@ std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
                                    connectionFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
     if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+    if (missing) noteMadeFile(request.path);
     if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
     connection->prepareForUse(request.writeAheadLog);
     makeOwnIndexes(*connection);
@@ -506,15 +577,12 @@ void Connection::markAsCreated(bool finnishCollation)
 
 std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
 {
-    const std::optional<FileIdentity> file = identityOf(path);
+    // Seen before the open: a file changed while it is opened is opened anew at the next look-up.
+    const std::optional<FileState> file = stateOf(path);
     {
         const QMutexLocker lock(&keptMutex);
-        KeptLookup& lookup = kept();
-        // A file put in the path's place, or a write interrupted there, wants a fresh open.
-        if (lookup.connection && lookup.connection->isOpen() && lookup.path == path && file == lookup.file
-            && !journalLeft(path))
-            return lookup.connection;
-        lookup = {};
+        if (kept().servesFor(path, file)) return kept().connection;
+        kept() = {};
     }
     OpenRequest request;
     request.path = path;
@@ -522,13 +590,14 @@ std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
     std::shared_ptr<Connection> connection = open(request);
     if (file) {
         const QMutexLocker lock(&keptMutex);
-        kept() = {path, registryKeyOf(path), *file, connection};
+        kept() = {path, registryKeyOf(path), *file, changeCounterOf(connection->db()), connection};
     }
     return connection;
 }
 
 void Connection::prepareForUse(bool writeAheadLog)
 {
+    rememberIdentity(registryKey_, path_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
@@ -781,7 +850,8 @@ bool isFileHeld(const QString& path)
         // Resolving the path takes a look at each of its folders: not while nothing is held.
         if (registry().isEmpty()) return false;
     }
-    const QString key = registryKeyOf(path);
+    const QString key = heldKeyOf(path);
+    if (key.isEmpty()) return false;
     releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
     return registry().contains(key);

@@ -254,7 +254,8 @@ private:
     Connection* connection_;
 };
 
-// Whether a connection of this process has the file open.
+// Whether a connection of this process has the file open: the file the path names, compared by
+// identity, so that another mount or a link that shows it under another path is no way around.
 bool isFileHeld(const QString& path);
 
 // Whether the device, open for reading, begins with a database file's header.

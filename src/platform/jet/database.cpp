@@ -4,6 +4,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/own_indexes.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
@@ -222,6 +223,7 @@ bool hasName(const QFileInfo& place)
 bool buildAndPlace(const QFileInfo& place, const CreateOptions& options, const Database::Build& build)
 {
     if (!place.absoluteDir().exists()) raise(errInvalidPath, QDir::toNativeSeparators(place.absolutePath()));
+    requireNameToMake(place.filePath());
     const os::NameForm workFolder = os::NameForm().text(u'.' + place.fileName() + QStringLiteral(".uusi-")).random(6);
     os::removeAbandonedWorkFolders(place.absolutePath(), workFolder);
     if (Database::whenMissing()) Database::whenMissing()(place.filePath());
@@ -431,6 +433,8 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
 void removeDatabaseFile(const QString& path)
 {
     refuseHeldFile(path);
+    requireNameToRemove(path);
+    forgetMadeFile(path);
     removeFileIfPresent(path);
     removeCompanions(path);
 }
@@ -451,7 +455,9 @@ bool removeFolderWithDatabases(const QString& parent, const QString& name)
 void copyDatabaseFile(const QString& path, const QString& target)
 {
     refuseHeldFile(path);
+    requireNameToMake(target);
     os::copyFile(path, target, false);
+    noteMadeFile(target);
 }
 
 bool isCompanionFile(const QString& path)
@@ -478,6 +484,8 @@ void refuseReplacing(const QString& path, const QString& replacement)
 {
     refuseHeldFile(path);
     refuseHeldFile(replacement);
+    requireNameToMake(path);
+    requireNameToRemove(replacement);
     if (!QFileInfo::exists(replacement)) vb::raise(53);
 }
 
@@ -485,6 +493,7 @@ void putInPlace(const QString& path, const QString& replacement)
 {
     // The old file's journal or log must not be applied to the new file.
     removeCompanions(path);
+    forgetMadeFile(replacement);
     os::replaceFile(replacement, path);
 }
 
@@ -503,6 +512,7 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
     QString backup;
     if (keepBackup && QFileInfo::exists(path)) {
         backup = freeBackupName(path);
+        requireNameToMake(backup);
         keepAs(path, backup);
     }
     putInPlace(path, replacement);

@@ -3,6 +3,7 @@
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
 #include "platform/os/copybatch.h"
@@ -95,13 +96,6 @@ void acceptOrDiscard(const QString& target, const QMap<QString, qint64>& expecte
     flushToDisk(target);
 }
 
-// A path beside the database for the new file; a leftover of an interrupted run is ours.
-QString newFileBeside(const QString& path)
-{
-    const QString candidate = path + QLatin1String(".uusi");
-    removeDatabaseFile(candidate);
-    return candidate;
-}
 
 bool isDamage(const vb::Error& error)
 {
@@ -474,8 +468,8 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
     // would go on writing into a file that is no longer there.
     if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
         vb::raise(70);
-    const QString partial = target + QLatin1String(".osittainen");
-    removeDatabaseFile(partial);
+    // Under a name of this run's own: two workstations copying onto one target each have theirs.
+    const QString partial = freePathBeside(target);
     // The partial copies of copies that a kill ended; a batch looks at each folder once.
     const QString folder = QFileInfo(partial).absolutePath();
     if (batch)
@@ -484,7 +478,9 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
         os::removeAbandonedCopies(folder);
     try {
         copyDatabase(source, file, partial, lockWait);
+        noteMadeFile(partial);
     } catch (const vb::Error&) {
+        noteMadeFile(partial);
         removeDatabaseFile(partial);
         throw;
     }
@@ -527,6 +523,7 @@ IntegrityReport checkIntegrity(const QString& path)
 void compactDatabase(const QString& source, const QString& target)
 {
     refuseExisting(target);
+    requireNameToMake(target);
     QMap<QString, qint64> expected;
     {
         const std::shared_ptr<Connection> connection = openForReading(source);
@@ -541,6 +538,7 @@ void compactDatabase(const QString& source, const QString& target)
             throw;
         }
     }
+    noteMadeFile(target);
     acceptOrDiscard(target, expected);
 }
 
@@ -583,14 +581,14 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
 
 InPlaceResult compactInPlace(const QString& path)
 {
-    const QString fresh = newFileBeside(path);
+    const QString fresh = freePathBeside(path);
     compactDatabase(path, fresh);
     return {replaceDatabaseFile(path, fresh, true), {}};
 }
 
 InPlaceResult rebuildInPlace(const QString& path)
 {
-    const QString fresh = newFileBeside(path);
+    const QString fresh = freePathBeside(path);
     RebuildReport report = rebuildDatabase(path, fresh);
     return {replaceDatabaseFile(path, fresh, true), report};
 }

@@ -1,18 +1,24 @@
 #include "platform/print/qtprinters.h"
 
+#include "platform/os/heldfiles.h"
+#include "platform/os/savefile.h"
+#include "platform/os/writing.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <optional>
 #include <utility>
 
@@ -59,6 +65,17 @@ std::optional<int> classicPaperBin(QPrinter::PaperSource source)
     if (source == QPrinter::Cassette) return 14;
     if (source == QPrinter::FormSource) return 15;
     return std::nullopt;
+}
+
+// A pipe, a device or a folder under the chosen name is no file to print into: opening a pipe
+// would wait for its reader, and the others cannot take a file's place. A link is the save file's
+// to replace; what it leads to is not written.
+void refuseNoFileTarget(const QString& path)
+{
+    struct stat own {};
+    if (::lstat(QFile::encodeName(path).constData(), &own) != 0) return;
+    if (!S_ISREG(own.st_mode) && !S_ISLNK(own.st_mode))
+        throw vb::Error(75, vb::errorText(75) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
 // A CUPS printer, or the print-to-file printer when the device name is pdfPrinterName().
@@ -118,10 +135,10 @@ protected:
         if (toFile_) {
             const QString path = askFileName();
             if (path.isEmpty()) return false;
-            printer_->setOutputFileName(path);
+            beginFile(path);
         }
-        printer_->setPageOrientation(pageOrientation(orientation()));
-        if (!painter_.begin(printer_.get())) vb::raise(PrinterError);
+        device().setPageOrientation(pageOrientation(orientation()));
+        if (!painter_.begin(&device())) vb::raise(PrinterError);
         return true;
     }
     void drawText(QPointF topLeft, const QString& text, const Font& font, bool opaque) override
@@ -146,20 +163,53 @@ protected:
     }
     void beginPage(int orientation) override
     {
-        printer_->setPageOrientation(pageOrientation(orientation));
-        if (!printer_->newPage()) vb::raise(PrinterError);
+        device().setPageOrientation(pageOrientation(orientation));
+        if (!device().newPage()) vb::raise(PrinterError);
     }
     void endDocument() override
     {
-        if (!painter_.end()) vb::raise(PrinterError);
+        const bool painted = painter_.end();
+        if (toFile_) placeFile(painted);
+        if (!painted) vb::raise(PrinterError);
     }
     void abortDocument() override
     {
-        printer_->abort();
+        if (!toFile_) printer_->abort();
         painter_.end();
+        // The file not placed is removed; an old one under the name stays as it was.
+        pdf_.reset();
+        file_.reset();
     }
 
 private:
+    // The pages of a PDF go into a partial file beside the chosen one, which takes the chosen
+    // name only when the document is complete: an old file there stays whole until then.
+    void beginFile(const QString& path)
+    {
+        refuseNoFileTarget(path);
+        os::refuseHeldFile(QDir::toNativeSeparators(path));
+        file_ = std::make_unique<os::SaveFile>(path);
+        if (!os::openForWriting(*file_)) {
+            const QString reason = file_->errorString();
+            file_.reset();
+            throw vb::Error(75, reason);
+        }
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setPageLayout(printer_->pageLayout());
+    }
+    void placeFile(bool painted)
+    {
+        pdf_.reset();
+        const std::unique_ptr<os::SaveFile> file = std::move(file_);
+        if (!painted) return;
+        if (!file->commit()) throw vb::Error(75, file->errorString());
+    }
+    QPagedPaintDevice& device() const
+    {
+        if (pdf_) return *pdf_;
+        return *printer_;
+    }
     QFont qtFont(const Font& font) const
     {
         QFont f(installedFontFamily(font.name));
@@ -221,6 +271,8 @@ private:
 
     bool toFile_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<os::SaveFile> file_;  // the PDF file of the job under way
+    std::unique_ptr<QPdfWriter> pdf_;  // what draws into file_
     QPainter painter_;
     mutable std::optional<MeasuredFont> measured_;
     mutable std::optional<std::pair<QString, qreal>> lastText_;  // in device pixels, of the measured font
