@@ -302,7 +302,8 @@ TEST_F(Tiedostot, AFailedDeletionShowsItsBoxUnlessQuiet)
     EXPECT_EQ(prompts.messages[0].title, "TIEDOSTON POISTO EI ONNISTU");
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
     EXPECT_EQ(prompts.messages[0].text,
-              "Tiedoston " + suojattu + " poistaminen ei onnistunut\nsyy:Polun tai tiedoston käyttövirhe (75)");
+              "Tiedoston " + suojattu + " poistaminen ei onnistunut\nsyy:Polun tai tiedoston käyttövirhe: " + suojattu
+                  + " (75)");
     EXPECT_TRUE(QFileInfo::exists(suojattu));
 }
 
