@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
-#include "platform/os/files.h"
 #include "platform/print/printers.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
@@ -105,7 +104,7 @@ void frmTulostimenKysyminen::cmdRajaaTulostimet_Click(int indeksi)
         const QString polku = tulostinlistanPolku();
         if (indeksi == 2) {
             if (!fe_OnkoTiedosto(polku)) return;
-            os::removeFile(polku);
+            poistaTulostinlista();
             ui::MsgBox(QStringLiteral("Poistettu tiedosto ") + polku
                            + QStringLiteral(". Jatkossa tulostimien valintalistalla näkyy kaikki tulostimet"),
                        ui::vbOKOnly, QStringLiteral("POISTETTU TULOSTIMIEN RAJOITUKSET"));

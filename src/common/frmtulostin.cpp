@@ -9,6 +9,7 @@
 #include "core/tiedostot.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
 #include "platform/os/process.h"
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
@@ -49,9 +50,20 @@ void ilmoitaKayttokelvoton(const QString& teksti, const QString& tarkenne)
 
 }  // namespace
 
+namespace {
+
+const QString tulostinlistanNimi = QStringLiteral("tulostimet.oma");
+
+}  // namespace
+
 QString tulostinlistanPolku()
 {
-    return gJuurenPolku + QStringLiteral("tulostimet.oma");
+    return gJuurenPolku + tulostinlistanNimi;
+}
+
+void poistaTulostinlista()
+{
+    os::removeOwnFile(gJuurenPolku, os::NameForm().text(tulostinlistanNimi), tulostinlistanNimi);
 }
 
 bool onUudelleenohjattu(const QString& laitenimi)
@@ -318,7 +330,7 @@ void frmTulostin::lblRajattu_Click()
                        ui::vbExclamation + ui::vbYesNo, QStringLiteral("POISTETAANKO RAJAUKSET"))
             != ui::vbYes)
             return;
-        os::removeFile(polku);
+        poistaTulostinlista();
         ui::MsgBox(QStringLiteral("Poistettu. Seuraavalla tulostuskerralla näyttää kaikki tulostimet"), ui::vbOKOnly,
                    QStringLiteral("POISTETTU ") + polku);
     });

@@ -48,6 +48,8 @@ bool onUudelleenohjattu(const QString& laitenimi);
 // The installed printers' names, each followed by CR LF.
 QString tulostinlistaTeksti(bool ilmanUudelleenohjattuja);
 void kirjoitaTulostinlista(const QString& teksti);
+// Removes the allowed-printer list, the program's own file of the data root.
+void poistaTulostinlista();
 void avaaTulostinlista();
 // The names the allowed list admits, in its order.
 QStringList sallitutTulostimet(const QString& listanTeksti, const QStringList& asennetut);

@@ -10,6 +10,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/nameform.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
@@ -49,13 +50,13 @@ QStringList splitLines(const QString& text)
 // Settings files hold a few kilobytes; a reader takes no more than this of one.
 constexpr qint64 maxSettingsBytes = 4 * 1024 * 1024;
 
-// Only a regular file is read, so that a named pipe or a device in a settings file's place
-// neither blocks the reader nor feeds it without end. A file that an editor saved with a UTF-8
-// byte-order mark is read as the UTF-8 it says it is.
+// Only a regular file is read, opened without blocking, so that a named pipe or a device in a
+// settings file's place neither blocks the reader nor feeds it without end. A file that an editor
+// saved with a UTF-8 byte-order mark is read as the UTF-8 it says it is.
 std::optional<QStringList> linesIfReadable(const QString& local)
 {
-    QFile file(local);
-    if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!os::openRegularFile(file, local)) return std::nullopt;
     const QByteArray bytes = file.read(maxSettingsBytes);
     static const QByteArray utf8Mark("\xEF\xBB\xBF");
     if (bytes.startsWith(utf8Mark)) return splitLines(QString::fromUtf8(bytes.mid(utf8Mark.size())));
@@ -95,12 +96,22 @@ os::LinkTargetRule linkRuleFor(const QString& path)
     };
 }
 
-// Replaces the file as a whole; `handle` gets the number under which the new copy was open.
-void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
+// Replaces the file as a whole in the turn its caller holds; `handle` gets the number under which
+// the new copy was open.
+void replaceLines(const QString& path, const QStringList& lines, int* handle = nullptr)
 {
     QString text;
     for (const QString& line : lines) text += line + crLf;
     kirjoitaKokonaan(path, os::encode(text, os::CodePage::Windows1252), handle);
+}
+
+// Every writer of a settings file takes the file's turn for its write, a whole-form save as much
+// as a change of one key, so that a change on another workstation, which reads the lines in its
+// turn, never writes back lines read before this write.
+void writeLines(const QString& path, const QStringList& lines, int* handle = nullptr)
+{
+    const os::SettingsLock turn(os::nativePath(path));
+    replaceLines(path, lines, handle);
 }
 
 // The lines of a file that is rewritten with a line changed: a file longer than the readers take
@@ -267,6 +278,32 @@ QString gPT(const QString& avain)
     });
 }
 
+bool changeSettingsLines(const QString& tiedosto, const std::function<bool(QStringList& rivit, bool oli)>& muutos)
+{
+    const os::SettingsLock vuoro(os::nativePath(tiedosto));
+    const bool oli = QFileInfo::exists(os::nativePath(tiedosto));
+    QStringList rivit = wholeLines(tiedosto);
+    if (!muutos(rivit, oli)) return false;
+    replaceLines(tiedosto, rivit);
+    return true;
+}
+
+QString settingsValue(const QStringList& rivit, const QString& avain)
+{
+    return valueOf(rivit, avain);
+}
+
+void setSettingsValue(QStringList& rivit, const QString& avain, const QString& arvo)
+{
+    // The key is written as the readers look it up, so that they find the new value.
+    const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
+    const qsizetype kohta = keyLine(rivit, searchText(avain));
+    if (kohta < 0)
+        rivit << uusiRivi;
+    else
+        rivit[kohta] = uusiRivi;
+}
+
 void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString& avain, const QString& arvo)
 {
     const QString apukansio = QDir::toNativeSeparators(QFileInfo(os::nativePath(tiedosto)).path() + QLatin1Char('/'));
@@ -276,18 +313,10 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
     trapped(
         0, moduuli, "se_IniKirjoita",
         [&] {
-            // The key is written as the readers look it up, so that they find the new value.
-            const QString uusiRivi = vb::Trim(avain) + erotin + arvo;
-            // Read, changed and written under the file's lock: another workstation changing another
-            // key meanwhile waits for this one's change, reads it, and keeps it.
-            const os::FileLock vuoro(os::nativePath(tiedosto), true);
-            QStringList rivit = wholeLines(tiedosto);
-            const qsizetype kohta = keyLine(rivit, searchText(avain));
-            if (kohta < 0)
-                rivit << uusiRivi;
-            else
-                rivit[kohta] = uusiRivi;
-            writeLines(tiedosto, rivit);
+            changeSettingsLines(tiedosto, [&](QStringList& rivit, bool) {
+                setSettingsValue(rivit, avain, arvo);
+                return true;
+            });
         },
         &vaihe);
 }
@@ -351,6 +380,11 @@ bool jatketaankoVarattuunYhtioon(const QString& hakemisto)
                ui::vbYesNo | ui::vbDefaultButton2,
                QStringLiteral("OLET MENOSSA YHTIÖÖN, JOKA ON EHKÄ TOISELLA KÄYTTÄJÄLLÄ AUKI"))
         == ui::vbYes;
+}
+
+bool poistaVarattumerkki(const QString& hakemisto, short hiljaa)
+{
+    return fe_PoistaTiedosto(hakemisto, os::NameForm().text(gVarattuTiedosto), gVarattuTiedosto, hiljaa);
 }
 
 QString fe_KontrolliIndeksi(const ui::Control& kontrolli)

@@ -32,6 +32,16 @@ QString gPT(const QString& avain);
 // Puts the line "key = value" in place of the file's first line for the key, or appends it.
 // The section only goes into the error report.
 void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString& avain, const QString& arvo);
+// Every writer of a settings file, a change of keys and a save of a whole form alike, holds the
+// file's turn (os::SettingsLock) for its write; a turn not had within the lock wait is error 70
+// naming the file, and nothing is written. A change reads the lines in its turn: given them (none
+// when there is no file; `oli` tells whether anything has the name), `muutos` changes them and
+// gives whether they are written back. Failures raise. True when written.
+bool changeSettingsLines(const QString& tiedosto, const std::function<bool(QStringList& rivit, bool oli)>& muutos);
+// The key's value in the lines as fe_LueAsetus finds it, and its line put in place as
+// se_IniKirjoita puts it.
+QString settingsValue(const QStringList& rivit, const QString& avain);
+void setSettingsValue(QStringList& rivit, const QString& avain, const QString& arvo);
 // The folder for temporary files, with a trailing separator.
 QString fe_TempHakemisto();
 
@@ -53,6 +63,8 @@ void kirjoitaKokonaan(os::CopyBatch& era, const QString& tiedosto, const QByteAr
 // Whether the company of the folder may be entered: when the busy check is on and its busy
 // marker is there, the user is asked first whether to go on (default No).
 bool jatketaankoVarattuunYhtioon(const QString& hakemisto);
+// Removes the busy marker of the company of the folder (fe_PoistaTiedosto of the marker's name).
+bool poistaVarattumerkki(const QString& hakemisto, short hiljaa = 0);
 
 // The control's index in its control array as text; an empty text for a plain control.
 QString fe_KontrolliIndeksi(const ui::Control& kontrolli);

@@ -307,18 +307,34 @@ void se_KopioiHakemisto(const QString& lahde, const QString& kohde)
         &vaihe);
 }
 
-bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa)
+namespace {
+
+// Runs the removal of the file when there is one to remove; a failure shows its box unless quiet.
+bool poistaen(const QString& tiedosto, short hiljaa, const std::function<void()>& poista)
 {
     try {
-        if (!os::isPlainFile(tiedosto)) return true;
-        jet::refuseHeldFile(os::nativePath(tiedosto));
-        os::removeFile(tiedosto);
+        if (os::isPlainFile(tiedosto)) poista();
         return true;
     } catch (...) {
         vb::captureCurrentException();
         if (hiljaa != 1) naytaPoistonPulma(tiedosto);
         return false;
     }
+}
+
+}  // namespace
+
+bool fe_PoistaTiedosto(const QString& kansio, const os::NameForm& muoto, const QString& nimi, short hiljaa)
+{
+    return poistaen(loppuerottimella(kansio) + nimi, hiljaa, [&] { os::removeOwnFile(kansio, muoto, nimi); });
+}
+
+bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa)
+{
+    return poistaen(tiedosto, hiljaa, [&] {
+        jet::refuseHeldFile(os::nativePath(tiedosto));
+        os::removeChosenFile(tiedosto);
+    });
 }
 
 QString fe_dir(const QString& peite)

@@ -11,6 +11,10 @@
 class QObject;
 class QWidget;
 
+namespace os {
+class NameForm;
+}
+
 // Existence, creation, navigation
 bool fe_OnkoTiedosto(const QString& tiedosto);  // a plain file, or any for a wildcard mask
 bool fe_OnkoHakemisto(const QString& hakemisto);
@@ -32,7 +36,12 @@ QString loppuerottimella(QString polku);  // with a separator at its end, the sy
 void se_KopioiTiedosto(const QString& lahde, const QString& kohde);
 void se_KopioiTiedosto2(const QString& lahde, const QString& kohde, bool korvaa);
 void se_KopioiHakemisto(const QString& lahde, const QString& kohde);
-// Deletes exactly the named file; hiljaa = 1 leaves out the failure box.
+// Removals say whose file they remove. True when the file is gone or was never there; on a failure
+// false, after the failure box unless hiljaa = 1.
+// A file of the program's own: the name `nimi` directly inside `kansio`, of the form `muoto`, as
+// os::removeOwnFile removes it (a link or anything but a regular file there stays).
+bool fe_PoistaTiedosto(const QString& kansio, const os::NameForm& muoto, const QString& nimi, short hiljaa = 0);
+// The file the user chose in a dialog, as os::removeChosenFile removes it (a link as the link).
 bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa = 0);
 // With a mask the first matching file name; with an empty text the next one, "" at the end.
 QString fe_dir(const QString& peite);

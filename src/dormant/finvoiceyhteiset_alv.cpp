@@ -119,8 +119,8 @@ void finv_PoistaTyhjatTagit(const QString& tiedosto)
 {
     trapped(8338, moduuli, "finv_PoistaTyhjatTagit", [&] {
         const QString polku = os::nativePath(tiedosto);
-        QFile lahde(polku);
-        if (!lahde.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+        QFile lahde;
+        os::openRegularFileOrRaise(lahde, polku);
         QByteArray tulos;
         while (!lahde.atEnd()) {
             QByteArray rivi = lahde.readLine();

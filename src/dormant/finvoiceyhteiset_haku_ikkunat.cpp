@@ -85,8 +85,8 @@ QStringList tiedostot(const QString& kansio)
 
 std::optional<QStringList> rivit(const QString& tiedosto)
 {
-    QFile lahde(os::nativePath(tiedosto));
-    if (!lahde.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile lahde;
+    if (!os::openRegularFile(lahde, os::nativePath(tiedosto))) return std::nullopt;
     QStringList tulos;
     while (!lahde.atEnd()) {
         QByteArray rivi = lahde.readLine();
@@ -101,8 +101,8 @@ std::optional<QStringList> rivit(const QString& tiedosto)
 // hold the id, so only those are tested for the acknowledgement's mark.
 bool onEtsitty(const QString& tiedosto, const QString& messageId)
 {
-    QFile lahde(os::nativePath(tiedosto));
-    if (!lahde.open(QIODevice::ReadOnly)) return false;
+    QFile lahde;
+    if (!os::openRegularFile(lahde, os::nativePath(tiedosto))) return false;
     char ensimmainen = 0;
     if (lahde.peek(&ensimmainen, 1) != 1 || ensimmainen != '<') return false;
     const QByteArray sisalto = lahde.readAll();

@@ -21,11 +21,13 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
 #include "platform/os/unreadablenames.h"
 #include "platform/os/writing.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "reports/myyjatilastot.h"
 
@@ -212,13 +214,13 @@ QString arkisto(const Ajo& ajo, const QString& nimi)
 class Arkistoija {
 public:
     // Copies the file into the folder under its lower-cased name and only then deletes it, so
-    // that a failed copy loses nothing.
+    // that a failed copy loses nothing. The file is one of the notice folder the user chose.
     void siirra(const QString& polku, const QString& nimi, const QString& kansio)
     {
         const QString kohde =
             kansio + vapaaNimi(fe_PaljasTiedosto(nimi), [&](const QString& ehdokas) { return arkistoidut_.contains(vb::LCase(kansio + ehdokas)); });
         os::copyFile(polku, kohde, true);
-        os::removeFile(polku);
+        os::removeChosenFile(polku);
         arkistoidut_.insert(vb::LCase(kohde));
     }
 
@@ -251,9 +253,17 @@ void jaaOsiin(const QString& kopio, const QString& kansio, const QString& nimi, 
     }
 }
 
+// Removes the files the run made under these names. One that cannot go stays in the notice folder:
+// the failure that called for the removal is the one to tell.
 void poistaTehdyt(const QString& kansio, const QStringList& tehdyt)
 {
-    for (const QString& tehty : tehdyt) QFile::remove(os::nativePath(kansio + tehty));
+    for (const QString& tehty : tehdyt) {
+        try {
+            os::removeOwnFile(kansio, os::NameForm().text(tehty), tehty);
+        } catch (const vb::Error&) {
+            // Passed over: the next name is still the run's to remove.
+        }
+    }
 }
 
 // The normalised copy and the part files of a material file, under free names; their names.

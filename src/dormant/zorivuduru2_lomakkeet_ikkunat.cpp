@@ -12,6 +12,7 @@
 #include "dormant/lomakesolut.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/writing.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
@@ -59,9 +60,9 @@ QByteArray lomakeavain()
     QDir().mkpath(QFileInfo(kansio).path());
     os::ensurePrivateFolder(kansio);
     const QString polku = QDir(kansio).filePath(QStringLiteral("lomakkeet.avain"));
-    QFile tiedosto(polku);
-    if (tiedosto.exists()) {
-        if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    if (QFileInfo::exists(polku)) {
+        QFile tiedosto;
+        os::openRegularFileOrRaise(tiedosto, polku);
         const QByteArray avain = tiedosto.read(crypto_secretbox_KEYBYTES + 1);
         // A damaged key is no reason to make a new one: the files sealed with it would be lost.
         if (avain.size() != crypto_secretbox_KEYBYTES) vb::raise(5, QStringLiteral("Lomakeavain on vioittunut."));
@@ -499,7 +500,8 @@ void se_MuokkaaSovitus(const QString& tiedosto)
             const int vastaus = ui::MsgBox(QStringLiteral("Tiedostoa ") + tiedosto + QStringLiteral(" ei löydy.\nLuodaanko sellainen?"),
                                            ui::vbInformation | ui::vbYesNo, QStringLiteral("Sovituksen muokkaaminen"));
             if (vastaus == ui::vbNo) return;
-            os::writeWholeFile(tiedosto, {});
+            // Made only where nothing is: a file another workstation made while the user was asked stays.
+            os::createNewFile(os::nativePath(tiedosto));
         }
         se_NaytaTiedosto(tiedosto);
     });

@@ -47,8 +47,8 @@ QStringList loydetyt(const QString& peite)
 QStringList tiedostonRivit(const QString& tiedosto)
 {
     const QString polku = os::nativePath(tiedosto);
-    QFile lahde(polku);
-    if (!QFileInfo(polku).isFile() || !lahde.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    QFile lahde;
+    os::openRegularFileOrRaise(lahde, polku);
     static const QRegularExpression rivinLoppu(QStringLiteral("\r\n|\r|\n"));
     QStringList rivit = os::decode(lahde.readAll(), os::CodePage::Windows1252).split(rivinLoppu);
     if (rivit.last().isEmpty()) rivit.removeLast();
@@ -193,8 +193,8 @@ void se_LisaaRiviTiedostoon(const QString& tiedosto, const QString& teksti)
 bool fe_VoikoTiedostonAvata(const QString& tiedosto)
 {
     const QString polku = os::nativePath(tiedosto);
-    QFile lahde(polku);
-    return QFileInfo(polku).isFile() && lahde.open(QIODevice::ReadOnly);
+    QFile lahde;
+    return os::openRegularFile(lahde, polku);
 }
 
 int fe_TiedostonRivimaara(const QString& tiedosto)

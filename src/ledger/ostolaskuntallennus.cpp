@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -210,8 +211,9 @@ namespace {
 // The second line of a marker names the program that wrote it.
 QString merkinKirjoittaja(const QString& polku)
 {
-    QFile merkki(polku);
-    if (!merkki.open(QIODevice::ReadOnly)) return {};
+    const QFileInfo paikka(polku);
+    QFile merkki;
+    if (os::openOwnFile(merkki, paikka.path(), paikka.fileName()) != os::OwnFile::Opened) return {};
     merkki.readLine(256);
     return QString::fromLatin1(merkki.readLine(256)).trimmed();
 }
@@ -225,6 +227,15 @@ const os::NameForm& merkinNimi()
     static const os::NameForm muoto =
         os::NameForm().text(QStringLiteral("kesken_ostolaskuntallennus_")).number().text(QStringLiteral(".tmp"));
     return muoto;
+}
+
+void poistaKeskenMerkki(const QString& merkki)
+{
+    try {
+        os::removeOwnFile(gYrityksenHakemisto, merkinNimi(), fe_TiedostonNimiOsa(merkki));
+    } catch (const vb::Error&) {
+        // A marker that stays only warns: the next look removes it once this run has ended.
+    }
 }
 
 }  // namespace
@@ -485,7 +496,7 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
         if (tapa == Tallennuslaji::Uusi) laskurit = tunnisteet;
         return true;
     });
-    if (!merkki.isEmpty()) QFile::remove(merkki);
+    if (!merkki.isEmpty()) poistaKeskenMerkki(merkki);
     if (lahdeMuuttunut) ui::MsgBox(muuttunut);
     return onnistui;
 }

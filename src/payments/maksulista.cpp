@@ -10,10 +10,12 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
 #include <algorithm>
@@ -283,7 +285,15 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
 std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
     TaulunRivit& rivit, const std::function<bool(const Rivinvalinta& mukaan, TaulunRivit& rivit)>& rakenna)
 {
-    auto varaus = std::make_shared<Maksuvaraus>(rivit.tunnisteet);
+    std::shared_ptr<Maksuvaraus> varaus;
+    try {
+        varaus = std::make_shared<Maksuvaraus>(rivit.tunnisteet);
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errFileInUse) throw;
+        ui::restorePointer();
+        ui::MsgBox(virhe.description(), ui::vbExclamation);
+        return nullptr;
+    }
     if (varaus->toisten().isEmpty()) return varaus;
     QStringList pois;
     rivit = {};

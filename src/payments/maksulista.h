@@ -54,7 +54,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
 // maksutiedosto.h) when another workstation's file not yet recorded holds none of them; otherwise
 // the table is built again without those, which are named to the user. `rakenna` builds the table
 // with the given choice of rows into the given rows; nothing after it failed, or when no row is
-// left.
+// left, or when the ledger was in use past the wait (the user is told, and no file is written).
 class Maksuvaraus;
 std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
     TaulunRivit& rivit, const std::function<bool(const Rivinvalinta& mukaan, TaulunRivit& rivit)>& rakenna);

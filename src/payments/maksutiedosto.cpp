@@ -4,6 +4,7 @@
 #include "ledger/ostolaskut.h"
 #include "payments/lmp.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 MaksutiedostoKaynnissa::MaksutiedostoKaynnissa()
 {
@@ -104,8 +107,8 @@ QSet<QString> toistenVaraukset(const QString& oma)
     for (const QString& nimi : yritys.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString kansio = yritys.filePath(nimi);
         if (!varauksenNimi().matches(nimi) || os::isSameFile(kansio, oma) || !os::workFolderInUse(kansio)) continue;
-        QFile rivit(QDir(kansio).filePath(varauksenRivit));
-        if (!os::openRegularFile(rivit, rivit.fileName())) continue;
+        QFile rivit;
+        if (os::openOwnFile(rivit, kansio, varauksenRivit) != os::OwnFile::Opened) continue;
         for (const QByteArray& rivi : rivit.readAll().split('\n'))
             if (!rivi.isEmpty()) varatut.insert(QString::fromUtf8(rivi));
     }
@@ -122,30 +125,40 @@ Maksuvaraus::Maksuvaraus(const QStringList& rivit)
     }
     try {
         kansio_ = std::make_unique<os::WorkFolder>(gYrityksenHakemisto, varauksenNimi());
-        // The ledger's write lock lets one run at a time see the others' rows and add its own.
-        jet::Database kanta = ostolaskut::avaaKirjanpito();
-        jet::Transaction vuoro(kanta, jet::Transaction::Mode::Immediate);
-        const QSet<QString> varatut = toistenVaraukset(kansio_->path());
-        QByteArray omat;
-        for (const QString& rivi : rivit) {
-            if (rivi.isEmpty()) continue;
-            if (varatut.contains(rivi)) {
-                toisten_ += rivi;
-                continue;
-            }
-            omat_.insert(rivi);
-            omat += rivi.toUtf8() + '\n';
-        }
-        // Nothing of the ledger changes: the lock is let go with the transaction's end.
-        os::writeWholeFile(QDir(kansio_->path()).filePath(varauksenRivit), omat);
     } catch (const vb::Error&) {
-        // A company folder the run cannot write into (or a ledger it cannot lock) holds no
-        // reservation: the run writes its file as it would without one.
-        kansio_.reset();
-        omat_.clear();
-        toisten_.clear();
+        // A company folder the run cannot write into holds no reservation: the run writes its file
+        // as it would without one.
         kaikki_ = true;
+        return;
     }
+    varaa(rivit);
+}
+
+void Maksuvaraus::varaa(const QStringList& rivit)
+{
+    // The ledger's write lock lets one run at a time see the others' rows and add its own.
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    std::optional<jet::Transaction> vuoro;
+    try {
+        vuoro.emplace(kanta, jet::Transaction::Mode::Immediate);
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errCouldNotLock) throw;
+        // Without the lock no other run's rows can be known: a file written now might pay them too.
+        jet::raise(jet::errFileInUse, QDir::toNativeSeparators(os::nativePath(gOstoreskontraKanta)));
+    }
+    const QSet<QString> varatut = toistenVaraukset(kansio_->path());
+    QByteArray omat;
+    for (const QString& rivi : rivit) {
+        if (rivi.isEmpty()) continue;
+        if (varatut.contains(rivi)) {
+            toisten_ += rivi;
+            continue;
+        }
+        omat_.insert(rivi);
+        omat += rivi.toUtf8() + '\n';
+    }
+    // Nothing of the ledger changes: the lock is let go with the transaction's end.
+    os::writeWholeFile(QDir(kansio_->path()).filePath(varauksenRivit), omat);
 }
 
 Maksuvaraus::~Maksuvaraus() = default;

@@ -54,7 +54,9 @@ bool sijoitaMaksutiedosto(const QString& tiedosto, const QString& otsikko, Kohde
 class Maksuvaraus {
 public:
     // Reserves those of the rows that no other run going on holds, under the ledger's write lock
-    // (no question is asked there); an empty reservation without a company folder.
+    // (no question is asked there); an empty reservation without a company folder. A ledger whose
+    // lock is not had within the wait is the engine's "in use" error naming it (3045): the run
+    // stops there, as its file could pay rows another run reserves.
     explicit Maksuvaraus(const QStringList& rivit);
     ~Maksuvaraus();
     Maksuvaraus(const Maksuvaraus&) = delete;
@@ -68,6 +70,8 @@ public:
     void vapauta();
 
 private:
+    void varaa(const QStringList& rivit);
+
     std::unique_ptr<os::WorkFolder> kansio_;
     QSet<QString> omat_;
     QStringList toisten_;

@@ -18,8 +18,8 @@ const QByteArray maaraTagi = "<NbOfTxs>";
 QByteArrayList rivit(const QString& polku)
 {
     const QString natiivi = os::nativePath(polku);
-    QFile tiedosto(natiivi);
-    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(natiivi);
+    QFile tiedosto;
+    os::openRegularFileOrRaise(tiedosto, natiivi);
     QByteArrayList tulos = tiedosto.readAll().split('\n');
     if (!tulos.isEmpty() && tulos.last().isEmpty()) tulos.removeLast();
     for (QByteArray& rivi : tulos) {

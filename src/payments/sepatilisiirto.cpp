@@ -20,9 +20,11 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/nameform.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 #include "register/koastuote.h"
 
@@ -46,6 +48,16 @@ QString tyotiedosto(const QString& nimi)
     return ajonTyokansio() + nimi;
 }
 
+// Removes a work file of the run; one that stays goes with the run's work folder.
+void poistaTyotiedosto(const QString& nimi) noexcept
+{
+    try {
+        os::removeOwnFile(ajonTyokansio(), os::NameForm().text(nimi), nimi);
+    } catch (const vb::Error&) {
+        // Left in the run's own folder, where nothing else reads it.
+    }
+}
+
 QString teksti(const jet::Recordset& rs, const QString& kentta)
 {
     const QVariant arvo = rs.value(kentta);
@@ -54,8 +66,8 @@ QString teksti(const jet::Recordset& rs, const QString& kentta)
 
 QByteArray tiedostonTavut(const QString& polku)
 {
-    QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
+    QFile tiedosto;
+    os::openRegularFileOrRaise(tiedosto, polku);
     return tiedosto.readAll();
 }
 
@@ -128,7 +140,7 @@ private:
         } catch (const std::exception&) {
             // Dropped anyway: what was written of the run is not wanted.
         }
-        if (jatketaan_) QFile::remove(tyotiedosto(jatkoTiedosto));
+        if (jatketaan_) poistaTyotiedosto(jatkoTiedosto);
     }
 
     QString kohde_;

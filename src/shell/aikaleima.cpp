@@ -67,12 +67,6 @@ void lopetaLeima()
     gAikaleimaRs->update();
 }
 
-void poistaVarattumerkki(const QString& hakemisto)
-{
-    const QString merkki = kansioErottimella(hakemisto) + gVarattuTiedosto;
-    if (fe_OnkoTiedosto(merkki)) fe_PoistaTiedosto(merkki);
-}
-
 }  // namespace
 
 void se_KirjaaAikaleima(const QString& yritys, const QString& hakemisto, const QString& teksti)

@@ -10,6 +10,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
+#include "platform/os/nameform.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
@@ -64,9 +65,16 @@ QString etsiDatajuuri()
     return QDir::toNativeSeparators(QDir::currentPath());
 }
 
+const QString debugNimi = QStringLiteral("debug.oma");
+
+QString debugKansio()
+{
+    return fe_LokaaliLevyasema() + QStringLiteral("\\ravarade");
+}
+
 QString debugTiedosto()
 {
-    return fe_LokaaliLevyasema() + QStringLiteral("\\ravarade\\debug.oma");
+    return debugKansio() + u'\\' + debugNimi;
 }
 
 }  // namespace
@@ -165,11 +173,8 @@ void se_TallennaDebugTila(bool paalla)
         se_KirjoitaTiedosto(debugTiedosto(), QStringLiteral("True"));
         return;
     }
-    try {
-        if (fe_OnkoTiedosto(debugTiedosto())) os::removeFile(debugTiedosto());
-    } catch (...) {
-        // Debug mode only decorates captions; a marker that stays is no harm.
-    }
+    // Debug mode only decorates captions; a marker that stays is no harm, and no box tells of it.
+    fe_PoistaTiedosto(debugKansio(), os::NameForm().text(debugNimi), debugNimi, 1);
 }
 
 void se_VaihdaDebugTila()

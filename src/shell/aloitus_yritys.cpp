@@ -54,7 +54,7 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
     if (sisaantulo.leimaAloitettu)
         se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
     else if (sisaantulo.merkkiKirjoitettu)
-        fe_PoistaTiedosto(gYrityksenHakemisto + gVarattuTiedosto, 1);
+        poistaVarattumerkki(gYrityksenHakemisto, 1);
     frmYritykset::nayta();
 }
 

@@ -4,6 +4,8 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
+#include "platform/os/files.h"
+#include "platform/os/nameform.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,9 +165,9 @@ void frmVirheLokinTarkastelu::Command4_Click()
         != ui::vbYes)
         return;
     trapped(10554, "frmVirheLokinTarkastelu", "Command4_Click", [&] {
-        QFile log(errorLogPath());
-        if (!log.exists()) vb::raise(53);
-        if (!log.remove()) vb::raise(70);
+        const QFileInfo loki(errorLogPath());
+        if (!loki.exists()) vb::raise(53);
+        os::removeOwnFile(loki.path(), os::NameForm().text(loki.fileName()), loki.fileName());
         ui::MsgBox(QStringLiteral("Virheloki ") + nativeLogPath() + QStringLiteral(" poistettu"), ui::vbInformation);
         close();
     });

@@ -2,10 +2,7 @@
 
 #include "core/asetukset.h"
 #include "core/globals.h"
-#include "platform/os/files.h"
 #include "platform/vb/datetime.h"
-
-#include <QFileInfo>
 
 #include <array>
 
@@ -133,24 +130,26 @@ QStringList uudenTiedostonRivit(const Kysely& kysely)
     };
 }
 
-void paivitaVanhaKysely(const QString& tiedosto, const Kysely& kysely)
+// A new file, or the query of an earlier text brought up to date; the file is looked at in the
+// turn its write takes, so that a query saved meanwhile on another workstation is kept.
+void paivitaKysely(const QString& tiedosto, const Kysely& kysely)
 {
     const QString avain = QStringLiteral("txtKysely");
-    for (const QString& vanha : kysely.vanhatSqlt) {
-        if (fe_LueAsetus(tiedosto, {}, avain) == vanha) se_IniKirjoita(tiedosto, {}, avain, kysely.sql);
-    }
+    changeSettingsLines(tiedosto, [&](QStringList& rivit, bool oli) {
+        if (!oli) {
+            rivit = uudenTiedostonRivit(kysely);
+            return true;
+        }
+        if (!kysely.vanhatSqlt.contains(settingsValue(rivit, avain))) return false;
+        setSettingsValue(rivit, avain, kysely.sql);
+        return true;
+    });
 }
 
 }  // namespace
 
 void se_OletusKyselyt()
 {
-    for (std::size_t i = 0; i < kyselyt().size(); ++i) {
-        const Kysely& kysely = kyselyt()[i];
-        const QString tiedosto = gYrityksenHakemisto + QStringLiteral("sqlkysely%1.oma").arg(i + 1);
-        if (QFileInfo::exists(os::nativePath(tiedosto)))
-            paivitaVanhaKysely(tiedosto, kysely);
-        else
-            writeSettingsLines(tiedosto, uudenTiedostonRivit(kysely));
-    }
+    for (std::size_t i = 0; i < kyselyt().size(); ++i)
+        paivitaKysely(gYrityksenHakemisto + QStringLiteral("sqlkysely%1.oma").arg(i + 1), kyselyt()[i]);
 }

@@ -76,8 +76,8 @@ void kirjoitaOletusJosPuuttuu()
 // UTF-8, which is recognised by decoding without a fault.
 QStringList luetutRivit(const QString& polku)
 {
-    QFile tiedosto(os::nativePath(polku));
-    if (!tiedosto.open(QIODevice::ReadOnly)) vb::raise(53);
+    QFile tiedosto;
+    if (!os::openRegularFile(tiedosto, os::nativePath(polku))) vb::raise(53);
     const QByteArray tavut = tiedosto.readAll();
     QString teksti = QString::fromUtf8(tavut);
     if (teksti.contains(QChar::ReplacementCharacter)) teksti = os::decode(tavut, os::CodePage::Windows1252);

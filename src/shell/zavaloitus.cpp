@@ -10,6 +10,7 @@
 #include "platform/vb/error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sodium.h>
 
@@ -96,8 +97,9 @@ QString kaynnistysasetukset()
 
 QString lueSalasanarivi()
 {
-    QFile tiedosto(os::nativePath(kaynnistysasetukset()));
-    if (!tiedosto.open(QIODevice::ReadOnly)) vb::raise(tiedosto.exists() ? 70 : 53);
+    const QString polku = os::nativePath(kaynnistysasetukset());
+    QFile tiedosto;
+    if (!os::openRegularFile(tiedosto, polku)) vb::raise(QFileInfo::exists(polku) ? 70 : 53);
     const QByteArray sisalto = tiedosto.readAll();
     // The file's only content is one line: nothing to read is as wrong as a missing file.
     if (sisalto.isEmpty()) vb::raise(62);

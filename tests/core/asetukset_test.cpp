@@ -28,6 +28,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -205,6 +206,63 @@ TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChanges)
     se_IniKirjoita(file(), {}, QStringLiteral("ensimmainen"), QStringLiteral("1"));
     EXPECT_TRUE(toinen.endedWell());
     EXPECT_EQ(contents(), QStringLiteral("vanha = 0\r\nensimmainen = 1\r\ntoinen = 2\r\n"));
+}
+
+// Two workstations write 200 keys each into one settings file at once: every change is read and
+// written in the file's turn, so none of the 400 values is lost.
+TEST_F(Asetukset, TwoWorkstationsWritingManyKeysLoseNone)
+{
+    constexpr int avaimia = 200;
+    const auto kirjoita = [&](const QString& asema) {
+        for (int i = 0; i < avaimia; ++i) se_IniKirjoita(file(), {}, asema + QString::number(i), QString::number(i));
+    };
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        kirjoita(QStringLiteral("b"));
+        return prompts.problems.isEmpty();
+    });
+    toinen.meet();
+    kirjoita(QStringLiteral("a"));
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    const QString sisalto = contents();
+    QStringList puuttuvat;
+    for (const QString& asema : {QStringLiteral("a"), QStringLiteral("b")})
+        for (int i = 0; i < avaimia; ++i) {
+            const QString rivi = QStringLiteral("%1%2 = %2\r\n").arg(asema).arg(i);
+            if (!sisalto.contains(rivi)) puuttuvat << rivi.trimmed();
+        }
+    EXPECT_EQ(puuttuvat, QStringList());
+    EXPECT_EQ(sisalto.count(QStringLiteral("\r\n")), 2 * avaimia);
+}
+
+// A writer that cannot have the file's turn within the wait writes nothing: error 70 naming the
+// file, for a change of a key, a one-value file and a save of a whole form alike.
+TEST_F(Asetukset, ATurnNotHadInTheWaitIsError70NamingTheFile)
+{
+    expectProblemReports();
+    write(QStringLiteral("a = 1\r\n"));
+    os::setFileLockWait(std::chrono::milliseconds(20));
+    {
+        const os::SettingsLock toisen(os::nativePath(file()));
+        try {
+            kirjoitaYksiArvo(file(), QStringLiteral("x"));
+            ADD_FAILURE() << "written without the turn";
+        } catch (const vb::Error& virhe) {
+            EXPECT_EQ(virhe.number(), 70);
+            EXPECT_TRUE(virhe.description().contains(QDir::toNativeSeparators(file()))) << virhe.description().toStdString();
+        }
+        se_IniKirjoita(file(), {}, QStringLiteral("k"), QStringLiteral("v"));
+        QWidget lomake;
+        ui::control<QLineEdit>(&lomake, QStringLiteral("txtNimi"))->setText(QStringLiteral("uusi"));
+        se_TallennaLomakkeenOletukset(file(), &lomake);
+        ASSERT_EQ(prompts.problems.size(), 1);
+        EXPECT_TRUE(prompts.problems[0].message.contains(QStringLiteral("(virhe 70)")));
+        EXPECT_EQ(prompts.messages.size(), 1) << "the form's save box";
+    }
+    os::setFileLockWait({});
+    EXPECT_EQ(contents(), QStringLiteral("a = 1\r\n"));
 }
 
 // A settings or counter file of the shared data root or a company folder that is a link to a file

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/os/environment.h"
+#include "platform/os/nameform.h"
 #include "platform/os/process.h"
 #include "platform/vb/error.h"
 #include "support/testenv.h"
@@ -250,6 +251,34 @@ TEST_F(Tiedostot, DeletingAFile)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+// Removals say whose file they remove. A file of the program's own goes only under the exact name
+// of its form and only as a regular file: a name that merely resembles the form, and a link under
+// the form's name, stay with what the link leads to. A chosen path goes as itself: a link as the
+// link, never what it leads to.
+TEST_F(Tiedostot, AnOwnFileGoesOnlyUnderItsFormAndAChosenLinkAsTheLink)
+{
+    const QString kansio = rootPath("k");
+    const os::NameForm muoto = os::NameForm().text(QStringLiteral("~varattu.txt"));
+    const QString merkki = make("k/~varattu.txt");
+    EXPECT_TRUE(fe_PoistaTiedosto(kansio, muoto, QStringLiteral("~varattu.txt")));
+    EXPECT_FALSE(QFileInfo::exists(merkki));
+    EXPECT_TRUE(fe_PoistaTiedosto(kansio, muoto, QStringLiteral("~varattu.txt")));  // never there
+
+    const QString kaltainen = make("k/~VARATTU.txt");
+    EXPECT_FALSE(fe_PoistaTiedosto(kansio, muoto, QStringLiteral("~VARATTU.txt"), 1));
+    EXPECT_TRUE(QFileInfo::exists(kaltainen));
+
+    const QString kohde = make("ulko/kohde.txt");
+    ASSERT_TRUE(QFile::link(kohde, merkki));
+    EXPECT_FALSE(fe_PoistaTiedosto(kansio, muoto, QStringLiteral("~varattu.txt"), 1));
+    EXPECT_TRUE(QFileInfo(merkki).isSymLink());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    EXPECT_TRUE(fe_PoistaTiedosto(merkki));
+    EXPECT_FALSE(QFileInfo(merkki).isSymLink());
+    EXPECT_EQ(readBytes(kohde), QByteArray("x"));
+}
+
 TEST_F(Tiedostot, ADatabaseThisProgramHoldsOpenIsNotDeleted)
 {
     const QString kanta = rootPath("auki.kvo");
@@ -273,7 +302,8 @@ TEST_F(Tiedostot, AFailedDeletionShowsItsBoxUnlessQuiet)
     EXPECT_EQ(prompts.messages[0].title, "TIEDOSTON POISTO EI ONNISTU");
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);
     EXPECT_EQ(prompts.messages[0].text,
-              "Tiedoston " + suojattu + " poistaminen ei onnistunut\nsyy:Polun tai tiedoston käyttövirhe (75)");
+              "Tiedoston " + suojattu + " poistaminen ei onnistunut\nsyy:Polun tai tiedoston käyttövirhe: " + suojattu
+                  + " (75)");
     EXPECT_TRUE(QFileInfo::exists(suojattu));
 }
 

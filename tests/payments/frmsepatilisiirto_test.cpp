@@ -7,8 +7,10 @@
 #include "payments/monipankkiyhteys.h"
 #include "payments/sepa_fixture.h"
 #include "payments/sepatilisiirto.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/environment.h"
+#include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
@@ -611,6 +613,31 @@ TEST_F(SepaIkkuna, ThePaymentsOfAFileNotYetRecordedGoIntoNoOtherFileUntilItsRunE
     }));
     EXPECT_TRUE(toinenKirjoittaa(true)) << "a run ended by a kill reserves nothing";
     EXPECT_EQ(kirjanpito().value(0), QStringLiteral("1|1|x|<null>"));
+}
+
+// A run whose reservation cannot take the ledger's lock within the wait cannot know which rows other
+// runs hold: it stops with the ledger's "in use" message, writes no file and marks nothing paid.
+TEST_F(SepaIkkuna, ARunThatCannotLockTheLedgerForItsReservationWritesNoFile)
+{
+    QDir().mkpath(kohde(QString()));
+    const QStringList ennen = kirjanpito();
+    SecondWorkstation pitaja;
+    pitaja.start([&] {
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        const jet::Transaction pito(kanta, jet::Transaction::Mode::Immediate);
+        pitaja.meet();  // the ledger is held
+        pitaja.meet();  // until the run has ended
+        return true;
+    });
+    pitaja.meet();
+    const SepaTulos tulos = kirjoitaAvoimet(kohde());
+    pitaja.meet();
+    EXPECT_TRUE(pitaja.endedWell());
+    EXPECT_EQ(tulos.loppu, SepaLoppu::EiTaulua);
+    EXPECT_FALSE(QFile::exists(kohde()));
+    EXPECT_EQ(kirjanpito(), ennen);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Tiedostoa '") + os::nativePath(gOstoreskontraKanta)
+                                                  + QStringLiteral("' ei voi käyttää; se on jo käytössä.")});
 }
 
 TEST_F(SepaIkkuna, EveryStopLeavesTheTargetAsItWasAndNoNewFile)

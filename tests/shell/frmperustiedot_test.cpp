@@ -8,13 +8,17 @@
 #include "ledger/frmtilikartta.h"
 #include "ledger/tilikartta_fixture.h"
 #include "platform/os/codepage.h"
+#include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+#include "shell/aloitus.h"
 #include "shell/frmperustiedot.h"
 #include "shell/frmtulostuspaiva.h"
 #include "support/access_keys.h"
 #include "support/named_control.h"
+#include "support/workstations.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,7 +31,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -509,6 +515,38 @@ TEST_F(Perustiedot, PrintDateDefaultsToTodayAndIsSavedOnlyOnOK)
               QByteArray("chkTulostetaan = 0\r\ntxtTulostuspaiva = 1.2.2024\r\n"));
     frmTulostuspaiva reopened;
     EXPECT_EQ(field(reopened, QStringLiteral("txtTulostuspaiva"))->text(), QStringLiteral("1.2.2024"));
+}
+
+// Entering the company on another workstation writes today's date into "tulpvm.oma" while the
+// dialog's choice is saved: the entry has read the file and not yet written it. The save waits for
+// the entry's write, and the choice the user saved is what the file keeps.
+TEST_F(Perustiedot, ThePrintDateChoiceSurvivesACompanyEntryMeanwhile)
+{
+    const QString tiedosto = rootPath(QStringLiteral("alfa/tulpvm.oma"));
+    writeBytes(tiedosto, "chkTulostetaan = 1\r\ntxtTulostuspaiva = 1.2.2024\r\n");
+    frmTulostuspaiva window;
+    field<QCheckBox>(window, QStringLiteral("chkTulostetaan"))->setChecked(false);
+    const pid_t testi = ::getpid();
+    SecondWorkstation dialogi;
+    bool odotti = false;
+    os::FileLock::beforeWaiting() = [&](const QString&) {
+        if (!std::exchange(odotti, true)) dialogi.meet();
+    };
+    dialogi.start([&] {
+        dialogi.meet();
+        click(window, "cmdOK");
+        if (!odotti) dialogi.meet();
+        return true;
+    });
+    bool tavattu = false;
+    os::beforePlacing() = [&](const QString&) {
+        if (::getpid() != testi || std::exchange(tavattu, true)) return;
+        dialogi.meet();  // the dialog saves now
+        dialogi.meet();  // it waits for this write, or it has written
+    };
+    kirjoitaTulostuspaiva();
+    EXPECT_TRUE(dialogi.endedWell());
+    EXPECT_EQ(readBytes(tiedosto), QByteArray("chkTulostetaan = 0\r\ntxtTulostuspaiva = 1.2.2024\r\n"));
 }
 
 TEST_F(Perustiedot, ViewingTheChartHidesThePostingButtonsAndAChangedChartClosesTheEditor)
