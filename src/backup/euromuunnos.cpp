@@ -109,8 +109,8 @@ bool muunnaTietokannat(LaterReport& ilmoitus, int paikka, const char* rutiini, c
 
 QStringList rivit(const QString& tiedosto)
 {
-    QFile f(os::nativePath(tiedosto));
-    if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(tiedosto);
+    QFile f;
+    os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
     QStringList luetut = os::decode(f.readAll(), os::CodePage::Windows1252).split(u'\n');
     if (luetut.last().isEmpty()) luetut.removeLast();
     for (QString& rivi : luetut)
