@@ -274,7 +274,7 @@ QString varaaEuroHakemisto(const QString& nimi)
     try {
         // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
         tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), nimi);
-        if (!QDir().mkdir(kansio)) vb::raise(75);
+        os::createFolder(kansio);
     } catch (const vb::Error&) {
         tyokansio().reset();
         return QStringLiteral("Hakemistoa ") + kansio + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
