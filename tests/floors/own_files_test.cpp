@@ -32,6 +32,8 @@ struct Exception {
 const QList<Exception> exceptions{
     {QStringLiteral("common/kiinteat.cpp"), QStringLiteral("a file opened by a plain open (resurssi.open)"),
      "reads a resource built into the program, which no one can put a pipe or a link in place of"},
+    {QStringLiteral("platform/print/qtprinters.cpp"), QStringLiteral("a file written by Qt's printing (QPdfWriter)"),
+     "draws into the os layer's save file it is given, which the os layer makes and puts in place"},
 };
 
 // Whether the quote at `at` separates digits of a number (1'000, 0xFF'FF) rather than begins a
@@ -121,11 +123,6 @@ int lineAt(const QString& code, qsizetype at)
     return int(code.left(at).count(u'\n')) + 1;
 }
 
-QRegularExpression re(const QString& pattern)
-{
-    return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
-}
-
 // What a line may not do outside the os layer (or the folder a rule names), with the words of its
 // finding, which name what matched.
 struct Rule {
@@ -174,7 +171,7 @@ const QList<Rule>& lineRules()
         {QRegularExpression(QStringLiteral(R"(\bVACUUM\s+INTO\b|\bATTACH\s+(?:DATABASE\s+)?['"?:@$])"),
                             QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("a database file made by SQLite"), Literals::Kept, QStringLiteral("platform/jet/")},
-        {QRegularExpression(QStringLiteral(R"(\bsetOutputFileName\b|\bQPdfWriter\b)")),
+        {QRegularExpression(QStringLiteral(R"(\bsetOutputFileName\b|\bQPdfWriter\b(?=\s*>?\s*[({]|\s+\w+\s*[({]))")),
          QStringLiteral("a file written by Qt's printing")},
     };
     return rules;
@@ -523,7 +520,9 @@ TEST(OwnFiles, CheckNamesEveryPlantedFault)
           "x.cpp:1: a database file made by SQLite (vacuuminto)"}},
         {"void Tulostin::pdf(const QString& nimi) { printer_->setOutputFileName(nimi); }",
          {"x.cpp:1: a file written by Qt's printing (setOutputFileName)"}},
-        {"void f() { QPdfWriter kirjoittaja(nimi); }", {"x.cpp:1: a file written by Qt's printing (QPdfWriter)"}},
+        {"void f() { QPdfWriter kirjoittaja(nimi); auto p = std::make_unique<QPdfWriter>(nimi); }",
+         {"x.cpp:1: a file written by Qt's printing (QPdfWriter)",
+          "x.cpp:1: a file written by Qt's printing (QPdfWriter)"}},
         // Raw removals and removals of what a listing found
         {"void f() { os::removeFile(p); }", {"x.cpp:1: a raw removal of the os layer (os::removeFile)"}},
         {"namespace a {\nvoid f()\n{\n    for (auto& n : QDir(d).entryList(QDir::Files))\n"
@@ -537,6 +536,7 @@ TEST(OwnFiles, CheckNamesEveryPlantedFault)
         {"bool f() { return QFile(p).open(QIODevice::ReadOnly); }",
          {"x.cpp:1: a file opened by a plain open (QFile(p).open)"}},
         // Nothing in comments, strings, other types' members or the os layer's own routines
+        {"#include <QPdfWriter>\nstd::unique_ptr<QPdfWriter> pdf_;", {}},
         {"void f() { QFile f(p); os::openRegularFile(f, p); QString s; s.remove(0, 1); auto a = u'{'; int n = 1'000; }",
          {}},
         {"// f.open(QIODevice::WriteOnly)\n/* std::ofstream o; fopen */ auto t = \"QSaveFile O_WRONLY rename(\";\n"
