@@ -109,8 +109,8 @@ bool muunnaTietokannat(LaterReport& ilmoitus, int paikka, const char* rutiini, c
 
 QStringList rivit(const QString& tiedosto)
 {
-    QFile f(os::nativePath(tiedosto));
-    if (!f.open(QIODevice::ReadOnly)) os::raiseReadError(tiedosto);
+    QFile f;
+    os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
     QStringList luetut = os::decode(f.readAll(), os::CodePage::Windows1252).split(u'\n');
     if (luetut.last().isEmpty()) luetut.removeLast();
     for (QString& rivi : luetut)
@@ -274,7 +274,7 @@ QString varaaEuroHakemisto(const QString& nimi)
     try {
         // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
         tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), nimi);
-        if (!QDir().mkdir(kansio)) vb::raise(75);
+        os::createFolder(kansio);
     } catch (const vb::Error&) {
         tyokansio().reset();
         return QStringLiteral("Hakemistoa ") + kansio + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");

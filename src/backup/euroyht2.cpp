@@ -10,6 +10,7 @@
 #include "platform/os/copybatch.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_identity.h"
+#include "platform/os/nameform.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
@@ -33,6 +34,17 @@ platform::Resettable<std::chrono::milliseconds>& odotus()
 
 // The warning names at most this many of the files that were not copied.
 constexpr int nimettavatEnintaan = 20;
+const QString keskenMerkki = QStringLiteral(".varmuuskopio.kesken");
+
+// The mark of a copy that has ended goes; one that cannot go leaves the copy told as unfinished,
+// which is the safe side.
+void poistaKeskenMerkki(const QString& merkki)
+{
+    try {
+        os::removeOwnFile(QFileInfo(merkki).path(), os::NameForm().text(keskenMerkki), keskenMerkki);
+    } catch (const vb::Error&) {
+    }
+}
 
 QString listanNimi(Listamuoto muoto)
 {
@@ -349,7 +361,7 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
     const int kopioimattaEnnenPaikkoja = ajo.kopioimatta();
     era.put();
     if (ajo.kopioimatta() == kopioimattaEnnenPaikkoja)
-        for (const QString& merkki : merkit) QFile::remove(merkki);
+        for (const QString& merkki : merkit) poistaKeskenMerkki(merkki);
     try {
         era.flushNames();
     } catch (const vb::Error& virhe) {
@@ -359,7 +371,7 @@ void se_LuoHaketKopTstot(Kopiointiajo& ajo, const QString& lahde, const QString&
 
 QString keskenerainenKopio(const QString& kansio)
 {
-    return QDir(os::nativePath(kansio)).filePath(QStringLiteral(".varmuuskopio.kesken"));
+    return QDir(os::nativePath(kansio)).filePath(keskenMerkki);
 }
 
 Listamuoto tamanJarjestelmanListamuoto()

@@ -8,10 +8,13 @@
 #include "core/tiedostot.h"
 #include "core/tyokansio.h"
 #include "core/vaihto.h"
+#include "platform/hold.h"
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
+#include "platform/os/nameform.h"
 #include "platform/os/runlock.h"
 #include "platform/os/szdd.h"
 #include "platform/resettable.h"
@@ -55,6 +58,134 @@ void varmistaLevyke(const QString& asema)
     if (asema.isEmpty() || !kansio.isDir() || !kansio.isWritable()) vb::raise(levyEiValmiina);
 }
 
+// The medium a backup writes is held by it from its first look at the medium to its last file, so
+// that a second backup, of another company maybe, never writes its files among them: the run lock
+// of a file of the program's own name on the medium. The user is asked nothing while it is held (the
+// medium may even be changed meanwhile): the hold is let go first, and the look that decides the
+// next write is made again once the medium is held again. Only a backup running holds its medium.
+class Levykkeenpito {
+public:
+    Levykkeenpito() { nykyinen() = this; }
+    ~Levykkeenpito()
+    {
+        paasta();
+        nykyinen() = nullptr;
+    }
+    Levykkeenpito(const Levykkeenpito&) = delete;
+    Levykkeenpito& operator=(const Levykkeenpito&) = delete;
+
+    // The hold of the backup running now, none outside a backup.
+    static Levykkeenpito*& nykyinen()
+    {
+        static Levykkeenpito* pito = nullptr;
+        return pito;
+    }
+
+    // Holds the medium unless held already: 71 when it cannot be written, KansioKaytossa while
+    // another backup holds it.
+    void ota(const QString& asema)
+    {
+        if (pito_) return;
+        varmistaLevyke(asema);
+        const QString lukko = QDir(os::nativePath(asema)).filePath(QStringLiteral(".varmuuskopio.kaytossa"));
+        // A lock file that no run holds was left by one that a kill ended.
+        if (!lukko_.take(lukko, false) && !lukko_.takeNew(lukko)) {
+            const QFileInfo loydetty(lukko);
+            if (!loydetty.exists() && !loydetty.isSymLink()) vb::raise(levyEiValmiina);
+            throw KansioKaytossa(70, QStringLiteral("Asemaan tai kansioon ") + asema
+                                         + QStringLiteral(" tehdään parhaillaan toista varmuuskopiota toisessa "
+                                                          "ohjelmassa.\nYritä uudelleen, kun se on valmis."));
+        }
+        pito_.emplace();
+    }
+    // The medium keeps no trace of the hold.
+    void paasta()
+    {
+        pito_.reset();
+        lukko_.removeAndRelease();
+    }
+    bool pidetty() const { return pito_.has_value(); }
+
+private:
+    os::RunLock lukko_;
+    std::optional<platform::Hold> pito_;
+};
+
+void pidaLevyke(const QString& asema)
+{
+    if (Levykkeenpito* pito = Levykkeenpito::nykyinen()) pito->ota(asema);
+}
+
+bool levykePidetty()
+{
+    const Levykkeenpito* pito = Levykkeenpito::nykyinen();
+    return !pito || pito->pidetty();
+}
+
+// Every box of the backup is shown with the medium let go.
+int kysy(const QString& teksti, int liput, const QString& otsikko = {})
+{
+    if (Levykkeenpito* pito = Levykkeenpito::nykyinen()) pito->paasta();
+    return ui::MsgBox(teksti, liput, otsikko);
+}
+
+// The information file lists the files its backup wrote onto the medium, so that a later backup
+// removes and a restore takes nothing else: one line after those older versions write and read,
+// the names parted by the one character no file's name holds.
+const QString tiedostotAvain = QStringLiteral("TIEDOSTOT = ");
+constexpr QChar listanErotin = u'/';
+
+// What this backup wrote onto the medium in the drive, and what it writes onto its media in all.
+QStringList& kirjoitetut()
+{
+    static platform::Resettable<QStringList> nimet;
+    return *nimet;
+}
+
+QStringList& varmuuskopionNimet()
+{
+    static platform::Resettable<QStringList> nimet;
+    return *nimet;
+}
+
+// A name a backup may list as its own: a plain name of the medium, not one of the information file
+// or of a hidden file (the hold's lock among them).
+bool voiOllaVarmuuskopion(const QString& nimi)
+{
+    return os::isPlainName(nimi) && !nimi.startsWith(u'.') && nimi.compare(tietoja, Qt::CaseInsensitive) != 0;
+}
+
+// The names the information file of the medium lists as its backup's; none when it lists nothing,
+// as those of older versions do.
+std::optional<QStringList> listatut(const QString& asema)
+{
+    for (const QString& rivi : settingsLines(asema + tietoja)) {
+        if (!rivi.startsWith(tiedostotAvain, Qt::CaseInsensitive)) continue;
+        QStringList nimet = rivi.mid(tiedostotAvain.size()).split(listanErotin, Qt::SkipEmptyParts);
+        nimet.removeIf([](const QString& nimi) { return !voiOllaVarmuuskopion(nimi); });
+        return nimet;
+    }
+    return std::nullopt;
+}
+
+// Removes the file that the path names, of a name the backup gives its files, and nothing else.
+void poistaOma(const QString& tiedosto)
+{
+    const QString nimi = fe_TiedostonNimiOsa(tiedosto);
+    os::removeOwnFile(os::nativePath(fe_HakemistoOsa(tiedosto)), os::NameForm().text(nimi), nimi);
+}
+
+// The same on the medium, where what is not a file (a link, a pipe, a folder) is no backup's, and
+// stays.
+void poistaVarmuuskopionTiedosto(const QString& asema, const QString& nimi)
+{
+    try {
+        poistaOma(asema + nimi);
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != 75) throw;
+    }
+}
+
 void kopioiLevykkeelle(const QString& lahde, const QString& kohde)
 {
     varmistaLevyke(fe_HakemistoOsa(kohde));
@@ -65,8 +196,8 @@ void kopioiLevykkeelle(const QString& lahde, const QString& kohde)
 QByteArray lueKokonaan(const QString& tiedosto)
 {
     const QString paikallinen = os::nativePath(tiedosto);
-    QFile lahde(paikallinen);
-    if (!lahde.open(QIODevice::ReadOnly)) os::raiseReadError(paikallinen);
+    QFile lahde;
+    os::openRegularFileOrRaise(lahde, paikallinen);
     QByteArray tavut = lahde.readAll();
     if (lahde.error() != QFileDevice::NoError) os::raiseReadError(paikallinen);
     return tavut;
@@ -89,19 +220,17 @@ QString koko(const QString& tiedosto)
 
 void eiVarmuuskopioitu(const QString& tiedosto)
 {
-    ui::MsgBox(QStringLiteral("Tiedostoa ") + tiedosto + QStringLiteral(" ei varmuuskopioitu."), ui::vbExclamation,
-               huomautus);
+    kysy(QStringLiteral("Tiedostoa ") + tiedosto + QStringLiteral(" ei varmuuskopioitu."), ui::vbExclamation, huomautus);
 }
 
 void keskeyta()
 {
     ui::restorePointer();
-    ui::MsgBox(keskeytetty, ui::vbExclamation, huomautus);
+    kysy(keskeytetty, ui::vbExclamation, huomautus);
     gPeruttu = true;
 }
 
-// The information file as the stage leaves it; a medium that is not ready may be changed and tried
-// again.
+// The information file as the stage leaves it, with the files this backup wrote onto the medium.
 void kirjoitaTiedot(short vaihe)
 {
     const QDateTime nyt = vb::Now();
@@ -110,39 +239,28 @@ void kirjoitaTiedot(short vaihe)
                       QStringLiteral("PÄIVÄMÄÄRÄ = ") + paivays(nyt), QStringLiteral("KELLONAIKA = ") + kellonaika(nyt),
                       QStringLiteral("LEVYKE = ") + QString::number(gLevykkeenNumero)};
     if (vaihe == 0) rivit << QStringLiteral("VIIMEINENLEVYKE = TRUE");
-    for (;;) {
-        try {
-            varmistaLevyke(fe_HakemistoOsa(gTietojaTiedosto));
-            writeSettingsLines(gTietojaTiedosto, rivit);
-            return;
-        } catch (const vb::Error& virhe) {
-            if (virhe.number() != levyEiValmiina) throw;
-            if (ui::MsgBox(eiVoiKirjoittaa, ui::vbOKCancel, vb::errorText(levyEiValmiina)) != ui::vbOK) {
-                keskeyta();
-                return;
-            }
-        }
-    }
+    rivit << tiedostotAvain + kirjoitetut().join(listanErotin);
+    varmistaLevyke(fe_HakemistoOsa(gTietojaTiedosto));
+    writeSettingsLines(gTietojaTiedosto, rivit);
 }
 
-// An old backup on the medium: overwritten when the user agrees, else another medium is asked for.
-// False when the user gives up.
-bool saakoKorvata()
+// An old backup on the medium as it was seen: overwritten when the user agrees (`korvattava` then
+// is what was seen), else another medium is asked for. False when the user gives up.
+bool saakoKorvata(const os::FileSeen& nahty, os::FileSeen& korvattava)
 {
-    while (QFileInfo(os::nativePath(gTietojaTiedosto)).isFile()) {
-        if (ui::MsgBox(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.\nKorvataanko vanha varmuuskopio?"),
-                       ui::vbYesNo, QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"))
-            == ui::vbYes) {
-            gKorvaaAina = true;
-            return true;
-        }
-        gKorvaaAina = false;
-        const QString otsikko = QStringLiteral("VAIHDA UUSI LEVYKE");
-        if (ui::MsgBox(QStringLiteral("Vaihda asemaan uusi levyke"), ui::vbOKCancel, otsikko) != ui::vbOK) {
-            ui::MsgBox(QStringLiteral("Varmuuskopiointi keskeytetty"), ui::vbOKOnly, otsikko);
-            gPeruttu = true;
-            return false;
-        }
+    if (kysy(QStringLiteral("Levykkeelle on jo tallennettu varmuuskopio.\nKorvataanko vanha varmuuskopio?"),
+             ui::vbYesNo, QStringLiteral("LEVYKKEELLÄ ON JO VARMUUSKOPIO"))
+        == ui::vbYes) {
+        gKorvaaAina = true;
+        korvattava = nahty;
+        return true;
+    }
+    gKorvaaAina = false;
+    const QString otsikko = QStringLiteral("VAIHDA UUSI LEVYKE");
+    if (kysy(QStringLiteral("Vaihda asemaan uusi levyke"), ui::vbOKCancel, otsikko) != ui::vbOK) {
+        kysy(QStringLiteral("Varmuuskopiointi keskeytetty"), ui::vbOKOnly, otsikko);
+        gPeruttu = true;
+        return false;
     }
     return true;
 }
@@ -171,13 +289,43 @@ std::optional<QString> palautusnimi(const QString& nimi, const Palautettavat& va
     return std::nullopt;
 }
 
-// A backup that takes a medium from an older one first removes the older one's files that a restore
-// would take, so that none of them is restored beside the new backup's files.
-void poistaVanhaVarmuuskopio()
+// A backup that takes a medium from an older one first removes the older one's files, so that none
+// of them is restored beside the new backup's files: those the older one's information file lists
+// as its own, or, when it lists none, those of the names the new backup writes. The medium is a
+// folder the user may keep anything in.
+QStringList vanhanVarmuuskopionTiedostot()
 {
-    const QString asema = fe_HakemistoOsa(gTietojaTiedosto);
-    for (const QString& nimi : os::plainFiles(asema))
-        if (palautusnimi(nimi, Palautettavat{})) fe_PoistaTiedosto(asema + nimi);
+    return listatut(fe_HakemistoOsa(gTietojaTiedosto)).value_or(varmuuskopionNimet());
+}
+
+void poistaVanhaVarmuuskopio(const QStringList& nimet)
+{
+    for (const QString& nimi : nimet) poistaVarmuuskopionTiedosto(fe_HakemistoOsa(gTietojaTiedosto), nimi);
+}
+
+// Looks at the medium while it is held and writes the information file as the stage leaves it. A
+// question lets the medium go: the look is made again once it is held again, and an old backup the
+// user agreed to overwrite is overwritten only when it is the one that was asked about. False when
+// the look is to be made again.
+bool katsoJaKirjoita(short& vaihe, const QString& tapa, os::FileSeen& korvattava)
+{
+    pidaLevyke(fe_HakemistoOsa(gTietojaTiedosto));
+    const QString polku = os::nativePath(gTietojaTiedosto);
+    const bool oli = QFileInfo(polku).isFile();
+    if (vaihe == -1) {
+        if (oli && fe_LueIni(gTietojaTiedosto, {}, QStringLiteral("TUNNISTE")) == gVarmuuskopioTunniste) return true;
+        ++gLevykkeenNumero;
+        vaihe = 1;
+    }
+    if (vaihe == 1 && oli && tapa != kAinaPaalle && os::lookAt(polku) != korvattava)
+        return !saakoKorvata(os::lookAt(polku), korvattava);
+    const std::optional<QStringList> vanhat =
+        vaihe == 1 && oli ? std::optional(vanhanVarmuuskopionTiedostot()) : std::nullopt;
+    if (vaihe == 1) kirjoitetut().clear();
+    // Written first: a backup that a kill ends here leaves a medium that says it is unfinished.
+    kirjoitaTiedot(vaihe);
+    if (vanhat) poistaVanhaVarmuuskopio(*vanhat);
+    return true;
 }
 
 void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
@@ -188,18 +336,34 @@ void tallennaTiedot(const QString& asema, short vaihe, const QString& tapa)
         gVarmuuskopioTunniste = paivays(nyt) + u' ' + kellonaika(nyt);
         gLevykkeenNumero = 1;
     }
-    if (vaihe == -1) {
-        const bool oli = QFileInfo(os::nativePath(gTietojaTiedosto)).isFile();
-        if (oli && fe_LueIni(gTietojaTiedosto, {}, QStringLiteral("TUNNISTE")) == gVarmuuskopioTunniste) return;
-        ++gLevykkeenNumero;
-        if (oli) vaihe = 1;
-    }
     if (tapa == kAinaPaalle) gKorvaaAina = true;
-    else if (vaihe == 1 && !saakoKorvata()) return;
-    const bool vanhaVarmuuskopio = vaihe == 1 && QFileInfo(os::nativePath(gTietojaTiedosto)).isFile();
-    // Written first: a backup that a kill ends here leaves a medium that says it is unfinished.
-    kirjoitaTiedot(vaihe);
-    if (vanhaVarmuuskopio && !gPeruttu) poistaVanhaVarmuuskopio();
+    os::FileSeen korvattava;
+    for (;;) {
+        try {
+            if (katsoJaKirjoita(vaihe, tapa, korvattava) || gPeruttu) return;
+        } catch (const vb::Error& virhe) {
+            // A medium that is not ready may be changed and tried again.
+            if (virhe.number() != levyEiValmiina) throw;
+            if (kysy(eiVoiKirjoittaa, ui::vbOKCancel, vb::errorText(levyEiValmiina)) != ui::vbOK) {
+                keskeyta();
+                return;
+            }
+        }
+    }
+}
+
+// The medium's information file names a file as this backup's before any of it is written there.
+void listaaKirjoitettava(const QString& nimi)
+{
+    if (kirjoitetut().contains(nimi)) return;
+    kirjoitetut() << nimi;
+    kirjoitaTiedot(1);
+}
+
+// After a question the medium is held again, and looked at again, before anything more is written.
+void pidaLevykeTaas(const QString& asema)
+{
+    if (!levykePidetty()) TallennaVarmuuskopionTiedot(asema, -1, {});
 }
 
 // The question of a failed copy of the file read from `luettava`, with its title; the partial copy of
@@ -209,7 +373,7 @@ std::pair<QString, QString> epaonnistuminen(const vb::Error& virhe, const QStrin
 {
     const QString kokoTeksti = koko(luettava);
     if (virhe.number() == levyTaynna) {
-        fe_PoistaTiedosto(kohde, 1);
+        poistaVarmuuskopionTiedosto(fe_HakemistoOsa(kohde), fe_TiedostonNimiOsa(kohde));
         if (fe_TiedostonKoko(luettava) > levykkeenKoko)
             return {QStringLiteral("Tiedosto: ") + tiedosto + QStringLiteral(", koko ") + kokoTeksti
                         + QStringLiteral(" tavua\non (ehkä) liian suuri kopioitavaksi.\nVaihda asemaan isompi levy tai "
@@ -239,10 +403,10 @@ QString nimiIlmanPaatetta(const QString& kansio)
 // The compressed form beside the file, made from a consistent copy of the database.
 void pakkaa(const QString& lahde, const QString& valikopio, const QString& kohde)
 {
-    fe_PoistaTiedosto(valikopio, 1);
+    poistaOma(valikopio);
     jet::backupFile(os::nativePath(lahde), os::nativePath(valikopio), lukonOdotus());
     const QByteArray tavut = lueKokonaan(valikopio);
-    fe_PoistaTiedosto(valikopio, 1);
+    poistaOma(valikopio);
     os::writeWholeFile(kohde, os::szddCompress(tavut, lahde.back().toLatin1()));
 }
 
@@ -274,22 +438,32 @@ std::vector<Otos> otaKopiot(const QString& kansio, const QString& pakattu, const
     return otokset;
 }
 
-// Writes the backup's files onto the media with their information files.
-void vieLevykkeille(const QString& asema, const QString& tapa, const std::vector<Otos>& otokset)
+// Writes the backup's files onto the media with their information files, each medium held while it
+// is written; false when the backup was not finished.
+bool kirjoitaLevykkeille(const QString& asema, const QString& tapa, const std::vector<Otos>& otokset)
 {
+    const Levykkeenpito pito;
     TallennaVarmuuskopionTiedot(asema, 1, tapa);
     if (gPeruttu) {
         gPeruttu = false;
-        return;
+        return false;
     }
     os::removeAbandonedCopies(os::nativePath(asema));
     for (const Otos& otos : otokset) {
         KopioiTiedostoLevykkeelle(otos.tiedosto, asema, otos.luettava);
         // A backup the user broke off is not finished on the medium nor told as done.
-        if (gPeruttu) return;
+        if (gPeruttu) return false;
     }
-    TallennaVarmuuskopionTiedot(asema, 0, tapa);
-    if (gPeruttu) return;
+    pidaLevykeTaas(asema);
+    if (!gPeruttu) TallennaVarmuuskopionTiedot(asema, 0, tapa);
+    return !gPeruttu;
+}
+
+void vieLevykkeille(const QString& asema, const QString& tapa, const std::vector<Otos>& otokset)
+{
+    varmuuskopionNimet().clear();
+    for (const Otos& otos : otokset) varmuuskopionNimet() << fe_TiedostonNimiOsa(otos.tiedosto);
+    if (!kirjoitaLevykkeille(asema, tapa, otokset)) return;
     ui::restorePointer();
     ui::MsgBox(QStringLiteral("Varmuuskopiointi suoritettu.\nKirjoita levykkeen päälle päivämäärä ja järjestysnumero"),
                ui::vbInformation);
@@ -307,7 +481,7 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
         const QString valikopio = perus + QStringLiteral(".tmp");
         const QString pakattu = perus + QStringLiteral(".kv_");
         const QString myyjat = kansio + QStringLiteral("myyja.qm_");
-        for (const QString& vanha : {valikopio, pakattu, myyjat}) fe_PoistaTiedosto(vanha);
+        for (const QString& vanha : {valikopio, pakattu, myyjat}) poistaOma(vanha);
         pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
         pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
         otokset = otaKopiot(kansio, pakattu, tyo->path());
@@ -316,7 +490,7 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
         // the backup itself.
         for (const QString& tyotiedosto : {pakattu, myyjat})
             if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
-                fe_PoistaTiedosto(tyotiedosto, 1);
+                poistaOma(tyotiedosto);
     }
     vieLevykkeille(asema, tapa, otokset);
 }
@@ -361,13 +535,19 @@ bool onKansionKopio(const QString& asema)
     return !QFileInfo(os::nativePath(asema + tietoja)).isFile();
 }
 
-// The files of the medium to restore. In a copy of a company's folder, a compressed file beside the
+// The files of the medium to restore: those its information file lists as its backup's. In a copy
+// of a company's folder, a compressed file beside the
 // file it expands to is a work file that a backup onto a medium left in the company, made earlier
 // from that same file: the file itself is the company's.
 QStringList levykkeenTiedostot(const QString& asema)
 {
     QStringList nimet = os::plainFiles(asema);
-    if (!onKansionKopio(asema)) return nimet;
+    if (!onKansionKopio(asema)) {
+        // A medium of an older version lists nothing: all of it is taken, as then.
+        if (const std::optional<QStringList> omat = listatut(asema))
+            nimet.removeIf([&omat](const QString& nimi) { return !omat->contains(nimi); });
+        return nimet;
+    }
     const QStringList kaikki = nimet;
     nimet.removeIf([&kaikki](const QString& nimi) {
         if (!nimi.endsWith(u'_')) return false;
@@ -639,7 +819,12 @@ void TallennaVarmuuskopionTiedot(const QString& asema, short vaihe, const QStrin
 {
     try {
         tallennaTiedot(asema, vaihe, tapa);
+    } catch (const KansioKaytossa& kaytossa) {
+        ui::restorePointer();
+        kysy(kaytossa.description() + QStringLiteral("\n\n") + keskeytetty, ui::vbExclamation, huomautus);
+        gPeruttu = true;
     } catch (...) {
+        if (Levykkeenpito* pito = Levykkeenpito::nykyinen()) pito->paasta();
         reportTrapped(4010, "ZavAloitus:TallennaVarmuuskopionTiedot", gTietojaTiedosto.toUtf8().constData(), nullptr);
         // What was reported stops the backup, which would otherwise go on as if the medium were known.
         gPeruttu = true;
@@ -651,8 +836,10 @@ void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema, co
     const QString lahde = luettava.isEmpty() ? tiedosto : luettava;
     const QString kohde = asema + fe_TiedostonNimiOsa(tiedosto);
     for (;;) {
+        pidaLevykeTaas(asema);
+        if (gPeruttu) return;
         if (!gKorvaaAina && QFileInfo(os::nativePath(kohde)).isFile()) {
-            const int vastaus = ui::MsgBox(
+            const int vastaus = kysy(
                 QStringLiteral("Tiedosto ") + tiedosto
                     + QStringLiteral(" on jo levyllä.\nUusi kopioituu vanhan päälle.\nVaihda tarvittaessa tyhjä levyke "
                                      "asemaan.\nKopioidaanko tiedosto ")
@@ -669,11 +856,12 @@ void KopioiTiedostoLevykkeelle(const QString& tiedosto, const QString& asema, co
             // A copy taken earlier is never put over the file itself, nor over what changed in it since.
             if (lahde != tiedosto && os::isSameFile(os::nativePath(tiedosto), os::nativePath(kohde)))
                 vb::raise(eiOikeutta);
+            listaaKirjoitettava(fe_TiedostonNimiOsa(kohde));
             kopioiLevykkeelle(lahde, kohde);
             return;
         } catch (const vb::Error& virhe) {
             const auto [teksti, otsikko] = epaonnistuminen(virhe, tiedosto, lahde, kohde);
-            const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel | ui::vbInformation, otsikko);
+            const int vastaus = kysy(teksti, ui::vbYesNoCancel | ui::vbInformation, otsikko);
             if (vastaus == ui::vbCancel) {
                 keskeyta();
                 return;

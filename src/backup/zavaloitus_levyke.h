@@ -2,8 +2,10 @@
 // The older backup of one company onto removable media and its restore. The ledger and the
 // seller register are compressed beside themselves in the form of the older compression tools and
 // copied with the company's settings and form-layout files onto the medium, one medium after
-// another when one fills up, each with its information file; the compressed files then go from the
-// company. The restore expands a medium's files back into a company, and replaces nothing there
+// another when one fills up, each with its information file, which lists the files the backup wrote
+// there; the compressed files then go from the company. A medium is held by the backup writing it,
+// and a second backup onto it meanwhile is refused. The restore expands the files a medium's
+// information file lists (all of a medium of an older version) back into a company, and replaces nothing there
 // until every file it takes has been read whole; then it replaces them all together
 // (core/vaihto.h), each under the name of the company's file it matches whatever the letter case.
 #include <QString>

@@ -15,6 +15,12 @@ namespace {
 
 const QString suunnitelma = QStringLiteral(".vaihto.suunnitelma");
 const QString kaytossa = QStringLiteral(".vaihto.kaytossa");
+
+void poistaSuunnitelma(const QDir& kansio)
+{
+    os::removeOwnFile(kansio.path(), os::NameForm().text(suunnitelma), suunnitelma);
+}
+
 // The names of a new file waiting for its place and of an old one moved aside.
 const os::NameForm& uusiMuoto()
 {
@@ -54,6 +60,17 @@ void siirraPaikalleen(const Paikka& p)
     jet::replaceDatabaseFile(p.kohde, p.uusi, false);
 }
 
+// The old file of a name goes, or stays for the next swap to remove: false then.
+bool poistaVanha(const Paikka& p)
+{
+    try {
+        jet::removeDatabaseFile(p.vanha);
+    } catch (const vb::Error&) {
+        // Still open somewhere, say.
+    }
+    return !onOlemassa(p.vanha);
+}
+
 // The new file back to its waiting name before the old one back to its place, so that the plan
 // still finishes the swap from any moment between.
 void palautaEnnalleen(const Paikka& p)
@@ -62,24 +79,47 @@ void palautaEnnalleen(const Paikka& p)
     if (onOlemassa(p.vanha)) os::replaceFile(p.vanha, p.kohde);
 }
 
-QStringList suunnitellut(const QString& polku)
+// A new file that waits for its place is one the swap wrote there: a regular file, no link.
+bool odottaaItse(const QString& uusi)
 {
-    QFile tiedosto(polku);
-    if (!tiedosto.open(QIODevice::ReadOnly)) os::raiseReadError(polku);
-    return QString::fromUtf8(tiedosto.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QFileInfo tiedosto(uusi);
+    return !tiedosto.isSymLink() && (tiedosto.isFile() || !tiedosto.exists());
+}
+
+// The names of the files the plan swaps. Anyone who can write the shared folder can put a file
+// under the plan's name: only a regular file of plain names of the folder, whose waiting files are
+// the swap's own, is a plan; none for anything else.
+std::optional<QStringList> suunnitellut(const QDir& kansio, const QString& polku)
+{
+    QFile tiedosto;
+    if (QFileInfo(polku).isSymLink() || !os::openRegularFile(tiedosto, polku)) return std::nullopt;
+    const QStringList nimet = QString::fromUtf8(tiedosto.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& nimi : nimet)
+        if (!os::isPlainName(nimi) || !odottaaItse(paikka(kansio, nimi).uusi)) return std::nullopt;
+    return nimet;
+}
+
+QString vieraanSuunnitelmanTeksti(const QString& kansio)
+{
+    return QStringLiteral("Yrityksen %1 tiedostoja ei voi nyt käyttää: kansion tiedosto %2 ei ole ohjelman "
+                          "kirjoittama tiedostojen vaihdon suunnitelma.\nTiedostoihin ei ole tehty muutoksia.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(kansio)), suunnitelma);
 }
 
 // Finishes the swap that the plan tells of. Without a plan, a swap that a kill ended (its lock file
 // left) had moved nothing yet, or had put everything back: only new files waiting for their places
-// are left, and go. A folder where no swap was killed keeps every file, whatever its name.
+// are left, and go. A folder where no swap was killed keeps every file, whatever its name. A plan
+// that is not the program's is left as it is, and the folder is not taken.
 void viimeistele(const QDir& kansio, bool lukkoJatetty)
 {
     const QString polku = kansio.filePath(suunnitelma);
     if (onOlemassa(polku)) {
-        const QStringList nimet = suunnitellut(polku);
+        const std::optional<QStringList> luetut = suunnitellut(kansio, polku);
+        if (!luetut) throw KansioKaytossa(70, vieraanSuunnitelmanTeksti(kansio.path()));
+        const QStringList& nimet = *luetut;
         for (const QString& nimi : nimet) siirraPaikalleen(paikka(kansio, nimi));
         for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).vanha);
-        os::removeFile(polku);
+        poistaSuunnitelma(kansio);
     } else if (lukkoJatetty) {
         os::removeAbandonedFiles(kansio.path(), uusiMuoto());
     }
@@ -148,7 +188,14 @@ Tiedostovaihto::Tiedostovaihto(const QString& kansio, Vaihtotyo tyo) : kansio_(o
     const bool jatetty = lukko_.take(lukko, false);
     if (!jatetty && !lukko_.takeNew(lukko)) throw KansioKaytossa(70, kaytossaTeksti(kansio_, haltijanTyo(lukko)));
     lukko_.tell(tyonNimi(tyo));
-    viimeistele(hakemisto, jatetty);
+    try {
+        viimeistele(hakemisto, jatetty);
+    } catch (const KansioKaytossa&) {
+        // The folder is left as it was found.
+        if (jatetty) lukko_.release();
+        else lukko_.removeAndRelease();
+        throw;
+    }
 }
 
 // The folder keeps no trace of the swap.
@@ -166,7 +213,8 @@ std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringLis
 {
     const QDir kansio(kansio_);
     const QString suunnitelmanPolku = kansio.filePath(suunnitelma);
-    os::writeWholeFile(suunnitelmanPolku, nimet.join(u'\n').toUtf8());
+    // A link put under the plan's name is not written through: the plan is the folder's own file.
+    os::writeWholeFile(suunnitelmanPolku, nimet.join(u'\n').toUtf8(), nullptr, [](const QString&) { return false; });
     os::flushToDisk(suunnitelmanPolku);
     QString tiedosto;
     try {
@@ -176,17 +224,14 @@ std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringLis
         }
     } catch (const vb::Error& virhe) {
         for (auto nimi = nimet.rbegin(); nimi != nimet.rend(); ++nimi) palautaEnnalleen(paikka(kansio, *nimi));
-        os::removeFile(suunnitelmanPolku);
+        poistaSuunnitelma(kansio);
         for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).uusi);
         return Keskeytys{virhe, tiedosto};
     }
     // The swap is done; an old file that cannot be removed goes at the next swap, by the plan.
     bool vanhatPoissa = true;
-    for (const QString& nimi : nimet) {
-        const QString vanha = paikka(kansio, nimi).vanha;
-        vanhatPoissa = (QFile::remove(vanha) || !onOlemassa(vanha)) && vanhatPoissa;
-    }
-    if (vanhatPoissa) os::removeFile(suunnitelmanPolku);
+    for (const QString& nimi : nimet) vanhatPoissa = poistaVanha(paikka(kansio, nimi)) && vanhatPoissa;
+    if (vanhatPoissa) poistaSuunnitelma(kansio);
     return std::nullopt;
 }
 

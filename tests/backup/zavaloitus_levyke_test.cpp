@@ -212,10 +212,11 @@ TEST_F(Levyke, BackupCompressesTheDatabasesAndRestoresIntoAnotherCompany)
     EXPECT_EQ(levykkeenTiedostot(), (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt"}));
     EXPECT_TRUE(readBytes(levykkeella("abc.kv_")).startsWith("SZDD\x88\xF0\x27\x33"));
     const QStringList tiedot = settingsLines(levykkeella("tietoja.txt"));
-    ASSERT_EQ(tiedot.size(), 6);
+    ASSERT_EQ(tiedot.size(), 7);
     EXPECT_EQ(tiedot[0], QStringLiteral("HAKEMISTO = ") + gYrityksenHakemisto);
     EXPECT_TRUE(tiedot[1].startsWith(QStringLiteral("TUNNISTE = ")));
-    EXPECT_EQ(tiedot.mid(4), (QStringList{"LEVYKE = 1", "VIIMEINENLEVYKE = TRUE"}));
+    EXPECT_EQ(tiedot.mid(4), (QStringList{"LEVYKE = 1", "VIIMEINENLEVYKE = TRUE",
+                                          "TIEDOSTOT = abc.kv_/myyja.qm_/perus.oma/lasku.lom"}));
     EXPECT_TRUE(readBytes(levykkeella("tietoja.txt")).contains("P\xC4IV\xC4M\xC4\xC4R\xC4 = "));
 
     QDir(root.path()).mkpath(QStringLiteral("xyz"));
@@ -239,8 +240,9 @@ TEST_F(Levyke, AFullMediumGoesOnOnTheNextAndTheRestoreReadsBoth)
     EXPECT_EQ(prompts.messages[1].text, suoritettu);
     const QStringList ekat = settingsLines(ensimmainen.filePath(QStringLiteral("tietoja.txt")));
     const QStringList tokat = settingsLines(levykkeella("tietoja.txt"));
-    EXPECT_EQ(ekat.mid(4), QStringList{"LEVYKE = 1"});
-    EXPECT_EQ(tokat.mid(4), (QStringList{"LEVYKE = 2", "VIIMEINENLEVYKE = TRUE"}));
+    // The file that did not fit is named on the first medium too: the backup began writing it there.
+    EXPECT_EQ(ekat.mid(4), (QStringList{"LEVYKE = 1", "TIEDOSTOT = abc.kv_/myyja.qm_/perus.oma"}));
+    EXPECT_EQ(tokat.mid(4), (QStringList{"LEVYKE = 2", "VIIMEINENLEVYKE = TRUE", "TIEDOSTOT = perus.oma/lasku.lom"}));
     EXPECT_EQ(ekat[1], tokat[1]);
 
     QDir(root.path()).mkpath(QStringLiteral("xyz"));
@@ -318,6 +320,103 @@ TEST_F(Levyke, AFileAlreadyOnTheMediumIsAskedAbout)
     EXPECT_EQ(prompts.messages[2].text, suoritettu);
     EXPECT_EQ(readBytes(levykkeella("perus.oma")), QByteArray("vanha\r\n"));
     EXPECT_TRUE(QFileInfo::exists(levykkeella("lasku.lom")));
+}
+
+// A medium, or a folder of the user's that holds an information file of its own, keeps the user's
+// files beside a backup's. A backup removes there only what the older backup's information file
+// lists as its own or, when it lists nothing as an older version's does, files of the names the new
+// backup writes; a restore takes only what the information file lists.
+TEST_F(Levyke, ABackupRemovesAndARestoreTakesOnlyTheBackupsOwnFiles)
+{
+    const QStringList kayttajan{"diploma", "Shalom", "aroma", "x.kv_", "muistiinpanot.OMA"};
+    const QByteArray vanhanTiedot = "TUNNISTE = 1.1.2020 10:00:00\r\n";
+    const auto kansioon = [this] {
+        modal::answer<formVarmuuskopio>([this](formVarmuuskopio& ikkuna) {
+            QTest::keyClicks(ikkuna.findChild<QLineEdit*>(QStringLiteral("txtHakemisto")), levyke.path() + u'/');
+            ikkuna.findChild<QPushButton*>(QStringLiteral("cmdTeeVarmuuskopio"))->click();
+        });
+        prompts.answer(ui::vbYes);  // the user's information file taken for an old backup
+        TeeVarmuuskopio(rootPath(QStringLiteral("abc")), QStringLiteral("Abc Oy"));
+    };
+    const struct {
+        const char* nimi;
+        QByteArray tiedot;
+        std::function<void()> varmuuskopioi;
+        bool vanhaJaa;
+    } tapaukset[] = {
+        {"onto a medium, overwriting always", vanhanTiedot, [] { TeeLevykevarmuuskopio(kAinaPaalle); }, true},
+        {"onto a medium, warned of the old backup", vanhanTiedot,
+         [this] {
+             prompts.answer(ui::vbYes);
+             TeeLevykevarmuuskopio(kVaroitaVanhasta);
+         },
+         true},
+        {"into the user's folder", vanhanTiedot, kansioon, true},
+        {"over a backup that lists its files", vanhanTiedot + "TIEDOSTOT = vanha.lom/perus.oma\r\n",
+         [] { TeeLevykevarmuuskopio(kAinaPaalle); }, false},
+    };
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        const QTemporaryDir tyhja;
+        levykkeelle(tyhja.path());
+        for (const QString& nimi : kayttajan) writeBytes(levykkeella(nimi), nimi.toUtf8());
+        writeBytes(levykkeella("tietoja.txt"), tapaus.tiedot);
+        writeBytes(levykkeella("vanha.lom"), "Vasen = 1\r\n");
+        writeBytes(levykkeella("perus.oma"), "txtNimi = Vanha\r\n");
+        prompts.messages.clear();
+
+        tapaus.varmuuskopioi();
+
+        EXPECT_EQ(prompts.messages.last().text, suoritettu);
+        for (const QString& nimi : kayttajan) EXPECT_EQ(readBytes(levykkeella(nimi)), nimi.toUtf8()) << nimi.toStdString();
+        EXPECT_EQ(QFileInfo::exists(levykkeella("vanha.lom")), tapaus.vanhaJaa);
+        EXPECT_EQ(readBytes(levykkeella("perus.oma")), readBytes(rootPath(QStringLiteral("abc/perus.oma"))));
+
+        QDir(rootPath(QStringLiteral("xyz"))).removeRecursively();
+        QDir(root.path()).mkpath(QStringLiteral("xyz"));
+        palauta(QStringLiteral("xyz"), [this] { prompts.answer(ui::vbNo); });
+        EXPECT_EQ(varmuuskopioitavat(QStringLiteral("xyz")), varmuuskopioitavat(QStringLiteral("abc")));
+    }
+}
+
+// A medium is held by the backup writing it from its first look at it to its last file: a second
+// backup onto it meanwhile, here of another company on another workstation, is refused with a
+// message, asks nothing and writes nothing there. The first goes on as if alone, and the medium
+// keeps no trace of either hold.
+TEST_F(Levyke, ASecondBackupOntoAHeldMediumIsRefused)
+{
+    database(QStringLiteral("xyz/xyz.kvo"), 2);
+    database(QStringLiteral("xyz/myyja.qmk"), 1);
+    put(QStringLiteral("xyz/perus.oma"), "txtNimi = Xyz Oy\r\n");
+
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        gYrityksenHakemisto = rootPath(QStringLiteral("xyz")) + u'/';
+        prompts.messages.clear();
+        TeeLevykevarmuuskopio(kAinaPaalle);
+        toinen.meet();
+        return prompts.messages.size() == 1
+            && prompts.messages[0].text.startsWith(QStringLiteral("Asemaan tai kansioon "))
+            && prompts.messages[0].text.contains(QStringLiteral(" tehdään parhaillaan toista varmuuskopiota toisessa ohjelmassa."))
+            && prompts.messages[0].text.endsWith(
+                QStringLiteral("Varmuuskopiointi keskeytetty.\nKaikkia tiedostoja ei ole varmuuskopioitu."));
+    });
+    bool tavattu = false;
+    asetaLevykekopioija([&](const QString& lahde, const QString& kohde) {
+        if (!std::exchange(tavattu, true)) {
+            toinen.meet();
+            toinen.meet();
+        }
+        os::copyFile(lahde, kohde, true);
+    });
+    TeeLevykevarmuuskopio(kVaroitaVanhasta);
+
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_EQ(prompts.messageTexts(), QStringList{suoritettu});
+    EXPECT_EQ(QDir(levyke.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt"}));
+    EXPECT_EQ(fe_LueIni(levykkeella("tietoja.txt"), {}, QStringLiteral("HAKEMISTO")), gYrityksenHakemisto);
 }
 
 // No medium in the drive: the user may try again or give up, and a backup given up is not told as done.

@@ -1,12 +1,19 @@
 #include "support/workstations.h"
 
+#include "core/globals.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/environment.h"
 #include "platform/os/files.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +70,133 @@ bool SecondWorkstation::endedWell()
 
 namespace {
 
+// What a started program is told by its environment.
+constexpr char roleVariable[] = "TEST_WORKSTATION_ROLE";
+constexpr char rootVariable[] = "TEST_WORKSTATION_ROOT";
+constexpr char lineVariable[] = "TEST_WORKSTATION_LINE";
+// The number the line to the test has in a started program.
+constexpr int startedLine = 100;
+// What a started program sends before its first meeting: it has come to its role.
+constexpr char comeToRole = 2;
+
+bool isStarted()
+{
+    return qEnvironmentVariableIsSet(roleVariable);
+}
+
+// Whether the started program has come to its role.
+bool& playing()
+{
+    static bool played = false;
+    return played;
+}
+
+// Until the started program comes to its role, it rehearses what the test did before it started
+// the program, on a data root of its own and with no other workstation: a loop's earlier rounds
+// included. The rehearsal's failures (of checks on what the other workstation did) are not its own.
+std::unique_ptr<::testing::ScopedFakeTestPartResultReporter>& rehearsal()
+{
+    static std::unique_ptr<::testing::ScopedFakeTestPartResultReporter> reporter;
+    return reporter;
+}
+
+void rehearseUntilRole()
+{
+    static ::testing::TestPartResultArray unheeded;
+    if (!playing() && !rehearsal())
+        rehearsal() = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &unheeded);
+}
+
+// The test's data root: the folder its environment stands drive letters for (a temporary folder
+// of the test's own), never the user's home.
+QString testDataRoot()
+{
+    const QString root = QDir::cleanPath(os::driveRoot());
+    return root == QDir::cleanPath(os::homeFolder()) ? QString() : root;
+}
+
+// The environment the started program gets: this one's, less what would make its test framework
+// write this one's reports or run another share of the tests, and with what it plays.
+std::vector<QByteArray> startedEnvironment(const QByteArray& role)
+{
+    std::vector<QByteArray> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (!QByteArray(*variable).startsWith("GTEST_") && !QByteArray(*variable).startsWith("TEST_WORKSTATION_"))
+            variables.emplace_back(*variable);
+    variables.push_back(QByteArray(roleVariable) + '=' + role);
+    variables.push_back(QByteArray(rootVariable) + '=' + QFile::encodeName(testDataRoot()));
+    variables.push_back(QByteArray(lineVariable) + '=' + QByteArray::number(startedLine));
+    return variables;
+}
+
+QByteArray presentTestFilter()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
+}
+
+// Starts the test program again with only the present test, the line's other end as its line to
+// the test; 0 when it cannot be started.
+pid_t startAgain(const QByteArray& role, int line)
+{
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray filter = presentTestFilter();
+    const QByteArray brief("--gtest_brief=1");
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()),
+                    const_cast<char*>(brief.constData()), nullptr};
+    std::vector<QByteArray> variables = startedEnvironment(role);
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, line, startedLine);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data()) != 0) child = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The started program's own data root and the test's, once it has moved.
+struct Move {
+    QString own;
+    QString tests;
+};
+Move& moved()
+{
+    static Move roots;
+    return roots;
+}
+
+// Moves the program's state from its own data root to the test's: the paths it holds, and the
+// environment's (the folder for temporary files, say). What was opened on its own is let go; its
+// own data root is removed with what the body made there, once it is sure to be the temporary
+// folder the test environment made.
+void moveToTestsRoot(const QString& tests)
+{
+    const QString own = testDataRoot();
+    if (own.isEmpty() || own == tests) return;
+    moved() = {own, tests};
+    for (QString* path : {&gJuurenPolku, &gYrityksenHakemisto, &gOstoreskontraKanta, &gKasiteltavaTietokanta,
+                          &gKortistoKanta, &gRaporttiHakemisto, &gTietojaTiedosto})
+        *path = onTestsDataRoot(*path);
+    gAikaleimaRs.reset();
+    gAikaleimaKanta.reset();
+    gKortistoRs.reset();
+    gAvoimetRs.reset();
+    os::setDriveRoot(tests);
+    os::setRemovableMedium(onTestsDataRoot(QDir::cleanPath(os::removableMedium())));
+    QList<QByteArray> names;
+    for (char** variable = environ; *variable; ++variable)
+        names << QByteArray(*variable).left(QByteArray(*variable).indexOf('='));
+    for (const QByteArray& name : names) {
+        const QString value = qEnvironmentVariable(name.constData());
+        if (onTestsDataRoot(value) != value) qputenv(name.constData(), QFile::encodeName(onTestsDataRoot(value)));
+    }
+    if (QFileInfo(own).fileName().startsWith(QCoreApplication::applicationName() + u'-')) QDir(own).removeRecursively();
+}
+
 bool isLedger(const QString& path)
 {
     return path.endsWith(QLatin1String(".kvo"), Qt::CaseInsensitive);
@@ -94,6 +228,129 @@ bool endedWithZero(pid_t child)
 }
 
 }  // namespace
+
+StartedWorkstation::StartedWorkstation()
+{
+    if (isStarted()) {
+        own_ = startedLine;
+        borrowed_ = true;
+        rehearseUntilRole();
+        return;
+    }
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        ADD_FAILURE() << "no line between the workstations";
+    own_ = ends[0];
+    others_ = ends[1];
+}
+
+StartedWorkstation::~StartedWorkstation()
+{
+    if (borrowed_) return;
+    // The program may wait at a meeting: a closed line lets it past before it is waited for.
+    if (own_ >= 0) close(own_);
+    own_ = -1;
+    if (others_ >= 0) close(others_);
+    if (child_ > 0) endedWell();
+}
+
+void StartedWorkstation::start(const QByteArray& role)
+{
+    if (borrowed_) {
+        EXPECT_FALSE(playing()) << "the program started to play " << qgetenv(roleVariable).constData()
+                                << " came to start " << role.constData() << " after its role";
+        return;
+    }
+    if (testDataRoot().isEmpty()) {
+        ADD_FAILURE() << "a started workstation needs the test environment's data root";
+        return;
+    }
+    child_ = startAgain(role, others_);
+    close(others_);
+    others_ = -1;
+    if (child_ == 0) {
+        ADD_FAILURE() << "the test program could not be started again";
+        return;
+    }
+    char first = 0;
+    played_ = recv(own_, &first, 1, 0) == 1 && first == comeToRole;
+    EXPECT_TRUE(played_) << "the started program ended before it came to " << role.constData();
+}
+
+void StartedWorkstation::meet()
+{
+    if (borrowed_ && !playing()) return;
+    const char here = 1;
+    char there = 0;
+    // An ended side has closed its end: the write fails, or the read finds the end of the line.
+    if (send(own_, &here, 1, MSG_NOSIGNAL) != 1) return;
+    const ssize_t read = recv(own_, &there, 1, 0);
+    (void)read;
+}
+
+bool StartedWorkstation::endedWell()
+{
+    if (borrowed_) return !playing();
+    const int status = ended();
+    return played_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartedWorkstation::killedInRole()
+{
+    if (borrowed_) return !playing();
+    const int status = ended();
+    return played_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int StartedWorkstation::ended()
+{
+    int status = 0;
+    // Waited for once: a status read again is no program's.
+    if (child_ <= 0 || waitpid(std::exchange(child_, 0), &status, 0) <= 0) return W_EXITCODE(255, 0);
+    return status;
+}
+
+void StartedWorkstation::meetAtEachLedgerCommit()
+{
+    jet::Transaction::afterCommit() = [this](const QString& path) {
+        if (isLedger(path)) meet();
+    };
+}
+
+void StartedWorkstation::keepInStep(std::initializer_list<StartedWorkstation*> programs)
+{
+    // A started program rehearsing the test's part has no programs of its own to keep.
+    if (isStarted()) return;
+    std::vector<StartedWorkstation*> running(programs);
+    while (!running.empty()) {
+        char step = 0;
+        // One that has ended (its line closed) drops out, and is not waited for again.
+        std::erase_if(running, [&step](StartedWorkstation* program) { return recv(program->own_, &step, 1, 0) != 1; });
+        for (StartedWorkstation* program : running) (void)!send(program->own_, &step, 1, MSG_NOSIGNAL);
+    }
+}
+
+QString onTestsDataRoot(const QString& path)
+{
+    const auto& [own, tests] = moved();
+    if (own.isEmpty()) return path;
+    if (QDir::cleanPath(path) == own) return path.endsWith(u'/') ? tests + u'/' : tests;
+    const QString ownPrefix = QDir::toNativeSeparators(own + u'/');
+    return path.startsWith(ownPrefix) ? QDir::toNativeSeparators(tests + u'/') + path.mid(ownPrefix.size()) : path;
+}
+
+bool playingSecondWorkstation(const QByteArray& role)
+{
+    if (qgetenv(roleVariable) != role || playing()) return false;
+    moveToTestsRoot(qEnvironmentVariable(rootVariable));
+    playing() = true;
+    rehearsal().reset();
+    std::signal(SIGPIPE, SIG_IGN);
+    const char begins = comeToRole;
+    if (send(startedLine, &begins, 1, MSG_NOSIGNAL) != 1)
+        ADD_FAILURE() << "the test that started " << role.constData() << " is gone";
+    return true;
+}
 
 bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second)
 {

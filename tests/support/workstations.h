@@ -1,9 +1,17 @@
 #pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
 // A second workstation on the test's company folder: a child process of the test that runs a
 // routine beside the test's own and ends, its exit status telling whether its checks held. The
 // two sides can meet at steps of their routines, each waiting there until the other has come
 // too, so that a moment between two steps is reached without waiting for any time to pass.
-#include <functional>
+// A forked child shares what the test's process held when it forked (its random generator, its
+// run's work folder and run lock): where two programs meet, StartedWorkstation below plays the
+// second one truthfully.
 
 class SecondWorkstation {
 public:
@@ -25,6 +33,66 @@ private:
     int others_ = -1;  // the other side's end, closed once the child has it
     int child_ = 0;
 };
+
+// A second workstation as a separately started program: the test program started again with only
+// the present test, playing a role the test names, on the test's own data root. Unlike a forked
+// child it shares nothing with the test but the files and the line between the two: no random
+// generator, no open database, no lock of the process. The started program runs the test's body
+// from its start on a data root of its own, so that what the test makes before the role begins is
+// made there and not a second time on the shared one, until the body asks
+//     if (playingSecondWorkstation("toinen")) { ...the role, meeting the test...; return; }
+// There it moves to the test's data root: the data root, the open company and the other paths of
+// the program's state are taken over, and its own data root is removed, so that a path the body
+// took before the question fails the role rather than leads it to files of its own. The role's
+// checks are the test's expectations: a failed one ends the program with a non-zero status.
+// Until it comes to its role, the started program rehearses: a workstation the body started before
+// (in an earlier round of a loop, say) is not started again, meets at once and ends well, and the
+// failed checks of the rehearsal are not the role's.
+class StartedWorkstation {
+public:
+    StartedWorkstation();
+    ~StartedWorkstation();
+    StartedWorkstation(const StartedWorkstation&) = delete;
+    StartedWorkstation& operator=(const StartedWorkstation&) = delete;
+
+    // Starts the program to play the role and returns once it has come to the role (or ended
+    // before it). In a started program, nothing while it rehearses; after its role, a failure: a
+    // role starts no other.
+    void start(const QByteArray& role);
+    // Waits until the other side has met here too; passes at once when the other side has ended.
+    // In the started program, the meeting is with the test that started it.
+    void meet();
+    // Waits for the program to end; true when it played the role and its checks held.
+    bool endedWell();
+    // Waits for the program to end; true when a kill ended it in its role.
+    bool killedInRole();
+
+    // In the started program, from here on: meets the test after each commit on a ledger (".kvo").
+    void meetAtEachLedgerCommit();
+    // Keeps the started programs in step until all have ended: each, having met the test, waits
+    // until every other still running has met it as often (after a commit on a ledger, say), so
+    // that the next takes the ledger's lock the moment the first has committed.
+    static void keepInStep(std::initializer_list<StartedWorkstation*> programs);
+
+private:
+    // Waits for the program to end: its status, or an exit status of 255 when there is none.
+    int ended();
+
+    int own_ = -1;  // this side's end of the line between the two
+    int others_ = -1;  // the other side's end, closed once the started program has it
+    int child_ = 0;
+    bool played_ = false;
+    bool borrowed_ = false;  // the started program's line to the test, not this object's own
+};
+
+// In a program StartedWorkstation::start started to play `role`: moves it to the test's data
+// root and tells the test the role begins; true then. False in the test itself and in a program
+// playing another role.
+bool playingSecondWorkstation(const QByteArray& role);
+
+// In a started program that has come to its role, the path on the test's data root for a path on
+// its own (a path the fixture took before, say); elsewhere the path itself.
+QString onTestsDataRoot(const QString& path);
 
 // Several workstations played by child processes that meet at each ledger commit, and a
 // program ended at a chosen moment, both reached through the database layer's hook after a commit.
