@@ -11,6 +11,7 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
@@ -56,6 +57,8 @@ QList<Yritys> yrityskansiot()
         Yritys yritys;
         yritys.hakemisto = gJuurenPolku + kansio;
         if (onKeskenOlevaMuunnos(os::nativePath(yritys.hakemisto))) continue;
+        // Where the folder for temporary files is the data root, a run's work folder stands there.
+        if (os::workFolderInUse(os::nativePath(yritys.hakemisto))) continue;
         viimeisteleVaihtoJosVoi(yritys.hakemisto);
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
