@@ -2,26 +2,37 @@
 
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/tyokansio.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
+#include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
 const QString myyjat = QStringLiteral("Myyjät");
 
-bool vanhaRakenne(const QString& rekisteri)
+bool vanhaRakenne(const jet::Database& kanta)
 {
-    const jet::Database kanta = jet::Database::open(rekisteri, jet::OpenMode::ReadOnly);
     const QList<jet::FieldDef> kentat = kanta.fields(myyjat);
     const QString viimeinen = kentat.isEmpty() ? QString() : kentat.last().name;
     return viimeinen == QLatin1String("Vapaa5") || viimeinen == QLatin1String("SellerPartyIdentifier")
         || viimeinen == QLatin1String("Kieli");
+}
+
+bool vanhaRakenne(const QString& rekisteri)
+{
+    return vanhaRakenne(jet::Database::open(rekisteri, jet::OpenMode::ReadOnly));
 }
 
 // The path with its last three characters replaced by the first free number from 001.
@@ -74,8 +85,55 @@ void vertaaRivimaarat(jet::Database& rekisteri, jet::Database& uusi, const QStri
             vb::raise(3197, QStringLiteral("Taulun %1 rivit eivät siirtyneet uuteen kortistoon.").arg(taulu));
 }
 
+// The register held exclusively, opened as the file under its name when the hold was had: a file
+// that another workstation's update put in its place while this one waited is opened anew.
+jet::Database pidaYksin(const QString& rekisteri)
+{
+    constexpr int kertoja = 3;
+    for (int kerta = 1;; ++kerta) {
+        const os::FileSeen ennen = os::lookAt(rekisteri);
+        jet::Database kanta = jet::Database::open(rekisteri, jet::OpenMode::Exclusive);
+        const os::FileSeen nyt = os::lookAt(rekisteri);
+        if (nyt.device == ennen.device && nyt.inode == ennen.inode) return kanta;
+        if (kerta == kertoja) vb::raise(jet::errOpenedExclusively, rekisteri);
+    }
+}
+
+// Under the register's exclusive hold: the layout looked at again, the backup, the widened copy
+// built in the run's own work folder and its rows counted against the register's. Gives what was
+// under the register's name, for the copy to replace only that; none when another workstation
+// did the update first.
+std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QString& rakennettu)
+{
+    jet::Database lukittu = pidaYksin(rekisteri);
+    if (!vanhaRakenne(lukittu)) return std::nullopt;
+    const QString varakopio = vapaaVarakopionNimi(rekisteri);
+    os::copyFile(rekisteri, varakopio, false);
+    const QStringList taulut = kayttajanTaulut(lukittu);
+    // Built without waiting for the disk at each commit; the copy put in place is flushed once.
+    jet::CreateOptions rakennettava;
+    rakennettava.scratch = true;
+    jet::removeDatabaseFile(rakennettu);
+    jet::Database uusi = jet::Database::create(rakennettu, rakennettava);
+    // The rows come from the backup, the same file as the register under the hold, which no
+    // second connection can read while it lasts.
+    kopioiTaulut(uusi, varakopio, taulut);
+    vertaaRivimaarat(lukittu, uusi, taulut);
+    return os::lookAt(rekisteri);
+}
+
+QByteArray tiedostonTavut(const QString& polku)
+{
+    QFile tiedosto;
+    os::openRegularFileOrRaise(tiedosto, polku);
+    return tiedosto.readAll();
+}
+
 }  // namespace
 
+// Two workstations entering the company at once both find the older layout: the second waits for
+// the first one's hold on the register and then finds the update done. The widened register takes
+// the register's name only while it still holds the file the update was made from.
 void LisaaKentatMyyjakortistoon()
 {
     trapped(0, "Finvoice", "LisaaKentatMyyjakortistoon", [] {
@@ -83,24 +141,15 @@ void LisaaKentatMyyjakortistoon()
         if (polku.isEmpty()) return;
         const QString rekisteri = os::nativePath(polku);
         if (!vanhaRakenne(rekisteri)) return;
-
-        os::copyFile(rekisteri, vapaaVarakopionNimi(rekisteri), false);
-
-        const QString valiaikainen = os::nativePath(gYrityksenHakemisto + QStringLiteral("~liskent.tmp"));
-        jet::removeDatabaseFile(valiaikainen);
-        QStringList taulut;
-        {
-            // Built without waiting for the disk at each commit, and flushed once when complete.
-            jet::CreateOptions rakennettava;
-            rakennettava.scratch = true;
-            jet::Database uusi = jet::Database::create(valiaikainen, rakennettava);
-            taulut = kayttajanTaulut(jet::Database::open(rekisteri, jet::OpenMode::ReadOnly));
-            kopioiTaulut(uusi, rekisteri, taulut);
-            // Counted while the register is held exclusively: a register in use elsewhere is
-            // refused, and its rows cannot change while they are compared.
-            jet::Database lukittu = jet::Database::open(rekisteri, jet::OpenMode::Exclusive);
-            vertaaRivimaarat(lukittu, uusi, taulut);
-        }
-        jet::replaceDatabaseFile(rekisteri, valiaikainen, false);
+        const QString rakennettu = ajonTyokansio() + QStringLiteral("~liskent.tmp");
+        const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, rakennettu);
+        if (!nahty) return;
+        const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(rakennettu), *nahty);
+        jet::removeDatabaseFile(rakennettu);
+        if (paikallaan || !vanhaRakenne(rekisteri)) return;
+        ui::MsgBox(QStringLiteral("Myyjäkortistoa ei päivitetty uuteen muotoon, koska toinen työasema kirjoitti "
+                                  "kortistoon samaan aikaan. Päivitys tehdään, kun yritykseen siirrytään "
+                                  "seuraavan kerran."),
+                   ui::vbInformation);
     });
 }

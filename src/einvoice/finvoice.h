@@ -145,8 +145,9 @@ qsizetype finvAlkutagi(QStringView rivi, QStringView nimi = {}, qsizetype alku =
 // end, or the element holds another element), which the reading of lines cannot take whole.
 std::optional<QString> finvElementinArvo(QStringView rivi, qsizetype alku, bool korjaa);
 
-// The import's result list: "~finvtu2.tmp" in the data root, made anew before each import, which
-// the import and the viewer write their lines into and which is shown as a text file at the end.
+// The import's result list: "~finvtu2.tmp" in the run's own work folder, made anew before each
+// import, which the import and the viewer write their lines into and which is shown as a text file
+// ("~finvtu3.tmp" beside it) at the end.
 void DbTuodutAlusta();
 void DbTuodutTulosta();
 // Closes the result list without showing it.

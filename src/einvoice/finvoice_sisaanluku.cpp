@@ -181,6 +181,7 @@ struct Myyja {
     QString numero;
     QString oletuspohja;
     bool loytyi = false;
+    QList<QPair<QString, QVariantList>> haut;  // the searches that found no card, in their order
     bool uusi = false;  // a card is added with the invoice
     bool tunnusKortille = false;  // the chosen card takes the identifier with the invoice
 };
@@ -247,13 +248,16 @@ private:
     // ---- seller ----
     void haeMyyja(const QString& ehto, const QVariantList& arvot);
     void lisaaTaiValitseMyyja();
+    void haeLisattavaUudelleen();
     int kysyMyyjaa();
     void lisaaMyyja();
     void valitseMyyja();
     void tallennaKortti();
 
     // ---- storing ----
-    bool onkoKaksoiskappale();
+    void tallennaJosUusi();
+    void lukitse();
+    int kaksoiskappaleita();
     bool tuodaankoSilti();
     void hylkaa();
     void eiTuotuRivi(const QString& summa);
@@ -363,6 +367,12 @@ void Sisaanluku::lueRivit()
 void Sisaanluku::vahvista()
 {
     if (!ajo_) return;
+    if (ajonTulokset_.isEmpty()) {
+        // Only looked under the lock: nothing to write.
+        kortit_.reset();
+        ajo_.reset();
+        return;
+    }
     if (kortit_) kortit_->commit();
     kortit_.reset();
     kirjaaTositelaskuri(tositelaskuri, tositeTekstina(tallennettuTosite_));
@@ -753,11 +763,7 @@ void Sisaanluku::lopetaViesti()
         v.kentat[QStringLiteral("Ylikorko")] = 0.0;
         if (v.kirjoitettuPvm) v.kentat[QStringLiteral("Suorituspäivä")] = QDateTime(*v.kirjoitettuPvm, QTime());
     }
-    // A seller added with this invoice has no invoices yet.
-    if (!v.myyja.uusi && onkoKaksoiskappale() && !tuodaankoSilti())
-        hylkaa();
-    else
-        tallenna();
+    tallennaJosUusi();
     viesti_.reset();
     tilioinnit_.tyhjenna();
 }
@@ -777,7 +783,10 @@ void Sisaanluku::haeMyyja(const QString& ehto, const QVariantList& arvot)
             QStringLiteral("SELECT TOP 1 Numero, [Oletustiliöinti] FROM [Myyjät] WHERE ") + ehto,
             jet::RecordsetType::Snapshot, arvot);
         m.loytyi = !rs->eof();
-        if (!m.loytyi) return;
+        if (!m.loytyi) {
+            m.haut.append({ehto, arvot});
+            return;
+        }
         kortti =
             loydetyt_.insert(avain, {tulosteapu::arvoTekstina(rs->value(0)), tulosteapu::arvoTekstina(rs->value(1))});
     }
@@ -820,6 +829,21 @@ int Sisaanluku::kysyMyyjaa()
     const int vastaus = ui::MsgBox(teksti, ui::vbYesNoCancel, QStringLiteral("Myyjää ei löydy kortistosta"));
     ui::prompts().setBusy(true);
     return vastaus;
+}
+
+// Another workstation importing the seller's invoice at the same moment may have added its card
+// since the message was read: the searches that found none are made again, in their order, under
+// the register's write lock that the new card would be added under.
+void Sisaanluku::haeLisattavaUudelleen()
+{
+    Myyja& m = viesti_->myyja;
+    if (!m.uusi) return;
+    if (!kortit_) kortit_.emplace(rekisteri_, jet::Transaction::Mode::Immediate);
+    for (const auto& [ehto, arvot] : std::exchange(m.haut, {})) {
+        haeMyyja(ehto, arvot);
+        if (m.loytyi) break;
+    }
+    m.uusi = !m.loytyi;
 }
 
 // The card is added when the invoice is stored, in the same go.
@@ -873,7 +897,41 @@ void Sisaanluku::valitseMyyja()
 
 // ---- storing --------------------------------------------------------------------------------
 
-bool Sisaanluku::onkoKaksoiskappale()
+// The look-ups that decide whether the invoice is stored, and with which card, are made under the
+// ledger's write lock that stores it: of two workstations importing one file at once, the second
+// finds what the first stored. A copy found is asked about only after the lock is let go (the
+// question commits what the run holds), and then everything is looked up anew: the answer covers
+// the copies it was asked about, and one stored meanwhile is asked about again.
+void Sisaanluku::tallennaJosUusi()
+{
+    int sallitut = 0;
+    for (;;) {
+        lukitse();
+        haeLisattavaUudelleen();
+        // A seller added with this invoice has no invoices yet.
+        const int kopioita = viesti_->myyja.uusi ? 0 : kaksoiskappaleita();
+        if (kopioita <= sallitut) {
+            tallenna();
+            return;
+        }
+        if (!tuodaankoSilti()) {
+            hylkaa();
+            return;
+        }
+        sallitut = kopioita;
+    }
+}
+
+// The ledger's write lock, held for the invoices of a short moment (see tallenna). The clock is
+// read before the lock is waited for.
+void Sisaanluku::lukitse()
+{
+    if (ajo_) return;
+    ajonAlku_ = nytMs();
+    ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
+}
+
+int Sisaanluku::kaksoiskappaleita()
 {
     const Viesti& v = *viesti_;
     QString ehto = QStringLiteral("'' & [Myyjän nro] = ? AND '' & [Myyjän nimi] = ? AND ");
@@ -897,10 +955,11 @@ bool Sisaanluku::onkoKaksoiskappale()
     ehto += numerolla ? QStringLiteral("Laskunnumero = ? AND ") : QStringLiteral("'' & Laskunnumero = ? AND ");
     ehto += QStringLiteral("'' & Viitenumero = ?");
     arvot << v.laskunnumero << v.viite;
-    return !kirjanpito_
-                .openRecordset(QStringLiteral("SELECT TOP 1 Reskontratunniste FROM Ostolaskut WHERE ") + ehto,
-                               jet::RecordsetType::Snapshot, arvot)
-                ->eof();
+    return kirjanpito_
+        .openRecordset(QStringLiteral("SELECT Count(*) FROM Ostolaskut WHERE ") + ehto, jet::RecordsetType::Snapshot,
+                       arvot)
+        ->value(0)
+        .toInt();
 }
 
 bool Sisaanluku::tuodaankoSilti()
@@ -938,11 +997,7 @@ void Sisaanluku::tallenna()
 {
     constexpr qint64 hetkiMs = 200;
     Viesti& v = *viesti_;
-    if (!ajo_) {
-        ajonAlku_ = nytMs();
-        ajo_.emplace(kirjanpito_, jet::Transaction::Mode::Immediate);
-        varaaTosite();
-    }
+    if (ajonTulokset_.isEmpty()) varaaTosite();
     varaaTunnisteet();
     const bool kortilla = v.myyja.uusi || v.myyja.tunnusKortille;
     if (kortilla && !kortit_) kortit_.emplace(rekisteri_, jet::Transaction::Mode::Immediate);

@@ -4,6 +4,7 @@
 #include "common/leikepoyta.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "core/tyokansio.h"
 #include "core/numerot.h"
 #include "core/virheraportti.h"
 #include "platform/jet/database.h"
@@ -35,7 +36,7 @@ std::unique_ptr<Tuodut>& tuodut()
 
 QString tuotujenPolku()
 {
-    return os::nativePath(gJuurenPolku + QStringLiteral("~finvtu2.tmp"));
+    return ajonTyokansio() + QStringLiteral("~finvtu2.tmp");
 }
 
 // Runs the steps, counting them for the report of a failure.
@@ -97,7 +98,7 @@ void DbTuodutTulosta()
                                           jet::RecordsetType::Snapshot);
         vaihe = 3;
         se_RsRuudulleMuistioonTab(
-            *rs, gJuurenPolku + QStringLiteral("~finvtu3.tmp"), QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"),
+            *rs, ajonTyokansio() + QStringLiteral("~finvtu3.tmp"), QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"),
             QStringLiteral("Kelvio Ostoreskontra"), std::nullopt, otsikot, QStringLiteral("NOTEPAD"));
         vaihe = 4;
         rs->close();

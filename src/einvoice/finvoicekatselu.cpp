@@ -7,6 +7,7 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoice.h"
 #include "platform/jet/database.h"
@@ -409,7 +410,7 @@ QString katselunTyohakemisto(const QString& tapa)
 
 void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
 {
-    const QString polku = gJuurenPolku + QStringLiteral("~finvtuo.tmp");
+    const QString polku = ajonTyokansio() + QStringLiteral("~finvtuo.tmp");
     jet::removeDatabaseFile(polku);
     jet::Database kanta = jet::Database::create(polku);
     kanta.execute(

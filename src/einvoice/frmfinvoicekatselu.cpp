@@ -7,6 +7,7 @@
 #include "core/ohje_yhteiset.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "dormant/finvoice_vanhat.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
@@ -321,8 +322,10 @@ QString frmFinvoiceKatselu::erotaValittu(int otsakkeet)
 {
     const int rivi = lstLaskut_->currentRow();
     if (rivi < 0) return {};
-    ErotaFinvoice(rivinViesti(rivi), valiaikainen, tyohakemisto_, aineisto(), otsakkeet);
-    return tyohakemisto_ + valiaikainen;
+    // In a folder of the run's own: a view on another workstation cuts its invoice out under the
+    // same name, and the page shown is made beside the cut-out.
+    ErotaFinvoice(rivinViesti(rivi), valiaikainen, ajonTyokansio(), aineisto(), otsakkeet);
+    return ajonTyokansio() + valiaikainen;
 }
 
 void frmFinvoiceKatselu::NaytaFV(Nayttotapa nayttotapa)

@@ -61,8 +61,8 @@ private:
     int rivinViesti(int rivi) const;
     // Cuts every listed invoice out into the work folder under its unique name; the names.
     QStringList erotaListanLaskut();
-    // The selected invoice cut out into "~tmp-kelvio.xml" of the work folder; empty when no line
-    // is selected.
+    // The selected invoice cut out into "~tmp-kelvio.xml" of the run's own work folder; empty when
+    // no line is selected.
     QString erotaValittu(int otsakkeet);
     void kaynnistaKomento(const QString& tiedosto);
     bool asennaVisualisointiohjelma();

@@ -5,11 +5,13 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "core/vaihto.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/runlock.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 
@@ -55,6 +57,8 @@ QList<Yritys> yrityskansiot()
         Yritys yritys;
         yritys.hakemisto = gJuurenPolku + kansio;
         if (onKeskenOlevaMuunnos(os::nativePath(yritys.hakemisto))) continue;
+        // Where the folder for temporary files is the data root, a run's work folder stands there.
+        if (os::workFolderInUse(os::nativePath(yritys.hakemisto))) continue;
         viimeisteleVaihtoJosVoi(yritys.hakemisto);
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
@@ -108,24 +112,19 @@ jet::Database luoLuettelo(const QString& polku)
     return kanta;
 }
 
-// "yrlu0000.tmp" of the data root, or the next number when a file cannot be replaced.
+// "yrlu0000.tmp" of the run's own work folder, or the next number when the run still holds a list
+// it built before: a program starting on another workstation builds its list in a folder of its own.
 jet::Database luoLuettelokanta()
 {
-    constexpr int uusintoja = 10;
+    const QString kansio = ajonTyokansio();
     for (int numero = 0; numero <= 9999; ++numero) {
-        const QString polku =
-            os::nativePath(gJuurenPolku + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
-        for (int kerta = 0;; ++kerta) {
-            try {
-                return luoLuettelo(polku);
-            } catch (const vb::Error& virhe) {
-                if (virhe.number() == 3228 && kerta < uusintoja) continue;
-                if (virhe.number() != 75 && virhe.number() != 70 && virhe.number() != jet::errDatabaseExists) throw;
-                break;
-            }
+        try {
+            return luoLuettelo(kansio + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != 75 && virhe.number() != 70 && virhe.number() != jet::errDatabaseExists) throw;
         }
     }
-    vb::raise(75, gJuurenPolku + QStringLiteral("yrlu9999.tmp"));
+    vb::raise(75, kansio + QStringLiteral("yrlu9999.tmp"));
 }
 
 void lisaaRivit(jet::Database& kanta, const QList<Yritys>& yritykset)

@@ -9,8 +9,8 @@
 
 struct Yritysluettelo {
     // The table "Yritysluettelo" ([Yrityksen nimi], Hakemisto, Rahayksikko, [Vanhin avoin
-    // eräpäivä]) in the temporary list database "yrlu0000.tmp" of the data root, or the next
-    // free number when that file is held.
+    // eräpäivä]) in the temporary list database "yrlu0000.tmp" of the run's own work folder, or
+    // the next free number when that file is held.
     jet::Database kanta;
     qsizetype yrityksia = 0;
 };

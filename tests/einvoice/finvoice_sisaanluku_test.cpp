@@ -2,6 +2,7 @@
 #include "einvoice/finvoice_fixture.h"
 
 #include "core/tiedostot.h"
+#include "core/tyokansio.h"
 #include "support/fifo.h"
 #include "support/finvoice_fuzz.h"
 #include "support/workstations.h"
@@ -28,6 +29,12 @@ QByteArray utf16(const QByteArray& latin1)
     QByteArray tavut;
     for (const char c : latin1) tavut += QByteArray{c, '\0'};
     return tavut;
+}
+
+// The import's result list of this run.
+QString tuloslista()
+{
+    return ajonTyokansio() + QStringLiteral("~finvtu2.tmp");
 }
 
 const QString laskunKentat = QStringLiteral(
@@ -60,7 +67,7 @@ TEST_F(Sisaanluku, ASampleBecomesAnInvoiceWithANewSellerAndItsPostings)
     QString naytetty;
     asetaTiedostonNayttaja([&](const QString& polku) { naytetty = polku; });
     DbTuodutTulosta();
-    EXPECT_EQ(naytetty, gJuurenPolku + QStringLiteral("~finvtu3.tmp"));
+    EXPECT_EQ(naytetty, ajonTyokansio() + QStringLiteral("~finvtu3.tmp"));
     const QStringList lista = QString::fromLatin1(readBytes(naytetty)).split(QStringLiteral("\r\n"));
     ASSERT_GE(lista.size(), 5);
     EXPECT_EQ(lista[0], QStringLiteral("Sis\u00e4\u00e4nluetut Finvoice-verkkolaskut"));
@@ -107,7 +114,7 @@ TEST_F(Sisaanluku, ADeclinedDuplicateLeavesNothingAndTheNextMessageTakesItsVouch
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
     EXPECT_EQ(
-        databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
+        databaseRows(tuloslista(), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] ORDER BY Ostaja"),
         (QStringList{QStringLiteral("|") + oi("124,00", 15),
                      va("EI TUOTU:Testi Oy", 25) + QStringLiteral("|") + oi("1831,48", 15) + " (oli ennestään)"}));
 }
@@ -362,7 +369,7 @@ TEST_F(Sisaanluku, ElementsAreReadAsTheirTagsSay)
     EXPECT_EQ(myyjat("Nimi, SellerPartyIdentifier"), (QStringList{"Ensi & Toka|<null>", "Kolmas|<null>"}));
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0),
+    EXPECT_EQ(databaseRows(tuloslista(), "SELECT Ostaja FROM [Tuodut Finvoice laskut]").value(0),
               va("Ostaja 1", 25));
 }
 
@@ -419,7 +426,7 @@ TEST_F(Sisaanluku, BrokenMessagesAreNotImportedButListedWithTheReason)
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
     const QStringList tulokset = databaseRows(
-        rootPath("~finvtu2.tmp"), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] WHERE Ostaja Like 'EI TUOTU:*'");
+        tuloslista(), "SELECT Ostaja, Summa FROM [Tuodut Finvoice laskut] WHERE Ostaja Like 'EI TUOTU:*'");
     ASSERT_EQ(tulokset.size(), tapaukset.size());
     for (qsizetype i = 0; i < tapaukset.size(); ++i) {
         EXPECT_TRUE(tulokset[i].startsWith(va("EI TUOTU:Testi Oy", 25) + u'|')) << tulokset[i].toStdString();
@@ -500,7 +507,7 @@ TEST_F(Sisaanluku, AMessageCutShortIsListedAndTheOthersAreImported)
     EXPECT_EQ(myyjat("Nimi"), (QStringList{"Eka", "Toka", "Kolmas"}));
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Laskunnumero, Summa FROM [Tuodut Finvoice laskut] "
+    EXPECT_EQ(databaseRows(tuloslista(), "SELECT Laskunnumero, Summa FROM [Tuodut Finvoice laskut] "
                                                      "WHERE Ostaja Like 'EI TUOTU:*'"),
               (QStringList{va("2", 15) + "|" + va("124,00", 15) + " (viesti jäi kesken, seuraava viesti alkoi)",
                            va("4", 15) + "|" + va("124,00", 15) + " (viesti jäi kesken, seuraava viesti alkoi)",
@@ -518,7 +525,7 @@ TEST_F(Sisaanluku, AUtf16FileIsListedAsNotImported)
     EXPECT_TRUE(laskut("Laskunnumero").isEmpty());
     asetaTiedostonNayttaja([](const QString&) {});
     DbTuodutTulosta();
-    EXPECT_EQ(databaseRows(rootPath("~finvtu2.tmp"), "SELECT Myyjä, Summa FROM [Tuodut Finvoice laskut]"),
+    EXPECT_EQ(databaseRows(tuloslista(), "SELECT Myyjä, Summa FROM [Tuodut Finvoice laskut]"),
               QStringList{va("utf16.xml", 25) + "|" + va("", 15) + " (UTF-16-muotoista tiedostoa ei lueta)"});
 }
 
@@ -695,6 +702,90 @@ TEST_F(Sisaanluku, TwoImportsAtOnceGiveEveryVoucherNumberOnce)
     EXPECT_EQ(tositteet.size(), 24);
     EXPECT_EQ(QSet<QString>(tositteet.begin(), tositteet.end()).size(), 24);
     EXPECT_EQ(tosno(), QStringLiteral("24"));
+}
+
+// Two workstations import at once, each having read its message before either stores: the one
+// that takes the ledger second finds what the first stored. The same invoice is stored once (the
+// second user is asked, and "No" is the default), and an unknown seller gets one card however many
+// of its invoices arrive.
+TEST_F(Sisaanluku, TwoWorkstationsImportingOneSellerAtOnceStoreEachInvoiceAndCardOnce)
+{
+    struct Tapaus {
+        const char* nimi;
+        bool kortilla;  // the seller has a card before
+        QString toisenNumero;  // the invoice number the second workstation imports
+        QStringList laskut;  // [Myyjän nro]|Laskunnumero of the invoices stored
+    };
+    const QList<Tapaus> tapaukset{
+        {"the same invoice of a known seller", true, "7", {"1001|7"}},
+        {"the same invoice of an unknown seller", false, "7", {"1001|7"}},
+        {"two invoices of an unknown seller", false, "8", {"1001|7", "1001|8"}},
+    };
+    const QString kortisto = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE FROM Ostolaskut");
+        jet::Database::open(kortisto).execute("DELETE FROM Myyjät");
+        if (t.kortilla) jet::Database::open(kortisto).execute("INSERT INTO Myyjät (Numero, Nimi) VALUES (1001, 'Myyjä Oy')");
+        const QString ensimmainen = tiedosto(Viesti{.numero = QStringLiteral("7")}.xml(), "a.xml");
+        const QString toisen = tiedosto(Viesti{.numero = t.toisenNumero}.xml(), "b.xml");
+
+        // Both meet where the clock is read before the ledger is locked for the invoice.
+        SecondWorkstation toinen;
+        bool tavattu = false;
+        asetaSisaanluvunKello([&] {
+            if (!std::exchange(tavattu, true)) toinen.meet();
+            return qint64(0);
+        });
+        toinen.start([&] {
+            tuo(toisen);
+            return prompts.problems.isEmpty();
+        });
+        tuo(ensimmainen);
+        EXPECT_TRUE(toinen.endedWell());
+        asetaSisaanluvunKello({});
+
+        EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        QStringList tallennetut = laskut("[Myyjän nro], Laskunnumero");
+        tallennetut.sort();
+        EXPECT_EQ(tallennetut, t.laskut);
+        EXPECT_EQ(myyjat("Numero, Nimi"), QStringList{"1001|Myyjä Oy"});
+        prompts.messages.clear();
+    }
+}
+
+// Two imports at once each keep their own result list: the one that began first writes and shows
+// its lines after the other has made, filled and shown its list.
+TEST_F(Sisaanluku, TwoImportsAtOnceEachListTheirOwnInvoices)
+{
+    const QString ensimmainen = tiedosto(Viesti{.myyja = QStringLiteral("Ensimmäinen Oy")}.xml(), "a.xml");
+    const QString toisen = tiedosto(Viesti{.myyja = QStringLiteral("Toinen Oy")}.xml(), "b.xml");
+    QString naytetty;
+    asetaTiedostonNayttaja([&](const QString& polku) { naytetty = QString::fromLatin1(readBytes(polku)); });
+    const auto tuoJaNayta = [&](const QString& polku) {
+        tuo(polku);
+        DbTuodutTulosta();
+        return naytetty;
+    };
+
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        DbTuodutAlusta();
+        const QString lista = tuoJaNayta(toisen);
+        return prompts.problems.isEmpty() && lista.contains(QStringLiteral("Toinen Oy"))
+            && !lista.contains(QStringLiteral("Ensimmäinen Oy"));
+    });
+    DbTuodutAlusta();
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+    const QString lista = tuoJaNayta(ensimmainen);
+
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("Ensimmäinen Oy")));
+    EXPECT_FALSE(lista.contains(QStringLiteral("Toinen Oy")));
+    EXPECT_EQ(laskut("[Myyjän nimi]"), (QStringList{"Toinen Oy", "Ensimmäinen Oy"}));
+    EXPECT_TRUE(QDir(gJuurenPolku).entryList({QStringLiteral("~finvtu*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A program killed right after it committed its invoices leaves no voucher number of theirs for

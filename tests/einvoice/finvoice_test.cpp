@@ -3,10 +3,12 @@
 #include "core/asetukset.h"
 #include "platform/os/files.h"
 #include "register/kortisto_fixture.h"
+#include "support/workstations.h"
 
 #include <QFile>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -98,6 +100,67 @@ TEST_F(Paivitys, FailureBeforeTheSwapLeavesTheRegisterAsItWas)
     LisaaKentatMyyjakortistoon();
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_EQ(fieldNames(registerPath(), "Myyjät").size(), 37);
+}
+
+// Two workstations enter the company at once and both find the older layout. The first is about
+// to put its widened register in place when the second makes its whole update: the register ends
+// whole in the current layout, and neither user is shown a problem or told anything.
+TEST_F(Paivitys, TwoWorkstationsUpdatingAtOnceLeaveTheRegisterWhole)
+{
+    olderRegister(registerPath(), 34);
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        LisaaKentatMyyjakortistoon();
+        toinen.meet();
+        return prompts.problems.isEmpty() && prompts.messages.isEmpty();
+    });
+    bool odotettu = false;
+    os::beforePlacing() = [&](const QString& kohde) {
+        if (QFileInfo(kohde).fileName() != QLatin1String("myyja.qmk") || std::exchange(odotettu, true)) return;
+        toinen.meet();
+        toinen.meet();
+    };
+    LisaaKentatMyyjakortistoon();
+    ASSERT_TRUE(toinen.endedWell());
+
+    EXPECT_TRUE(odotettu);
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(fieldNames(registerPath(), "Myyjät"), sellerFieldNames());
+    EXPECT_EQ(databaseRows(registerPath(), "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
+    EXPECT_EQ(tables(registerPath()), (QStringList{"Myyjät", "Osa kortisto", "zzRajattu"}));
+}
+
+// A seller entered on another workstation while this one builds the widened register keeps the
+// older register in place, with the seller: the user is told plainly, and the next entry updates.
+TEST_F(Paivitys, ASellerWrittenMeanwhileKeepsTheOlderRegisterAndTheUserIsTold)
+{
+    olderRegister(registerPath(), 34);
+    bool kirjoitettu = false;
+    os::beforePlacing() = [&](const QString& kohde) {
+        if (QFileInfo(kohde).fileName() != QLatin1String("myyja.qmk") || std::exchange(kirjoitettu, true)) return;
+        SecondWorkstation toinen;
+        // Its long memo grows the file: a change seen whatever the resolution of file times.
+        toinen.start([&] {
+            jet::Database::open(registerPath())
+                .execute("INSERT INTO Myyjät (Nimi, Numero, Muistio1) VALUES ('Gamma Oy', '1003', ?)",
+                         {QString(65536, u'm')});
+            return true;
+        });
+        EXPECT_TRUE(toinen.endedWell());
+    };
+    LisaaKentatMyyjakortistoon();
+
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("toinen työasema"))) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(fieldNames(registerPath(), "Myyjät").size(), 34);
+    EXPECT_EQ(databaseRows(registerPath(), "SELECT Nimi FROM Myyjät"), (QStringList{"Alfa Oy", "Beeta Ky", "Gamma Oy"}));
+
+    LisaaKentatMyyjakortistoon();
+    EXPECT_EQ(fieldNames(registerPath(), "Myyjät"), sellerFieldNames());
+    EXPECT_EQ(databaseRows(registerPath(), "SELECT Nimi FROM Myyjät"), (QStringList{"Alfa Oy", "Beeta Ky", "Gamma Oy"}));
 }
 
 TEST_F(Paivitys, RegisterInUseElsewhereIsNotReplaced)

@@ -5,11 +5,13 @@
 #include "core/hooks.h"
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
+#include "core/tyokansio.h"
 #include "einvoice/frmfinvoicekatselu.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "shell/ohje.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +112,7 @@ TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
     avaa(QStringLiteral("2"));
     EXPECT_EQ(ikkuna->tyohakemisto(), gYrityksenHakemisto + QStringLiteral("finvoice/"));
     EXPECT_TRUE(osa<QPushButton>("cmdTallennaYksittaisiksiFinvoiceTiedostoiksi")->isVisibleTo(ikkuna));
-    const QString erotettu = ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.xml");
+    const QString erotettu = ajonTyokansio() + QStringLiteral("~tmp-kelvio.xml");
     const QByteArray oma = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
 
     osa<QRadioButton>("optEdge")->setChecked(true);
@@ -119,7 +121,7 @@ TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
         readBytes(erotettu).startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n<?xml-stylesheet href"));
     ASSERT_EQ(kaynnistin.opened.size(), 1);
     EXPECT_EQ(kaynnistin.opened[0].toLocalFile(),
-              QDir::cleanPath(os::nativePath(ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.html"))));
+              QDir::cleanPath(os::nativePath(ajonTyokansio() + QStringLiteral("~tmp-kelvio.html"))));
     EXPECT_TRUE(
         QString::fromUtf8(readBytes(kaynnistin.opened[0].toLocalFile())).contains(QStringLiteral("2013000018")));
 
@@ -150,6 +152,30 @@ TEST_F(Katseluikkuna, ShowsTheInvoiceAsAPageThroughTheCommandOrAsText)
     asetaTiedostonNayttaja({});
 }
 
+// Two workstations view invoices of one company at once: the page the first one's browser was
+// given still shows its invoice after the second has shown another.
+TEST_F(Katseluikkuna, TwoWorkstationsViewingAtOnceEachSeeTheirOwnInvoice)
+{
+    const auto nayta = [this](int rivi) {
+        avaa(QStringLiteral("2"));
+        lista()->setCurrentRow(rivi);
+        napsauta("cmdNayta");
+        return kaynnistin.opened.value(0).toLocalFile();
+    };
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        const QString sivu = nayta(1);
+        return !sivu.isEmpty() && !readBytes(sivu).contains("2013000018");
+    });
+    const QString sivu = nayta(0);
+    ASSERT_TRUE(readBytes(sivu).contains("2013000018"));
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+    EXPECT_TRUE(readBytes(sivu).contains("2013000018"));
+    EXPECT_TRUE(readBytes(QFileInfo(sivu).path() + QStringLiteral("/~tmp-kelvio.xml")).contains("2013000018"));
+}
+
 TEST_F(Katseluikkuna, EachBrowserChoiceOpensTheInstalledBrowserOfItsFamily)
 {
     // This machine's only browser is a Chromium.
@@ -163,7 +189,7 @@ TEST_F(Katseluikkuna, EachBrowserChoiceOpensTheInstalledBrowserOfItsFamily)
     // A choice stored before, of a browser that is not here.
     writeBytes(rootPath(QStringLiteral("fvtark.oma")), "optEdge = True\r\n");
     avaa(QStringLiteral("1"));
-    const QString sivu = QDir::cleanPath(os::nativePath(ikkuna->tyohakemisto() + QStringLiteral("~tmp-kelvio.html")));
+    const QString sivu = QDir::cleanPath(os::nativePath(ajonTyokansio() + QStringLiteral("~tmp-kelvio.html")));
 
     EXPECT_TRUE(osa<QRadioButton>("optIE")->isEnabled());
     EXPECT_TRUE(osa<QRadioButton>("optChrome")->isEnabled());

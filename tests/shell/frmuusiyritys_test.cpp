@@ -1,6 +1,7 @@
 #include "yritys_fixture.h"
 
 #include "core/asetukset.h"
+#include "core/tyokansio.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "register/frmmykortvinkki.h"
@@ -14,6 +15,15 @@
 #include <QTest>
 
 namespace {
+
+// The folders of the data root but the run's own work folder, which stands there when the folder
+// for temporary files is the data root.
+QStringList kansiot(const QString& juuri)
+{
+    QStringList nimet = QDir(juuri).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    nimet.removeAll(QFileInfo(QDir::cleanPath(ajonTyokansio())).fileName());
+    return nimet;
+}
 
 class UusiYritys : public YritysTesti {
 protected:
@@ -86,7 +96,7 @@ TEST_F(UusiYritys, RefusedFolderNamesKeepTheDialogAndCreateNothing)
         click(dialog, "cmdOK");
         EXPECT_EQ(prompts.messageTexts(), QStringList{message}) << folder.toStdString();
     }
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"vanha"});
+    EXPECT_EQ(kansiot(root.path()), QStringList{"vanha"});
     EXPECT_NE(frmYritykset::ladattu(), nullptr);
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
@@ -109,7 +119,7 @@ TEST_F(UusiYritys, CancelCreatesNothing)
     open();
     type("txtYrityksenNimi", QStringLiteral("Oy Esimerkki Ab"));
     click(dialog, "cmdPeruuta");
-    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(kansiot(root.path()).isEmpty());
     EXPECT_TRUE(stamps(QStringLiteral("oyesi")).isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "backup/frmkelviomuistio.h"
 #include "core/asetukset.h"
 #include "core/hooks.h"
+#include "core/tyokansio.h"
 #include "ledger/frmtiliointipohjat.h"
 #include "platform/jet/maintenance.h"
 #include "platform/vb/datetime.h"
@@ -72,7 +73,7 @@ TEST_F(Yritysluettelo, ListsEveryFolderWithNameCurrencyAndOldestOpenDueDate)
     QStringList titles;
     for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"Yritys", "Hakemisto", "Rahayksikkö", "Vanhin avoin eräpäivä"}));
-    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0000.tmp"))));
+    EXPECT_TRUE(QFile::exists(ajonTyokansio() + QStringLiteral("yrlu0000.tmp")));
     EXPECT_FALSE(button(list, "cmdSiirryYritykseen")->isHidden());
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
@@ -99,8 +100,8 @@ TEST_F(Yritysluettelo, RebuiltWhereItStandsTheListShowsInvoicesImportedMeanwhile
 
     EXPECT_EQ(listRows(list).value(1).value(3), QStringLiteral("1.2.2025"));
     EXPECT_EQ(list->findChild<QTableView*>(QStringLiteral("grdYritykset"))->currentIndex().row(), 1);
-    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0000.tmp"))));
-    EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("yrlu0001.tmp"))));
+    EXPECT_TRUE(QFile::exists(ajonTyokansio() + QStringLiteral("yrlu0000.tmp")));
+    EXPECT_FALSE(QFile::exists(ajonTyokansio() + QStringLiteral("yrlu0001.tmp")));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -150,11 +151,11 @@ TEST_F(Yritysluettelo, TabLeavesTheListForItsButtons)
 TEST_F(Yritysluettelo, ListDatabaseHeldOpenMovesToTheNextNumber)
 {
     company(QStringLiteral("alfa"), QStringLiteral("Alfa Ky"));
-    jet::Database held = jet::Database::create(rootPath(QStringLiteral("yrlu0000.tmp")));
+    jet::Database held = jet::Database::create(ajonTyokansio() + QStringLiteral("yrlu0000.tmp"));
 
     frmYritykset* list = frmYritykset::lataa();
 
-    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("yrlu0001.tmp"))));
+    EXPECT_TRUE(QFile::exists(ajonTyokansio() + QStringLiteral("yrlu0001.tmp")));
     EXPECT_EQ(listRows(list).size(), 1);
     EXPECT_TRUE(prompts.problems.isEmpty());
 }

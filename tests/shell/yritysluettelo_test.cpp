@@ -2,8 +2,11 @@
 
 #include "core/globals.h"
 #include "core/tietokanta.h"
+#include "core/tyokansio.h"
 #include "platform/jet/recordset.h"
+#include "platform/os/lockedfile.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QDir>
 
@@ -60,7 +63,7 @@ TEST_F(RakennaYritysluettelo, ListsEveryFolderWithItsOldestOpenDueDateAndConvert
     EXPECT_EQ(luettelo.yrityksia, 4);
     EXPECT_EQ(rivit(luettelo),
               (QStringList{"Ankka Oy|bb|EURO|2.1.2024", "|tyhja||", "Öljy Oy|aa|EURO|", "Aaro Oy|cc|mk|"}));
-    EXPECT_TRUE(QFileInfo::exists(rootPath("yrlu0000.tmp")));
+    EXPECT_TRUE(QFileInfo::exists(ajonTyokansio() + "yrlu0000.tmp"));
 }
 
 TEST_F(RakennaYritysluettelo, AnUnreadableLedgerIsReportedAndItsCompanyStaysListed)
@@ -81,4 +84,30 @@ TEST_F(RakennaYritysluettelo, AHeldListDatabaseGivesTheNextNumber)
     Yritysluettelo ensimmainen = rakennaYritysluettelo();
     Yritysluettelo toinen = rakennaYritysluettelo();
     EXPECT_EQ(QFileInfo(toinen.kanta.path()).fileName(), "yrlu0001.tmp");
+}
+
+// Two programs starting together on one data root each build their list, the second while the
+// first still shows its own: neither list's file is the other's, and both hold every company.
+TEST_F(RakennaYritysluettelo, TwoProgramsBuildingTheListAtOnceEachKeepTheirOwn)
+{
+    yritys("aa", "txtNimi = Alfa Oy\r\n");
+    yritys("bb", "txtNimi = Beta Oy\r\n");
+    reskontra("bb", {"2.1.2024"}, {});
+    const QStringList kaikki{"Alfa Oy|aa||", "Beta Oy|bb||2.1.2024"};
+
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        Yritysluettelo oma = rakennaYritysluettelo();
+        return rivit(oma) == kaikki && prompts.problems.isEmpty();
+    });
+    Yritysluettelo luettelo = rakennaYritysluettelo();
+    const os::FileSeen tehty = os::lookAt(luettelo.kanta.path());
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+
+    EXPECT_EQ(os::lookAt(luettelo.kanta.path()), tehty);
+    EXPECT_EQ(rivit(luettelo), kaikki);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_TRUE(QDir(root.path()).entryList({"yrlu*"}).isEmpty());
 }
