@@ -104,8 +104,9 @@ TEST_F(Yllapito, FailedInPlaceRebuildLeavesTheDatabaseAsItWas)
     se_PelastaTietokantaPaikallaan(kanta());
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(readBytes(kanta()), QByteArray(4096, 'z'));
+    // Beside the database only the error log of the problem reported.
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QFileInfo(kanta()).fileName()});
+              (QStringList{QFileInfo(kanta()).fileName(), QStringLiteral("virhelog.txt")}));
 }
 
 // ---- deleting a company ----------------------------------------------------------------------
