@@ -10,6 +10,7 @@
 #include "bench.h"
 #include "raportit_data.h"
 
+#include "common/tyotiedostot.h"
 #include "platform/ui/scripted_prompts.h"
 #include "reports/tulosta.h"
 
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
         // The ledger may give its rows in another order to another statement: the rows are compared sorted.
         bench::printMismatch(
             "open at a date", invoices, "invoices",
-            bench::fileRows(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"),
+            bench::fileRows(tyotiedosto(QStringLiteral("avperpvm.tmp")),
                             "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY "
                             "Laskuntunniste COLLATE BINARY, Reskontratunniste COLLATE BINARY",
                             3),
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
         layerDailySums();
         plainDailySums();
         bench::printMismatch("daily sums", invoices, "invoices",
-                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("erpvsum.tmp"),
+                             bench::fileRows(tyotiedosto(QStringLiteral("erpvsum.tmp")),
                                              "SELECT * FROM Lista ORDER BY rowid", 3),
                              bench::fileRows(gYrityksenHakemisto + QStringLiteral("plainpv.tmp"),
                                              "SELECT * FROM Lista ORDER BY rowid", 3));

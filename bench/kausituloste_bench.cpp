@@ -10,6 +10,7 @@
 #include "raportit_data.h"
 
 #include "common/frmruudulle.h"
+#include "common/tyotiedostot.h"
 #include "common/ruudulle.h"
 #include "platform/jet/recordset.h"
 #include "reports/reskontrankausituloste.h"
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
             layerPeriod();
             plainPeriod();
             bench::printMismatch("period report", invoices, "invoices",
-                                 bench::fileRows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"), periodRows, 6),
+                                 bench::fileRows(tyotiedosto(QStringLiteral("~reskau1.tmp")), periodRows, 6),
                                  bench::fileRows(plainTarget(), periodRows, 6));
             const auto shown = [] {
                 const auto raportti = fe_RuudullaOlevaRaportti();

@@ -9,6 +9,7 @@
 #include "bench.h"
 #include "raportit_data.h"
 
+#include "common/tyotiedostot.h"
 #include "platform/vb/datetime.h"
 #include "reports/rahoitusennuste.h"
 
@@ -208,7 +209,7 @@ int main(int argc, char** argv)
                 const auto tapa = kinds[k].tapa;
                 layer(tapa);
                 plain(tapa);
-                const QString work = gYrityksenHakemisto + QStringLiteral("~rahenn.tmp");
+                const QString work = tyotiedosto(QStringLiteral("~rahenn.tmp"));
                 bench::printMismatch(kinds[k].name, invoices, "invoices",
                                      bench::fileRows(work,
                                                      qPrintable(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")

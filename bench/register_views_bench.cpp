@@ -7,6 +7,7 @@
 // baseline.
 #include "bench.h"
 #include "common/iban.h"
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "platform/os/process.h"
 #include "platform/ui/scripted_prompts.h"
@@ -147,7 +148,7 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     std::vector<Tulos> tulokset;
     vertaaSuomitiliaJaIbania();
     perusVertailu(rekisteri, kansio);
-    const int listatut = listattuja(kansio + QStringLiteral("~veriba3.tmp"));
+    const int listatut = listattuja(tyotiedosto(QStringLiteral("~veriba3.tmp")));
     if (listatut != listattuja(kansio + QStringLiteral("perus3.tmp")))
         std::printf("  THE COMPARISONS LIST OTHER SELLERS: %d and %d\n", listatut,
                     listattuja(kansio + QStringLiteral("perus3.tmp")));

@@ -2,6 +2,7 @@
 // whole-table changes.
 #include "common/euro.h"
 #include "common/tietokannan_pelastus.h"
+#include "common/tyotiedostot.h"
 
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -58,14 +59,6 @@ void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
 }
 
 // A name beside the file that names nothing yet, not even a link.
-QString uusiTiedostoViereen(const QString& polku)
-{
-    for (int n = 1;; ++n) {
-        const QString ehdokas = QStringLiteral("%1.%2.uusi").arg(polku).arg(n);
-        if (!QFileInfo(ehdokas).exists() && !QFileInfo(ehdokas).isSymLink()) return ehdokas;
-    }
-}
-
 // True when the target holds every table and every row that could be read.
 bool pelasta(const QString& lahde, const QString& kohde)
 {
@@ -236,16 +229,11 @@ void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulu
     if (os::isSameFile(os::nativePath(lahde), kohdePolku)) jet::raise(jet::errFileInUse, kohdePolku);
     // The target may still be the source under a name no check can tell (another mount of its
     // folder), so it is replaced only by a finished rebuild and never removed before.
-    const QString uusi = uusiTiedostoViereen(kohdePolku);
-    jet::RebuildReport raportti;
-    try {
-        raportti = jet::rebuildDatabase(os::nativePath(lahde), uusi);
-        poistaTyotaulut(uusi, tyotaulutMukaan);
-        jet::replaceDatabaseFile(kohdePolku, uusi, false);
-    } catch (...) {
-        jet::removeDatabaseFile(uusi);
-        throw;
-    }
+    const std::unique_ptr<os::WorkFolder> kansio = kansioViereen(kohdePolku);
+    const QString uusi = QDir(kansio->path()).filePath(QFileInfo(kohdePolku).fileName());
+    const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), uusi);
+    poistaTyotaulut(uusi, tyotaulutMukaan);
+    jet::replaceDatabaseFile(kohdePolku, uusi, false);
     kerroMenetetyt(lahde, raportti);
 }
 
@@ -257,13 +245,11 @@ void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
 void se_PelastaTietokantaPaikallaan(const QString& tietokanta)
 {
     const QString polku = os::nativePath(tietokanta);
-    const QString valiaikainen = QFileInfo(polku).dir().filePath(QStringLiteral("~pelapu.tmp"));
-    if (!pelasta(tietokanta, valiaikainen)) {
-        // A rebuild that did not finish never takes the place of the database.
-        jet::removeDatabaseFile(valiaikainen);
-        return;
-    }
-    jet::replaceDatabaseFile(polku, valiaikainen, true);
+    const std::unique_ptr<os::WorkFolder> kansio = kansioViereen(polku);
+    const QString uusi = QDir(kansio->path()).filePath(QFileInfo(polku).fileName());
+    // A rebuild that did not finish never takes the place of the database: it goes with the folder.
+    if (!pelasta(tietokanta, uusi)) return;
+    jet::replaceDatabaseFile(polku, uusi, true);
 }
 
 void se_PoistaYritys(const QString& nimi, const QString& kansio)

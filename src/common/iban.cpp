@@ -4,6 +4,7 @@
 #include "common/leikepoyta.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -186,14 +187,10 @@ std::vector<jet::Bookmark> eriavatRivit(jet::Recordset& rs, const QString& tiliK
     return rivit;
 }
 
-// An empty table of the source table's layout in a new temporary database, a work file whose
-// writes are not waited for.
+// An empty table of the source table's layout in a new work database of the run.
 jet::Database tyhjaKopio(const QString& kanta, const QString& taulu, const QString& valikanta)
 {
-    jet::removeDatabaseFile(valikanta);
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kopio = jet::Database::create(valikanta, tyotiedosto);
+    jet::Database kopio = uusiTyokanta(valikanta);
     const QString nimi = jet::quoteIdentifier(taulu);
     kopio.execute(QStringLiteral("SELECT %1.* INTO %1 FROM %1 IN ").arg(nimi) + jet::quoteText(kanta)
                   + QStringLiteral(" WHERE False"));
@@ -217,5 +214,5 @@ void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QStri
     ui::MsgBox(
         QStringLiteral("Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"));
     listatut->moveFirst();
-    se_RsRuudulleMuistioonTab(*listatut, tekstitiedosto);
+    se_RsRuudulleMuistioonTab(*listatut, tyotiedosto(tekstitiedosto));
 }

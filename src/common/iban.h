@@ -29,8 +29,9 @@ void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& t
                                             const QString& bicKentta);
 // Lists the rows of the database's table whose IBAN (blanks aside) is not the one their domestic
 // account in `tiliKentta` gives; a row with an empty account is never listed. The rows are
-// copied, in table order, into a table of the same layout in the temporary database `valikanta`,
+// copied, in table order, into a table of the same layout in the run's work database `valikanta`,
 // made anew; when there are any, the user is told and they are written as tab-separated text to
-// `tekstitiedosto`, which is opened for reading.
+// the run's work file `tekstitiedosto`, which is opened for reading. Both are names of work files
+// (common/tyotiedostot.h).
 void vertaaTiliaJaIbania(const QString& kanta, const QString& taulu, const QString& tiliKentta,
                          const QString& valikanta, const QString& tekstitiedosto);

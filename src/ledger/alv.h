@@ -10,8 +10,8 @@
 // settings hold for them. A table with any row is left as it is.
 void alv_AlustaPerusAlv();
 
-// The VAT-itemised journal of the invoices of the report on screen, in "~alvpvk.tmp" of the
-// company folder: each invoice's postings scaled to the open part ("Avoimet ostolaskut per pvm")
+// The VAT-itemised journal of the invoices of the report on screen, in the run's work file
+// "~alvpvk.tmp": each invoice's postings scaled to the open part ("Avoimet ostolaskut per pvm")
 // or the paid part ("Maksetut ostolaskut", where the paying account stands for the payables
 // account: that of the report row's own ledger row when the report gives its reskontratunniste,
 // else that of the invoice). Mode "tapahtumittain" gives the rows, any other the totals per account; target

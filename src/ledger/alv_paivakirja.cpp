@@ -4,6 +4,7 @@
 #include "common/euro.h"
 #include "common/leikepoyta.h"
 #include "common/ruudulle.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -66,13 +67,9 @@ private:
     Muisti sentit_;
 };
 
-jet::Database luoPaivakirja(const QString& polku)
+jet::Database luoPaivakirja()
 {
-    jet::removeDatabaseFile(polku);
-    // Made anew on every run: nothing of it is worth waiting for the disk.
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    jet::Database kanta = uusiTyokanta(QStringLiteral("~alvpvk.tmp"));
     kanta.execute(QStringLiteral(
         "CREATE TABLE AlvPvk (Tositenumero TEXT(255), Paivamaara TEXT(255), Tositelaji TEXT(255), "
         "Kustannuspaikka TEXT(255), Laskunnumero TEXT(255), Selite TEXT(255), Selite2 TEXT(255), Debet TEXT(255), "
@@ -307,7 +304,7 @@ void alv_AlvPaivakirja(const QString& tapa, const QString& kohde)
     trapped(4146, "alv", "alv_AlvPaivakirja", [&] {
         const std::optional<RuudunRaportti> raportti = fe_RuudullaOlevaRaportti();
         if (!raportti || raportti->rivit->recordCount() == 0) return;
-        jet::Database paivakirja = luoPaivakirja(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
+        jet::Database paivakirja = luoPaivakirja();
         kokoa(paivakirja, *raportti);
         const bool tapahtumittain = tapa == QStringLiteral("tapahtumittain");
         const auto rs = tapahtumittain ? paivakirja.openRecordset(QStringLiteral("AlvPvk"), jet::RecordsetType::Table)

@@ -236,8 +236,7 @@ void frmKaikki::mnuIbanJaBic_Click()
 void frmKaikki::mnuVertaaSuomitiliIBAN_Click()
 {
     vertaaTiliaJaIbania(os::nativePath(gOstoreskontraKanta), ostolaskut::taulu, QStringLiteral("Myyjän tili"),
-                        os::nativePath(gYrityksenHakemisto + QStringLiteral("~veriban.tmp")),
-                        gYrityksenHakemisto + QStringLiteral("~veriba2.tmp"));
+                        QStringLiteral("~veriban.tmp"), QStringLiteral("~veriba2.tmp"));
 }
 
 void NaytaFrmKaikki(const LapsiIkkuna::GridPaikka& paikka)

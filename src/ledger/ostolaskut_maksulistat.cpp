@@ -4,11 +4,11 @@
 #include "common/kenttien_paikat.h"
 #include "common/paivamaarat.h"
 #include "common/tulosteapu.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
-#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
 #include "platform/jet/database.h"
@@ -95,9 +95,7 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
         return nullptr;
     }
     const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
-    const QString polku = ajonTyokansio() + tiedosto;
-    jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku);
+    jet::Database kanta = uusiTyokanta(tiedosto);
     kanta.createTable(taulu, kentat);
     {
         jet::Transaction tapahtuma(kanta);

@@ -94,6 +94,5 @@ void korvaaRivinvaihdot(jet::Recordset& rs)
 void vertaaSuomitiliaJaIbania()
 {
     vertaaTiliaJaIbania(os::nativePath(Myyjakortisto()), myyjat, QStringLiteral("Tili"),
-                        os::nativePath(gYrityksenHakemisto + QStringLiteral("~veriba3.tmp")),
-                        gYrityksenHakemisto + QStringLiteral("~veriba4.tmp"));
+                        QStringLiteral("~veriba3.tmp"), QStringLiteral("~veriba4.tmp"));
 }

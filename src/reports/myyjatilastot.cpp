@@ -2,6 +2,7 @@
 
 #include "common/euro.h"
 #include "common/euro_internal.h"
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/database.h"
@@ -57,20 +58,16 @@ constexpr Solusaannot rivisolut{.muutPelkkana = false,
                                 .kahdeksanDesimaalia = true,
                                 .kaksiDesimaalia = true};
 
-const QString tyotiedosto = QStringLiteral("~myytila.tmp");
+const QString tyotiedostonNimi = QStringLiteral("~myytila.tmp");
 
 // The work file with whole copies of the ledger and the seller register. It gets no index of its
 // own: each list reads the copied invoices once, and sorting them there costs less than making an
 // index of them first.
 jet::Database tyokanta()
 {
-    const QString polku = os::nativePath(gYrityksenHakemisto + tyotiedosto);
     // The balances on screen read the work file until their window closes.
-    if (QFileInfo::exists(polku)) tulosta::suljeRuutu();
-    jet::removeDatabaseFile(polku);
-    jet::CreateOptions valinnat;
-    valinnat.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, valinnat);
+    if (QFileInfo::exists(tyotiedosto(tyotiedostonNimi))) tulosta::suljeRuutu();
+    jet::Database kanta = uusiTyokanta(tyotiedostonNimi);
     kanta.execute(QStringLiteral("SELECT Ostolaskut.* INTO zzOstolaskut FROM Ostolaskut IN ")
                   + jet::quoteText(os::nativePath(gOstoreskontraKanta)));
     kanta.execute(QStringLiteral("SELECT Myyjät.* INTO zzMyyjät FROM Myyjät IN ")

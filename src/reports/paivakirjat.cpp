@@ -3,6 +3,7 @@
 #include "reports/paivakirjat.h"
 
 #include "common/euro.h"
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/tiedostot.h"
@@ -10,6 +11,8 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/types.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
+#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
@@ -103,68 +106,74 @@ QString taulunLuonti(const QString& taulu, const QString& summa)
         + summa + QStringLiteral(" DOUBLE, Tunniste TEXT(1))");
 }
 
-bool kohdeKelpaa(const QString& kohde, const QString& oletusnimi, const QString& taulu)
+std::optional<os::FileSeen> kohdeKelpaa(const QString& kohde, const QString& oletusnimi, const QString& taulu)
 {
     if (samaTiedosto(kohde, gOstoreskontraKanta) || samaTiedosto(kohde, Myyjakortisto())) {
         ui::MsgBox(QStringLiteral("Tiedostoon ") + kohde + QStringLiteral(" ei voi kirjoittaa päiväkirjaa."));
-        return false;
+        return std::nullopt;
     }
     const QString polku = os::nativePath(kohde);
+    const os::FileSeen nahty = os::lookAt(polku);
     if (!QFileInfo::exists(polku) || samaTiedosto(kohde, gYrityksenHakemisto + oletusnimi)
         || onPaivakirja(polku, taulu))
-        return true;
-    return ui::MsgBox(QStringLiteral("Tiedosto ") + kohde
-                          + QStringLiteral(" on jo olemassa eikä se ole päiväkirjatiedosto. Korvataanko se?"),
-                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("KORVATAANKO TIEDOSTO?"))
-        == ui::vbYes;
+        return nahty;
+    if (ui::MsgBox(QStringLiteral("Tiedosto ") + kohde
+                       + QStringLiteral(" on jo olemassa eikä se ole päiväkirjatiedosto. Korvataanko se?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("KORVATAANKO TIEDOSTO?"))
+        != ui::vbYes)
+        return std::nullopt;
+    return nahty;
 }
 
-UusiTiedosto::UusiTiedosto(const QString& kohde, const QString& taulu) : kohde_(os::nativePath(kohde)), taulu_(taulu)
+UusiTiedosto::UusiTiedosto(const QString& kohde, const QString& taulu, const os::FileSeen& nahty)
+    : kohde_(os::nativePath(kohde)), nahty_(nahty), taulu_(taulu)
 {
     if (kohde_.isEmpty()) vb::raise(76, kohde);
     const QFileInfo tiedosto(kohde_);
-    valiaikainen_ = tiedosto.dir().filePath(QStringLiteral("~") + tiedosto.fileName() + QStringLiteral(".tmp"));
-    jet::removeDatabaseFile(valiaikainen_);
+    kansio_ = kansioViereen(kohde_);
     // Nothing of ours in the schema: the bookkeeping program opens the file with its own engine.
     // Built without waiting for the disk at each commit; flushed once before it takes the
     // journal's name.
     jet::CreateOptions vertaiselle;
     vertaiselle.finnishCollation = false;
     vertaiselle.scratch = true;
-    kanta_ = jet::Database::create(valiaikainen_, vertaiselle);
+    kanta_ = jet::Database::create(QDir(kansio_->path()).filePath(tiedosto.fileName()), vertaiselle);
     kanta_.execute(taulunLuonti(taulu));
 }
 
 UusiTiedosto::~UusiTiedosto()
 {
-    if (valmis_) return;
     try {
+        // The folder goes with the file when this object goes: the file must be let go first.
         kanta_.close();
-        jet::removeDatabaseFile(valiaikainen_);
     } catch (...) {
         // The failure that brought us here is the one to report.
     }
 }
 
-void UusiTiedosto::valmis()
+bool UusiTiedosto::valmis()
 {
+    const QString uusi = kanta_.path();
     kanta_.close();
-    jet::replaceDatabaseFile(kohde_, valiaikainen_, false);
-    valmis_ = true;
+    os::flushToDisk(uusi);
+    if (ennenPaikalleen()) ennenPaikalleen()();
+    jet::refuseHeldFile(kohde_);
+    if (os::placeUnlessChanged(uusi, kohde_, nahty_)) return true;
+    ui::MsgBox(QStringLiteral("Toinen työasema kirjoitti tiedoston ") + kohde_
+                   + QStringLiteral(" sillä välin. Tätä päiväkirjaa ei tallennettu sen tilalle."),
+               ui::vbExclamation, QStringLiteral("PÄIVÄKIRJAA EI TALLENNETTU"));
+    return false;
 }
 
-QString ryhmittelypolku(const QString& nimi)
+std::function<void()>& UusiTiedosto::ennenPaikalleen()
 {
-    return os::nativePath(gYrityksenHakemisto + nimi);
+    static platform::Resettable<std::function<void()>> hook;
+    return *hook;
 }
 
 jet::Database ryhmittelytiedosto(const QString& nimi, const QString& taulu)
 {
-    const QString polku = ryhmittelypolku(nimi);
-    jet::removeDatabaseFile(polku);
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    jet::Database kanta = uusiTyokanta(nimi);
     kanta.execute(taulunLuonti(taulu, QStringLiteral("Summ")));
     return kanta;
 }
@@ -209,7 +218,7 @@ QString lisaysRyhmista(const QString& taulu, const QString& sarakkeet, const QSt
 {
     return QStringLiteral("INSERT INTO [") + taulu + QStringLiteral("] SELECT ") + sarakkeet
         + QStringLiteral(", Sum([Summ]) AS Summa FROM [") + taulu + QStringLiteral("] IN ")
-        + jet::quoteText(ryhmittelypolku(ryhmittely)) + (ehto.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ehto)
+        + jet::quoteText(tyotiedosto(ryhmittely)) + (ehto.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ehto)
         + QStringLiteral(" GROUP BY ") + ryhmat + QStringLiteral(" ORDER BY ") + ryhmat;
 }
 

@@ -6,7 +6,8 @@
 // shows it in the journal window and prints it when the user says so.
 //
 // A journal never leaves a half-written file: it writes a new file beside the target and puts it
-// in the target's place only when the table is complete. It refuses the open ledger and the
+// in the target's place only when the table is complete, and never over a file another
+// workstation wrote there after the run looked (the user is told). It refuses the open ledger and the
 // company's seller register as a target and asks before it replaces a file that is not a journal.
 #include <QString>
 #include <QtGlobal>
@@ -40,9 +41,9 @@ void TaytaTyhjatTilit(jet::Recordset& rs);
 
 // ---- the runs after their dialogs ----
 // The period texts have passed the dialog's date test. Each writes the hand-over file and gives
-// true, or false when the target was refused or the user declined to replace it; the journal
-// window and the printout are left to the caller (paivakirjanLopetus). Failures throw, and the
-// file at the target stays as it was.
+// true, or false when the target was refused, the user declined to replace it or another
+// workstation wrote it meanwhile; the journal window and the printout are left to the caller
+// (paivakirjanLopetus). Failures throw, and the file at the target stays as it was.
 
 struct LaskupaivakirjanValinnat {
     QString tiedosto;

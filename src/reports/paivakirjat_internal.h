@@ -4,11 +4,15 @@
 // grouping files of the journals by account and the chart of accounts.
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
+#include "platform/os/lockedfile.h"
+#include "platform/os/runlock.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace paivakirja {
@@ -19,36 +23,43 @@ QString taulunLuonti(const QString& taulu, const QString& summa = QStringLiteral
 
 // Whether the journal may write the target: never the open ledger or the seller register (told
 // to the user); a file that is neither the default file (`oletusnimi` in the company folder) nor
-// an earlier journal of the table is replaced only when the user agrees.
-bool kohdeKelpaa(const QString& kohde, const QString& oletusnimi, const QString& taulu);
+// an earlier journal of the table is replaced only when the user agrees. What the target held when
+// the run looked, or nullopt when the journal is not written.
+std::optional<os::FileSeen> kohdeKelpaa(const QString& kohde, const QString& oletusnimi, const QString& taulu);
 
 // The journal file being written: a new database beside the target, holding only the journal
-// table and nothing of ours in its schema, which the bookkeeping program reads. Until valmis()
-// the target is untouched; a file not completed is removed when this object goes.
+// table and nothing of ours in its schema, which the bookkeeping program reads. It is built in a
+// folder of the run's own beside the target, so that two workstations writing one journal never
+// meet in a file; the folder goes with this object. Until valmis() the target is untouched.
 class UusiTiedosto {
 public:
-    UusiTiedosto(const QString& kohde, const QString& taulu);
+    // `nahty`: what the target held when the run looked (kohdeKelpaa).
+    UusiTiedosto(const QString& kohde, const QString& taulu, const os::FileSeen& nahty);
     ~UusiTiedosto();
     UusiTiedosto(const UusiTiedosto&) = delete;
     UusiTiedosto& operator=(const UusiTiedosto&) = delete;
 
     jet::Database& kanta() { return kanta_; }
     const QString& taulu() const { return taulu_; }
-    // Closes the file (and every recordset on it) and renames it over the target.
-    void valmis();
+    // Closes the file (and every recordset on it) and puts it in the target's place, unless the
+    // target changed after the run looked: another workstation wrote it meanwhile, which the user
+    // is told, and false.
+    bool valmis();
+
+    // Run when the file is complete, before it takes the target's place: tests make two
+    // workstations meet there.
+    static std::function<void()>& ennenPaikalleen();
 
 private:
     QString kohde_;
-    QString valiaikainen_;
+    os::FileSeen nahty_;
+    std::unique_ptr<os::WorkFolder> kansio_;
     QString taulu_;
     jet::Database kanta_;
-    bool valmis_ = false;
 };
 
-// A grouping file of the company folder, made anew with its table whose amount is "Summ", and
-// its path.
+// A grouping file of the run's work folder, made anew with its table whose amount is "Summ".
 jet::Database ryhmittelytiedosto(const QString& nimi, const QString& taulu);
-QString ryhmittelypolku(const QString& nimi);
 
 // The statement that sums the grouping file's lines into the journal table, grouped and ordered
 // by the columns and taking only the lines that meet the condition, when one is given.

@@ -215,9 +215,10 @@ void kustannuspaikatPaperille(const char* rutiini, const QString& otsikko, const
 
 bool kirjoitaLaskupaivakirja(const LaskupaivakirjanValinnat& valinnat)
 {
-    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    const std::optional<os::FileSeen> nahty = kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu);
+    if (!nahty) return false;
     ui::BusyCursor odota;
-    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu, *nahty);
     {
         jet::Transaction kerralla(tiedosto.kanta());
         Kirjoittaja kirjoittaja(tiedosto.kanta(), laskupaivakirjanTaulu);
@@ -233,14 +234,14 @@ bool kirjoitaLaskupaivakirja(const LaskupaivakirjanValinnat& valinnat)
         });
         kerralla.commit();
     }
-    tiedosto.valmis();
-    return true;
+    return tiedosto.valmis();
 }
 
 bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
 {
     const qint32 tositenumero = ensimmainenTositenumero(valinnat.tositenumero);
-    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    const std::optional<os::FileSeen> nahty = kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu);
+    if (!nahty) return false;
     ui::BusyCursor odota;
     const QString ryhmittely =
         valinnat.kustannuspaikoittain ? QStringLiteral("pvkkptil.tmp") : QStringLiteral("pvkotil.tmp");
@@ -252,7 +253,7 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
             true);
         kerralla.commit();
     }
-    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu, *nahty);
     jet::Database& kanta = tiedosto.kanta();
     // The steps row by row on a file nobody else sees yet: one commit for all.
     jet::Transaction kerralla(kanta);
@@ -272,13 +273,13 @@ bool kirjoitaTilipaivakirja(const TilipaivakirjanValinnat& valinnat)
     }
     kaannaNegatiiviset(kanta);
     kerralla.commit();
-    tiedosto.valmis();
-    return true;
+    return tiedosto.valmis();
 }
 
 bool kirjoitaKustannuspaikkayhteenveto(const KustannuspaikkojenValinnat& valinnat)
 {
-    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu)) return false;
+    const std::optional<os::FileSeen> nahty = kohdeKelpaa(valinnat.tiedosto, oletusnimi, laskupaivakirjanTaulu);
+    if (!nahty) return false;
     ui::BusyCursor odota;
     const bool ostorKp = valinnat.kentta == QLatin1String("Ostor kp");
     const QString ryhmittely = ostorKp ? QStringLiteral("pvkoskp.tmp") : QStringLiteral("pvkkpkp.tmp");
@@ -291,15 +292,14 @@ bool kirjoitaKustannuspaikkayhteenveto(const KustannuspaikkojenValinnat& valinna
             false);
         kerralla.commit();
     }
-    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu);
+    UusiTiedosto tiedosto(valinnat.tiedosto, laskupaivakirjanTaulu, *nahty);
     const QString puoli = valinnat.debet ? QStringLiteral("[Debet]") : QStringLiteral("[Kredit]");
     tiedosto.kanta().execute(lisaysRyhmista(laskupaivakirjanTaulu, QStringLiteral("Kustannuspaikka"), ryhmittely,
                                             QStringLiteral("Trim('' & ") + puoli
                                                 + QStringLiteral(") <> '' AND Trim('' & ") + puoli
                                                 + QStringLiteral(") <> '****'"),
                                             QStringLiteral("Kustannuspaikka")));
-    tiedosto.valmis();
-    return true;
+    return tiedosto.valmis();
 }
 
 void LaskuPvkPaperille(const QString& tiedosto, const QString& alku, const QString& loppu)

@@ -5,6 +5,7 @@
 
 #include "common/euro.h"
 #include "common/tulosteapu.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -175,7 +176,7 @@ double koodinProsentti(const QString& tunnus)
 
 enum class Osuus { Ale, Vero, Korko };
 
-// "Alet" of "~spkalet.tmp" in the company folder: each row a VAT rate and one share of a
+// "Alet" of the run's work file "~spkalet.tmp": each row a VAT rate and one share of a
 // payment's discount or interest, summed by rate.
 class Alet {
 public:
@@ -223,11 +224,7 @@ public:
 private:
     static jet::Database luo()
     {
-        const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~spkalet.tmp"));
-        jet::removeDatabaseFile(polku);
-        jet::CreateOptions tyotiedosto;
-        tyotiedosto.scratch = true;
-        jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+        jet::Database kanta = uusiTyokanta(QStringLiteral("~spkalet.tmp"));
         kanta.execute(QStringLiteral("CREATE TABLE [Alet] (Prosentti DOUBLE,Ale DOUBLE,Vero DOUBLE,Korko DOUBLE)"));
         return kanta;
     }
@@ -479,10 +476,11 @@ private:
 bool kirjoitaSuorituspaivakirja(const SuorituspaivakirjanValinnat& valinnat, int& paikka)
 {
     paikka = 1;
-    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, suorituspaivakirjanTaulu)) return false;
+    const std::optional<os::FileSeen> nahty = kohdeKelpaa(valinnat.tiedosto, oletusnimi, suorituspaivakirjanTaulu);
+    if (!nahty) return false;
     ui::BusyCursor odota;
     paikka = 2;
-    UusiTiedosto tiedosto(valinnat.tiedosto, suorituspaivakirjanTaulu);
+    UusiTiedosto tiedosto(valinnat.tiedosto, suorituspaivakirjanTaulu, *nahty);
     {
         jet::Transaction kerralla(tiedosto.kanta());
         Kirjoittaja kirjoittaja(tiedosto.kanta(), suorituspaivakirjanTaulu);
@@ -497,14 +495,14 @@ bool kirjoitaSuorituspaivakirja(const SuorituspaivakirjanValinnat& valinnat, int
         paikka = 26;
         kerralla.commit();
     }
-    tiedosto.valmis();
-    return true;
+    return tiedosto.valmis();
 }
 
 bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinnat& valinnat)
 {
     const qint32 tositenumero = ensimmainenTositenumero(valinnat.tositenumero);
-    if (!kohdeKelpaa(valinnat.tiedosto, oletusnimi, suorituspaivakirjanTaulu)) return false;
+    const std::optional<os::FileSeen> nahty = kohdeKelpaa(valinnat.tiedosto, oletusnimi, suorituspaivakirjanTaulu);
+    if (!nahty) return false;
     ui::BusyCursor odota;
     const QString ryhmittely = QStringLiteral("pvkstil.tmp");
     int paikka = 0;
@@ -517,7 +515,7 @@ bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinn
         suoritukset.kirjoita(valinnat.alku, valinnat.loppu);
         kerralla.commit();
     }
-    UusiTiedosto tiedosto(valinnat.tiedosto, suorituspaivakirjanTaulu);
+    UusiTiedosto tiedosto(valinnat.tiedosto, suorituspaivakirjanTaulu, *nahty);
     jet::Database& kanta = tiedosto.kanta();
     {
         // The steps on a file nobody else sees yet: one commit for all.
@@ -535,8 +533,7 @@ bool kirjoitaSuorituspaivakirjaTileittain(const SuoritustenTilipaivakirjanValinn
         }
         kerralla.commit();
     }
-    tiedosto.valmis();
-    return true;
+    return tiedosto.valmis();
 }
 
 void SuorPvkPaperille(const QString& tiedosto, const QString& alku, const QString& loppu)

@@ -1,5 +1,6 @@
 #include "reports/rahoitusennuste.h"
 
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "platform/jet/appender.h"
@@ -185,12 +186,10 @@ void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
                        "WHERE Tila = '1' OR Tila = '2'"),
         false, ostonErapaiva, rivit);
     rivit = erapaivanMukaan(std::move(rivit));
-    const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~rahenn.tmp"));
-    if (QFileInfo::exists(polku)) tulosta::suljeRuutu();
-    jet::removeDatabaseFile(polku);
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    const QString nimi = QStringLiteral("~rahenn.tmp");
+    // The forecast on screen reads the work file until its window closes.
+    if (QFileInfo::exists(tyotiedosto(nimi))) tulosta::suljeRuutu();
+    jet::Database kanta = uusiTyokanta(nimi);
     kanta.execute(QStringLiteral("CREATE TABLE [Rahoitusennuste] ([Pvm] DATETIME, [Tyyppi] TEXT(255), [Selite] "
                                  "TEXT(255), [Summa] DOUBLE, [Ennuste] DOUBLE)"));
     if (rivit.empty()) return;

@@ -1,5 +1,6 @@
 #include "reports/reskontrankausituloste.h"
 
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -189,11 +190,7 @@ std::shared_ptr<jet::Recordset> Kausituloste::valmis()
 std::unique_ptr<Kausituloste> reka_AlustettuRs(const std::optional<QString>& vainMyyja)
 {
     return trapped(8751, moduuli, "reka_AlustettuRs", std::unique_ptr<Kausituloste>(), [&] {
-        const QString polku = os::nativePath(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"));
-        jet::removeDatabaseFile(polku);
-        jet::CreateOptions tyotiedosto;
-        tyotiedosto.scratch = true;
-        jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+        jet::Database kanta = uusiTyokanta(QStringLiteral("~reskau1.tmp"));
         kanta.execute(tauluLuonti);
         return std::make_unique<Kausituloste>(std::move(kanta), rekisterinNimet(vainMyyja));
     });

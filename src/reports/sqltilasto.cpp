@@ -1,5 +1,6 @@
 #include "reports/sqltilasto.h"
 
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -195,7 +196,7 @@ QString kenttaluettelonTiedosto(const QString& tietokanta)
     QString paate;
     for (const QChar c : tietokanta.right(3))
         if (c.isLetterOrNumber()) paate += c;
-    return gYrityksenHakemisto + QStringLiteral("~sql") + paate + QStringLiteral(".tmp");
+    return tyotiedosto(QStringLiteral("~sql") + paate + QStringLiteral(".tmp"));
 }
 
 QString kenttaluettelo(const QString& tietokanta)

@@ -53,6 +53,6 @@ void oheisetMuistioon();
 
 }  // namespace sqltilasto
 
-// The field list of a database written to "~sql<ext>.tmp" of the company folder and shown to the
+// The field list of a database written to the run's work file "~sql<ext>.tmp" and shown to the
 // user; an error ends it without showing the file.
 void KentatMuistioon(const QString& tietokanta);

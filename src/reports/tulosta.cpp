@@ -4,13 +4,13 @@
 #include "common/paivamaarat.h"
 #include "common/leikepoyta.h"
 #include "common/ruudulle.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/types.h"
-#include "platform/os/files.h"
 #include "platform/print/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -98,16 +98,10 @@ QString kirjanpidonOstolaskut()
 
 jet::Database tyokanta(const Tyotaulu& tyotaulu)
 {
-    const QString polku = os::nativePath(gYrityksenHakemisto + QString::fromUtf8(tyotaulu.tiedosto));
+    const QString nimi = QString::fromUtf8(tyotaulu.tiedosto);
     const QString taulu = QString::fromUtf8(tyotaulu.taulu);
-    jet::Database kanta;
-    if (QFileInfo::exists(polku)) {
-        kanta = jet::Database::open(polku);
-    } else {
-        jet::CreateOptions tyotiedosto;
-        tyotiedosto.scratch = true;
-        kanta = jet::Database::create(polku, tyotiedosto);
-    }
+    const QString polku = tyotiedosto(nimi);
+    jet::Database kanta = QFileInfo::exists(polku) ? jet::Database::open(polku) : uusiTyokanta(nimi);
     if (kanta.hasTable(taulu))
         kanta.execute(QStringLiteral("DELETE * FROM ") + kanta.quotedTable(taulu));
     else

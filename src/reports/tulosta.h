@@ -76,7 +76,7 @@ void tulosta(const QString& tapa, const std::shared_ptr<jet::Recordset>& rs, con
 jet::Database kirjanpito();
 // "Ostolaskut IN '<ledger>'", the path quoted, for copying the ledger's rows into a work table.
 QString kirjanpidonOstolaskut();
-// A report's work table: its file in the company folder, its name and the statement that makes it.
+// A report's work table: its file in the run's work folder, its name and the statement that makes it.
 struct Tyotaulu {
     const char* tiedosto;
     const char* taulu;

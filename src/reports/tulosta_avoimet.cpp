@@ -1,5 +1,6 @@
 // The open-items reports: the invoices open now with the days left for the cash discount and to
 // the due date, and the invoices open at a past date with the amount open then.
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -9,7 +10,6 @@
 #include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
-#include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/numbers.h"
 #include "reports/tulosta.h"
@@ -113,19 +113,12 @@ std::vector<std::vector<Rivi>> laskuittain()
     return laskut;
 }
 
-QString perPvmPolku()
-{
-    return os::nativePath(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"));
-}
+const QString perPvmTiedosto = QStringLiteral("avperpvm.tmp");
 
 void teePerPvmTaulu(const QDate& D)
 {
     const std::vector<std::vector<Rivi>> laskut = laskuittain();
-    const QString polku = perPvmPolku();
-    jet::removeDatabaseFile(polku);
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    jet::Database kanta = uusiTyokanta(perPvmTiedosto);
     kanta.execute(QString::fromUtf8(perPvmLuonti));
     jet::Transaction tapahtuma(kanta);
     {
@@ -197,7 +190,7 @@ namespace {
 std::shared_ptr<jet::Recordset> perPvmRivit(bool myyjittain)
 {
     // Read-only: the user's condition can read the work table and write nothing.
-    jet::Database kanta = jet::Database::open(perPvmPolku(), jet::OpenMode::ReadOnly);
+    jet::Database kanta = jet::Database::open(tyotiedosto(perPvmTiedosto), jet::OpenMode::ReadOnly);
     if (myyjittain)
         return kanta.openRecordset(QStringLiteral("SELECT [Myyjän nimi], Sum([Avoinna]) AS Avoin FROM "
                                                   "[Avoimet-per-pvm] GROUP BY [Myyjän nimi] ORDER BY [Myyjän nimi]"),

@@ -93,7 +93,8 @@ TEST_F(Yllapito, InPlaceRebuildOfADamagedFileKeepsEveryReadableRowAndTheOriginal
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.endsWith("Kortit: 1 riviä"));
     EXPECT_EQ(readBytes(kanta() + ".1.bak"), vahingoittunut);
-    EXPECT_FALSE(QFile::exists(rootPath("~pelapu.tmp")));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QFileInfo(kanta()).fileName(), QFileInfo(kanta()).fileName() + ".1.bak"}));
 }
 
 TEST_F(Yllapito, FailedInPlaceRebuildLeavesTheDatabaseAsItWas)
@@ -103,8 +104,9 @@ TEST_F(Yllapito, FailedInPlaceRebuildLeavesTheDatabaseAsItWas)
     se_PelastaTietokantaPaikallaan(kanta());
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(readBytes(kanta()), QByteArray(4096, 'z'));
-    EXPECT_FALSE(QFile::exists(rootPath("~pelapu.tmp")));
-    EXPECT_TRUE(QDir(root.path()).entryList({"*.bak"}).isEmpty());
+    // Beside the database only the error log of the problem reported.
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QFileInfo(kanta()).fileName(), QStringLiteral("virhelog.txt")}));
 }
 
 // ---- deleting a company ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ledger_fixture.h"
 
 #include "common/ruudulle.h"
+#include "common/tyotiedostot.h"
 #include "ledger/alv.h"
 
 #include <tuple>
@@ -161,7 +162,7 @@ TEST_F(AlvPaivakirjaTesti, FollowsTheReportsRowsAndKeepsEachInvoicesPostingsInTa
                            QStringLiteral("Ostot||4000|****|50"), QStringLiteral("ALV 24 %||2939|****|12"),
                            QStringLiteral("Ostovelat||****|1920|62")}));
     // The journal file holds the journal and nothing of how it was gathered.
-    EXPECT_EQ(jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp")).tableNames(),
+    EXPECT_EQ(jet::Database::open(tyotiedosto(QStringLiteral("~alvpvk.tmp"))).tableNames(),
               QStringList{QStringLiteral("AlvPvk")});
 }
 
@@ -187,7 +188,7 @@ TEST_F(AlvPaivakirjaTesti, ReportsALedgerItCannotReadAndLeavesNoWorkTableBehind)
     alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
     EXPECT_TRUE(clipboard.written.isEmpty());
     ASSERT_EQ(prompts.problems.size(), 1);
-    jet::Database paivakirja = jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
+    jet::Database paivakirja = jet::Database::open(tyotiedosto(QStringLiteral("~alvpvk.tmp")));
     EXPECT_EQ(paivakirja.tableNames(), QStringList{QStringLiteral("AlvPvk")});
     EXPECT_EQ(paivakirja.openRecordset(QStringLiteral("AlvPvk"))->recordCount(), 0);
 }
@@ -220,14 +221,14 @@ TEST_F(AlvPaivakirjaTesti, DoesNothingWithoutARowOnScreenAndReportsAJournalItCan
     EXPECT_TRUE(printers.jobs.isEmpty());
     EXPECT_TRUE(clipboard.written.isEmpty());
     EXPECT_TRUE(prompts.problems.isEmpty());
-    EXPECT_FALSE(QFile::exists(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp")));
+    EXPECT_FALSE(QFile::exists(tyotiedosto(QStringLiteral("~alvpvk.tmp"))));
 
     // A journal file held open cannot be replaced: reported, and the program goes on.
     expectProblemReports();
     lasku(QStringLiteral("1"), QStringLiteral("1910"));
     naytaRaportti(maksetut, "suoritus", {{QStringLiteral("1"), 124.0, 124.0}});
     alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
-    jet::Database pidetty = jet::Database::open(gYrityksenHakemisto + QStringLiteral("~alvpvk.tmp"));
+    jet::Database pidetty = jet::Database::open(tyotiedosto(QStringLiteral("~alvpvk.tmp")));
     clipboard.written.clear();
     alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
     EXPECT_TRUE(clipboard.written.isEmpty());

@@ -1,6 +1,7 @@
 #include "ledger/avoimet_fixture.h"
 
 #include "common/iban.h"
+#include "common/tyotiedostot.h"
 #include "core/hakukutsujat.h"
 #include "core/hooks.h"
 #include "core/tiedostot.h"
@@ -287,8 +288,8 @@ TEST_F(Kaikki, FindsMissingDatesFillsIbansAndComparesAccountsFromTheMenu)
     QStringList naytetyt;
     asetaTiedostonNayttaja([&](const QString& tiedosto) { naytetyt << tiedosto; });
     valitse("mnuVertaaSuomitiliIBAN");
-    EXPECT_EQ(naytetyt, QStringList{gYrityksenHakemisto + QStringLiteral("~veriba2.tmp")});
-    EXPECT_EQ(databaseRows(gYrityksenHakemisto + QStringLiteral("~veriban.tmp"),
+    EXPECT_EQ(naytetyt, QStringList{tyotiedosto(QStringLiteral("~veriba2.tmp"))});
+    EXPECT_EQ(databaseRows(tyotiedosto(QStringLiteral("~veriban.tmp")),
                            QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut")),
               QStringList{"0"});
     EXPECT_TRUE(prompts.problems.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "common/iban.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
@@ -420,26 +421,26 @@ TEST_F(Peruutus, TheAccountComparisonListsOnlyMismatchingRowsThatHaveAnAccount)
     rivi("Eri", tili, QStringLiteral("FI49 5000 0120 2533 29"));
     rivi("Tyhjä IBAN", tili, QString());
     rivi("Ei tiliä", QString(), QStringLiteral("FI49 5000 0120 2533 29"));
-    const QString kanta = gYrityksenHakemisto + QStringLiteral("~veriban.tmp");
-    const QString teksti = gYrityksenHakemisto + QStringLiteral("~veriba2.tmp");
+    const QString kanta = QStringLiteral("~veriban.tmp");
+    const QString teksti = QStringLiteral("~veriba2.tmp");
 
     vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta,
                         teksti);
 
-    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")),
+    EXPECT_EQ(databaseRows(tyotiedosto(kanta), QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")),
               (QStringList{"Eri", "Tyhjä IBAN"}));
     EXPECT_EQ(
         prompts.messageTexts(),
         QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
-    EXPECT_EQ(naytetyt, QStringList{teksti});
-    EXPECT_EQ(QString::fromLatin1(readBytes(teksti)).count(QStringLiteral("\r\n")), 2);
+    EXPECT_EQ(naytetyt, QStringList{tyotiedosto(teksti)});
+    EXPECT_EQ(QString::fromLatin1(readBytes(tyotiedosto(teksti))).count(QStringLiteral("\r\n")), 2);
 
     // A ledger without such rows shows nothing, and the temporary database is made anew.
     ostolaskut::avaaKirjanpito().execute(
         QStringLiteral("DELETE * FROM Ostolaskut WHERE [Myyjän nimi] IN ('Eri', 'Tyhjä IBAN')"));
     vertaaTiliaJaIbania(gOstoreskontraKanta, QStringLiteral("Ostolaskut"), QStringLiteral("Myyjän tili"), kanta,
                         teksti);
-    EXPECT_EQ(databaseRows(kanta, QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), QStringList{});
+    EXPECT_EQ(databaseRows(tyotiedosto(kanta), QStringLiteral("SELECT [Myyjän nimi] FROM Ostolaskut")), QStringList{});
     EXPECT_EQ(naytetyt.size(), 1);
     EXPECT_EQ(prompts.messages.size(), 1);
 }

@@ -4,6 +4,7 @@
 #include "common/pankkitilit.h"
 #include "common/pankkitilit_fixture.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/ui/recordset_model.h"
@@ -311,7 +312,7 @@ TEST_F(Rivitila, AccountComparisonListsSellersWhoseIbanDisagrees)
     EXPECT_EQ(
         prompts.messageTexts(),
         QStringList{"Löytyi rivejä, joissa suomalainen tili ja IBAN eivät täsmää keskenään.\nNäytän ne Muistiossa"});
-    const QString file = kansio + "~veriba4.tmp";
+    const QString file = tyotiedosto(QStringLiteral("~veriba4.tmp"));
     ASSERT_EQ(launcher.started.size(), 1);
     EXPECT_EQ(launcher.started[0].arguments, QStringList{QDir::toNativeSeparators(file)});
     QStringList listed;

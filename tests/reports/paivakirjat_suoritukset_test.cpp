@@ -2,6 +2,7 @@
 // interest split over the VAT rates, the descriptions, and the sums by account.
 #include "paivakirjat_fixture.h"
 
+#include "common/tyotiedostot.h"
 #include "platform/print/printers.h"
 
 #include <QProcess>
@@ -241,7 +242,7 @@ TEST_F(Suoritukset, AnEmptyPeriodLeavesAnEmptyTable)
     ASSERT_TRUE(
         kirjoitaSuorituspaivakirja({suoritus(), QStringLiteral("1.4.2024"), QStringLiteral("30.4.2024"), {}}, paikka));
     EXPECT_TRUE(vertainen(suoritus(), suorituspaivakirjanTaulu).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(gYrityksenHakemisto + QStringLiteral("~spkalet.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(tyotiedosto(QStringLiteral("~spkalet.tmp"))));
 }
 
 // By account: the sums of the same lines, each side apart, under the voucher number typed.

@@ -3,17 +3,23 @@
 // replace, and the file left as it was when a run fails.
 #include "paivakirjat_fixture.h"
 
+#include "platform/os/files.h"
 #include "platform/print/printers.h"
+#include "reports/paivakirjat_internal.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace {
 
 const QDate alku(2024, 1, 1);
 const QDate loppu(2024, 1, 31);
+
+using paivakirja::UusiTiedosto;
 
 class Laskupaivakirja_ : public PaivakirjaTesti {
 protected:
@@ -30,6 +36,12 @@ protected:
         nimet.removeAll(QFileInfo(gOstoreskontraKanta).fileName());
         nimet.removeAll(QStringLiteral("perus.oma"));
         return nimet;
+    }
+
+    // Folders of the company folder, hidden ones too.
+    QStringList kansiot() const
+    {
+        return QDir(gYrityksenHakemisto).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 };
 
@@ -151,6 +163,62 @@ TEST_F(Laskupaivakirja_, ARunThatFailsLeavesThePreviousFileAsItWasAndNoTemporary
         6, [&] { kirjoita(); }, "overflowing voucher number");
     EXPECT_EQ(readBytes(oletus()), edellinen);
     EXPECT_EQ(tiedostot(), QStringList{QStringLiteral("ostolask.qnp")});
+    EXPECT_EQ(kansiot(), QStringList());
+}
+
+// Two workstations write the journal to one file at once, with no file there or over an earlier
+// journal: the first to put its file in place keeps it, and the other is told plainly and leaves it.
+TEST_F(Laskupaivakirja_, OfTwoWorkstationsWritingOneJournalTheSecondIsToldAndTheFirstsFileStays)
+{
+    ostolasku(QStringLiteral("1"), alku, 100, 24);
+    ostolasku(QStringLiteral("2"), QDate(2024, 2, 1), 50, 12);
+    for (const bool aiempi : {false, true}) {
+        SCOPED_TRACE(aiempi ? "over an earlier journal" : "no file there");
+        QFile::remove(oletus());
+        if (aiempi) {
+            ASSERT_TRUE(kirjoita());
+        }
+        SecondWorkstation toinen;
+        toinen.start([&] {
+            // Built while the other builds too; put in place after the other's is there.
+            UusiTiedosto::ennenPaikalleen() = [&] {
+                toinen.meet();
+                toinen.meet();
+            };
+            const bool kirjoitettu = kirjoitaLaskupaivakirja(
+                {oletus(), QStringLiteral("1.1.2024"), QStringLiteral("29.2.2024"), QStringLiteral("KAKSI"), true});
+            return !kirjoitettu && prompts.problems.isEmpty()
+                && prompts.messageTexts()
+                == QStringList{"Toinen työasema kirjoitti tiedoston " + os::nativePath(oletus())
+                               + " sillä välin. Tätä päiväkirjaa ei tallennettu sen tilalle."};
+        });
+        UusiTiedosto::ennenPaikalleen() = [&] { toinen.meet(); };
+        EXPECT_TRUE(kirjoita());
+        UusiTiedosto::ennenPaikalleen() = {};
+        toinen.meet();
+        EXPECT_TRUE(toinen.endedWell());
+        EXPECT_EQ(vertainen().size(), 3) << "January's three lines, not the other's six";
+        EXPECT_EQ(kansiot(), QStringList());
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// A run ended by a kill while it built the journal leaves its folder beside the target; the next
+// journal there removes it, and nothing of the user's that merely looks like it.
+TEST_F(Laskupaivakirja_, TheFolderOfAKilledRunGoesWithTheNextJournalAndNothingElse)
+{
+    ostolasku(QStringLiteral("1"), alku, 100, 24);
+    EXPECT_TRUE(killedInChild([&] {
+        UusiTiedosto::ennenPaikalleen() = [] { raise(SIGKILL); };
+        kirjoita();
+    }));
+    ASSERT_EQ(kansiot().size(), 1);
+    EXPECT_TRUE(kansiot().first().startsWith(QStringLiteral(".ostolask.qnp.uusi-")));
+    const QString kayttajan = gYrityksenHakemisto + QStringLiteral(".ostolask.qnp.uusi-abc");
+    QDir().mkpath(kayttajan);
+    ASSERT_TRUE(kirjoita());
+    EXPECT_EQ(kansiot(), QStringList{QStringLiteral(".ostolask.qnp.uusi-abc")});
+    EXPECT_EQ(vertainen().size(), 3);
 }
 
 // The printouts on paper as the user sees them, read back from a PDF; PAIVAKIRJA_PDF_KUVA names

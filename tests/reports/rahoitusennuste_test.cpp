@@ -3,6 +3,7 @@
 #include "reports/rahoitusennuste.h"
 
 #include "common/frmruudulle.h"
+#include "common/tyotiedostot.h"
 #include "platform/jet/errors.h"
 #include "raportit_fixture.h"
 
@@ -37,7 +38,7 @@ protected:
 
     static QStringList taulu(const char* lause)
     {
-        return databaseRows(gYrityksenHakemisto + QStringLiteral("~rahenn.tmp"), QString::fromUtf8(lause));
+        return databaseRows(tyotiedosto(QStringLiteral("~rahenn.tmp")), QString::fromUtf8(lause));
     }
 
     void aja(const QString& myynti, Rahoitusennuste::Tapa tapa, const QString& kirjanpito = gOstoreskontraKanta,

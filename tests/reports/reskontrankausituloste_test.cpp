@@ -3,8 +3,9 @@
 #include "reports/reskontrankausituloste.h"
 
 #include "common/frmruudulle.h"
-#include "raportit_fixture.h"
+#include "common/tyotiedostot.h"
 #include "platform/ui/recordset_model.h"
+#include "raportit_fixture.h"
 #include "register/koastuote.h"
 
 #include <QLabel>
@@ -56,7 +57,7 @@ protected:
 
     static QStringList taulu()
     {
-        return databaseRows(gYrityksenHakemisto + QStringLiteral("~reskau1.tmp"),
+        return databaseRows(tyotiedosto(QStringLiteral("~reskau1.tmp")),
                             QStringLiteral("SELECT Myyjänumero, [Myyjän nimi], Selite, Päiväys, Summa, Saldo "
                                            "FROM Kausituloste"));
     }

@@ -1,5 +1,6 @@
 #include "reports/sqltilasto.h"
 
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
 #include "ledger/ledger_fixture.h"
@@ -70,7 +71,7 @@ TEST_F(Kenttaluettelo, TheLedgersListNamesItsTablesWithTemplatesAndTypes)
     QStringList naytetyt;
     asetaTiedostonNayttaja([&](const QString& tiedosto) { naytetyt << tiedosto; });
     KentatMuistioon(gOstoreskontraKanta);
-    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("~sqlkvo.tmp");
+    const QString tiedosto = tyotiedosto(QStringLiteral("~sqlkvo.tmp"));
     ASSERT_EQ(naytetyt, QStringList{tiedosto});
     const QString teksti = QString::fromLatin1(readBytes(tiedosto));
     EXPECT_TRUE(teksti.startsWith(QStringLiteral("Tietokanta = ") + gOstoreskontraKanta + QStringLiteral("\r\n\r\nTaulukot:\r\n")));
@@ -109,11 +110,11 @@ TEST_F(Kenttaluettelo, ATableWithoutADoubleGetsNoAmountLineAndSystemTablesStayOu
 TEST_F(Kenttaluettelo, TheFilesNameKeepsOnlyLettersAndDigitsOfThePathsEnd)
 {
     EXPECT_EQ(sqltilasto::kenttaluettelonTiedosto(QStringLiteral("c:\\a\\myyja.qmk")),
-              gYrityksenHakemisto + QStringLiteral("~sqlqmk.tmp"));
+              tyotiedosto(QStringLiteral("~sqlqmk.tmp")));
     EXPECT_EQ(sqltilasto::kenttaluettelonTiedosto(QStringLiteral("/x/../..")),
-              gYrityksenHakemisto + QStringLiteral("~sql.tmp"));
+              tyotiedosto(QStringLiteral("~sql.tmp")));
     EXPECT_EQ(sqltilasto::kenttaluettelonTiedosto(QStringLiteral("a/b/c")),
-              gYrityksenHakemisto + QStringLiteral("~sqlbc.tmp"));
+              tyotiedosto(QStringLiteral("~sqlbc.tmp")));
 }
 
 TEST_F(Kenttaluettelo, SideRegistersWithoutPathsListTheSellerRegisterOfTheCompany)
@@ -128,7 +129,7 @@ TEST_F(Kenttaluettelo, SideRegistersWithoutPathsListTheSellerRegisterOfTheCompan
         kanta.execute(QStringLiteral("CREATE TABLE Myyjat (Nimi TEXT(30))"));
     }
     sqltilasto::oheisetMuistioon();
-    const QString myyjat = gYrityksenHakemisto + QStringLiteral("~sqlqmk.tmp");
+    const QString myyjat = tyotiedosto(QStringLiteral("~sqlqmk.tmp"));
     // The third register's file is missing: reported, and its list not shown.
     EXPECT_EQ(naytetyt, (QStringList{myyjat, myyjat}));
     EXPECT_EQ(prompts.problems.size(), 1);

@@ -2,6 +2,7 @@
 // date with the amount open then, rebuilt from the payment rows.
 #include "reports/tulosta.h"
 
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "raportit_fixture.h"
 #include "reports/frmavperpvmjarj.h"
@@ -49,7 +50,7 @@ protected:
 
     static QStringList tyotaulu()
     {
-        return databaseRows(gYrityksenHakemisto + QStringLiteral("avperpvm.tmp"),
+        return databaseRows(tyotiedosto(QStringLiteral("avperpvm.tmp")),
                             QStringLiteral("SELECT Tositenumero, Avoinna FROM [Avoimet-per-pvm]"));
     }
 

@@ -2,6 +2,9 @@
 #include "reports/tulosta.h"
 
 #include "raportit_fixture.h"
+#include "support/workstations.h"
+
+#include <numeric>
 
 namespace {
 
@@ -135,6 +138,35 @@ TEST_F(Eraantyvat, GoodsArePartOfTheDescriptionWithTheWildcardsAndAnApostrophe)
               (QStringList{"O'Brienin kone", "koneet ja laitteet", "Tietokone"}));
     EXPECT_EQ(tavarat(QStringLiteral("'Brien")), QStringList{"O'Brienin kone"});
     EXPECT_EQ(tavarat(QStringLiteral("k?hvi")), QStringList{"kahvi"});
+}
+
+// Two workstations list the overdue invoices of one ledger, each as of its own day: each list holds
+// its own invoices and total, and the list on one screen stays as it was while the other is made.
+TEST_F(Eraantyvat, OnTwoWorkstationsEachOverdueListHoldsItsOwnInvoicesAndTotal)
+{
+    avoinLasku(QStringLiteral("1"), 5000, pv(1, 6));
+    avoinLasku(QStringLiteral("2"), 7000, pv(5, 6));
+    avoinLasku(QStringLiteral("3"), 3000, pv(9, 6));
+    const auto yhteensa = [] {
+        const QStringList avoinna = ruudulla(QStringLiteral("Avoinna"));
+        return std::accumulate(avoinna.begin(), avoinna.end(), 0.0,
+                               [](double summa, const QString& arvo) { return summa + arvo.toDouble(); });
+    };
+    SecondWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        tulosta::eraantyneetLaskut(QStringLiteral("ruutu"), QDate(2023, 6, 10));
+        const bool omat = ruudulla(QStringLiteral("Tositenumero")) == QStringList{"1", "2", "3"} && yhteensa() == 15000;
+        toinen.meet();
+        return omat;
+    });
+    tulosta::eraantyneetLaskut(QStringLiteral("ruutu"), QDate(2023, 6, 2));
+    // The other workstation makes its list now.
+    toinen.meet();
+    toinen.meet();
+    EXPECT_EQ(ruudulla(QStringLiteral("Tositenumero")), QStringList{"1"});
+    EXPECT_EQ(yhteensa(), 5000);
+    EXPECT_TRUE(toinen.endedWell());
 }
 
 }  // namespace
