@@ -243,7 +243,7 @@ TEST_F(ListaTesti, TheScreenTableHoldsTheMarkedRowsWithTheirAmountsInOrder)
 TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
 {
     laskut();
-    // The child starts with no connection of this process's open.
+    // No open-items list of an earlier window is kept.
     gAvoimetRs.reset();
     const auto listattu = [](const QDate& maksupaiva) {
         gMaksupaiva = maksupaiva;
@@ -251,14 +251,18 @@ TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
         return RsMaksettavat();
     };
     const auto maksetaan = [this] { return rivit("maksuli2.tmp", "SELECT Maksetaan FROM Maksulista"); };
-    SecondWorkstation toinen;
-    toinen.start([&] {
+    StartedWorkstation toinen;
+    if (playingSecondWorkstation("toinen")) {
         // After the cash date "x" pays the whole invoice.
         const auto lista = listattu(QDate(2024, 2, 15));
         toinen.meet();
         toinen.meet();
-        return lista && maksetaan() == QStringList({"100", "40", "0.4"}) && prompts.problems.isEmpty();
-    });
+        EXPECT_TRUE(lista);
+        EXPECT_EQ(maksetaan(), QStringList({"100", "40", "0.4"}));
+        EXPECT_TRUE(prompts.problems.isEmpty());
+        return;
+    }
+    toinen.start("toinen");
     toinen.meet();
     const auto lista = listattu(tanaan);
     toinen.meet();

@@ -168,14 +168,17 @@ TEST_F(Peruutus, APaymentPaidAgainElsewhereWhileTheDialogStoodOpenIsRefused)
 {
     avoin(QStringLiteral("A"), 133.34, QDate(2024, 1, 20));
     maksa(QDate(2024, 1, 5), {{1, QStringLiteral("50")}});
-    // The child starts with no connection of this process's open.
+    // No open-items list of an earlier window is kept.
     gAvoimetRs.reset();
-    SecondWorkstation toinen;
-    toinen.start([this, &toinen] {
+    StartedWorkstation toinen;
+    if (playingSecondWorkstation("toinen")) {
         toinen.meet();
         maksa(QDate(2024, 1, 6), {{1, QStringLiteral("50")}});
-        return prompts.problems.isEmpty() && prompts.messages.isEmpty();
-    });
+        EXPECT_TRUE(prompts.problems.isEmpty());
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        return;
+    }
+    toinen.start("toinen");
     frmPeruutaMaksu dialogi;
     ASSERT_EQ(dialogi.grd()->model()->rowCount(), 1);
     dialogi.grd()->setCurrentIndex(dialogi.grd()->model()->index(0, 1));
@@ -253,17 +256,14 @@ TEST_F(Peruutus, AFailedPaymentIsReportedWithTheLedgerFreeForOtherWorkstations)
         QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     expectProblemReports();
     gAvoimetRs.reset();
-    SecondWorkstation toinen;
-    toinen.start([&toinen] {
+    StartedWorkstation toinen;
+    if (playingSecondWorkstation("toinen")) {
         toinen.meet();
-        try {
-            ostolaskut::avaaKirjanpito().execute(
-                QStringLiteral("UPDATE Ostolaskut SET muistio = 'toinen' WHERE Reskontratunniste = '9'"));
-        } catch (const vb::Error&) {
-            return false;
-        }
-        return true;
-    });
+        EXPECT_NO_THROW(ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("UPDATE Ostolaskut SET muistio = 'toinen' WHERE Reskontratunniste = '9'")));
+        return;
+    }
+    toinen.start("toinen");
     struct Ilmoitukset : ui::ScriptedPrompts {
         std::function<void()> naytettaessa;
         bool problem(const ui::ProblemReport& ilmoitus) override
