@@ -123,31 +123,25 @@ TEST_F(Aikaleima, TheStampsKeepARollbackJournal)
 // with nothing of the others' attempts left in the company folder.
 TEST_F(Aikaleima, FirstVisitsFromThreeWorkstationsAtOnceAllStampIntoOneFile)
 {
-    StartedWorkstation toinen;
-    StartedWorkstation kolmas;
+    SecondWorkstation toinen;
+    SecondWorkstation kolmas;
     const auto kayntiAlkaa = [this](const std::function<void(const QString&)>& kunEiOle) {
         jet::Database::whenMissing() = kunEiOle;
         se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
         return gAikaleimaRs != nullptr;
     };
-    // The others go on only after all three have found no file: each meets the test twice, and
+    // The children go on only after all three have found no file: each meets the test twice, and
     // the test lets neither past the second meeting before both have come to the first.
-    const auto tavataanKahdesti = [](StartedWorkstation& tama) {
+    const auto tavataanKahdesti = [](SecondWorkstation& tama) {
         return [&tama](const QString&) {
             tama.meet();
             tama.meet();
         };
     };
-    for (auto [rooli, tama] : {std::pair{"toinen", &toinen}, std::pair{"kolmas", &kolmas}})
-        if (playingSecondWorkstation(rooli)) {
-            kansio = onTestsDataRoot(kansio);
-            EXPECT_TRUE(kayntiAlkaa(tavataanKahdesti(*tama)));
-            return;
-        }
-    toinen.start("toinen");
-    kolmas.start("kolmas");
+    toinen.start([&] { return kayntiAlkaa(tavataanKahdesti(toinen)); });
+    kolmas.start([&] { return kayntiAlkaa(tavataanKahdesti(kolmas)); });
     EXPECT_TRUE(kayntiAlkaa([&](const QString&) {
-        for (StartedWorkstation* muu : {&toinen, &kolmas, &toinen, &kolmas}) muu->meet();
+        for (SecondWorkstation* muu : {&toinen, &kolmas, &toinen, &kolmas}) muu->meet();
     }));
     EXPECT_TRUE(toinen.endedWell());
     EXPECT_TRUE(kolmas.endedWell());
