@@ -17,9 +17,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <csignal>
 #include <functional>
 #include <utility>
+
+#include <unistd.h>
 
 using namespace ostolaskuntallennus;
 
@@ -337,19 +338,7 @@ TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
             }
             EXPECT_TRUE(prompts.problems.isEmpty());
         };
-        StartedWorkstation eka;
-        StartedWorkstation toinen;
-        const QByteArray kierros = tarkistus ? "tarkistaen" : "tarkistamatta";
-        if (playingSecondWorkstation("eka " + kierros) || playingSecondWorkstation("toinen " + kierros)) {
-            eka.meetAtEachLedgerCommit();
-            tallennus();
-            return;
-        }
-        eka.start("eka " + kierros);
-        toinen.start("toinen " + kierros);
-        StartedWorkstation::keepInStep({&eka, &toinen});
-        ASSERT_TRUE(eka.endedWell());
-        ASSERT_TRUE(toinen.endedWell());
+        ASSERT_TRUE(runAsTwoWorkstations(tallennus, tallennus));
         const QStringList tallennetut = databaseRows(
             gOstoreskontraKanta, QStringLiteral("SELECT Tositenumero FROM Ostolaskut WHERE Val(Laskuntunniste) > ")
                                      + aiemmat.laskuntunniste + QStringLiteral(" ORDER BY Val(Tositenumero)"));
@@ -412,17 +401,10 @@ TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
 
 TEST_F(TallennusTesti, ASaveKilledRightAfterItsCommitLeavesNoVoucherNumberToGiveAgain)
 {
-    StartedWorkstation tapettu;
-    if (playingSecondWorkstation("tapettu")) {
-        jet::Transaction::afterCommit() = [](const QString& kanta) {
-            if (kanta.endsWith(QLatin1String(".kvo"), Qt::CaseInsensitive)) std::raise(SIGKILL);
-        };
+    ASSERT_TRUE(runKilledAfterLedgerCommit([&] {
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
         folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit);
-        return;
-    }
-    tapettu.start("tapettu");
-    ASSERT_TRUE(tapettu.killedInRole());
+    }));
     ASSERT_EQ(tositteet(), QStringList{"1"});
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     ASSERT_TRUE(folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit));
@@ -457,15 +439,12 @@ TEST_F(TallennusTesti, TheMarkerOfAnEndedProgramHoldsNoVoucherNumber)
 // the names the saves make: a user's file in another letter case stays.
 TEST_F(TallennusTesti, TwoSavesAtOnceEachHaveAMarkerOfTheirOwn)
 {
-    StartedWorkstation toinen;
-    if (playingSecondWorkstation("toinen")) {
-        EXPECT_FALSE(kirjoitaKeskenMerkki(QStringLiteral("202")).isEmpty());
-        return;
-    }
+    const pid_t testi = ::getpid();
+    SecondWorkstation toinen;
     bool aloitettu = false;
     const auto toinenTallentaa = [&] {
-        if (std::exchange(aloitettu, true)) return;
-        toinen.start("toinen");
+        if (::getpid() != testi || std::exchange(aloitettu, true)) return;
+        toinen.start([] { return !kirjoitaKeskenMerkki(QStringLiteral("202")).isEmpty(); });
         EXPECT_TRUE(toinen.endedWell());
     };
     os::beforePlacing() = [&](const QString&) { toinenTallentaa(); };

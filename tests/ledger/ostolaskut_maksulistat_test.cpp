@@ -243,7 +243,7 @@ TEST_F(ListaTesti, TheScreenTableHoldsTheMarkedRowsWithTheirAmountsInOrder)
 TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
 {
     laskut();
-    // No open-items list of an earlier window is kept.
+    // The child starts with no connection of this process's open.
     gAvoimetRs.reset();
     const auto listattu = [](const QDate& maksupaiva) {
         gMaksupaiva = maksupaiva;
@@ -251,18 +251,14 @@ TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
         return RsMaksettavat();
     };
     const auto maksetaan = [this] { return rivit("maksuli2.tmp", "SELECT Maksetaan FROM Maksulista"); };
-    StartedWorkstation toinen;
-    if (playingSecondWorkstation("toinen")) {
+    SecondWorkstation toinen;
+    toinen.start([&] {
         // After the cash date "x" pays the whole invoice.
         const auto lista = listattu(QDate(2024, 2, 15));
         toinen.meet();
         toinen.meet();
-        EXPECT_TRUE(lista);
-        EXPECT_EQ(maksetaan(), QStringList({"100", "40", "0.4"}));
-        EXPECT_TRUE(prompts.problems.isEmpty());
-        return;
-    }
-    toinen.start("toinen");
+        return lista && maksetaan() == QStringList({"100", "40", "0.4"}) && prompts.problems.isEmpty();
+    });
     toinen.meet();
     const auto lista = listattu(tanaan);
     toinen.meet();

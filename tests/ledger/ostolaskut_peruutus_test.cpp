@@ -168,17 +168,14 @@ TEST_F(Peruutus, APaymentPaidAgainElsewhereWhileTheDialogStoodOpenIsRefused)
 {
     avoin(QStringLiteral("A"), 133.34, QDate(2024, 1, 20));
     maksa(QDate(2024, 1, 5), {{1, QStringLiteral("50")}});
-    // No open-items list of an earlier window is kept.
+    // The child starts with no connection of this process's open.
     gAvoimetRs.reset();
-    StartedWorkstation toinen;
-    if (playingSecondWorkstation("toinen")) {
+    SecondWorkstation toinen;
+    toinen.start([this, &toinen] {
         toinen.meet();
         maksa(QDate(2024, 1, 6), {{1, QStringLiteral("50")}});
-        EXPECT_TRUE(prompts.problems.isEmpty());
-        EXPECT_TRUE(prompts.messages.isEmpty());
-        return;
-    }
-    toinen.start("toinen");
+        return prompts.problems.isEmpty() && prompts.messages.isEmpty();
+    });
     frmPeruutaMaksu dialogi;
     ASSERT_EQ(dialogi.grd()->model()->rowCount(), 1);
     dialogi.grd()->setCurrentIndex(dialogi.grd()->model()->index(0, 1));
@@ -256,14 +253,17 @@ TEST_F(Peruutus, AFailedPaymentIsReportedWithTheLedgerFreeForOtherWorkstations)
         QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     expectProblemReports();
     gAvoimetRs.reset();
-    StartedWorkstation toinen;
-    if (playingSecondWorkstation("toinen")) {
+    SecondWorkstation toinen;
+    toinen.start([&toinen] {
         toinen.meet();
-        EXPECT_NO_THROW(ostolaskut::avaaKirjanpito().execute(
-            QStringLiteral("UPDATE Ostolaskut SET muistio = 'toinen' WHERE Reskontratunniste = '9'")));
-        return;
-    }
-    toinen.start("toinen");
+        try {
+            ostolaskut::avaaKirjanpito().execute(
+                QStringLiteral("UPDATE Ostolaskut SET muistio = 'toinen' WHERE Reskontratunniste = '9'"));
+        } catch (const vb::Error&) {
+            return false;
+        }
+        return true;
+    });
     struct Ilmoitukset : ui::ScriptedPrompts {
         std::function<void()> naytettaessa;
         bool problem(const ui::ProblemReport& ilmoitus) override

@@ -279,22 +279,18 @@ TEST_F(Tallennus, TwoWorkstationsRecordingAtOnceRecordEachPaymentOnce)
               {QStringLiteral("Avoinna"), 60.0}});
     for (int ajo = 1; ajo <= 2; ++ajo) {
         SCOPED_TRACE(ajo);
-        // No open-items list of an earlier window is kept.
+        // The child starts with no connection of this process's open.
         gAvoimetRs.reset();
-        StartedWorkstation toinen;
-        // Both meet before each payment they record.
+        SecondWorkstation toinen;
         asetaEnnenMaksunTallennusta([&toinen] { toinen.meet(); });
-        if (playingSecondWorkstation("toinen " + QByteArray::number(ajo))) {
+        toinen.start([this] {
             gKysyMaksutili = [] {
                 gMaksutili = QStringLiteral("1911");
                 return true;
             };
             TallennaMaksut();
-            EXPECT_TRUE(prompts.problems.isEmpty());
-            EXPECT_TRUE(prompts.messages.isEmpty());
-            return;
-        }
-        toinen.start("toinen " + QByteArray::number(ajo));
+            return prompts.problems.isEmpty() && prompts.messages.isEmpty();
+        });
         TallennaMaksut();
         ASSERT_TRUE(toinen.endedWell());
         asetaEnnenMaksunTallennusta({});
@@ -354,23 +350,22 @@ TEST_F(Tallennus, AnInvoiceDeletedElsewhereDuringTheRunIsNamedAndTheOthersAreRec
                 NaytaAvoimetLaskut();
                 ASSERT_TRUE(RsMaksettavat(&naytetyt.emplace()));
             }
-            // No open-items list of an earlier window is kept.
+            // The child starts with no connection of this process's open.
             gAvoimetRs.reset();
-            StartedWorkstation toinen;
+            SecondWorkstation toinen;
             // Two meetings before each payment: the run goes on once the other workstation has
             // deleted B after the meeting the case names.
             asetaEnnenMaksunTallennusta([&toinen] {
                 toinen.meet();
                 toinen.meet();
             });
-            const QByteArray rooli = QByteArray(t.nimi) + ", " + h.nimi;
-            if (playingSecondWorkstation(rooli)) {
-                for (int i = 0; i < h.kohtaamisia; ++i) toinen.meet();
+            const int kohtaamisia = h.kohtaamisia;
+            toinen.start([&toinen, kohtaamisia] {
+                for (int i = 0; i < kohtaamisia; ++i) toinen.meet();
                 jet::Database kanta = ostolaskut::avaaKirjanpito();
                 ostolaskut::poistaLasku(kanta, QStringLiteral("2"));
-                return;
-            }
-            toinen.start(rooli);
+                return true;
+            });
             t.tallenna(naytetyt);
             ASSERT_TRUE(toinen.endedWell());
             asetaEnnenMaksunTallennusta({});
