@@ -42,13 +42,13 @@ private:
 // making whose name only looks like one.
 TEST_F(Tyokansio, TheNextRunRemovesTheWorkFoldersOfKilledRunsOnly)
 {
-    SecondWorkstation tapettu;
-    tapettu.start([] {
+    StartedWorkstation tapettu;
+    if (playingSecondWorkstation("tapettu")) {
         ajonTyokansio();
         std::raise(SIGKILL);
-        return true;
-    });
-    EXPECT_FALSE(tapettu.endedWell());
+    }
+    tapettu.start("tapettu");
+    EXPECT_TRUE(tapettu.killedInRole());
     ASSERT_EQ(tyokansiot().size(), 1);
     const std::unique_ptr<os::WorkFolder> kaynnissa = uusiTyokansio();
     ASSERT_TRUE(QDir(rootPath(QStringLiteral("temp"))).mkpath(QStringLiteral("ostoreskontra-kopiot")));
