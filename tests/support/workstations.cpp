@@ -152,6 +152,10 @@ pid_t startAgain(const QByteArray& role, int line)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, line, startedLine);
+    // A test before may have left this program in a folder since removed: the started one works
+    // in the test's data root.
+    const QByteArray folder = QFile::encodeName(testDataRoot());
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     pid_t child = 0;
     if (posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data()) != 0) child = 0;
     posix_spawn_file_actions_destroy(&actions);
