@@ -1,5 +1,6 @@
 #include "platform/resettable.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -15,7 +16,11 @@ std::vector<std::function<void()>>& resets()
 
 void resetPlatformState()
 {
-    for (const auto& reset : resets()) reset();
+    // A reset may reach a value whose first use registers it now: the list grows while it is walked.
+    for (std::size_t i = 0; i < resets().size(); ++i) {
+        const std::function<void()> reset = resets()[i];
+        reset();
+    }
 }
 
 namespace detail {
