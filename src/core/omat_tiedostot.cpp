@@ -33,14 +33,15 @@ const QStringList& kiinteatNimet()
 
 // The copies the program keeps of a file of its own beside it: a numbered copy of the ledger or
 // the register ("yritys.001"), the ledger's copy before its tables are updated ("yritys_kvo_<time>
-// .var"), the copy a maintenance keeps ("<name>.<n>.bak"), and a swap's new and old file
-// (".<name>.uusi", ".<name>.vanha").
+// .var"), the copy a maintenance keeps ("<name>.<n>.bak"), a swap's new and old file
+// (".<name>.uusi", ".<name>.vanha"), and the lock the writers of a settings file take turns by
+// (".<name>.lukko").
 bool onOmanTiedostonKopio(const QString& nimi)
 {
     static const QRegularExpression numeroitu(QStringLiteral("^(.+)\\.[0-9]{3}$"));
     static const QRegularExpression ennenPaivitysta(QStringLiteral("^.+_kvo_[0-9]{14}\\.var$"));
     static const QRegularExpression vara(QStringLiteral("^(.+)\\.[0-9]+\\.bak$"));
-    static const QRegularExpression vaihdossa(QStringLiteral("^\\.(.+)\\.(uusi|vanha)$"));
+    static const QRegularExpression vaihdossa(QStringLiteral("^\\.(.+)\\.(uusi|vanha|lukko)$"));
     if (numeroitu.match(nimi).hasMatch() || ennenPaivitysta.match(nimi).hasMatch()) return true;
     for (const QRegularExpression* muoto : {&vara, &vaihdossa}) {
         const QRegularExpressionMatch osuma = muoto->match(nimi);

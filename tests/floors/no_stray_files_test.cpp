@@ -62,7 +62,6 @@ protected:
 
 TEST_F(EiHarhailevia, TheCompanyList)
 {
-    GTEST_SKIP() << "the list database yrlu0000.tmp of the data root";
     QDir(root.path()).mkpath(QStringLiteral("def"));
     writeBytes(rootPath(QStringLiteral("def/perus.oma")), "txtNimi = Def Oy\r\n");
     EXPECT_EQ(rakennaYritysluettelo().yrityksia, 2);
@@ -71,14 +70,12 @@ TEST_F(EiHarhailevia, TheCompanyList)
 
 TEST_F(EiHarhailevia, TheLedgerPeriodReport)
 {
-    GTEST_SKIP() << "the work table ~reskau1.tmp of the company folder";
     reka_KaikistaAsiakkaista(QStringLiteral("1.5.2023"), QStringLiteral("31.5.2023"), QStringLiteral("ruutu"));
     EXPECT_EQ(harhailevat(), QStringList());
 }
 
 TEST_F(EiHarhailevia, TheInvoiceJournal)
 {
-    GTEST_SKIP() << "the hand-over file ~ostolask.qnp.tmp built beside the journal";
     ASSERT_TRUE(kirjoitaLaskupaivakirja({gYrityksenHakemisto + QStringLiteral("ostolask.qnp"), QStringLiteral("1.1.2024"),
                                          QStringLiteral("31.1.2024"), QStringLiteral("OSTOLASKUT"), true}));
     EXPECT_EQ(harhailevat(), QStringList());
@@ -86,7 +83,6 @@ TEST_F(EiHarhailevia, TheInvoiceJournal)
 
 TEST_F(EiHarhailevia, TheEInvoiceImport)
 {
-    GTEST_SKIP() << "the result list ~finvtu2.tmp of the data root";
     const QByteArray sanoma = readBytes(corpusPath(QStringLiteral("finvoice-samples/pupenext__example_finvoice-2.01.xml")));
     if (sanoma.isEmpty()) GTEST_SKIP() << "no corpus sample";
     luoTilikartta(rootPath(QStringLiteral("oy13.qnp")));
