@@ -50,10 +50,10 @@ bool onOmanTiedostonKopio(const QString& nimi)
     return false;
 }
 
-// The work files that routines still keep in the shared folders ("~reskau1.tmp" and the like, a
-// rebuilt database's "<name>.<n>.uusi") until each of them works in its run's work folder or under
-// a name of its run's own: accepted by the database layer meanwhile, and never on the list of the
-// files kept there.
+// The work files that routines still keep in the shared folders (the medium backup's work copy
+// "<company>.tmp" of the company folder, and the dormant routines' lists of the data root) until
+// each of them works in its run's work folder or under a name of its run's own: accepted by the
+// database layer meanwhile, and never on the list of the files kept there.
 bool onSiirtyvaTyotiedosto(const QString& nimi)
 {
     static const QRegularExpression tyotiedosto(QStringLiteral("(\\.tmp[0-9]*|^.+\\.[0-9]+\\.uusi)$"),

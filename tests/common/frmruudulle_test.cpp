@@ -262,7 +262,6 @@ TEST_F(FrmRuudulle, ALongTextTakesTheRoomItNeedsFromTheShortColumnsWithinTheSame
     EXPECT_GT(header->sectionSize(1), view->fontMetrics().horizontalAdvance(cell(window, 0, 1)));
     for (int c = 0; c < 8; ++c) EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     EXPECT_LE(header->length(), view->viewport()->width());
-    window->grab().save(QStringLiteral("/tmp/frmruudulle_pitka.png"));
 }
 
 // The open-at-a-date list's seventeen columns with a ledger's millions: the window of its default

@@ -105,7 +105,6 @@ TEST_F(FrmRuudullePvk, EveryTitleAndTextShowsWholeWithinTheJournalsWidth)
             total += header->sectionSize(c);
         }
         EXPECT_NEAR(total, given, 6);
-        dialog.grab().save(QStringLiteral("/tmp/frmruudullepvk.png"));
         dialog.close();
     });
     se_RsRuudullePvk(db.openRecordset(QStringLiteral("Kirja")), true);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -615,7 +616,9 @@ TEST_F(Syotto, ManyHitsAreChosenWithCtrlLetters)
     for (int rivi = 26; rivi < 30; ++rivi) EXPECT_EQ(tulos->index(rivi, 0).data().toString(), QString()) << rivi;
     const QHeaderView* otsikot = ohjain<QTableView>(QStringLiteral("grdHakutulos"))->horizontalHeader();
     EXPECT_GE(otsikot->sectionSize(0), otsikot->sectionSizeHint(0)) << "\"Pikavalinta\" whole";
-    if (!qEnvironmentVariableIsEmpty("KUVAT")) syotto()->grab().save(QStringLiteral("/tmp/entry_hakutulos.png"));
+    // A picture for a person to look at, into the folder KUVAT names.
+    if (!qEnvironmentVariableIsEmpty("KUVAT"))
+        syotto()->grab().save(QDir(qEnvironmentVariable("KUVAT")).filePath(QStringLiteral("entry_hakutulos.png")));
 
     QTest::keyClick(nimi, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("Myyjä 03"));
