@@ -2,6 +2,7 @@
 
 #include "common/leikepoyta.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
@@ -146,9 +147,11 @@ QMenuBar* frmSQLtilasto::rakennaValikot()
     auto* palkki = new QMenuBar(this);
     QMenu* tiedosto = valikot::valikko(palkki, QStringLiteral("mnuTiedosto"), QStringLiteral("&Tiedosto"));
     tulokselle(tiedosto, "mnuTallennaCsv", "Tallenna &CSV tiedostoksi", [](jet::Recordset& rs) { se_RsLevylleCsv(rs); });
+    // A list to show: in the run's own work folder, so that a query run on another workstation
+    // never writes over the one shown here.
     tulokselle(tiedosto, "mnuVieExceliin", "Vie Exceliin", [](jet::Recordset& rs) {
-        se_RsRuudulleMuistioonTab(rs, gYrityksenHakemisto + QStringLiteral("sqltulos.xls"), QString(), QString(),
-                                  QString(), kenttienNimet(rs), QStringLiteral("EXCEL"));
+        se_RsRuudulleMuistioonTab(rs, tyotiedosto(QStringLiteral("sqltulos.xls")), QString(), QString(), QString(),
+                                  kenttienNimet(rs), QStringLiteral("EXCEL"));
     });
     tiedosto->addSeparator();
     valikot::kohta(tiedosto, QStringLiteral("mnuPoistu"), QStringLiteral("&Poistu"), [this] { reject(); });

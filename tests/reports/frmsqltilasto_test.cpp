@@ -5,6 +5,7 @@
 #include "register/hintalaput_ikkunat.h"
 #include "reports/frmomalomake.h"
 
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "ledger/frmavoimet.h"
 #include "ledger/avoimet_fixture.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -444,7 +446,9 @@ TEST_F(Tulokselle, TheSpreadsheetFileIsTabSeparatedAndGoesToTheSpreadsheetProgra
     os::RecordingLauncher ohjelmat;
     const auto ikkuna = tulos(QStringLiteral("SELECT [Myyjän nimi], Summa FROM Ostolaskut"));
     valitse(*ikkuna, "mnuVieExceliin");
-    const QString tiedosto = gYrityksenHakemisto + QStringLiteral("sqltulos.xls");
+    // A list to show, the run's own: none in the company folder, where another run would write over it.
+    const QString tiedosto = tyotiedosto(QStringLiteral("sqltulos.xls"));
+    EXPECT_FALSE(QFileInfo::exists(gYrityksenHakemisto + QStringLiteral("sqltulos.xls")));
     EXPECT_EQ(readBytes(tiedosto), QByteArray("\r\n\r\n\r\n\r\nMyyj\xe4n nimi\tSumma\t\r\nAlfa\t100,5\t\r\nBeta\t1234,5\t\r\n"));
     ASSERT_EQ(ohjelmat.opened.size(), 1);
     EXPECT_EQ(ohjelmat.opened[0].toLocalFile(), tiedosto);
