@@ -129,11 +129,28 @@ QByteArray tiedostonTavut(const QString& polku)
     return tiedosto.readAll();
 }
 
+// The update from its look at the layout under the hold to the widened register in its place, all
+// in the turn of those who replace the register whole: a second workstation that found the older
+// layout too waits for the turn, and then finds the update done and makes no second backup. False
+// when the register changed after the update looked at it (a seller written on another
+// workstation): the older register stays, with what was written.
+bool paivitaVuorollaan(const QString& rekisteri)
+{
+    const os::SettingsLock vuoro(rekisteri);
+    const QString rakennettu = ajonTyokansio() + QStringLiteral("~liskent.tmp");
+    const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, rakennettu);
+    if (!nahty) return true;
+    const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(rakennettu), *nahty);
+    jet::removeDatabaseFile(rakennettu);
+    return paikallaan;
+}
+
 }  // namespace
 
 // Two workstations entering the company at once both find the older layout: the second waits for
-// the first one's hold on the register and then finds the update done. The widened register takes
-// the register's name only while it still holds the file the update was made from.
+// the first one's turn and then finds the update done. The widened register takes the register's
+// name only while it still holds the file the update was made from. The user is told after the
+// turn is let go.
 void LisaaKentatMyyjakortistoon()
 {
     trapped(0, "Finvoice", "LisaaKentatMyyjakortistoon", [] {
@@ -141,12 +158,7 @@ void LisaaKentatMyyjakortistoon()
         if (polku.isEmpty()) return;
         const QString rekisteri = os::nativePath(polku);
         if (!vanhaRakenne(rekisteri)) return;
-        const QString rakennettu = ajonTyokansio() + QStringLiteral("~liskent.tmp");
-        const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, rakennettu);
-        if (!nahty) return;
-        const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(rakennettu), *nahty);
-        jet::removeDatabaseFile(rakennettu);
-        if (paikallaan || !vanhaRakenne(rekisteri)) return;
+        if (paivitaVuorollaan(rekisteri) || !vanhaRakenne(rekisteri)) return;
         ui::MsgBox(QStringLiteral("Myyjäkortistoa ei päivitetty uuteen muotoon, koska toinen työasema kirjoitti "
                                   "kortistoon samaan aikaan. Päivitys tehdään, kun yritykseen siirrytään "
                                   "seuraavan kerran."),

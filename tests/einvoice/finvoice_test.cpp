@@ -2,6 +2,7 @@
 
 #include "core/asetukset.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "register/kortisto_fixture.h"
 #include "support/workstations.h"
 
@@ -102,24 +103,33 @@ TEST_F(Paivitys, FailureBeforeTheSwapLeavesTheRegisterAsItWas)
     EXPECT_EQ(fieldNames(registerPath(), "Myyjät").size(), 37);
 }
 
-// Two workstations enter the company at once and both find the older layout. The first is about
-// to put its widened register in place when the second makes its whole update: the register ends
-// whole in the current layout, and neither user is shown a problem or told anything.
-TEST_F(Paivitys, TwoWorkstationsUpdatingAtOnceLeaveTheRegisterWhole)
+// Two workstations enter the company at once and both find the older layout. The second comes to
+// its update while the first is about to put its widened register in place: it waits for the
+// first and then finds the update done. The register ends whole in the current layout with the one
+// backup of the first, and neither user is shown a problem or told anything.
+TEST_F(Paivitys, TwoWorkstationsUpdatingAtOnceLeaveTheRegisterWholeWithOneBackup)
 {
     olderRegister(registerPath(), 34);
-    SecondWorkstation toinen;
-    toinen.start([&] {
+    const QByteArray before = readBytes(registerPath());
+    StartedWorkstation toinen;
+    if (playingSecondWorkstation("toinen")) {
         toinen.meet();
+        bool odottaa = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            if (!std::exchange(odottaa, true)) toinen.meet();
+        };
         LisaaKentatMyyjakortistoon();
-        toinen.meet();
-        return prompts.problems.isEmpty() && prompts.messages.isEmpty();
-    });
+        EXPECT_TRUE(odottaa);
+        EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        return;
+    }
+    toinen.start("toinen");
     bool odotettu = false;
     os::beforePlacing() = [&](const QString& kohde) {
         if (QFileInfo(kohde).fileName() != QLatin1String("myyja.qmk") || std::exchange(odotettu, true)) return;
-        toinen.meet();
-        toinen.meet();
+        toinen.meet();  // the second starts its update
+        toinen.meet();  // and waits for this one
     };
     LisaaKentatMyyjakortistoon();
     ASSERT_TRUE(toinen.endedWell());
@@ -130,6 +140,8 @@ TEST_F(Paivitys, TwoWorkstationsUpdatingAtOnceLeaveTheRegisterWhole)
     EXPECT_EQ(fieldNames(registerPath(), "Myyjät"), sellerFieldNames());
     EXPECT_EQ(databaseRows(registerPath(), "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
     EXPECT_EQ(tables(registerPath()), (QStringList{"Myyjät", "Osa kortisto", "zzRajattu"}));
+    EXPECT_EQ(readBytes(companyFile("myyja.001")), before);
+    EXPECT_FALSE(QFileInfo::exists(companyFile("myyja.002")));
 }
 
 // A seller entered on another workstation while this one builds the widened register keeps the
@@ -212,7 +224,8 @@ TEST_F(Paivitys, RegisterOnAnotherFileSystemIsUpgradedOnceWithOneBackup)
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(fieldNames(path, "Myyjät"), sellerFieldNames());
     EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
-    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{"myyja.001", "myyja.qmk"}));
+    // The lock of the update's turn stays beside the register, as a settings file's does.
+    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{".myyja.qmk.lukko", "myyja.001", "myyja.qmk"}));
 }
 
 }  // namespace
