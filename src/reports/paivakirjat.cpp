@@ -113,9 +113,12 @@ std::optional<os::FileSeen> kohdeKelpaa(const QString& kohde, const QString& ole
         return std::nullopt;
     }
     const QString polku = os::nativePath(kohde);
+    // Opened before the look: a write into the earlier file that a crash ended (the bookkeeping
+    // program's, say) left its journal beside it, which is rolled back into that file now, and
+    // not into the new journal that takes its name.
+    const bool paivakirja = onPaivakirja(polku, taulu);
     const os::FileSeen nahty = os::lookAt(polku);
-    if (!QFileInfo::exists(polku) || samaTiedosto(kohde, gYrityksenHakemisto + oletusnimi)
-        || onPaivakirja(polku, taulu))
+    if (!QFileInfo::exists(polku) || samaTiedosto(kohde, gYrityksenHakemisto + oletusnimi) || paivakirja)
         return nahty;
     if (ui::MsgBox(QStringLiteral("Tiedosto ") + kohde
                        + QStringLiteral(" on jo olemassa eikä se ole päiväkirjatiedosto. Korvataanko se?"),

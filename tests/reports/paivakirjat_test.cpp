@@ -8,6 +8,7 @@
 #include "reports/paivakirjat_internal.h"
 #include "support/workstations.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -201,6 +202,46 @@ TEST_F(Laskupaivakirja_, OfTwoWorkstationsWritingOneJournalTheSecondIsToldAndThe
         EXPECT_EQ(kansiot(), QStringList());
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// The bookkeeping program's write into the earlier journal, ended by a crash after it had spilled
+// into the file, left its rollback journal beside the file. It belongs to the earlier file: the
+// new journal that takes the name is never rolled back with it, and the bookkeeping program reads
+// the new journal whole.
+TEST_F(Laskupaivakirja_, AnInterruptedWriteIntoTheEarlierJournalIsNotRolledBackIntoTheNewOne)
+{
+    for (int n = 1; n <= 60; ++n) ostolasku(QString::number(n), alku, 100, 24);
+    ASSERT_TRUE(kirjoita());
+    {
+        // The file and its journal as the crash left them: copied aside while the write is under
+        // way, and put back once it has been given up.
+        const QString kesken = oletus() + QStringLiteral(".kesken");
+        sqlite3* vertainen = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(oletus()).constData(), &vertainen), SQLITE_OK);
+        // Rows enough to spill the write into the file before its commit.
+        ASSERT_EQ(sqlite3_exec(vertainen,
+                               "PRAGMA cache_size = 2; BEGIN; UPDATE pvk01_laskupäiväkirja SET Selite1 = 'kesken'; "
+                               "INSERT INTO pvk01_laskupäiväkirja SELECT * FROM pvk01_laskupäiväkirja; "
+                               "INSERT INTO pvk01_laskupäiväkirja SELECT * FROM pvk01_laskupäiväkirja; "
+                               "INSERT INTO pvk01_laskupäiväkirja SELECT * FROM pvk01_laskupäiväkirja",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(oletus(), kesken));
+        ASSERT_TRUE(QFile::copy(oletus() + QStringLiteral("-journal"), kesken + QStringLiteral("-journal")));
+        sqlite3_close(vertainen);
+        ASSERT_TRUE(QFile::remove(oletus()));
+        ASSERT_TRUE(QFile::rename(kesken, oletus()));
+        ASSERT_TRUE(QFile::rename(kesken + QStringLiteral("-journal"), oletus() + QStringLiteral("-journal")));
+    }
+    for (int n = 61; n <= 120; ++n) ostolasku(QString::number(n), alku, 100, 24);
+    ASSERT_TRUE(kirjoitaLaskupaivakirja(
+        {oletus(), QStringLiteral("1.1.2024"), QStringLiteral("31.1.2024"), QStringLiteral("UUSI"), true}));
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    // Opened as the journal window opens it, and then as the bookkeeping program reads it.
+    jet::Database::open(oletus(), jet::OpenMode::ReadOnly).close();
+    const QStringList rivit = vertainen();
+    EXPECT_EQ(rivit.size(), 360);
+    EXPECT_EQ(rivit.filter(QStringLiteral("|UUSI|")).size(), 360);
 }
 
 // A run ended by a kill while it built the journal leaves its folder beside the target; the next
