@@ -400,41 +400,41 @@ QString nimiIlmanPaatetta(const QString& kansio)
     return fe_PaljasTiedosto(ilmanLoppuerottimia(kansio));
 }
 
-// The compressed form beside the file, made from a consistent copy of the database.
-void pakkaa(const QString& lahde, const QString& valikopio, const QString& kohde)
-{
-    poistaOma(valikopio);
-    jet::backupFile(os::nativePath(lahde), os::nativePath(valikopio), lukonOdotus());
-    const QByteArray tavut = lueKokonaan(valikopio);
-    poistaOma(valikopio);
-    os::writeWholeFile(kohde, os::szddCompress(tavut, lahde.back().toLatin1()));
-}
-
-QStringList kopioitavat(const QString& kansio, const QString& kirjanpito)
-{
-    QStringList tiedostot{kirjanpito, kansio + QStringLiteral("myyja.qm_")};
-    for (const QString& peite : {QStringLiteral("*.oma"), QStringLiteral("*.lom")})
-        for (const QString& nimi : os::plainFiles(kansio, peite)) tiedostot << kansio + nimi;
-    return tiedostot;
-}
-
-// A file of the backup: the company's file the user is told of, and its copy taken while the company
-// was held, which goes onto the media.
+// A file of the backup: the company's file the user is told of (a compressed one by the name the
+// media give it), and what goes onto the media in its place, taken while the company was held.
 struct Otos {
     QString tiedosto;
     QString luettava;
 };
 
+// The database compressed in the work folder, made from a consistent copy of it, the work copy
+// "<company>.tmp" beside it: nothing of the run's work lies in the company folder, where another
+// workstation's backup would meet it.
+Otos pakattu(const QString& kansio, const QString& nimi, const QString& pakattuNimi, const QDir& tyo)
+{
+    const QString lahde = kansio + nimi;
+    const QString valikopio = tyo.filePath(nimiIlmanPaatetta(kansio) + QStringLiteral(".tmp"));
+    jet::backupFile(os::nativePath(lahde), valikopio, lukonOdotus());
+    const QByteArray tavut = lueKokonaan(valikopio);
+    poistaOma(valikopio);
+    const QString kohde = tyo.filePath(pakattuNimi);
+    os::writeWholeFile(kohde, os::szddCompress(tavut, lahde.back().toLatin1()));
+    return {kansio + pakattuNimi, kohde};
+}
+
 // Every file of the backup as one state of the company, in the work folder: the media are changed
 // and the user asked while the company is let go.
-std::vector<Otos> otaKopiot(const QString& kansio, const QString& pakattu, const QString& tyo)
+std::vector<Otos> otaKopiot(const QString& kansio, const QString& tyokansio)
 {
-    std::vector<Otos> otokset;
-    for (const QString& tiedosto : kopioitavat(kansio, pakattu)) {
-        const QString luettava = QDir(tyo).filePath(fe_TiedostonNimiOsa(tiedosto));
-        jet::backupFile(os::nativePath(tiedosto), luettava, lukonOdotus());
-        otokset.push_back({tiedosto, luettava});
-    }
+    const QDir tyo(tyokansio);
+    const QString perus = nimiIlmanPaatetta(kansio);
+    std::vector<Otos> otokset{pakattu(kansio, perus + QStringLiteral(".kvo"), perus + QStringLiteral(".kv_"), tyo),
+                              pakattu(kansio, QStringLiteral("myyja.qmk"), QStringLiteral("myyja.qm_"), tyo)};
+    for (const QString& peite : {QStringLiteral("*.oma"), QStringLiteral("*.lom")})
+        for (const QString& nimi : os::plainFiles(kansio, peite)) {
+            jet::backupFile(os::nativePath(kansio + nimi), tyo.filePath(nimi), lukonOdotus());
+            otokset.push_back({kansio + nimi, tyo.filePath(nimi)});
+        }
     return otokset;
 }
 
@@ -477,20 +477,7 @@ void teeVarmuuskopio(const QString& asema, const QString& tapa)
     {
         std::vector<std::unique_ptr<Tiedostovaihto>> pito;
         if (!pidaYrityksenTiedostot(kansio, Vaihtotyo::Varmuuskopiointi, pito)) return;
-        const QString perus = kansio + nimiIlmanPaatetta(kansio);
-        const QString valikopio = perus + QStringLiteral(".tmp");
-        const QString pakattu = perus + QStringLiteral(".kv_");
-        const QString myyjat = kansio + QStringLiteral("myyja.qm_");
-        for (const QString& vanha : {valikopio, pakattu, myyjat}) poistaOma(vanha);
-        pakkaa(perus + QStringLiteral(".kvo"), valikopio, pakattu);
-        pakkaa(kansio + QStringLiteral("myyja.qmk"), valikopio, myyjat);
-        otokset = otaKopiot(kansio, pakattu, tyo->path());
-        // Left in the company, they would go with every copy of its folder beside the databases they
-        // were made from, as older twins of them; on a medium that is the company's folder they are
-        // the backup itself.
-        for (const QString& tyotiedosto : {pakattu, myyjat})
-            if (!os::isSameFile(os::nativePath(tyotiedosto), os::nativePath(asema + fe_TiedostonNimiOsa(tyotiedosto))))
-                poistaOma(tyotiedosto);
+        otokset = otaKopiot(kansio, tyo->path());
     }
     vieLevykkeille(asema, tapa, otokset);
 }

@@ -50,17 +50,6 @@ bool onOmanTiedostonKopio(const QString& nimi)
     return false;
 }
 
-// The work files that routines still keep in the shared folders (the medium backup's work copy
-// "<company>.tmp" of the company folder, and the dormant routines' lists of the data root) until
-// each of them works in its run's work folder or under a name of its run's own: accepted by the
-// database layer meanwhile, and never on the list of the files kept there.
-bool onSiirtyvaTyotiedosto(const QString& nimi)
-{
-    static const QRegularExpression tyotiedosto(QStringLiteral("(\\.tmp[0-9]*|^.+\\.[0-9]+\\.uusi)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    return tyotiedosto.match(nimi).hasMatch();
-}
-
 bool onSamaKansio(const QString& kansio, const QString& toinen)
 {
     return !toinen.isEmpty() && os::isSameFile(kansio, os::nativePath(toinen));
@@ -87,6 +76,5 @@ bool onJaettuKansio(const QString& kansio)
 
 void kerroOmatTiedostonimet()
 {
-    jet::setOwnDatabaseNames(
-        {onJaettuKansio, [](const QString& nimi) { return onOhjelmanOmaNimi(nimi) || onSiirtyvaTyotiedosto(nimi); }, {}});
+    jet::setOwnDatabaseNames({onJaettuKansio, onOhjelmanOmaNimi, {}});
 }

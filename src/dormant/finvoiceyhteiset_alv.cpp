@@ -2,8 +2,8 @@
 #include "dormant/finvoiceyhteiset.h"
 
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
-#include "core/globals.h"
 #include "core/tiedostot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -47,9 +47,15 @@ const VatCode vatCodet[] = {
      "Tax charged from services bought from other EU countries"},
 };
 
+// The codes' table lives in the run's own work folder, which no other run empties or fills.
+QString vatCodeTiedosto()
+{
+    return tyotiedosto(QStringLiteral("~finvto2.tmp"));
+}
+
 jet::Database vatCodeKanta()
 {
-    const QString polku = os::nativePath(gJuurenPolku + QStringLiteral("~finvto2.tmp"));
+    const QString polku = vatCodeTiedosto();
     if (QFileInfo::exists(polku)) {
         jet::Database kanta = jet::Database::open(polku);
         kanta.execute(QStringLiteral("DELETE * FROM [VatCodet]"));
@@ -95,7 +101,7 @@ QString finv_VerottomuusTekstiKoodista(const QString& koodi)
         if (!rs) vb::raise(91);
         if (rs->recordCount() == 0) return QString();
         // The code is compared by the database, as a bound value, so that no text of it is SQL.
-        const std::shared_ptr<jet::Recordset> loydetty = jet::Database::open(os::nativePath(gJuurenPolku + QStringLiteral("~finvto2.tmp")), jet::OpenMode::ReadOnly)
+        const std::shared_ptr<jet::Recordset> loydetty = jet::Database::open(vatCodeTiedosto(), jet::OpenMode::ReadOnly)
                                                              .openRecordset(QStringLiteral("SELECT Suomi FROM VatCodet WHERE Koodi = ?"),
                                                                             jet::RecordsetType::Snapshot, {koodi});
         return loydetty->recordCount() == 0 ? QString() : vb::Format(loydetty->value(0));

@@ -1,9 +1,9 @@
 #include "dormant/sepa_camt054.h"
 
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
-#include "core/globals.h"
 #include "core/numerot.h"
 #include "payments/sepa.h"
 #include "platform/jet/appender.h"
@@ -253,9 +253,7 @@ std::span<const Sarake> sarakkeet(const Lukutapa& tapa)
 
 jet::Database uusiKanta(const Lukutapa& tapa)
 {
-    const QString polku = os::nativePath(gJuurenPolku + tapa.tiedosto);
-    jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku, {.finnishCollation = true, .writeAheadLog = false, .scratch = true});
+    jet::Database kanta = uusiTyokanta(tapa.tiedosto);
     QStringList maaritykset;
     for (const Sarake& sarake : sarakkeet(tapa))
         maaritykset << QStringLiteral("[%1] %2").arg(QString::fromUtf8(sarake.nimi), QLatin1String(sarake.tyyppi));
@@ -424,10 +422,10 @@ private:
 QStringList riveiksi(const QString& polku)
 {
     const QByteArray tiedosto = luettu(os::nativePath(polku));
-    kirjoitaKokonaan(gJuurenPolku + kValitiedosto, QByteArray(tiedosto).replace("    ", "\r\n"));
+    kirjoitaKokonaan(tyotiedosto(kValitiedosto), QByteArray(tiedosto).replace("    ", "\r\n"));
     const QStringList rivit = tiedosto.trimmed().isEmpty() ? QStringList() : elementitRiveina(tiedosto, polku);
     const QString teksti = rivit.isEmpty() ? QString() : rivit.join(kRivinvaihto) + kRivinvaihto;
-    kirjoitaKokonaan(gJuurenPolku + kRivitiedosto, teksti.toUtf8());
+    kirjoitaKokonaan(tyotiedosto(kRivitiedosto), teksti.toUtf8());
     return rivit;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A bank's notification of incoming payments (camt.054) read into a temporary database in the
-// data root, one row for each booked credit with a structured reference. The file is parsed as
-// XML and laid out one element a line in "camt054.tmp"; the readers then scan those lines for
-// the tags, each value within the entry or transaction it belongs to. A later call reuses the
-// same files: close the earlier recordset first.
+// run's own work folder (common/tyotiedostot.h), one row for each booked credit with a structured
+// reference. The file is parsed as XML and laid out one element a line in "camt054.tmp" of the
+// same folder; the readers then scan those lines for the tags, each value within the entry or
+// transaction it belongs to. A later call of the run reuses the same files: close the earlier
+// recordset first.
 #include <QString>
 #include <memory>
 
@@ -13,7 +14,7 @@ class Recordset;
 
 namespace dormant {
 
-// Writes "camt054.tmp" in the data root: a leaf element as <Name attr="value">text</Name>, a
+// Writes the run's work file "camt054.tmp": a leaf element as <Name attr="value">text</Name>, a
 // container's start and end tags on lines of their own, names without namespace prefixes. An
 // empty file gives an empty "camt054.tmp"; a file that is no well-formed XML is an error (with
 // its line and column), as are a document type declaration, elements nested deeper than a

@@ -1,6 +1,7 @@
 #include "support/captions.h"
 #include "support/testenv.h"
 
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "dormant/finvoiceyhteiset.h"
 #include "dormant/frmvirhepalautehaku.h"
@@ -216,6 +217,9 @@ TEST_F(Haku, VatCodesAndSmallTexts)
     EXPECT_EQ(finv_VerottomuusTekstiKoodista(QStringLiteral("s")), QStringLiteral("Normaali veroprosentti"));
     EXPECT_EQ(finv_VerottomuusTekstiKoodista(QStringLiteral("X")), QString());
     EXPECT_EQ(finv_VerottomuusTekstiKoodista(QStringLiteral("S' OR '1'='1")), QString());
+    // The codes' table is the run's own work, which no other run empties or fills.
+    EXPECT_TRUE(QFileInfo::exists(tyotiedosto(QStringLiteral("~finvto2.tmp"))));
+    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("~finvto2.tmp"))));
 
     EXPECT_EQ(finv_IlmanVatCodea(QStringLiteral("finv.AE finv.S x")), QStringLiteral("x"));
     EXPECT_EQ(finv_IlmanVatCodea(QStringLiteral("finv.S Normaali veroprosentti")), QStringLiteral("Normaali veroprosentti"));

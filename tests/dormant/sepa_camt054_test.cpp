@@ -1,5 +1,6 @@
 #include "dormant/sepa_camt054.h"
 
+#include "common/tyotiedostot.h"
 #include "platform/jet/recordset.h"
 #include "support/testenv.h"
 #include "test_paths.h"
@@ -69,15 +70,18 @@ TEST_F(Camt054, BookedCreditsWithAStructuredReferenceBecomeRowsInFileOrder)
         EXPECT_EQ(rivit(SEPA_ISOsaapuvatToRsIBAN(tiedosto(sisalto))), ibanilla(odotetut));
     }
     EXPECT_TRUE(prompts.problems.isEmpty());
-    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("~isosaap.tmp"))));
-    EXPECT_TRUE(QFile::exists(rootPath(QStringLiteral("~apu04.tmp5"))));
+    // The run's own work, which no other run empties or fills: none of it in the data root.
+    for (const char* nimi : {"~isosaap.tmp", "~isoiban.tmp", "~apu04.tmp5", "camt054.tmp"}) {
+        EXPECT_TRUE(QFile::exists(tyotiedosto(QString::fromLatin1(nimi)))) << nimi;
+        EXPECT_FALSE(QFile::exists(rootPath(QString::fromLatin1(nimi)))) << nimi;
+    }
 }
 
 TEST_F(Camt054, ElementsStandOneALineWithoutNamespacePrefixes)
 {
     SEPA_ISOsaapuvatRiveiksi(tiedosto(yhteen().replace("<Document xmlns=", "<c:Document xmlns:c=")
                                           .replace("</Document>", "</c:Document>")));
-    const QStringList rivit = QString::fromUtf8(readBytes(rootPath(QStringLiteral("camt054.tmp")))).split(QStringLiteral("\r\n"));
+    const QStringList rivit = QString::fromUtf8(readBytes(tyotiedosto(QStringLiteral("camt054.tmp")))).split(QStringLiteral("\r\n"));
     EXPECT_EQ(rivit.mid(0, 3), (QStringList{QStringLiteral("<Document>"), QStringLiteral("<BkToCstmrDbtCdtNtfctn>"),
                                             QStringLiteral("<GrpHdr>")}));
     EXPECT_TRUE(rivit.contains(QStringLiteral("<Amt Ccy=\"EUR\">1234.50</Amt>")));
@@ -126,9 +130,9 @@ TEST_F(Camt054, AnEntryWithANonEuroAmountIsReportedAndTheOtherRowsReturned)
         << teksti.toStdString();
 }
 
-// The intermediate files are the data root's own: a pipe in the place of one is refused at once,
-// and a link to a file outside the data root is not written through.
-TEST_F(Camt054, IntermediateFilesAreWrittenOnlyAsRegularFilesOfTheDataRoot)
+// The intermediate files are the work folder's own: a pipe in the place of one is refused at once,
+// and a link to a file outside the folder is not written through.
+TEST_F(Camt054, IntermediateFilesAreWrittenOnlyAsRegularFilesOfTheWorkFolder)
 {
     expectProblemReports();
     QTemporaryDir muualla;
@@ -136,7 +140,7 @@ TEST_F(Camt054, IntermediateFilesAreWrittenOnlyAsRegularFilesOfTheDataRoot)
     writeBytes(ulkona, "ennallaan");
     const QString lahde = tiedosto(sisennetty());
     for (const char* nimi : {"~apu04.tmp5", "camt054.tmp"}) {
-        const QString polku = rootPath(QString::fromLatin1(nimi));
+        const QString polku = tyotiedosto(QString::fromLatin1(nimi));
         QFile::remove(polku);
         ASSERT_EQ(mkfifo(QFile::encodeName(polku).constData(), 0600), 0);
         // A reader of the test's own, so that a write into the pipe never waits.

@@ -1,6 +1,7 @@
 // The folders the workstations share hold only the files the program keeps there: after the
 // routines that work in files (a report, an e-invoice import, a journal, a backup, the company
-// list) the data root and the company folders hold nothing that is not on that list, and the
+// list, the query tool's list, the dormant readers' tables) the data root and the company folders
+// hold nothing that is not on that list, and the
 // database layer, given the list alone, makes no database file there under another name while
 // they run.
 #include "support/testenv.h"
@@ -10,18 +11,26 @@
 #include "core/globals.h"
 #include "core/omat_tiedostot.h"
 #include "core/tietokanta.h"
+#include "dormant/finvoiceyhteiset.h"
+#include "dormant/sepa_camt054.h"
 #include "einvoice/finvoice.h"
 #include "ledger/tilikartta_fixture.h"
-#include "platform/jet/ownnames.h"
+#include "platform/jet/recordset.h"
 #include "platform/os/environment.h"
+#include "platform/os/process.h"
 #include "register/koastuote.h"
+#include "reports/frmsqltilasto.h"
 #include "reports/paivakirjat.h"
 #include "reports/reskontrankausituloste.h"
 #include "shell/yritysluettelo.h"
+#include "support/named_control.h"
+#include "test_paths.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
 #include <chrono>
 
@@ -32,8 +41,7 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        // Without the work files still on their way to the run's work folder.
-        jet::setOwnDatabaseNames({onJaettuKansio, onOhjelmanOmaNimi, {}});
+        kerroOmatTiedostonimet();
         openCompany(QStringLiteral("abc"));
         gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("abc.kvo");
         LuoTietokanta(gOstoreskontraKanta);
@@ -100,13 +108,37 @@ TEST_F(EiHarhailevia, TheEInvoiceImport)
 
 TEST_F(EiHarhailevia, TheBackupOntoAMedium)
 {
-    GTEST_SKIP() << "the work copy abc.tmp of the company folder";
     const QTemporaryDir levyke;
     ASSERT_TRUE(levyke.isValid());
     os::setRemovableMedium(levyke.path());
     asetaLukonOdotus(std::chrono::milliseconds(200));
     TeeLevykevarmuuskopio(kAinaPaalle);
     EXPECT_EQ(harhailevat(), QStringList());
+}
+
+TEST_F(EiHarhailevia, TheQueryToolsSpreadsheetList)
+{
+    const os::RecordingLauncher ohjelmat;
+    gKasiteltavaTietokanta = gOstoreskontraKanta;
+    frmSQLtilasto ikkuna;
+    namedControl<QPlainTextEdit>(ikkuna, "txtKysely")->setPlainText(QStringLiteral("SELECT Laskuntunniste FROM Ostolaskut"));
+    ikkuna.cmdSuorita_Click();
+    ikkuna.findChild<QAction*>(QStringLiteral("mnuVieExceliin"))->trigger();
+    ASSERT_EQ(ohjelmat.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(ohjelmat.opened[0].toLocalFile()).fileName(), QStringLiteral("sqltulos.xls"));
+    EXPECT_EQ(harhailevat(), QStringList());
+}
+
+TEST_F(EiHarhailevia, TheDormantReaders)
+{
+    writeBytes(rootPath(QStringLiteral("pankista.xml")), readBytes(QStringLiteral(FIXTURE_DIR "/dormant/camt054/saapuneet.xml")));
+    EXPECT_NE(dormant::SEPA_ISOsaapuvatToRs(rootPath(QStringLiteral("pankista.xml"))), nullptr);
+    EXPECT_NE(dormant::SEPA_ISOsaapuvatToRsIBAN(rootPath(QStringLiteral("pankista.xml"))), nullptr);
+    QFile::remove(rootPath(QStringLiteral("pankista.xml")));  // the user's own file
+    EXPECT_NE(dormant::finv_RsVatCodet(), nullptr);
+    EXPECT_EQ(dormant::finv_VerottomuusTekstiKoodista(QStringLiteral("S")), QStringLiteral("Normaali veroprosentti"));
+    EXPECT_EQ(harhailevat(), QStringList());
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }
 
 }  // namespace
