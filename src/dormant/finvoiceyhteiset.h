@@ -31,7 +31,7 @@ void finv_AlikansiotTaulukonJatkeeksi();
 // The twelve key fields of the message in the search window's material file into txtTietue.
 void finv_VirhepalauteEtsiPulmallinenTietue();
 
-// The table VatCodet of "~finvto2.tmp" in the data root, made anew with its nine codes; the
+// The table VatCodet of the run's work file "~finvto2.tmp", made anew with its nine codes; the
 // recordset keeps its database open. Nothing after a reported error.
 std::shared_ptr<jet::Recordset> finv_RsVatCodet();
 // The Finnish text of a VAT category code, letters of either case; empty for an unknown code.
@@ -39,7 +39,8 @@ QString finv_VerottomuusTekstiKoodista(const QString& koodi);
 // The text after its "finv.<code> " markers.
 QString finv_IlmanVatCodea(const QVariant& teksti);
 // Rewrites the file without the lines that are one empty element each (<X …></X>), except an
-// empty ToIntermediator.
+// empty ToIntermediator. The new content is written beside the file under a name of the run's own
+// and put in its place: a run stripping another file of the folder at the same time never meets it.
 void finv_PoistaTyhjatTagit(const QString& tiedosto);
 // The text padded with dots to the minimum length.
 QString finv_minpituus(const QString& teksti, const QString& minimi);

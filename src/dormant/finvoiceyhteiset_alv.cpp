@@ -13,7 +13,6 @@
 #include "platform/vb/numbers.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -136,10 +135,8 @@ void finv_PoistaTyhjatTagit(const QString& tiedosto)
             tulos += rivi + "\r\n";
         }
         lahde.close();
-        const QString valiaikainen = QDir(QFileInfo(polku).path()).filePath(QStringLiteral("~tagpois.tmp"));
-        os::writeWholeFile(valiaikainen, tulos);
+        os::writeWholeFile(polku, tulos);
         QCoreApplication::processEvents();
-        os::replaceFile(valiaikainen, polku);
     });
 }
 

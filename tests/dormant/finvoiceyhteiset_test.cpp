@@ -233,15 +233,20 @@ TEST_F(Haku, VatCodesAndSmallTexts)
     EXPECT_EQ(finv_minpituus(QStringLiteral("abc"), QStringLiteral("x")), QString());
 }
 
+// The file is rewritten beside itself under a name of the run's own: a file of the old work name
+// in the folder (another run's, stripping another file there) is neither written nor taken.
 TEST_F(Haku, EmptyElementLinesRemoved)
 {
     const QString file = rootPath(QStringLiteral("lasku.xml"));
+    writeBytes(rootPath(QStringLiteral("~tagpois.tmp")), "toisen ajon");
     writeBytes(file, "<Finvoice>\r\n  <ToIntermediator></ToIntermediator>\r\n  <BuyerEmailaddressIdentifier></BuyerEmailaddressIdentifier>\r\n"
                      "  <A Tunnus=\"1\"> </A>\r\n  <B>1</B><C>2</C>\r\n  </D><E>\r\n  <F/>\r\n</Finvoice>\r\n");
     finv_PoistaTyhjatTagit(file);
     EXPECT_EQ(readBytes(file), QByteArray("<Finvoice>\r\n  <ToIntermediator></ToIntermediator>\r\n  <B>1</B><C>2</C>\r\n"
                                           "  </D><E>\r\n  <F/>\r\n</Finvoice>\r\n"));
-    EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("~tagpois.tmp"))));
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("~tagpois.tmp"))), QByteArray("toisen ajon"));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"lasku.xml", "~tagpois.tmp"}));
 }
 
 TEST_F(Haku, CleanedSampleIsTheSampleAgain)
