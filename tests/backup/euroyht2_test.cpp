@@ -3,6 +3,7 @@
 #include "support/hostile.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/flushes.h"
 
@@ -190,6 +191,15 @@ TEST_F(Kopiointi, DatabasesLockedPastTheWaitAreListedOnceAndWorkFilesPassedOver)
     EXPECT_EQ(toinen.jaljella(), 0);
     EXPECT_TRUE(naytetyt.isEmpty());
     EXPECT_EQ(QString::fromUtf8(readBytes(list)), naytetynSisalto);
+}
+
+// A backup waits for a database's writers as long as the program waits for any lock: one wait, so
+// that a file held past it is told of alike everywhere.
+TEST_F(Kopiointi, ADatabaseIsWaitedForAsLongAsAnyLock)
+{
+    EXPECT_EQ(lukonOdotus(), std::chrono::milliseconds(200));  // as the fixture shortened the wait
+    os::setFileLockWait(std::chrono::milliseconds(0));
+    EXPECT_EQ(lukonOdotus(), platform::lockWait);
 }
 
 TEST_F(Kopiointi, ALinkOrPipeInTheListsPlaceTakesNothingAndTheFileIsNamedInTheWarning)

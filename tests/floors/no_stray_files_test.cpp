@@ -14,6 +14,7 @@
 #include "ledger/tilikartta_fixture.h"
 #include "platform/jet/ownnames.h"
 #include "platform/os/environment.h"
+#include "platform/os/lockedfile.h"
 #include "register/koastuote.h"
 #include "reports/paivakirjat.h"
 #include "reports/reskontrankausituloste.h"
@@ -104,7 +105,7 @@ TEST_F(EiHarhailevia, TheBackupOntoAMedium)
     const QTemporaryDir levyke;
     ASSERT_TRUE(levyke.isValid());
     os::setRemovableMedium(levyke.path());
-    asetaLukonOdotus(std::chrono::milliseconds(200));
+    os::setFileLockWait(std::chrono::milliseconds(200));
     TeeLevykevarmuuskopio(kAinaPaalle);
     EXPECT_EQ(harhailevat(), QStringList());
 }
