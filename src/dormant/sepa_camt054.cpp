@@ -11,6 +11,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -254,7 +255,7 @@ std::span<const Sarake> sarakkeet(const Lukutapa& tapa)
 jet::Database uusiKanta(const Lukutapa& tapa)
 {
     const QString polku = os::nativePath(gJuurenPolku + tapa.tiedosto);
-    jet::removeDatabaseFile(polku);
+    jet::removeDatabaseFile(os::nativePath(gJuurenPolku), os::NameForm().text(tapa.tiedosto), tapa.tiedosto);
     jet::Database kanta = jet::Database::create(polku, {.finnishCollation = true, .writeAheadLog = false, .scratch = true});
     QStringList maaritykset;
     for (const Sarake& sarake : sarakkeet(tapa))

@@ -47,12 +47,14 @@ TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
 
     // No copy, the ledger over its older copy among them, takes its place before the copies are on
     // the disk, and the whole copy waits for the disk twice, whatever the number of its files: once
-    // for the copies and once for their names.
+    // for the copies and once for their names. What is put together in a hidden work folder first
+    // takes no place of a file yet.
     const qint64 flushes = os::flushesToDisk();
     QList<qint64> waitsBeforePlacing;
     os::beforePlacing() = [&](const QString& placed) {
-        const QString name = QFileInfo(placed).fileName();
-        if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".osittainen")))
+        const QFileInfo file(placed);
+        const bool hidden = file.fileName().startsWith(u'.') || QFileInfo(file.path()).fileName().startsWith(u'.');
+        if (!hidden && !file.fileName().endsWith(QStringLiteral(".osittainen")))
             waitsBeforePlacing << os::flushesToDisk() - flushes;
     };
     Kopiointiajo ajo;
