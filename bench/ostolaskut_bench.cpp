@@ -285,7 +285,7 @@ void freshCopy(const QString& ledger, const QString& copy)
 {
     // The last run's reload still holds the old copy.
     gAvoimetRs.reset();
-    jet::removeDatabaseFile(copy);
+    jet::removeChosenDatabaseFile(copy);
     QFile::copy(ledger, copy);
     sqlite3* db = nullptr;
     sqlite3_open(copy.toUtf8().constData(), &db);

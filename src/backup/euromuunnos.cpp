@@ -9,7 +9,6 @@
 #include "platform/jet/database.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
-#include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
 #include "platform/resettable.h"
@@ -18,7 +17,6 @@
 #include "platform/vb/error.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -76,6 +74,14 @@ QString keskenNimi(const QString& nimi)
     return keskenMuoto().make(nimi);
 }
 
+// The company folder reserved for the new company, empty until the company takes its place: only
+// an empty folder of exactly the reserved name goes.
+void poistaVarattuKansio(const QString& uusi)
+{
+    const QFileInfo kansio(os::nativePath(ilmanLoppuerottimia(uusi)));
+    os::removeOwnEmptyFolder(kansio.absolutePath(), os::NameForm().text(kansio.fileName()), kansio.fileName());
+}
+
 // The hidden folder of the conversion under way, made with the reservation of its new folder and
 // held by this program until the conversion ends; the new company is put together inside it.
 std::shared_ptr<os::WorkFolder>& tyokansio()
@@ -107,17 +113,6 @@ bool muunnaTietokannat(LaterReport& ilmoitus, int paikka, const char* rutiini, c
         &viimeisin);
 }
 
-QStringList rivit(const QString& tiedosto)
-{
-    QFile f;
-    os::openRegularFileOrRaise(f, os::nativePath(tiedosto));
-    QStringList luetut = os::decode(f.readAll(), os::CodePage::Windows1252).split(u'\n');
-    if (luetut.last().isEmpty()) luetut.removeLast();
-    for (QString& rivi : luetut)
-        if (rivi.endsWith(u'\r')) rivi.chop(1);
-    return luetut;
-}
-
 // The old folder's text is matched as written: paths here tell letter case apart. Only the
 // file that owns the currency setting gets it when it has none.
 void kirjoitaAsetukset(const QString& lahde, const QString& kohde, const QString& vanha, const QString& uusi,
@@ -125,7 +120,7 @@ void kirjoitaAsetukset(const QString& lahde, const QString& kohde, const QString
 {
     QStringList kirjoitettavat;
     bool rahayksikko = false;
-    for (QString rivi : rivit(lahde)) {
+    for (QString rivi : settingsLines(lahde)) {
         vaihe = lahde + QStringLiteral("->") + kohde + u':' + rivi;
         if (const qsizetype kohta = rivi.indexOf(vanha); kohta >= 0) rivi.replace(kohta, vanha.size(), uusi);
         if (rivi.startsWith(QLatin1String("lstRahayksikko = "))) {
@@ -232,7 +227,7 @@ bool viimeisteleKeskenJaanyt(const QString& tyo)
     const QString uusi = kansio.dir().filePath(nimi);
     const QString valmis = polku(tyo, merkinta);
     if (!QFileInfo::exists(valmis)) {
-        os::removeEmptyFolder(uusi);
+        poistaVarattuKansio(uusi);
         return true;
     }
     try {
@@ -315,7 +310,7 @@ bool MuunnaYritysEuroiksi(const QString& vanha, const QString& uusi)
             && vaihdaPolut(ilmoitus, vanha, uusi, kansio) && valmisteleMerkinta(ilmoitus, vanha, uusi, tyo->path())
             && otaKayttoon(ilmoitus, tyo->path(), vanha, kansio, uusi);
     }
-    if (!muunnettu) os::removeEmptyFolder(uusi);
+    if (!muunnettu) poistaVarattuKansio(uusi);
     ilmoitus.report();
     return muunnettu;
 }
@@ -340,7 +335,7 @@ void KopioiEuroiksi(const QString& nimi, const QString& hakemisto)
                   + QStringLiteral(" ostoreskontra-aineisto.\n\nKopioidaan hakemiston \n") + vanha
                   + QStringLiteral("\naineisto hakemistoon\n") + uusi + QStringLiteral("\n ja muunnetaan se euroiksi."),
               ui::vbQuestion, QStringLiteral("Muunnetaan ostoreskontra-aineisto euroiksi"))) {
-        os::removeEmptyFolder(uusi);
+        poistaVarattuKansio(uusi);
         tyokansio().reset();
         return;
     }

@@ -10,8 +10,8 @@
 #include "platform/os/copybatch.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_identity.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/nameform.h"
-#include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 
@@ -23,14 +23,6 @@
 #include <utility>
 
 namespace {
-
-// Long enough for a writer's transaction to end, short enough that a file held locked for good
-// does not stop the run for long.
-platform::Resettable<std::chrono::milliseconds>& odotus()
-{
-    static platform::Resettable<std::chrono::milliseconds> arvo(std::chrono::milliseconds(3000));
-    return arvo;
-}
 
 // The warning names at most this many of the files that were not copied.
 constexpr int nimettavatEnintaan = 20;
@@ -408,10 +400,5 @@ bool osuuAineistoon(const QString& kansio, const QString& lahde)
 
 std::chrono::milliseconds lukonOdotus()
 {
-    return *odotus();
-}
-
-void asetaLukonOdotus(std::chrono::milliseconds uusi)
-{
-    *odotus() = uusi;
+    return os::fileLockWait();
 }

@@ -86,6 +86,6 @@ QString kopiointikomento(Listamuoto muoto, const QString& lahde, const QString& 
 // folders are compared by what they are, not by how their paths read (platform/os/folder_identity.h).
 bool osuuAineistoon(const QString& kansio, const QString& lahde);
 
-// How long a database may stay locked by its writers before it counts as in use. Tests shorten it.
+// How long a database may stay locked by its writers before it counts as in use: the program's one
+// lock wait, as long as a file's (os::fileLockWait), which tests shorten.
 std::chrono::milliseconds lukonOdotus();
-void asetaLukonOdotus(std::chrono::milliseconds odotus);

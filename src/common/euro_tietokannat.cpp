@@ -13,8 +13,10 @@
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/maintenance.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/nameform.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/vb/error.h"
@@ -229,7 +231,7 @@ void pelastaTietokanta(const QString& lahde, const QString& kohde, bool tyotaulu
     if (os::isSameFile(os::nativePath(lahde), kohdePolku)) jet::raise(jet::errFileInUse, kohdePolku);
     // The target may still be the source under a name no check can tell (another mount of its
     // folder), so it is replaced only by a finished rebuild and never removed before.
-    const std::unique_ptr<os::WorkFolder> kansio = kansioViereen(kohdePolku);
+    const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(kohdePolku);
     const QString uusi = QDir(kansio->path()).filePath(QFileInfo(kohdePolku).fileName());
     const jet::RebuildReport raportti = jet::rebuildDatabase(os::nativePath(lahde), uusi);
     poistaTyotaulut(uusi, tyotaulutMukaan);
@@ -245,7 +247,7 @@ void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
 void se_PelastaTietokantaPaikallaan(const QString& tietokanta)
 {
     const QString polku = os::nativePath(tietokanta);
-    const std::unique_ptr<os::WorkFolder> kansio = kansioViereen(polku);
+    const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(polku);
     const QString uusi = QDir(kansio->path()).filePath(QFileInfo(polku).fileName());
     // A rebuild that did not finish never takes the place of the database: it goes with the folder.
     if (!pelasta(tietokanta, uusi)) return;
@@ -284,8 +286,8 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
         }
         vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
         const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
-        if (!jet::removeFolderWithDatabases(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(),
-                                            *nimiJuuressa)) {
+        if (!os::removeChosenFolderWithFiles(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(),
+                                             *nimiJuuressa)) {
             ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
                        QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
             return;
@@ -299,8 +301,10 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
 bool fe_PoistaHakemisto(const QString& kansio)
 {
     try {
-        const QString polku = os::nativePath(ilmanLoppuerottimia(kansio));
-        return !polku.isEmpty() && QDir().rmdir(polku);
+        const QFileInfo polku(os::nativePath(ilmanLoppuerottimia(kansio)));
+        // Exactly the folder the caller names, and only while it holds nothing.
+        return !polku.filePath().isEmpty()
+            && os::removeOwnEmptyFolder(polku.absolutePath(), os::NameForm().text(polku.fileName()), polku.fileName());
     } catch (...) {
         return false;
     }

@@ -7,7 +7,6 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
-#include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/nameform.h"
 #include "platform/os/process.h"
@@ -23,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +80,7 @@ QString tulostinlistaTeksti(bool ilmanUudelleenohjattuja)
 
 void kirjoitaTulostinlista(const QString& teksti)
 {
-    tulosteapu::kirjoitaAnsi(tulostinlistanPolku(), teksti);
+    writeSettingsLines(tulostinlistanPolku(), tulosteapu::rivit(teksti));
 }
 
 void avaaTulostinlista()
@@ -90,11 +88,11 @@ void avaaTulostinlista()
     se_NaytaTiedosto(tulostinlistanPolku());
 }
 
-QStringList sallitutTulostimet(const QString& listanTeksti, const QStringList& asennetut)
+QStringList sallitutTulostimet(const QStringList& listanRivit, const QStringList& asennetut)
 {
     QStringList sallitut;
     bool pikatila = false;
-    for (const QString& rivi : tulosteapu::rivit(listanTeksti)) {
+    for (const QString& rivi : listanRivit) {
         if (rivi.trimmed().isEmpty()) continue;
         if (!pikatila && sallitut.isEmpty() && rivi.trimmed().compare(QStringLiteral("pika"), Qt::CaseInsensitive) == 0)
             pikatila = true;
@@ -189,10 +187,7 @@ void frmTulostin::rakennaLista()
         lblRajattu_->setText(QStringLiteral("(valittavissa olevat tulostimet rajattu, ks ") + tulostinlistanPolku()
                              + QStringLiteral(")"));
         lblRajattu_->show();
-        QFile lista;
-        tulosteapu::avaaLuettavaksi(lista, tulostinlistanPolku());
-        lst_->addItems(
-            sallitutTulostimet(os::decode(lista.readAll(), os::CodePage::Windows1252), print::system().printerNames()));
+        lst_->addItems(sallitutTulostimet(settingsLines(tulostinlistanPolku()), print::system().printerNames()));
         chkPiilotaRedirectPrinters_->hide();
     } else {
         naytaAsennetut();

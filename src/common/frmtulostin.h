@@ -47,9 +47,10 @@ QString tulostinlistanPolku();
 bool onUudelleenohjattu(const QString& laitenimi);
 // The installed printers' names, each followed by CR LF.
 QString tulostinlistaTeksti(bool ilmanUudelleenohjattuja);
+// The list's lines written as a settings file is, in the turn of its writers.
 void kirjoitaTulostinlista(const QString& teksti);
 // Removes the allowed-printer list, the program's own file of the data root.
 void poistaTulostinlista();
 void avaaTulostinlista();
-// The names the allowed list admits, in its order.
-QStringList sallitutTulostimet(const QString& listanTeksti, const QStringList& asennetut);
+// The names the allowed list's lines admit, in its order.
+QStringList sallitutTulostimet(const QStringList& listanRivit, const QStringList& asennetut);

@@ -329,7 +329,7 @@ bool fe_PoistaTiedosto(const QString& kansio, const os::NameForm& muoto, const Q
     return poistaen(loppuerottimella(kansio) + nimi, hiljaa, [&] { os::removeOwnFile(kansio, muoto, nimi); });
 }
 
-bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa)
+bool fe_PoistaValittuTiedosto(const QString& tiedosto, short hiljaa)
 {
     return poistaen(tiedosto, hiljaa, [&] {
         jet::refuseHeldFile(os::nativePath(tiedosto));

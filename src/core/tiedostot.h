@@ -42,7 +42,7 @@ void se_KopioiHakemisto(const QString& lahde, const QString& kohde);
 // os::removeOwnFile removes it (a link or anything but a regular file there stays).
 bool fe_PoistaTiedosto(const QString& kansio, const os::NameForm& muoto, const QString& nimi, short hiljaa = 0);
 // The file the user chose in a dialog, as os::removeChosenFile removes it (a link as the link).
-bool fe_PoistaTiedosto(const QString& tiedosto, short hiljaa = 0);
+bool fe_PoistaValittuTiedosto(const QString& tiedosto, short hiljaa = 0);
 // With a mask the first matching file name; with an empty text the next one, "" at the end.
 QString fe_dir(const QString& peite);
 double fe_TiedostonKoko(const QString& tiedosto);

@@ -60,15 +60,22 @@ void siirraPaikalleen(const Paikka& p)
     jet::replaceDatabaseFile(p.kohde, p.uusi, false);
 }
 
+// A file of a swap's own form, named after the file `nimi` of the folder, with what SQLite keeps
+// beside it.
+void poistaVaihdettava(const QDir& kansio, const os::NameForm& muoto, const QString& nimi)
+{
+    jet::removeDatabaseFile(kansio.path(), muoto, muoto.make(nimi));
+}
+
 // The old file of a name goes, or stays for the next swap to remove: false then.
-bool poistaVanha(const Paikka& p)
+bool poistaVanha(const QDir& kansio, const QString& nimi)
 {
     try {
-        jet::removeDatabaseFile(p.vanha);
+        poistaVaihdettava(kansio, vanhaMuoto(), nimi);
     } catch (const vb::Error&) {
         // Still open somewhere, say.
     }
-    return !onOlemassa(p.vanha);
+    return !onOlemassa(paikka(kansio, nimi).vanha);
 }
 
 // The new file back to its waiting name before the old one back to its place, so that the plan
@@ -118,7 +125,7 @@ void viimeistele(const QDir& kansio, bool lukkoJatetty)
         if (!luetut) throw KansioKaytossa(70, vieraanSuunnitelmanTeksti(kansio.path()));
         const QStringList& nimet = *luetut;
         for (const QString& nimi : nimet) siirraPaikalleen(paikka(kansio, nimi));
-        for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).vanha);
+        for (const QString& nimi : nimet) poistaVaihdettava(kansio, vanhaMuoto(), nimi);
         poistaSuunnitelma(kansio);
     } else if (lukkoJatetty) {
         os::removeAbandonedFiles(kansio.path(), uusiMuoto());
@@ -225,12 +232,12 @@ std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringLis
     } catch (const vb::Error& virhe) {
         for (auto nimi = nimet.rbegin(); nimi != nimet.rend(); ++nimi) palautaEnnalleen(paikka(kansio, *nimi));
         poistaSuunnitelma(kansio);
-        for (const QString& nimi : nimet) jet::removeDatabaseFile(paikka(kansio, nimi).uusi);
+        for (const QString& nimi : nimet) poistaVaihdettava(kansio, uusiMuoto(), nimi);
         return Keskeytys{virhe, tiedosto};
     }
     // The swap is done; an old file that cannot be removed goes at the next swap, by the plan.
     bool vanhatPoissa = true;
-    for (const QString& nimi : nimet) vanhatPoissa = poistaVanha(paikka(kansio, nimi)) && vanhatPoissa;
+    for (const QString& nimi : nimet) vanhatPoissa = poistaVanha(kansio, nimi) && vanhatPoissa;
     if (vanhatPoissa) poistaSuunnitelma(kansio);
     return std::nullopt;
 }

@@ -57,7 +57,8 @@ QByteArray lomakeavain()
 {
     alustaSodium();
     const QString kansio = os::nativePath(avainkansio());
-    QDir().mkpath(QFileInfo(kansio).path());
+    const QString ylempi = QFileInfo(kansio).path();
+    if (!os::isFolder(ylempi)) os::createFolder(ylempi);
     os::ensurePrivateFolder(kansio);
     const QString polku = QDir(kansio).filePath(QStringLiteral("lomakkeet.avain"));
     if (QFileInfo::exists(polku)) {

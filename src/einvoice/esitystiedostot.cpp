@@ -41,9 +41,9 @@ void LuoCSS(const QString& hakemisto2, int tapa)
 
 QString teeLaskusivu(const QString& viesti)
 {
-    QFile lasku(os::nativePath(viesti));
+    QFile lasku;
     // A Finvoice message declares no entities; one that does is not turned into a page.
-    if (lasku.open(QIODevice::ReadOnly) && xml::declaresEntities(lasku.readAll()))
+    if (os::openRegularFile(lasku, os::nativePath(viesti)) && xml::declaresEntities(lasku.readAll()))
         vb::raise(5, QStringLiteral("Finvoice-lasku ei kelpaa: siinä määritellään omia entiteettejä (<!ENTITY>), "
                                     "joita Finvoice-laskussa ei saa olla. Laskua ei näytetä."));
     lasku.close();

@@ -1,8 +1,8 @@
 #include "einvoice/finvoice.h"
 
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
-#include "core/tyokansio.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
@@ -103,7 +103,7 @@ jet::Database pidaYksin(const QString& rekisteri)
 // built in the run's own work folder and its rows counted against the register's. Gives what was
 // under the register's name, for the copy to replace only that; none when another workstation
 // did the update first.
-std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QString& rakennettu)
+std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QString& levennetty)
 {
     jet::Database lukittu = pidaYksin(rekisteri);
     if (!vanhaRakenne(lukittu)) return std::nullopt;
@@ -111,10 +111,7 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
     os::copyFile(rekisteri, varakopio, false);
     const QStringList taulut = kayttajanTaulut(lukittu);
     // Built without waiting for the disk at each commit; the copy put in place is flushed once.
-    jet::CreateOptions rakennettava;
-    rakennettava.scratch = true;
-    jet::removeDatabaseFile(rakennettu);
-    jet::Database uusi = jet::Database::create(rakennettu, rakennettava);
+    jet::Database uusi = uusiTyokanta(levennetty);
     // The rows come from the backup, the same file as the register under the hold, which no
     // second connection can read while it lasts.
     kopioiTaulut(uusi, varakopio, taulut);
@@ -137,11 +134,11 @@ QByteArray tiedostonTavut(const QString& polku)
 bool paivitaVuorollaan(const QString& rekisteri)
 {
     const os::SettingsLock vuoro(rekisteri);
-    const QString rakennettu = ajonTyokansio() + QStringLiteral("~liskent.tmp");
-    const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, rakennettu);
+    const QString levennetty = QStringLiteral("~liskent.tmp");
+    const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, levennetty);
     if (!nahty) return true;
-    const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(rakennettu), *nahty);
-    jet::removeDatabaseFile(rakennettu);
+    const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(tyotiedosto(levennetty)), *nahty);
+    poistaTyokanta(levennetty);
     return paikallaan;
 }
 

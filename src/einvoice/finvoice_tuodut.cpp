@@ -2,10 +2,11 @@
 #include "einvoice/finvoice.h"
 
 #include "common/leikepoyta.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
-#include "core/tyokansio.h"
 #include "core/numerot.h"
+#include "core/tyokansio.h"
 #include "core/virheraportti.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -34,9 +35,11 @@ std::unique_ptr<Tuodut>& tuodut()
     return lista;
 }
 
+const QString tuotujenNimi = QStringLiteral("~finvtu2.tmp");
+
 QString tuotujenPolku()
 {
-    return ajonTyokansio() + QStringLiteral("~finvtu2.tmp");
+    return tyotiedosto(tuotujenNimi);
 }
 
 // Runs the steps, counting them for the report of a failure.
@@ -60,7 +63,7 @@ void DbTuodutAlusta()
     vaiheittain(9388, QStringLiteral("DbTuodutAlusta, paikka = "), [](int& vaihe) {
         vaihe = 1;
         tuodut().reset();
-        jet::removeDatabaseFile(tuotujenPolku());
+        poistaTyokanta(tuotujenNimi);
         vaihe = 2;
         jet::Database kanta = jet::Database::create(tuotujenPolku());
         kanta.execute(QStringLiteral("CREATE TABLE [Tuodut Finvoice laskut] (") + QStringLiteral("Myyjä TEXT(255),")

@@ -4,6 +4,7 @@
 #include "common/euro.h"
 #include "common/rivinvaihdot.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
@@ -410,8 +411,9 @@ QString katselunTyohakemisto(const QString& tapa)
 
 void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
 {
-    const QString polku = ajonTyokansio() + QStringLiteral("~finvtuo.tmp");
-    jet::removeDatabaseFile(polku);
+    const QString nimi = QStringLiteral("~finvtuo.tmp");
+    const QString polku = tyotiedosto(nimi);
+    poistaTyokanta(nimi);
     jet::Database kanta = jet::Database::create(polku);
     kanta.execute(
         QStringLiteral("CREATE TABLE [Tuotavat Finvoice laskut] (Myyjä TEXT(255),Ostaja TEXT(255),"

@@ -4,9 +4,9 @@
 #include "common/kenttien_paikat.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/globals.h"
 #include "core/numerot.h"
-#include "core/tyokansio.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
@@ -211,14 +211,16 @@ bool mukana(const Sarake& sarake, Maksulistalaji laji)
     return laji == Maksulistalaji::Sepa || !sarake.vainSepa;
 }
 
+QString maksulistanNimi(Maksulistalaji laji)
+{
+    return laji == Maksulistalaji::Sepa ? QStringLiteral("sepa.tmp") : QStringLiteral("lmpapudb.tmp");
+}
+
 // The table is built again for every payment list and file: a work file, not waited for to reach
 // the disk.
-jet::Database luoTaulu(const QString& polku, Maksulistalaji laji)
+jet::Database luoTaulu(Maksulistalaji laji)
 {
-    jet::removeDatabaseFile(polku);
-    jet::CreateOptions tyotiedosto;
-    tyotiedosto.scratch = true;
-    jet::Database kanta = jet::Database::create(polku, tyotiedosto);
+    jet::Database kanta = uusiTyokanta(maksulistanNimi(laji));
     QStringList maaritykset;
     for (const Sarake& s : sarakkeet()) {
         if (mukana(s, laji))
@@ -252,15 +254,14 @@ QStringList sarakkeidenNimet(Maksulistalaji laji)
 
 QString maksulistanTiedosto(Maksulistalaji laji)
 {
-    return ajonTyokansio()
-        + (laji == Maksulistalaji::Sepa ? QStringLiteral("sepa.tmp") : QStringLiteral("lmpapudb.tmp"));
+    return tyotiedosto(maksulistanNimi(laji));
 }
 
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
                    const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
-    jet::Database kanta = luoTaulu(maksulistanTiedosto(laji), laji);
+    jet::Database kanta = luoTaulu(laji);
     if (!avoimet || avoimet->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;

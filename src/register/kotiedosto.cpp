@@ -92,7 +92,7 @@ void poistaKorvattava(const QString& tiedosto)
         // A file of another kind is no database anyone can be using.
         if (virhe.number() != jet::errUnrecognizedFormat) throw;
     }
-    jet::removeDatabaseFile(tiedosto);
+    jet::removeChosenDatabaseFile(tiedosto);
 }
 
 // The engine's rule for a table name: 1 to 64 characters, none of . ! ` [ ], no control

@@ -8,6 +8,7 @@
 #include "core/numerot.h"
 #include "core/tiedostot.h"
 #include "ledger/tilikartta.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/types.h"
 #include "platform/os/files.h"
@@ -133,7 +134,7 @@ UusiTiedosto::UusiTiedosto(const QString& kohde, const QString& taulu, const os:
 {
     if (kohde_.isEmpty()) vb::raise(76, kohde);
     const QFileInfo tiedosto(kohde_);
-    kansio_ = kansioViereen(kohde_);
+    kansio_ = jet::workFolderBeside(kohde_);
     // Nothing of ours in the schema: the bookkeeping program opens the file with its own engine.
     // Built without waiting for the disk at each commit; flushed once before it takes the
     // journal's name.

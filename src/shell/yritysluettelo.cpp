@@ -1,11 +1,11 @@
 #include "shell/yritysluettelo.h"
 
 #include "backup/euromuunnos.h"
+#include "common/tyotiedostot.h"
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
-#include "core/tyokansio.h"
 #include "core/vaihto.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/errors.h"
@@ -102,10 +102,10 @@ QString reskontranPolku(const QString& hakemisto)
     return hakemisto + erotin + fe_PaljasTiedosto(hakemisto) + QStringLiteral(".kvo");
 }
 
-jet::Database luoLuettelo(const QString& polku)
+jet::Database luoLuettelo(const QString& nimi)
 {
-    jet::removeDatabaseFile(polku);
-    jet::Database kanta = jet::Database::create(polku);
+    poistaTyokanta(nimi);
+    jet::Database kanta = jet::Database::create(tyotiedosto(nimi));
     kanta.execute(
         QStringLiteral("CREATE TABLE Yritysluettelo ([Yrityksen nimi] TEXT(255), Hakemisto TEXT(255), "
                        "Rahayksikko TEXT(255), [Vanhin avoin eräpäivä] TEXT(255))"));
@@ -116,15 +116,14 @@ jet::Database luoLuettelo(const QString& polku)
 // it built before: a program starting on another workstation builds its list in a folder of its own.
 jet::Database luoLuettelokanta()
 {
-    const QString kansio = ajonTyokansio();
     for (int numero = 0; numero <= 9999; ++numero) {
         try {
-            return luoLuettelo(kansio + QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
+            return luoLuettelo(QStringLiteral("yrlu%1.tmp").arg(numero, 4, 10, QLatin1Char('0')));
         } catch (const vb::Error& virhe) {
             if (virhe.number() != 75 && virhe.number() != 70 && virhe.number() != jet::errDatabaseExists) throw;
         }
     }
-    vb::raise(75, kansio + QStringLiteral("yrlu9999.tmp"));
+    vb::raise(75, tyotiedosto(QStringLiteral("yrlu9999.tmp")));
 }
 
 void lisaaRivit(jet::Database& kanta, const QList<Yritys>& yritykset)

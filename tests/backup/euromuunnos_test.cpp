@@ -5,6 +5,7 @@
 #include "backup/euromuunnos.h"
 #include "backup/frmkysyeurohakemisto.h"
 #include "core/tietokanta.h"
+#include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/ui/window_captions.h"
 #include "support/captions.h"
@@ -131,6 +132,19 @@ TEST_F(Euroiksi, AMarkkaCompanyBecomesANewEuroCompanyAndIsMarkedConverted)
     EXPECT_EQ(fe_LueAsetus(merkki, {}, QStringLiteral("KOHDEHAKEMISTO")), uusi);
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("abcdef"), QStringLiteral("abcdeuro")}));
+}
+
+// The markka company's settings are read as the program's readers read them: a file that an editor
+// saved as UTF-8 with its mark comes into the euro company in the program's code page.
+TEST_F(Euroiksi, ASettingsFileSavedAsUtf8IsConvertedAsTheReadersReadIt)
+{
+    const QByteArray merkki("\xEF\xBB\xBF");
+    const QString nimi = QStringLiteral("txtNimi = \u00C4bc\r\n");
+    put(QStringLiteral("abcdef/perus.oma"), merkki + (nimi + "txtPolku = " + vanha + "/lomakkeet\r\n").toUtf8());
+    ASSERT_TRUE(muunna());
+    EXPECT_EQ(
+        readBytes(uusi + QStringLiteral("/perus.oma")),
+        os::encode(nimi + "txtPolku = " + uusi + "/lomakkeet\r\nlstRahayksikko = EURO\r\n", os::CodePage::Windows1252));
 }
 
 // With another workstation inside the markka ledger the euro ledger is one committed state of it,

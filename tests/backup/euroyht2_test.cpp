@@ -3,6 +3,7 @@
 #include "support/hostile.h"
 
 #include "platform/jet/maintenance.h"
+#include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/flushes.h"
 
@@ -46,12 +47,14 @@ TEST_F(Kopiointi, TreeIsCopiedOverOlderCopiesKeepingWhatOnlyTheTargetHas)
 
     // No copy, the ledger over its older copy among them, takes its place before the copies are on
     // the disk, and the whole copy waits for the disk twice, whatever the number of its files: once
-    // for the copies and once for their names.
+    // for the copies and once for their names. What is put together in a hidden work folder first
+    // takes no place of a file yet.
     const qint64 flushes = os::flushesToDisk();
     QList<qint64> waitsBeforePlacing;
     os::beforePlacing() = [&](const QString& placed) {
-        const QString name = QFileInfo(placed).fileName();
-        if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".osittainen")))
+        const QFileInfo file(placed);
+        const bool hidden = file.fileName().startsWith(u'.') || QFileInfo(file.path()).fileName().startsWith(u'.');
+        if (!hidden && !file.fileName().endsWith(QStringLiteral(".osittainen")))
             waitsBeforePlacing << os::flushesToDisk() - flushes;
     };
     Kopiointiajo ajo;
@@ -190,6 +193,15 @@ TEST_F(Kopiointi, DatabasesLockedPastTheWaitAreListedOnceAndWorkFilesPassedOver)
     EXPECT_EQ(toinen.jaljella(), 0);
     EXPECT_TRUE(naytetyt.isEmpty());
     EXPECT_EQ(QString::fromUtf8(readBytes(list)), naytetynSisalto);
+}
+
+// A backup waits for a database's writers as long as the program waits for any lock: one wait, so
+// that a file held past it is told of alike everywhere.
+TEST_F(Kopiointi, ADatabaseIsWaitedForAsLongAsAnyLock)
+{
+    EXPECT_EQ(lukonOdotus(), std::chrono::milliseconds(200));  // as the fixture shortened the wait
+    os::setFileLockWait(std::chrono::milliseconds(0));
+    EXPECT_EQ(lukonOdotus(), platform::lockWait);
 }
 
 TEST_F(Kopiointi, ALinkOrPipeInTheListsPlaceTakesNothingAndTheFileIsNamedInTheWarning)

@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/lockedfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        asetaLukonOdotus(std::chrono::milliseconds(200));
+        os::setFileLockWait(std::chrono::milliseconds(200));
         asetaTiedostonNayttaja([this](const QString& tiedosto) {
             naytetyt << tiedosto;
             naytetynSisalto = QString::fromUtf8(readBytes(tiedosto));

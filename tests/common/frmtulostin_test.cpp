@@ -1,7 +1,9 @@
 #include "common/frmtulostin.h"
 
+#include "common/tulosteapu.h"
 #include "core/asetukset.h"
 #include "core/globals.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/process.h"
 #include "platform/print/recording.h"
 #include "platform/ui/clipboard.h"
@@ -115,7 +117,8 @@ TEST_F(Tulostin, AllowedListAdmitsInstalledNamesOrEveryLineInFastMode)
         {" Canon\r\nhp\r\n", {}},
     };
     for (const auto& t : tapaukset)
-        EXPECT_EQ(sallitutTulostimet(QString::fromLatin1(t.lista), asennetut), t.odotettu) << t.lista;
+        EXPECT_EQ(sallitutTulostimet(tulosteapu::rivit(QString::fromLatin1(t.lista)), asennetut), t.odotettu)
+            << t.lista;
 }
 
 TEST_F(Tulostin, AllowedListReplacesTheInstalledOnes)
@@ -260,6 +263,27 @@ TEST_F(Tulostin, PrinterNamesGoToTheClipboardAndOnYesToTheList)
     // The list opens in the text editor, which is the desktop's program for text files by default.
     ASSERT_EQ(kaynnistin.opened.size(), 1);
     EXPECT_EQ(kaynnistin.opened[0].toLocalFile(), rootPath(QStringLiteral("tulostimet.oma")));
+}
+
+// The list is a settings file of the data root that workstations share: written in the turn of its
+// writers, as every settings file is, so that a write not had within the lock wait writes nothing;
+// and read as the settings files are, one the text editor saved as UTF-8 with its mark as such.
+TEST_F(Tulostin, TheListIsWrittenAndReadAsASettingsFile)
+{
+    const QString polku = rootPath(QStringLiteral("tulostimet.oma"));
+    os::setFileLockWait(std::chrono::milliseconds(50));
+    {
+        const os::SettingsLock toinenTyoasema(polku);
+        const auto kirjoita = [] { kirjoitaTulostinlista(QStringLiteral("Canon\r\n")); };
+        expectVbError(70, kirjoita, "the other's turn");
+    }
+    EXPECT_FALSE(QFile::exists(polku));
+    kirjoitaTulostinlista(QStringLiteral("Canon\r\nTarra\r\n"));
+    EXPECT_EQ(readBytes(polku), QByteArray("Canon\r\nTarra\r\n"));
+
+    kirjoitaLista(QByteArray("\xEF\xBB\xBF") + "Canon\r\nHP (redirected 3)\r\n");
+    frmTulostin ikkuna;
+    EXPECT_EQ(lista(ikkuna), (QStringList{QStringLiteral("Canon"), QStringLiteral("HP (redirected 3)")}));
 }
 
 TEST_F(Tulostin, ClickOnTheLimitNoteOffersToDeleteTheList)

@@ -241,12 +241,12 @@ TEST_F(Tiedostot, CopiesReplaceLinksInTheTargetFolder)
 TEST_F(Tiedostot, DeletingAFile)
 {
     const QString tiedosto = make("pois.txt");
-    EXPECT_TRUE(fe_PoistaTiedosto(tiedosto));
+    EXPECT_TRUE(fe_PoistaValittuTiedosto(tiedosto));
     EXPECT_FALSE(QFileInfo::exists(tiedosto));
-    EXPECT_TRUE(fe_PoistaTiedosto(tiedosto));  // never there
+    EXPECT_TRUE(fe_PoistaValittuTiedosto(tiedosto));  // never there
 
     const QString jokerit = make("k/x.txt");
-    EXPECT_TRUE(fe_PoistaTiedosto(rootPath("k/*.txt")));  // a wildcard names no file
+    EXPECT_TRUE(fe_PoistaValittuTiedosto(rootPath("k/*.txt")));  // a wildcard names no file
     EXPECT_TRUE(QFileInfo::exists(jokerit));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
@@ -274,7 +274,7 @@ TEST_F(Tiedostot, AnOwnFileGoesOnlyUnderItsFormAndAChosenLinkAsTheLink)
     EXPECT_TRUE(QFileInfo(merkki).isSymLink());
     EXPECT_TRUE(prompts.messages.isEmpty());
 
-    EXPECT_TRUE(fe_PoistaTiedosto(merkki));
+    EXPECT_TRUE(fe_PoistaValittuTiedosto(merkki));
     EXPECT_FALSE(QFileInfo(merkki).isSymLink());
     EXPECT_EQ(readBytes(kohde), QByteArray("x"));
 }
@@ -284,10 +284,10 @@ TEST_F(Tiedostot, ADatabaseThisProgramHoldsOpenIsNotDeleted)
     const QString kanta = rootPath("auki.kvo");
     jet::Database::create(kanta).close();
     jet::Database avoin = jet::Database::open(kanta);
-    EXPECT_FALSE(fe_PoistaTiedosto(kanta, 1));
+    EXPECT_FALSE(fe_PoistaValittuTiedosto(kanta, 1));
     EXPECT_TRUE(QFileInfo::exists(kanta));
     avoin.close();
-    EXPECT_TRUE(fe_PoistaTiedosto(kanta, 1));
+    EXPECT_TRUE(fe_PoistaValittuTiedosto(kanta, 1));
     EXPECT_FALSE(QFileInfo::exists(kanta));
 }
 
@@ -295,9 +295,9 @@ TEST_F(Tiedostot, AFailedDeletionShowsItsBoxUnlessQuiet)
 {
     const QString suojattu = make("suojattu.txt");
     QFile::setPermissions(suojattu, QFileDevice::ReadOwner);
-    EXPECT_FALSE(fe_PoistaTiedosto(suojattu, 1));
+    EXPECT_FALSE(fe_PoistaValittuTiedosto(suojattu, 1));
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_FALSE(fe_PoistaTiedosto(suojattu));
+    EXPECT_FALSE(fe_PoistaValittuTiedosto(suojattu));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, "TIEDOSTON POISTO EI ONNISTU");
     EXPECT_EQ(prompts.messages[0].icon(), ui::vbExclamation);

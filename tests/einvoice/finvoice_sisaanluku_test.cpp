@@ -210,7 +210,7 @@ TEST_F(Sisaanluku, ACompactFileAndAnEnvelopeBeforeTheMessageReadAsThePrettyPrint
     for (const QByteArray& tiedot : {tiivis, kuori + lasku}) {
         SCOPED_TRACE(tiedot.left(40).toStdString());
         LuoTietokanta(gOstoreskontraKanta + ".uusi");
-        jet::removeDatabaseFile(gOstoreskontraKanta);
+        jet::removeChosenDatabaseFile(gOstoreskontraKanta);
         QFile::rename(gOstoreskontraKanta + ".uusi", gOstoreskontraKanta);
         tuo(tiedosto(tiedot));
         ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();

@@ -17,6 +17,7 @@
 #include "ledger/tilikartta_fixture.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/environment.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/process.h"
 #include "register/koastuote.h"
 #include "reports/frmsqltilasto.h"
@@ -111,7 +112,7 @@ TEST_F(EiHarhailevia, TheBackupOntoAMedium)
     const QTemporaryDir levyke;
     ASSERT_TRUE(levyke.isValid());
     os::setRemovableMedium(levyke.path());
-    asetaLukonOdotus(std::chrono::milliseconds(200));
+    os::setFileLockWait(std::chrono::milliseconds(200));
     TeeLevykevarmuuskopio(kAinaPaalle);
     EXPECT_EQ(harhailevat(), QStringList());
 }

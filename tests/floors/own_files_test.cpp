@@ -5,7 +5,6 @@
 // literals blanked, so that neither hides nor invents a finding) and names every line elsewhere
 // that does any of it, every raw removal of the os layer used elsewhere, and every function that
 // removes what it found by listing a folder, through a routine of its own that removes included.
-#include "floors/own_files_known.h"
 #include "test_paths.h"
 
 #include <QDir>
@@ -16,7 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +32,14 @@ const QList<Exception> exceptions{
      "reads a resource built into the program, which no one can put a pipe or a link in place of"},
     {QStringLiteral("platform/print/qtprinters.cpp"), QStringLiteral("a file written by Qt's printing (QPdfWriter)"),
      "draws into the os layer's save file it is given, which the os layer makes and puts in place"},
+    {QStringLiteral("platform/jet/connection.cpp"),
+     QStringLiteral("a file removed, renamed, linked or copied by Qt (QFile::remove)"),
+     "the create of a database removes the empty file it made a moment before, under a name it found free and "
+     "may make, when the engine could not make a database of it: a file left empty would pass for a database"},
+    {QStringLiteral("platform/jet/database.cpp"),
+     QStringLiteral("a file made, renamed or removed by std::filesystem (filesystem::create_hard_link)"),
+     "keeps a database it replaces under a free numbered backup name by a second name of the same file, which "
+     "makes nothing new and fails when the name is taken"},
 };
 
 // Whether the quote at `at` separates digits of a number (1'000, 0xFF'FF) rather than begins a
@@ -139,8 +145,7 @@ const QString writeModes = QStringLiteral(R"(\b(?:QIODevice|QIODeviceBase|QFile|
                                           R"((?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b)");
 
 // The removals of the os layer that say nothing of whose file they remove.
-const QString rawOsRemovals =
-    QStringLiteral(R"(\bos\s*::\s*(?:removeFile|removeTree|removeFolderWithFiles|removeEmptyFolder)\b)");
+const QString rawOsRemovals = QStringLiteral(R"(\bos\s*::\s*(?:removeFile|removeTree|removeEmptyFolder)\b)");
 
 const QList<Rule>& lineRules()
 {
@@ -284,8 +289,8 @@ QString removalsIn(const QString& code)
         QStringLiteral(R"(\bQFile\s*::\s*remove\b|\.\s*(?:removeRecursively|rmdir)\s*\(|)"
                        R"((?<![\w.>:])(?<!void\s)(?:::\s*)?\b(?:unlink|unlinkat|rmdir|remove)\s*\((?=\s*[^\s)])|)"
                        R"(\b(?:filesystem|fs)\s*::\s*remove(?:_all)?\b|)"
-                       R"(\bos\s*::\s*(?:removeFile|removeTree|removeFolderWithFiles|)"
-                       R"(removeEmptyFolder|removeChosenFile)\b|\bjet\s*::\s*remove\w*\s*\(|)"
+                       R"(\bos\s*::\s*(?:removeFile|removeTree|removeEmptyFolder|)"
+                       R"(removeChosenFile|removeChosenFolderWithFiles)\b|\bjet\s*::\s*remove\w*\s*\(|)"
                        R"(\bQ(?:Dir|File)\s*)")
         + arguments + QStringLiteral(R"(\s*\.\s*remove\s*\()");
     const QStringList receivers =
@@ -462,16 +467,21 @@ QMap<QString, QString> sourcesUnder(const QString& srcRoot)
 
 }  // namespace
 
+// Every exception is still needed: one whose finding is gone is off the list.
 TEST(OwnFiles, OnlyTheOsLayerMakesWritesRemovesOrOpensFiles)
 {
-    QStringList known = ownFilesKnownFindings;
     QStringList findings;
-    for (const QString& found : findingsOf(sourcesUnder(QStringLiteral(SOURCE_DIR))))
-        if (!excepted(found) && !known.removeOne(withoutLine(found))) findings << found;
+    QSet<QString> used;
+    for (const QString& found : findingsOf(sourcesUnder(QStringLiteral(SOURCE_DIR)))) {
+        if (excepted(found))
+            used << withoutLine(found);
+        else
+            findings << found;
+    }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
-    if (!known.isEmpty())
-        std::cout << "known findings no longer found (to be taken off the list):\n"
-                  << known.join(u'\n').toStdString() << '\n';
+    for (const Exception& e : exceptions)
+        EXPECT_TRUE(used.contains(e.file + QStringLiteral(": ") + e.what))
+            << "no longer found: " << e.what.toStdString();
 }
 
 TEST(OwnFiles, CheckNamesEveryPlantedFault)

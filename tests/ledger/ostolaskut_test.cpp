@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         KirjanpitoTesti::SetUp();
-        jet::removeDatabaseFile(gOstoreskontraKanta);
+        jet::removeChosenDatabaseFile(gOstoreskontraKanta);
     }
 
     QString kopio(int numero) const
@@ -96,8 +96,8 @@ TEST_F(Paivitys, EveryOlderLayoutEndsWithTheFieldsInOrderRowsKeptAndOneCopyPerSt
         EXPECT_FALSE(QFile::exists(kopio(int(t.kopioidenKentat.size()) + 1)));
         EXPECT_TRUE(prompts.problems.isEmpty());
 
-        for (int n = 1; n <= 3; ++n) jet::removeDatabaseFile(kopio(n));
-        jet::removeDatabaseFile(gOstoreskontraKanta);
+        for (int n = 1; n <= 3; ++n) jet::removeChosenDatabaseFile(kopio(n));
+        jet::removeChosenDatabaseFile(gOstoreskontraKanta);
     }
 }
 

@@ -421,7 +421,8 @@ TEST_F(SepaIkkuna, TheFirstFilesOfTwoWorkstationsAtOnceGetIdentifiersOfTheirOwn)
     const QString tokan = rootPath(QStringLiteral("toka.xml"));
     for (int kierros = 1; kierros <= 10; ++kierros) {
         SCOPED_TRACE("round " + std::to_string(kierros));
-        for (const char* laskuri : {"sepamsg.oma", "sepapmt.oma"}) jet::removeDatabaseFile(yrityksenTiedosto(laskuri));
+        for (const char* laskuri : {"sepamsg.oma", "sepapmt.oma"})
+            jet::removeChosenDatabaseFile(yrityksenTiedosto(laskuri));
         ASSERT_TRUE(kaksiAjoaYhtaAikaa(
             QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), ekan); },
             [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), tokan); }));

@@ -5,6 +5,7 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/runlock.h"
+#include "support/fifo.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
 
@@ -511,13 +512,23 @@ TEST_F(JetDatabase, TableMadeFromAnotherFileRefusesAFieldNamedTwice)
     EXPECT_EQ(Database::open(path("uusi.var")).tableNames(), QStringList());
 }
 
+// Whether a file is a database is told without opening a pipe under its name: one that would feed
+// the first bytes of a database is none.
+TEST_F(JetDatabase, APipeIsNoDatabaseFile)
+{
+    const Fifo pipe(path("putki.kvo"), QByteArray("SQLite format 3", 16));
+    EXPECT_FALSE(isDatabaseFile(path("putki.kvo")));
+}
+
 TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 {
+    const os::NameForm ledger = os::NameForm().text("a.kvo");
     invoices("a.kvo", {"1, 'vanha', 5, Null, 0"}).close();
     invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
     {
         Database held = Database::open(path("a.kvo"));
-        EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
+        EXPECT_EQ(errorOf([&] { removeDatabaseFile(dir.path(), ledger, "a.kvo"); }), 70);
+        EXPECT_EQ(errorOf([&] { removeChosenDatabaseFile(path("a.kvo")); }), 70);
         EXPECT_EQ(errorOf([&] { replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true); }), 70);
     }
     const QString backup = replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true);
@@ -528,9 +539,12 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
 
     invoices("c.tmp", {}).close();
     EXPECT_EQ(replaceDatabaseFile(path("a.kvo"), path("c.tmp"), true), path("a.kvo.2.bak"));
-    removeDatabaseFile(path("a.kvo"));
+    writeBytes(path("a.kvo-journal"), "");
+    removeDatabaseFile(dir.path(), ledger, "a.kvo");
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
-    EXPECT_NO_THROW(removeDatabaseFile(path("a.kvo")));
+    EXPECT_FALSE(QFileInfo::exists(path("a.kvo-journal")));
+    EXPECT_NO_THROW(removeDatabaseFile(dir.path(), ledger, "a.kvo"));
+    EXPECT_NO_THROW(removeChosenDatabaseFile(path("a.kvo")));
 }
 
 // A database made when missing takes its place whole or not at all: a file that another program
@@ -828,7 +842,7 @@ TEST_F(JetDatabase, LookUpConnectionServesAgainUntilTheFileIsNeededOrReplaced)
     EXPECT_EQ(name(), "muutettu");
     {
         const Database inUse = Database::openForLookup(path("a.kvo"));
-        EXPECT_EQ(errorOf([&] { removeDatabaseFile(path("a.kvo")); }), 70);
+        EXPECT_EQ(errorOf([&] { removeChosenDatabaseFile(path("a.kvo")); }), 70);
     }
     Database::open(path("a.kvo"), OpenMode::Exclusive).close();
     EXPECT_EQ(name(), "muutettu");
@@ -839,7 +853,7 @@ TEST_F(JetDatabase, LookUpConnectionServesAgainUntilTheFileIsNeededOrReplaced)
     std::filesystem::rename(QFile::encodeName(path("c.tmp")).toStdString(),
                             QFile::encodeName(path("a.kvo")).toStdString());
     EXPECT_EQ(name(), "toisen ohjelman");
-    removeDatabaseFile(path("a.kvo"));
+    removeChosenDatabaseFile(path("a.kvo"));
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
 }
 

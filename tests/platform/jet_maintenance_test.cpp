@@ -4,7 +4,9 @@
 #include "platform/jet/ownnames.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/runlock.h"
+#include "support/neighbours.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <algorithm>
 #include <csignal>
@@ -79,11 +81,19 @@ void overwritePage(const QString& file, int page)
     f.write(QByteArray(4096, '\xA5'));
 }
 
-// Whether a copy left a partial file of its own beside its target.
+// The work folders of the form that runs build files in beside their places.
+QStringList workFoldersBeside(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!entry.isSymLink() && besideForm().matches(entry.fileName())) found << entry.fileName();
+    return found;
+}
+
+// Whether a copy left anything of its own beside its target.
 bool partialLeft(const QString& folder)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    return std::any_of(names.begin(), names.end(), [](const QString& name) { return besideForm().matches(name); });
+    return !workFoldersBeside(folder).isEmpty();
 }
 
 }  // namespace
@@ -130,6 +140,51 @@ TEST_F(JetMaintenance, CompactionReplacesTheFileAndKeepsTheOriginal)
     auto rs = db.openRecordset("Pienet");
     rs->moveLast();
     EXPECT_EQ(rs->value("Id").toInt(), 4);
+}
+
+// What a maintenance run builds beside the database it replaces lives in a work folder of the run's
+// own: the next run removes the one a kill left, with what it holds, and leaves the work folder of a
+// run still at work and every neighbour that merely resembles the form.
+TEST_F(JetMaintenance, TheNextRunRemovesWhatAKilledRunBuiltBesideTheDatabase)
+{
+    using Kind = Neighbour::Kind;
+    makeLedger();
+    const Neighbours kept(dir.path(),
+                          {{".a.kvo.Uusi-Ab12Cd", Kind::Folder},
+                           {".a.kvo.uusi-Ab_12C", Kind::Folder},
+                           {".a.kvo.uusi-Ab12Cd", Kind::Folder},
+                           {".a.kvo.uusi-Xy34Zw", Kind::Link},
+                           {".a.kvo.uusi-Pq56Rs", Kind::Pipe},
+                           {".a.kvo.uusi-Ef78Gh"}});
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } runs[] = {
+        {"compaction", [&] { compactInPlace(path("a.kvo")); }},
+        {"rebuild", [&] { rebuildInPlace(path("a.kvo")); }},
+        {"copy", [&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(100)); }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        const QStringList before = workFoldersBeside(dir.path());
+        // Killed as the finished file is about to take its place.
+        ASSERT_TRUE(killedInChild([&] {
+            killAtRename(1);
+            run.run();
+        }));
+        QStringList left = workFoldersBeside(dir.path());
+        for (const QString& name : before) left.removeOne(name);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(path(left[0] + "/a.kvo")) || QFileInfo::exists(path(left[0] + "/b.kvo")));
+
+        const os::WorkFolder running(dir.path(), besideForm(), "b.kvo");
+        run.run();
+        EXPECT_FALSE(QFileInfo::exists(path(left[0])));
+        EXPECT_TRUE(QFileInfo::exists(running.path()));
+    }
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_EQ(rows("a.kvo", "Rivit"), 2000);
+    EXPECT_EQ(rows("b.kvo", "Rivit"), 2000);
 }
 
 TEST_F(JetMaintenance, FileInUseOrExistingTargetIsRefused)

@@ -26,9 +26,13 @@ protected:
     {
         QDir(dir.path()).mkpath(QStringLiteral("jaettu"));
         QDir(dir.path()).mkpath(QStringLiteral("oma"));
+        giveNames({});
+    }
+    void giveNames(const QList<os::NameForm>& runForms)
+    {
         setOwnDatabaseNames({[this](const QString& folder) { return os::isSameFile(folder, path("jaettu")); },
                              [](const QString& name) { return name.startsWith(QLatin1String("kirjanpito.kvo")); },
-                             {}});
+                             runForms});
     }
     void TearDown() override { setOwnDatabaseNames({}); }
 
@@ -58,43 +62,57 @@ TEST_F(JetOwnNames, ASharedFolderGetsAndLosesDatabaseFilesOnlyUnderTheNamesKeptT
               std::make_pair(75, true));
     EXPECT_EQ(refusal([&] { copyDatabaseFile(ledger, work); }, work), std::make_pair(75, true));
     // Elsewhere the same name is a work file like any other.
+    const os::NameForm workForm = os::NameForm().text("~reskau1.tmp");
     Database::create(path("oma/~reskau1.tmp")).close();
-    removeDatabaseFile(path("oma/~reskau1.tmp"));
+    removeDatabaseFile(path("oma"), workForm, "~reskau1.tmp");
 
     // Another workstation's work file there is not this run's to remove.
     writeBytes(work, "toisen työasemaan työ");
-    EXPECT_EQ(refusal([&] { removeDatabaseFile(work); }, work), std::make_pair(75, true));
+    EXPECT_EQ(refusal([&] { removeDatabaseFile(path("jaettu"), workForm, "~reskau1.tmp"); }, work),
+              std::make_pair(75, true));
     EXPECT_EQ(readBytes(work), "toisen työasemaan työ");
     EXPECT_EQ(shared(), (QStringList{"kirjanpito.kvo", "~reskau1.tmp"}));
 
-    // A file the user named in a dialog is his, under any name.
+    // A file the user named in a dialog is his, under any name; a form of the program's own does not
+    // make it the program's.
     const QString users = path("jaettu/omat kortit.kor");
     {
         const ChosenFile chosen(users);
         Database::create(users).close();
-        removeDatabaseFile(users);
+    }
+    removeChosenDatabaseFile(users);
+    EXPECT_FALSE(QFileInfo::exists(users));
+    {
+        const ChosenFile chosen(users);
         Database::create(users).close();
     }
-    EXPECT_EQ(refusal([&] { removeDatabaseFile(users); }, users), std::make_pair(75, true));
+    EXPECT_EQ(
+        refusal([&] { removeDatabaseFile(path("jaettu"), os::NameForm().text("omat kortit.kor"), "omat kortit.kor"); },
+                users),
+        std::make_pair(75, true));
 }
 
-// A file built beside the one it will replace has a name of this run's own: the run makes it,
-// puts it in place or removes it; one of the same form that another run made stays.
+// A file of a run's own form in a shared folder: the run makes it, puts it in place or removes it;
+// one of the same form that another run made stays. What a maintenance builds beside the ledger
+// goes with its work folder.
 TEST_F(JetOwnNames, ARunRemovesOnlyTheFilesOfItsOwnFormThatItMade)
 {
+    const os::NameForm runs = os::NameForm().text(".kirjanpito.tyo-").random(6);
+    giveNames({runs});
     const QString ledger = path("jaettu/kirjanpito.kvo");
     Database::create(ledger).execute("CREATE TABLE Rivit (Nro LONG)");
-    const QString mine = freePathBeside(ledger);
-    EXPECT_TRUE(besideForm().matches(QFileInfo(mine).fileName()));
-    Database::create(mine).close();
-    removeDatabaseFile(mine);
-    const QString theirs = freePathBeside(ledger);
+    const QString mine = runs.make();
+    Database::create(path("jaettu/" + mine)).close();
+    removeDatabaseFile(path("jaettu"), runs, mine);
+    EXPECT_FALSE(QFileInfo::exists(path("jaettu/" + mine)));
+    const QString theirs = path("jaettu/" + runs.make());
     writeBytes(theirs, "toisen ajon");
-    EXPECT_EQ(refusal([&] { removeDatabaseFile(theirs); }, theirs), std::make_pair(75, true));
+    EXPECT_EQ(refusal([&] { removeDatabaseFile(path("jaettu"), runs, QFileInfo(theirs).fileName()); }, theirs),
+              std::make_pair(75, true));
     EXPECT_EQ(readBytes(theirs), "toisen ajon");
     QFile::remove(theirs);
 
-    const QString replacement = freePathBeside(ledger);
+    const QString replacement = path("jaettu/" + runs.make());
     Database::create(replacement).execute("CREATE TABLE Uudet (Nro LONG)");
     replaceDatabaseFile(ledger, replacement, false);
     EXPECT_TRUE(Database::open(ledger).hasTable("Uudet"));

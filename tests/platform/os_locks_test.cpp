@@ -172,7 +172,7 @@ TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
         }
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/.perus.oma.lukko")));
         if (userFile) writeBytes(folder + QStringLiteral("/.omat.asetukset"), "x");
-        EXPECT_EQ(os::removeFolderWithFiles(dir.path(), name), !userFile) << name.toStdString();
+        EXPECT_EQ(os::removeChosenFolderWithFiles(dir.path(), name), !userFile) << name.toStdString();
         EXPECT_EQ(QFile::exists(folder + QStringLiteral("/.omat.asetukset")), userFile);
     }
 }

@@ -115,6 +115,60 @@ TEST_F(OsOwnFiles, RemovingTheChosenPathTakesTheEntryItself)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
+// An empty folder of the program's own goes only under the exact name of its form and only as an
+// empty folder: one that holds anything, a link to an empty folder (and the folder it leads to), a
+// file or a pipe under the name stay.
+TEST_F(OsOwnFiles, AnOwnEmptyFolderGoesOnlyUnderItsFormAndOnlyEmpty)
+{
+    const os::NameForm reserved = os::NameForm().text(QStringLiteral("abcdeuro"));
+    const QString here = folder(QStringLiteral("juuri"));
+    folder(QStringLiteral("juuri/abcdeuro"));
+    const Neighbours lookAlikes(here,
+                                {{QStringLiteral("ABCDEURO"), Neighbour::Kind::Folder},
+                                 {QStringLiteral("abcdeuro "), Neighbour::Kind::Folder}});
+    EXPECT_TRUE(os::removeOwnEmptyFolder(here, reserved, QStringLiteral("abcdeuro")));
+    EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/abcdeuro")));
+    EXPECT_FALSE(os::removeOwnEmptyFolder(here, reserved, QStringLiteral("abcdeuro")));  // nothing there
+    for (const char* name : {"ABCDEURO", "../juuri/abcdeuro", "abcdeuro/"})
+        EXPECT_EQ(raisedBy([&] { os::removeOwnEmptyFolder(here, reserved, QString::fromUtf8(name)); }).number(), 75)
+            << name;
+    EXPECT_TRUE(lookAlikes.changed().isEmpty()) << lookAlikes.changed().join(u'\n').toStdString();
+
+    for (const auto kind : {Neighbour::Kind::Folder, Neighbour::Kind::File, Neighbour::Kind::Pipe}) {
+        const QString other = folder(QStringLiteral("muu%1").arg(int(kind)));
+        const Neighbours standing(other, {{QStringLiteral("abcdeuro"), kind}});
+        EXPECT_FALSE(os::removeOwnEmptyFolder(other, reserved, QStringLiteral("abcdeuro")));
+        EXPECT_TRUE(standing.changed().isEmpty()) << standing.changed().join(u'\n').toStdString();
+    }
+    const QString empty = folder(QStringLiteral("tyhja"));
+    const QString linked = folder(QStringLiteral("linkki"));
+    ASSERT_TRUE(QFile::link(empty, linked + QStringLiteral("/abcdeuro")));
+    EXPECT_FALSE(os::removeOwnEmptyFolder(linked, reserved, QStringLiteral("abcdeuro")));
+    EXPECT_TRUE(QFileInfo(linked + QStringLiteral("/abcdeuro")).isSymLink());
+    EXPECT_TRUE(QFileInfo(empty).isDir());
+}
+
+// A folder the user chose goes with its files only when the program holds none of them as a
+// database: nothing of it is removed then.
+TEST_F(OsOwnFiles, AChosenFolderWithADatabaseTheProgramHoldsIsLeftWhole)
+{
+    const QString company = folder(QStringLiteral("yritys"));
+    writeBytes(company + QStringLiteral("/a.txt"), "a");
+    writeBytes(company + QStringLiteral("/yritys.kvo"), "SQLite format 3");
+    struct stat ledgerId {};
+    ASSERT_EQ(::stat(QFile::encodeName(company + QStringLiteral("/yritys.kvo")).constData(), &ledgerId), 0);
+    os::setHeldFileCheck([&ledgerId](const QString& native) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(native).constData(), &info) == 0 && info.st_dev == ledgerId.st_dev
+            && info.st_ino == ledgerId.st_ino;
+    });
+    EXPECT_EQ(raisedBy([&] { os::removeChosenFolderWithFiles(dir.path(), QStringLiteral("yritys")); }).number(), 70);
+    EXPECT_EQ(QDir(company).entryList(QDir::Files, QDir::Name), (QStringList{"a.txt", "yritys.kvo"}));
+    os::setHeldFileCheck({});
+    EXPECT_TRUE(os::removeChosenFolderWithFiles(dir.path(), QStringLiteral("yritys")));
+    EXPECT_FALSE(QFileInfo::exists(company));
+}
+
 // A database the program holds is written by no writer of the os layer and removed by no choice of
 // the user's: each refuses with 70 naming the file, and the database stays as it was.
 TEST_F(OsOwnFiles, EveryWriterRefusesADatabaseTheProgramHolds)

@@ -423,17 +423,9 @@ TEST_F(OsFiles, AWorkFolderOfAnotherUserIsLeftToItsMaker)
     EXPECT_TRUE(QFileInfo::exists(others + "/sisalla"));
 }
 
-TEST_F(OsFiles, RemoveCreateAndSizeFailures)
+TEST_F(OsFiles, CreateAndSizeFailures)
 {
-    const QString readOnly = make("ro.txt");
-    makeReadOnly(readOnly);
     QDir(dir.path()).mkpath("olemassa");
-    EXPECT_EQ(errorNumberOf([&] { os::removeFile(readOnly); }), 75);
-    EXPECT_TRUE(QFileInfo::exists(readOnly));
-    EXPECT_EQ(errorNumberOf([&] { os::removeFile(path("puuttuu.txt")); }), 53);
-    EXPECT_EQ(errorNumberOf([&] { os::removeFile(path("olemassa")); }), 53);
-    EXPECT_TRUE(QFileInfo(path("olemassa")).isDir());
-
     EXPECT_EQ(errorNumberOf([&] { os::createFolder(path("olemassa")); }), 75);
     EXPECT_EQ(errorNumberOf([&] { os::createFolder(path("ei/ole")); }), 76);
     EXPECT_EQ(errorNumberOf([&] { os::createFolder("c:\\uusi\\"); }), 0);

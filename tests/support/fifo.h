@@ -1,8 +1,8 @@
 #pragma once
 // A named pipe of the test's own in a file's place. A writer stands at its other end, opens it as
-// soon as a reader does and closes at once, so that a reader that waits for a writer reads an
-// empty file instead of stopping the test: a routine that should have refused the pipe then fails
-// its test rather than hanging it.
+// soon as a reader does, writes the content it is given and closes, so that a reader that waits for
+// a writer reads that instead of stopping the test: a routine that should have refused the pipe
+// then fails its test rather than hanging it.
 #include <QFile>
 #include <QString>
 
@@ -15,12 +15,14 @@
 
 class Fifo {
 public:
-    explicit Fifo(const QString& path) : path_(QFile::encodeName(path))
+    explicit Fifo(const QString& path, const QByteArray& content = {}) : path_(QFile::encodeName(path))
     {
         EXPECT_EQ(::mkfifo(path_.constData(), 0600), 0) << path_.constData();
-        writer_ = std::thread([this] {
+        writer_ = std::thread([this, content] {
             const int fd = ::open(path_.constData(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
+            if (fd < 0) return;
+            (void)!::write(fd, content.constData(), std::size_t(content.size()));
+            ::close(fd);
         });
     }
     ~Fifo()

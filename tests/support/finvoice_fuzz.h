@@ -46,10 +46,10 @@ public:
     // A new ledger and register for the next input, and the prompts' record emptied.
     void tyhjenna()
     {
-        jet::removeDatabaseFile(gOstoreskontraKanta);
+        jet::removeChosenDatabaseFile(gOstoreskontraKanta);
         LuoTietokanta(gOstoreskontraKanta);
         const QString rekisteri = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
-        jet::removeDatabaseFile(rekisteri);
+        jet::removeChosenDatabaseFile(rekisteri);
         luoKortistotiedosto(rekisteri);
         QDir(polku(QStringLiteral("erotetut"))).removeRecursively();
         prompts.problems.clear();

@@ -243,8 +243,8 @@ void requireDatabaseFile(const QString& path, const QString& key)
     const QFileInfo info(path);
     if (!info.isFile()) raise(errFileNotFound, nativePath(path));  // a pipe would hold the open
     if (claimed(key)) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) raise(errOpenedExclusively, nativePath(path));
+    QFile file;
+    if (!os::openRegularFile(file, path)) raise(errOpenedExclusively, nativePath(path));
     if (!startsAsDatabase(file)) raise(errUnrecognizedFormat, nativePath(path));
 }
 

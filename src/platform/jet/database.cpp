@@ -36,18 +36,27 @@ detail::AccessMode accessMode(OpenMode mode)
     return detail::AccessMode::Shared;
 }
 
-// What SQLite keeps beside a database file while it is in use, or after a crash.
+// What SQLite keeps beside a database file while it is in use, or after a crash, under the
+// database's name and the ending.
 const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-void removeFileIfPresent(const QString& path)
+// The database's own and those of SQLite's files beside it, each the form's name and its ending.
+void removeOwnFiles(const QString& folder, const os::NameForm& form, const QString& name)
 {
-    QFile file(path);
-    if (file.exists() && !file.remove()) vb::raise(70);
+    os::removeOwnFile(folder, form, name);
+    for (const char* suffix : companionSuffixes)
+        os::removeOwnFile(folder, os::NameForm(form).text(QLatin1String(suffix)), name + QLatin1String(suffix));
 }
 
+// The journal or log of the database under the path, which must not be applied to another file put
+// in its place.
 void removeCompanions(const QString& path)
 {
-    for (const char* suffix : companionSuffixes) removeFileIfPresent(path + QLatin1String(suffix));
+    const QFileInfo file(path);
+    for (const char* suffix : companionSuffixes) {
+        const QString name = file.fileName() + QLatin1String(suffix);
+        os::removeOwnFile(file.absolutePath(), os::NameForm().text(name), name);
+    }
 }
 
 QString freeBackupName(const QString& path)
@@ -219,16 +228,14 @@ bool hasName(const QFileInfo& place)
 }
 
 // Builds the file in a work folder of this run beside its place and puts it there unless another
-// program was first. The work folders of runs that a kill ended go first.
+// program was first.
 bool buildAndPlace(const QFileInfo& place, const CreateOptions& options, const Database::Build& build)
 {
     if (!place.absoluteDir().exists()) raise(errInvalidPath, QDir::toNativeSeparators(place.absolutePath()));
     requireNameToMake(place.filePath());
-    const os::NameForm workFolder = os::NameForm().text(u'.' + place.fileName() + QStringLiteral(".uusi-")).random(6);
-    os::removeAbandonedWorkFolders(place.absolutePath(), workFolder);
     if (Database::whenMissing()) Database::whenMissing()(place.filePath());
-    const os::WorkFolder work(place.absolutePath(), workFolder);
-    const QString built = QDir(work.path()).filePath(place.fileName());
+    const std::unique_ptr<os::WorkFolder> work = workFolderBeside(place.filePath());
+    const QString built = QDir(work->path()).filePath(place.fileName());
     Database database = Database::create(built, options);
     build(database);
     database.close();
@@ -430,26 +437,27 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
     return detail::ConnectionSchema(*connection()).tableFields(table, attachedAlias);
 }
 
-void removeDatabaseFile(const QString& path)
+void removeDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name)
 {
+    const QString path = QDir(os::nativePath(folder)).filePath(name);
     refuseHeldFile(path);
     requireNameToRemove(path);
     forgetMadeFile(path);
-    removeFileIfPresent(path);
-    removeCompanions(path);
+    removeOwnFiles(folder, form, name);
+}
+
+void removeChosenDatabaseFile(const QString& path)
+{
+    refuseHeldFile(path);
+    forgetMadeFile(path);
+    if (hasName(QFileInfo(path))) os::removeChosenFile(path);
+    for (const char* suffix : companionSuffixes)
+        if (hasName(QFileInfo(path + QLatin1String(suffix)))) os::removeChosenFile(path + QLatin1String(suffix));
 }
 
 void refuseHeldFile(const QString& path)
 {
     if (detail::isFileHeld(path)) vb::raise(70);
-}
-
-bool removeFolderWithDatabases(const QString& parent, const QString& name)
-{
-    const QDir folder(QDir(parent).filePath(name));
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        refuseHeldFile(file.filePath());
-    return os::removeFolderWithFiles(parent, name);
 }
 
 void copyDatabaseFile(const QString& path, const QString& target)
@@ -474,8 +482,8 @@ bool isDatabaseFile(const QString& path)
     // A file this process holds is one, and a descriptor of our own closed again would drop the
     // locks its connections hold.
     if (detail::isFileHeld(path)) return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && detail::startsAsDatabase(file);
+    QFile file;
+    return os::openRegularFile(file, path) && detail::startsAsDatabase(file);
 }
 
 namespace {

@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace os {
+class NameForm;
+}
+
 namespace jet {
 
 namespace detail {
@@ -138,14 +142,16 @@ private:
 // that may be a database makes first.
 void refuseHeldFile(const QString& path);
 
-// Removes a database file and what SQLite keeps beside it. Error 70 when a connection of this
-// process holds the file (the platform the routines were written for refused to delete an
-// open database; Linux would not); a missing file is no failure.
-void removeDatabaseFile(const QString& path);
-
-// Removes the folder `name` of `parent` with the files in it (os::removeFolderWithFiles).
-// Error 70 before anything is removed when a connection of this process holds one of its files.
-bool removeFolderWithDatabases(const QString& parent, const QString& name);
+// Removes a database file and what SQLite keeps beside it under its name. Error 70 when a
+// connection of this process holds the file (the platform the routines were written for refused
+// to delete an open database; Linux would not); a missing file is no failure. A removal says whose
+// file it removes: a file of the program's own, the entry `name` directly inside `folder` that the
+// form names, goes as os::removeOwnFile removes it, with the names the layer keeps to in the
+// shared folders (ownnames.h) ...
+void removeDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name);
+// ... and the file the user chose in a dialog as os::removeChosenFile removes it, a link as the
+// link, under whatever name it has.
+void removeChosenDatabaseFile(const QString& path);
 
 // Puts a complete replacement file in the place of a database (os::replaceFile, also from another
 // file system), so the database is either the old file or the new one, never a partial copy: the

@@ -81,21 +81,32 @@ void flushToDisk(const QString& path)
     }
 }
 
-// Leaves target in place only when it passes SQLite's check and holds the expected rows.
-void acceptOrDiscard(const QString& target, const QMap<QString, qint64>& expectedRows)
+// A file built beside its place is built under the place's name in the work folder (ownnames.h),
+// which takes it along when the build fails: nothing else of it is ever removed.
+QString builtIn(const os::WorkFolder& folder, const QString& place)
+{
+    return QDir(folder.path()).filePath(QFileInfo(place).fileName());
+}
+
+// A built file is kept only when it passes SQLite's check and holds the expected rows; it is on the
+// disk then.
+void requireSound(const QString& built, const QMap<QString, qint64>& expectedRows)
 {
     bool sound = false;
     {
-        const std::shared_ptr<Connection> written = Connection::open({target, detail::AccessMode::ReadOnly, false});
+        const std::shared_ptr<Connection> written = Connection::open({built, detail::AccessMode::ReadOnly, false});
         sound = integrityFindings(*written).isEmpty() && rowCounts(*written) == expectedRows;
     }
-    if (!sound) {
-        removeDatabaseFile(target);
-        raise(errCorrupt, QDir::toNativeSeparators(target));
-    }
-    flushToDisk(target);
+    if (!sound) raise(errCorrupt, QDir::toNativeSeparators(built));
+    flushToDisk(built);
 }
 
+// The built file takes the name of the new database, which nothing may have meanwhile.
+void placeNew(const QString& built, const QString& target)
+{
+    if (!os::placeWithoutReplacing(built, target)) raise(errDatabaseExists);
+    noteMadeFile(target);
+}
 
 bool isDamage(const vb::Error& error)
 {
@@ -468,33 +479,86 @@ void replaceWithCopy(const QString& source, QFile* file, const QString& target, 
     // would go on writing into a file that is no longer there.
     if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
         vb::raise(70);
-    // Under a name of this run's own: two workstations copying onto one target each have theirs.
-    const QString partial = freePathBeside(target);
     // The partial copies of copies that a kill ended; a batch looks at each folder once.
-    const QString folder = QFileInfo(partial).absolutePath();
+    const QString folder = QFileInfo(target).absolutePath();
     if (batch)
         batch->removeAbandonedCopies(folder);
     else
         os::removeAbandonedCopies(folder);
-    try {
-        copyDatabase(source, file, partial, lockWait);
-        noteMadeFile(partial);
-    } catch (const vb::Error&) {
-        noteMadeFile(partial);
-        removeDatabaseFile(partial);
-        throw;
-    }
+    // In a folder of this run's own: two workstations copying onto one target each have theirs.
+    const std::shared_ptr<os::WorkFolder> work = workFolderBeside(target);
+    const QString partial = builtIn(*work, target);
+    copyDatabase(source, file, partial, lockWait);
     QFile::setPermissions(partial, QFileInfo(source).permissions());
+    // The work folder lives until the copy has taken its place.
     if (batch)
-        batch->putLater(source, partial, [target, partial] { replaceDatabaseFileCached(target, partial); });
+        batch->putLater(source, target, [target, partial, work] { replaceDatabaseFileCached(target, partial); });
     else
         replaceDatabaseFileCached(target, partial);
 }
 
 // Unbuffered: the file is read through its descriptor, and a look at its header reads no more.
-void openForCopy(QFile& file)
+void openForCopy(QFile& file, const QString& source)
 {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) os::raiseReadError(file.fileName());
+    os::openRegularFileOrRaise(file, source, QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void compactInto(const QString& source, const QString& built)
+{
+    QMap<QString, qint64> expected;
+    {
+        const std::shared_ptr<Connection> connection = openForReading(source);
+        expected = rowCounts(*connection);
+        Statement vacuum = connection->prepare(QStringLiteral("VACUUM INTO ?1"));
+        vacuum.bind(1, built);
+        vacuum.step();
+    }
+    requireSound(built, expected);
+}
+
+RebuildReport rebuildInto(const QString& source, const QString& built)
+{
+    RebuildReport report;
+    {
+        const std::shared_ptr<Connection> from = openForReading(source);
+        const std::shared_ptr<Connection> to =
+            Connection::create({built, detail::AccessMode::Shared, false}, from->finnishCollation());
+        copyHeaderValues(*from, *to);
+        const QStringList tables = detail::tablesOf(*from, QStringLiteral("main"), false);
+        QMap<QString, QList<IndexDefinition>> indexes;
+        for (const QString& table : tables) {
+            indexes.insert(table, indexesOf(*from, table));
+            createTableLike(*from, *to, table);
+            qint64 copied = 0;
+            qint64 skipped = 0;
+            bool uncounted = false;
+            to->run(QStringLiteral("BEGIN"));
+            TableCopy(*from, *to, table).run(copied, skipped, uncounted);
+            to->run(QStringLiteral("COMMIT"));
+            report.copiedRows.insert(table, copied);
+            report.skippedRows.insert(table, skipped);
+            if (uncounted) report.uncountedLosses.append(table);
+        }
+        copyCounters(*from, *to);
+        for (const QString& table : tables) createIndexes(*to, table, indexes.value(table), report);
+    }
+    requireSound(built, report.copiedRows);
+    return report;
+}
+
+// A work folder beside the file for its replacement to be built in, in a folder the user may write.
+std::unique_ptr<os::WorkFolder> folderBeside(const QString& place)
+{
+    detail::requireWritableFolder(place);
+    return workFolderBeside(place);
+}
+
+// The same for a new file, whose name nothing may have.
+std::unique_ptr<os::WorkFolder> folderForNew(const QString& target)
+{
+    refuseExisting(target);
+    requireNameToMake(target);
+    return workFolderBeside(target);
 }
 
 }  // namespace
@@ -522,82 +586,42 @@ IntegrityReport checkIntegrity(const QString& path)
 
 void compactDatabase(const QString& source, const QString& target)
 {
-    refuseExisting(target);
-    requireNameToMake(target);
-    QMap<QString, qint64> expected;
-    {
-        const std::shared_ptr<Connection> connection = openForReading(source);
-        expected = rowCounts(*connection);
-        Statement vacuum = connection->prepare(QStringLiteral("VACUUM INTO ?1"));
-        vacuum.bind(1, target);
-        try {
-            vacuum.step();
-        } catch (const vb::Error&) {
-            vacuum.reset();
-            QFile::remove(target);
-            throw;
-        }
-    }
-    noteMadeFile(target);
-    acceptOrDiscard(target, expected);
+    const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
+    const QString built = builtIn(*work, target);
+    compactInto(source, built);
+    placeNew(built, target);
 }
 
 RebuildReport rebuildDatabase(const QString& source, const QString& target)
 {
-    refuseExisting(target);
-    RebuildReport report;
-    {
-        const std::shared_ptr<Connection> from = openForReading(source);
-        const std::shared_ptr<Connection> to =
-            Connection::create({target, detail::AccessMode::Shared, false}, from->finnishCollation());
-        try {
-            copyHeaderValues(*from, *to);
-            const QStringList tables = detail::tablesOf(*from, QStringLiteral("main"), false);
-            QMap<QString, QList<IndexDefinition>> indexes;
-            for (const QString& table : tables) {
-                indexes.insert(table, indexesOf(*from, table));
-                createTableLike(*from, *to, table);
-                qint64 copied = 0;
-                qint64 skipped = 0;
-                bool uncounted = false;
-                to->run(QStringLiteral("BEGIN"));
-                TableCopy(*from, *to, table).run(copied, skipped, uncounted);
-                to->run(QStringLiteral("COMMIT"));
-                report.copiedRows.insert(table, copied);
-                report.skippedRows.insert(table, skipped);
-                if (uncounted) report.uncountedLosses.append(table);
-            }
-            copyCounters(*from, *to);
-            for (const QString& table : tables) createIndexes(*to, table, indexes.value(table), report);
-        } catch (const vb::Error&) {
-            to->close();
-            removeDatabaseFile(target);
-            throw;
-        }
-    }
-    acceptOrDiscard(target, report.copiedRows);
+    const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
+    const QString built = builtIn(*work, target);
+    RebuildReport report = rebuildInto(source, built);
+    placeNew(built, target);
     return report;
 }
 
 InPlaceResult compactInPlace(const QString& path)
 {
-    const QString fresh = freePathBeside(path);
-    compactDatabase(path, fresh);
-    return {replaceDatabaseFile(path, fresh, true), {}};
+    const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
+    const QString built = builtIn(*work, path);
+    compactInto(path, built);
+    return {replaceDatabaseFile(path, built, true), {}};
 }
 
 InPlaceResult rebuildInPlace(const QString& path)
 {
-    const QString fresh = freePathBeside(path);
-    RebuildReport report = rebuildDatabase(path, fresh);
-    return {replaceDatabaseFile(path, fresh, true), report};
+    const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
+    const QString built = builtIn(*work, path);
+    RebuildReport report = rebuildInto(path, built);
+    return {replaceDatabaseFile(path, built, true), report};
 }
 
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
 {
     if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait);
-    QFile file(source);
-    openForCopy(file);
+    QFile file;
+    openForCopy(file, source);
     replaceWithCopy(source, &file, target, lockWait);
 }
 
@@ -605,12 +629,12 @@ void backupFile(const QString& source, const QString& target, std::chrono::milli
                 os::CopyBatch* batch)
 {
     if (detail::isFileHeld(source)) return replaceWithCopy(source, nullptr, target, lockWait, batch);
-    QFile file(source);
-    openForCopy(file);
+    QFile file;
+    openForCopy(file, source);
     if (detail::startsAsDatabase(file))
         replaceWithCopy(source, &file, target, lockWait, batch);
     else if (batch)
-        batch->copy(file, target, true);
+        batch->copy(source, file, target, true);
     else
         os::copyFileCached(file, target, true);
 }

@@ -78,9 +78,8 @@ Verdict verdictOn(const QString& path)
     if (!given.isSharedFolder(QDir::toNativeSeparators(file.absolutePath()))) return Verdict::Free;
     const QString name = file.fileName();
     if (given.isKeptName && given.isKeptName(name)) return Verdict::Kept;
-    const bool runOwn = besideForm().matches(name)
-        || std::any_of(given.runForms.cbegin(), given.runForms.cend(),
-                       [&](const os::NameForm& form) { return form.matches(name); });
+    const bool runOwn = std::any_of(given.runForms.cbegin(), given.runForms.cend(),
+                                    [&](const os::NameForm& form) { return form.matches(name); });
     return runOwn ? Verdict::RunOwn : Verdict::Foreign;
 }
 
@@ -98,13 +97,11 @@ const os::NameForm& besideForm()
     return form;
 }
 
-QString freePathBeside(const QString& path)
+std::unique_ptr<os::WorkFolder> workFolderBeside(const QString& path)
 {
     const QFileInfo place(path);
-    for (;;) {
-        const QString candidate = place.dir().filePath(besideForm().make(place.fileName()));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
-    }
+    os::removeAbandonedWorkFolders(place.absolutePath(), besideForm());
+    return std::make_unique<os::WorkFolder>(place.absolutePath(), besideForm(), place.fileName());
 }
 
 ChosenFile::ChosenFile(const QString& path) : path_(comparable(path))

@@ -5,11 +5,13 @@
 // database files there only under the names kept there (one list, beside the code that names
 // them, given at start-up) or under a name of this run's own.
 #include "platform/os/nameform.h"
+#include "platform/os/runlock.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace jet {
 
@@ -18,17 +20,18 @@ struct OwnDatabaseNames {
     std::function<bool(const QString& folder)> isSharedFolder;
     // Whether a name is one the program keeps in such a folder.
     std::function<bool(const QString& name)> isKeptName;
-    // The forms, each with a random part, of the names a run gives the files of its own there (a
-    // file built beside the one it will replace). This run may make a file of such a name, and
-    // remove one only when it made it.
+    // The forms, each with a random part, of the names a run gives the files of its own there. This
+    // run may make a file of such a name, and remove one only when it made it.
     QList<os::NameForm> runForms;
 };
 
-// The form of the name a run gives a file it builds beside the one it will replace: "." + that
-// file's name + ".uusi-" + six random letters. A run's own form wherever the file is.
+// A file that will take the place of another, or a name that another program may take first, is
+// built beside it in a folder of the run's own: "." + the file's name + ".uusi-" + six random
+// letters and digits, which the run holds while it lives and which goes with what it holds (a
+// partial database, its journal). The folders of that form that runs ended by a kill left beside
+// the file go first; those of runs still at work stay. The file is built there under its own name.
 const os::NameForm& besideForm();
-// A path beside the file under a name of besideForm that nothing has at the moment.
-QString freePathBeside(const QString& path);
+std::unique_ptr<os::WorkFolder> workFolderBeside(const QString& path);
 
 // Given at start-up; without it no folder is a shared one. A new state of the program (a test's)
 // starts without it.

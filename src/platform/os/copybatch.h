@@ -29,15 +29,16 @@ public:
     CopyBatch(const CopyBatch&) = delete;
     CopyBatch& operator=(const CopyBatch&) = delete;
 
-    // Checks the target and writes the copy as copyFileCached does; it takes its place at put().
-    void copy(const QFile& from, const QString& target, bool overwrite);
+    // Checks the target and writes the copy of the file `source`, open as `from`, as copyFileCached
+    // does; it takes its place at put().
+    void copy(const QString& source, const QFile& from, const QString& target, bool overwrite);
     // Writes the bytes as writeWholeFile does, as the whole content of the file the path names; a
     // new copy takes its place at put(), a file a link leads to is rewritten at once. The batch
     // removes the partial files abandoned in the folder first (removeAbandonedCopies).
     void write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow);
-    // A file of the source `source` written complete beside its target, put in place by `place` at
-    // put().
-    void putLater(const QString& source, const QString& written, std::function<void()> place);
+    // A file of the source `source` written complete beside the target `target` (on its file
+    // system), put in place by `place` at put().
+    void putLater(const QString& source, const QString& target, std::function<void()> place);
     // Makes an empty marker file at once without waiting for it: it is on the disk before any copy
     // of the batch takes its place. A regular file under its name (an earlier run's marker) is kept
     // as the marker; anything else there is replaced, a link never written through.

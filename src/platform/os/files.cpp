@@ -431,7 +431,7 @@ CopyBatch::CopyBatch(Failure failed) : failed_(std::move(failed)) {}
 
 CopyBatch::~CopyBatch() = default;
 
-void CopyBatch::copy(const QFile& from, const QString& target, bool overwrite)
+void CopyBatch::copy(const QString& source, const QFile& from, const QString& target, bool overwrite)
 {
     mode_t permissions = 0;
     const QString to = QFile::decodeName(checkCachedCopy(from, target, overwrite, permissions));
@@ -440,12 +440,12 @@ void CopyBatch::copy(const QFile& from, const QString& target, bool overwrite)
     finishCopy(partial->handle(), permissions, Sync::Cached);
     partial->close();
     wroteIn(QFileInfo(to).absolutePath());
-    add({from.fileName(), std::move(partial), {}});
+    add({source, std::move(partial), {}});
 }
 
-void CopyBatch::putLater(const QString& source, const QString& written, std::function<void()> place)
+void CopyBatch::putLater(const QString& source, const QString& target, std::function<void()> place)
 {
-    wroteIn(QFileInfo(written).absolutePath());
+    wroteIn(QFileInfo(target).absolutePath());
     add({source, nullptr, std::move(place)});
 }
 
@@ -612,6 +612,19 @@ bool removeTree(const QString& path)
     return !removeName(path) && whole;
 }
 
+namespace {
+
+// The source of a copy that replaceFile made across file systems, which has taken its place.
+void removeMoved(const QString& path)
+{
+    const QFileInfo info(path);
+    if (isReadOnly(info)) vb::raise(accessError);
+    std::error_code error;
+    if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
+}
+
+}  // namespace
+
 void replaceFile(const QString& source, const QString& target)
 {
     const QString from = nativeOrRaise(source, fileNotFound);
@@ -624,7 +637,7 @@ void replaceFile(const QString& source, const QString& target)
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
     writeCopy(input.handle(), QFile::encodeName(to), permissionsOf(input.handle()), Sync::ToDisk);
     input.close();
-    removeFile(from);
+    removeMoved(from);
 }
 
 bool placeWithoutReplacing(const QString& source, const QString& target)
@@ -746,15 +759,6 @@ std::function<void(const QString& target)>& beforePlacing()
     return *hook;
 }
 
-void removeFile(const QString& path)
-{
-    const QFileInfo info(nativeOrRaise(path, fileNotFound));
-    if (!info.exists() || info.isDir()) vb::raise(fileNotFound);
-    if (isReadOnly(info)) vb::raise(accessError);
-    std::error_code error;
-    if (!std::filesystem::remove(fsPath(info.filePath()), error)) vb::raise(error ? errorNumber(error) : fileNotFound);
-}
-
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -781,6 +785,19 @@ void removeOwnFile(const QString& folder, const NameForm& form, const QString& n
     RunLock abandoned;
     if (form.isRandom() && !abandoned.take(path, false)) return;
     if (::unlinkat(opened.get(), entry.constData(), 0) != 0 && errno != ENOENT) raiseErrno();
+}
+
+bool removeOwnEmptyFolder(const QString& parent, const NameForm& form, const QString& name)
+{
+    const QString place = nativeOrRaise(parent, pathNotFound);
+    if (!isPlainName(name) || !form.matches(name)) raiseNaming(accessError, QDir(place).filePath(name));
+    const Descriptor opened(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0) return false;
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat info {};
+    // Removing a folder's name never follows a link, and takes no folder that holds anything.
+    return ::fstatat(opened.get(), entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)
+        && ::unlinkat(opened.get(), entry.constData(), AT_REMOVEDIR) == 0;
 }
 
 void removeChosenFile(const QString& path)
@@ -828,7 +845,7 @@ QList<QByteArray> plainEntries(int folder)
 
 }  // namespace
 
-bool removeFolderWithFiles(const QString& parent, const QString& name)
+bool removeChosenFolderWithFiles(const QString& parent, const QString& name)
 {
     const Descriptor above(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (above.get() < 0) vb::raise(pathNotFound);
@@ -836,7 +853,10 @@ bool removeFolderWithFiles(const QString& parent, const QString& name)
     const Descriptor folder(
         ::openat(above.get(), folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0) vb::raise(pathNotFound);
-    for (const QByteArray& entry : plainEntries(folder.get())) {
+    const QList<QByteArray> entries = plainEntries(folder.get());
+    const QString opened = openedPath(folder.get());
+    for (const QByteArray& entry : entries) refuseHeldFile(QDir(opened).filePath(QFile::decodeName(entry)));
+    for (const QByteArray& entry : entries) {
         struct stat status {};
         if (::fstatat(folder.get(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
             && !(status.st_mode & S_IWUSR))
@@ -932,9 +952,9 @@ int openRegular(QFile& file, const QString& path, int flags, QIODevice::OpenMode
 
 }  // namespace
 
-bool openRegularFile(QFile& file, const QString& path)
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
-    return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly) == 0;
+    return openRegular(file, path, O_RDONLY, mode) == 0;
 }
 
 OwnFile openOwnFile(QFile& file, const QString& folder, const QString& name)
@@ -976,9 +996,9 @@ void allowOwnerWrite(const QString& folder, const QString& name)
     if (::fchmodat(opened.get(), entry.constData(), (info.st_mode & 07777) | S_IWUSR, 0) != 0) raiseErrno();
 }
 
-void openRegularFileOrRaise(QFile& file, const QString& path)
+void openRegularFileOrRaise(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
-    if (!openRegularFile(file, path)) raiseReadError(path);
+    if (!openRegularFile(file, path, mode)) raiseReadError(path);
 }
 
 void raiseReadError(const QString& path)

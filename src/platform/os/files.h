@@ -7,6 +7,7 @@
 //
 // The Windows attributes map to what the file system has: a name beginning with "." is
 // hidden, a file without write permission is read-only.
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -89,16 +90,11 @@ void setRename(RenameFunction rename);
 // Puts a folder in the place of an empty one, or of none, by one rename of the file system's (the
 // one setRename may replace). Error 75 when it cannot.
 void replaceEmptyFolder(const QString& source, const QString& target);
-// The file system's removal of one name, a file or an empty folder, that removeTree and
-// removeEmptyFolder go through. Tests may put another in its place (one that keeps a placeholder
-// name for a file still open, as network shares do); an empty function restores the system's.
+// The file system's removal of one name, a file or an empty folder, that the removals of this
+// layer go through. Tests may put another in its place (one that keeps a placeholder name for a
+// file still open, as network shares do); an empty function restores the system's.
 using RemoveFunction = std::function<std::error_code(const QString& path)>;
 void setRemove(RemoveFunction remove);
-// Removes the folder when it is empty; false when it stays. Anything but a folder is left.
-bool removeEmptyFolder(const QString& path);
-// Removes the entry and, for a folder (not a link to one), everything in it; false when anything
-// stays.
-bool removeTree(const QString& path);
 // Waits until the whole content of the file is on the disk: a file written without waiting, before
 // it takes the place of one that must survive a power failure. 53 when there is no such file.
 void flushToDisk(const QString& path);
@@ -114,8 +110,6 @@ using LinkTargetRule = std::function<bool(const QString& target)>;
 // was open for writing.
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr,
                     const LinkTargetRule& mayFollow = {});
-// Deletes exactly the named file (no wildcards); a read-only file is refused.
-void removeFile(const QString& path);
 // A name of one entry directly inside a folder: not empty, no "/" or "\", not "." or "..".
 bool isPlainName(const QString& name);
 // Removes what the form names: the entry `name` directly inside `folder`, only when the form
@@ -125,17 +119,23 @@ bool isPlainName(const QString& name);
 // when no run holds it by its run lock (runlock.h): the file of a run still at work is left as it
 // is.
 void removeOwnFile(const QString& folder, const NameForm& form, const QString& name);
+// Removes what the form names when it is an empty folder: the folder `name` directly inside the
+// folder `parent`, only when the form matches it exactly and it is a real folder there (no link)
+// that holds nothing. A name the form does not make is refused (75); a folder that holds anything,
+// a link or anything but a folder under the name stays. Gives whether it removed the folder.
+bool removeOwnEmptyFolder(const QString& parent, const NameForm& form, const QString& name);
 // Removes the path the user chose (a dialog's answer): the named entry itself, a link as the link,
 // never what it leads to. 53 when nothing or a folder is there, 75 for a read-only file, 70 for a
 // database the program holds (heldfiles.h).
 void removeChosenFile(const QString& path);
-// Removes the folder `name` directly inside the folder `parent` with its plain files, following
-// no link: the folder is opened as what it is at that moment (error 76 when it is a link or no
-// folder), and its entries are removed through that opening, so that a folder swapped for a
-// link meanwhile takes nothing outside with it. Subfolders and hidden files are left, and then
-// the folder too, but for the lock files of SettingsLock (lockedfile.h), which go with the plain
-// files; gives whether the folder is gone. A read-only file is refused (75).
-bool removeFolderWithFiles(const QString& parent, const QString& name);
+// Removes the folder the user chose, `name` directly inside the folder `parent`, with its plain
+// files, following no link: the folder is opened as what it is at that moment (error 76 when it
+// is a link or no folder), and its entries are removed through that opening, so that a folder
+// swapped for a link meanwhile takes nothing outside with it. Subfolders and hidden files are
+// left, and then the folder too, but for the lock files of SettingsLock (lockedfile.h), which go
+// with the plain files; gives whether the folder is gone. A read-only file is refused (75), and so
+// is a database the program holds (70), before anything is removed.
+bool removeChosenFolderWithFiles(const QString& parent, const QString& name);
 // Creates one folder; its parent must exist and the folder must not.
 void createFolder(const QString& path);
 qint64 fileSize(const QString& path);
@@ -154,10 +154,12 @@ void ensurePrivateFolder(const QString& path);
 // Opens an outside file (a native path) for reading only when it is a regular file (or a link to
 // one) at the moment it is opened, without waiting for the writer of a named pipe: a pipe, a
 // device or a folder in a file's place would block a reader or feed it without end. Gives false
-// when the file cannot be opened or is no regular file; `file` is then left closed.
-bool openRegularFile(QFile& file, const QString& path);
+// when the file cannot be opened or is no regular file; `file` is then left closed. `mode` may add
+// QIODevice::Unbuffered to reading, for a reader that looks at a few bytes and reads the rest
+// through the descriptor.
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 // The same, raising the read error of raiseReadError (75 for anything but a regular file).
-void openRegularFileOrRaise(QFile& file, const QString& path);
+void openRegularFileOrRaise(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 // Opens a file the program itself made (a plan, a mark, a counter, a setting, a marker) for
 // reading: the entry `name`, a plain name (isPlainName), directly inside `folder` (a path text),
 // only when it is a regular file there, reached without following a link at its name, opened

@@ -47,7 +47,7 @@ std::chrono::milliseconds& lockWaitOverride()
 // When a writer that starts waiting now gives up.
 Clock::time_point lockDeadline()
 {
-    return Clock::now() + (lockWaitOverride().count() > 0 ? lockWaitOverride() : platform::lockWait);
+    return Clock::now() + fileLockWait();
 }
 
 // The bytes of a file a lock covers; a length of 0 reaches past the file's end.
@@ -203,6 +203,11 @@ SettingsLock::SettingsLock(const QString& path)
 SettingsLock::~SettingsLock()
 {
     ::close(handle_);
+}
+
+std::chrono::milliseconds fileLockWait()
+{
+    return lockWaitOverride().count() > 0 ? lockWaitOverride() : platform::lockWait;
 }
 
 void setFileLockWait(std::chrono::milliseconds wait)

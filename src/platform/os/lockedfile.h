@@ -68,7 +68,9 @@ private:
     int handle_ = -1;
 };
 
-// Tests shorten the lock wait with this; a zero wait restores the database layer's.
+// How long a writer waits for another's lock: the program's one wait (platform/lockwait.h), which
+// tests shorten with setFileLockWait; a zero wait restores it.
+std::chrono::milliseconds fileLockWait();
 void setFileLockWait(std::chrono::milliseconds wait);
 
 // Gives the complete file `source` the name `target` when the name still holds what `seen` saw:

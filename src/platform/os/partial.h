@@ -21,6 +21,11 @@ struct FileSeen;
 const NameForm& settingsLockName();
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
 void writeAll(int handle, const QByteArray& bytes);
+// Removes the folder when it is empty; false when it stays. Anything but a folder is left.
+bool removeEmptyFolder(const QString& path);
+// Removes the entry and, for a folder (not a link to one), everything in it; false when anything
+// stays.
+bool removeTree(const QString& path);
 
 // A descriptor closed when the scope ends.
 class Descriptor {

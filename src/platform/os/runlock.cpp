@@ -1,6 +1,7 @@
 #include "platform/os/runlock.h"
 
 #include "platform/os/files.h"
+#include "platform/os/partial.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 

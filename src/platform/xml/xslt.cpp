@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -109,11 +108,12 @@ private:
 // whose own opening goes through the entity loader that refuses everything.
 QByteArray fileBytes(const QString& path)
 {
-    QFile file(os::nativePath(path));
-    if (file.fileName().isEmpty()) vb::raise(76);
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) os::raiseReadError(file.fileName());
+    QFile file;
+    const QString native = os::nativePath(path);
+    if (native.isEmpty()) vb::raise(76);
+    os::openRegularFileOrRaise(file, native);
     if (file.size() > maxDocumentBytes)
-        vb::raise(invalidArgument, QStringLiteral("XML-tiedosto on liian suuri muunnettavaksi: ") + file.fileName());
+        vb::raise(invalidArgument, QStringLiteral("XML-tiedosto on liian suuri muunnettavaksi: ") + native);
     return file.readAll();
 }
 
