@@ -161,8 +161,7 @@ bool UusiTiedosto::valmis()
     kanta_.close();
     os::flushToDisk(uusi);
     if (ennenPaikalleen()) ennenPaikalleen()();
-    jet::refuseHeldFile(kohde_);
-    if (os::placeUnlessChanged(uusi, kohde_, nahty_)) return true;
+    if (jet::placeDatabaseUnlessChanged(kohde_, uusi, nahty_)) return true;
     ui::MsgBox(QStringLiteral("Toinen työasema kirjoitti tiedoston ") + kohde_
                    + QStringLiteral(" sillä välin. Tätä päiväkirjaa ei tallennettu sen tilalle."),
                ui::vbExclamation, QStringLiteral("PÄIVÄKIRJAA EI TALLENNETTU"));

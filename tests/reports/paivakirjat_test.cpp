@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,6 +240,44 @@ TEST_F(Laskupaivakirja_, AnInterruptedWriteIntoTheEarlierJournalIsNotRolledBackI
         {oletus(), QStringLiteral("1.1.2024"), QStringLiteral("31.1.2024"), QStringLiteral("UUSI"), true}));
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     // Opened as the journal window opens it, and then as the bookkeeping program reads it.
+    jet::Database::open(oletus(), jet::OpenMode::ReadOnly).close();
+    const QStringList rivit = vertainen();
+    EXPECT_EQ(rivit.size(), 360);
+    EXPECT_EQ(rivit.filter(QStringLiteral("|UUSI|")).size(), 360);
+}
+
+// The same crash on another workstation after this run looked at the earlier file, in the moment
+// its commit had the rollback journal on the disk and had not yet touched the file: the earlier
+// file is as the run saw it, and its journal goes with it when the new journal takes the name.
+TEST_F(Laskupaivakirja_, AJournalLeftBesideTheEarlierFileAfterTheLookIsNotAppliedToTheNewOne)
+{
+    for (int n = 1; n <= 60; ++n) ostolasku(QString::number(n), alku, 100, 24);
+    ASSERT_TRUE(kirjoita());
+    const QByteArray nimi = QFile::encodeName(oletus());
+    UusiTiedosto::ennenPaikalleen() = [&] {
+        struct stat ennen {};
+        ASSERT_EQ(::stat(nimi.constData(), &ennen), 0);
+        const QString talteen = oletus() + QStringLiteral(".talteen");
+        sqlite3* vertainen = nullptr;
+        ASSERT_EQ(sqlite3_open(nimi.constData(), &vertainen), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(vertainen,
+                               "PRAGMA cache_size = 2; BEGIN; UPDATE pvk01_laskupäiväkirja SET Selite1 = 'kesken'; "
+                               "INSERT INTO pvk01_laskupäiväkirja SELECT * FROM pvk01_laskupäiväkirja",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(oletus() + QStringLiteral("-journal"), talteen));
+        // Rolled back in place: the file's bytes, size and identity are the earlier ones again.
+        sqlite3_close(vertainen);
+        ASSERT_TRUE(QFile::rename(talteen, oletus() + QStringLiteral("-journal")));
+        const struct timespec ajat[2] = {ennen.st_atim, ennen.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, nimi.constData(), ajat, 0), 0);
+    };
+    for (int n = 61; n <= 120; ++n) ostolasku(QString::number(n), alku, 100, 24);
+    ASSERT_TRUE(kirjoitaLaskupaivakirja(
+        {oletus(), QStringLiteral("1.1.2024"), QStringLiteral("31.1.2024"), QStringLiteral("UUSI"), true}));
+    UusiTiedosto::ennenPaikalleen() = {};
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(oletus() + QStringLiteral("-journal")));
     jet::Database::open(oletus(), jet::OpenMode::ReadOnly).close();
     const QStringList rivit = vertainen();
     EXPECT_EQ(rivit.size(), 360);

@@ -11,6 +11,7 @@
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/runlock.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
@@ -506,6 +507,14 @@ void putInPlace(const QString& path, const QString& replacement)
 }
 
 }  // namespace
+
+bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen)
+{
+    refuseHeldFile(path);
+    const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
+    if (placed) forgetMadeFile(replacement);
+    return placed;
+}
 
 void replaceDatabaseFileCached(const QString& path, const QString& replacement)
 {

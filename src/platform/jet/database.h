@@ -13,6 +13,7 @@
 
 namespace os {
 class NameForm;
+struct FileSeen;
 }
 
 namespace jet {
@@ -159,6 +160,13 @@ void removeChosenDatabaseFile(const QString& path);
 // replacement's name is gone afterwards. With keepBackup the old file
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
+
+// Puts a complete database file built by this run in the place of the database under `path` as
+// os::placeUnlessChanged does, only while the name still holds what `seen` saw: false, nothing
+// changed, otherwise. The earlier file's journal or log, which a write ended by a crash on any
+// workstation may have left beside it, goes under the same lock, so that it is never applied to
+// the new file.
+bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen);
 
 // Copies a database file that no connection of this process holds (error 70 otherwise), so the
 // copy is the whole database: nothing of it waits in a connection's journal. The target must not

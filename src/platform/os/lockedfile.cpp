@@ -221,7 +221,8 @@ std::function<void(const QString& path)>& FileLock::beforeWaiting()
     return *hook;
 }
 
-bool placeUnlessChanged(const QString& source, const QString& target, const FileSeen& seen)
+bool placeUnlessChanged(const QString& source, const QString& target, const FileSeen& seen,
+                        const std::function<void()>& underHold)
 {
     if (!seen.exists) return placeWithoutReplacing(source, target);
     refuseHeldFile(target);
@@ -232,6 +233,14 @@ bool placeUnlessChanged(const QString& source, const QString& target, const File
     // program's replaces it in place.
     const bool unlocked = handle < 0 && lookAt(target) == seen;
     if (same || unlocked) {
+        if (underHold) {
+            try {
+                underHold();
+            } catch (...) {
+                if (handle >= 0) ::close(handle);
+                throw;
+            }
+        }
         const bool renamed = ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
         const int error = errno;
         if (handle >= 0) ::close(handle);

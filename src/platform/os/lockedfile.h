@@ -76,8 +76,10 @@ void setFileLockWait(std::chrono::milliseconds wait);
 // Gives the complete file `source` the name `target` when the name still holds what `seen` saw:
 // nothing (a rename that replaces nothing), or the same file unchanged, which is then replaced
 // under its lock. False, the source left as it was, when the name holds anything else: a file that
-// appeared, or changed, after the run looked.
-bool placeUnlessChanged(const QString& source, const QString& target, const FileSeen& seen);
+// appeared, or changed, after the run looked. `underHold` runs right before a file it replaces
+// is replaced, while the lock keeps every other writer out of it.
+bool placeUnlessChanged(const QString& source, const QString& target, const FileSeen& seen,
+                        const std::function<void()>& underHold = {});
 
 // Makes the bytes the whole content of the file under `target` when the name still holds what
 // `seen` saw, as placeUnlessChanged puts a file in place: written beside the target first, on the
