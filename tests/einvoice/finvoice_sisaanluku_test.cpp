@@ -692,7 +692,7 @@ TEST_F(Sisaanluku, TwoImportsAtOnceGiveEveryVoucherNumberOnce)
             const QString polku = tiedosto(uusienMyyjienViestit(6, nimi + QStringLiteral(" %1")), nimi + ".xml");
             return [this, polku] {
                 AskeltavaKello kello;
-                tuo(polku);
+                tuo(onTestsDataRoot(polku));
                 EXPECT_TRUE(prompts.problems.isEmpty());
             };
         };
@@ -731,14 +731,14 @@ TEST_F(Sisaanluku, TwoWorkstationsImportingOneSellerAtOnceStoreEachInvoiceAndCar
         const QString toisen = tiedosto(Viesti{.numero = t.toisenNumero}.xml(), "b.xml");
 
         // Both meet where the clock is read before the ledger is locked for the invoice.
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         bool tavattu = false;
         asetaSisaanluvunKello([&] {
             if (!std::exchange(tavattu, true)) toinen.meet();
             return qint64(0);
         });
         toinen.start([&] {
-            tuo(toisen);
+            tuo(onTestsDataRoot(toisen));
             return prompts.problems.isEmpty();
         });
         tuo(ensimmainen);
@@ -768,11 +768,11 @@ TEST_F(Sisaanluku, TwoImportsAtOnceEachListTheirOwnInvoices)
         return naytetty;
     };
 
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         toinen.meet();
         DbTuodutAlusta();
-        const QString lista = tuoJaNayta(toisen);
+        const QString lista = tuoJaNayta(onTestsDataRoot(toisen));
         return prompts.problems.isEmpty() && lista.contains(QStringLiteral("Toinen Oy"))
             && !lista.contains(QStringLiteral("Ensimmäinen Oy"));
     });
