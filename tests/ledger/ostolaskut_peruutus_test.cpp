@@ -251,7 +251,6 @@ TEST_F(Peruutus, AFailedPaymentIsReportedWithTheLedgerFreeForOtherWorkstations)
     ostolaskut::avaaKirjanpito().execute(
         QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     expectProblemReports();
-    gAvoimetRs.reset();
     StartedWorkstation toinen;
     toinen.start([&toinen] {
         toinen.meet();
