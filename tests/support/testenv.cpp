@@ -86,8 +86,8 @@ QString TestEnv::rootPath(const QString& relative) const
 
 QString TestEnv::openCompany(const QString& folder)
 {
-    QDir(root.path()).mkpath(folder);
-    gYrityksenHakemisto = QDir::toNativeSeparators(root.filePath(folder) + QLatin1Char('/'));
+    QDir().mkpath(rootPath(folder));
+    gYrityksenHakemisto = QDir::toNativeSeparators(rootPath(folder) + QLatin1Char('/'));
     return gYrityksenHakemisto;
 }
 
