@@ -45,8 +45,10 @@ void SecondWorkstation::start(const std::function<bool()>& routine)
         close(own_);
         own_ = others_;
         others_ = -1;
-        // No destructor of the test's objects runs here: they belong to the test's process.
-        _exit(routine() ? 0 : 1);
+        // No destructor of the test's objects runs here: they belong to the test's process. A
+        // failed check of the routine's ends the child not well.
+        const bool held = routine();
+        _exit(held && !::testing::Test::HasFailure() ? 0 : 1);
     }
     close(others_);
     others_ = -1;

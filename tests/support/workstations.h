@@ -9,7 +9,7 @@
 class QTemporaryDir;
 
 // A child process of the test that runs a routine beside the test's own and ends, its exit
-// status telling whether the routine gave true. The two sides can meet at steps of their
+// status telling whether the routine gave true and its checks held. The two sides can meet at steps of their
 // routines, each waiting there until the other has come too, so that a moment between two steps
 // is reached without waiting for any time to pass. A forked child shares what the test's process
 // held when it forked (its random generator, its run's work folder and run lock, its open
@@ -23,8 +23,9 @@ public:
     SecondWorkstation(const SecondWorkstation&) = delete;
     SecondWorkstation& operator=(const SecondWorkstation&) = delete;
 
-    // Starts the child, which runs the routine and ends: status 0 when it gives true. What the
-    // test set before (the open company, hooks that meet) holds in the child too.
+    // Starts the child, which runs the routine and ends: status 0 when it gives true and no check
+    // of the test failed in it. What the test set before (the open company, hooks that meet)
+    // holds in the child too.
     void start(const std::function<bool()>& routine);
     // Waits until the other side has met here too; passes at once when the other side has ended.
     void meet();
