@@ -47,8 +47,10 @@ private:
 //     if (playingSecondWorkstation("toinen")) { ...the role, meeting the test...; return; }
 // There it moves to the test's data root: the data root, the open company and the other paths of
 // the program's state are taken over, and its own data root is removed, so that a path the body
-// took before the question fails the role rather than leads it to files of its own. The role's
-// checks are the test's expectations: a failed one ends the program with a non-zero status.
+// took before the question fails the role rather than leads it to files of its own. Its folder for
+// temporary files, where its run keeps its work folder, is one of its own outside both data roots,
+// as a workstation's is, unless the test names another. The role's checks are the test's
+// expectations: a failed one ends the program with a non-zero status.
 // Until it comes to its role, the started program rehearses: a workstation the body started before
 // (in an earlier round of a loop, say) is not started again, meets at once and ends well, and the
 // failed checks of the rehearsal are not the role's.
