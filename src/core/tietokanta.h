@@ -50,6 +50,9 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
 // overload on its own open database inside one write transaction (jet::Transaction, Immediate),
 // so that no other user can take the same identifier before the row is stored. An invoice
 // identifier is only given so: looked up apart from the insert, two users got the same one.
+// The overloads on an open database raise their failure instead of reporting it: the caller
+// holds the ledger's write lock, and its trap reports once the transaction has let it go, as no
+// user is asked anything while other workstations wait for the ledger.
 QString VapaaReskontratunniste(const std::optional<QString>& tietokanta = std::nullopt);
 QString VapaaMaksueranumero();
 QString VapaaTositenumero();

@@ -94,11 +94,6 @@ QString suorituksenTositenumero(jet::Database& kanta)
 
 using Haku = QString (*)(jet::Database&);
 
-QString vapaa(int paikka, const char* rutiini, jet::Database& kanta, Haku haku)
-{
-    return trapped(paikka, moduuli, rutiini, QString(), [&] { return haku(kanta); });
-}
-
 QString vapaa(int paikka, const char* rutiini, const QString& tietokanta, Haku haku)
 {
     return trapped(paikka, moduuli, rutiini, QString(), [&] {
@@ -198,29 +193,31 @@ QString VapaaSuorTosno()
     return vapaa(10182, "VapaaSuorTosno", gOstoreskontraKanta, suorituksenTositenumero);
 }
 
+// Taken under the write lock: a failure is the caller's to report, once its transaction has let
+// the ledger go.
 QString VapaaLaskuntunniste(jet::Database& kanta)
 {
-    return vapaa(0, "VapaaLaskuntunniste", kanta, laskuntunniste);
+    return laskuntunniste(kanta);
 }
 
 QString VapaaReskontratunniste(jet::Database& kanta)
 {
-    return vapaa(0, "VapaaReskontratunniste", kanta, reskontratunniste);
+    return reskontratunniste(kanta);
 }
 
 QString VapaaMaksueranumero(jet::Database& kanta)
 {
-    return vapaa(10181, "VapaaMaksueranumero", kanta, maksueranumero);
+    return maksueranumero(kanta);
 }
 
 QString VapaaTositenumero(jet::Database& kanta)
 {
-    return vapaa(0, "VapaaTositenumero", kanta, tositenumero);
+    return tositenumero(kanta);
 }
 
 QString VapaaSuorTosno(jet::Database& kanta)
 {
-    return vapaa(10182, "VapaaSuorTosno", kanta, suorituksenTositenumero);
+    return suorituksenTositenumero(kanta);
 }
 
 double tositelaskurinArvo()

@@ -432,26 +432,23 @@ bool kysyKaytossaOlevasta(const QString& tositenumero)
 
 namespace {
 
-enum class Tosite { Valmis, Kysyttava, Puuttuu };
-
 // The voucher number settled under the ledger's write lock, where no other workstation stores one
 // before this save commits. The program's own proposal that another workstation took meanwhile
 // (the counter, read again here, has reached it) gives way to the next number, so the program
 // never gives a number twice; a number the user typed is the user's. Only where numbers are
-// checked is a stored number in use, and one stored meanwhile is put to the user. Puuttuu when no
-// next number can be given: the failure is reported and the save stops.
-Tosite ratkaiseTosite(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
+// checked is a stored number in use, and one stored meanwhile is put to the user: true then. When
+// no next number can be given, the failure is raised and the save stops; it is told once the save
+// has let the ledger go.
+bool tositeKysyttava(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana)
 {
     if (tositenumero == lasku.ehdotettuTosite) {
         const QString seuraava = VapaaTositenumero(kanta);
-        if (seuraava.isEmpty()) return Tosite::Puuttuu;
         if (vb::Val(seuraava) > vb::Val(tositenumero)) {
             tositenumero = seuraava;
             vapaana = true;
         }
     }
-    const bool kaytossa = vapaana && tarkistetaanTositenumerot() && onTallennettuTosite(kanta, tositenumero);
-    return kaytossa ? Tosite::Kysyttava : Tosite::Valmis;
+    return vapaana && tarkistetaanTositenumerot() && onTallennettuTosite(kanta, tositenumero);
 }
 
 // The number is checked again under the ledger's write lock, where no other workstation can store
@@ -461,7 +458,9 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
 {
     QString merkki;
     bool lahdeMuuttunut = false;
-    const bool onnistui = trapped(0, lomake, "folTallenna", false, [&] {
+    // A failure is told once the save has let go of the ledger and of its number.
+    LaterReport kerrottava;
+    const bool onnistui = kerrottava.trapped(0, lomake, "folTallenna", false, [&] {
         merkki = kirjoitaKeskenMerkki(tositenumero);
         kvo_kaannaDKjosNeg(rivit);
         jet::Database kanta = ostolaskut::avaaKirjanpito();
@@ -469,9 +468,8 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
         Tunnisteet tunnisteet{lahde.laskuntunniste, lahde.reskontratunniste};
         QVariant huomio;
         if (tapa == Tallennuslaji::Uusi) {
-            const Tosite tosite = ratkaiseTosite(kanta, lasku, tositenumero, vapaana);
-            kysyttava = tosite == Tosite::Kysyttava;
-            if (tosite != Tosite::Valmis) return false;
+            kysyttava = tositeKysyttava(kanta, lasku, tositenumero, vapaana);
+            if (kysyttava) return false;
             tunnisteet = {seuraavaTunniste(laskurit.laskuntunniste, VapaaLaskuntunniste(kanta)),
                           seuraavaTunniste(laskurit.reskontratunniste, VapaaReskontratunniste(kanta))};
         } else {
@@ -497,6 +495,7 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
         return true;
     });
     if (!merkki.isEmpty()) poistaKeskenMerkki(merkki);
+    kerrottava.report();
     if (lahdeMuuttunut) ui::MsgBox(muuttunut);
     return onnistui;
 }

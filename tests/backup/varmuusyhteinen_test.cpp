@@ -214,7 +214,7 @@ bool vapaa(const QString& kansio)
 TEST_F(Varmuusdialogi, AllCompaniesLetGoOfTheOthersBeforeTellingOfOneHeld)
 {
     put(QStringLiteral("xyz/perus.oma"), "xyz");
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         const Tiedostovaihto pito(rootPath(QStringLiteral("xyz")), Vaihtotyo::Varmuuskopiointi);
         toinen.meet();

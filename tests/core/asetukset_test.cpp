@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -185,21 +184,18 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
 TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChanges)
 {
     write(QStringLiteral("vanha = 0\r\n"));
-    const pid_t testi = ::getpid();
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     bool odottaa = false;
     os::FileLock::beforeWaiting() = [&](const QString&) {
         if (std::exchange(odottaa, true)) return;
         toinen.meet();
     };
-    // The second starts before the first holds anything, which a forked process would share.
     toinen.start([&] {
         toinen.meet();
         se_IniKirjoita(file(), {}, QStringLiteral("toinen"), QStringLiteral("2"));
         return true;
     });
     os::beforePlacing() = [&](const QString&) {
-        if (::getpid() != testi) return;
         toinen.meet();  // the second writes now
         toinen.meet();  // it waits for this one, or it has written
     };
@@ -216,7 +212,7 @@ TEST_F(Asetukset, TwoWorkstationsWritingManyKeysLoseNone)
     const auto kirjoita = [&](const QString& asema) {
         for (int i = 0; i < avaimia; ++i) se_IniKirjoita(file(), {}, asema + QString::number(i), QString::number(i));
     };
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         toinen.meet();
         kirjoita(QStringLiteral("b"));

@@ -692,7 +692,7 @@ TEST_F(Sisaanluku, TwoImportsAtOnceGiveEveryVoucherNumberOnce)
             const QString polku = tiedosto(uusienMyyjienViestit(6, nimi + QStringLiteral(" %1")), nimi + ".xml");
             return [this, polku] {
                 AskeltavaKello kello;
-                tuo(polku);
+                tuo(onTestsDataRoot(polku));
                 EXPECT_TRUE(prompts.problems.isEmpty());
             };
         };
@@ -731,14 +731,14 @@ TEST_F(Sisaanluku, TwoWorkstationsImportingOneSellerAtOnceStoreEachInvoiceAndCar
         const QString toisen = tiedosto(Viesti{.numero = t.toisenNumero}.xml(), "b.xml");
 
         // Both meet where the clock is read before the ledger is locked for the invoice.
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         bool tavattu = false;
         asetaSisaanluvunKello([&] {
             if (!std::exchange(tavattu, true)) toinen.meet();
             return qint64(0);
         });
         toinen.start([&] {
-            tuo(toisen);
+            tuo(onTestsDataRoot(toisen));
             return prompts.problems.isEmpty();
         });
         tuo(ensimmainen);
@@ -754,9 +754,9 @@ TEST_F(Sisaanluku, TwoWorkstationsImportingOneSellerAtOnceStoreEachInvoiceAndCar
     }
 }
 
-// Two imports at once each keep their own result list: the one that began first writes and shows
-// its lines after the other has made, filled and shown its list.
-TEST_F(Sisaanluku, TwoImportsAtOnceEachListTheirOwnInvoices)
+// Two imports at once, each into a company of its own, each keep their own result list: the one
+// that began first writes and shows its lines after the other has made, filled and shown its list.
+TEST_F(Sisaanluku, TwoImportsIntoTwoCompaniesAtOnceEachListTheirOwnInvoices)
 {
     const QString ensimmainen = tiedosto(Viesti{.myyja = QStringLiteral("Ensimmäinen Oy")}.xml(), "a.xml");
     const QString toisen = tiedosto(Viesti{.myyja = QStringLiteral("Toinen Oy")}.xml(), "b.xml");
@@ -768,11 +768,18 @@ TEST_F(Sisaanluku, TwoImportsAtOnceEachListTheirOwnInvoices)
         return naytetty;
     };
 
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
+        // The other workstation's user has entered another company.
+        openCompany(QStringLiteral("toinen"));
+        gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("toinen.kvo");
+        LuoTietokanta(gOstoreskontraKanta);
+        luoKortistotiedosto(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
+        asetukset({});
         toinen.meet();
         DbTuodutAlusta();
-        const QString lista = tuoJaNayta(toisen);
+        const QString lista = tuoJaNayta(onTestsDataRoot(toisen));
+        EXPECT_EQ(laskut("[Myyjän nimi]"), QStringList{"Toinen Oy"});
         return prompts.problems.isEmpty() && lista.contains(QStringLiteral("Toinen Oy"))
             && !lista.contains(QStringLiteral("Ensimmäinen Oy"));
     });
@@ -784,7 +791,7 @@ TEST_F(Sisaanluku, TwoImportsAtOnceEachListTheirOwnInvoices)
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_TRUE(lista.contains(QStringLiteral("Ensimmäinen Oy")));
     EXPECT_FALSE(lista.contains(QStringLiteral("Toinen Oy")));
-    EXPECT_EQ(laskut("[Myyjän nimi]"), (QStringList{"Toinen Oy", "Ensimmäinen Oy"}));
+    EXPECT_EQ(laskut("[Myyjän nimi]"), QStringList{"Ensimmäinen Oy"});
     EXPECT_TRUE(QDir(gJuurenPolku).entryList({QStringLiteral("~finvtu*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

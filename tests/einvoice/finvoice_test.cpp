@@ -152,10 +152,10 @@ TEST_F(Paivitys, ASellerWrittenMeanwhileKeepsTheOlderRegisterAndTheUserIsTold)
     bool kirjoitettu = false;
     os::beforePlacing() = [&](const QString& kohde) {
         if (QFileInfo(kohde).fileName() != QLatin1String("myyja.qmk") || std::exchange(kirjoitettu, true)) return;
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         // Its long memo grows the file: a change seen whatever the resolution of file times.
         toinen.start([&] {
-            jet::Database::open(registerPath())
+            jet::Database::open(onTestsDataRoot(registerPath()))
                 .execute("INSERT INTO Myyjät (Nimi, Numero, Muistio1) VALUES ('Gamma Oy', '1003', ?)",
                          {QString(65536, u'm')});
             return true;

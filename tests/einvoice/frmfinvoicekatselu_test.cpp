@@ -162,8 +162,9 @@ TEST_F(Katseluikkuna, TwoWorkstationsViewingAtOnceEachSeeTheirOwnInvoice)
         napsauta("cmdNayta");
         return kaynnistin.opened.value(0).toLocalFile();
     };
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
+        aineisto = onTestsDataRoot(aineisto);
         toinen.meet();
         const QString sivu = nayta(1);
         return !sivu.isEmpty() && !readBytes(sivu).contains("2013000018");

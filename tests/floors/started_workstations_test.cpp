@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 #include "support/workstations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -74,6 +75,39 @@ TEST_F(StartedWorkstations, DrawDifferentRandomNames)
     EXPECT_TRUE(form.matches(kolmannen)) << kolmannen.toStdString();
     EXPECT_NE(toisen, kolmannen);
     EXPECT_NE(toisen, form.make());
+}
+
+// Routines the body starts are played each by a program of its own, in the order the body starts
+// them, with what the body set before; a failed check of a routine's ends its program not well.
+TEST_F(StartedWorkstations, PlayTheRoutinesTheBodyStartsWhereItStartsThem)
+{
+    QString kirjoittaja;
+    for (const char* nimi : {"eka", "toka"}) {
+        kirjoittaja = QString::fromLatin1(nimi);
+        StartedWorkstation ohjelma;
+        ohjelma.start([&] {
+            writeBytes(inCompany(kirjoittaja), QByteArray::number(QCoreApplication::applicationPid()));
+            return true;
+        });
+        EXPECT_TRUE(ohjelma.endedWell());
+    }
+    StartedWorkstation epaonnistuva;
+    epaonnistuva.start([] {
+        EXPECT_TRUE(false) << "failed on purpose";
+        return true;
+    });
+    EXPECT_FALSE(epaonnistuva.endedWell());
+    StartedWorkstation epatosi;
+    epatosi.start([] { return false; });
+    EXPECT_FALSE(epatosi.endedWell());
+
+    const QByteArray eka = readBytes(inCompany(QStringLiteral("eka")));
+    const QByteArray toka = readBytes(inCompany(QStringLiteral("toka")));
+    EXPECT_FALSE(eka.isEmpty());
+    EXPECT_FALSE(toka.isEmpty());
+    EXPECT_NE(eka, toka);
+    EXPECT_NE(eka, QByteArray::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(QDir(gYrityksenHakemisto).entryList(QDir::Files), (QStringList{"eka", "toka"}));
 }
 
 // The started program's failed check, and a body that never asks for the role, end it not well.

@@ -20,8 +20,6 @@
 #include <functional>
 #include <utility>
 
-#include <unistd.h>
-
 using namespace ostolaskuntallennus;
 
 namespace {
@@ -353,8 +351,9 @@ TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
 
 // A voucher number so large that one more is the same number to a double, or a counter beyond any
 // number, gives no proposal: a save with the proposal, or with one another workstation took while
-// the counter went past every number, returns with the failure told and nothing stored, and the
-// other workstation saves at once.
+// the counter went past every number, returns with the failure told and nothing stored. The save
+// has let the ledger go before it tells: the other workstation takes the ledger while the user
+// reads of the failure.
 TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
 {
     tarkistetaan(false);
@@ -378,20 +377,37 @@ TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
         if (t.laskuri) se_KirjoitaTiedosto(gYrityksenHakemisto + tositelaskuri, QString::fromLatin1(t.laskuri));
         const QStringList tallennetut = tositteet();
         expectProblemReports();
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         toinen.start([&] {
-            prompts.problems.clear();
             const Lasku l = t.ehdotusEnnen ? ennen : ehdotettu();
+            // The user reads of the first save's failure while the other workstation takes the ledger.
+            struct Ilmoitukset : ui::ScriptedPrompts {
+                std::function<void()> naytettaessa;
+                bool problem(const ui::ProblemReport& ilmoitus) override
+                {
+                    if (naytettaessa) std::exchange(naytettaessa, {})();
+                    return ScriptedPrompts::problem(ilmoitus);
+                }
+            } ilmoitukset;
+            ilmoitukset.naytettaessa = [&] {
+                toinen.meet();
+                toinen.meet();
+            };
             bool palasi = true;
             for (int n = 0; n < 3; ++n) palasi = !folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit) && palasi;
-            const bool kerrottu = !prompts.problems.isEmpty()
-                && prompts.problems.last().message.contains(QStringLiteral("Kirjoita tositenumero itse."));
-            toinen.meet();
-            return palasi && kerrottu && tositteet() == tallennetut && keskenMerkit().isEmpty();
+            EXPECT_TRUE(palasi);
+            EXPECT_EQ(ilmoitukset.problems.size(), 3);
+            for (const ui::ProblemReport& ilmoitus : ilmoitukset.problems)
+                EXPECT_TRUE(ilmoitus.message.contains(QStringLiteral("Kirjoita tositenumero itse.")));
+            EXPECT_EQ(tositteet(), tallennetut);
+            EXPECT_TRUE(keskenMerkit().isEmpty());
+            return true;
         });
-        toinen.meet();
+        toinen.meet();  // its user reads of the failure
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
         EXPECT_NO_THROW(jet::Transaction(kanta, jet::Transaction::Mode::Immediate).commit());
+        kanta.close();
+        toinen.meet();
         EXPECT_TRUE(toinen.endedWell());
         ASSERT_TRUE(folTallenna(lasku(QStringLiteral("8")), *tyo, Tallennuslaji::Uusi, laskurit));
         EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + tositelaskuri), QStringLiteral("8"));
@@ -439,11 +455,10 @@ TEST_F(TallennusTesti, TheMarkerOfAnEndedProgramHoldsNoVoucherNumber)
 // the names the saves make: a user's file in another letter case stays.
 TEST_F(TallennusTesti, TwoSavesAtOnceEachHaveAMarkerOfTheirOwn)
 {
-    const pid_t testi = ::getpid();
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     bool aloitettu = false;
     const auto toinenTallentaa = [&] {
-        if (::getpid() != testi || std::exchange(aloitettu, true)) return;
+        if (std::exchange(aloitettu, true)) return;
         toinen.start([] { return !kirjoitaKeskenMerkki(QStringLiteral("202")).isEmpty(); });
         EXPECT_TRUE(toinen.endedWell());
     };
@@ -571,18 +586,20 @@ TEST_F(TallennusTesti, TwoCorrectionsOfOneInvoiceKeepTheOneSavedFirst)
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
-    const auto korjaus = [&](const char* uusiSumma, SecondWorkstation& toinen, bool ensin) {
+    const auto korjaus = [&](const char* uusiSumma, StartedWorkstation& toinen, bool ensin) {
         const ostolaskunsyotto::Korjattava lahde = luettu(laskurit);
         toinen.meet();  // both have read the invoice
         if (!ensin) toinen.meet();  // the other has saved
         summa = QString::fromLatin1(uusiSumma);
-        tyo->aseta(0, tiliointi::Summa, fe_yleisval(summa));
+        // The work rows of each workstation's own run.
+        Tiliointityo omat;
+        omat.lisaa({{}, {}, myyja, {}, QStringLiteral("4000"), QStringLiteral("2871"), fe_yleisval(summa)});
         prompts.messages.clear();
-        const bool tallennettu = folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, lahde);
+        const bool tallennettu = folTallenna(lasku(), omat, Tallennuslaji::Korjaus, laskurit, lahde);
         if (ensin) toinen.meet();
         return tallennettu;
     };
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] { return korjaus("300", toinen, true) && prompts.messages.isEmpty(); });
     EXPECT_FALSE(korjaus("200", toinen, false));
     EXPECT_EQ(prompts.messageTexts(), QStringList{muuttunut});

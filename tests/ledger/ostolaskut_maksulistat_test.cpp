@@ -243,15 +243,13 @@ TEST_F(ListaTesti, TheScreenTableHoldsTheMarkedRowsWithTheirAmountsInOrder)
 TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
 {
     laskut();
-    // The child starts with no connection of this process's open.
-    gAvoimetRs.reset();
     const auto listattu = [](const QDate& maksupaiva) {
         gMaksupaiva = maksupaiva;
         NaytaAvoimetLaskut();
         return RsMaksettavat();
     };
     const auto maksetaan = [this] { return rivit("maksuli2.tmp", "SELECT Maksetaan FROM Maksulista"); };
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         // After the cash date "x" pays the whole invoice.
         const auto lista = listattu(QDate(2024, 2, 15));

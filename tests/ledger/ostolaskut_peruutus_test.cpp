@@ -169,9 +169,7 @@ TEST_F(Peruutus, APaymentPaidAgainElsewhereWhileTheDialogStoodOpenIsRefused)
 {
     avoin(QStringLiteral("A"), 133.34, QDate(2024, 1, 20));
     maksa(QDate(2024, 1, 5), {{1, QStringLiteral("50")}});
-    // The child starts with no connection of this process's open.
-    gAvoimetRs.reset();
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([this, &toinen] {
         toinen.meet();
         maksa(QDate(2024, 1, 6), {{1, QStringLiteral("50")}});
@@ -253,8 +251,7 @@ TEST_F(Peruutus, AFailedPaymentIsReportedWithTheLedgerFreeForOtherWorkstations)
     ostolaskut::avaaKirjanpito().execute(
         QStringLiteral("CREATE UNIQUE INDEX Tilayksi ON Ostolaskut (Laskuntunniste, Tila)"));
     expectProblemReports();
-    gAvoimetRs.reset();
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&toinen] {
         toinen.meet();
         try {

@@ -279,9 +279,7 @@ TEST_F(Tallennus, TwoWorkstationsRecordingAtOnceRecordEachPaymentOnce)
               {QStringLiteral("Avoinna"), 60.0}});
     for (int ajo = 1; ajo <= 2; ++ajo) {
         SCOPED_TRACE(ajo);
-        // The child starts with no connection of this process's open.
-        gAvoimetRs.reset();
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         asetaEnnenMaksunTallennusta([&toinen] { toinen.meet(); });
         toinen.start([this] {
             gKysyMaksutili = [] {
@@ -350,9 +348,7 @@ TEST_F(Tallennus, AnInvoiceDeletedElsewhereDuringTheRunIsNamedAndTheOthersAreRec
                 NaytaAvoimetLaskut();
                 ASSERT_TRUE(RsMaksettavat(&naytetyt.emplace()));
             }
-            // The child starts with no connection of this process's open.
-            gAvoimetRs.reset();
-            SecondWorkstation toinen;
+            StartedWorkstation toinen;
             // Two meetings before each payment: the run goes on once the other workstation has
             // deleted B after the meeting the case names.
             asetaEnnenMaksunTallennusta([&toinen] {

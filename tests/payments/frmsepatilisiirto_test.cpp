@@ -406,8 +406,8 @@ TEST_F(SepaIkkuna, TwoWorkstationsWritingAtOnceEachWriteTheirOwnPayments)
     const QString ekan = rootPath(QStringLiteral("eka.xml"));
     const QString tokan = rootPath(QStringLiteral("toka.xml"));
     EXPECT_TRUE(kaksiAjoaYhtaAikaa(
-        QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), ekan); },
-        [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), tokan); }));
+        QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), onTestsDataRoot(ekan)); },
+        [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), onTestsDataRoot(tokan)); }));
     for (const QString& tiedosto : {ekan, tokan}) validi(tiedosto);
 }
 
@@ -424,8 +424,8 @@ TEST_F(SepaIkkuna, TheFirstFilesOfTwoWorkstationsAtOnceGetIdentifiersOfTheirOwn)
         for (const char* laskuri : {"sepamsg.oma", "sepapmt.oma"})
             jet::removeChosenDatabaseFile(yrityksenTiedosto(laskuri));
         ASSERT_TRUE(kaksiAjoaYhtaAikaa(
-            QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), ekan); },
-            [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), tokan); }));
+            QStringLiteral("sepa.tmp"), [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Eka"), onTestsDataRoot(ekan)); },
+            [&] { return kirjoitaMyyjienMaksut(QStringLiteral("Toka"), onTestsDataRoot(tokan)); }));
         const QStringList kaikki = tunnisteet(readBytes(ekan)) + tunnisteet(readBytes(tokan));
         EXPECT_EQ(kaikki.size(), 2 * (1 + 1 + 5));
         EXPECT_EQ(QSet<QString>(kaikki.begin(), kaikki.end()).size(), kaikki.size()) << kaikki.join(u' ').toStdString();
@@ -556,7 +556,7 @@ TEST_F(SepaIkkuna, AFileThatTookTheNameDuringTheRunIsAskedAboutAgainAndNeverRepl
         QDir().mkpath(kohde(QString()));
         prompts.messages.clear();
         prompts.answer(ui::vbYes, [&] {
-            SecondWorkstation toinen;
+            StartedWorkstation toinen;
             toinen.start([&] { return os::writeWholeUnlessChanged(kohde(), toisenTiedosto, {}); });
             EXPECT_TRUE(toinen.endedWell());
         });
@@ -587,13 +587,14 @@ TEST_F(SepaIkkuna, ThePaymentsOfAFileNotYetRecordedGoIntoNoOtherFileUntilItsRunE
     const QString toisen = kohde(QStringLiteral("toinen.xml"));
     const QStringList kaikki{QStringLiteral("Ausland GmbH"), QStringLiteral("Saaja Oy")};
     const auto toinenKirjoittaa = [&](bool vapaat) {
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         toinen.start([&] {
-            QFile::remove(toisen);
-            const SepaTulos tulos = kirjoitaAvoimet(toisen);
-            if (vapaat) return tulos.loppu == SepaLoppu::Valmis && saajat(readBytes(toisen)) == kaikki;
+            const QString tiedosto = onTestsDataRoot(toisen);
+            QFile::remove(tiedosto);
+            const SepaTulos tulos = kirjoitaAvoimet(tiedosto);
+            if (vapaat) return tulos.loppu == SepaLoppu::Valmis && saajat(readBytes(tiedosto)) == kaikki;
             const QString kerrottu = prompts.messageTexts().value(prompts.messages.size() - 1);
-            return tulos.loppu == SepaLoppu::EiTaulua && !QFile::exists(toisen)
+            return tulos.loppu == SepaLoppu::EiTaulua && !QFile::exists(tiedosto)
                 && kerrottu.startsWith(QStringLiteral("Näitä laskuja ei otettu"))
                 && kerrottu.contains(QStringLiteral("\nSaaja Oy, lasku L1"))
                 && kerrottu.contains(QStringLiteral("\nAusland GmbH, lasku L2"));
@@ -622,7 +623,7 @@ TEST_F(SepaIkkuna, ARunThatCannotLockTheLedgerForItsReservationWritesNoFile)
 {
     QDir().mkpath(kohde(QString()));
     const QStringList ennen = kirjanpito();
-    SecondWorkstation pitaja;
+    StartedWorkstation pitaja;
     pitaja.start([&] {
         jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
         const jet::Transaction pito(kanta, jet::Transaction::Mode::Immediate);

@@ -105,31 +105,36 @@ protected:
     }
 
     // Workstation B's run with A's whole run while B is asked the question `kohtaus` begins with.
-    // Each is a process of its own, made before either has a work folder, as two programs are.
+    // Each is a program started apart, with a work folder of its own.
     bool kierros(QChar laji, const QString& tiedosto, const QString& kohtaus)
     {
-        SecondWorkstation b;
+        StartedWorkstation b;
+        StartedWorkstation a;
         b.start([&] {
-            SecondWorkstation a;
-            a.start([&] {
-                a.meet();
-                const Kayttaja kayttaja({}, {});
-                gAvoimetRs = aseman(u'A');
-                return aja(laji, tiedosto);
-            });
+            // A's whole run, between two meetings with the test, comes at the question.
             bool toinenAjoi = false;
-            bool toinenValmis = false;
-            const Kayttaja kayttaja(kohtaus, [&] {
+            const auto toinenAjaa = [&] {
                 toinenAjoi = true;
-                a.meet();
-                toinenValmis = a.endedWell();
-            });
+                b.meet();
+                b.meet();
+            };
+            const Kayttaja kayttaja(kohtaus, toinenAjaa);
             gAvoimetRs = aseman(u'B');
-            const bool valmis = aja(laji, tiedosto);
-            if (!toinenAjoi) a.meet();
-            return valmis && toinenValmis;
+            const bool valmis = aja(laji, onTestsDataRoot(tiedosto));
+            if (!toinenAjoi) toinenAjaa();
+            return valmis;
         });
-        return b.endedWell();
+        a.start([&] {
+            a.meet();
+            const Kayttaja kayttaja({}, {});
+            gAvoimetRs = aseman(u'A');
+            return aja(laji, onTestsDataRoot(tiedosto));
+        });
+        b.meet();  // B is at the question
+        a.meet();
+        const bool toinenValmis = a.endedWell();
+        b.meet();
+        return b.endedWell() && toinenValmis;
     }
 
     // How many times each payee is in the files: the SEPA files' creditors, the LM02 payments'.

@@ -244,9 +244,9 @@ TEST_F(LmpYritys, WhatAnotherWorkstationWroteMeanwhileStays)
         QFile::remove(polku);
         if (t.jatketaan) writeBytes(polku, t.vanha);
         prompts.answer(ui::vbOK, [&] {
-            SecondWorkstation toinen;
+            StartedWorkstation toinen;
             toinen.start([&] {
-                os::appendToFile(polku, toisen);
+                os::appendToFile(onTestsDataRoot(polku), toisen);
                 return true;
             });
             EXPECT_TRUE(toinen.endedWell());

@@ -45,32 +45,38 @@ inline QString xsdVirheet(const QString& tiedosto, const QString& xsd)
     return virheet;
 }
 
-// Two workstations writing a payment file each at the same moment, each in a child process of its
-// own (a program run of its own, with its own work folder): the first builds its payment table
-// (the work database whose name ends in taulu) and waits there while the second builds its own,
-// then both write their files from their tables. Each routine gives whether its run ended as it
-// should; true when both did.
+// Two workstations writing a payment file each at the same moment, each a program started apart
+// (a run of its own, with its own work folder): the first builds its payment table (the work
+// database whose name ends in taulu) and waits there while the second builds its own, then both
+// write their files from their tables. Each routine gives whether its run ended as it should;
+// true when both did.
 inline bool kaksiAjoaYhtaAikaa(const QString& taulu, const std::function<bool()>& ensimmainen,
                                const std::function<bool()>& toinen)
 {
-    SecondWorkstation ensimmainenAsema;
-    ensimmainenAsema.start([&] {
-        SecondWorkstation toinenAsema;
-        int kokoontumisia = 0;
-        jet::Transaction::afterCommit() = [&](const QString& polku) {
+    StartedWorkstation ensimmainenAsema;
+    StartedWorkstation toinenAsema;
+    // The program meets the test as often as told once its table is built.
+    const auto taulunJalkeen = [&taulu](StartedWorkstation& asema, int kokoontumisia) {
+        jet::Transaction::afterCommit() = [&taulu, &asema, kokoontumisia](const QString& polku) mutable {
             if (!polku.endsWith(taulu)) return;
-            for (; kokoontumisia > 0; --kokoontumisia) toinenAsema.meet();
+            for (; kokoontumisia > 0; --kokoontumisia) asema.meet();
         };
-        toinenAsema.start([&] {
-            kokoontumisia = 1;
-            toinenAsema.meet();
-            return toinen();
-        });
-        kokoontumisia = 2;
-        const bool ensimmainenOk = ensimmainen();
-        return toinenAsema.endedWell() && ensimmainenOk;
+    };
+    ensimmainenAsema.start([&] {
+        taulunJalkeen(ensimmainenAsema, 2);
+        return ensimmainen();
     });
-    return ensimmainenAsema.endedWell();
+    toinenAsema.start([&] {
+        toinenAsema.meet();
+        taulunJalkeen(toinenAsema, 1);
+        return toinen();
+    });
+    ensimmainenAsema.meet();  // the first has built its table and waits
+    toinenAsema.meet();  // the second builds its own
+    toinenAsema.meet();  // and has built it
+    ensimmainenAsema.meet();  // both go on to write their files
+    const bool ensimmainenOk = ensimmainenAsema.endedWell();
+    return toinenAsema.endedWell() && ensimmainenOk;
 }
 
 class SepaYritys : public TestEnv {

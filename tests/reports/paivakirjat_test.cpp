@@ -181,7 +181,7 @@ TEST_F(Laskupaivakirja_, OfTwoWorkstationsWritingOneJournalTheSecondIsToldAndThe
         if (aiempi) {
             ASSERT_TRUE(kirjoita());
         }
-        SecondWorkstation toinen;
+        StartedWorkstation toinen;
         toinen.start([&] {
             // Built while the other builds too; put in place after the other's is there.
             UusiTiedosto::ennenPaikalleen() = [&] {

@@ -152,7 +152,7 @@ TEST_F(Eraantyvat, OnTwoWorkstationsEachOverdueListHoldsItsOwnInvoicesAndTotal)
         return std::accumulate(avoinna.begin(), avoinna.end(), 0.0,
                                [](double summa, const QString& arvo) { return summa + arvo.toDouble(); });
     };
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         toinen.meet();
         tulosta::eraantyneetLaskut(QStringLiteral("ruutu"), QDate(2023, 6, 10));

@@ -123,25 +123,28 @@ TEST_F(Aikaleima, TheStampsKeepARollbackJournal)
 // with nothing of the others' attempts left in the company folder.
 TEST_F(Aikaleima, FirstVisitsFromThreeWorkstationsAtOnceAllStampIntoOneFile)
 {
-    SecondWorkstation toinen;
-    SecondWorkstation kolmas;
+    StartedWorkstation toinen;
+    StartedWorkstation kolmas;
     const auto kayntiAlkaa = [this](const std::function<void(const QString&)>& kunEiOle) {
         jet::Database::whenMissing() = kunEiOle;
         se_KirjaaAikaleima("Firma Oy", kansio, "alkoi");
         return gAikaleimaRs != nullptr;
     };
-    // The children go on only after all three have found no file: each meets the test twice, and
+    // The other two go on only after all three have found no file: each meets the test twice, and
     // the test lets neither past the second meeting before both have come to the first.
-    const auto tavataanKahdesti = [](SecondWorkstation& tama) {
-        return [&tama](const QString&) {
-            tama.meet();
-            tama.meet();
+    const auto kayntiTavatenKahdesti = [this, &kayntiAlkaa](StartedWorkstation& tama) {
+        return [this, &tama, &kayntiAlkaa] {
+            kansio = onTestsDataRoot(kansio);
+            return kayntiAlkaa([&](const QString&) {
+                tama.meet();
+                tama.meet();
+            });
         };
     };
-    toinen.start([&] { return kayntiAlkaa(tavataanKahdesti(toinen)); });
-    kolmas.start([&] { return kayntiAlkaa(tavataanKahdesti(kolmas)); });
+    toinen.start(kayntiTavatenKahdesti(toinen));
+    kolmas.start(kayntiTavatenKahdesti(kolmas));
     EXPECT_TRUE(kayntiAlkaa([&](const QString&) {
-        for (SecondWorkstation* muu : {&toinen, &kolmas, &toinen, &kolmas}) muu->meet();
+        for (StartedWorkstation* muu : {&toinen, &kolmas, &toinen, &kolmas}) muu->meet();
     }));
     EXPECT_TRUE(toinen.endedWell());
     EXPECT_TRUE(kolmas.endedWell());

@@ -31,7 +31,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <unistd.h>
 #include <algorithm>
 #include <utility>
 
@@ -526,8 +525,7 @@ TEST_F(Perustiedot, ThePrintDateChoiceSurvivesACompanyEntryMeanwhile)
     writeBytes(tiedosto, "chkTulostetaan = 1\r\ntxtTulostuspaiva = 1.2.2024\r\n");
     frmTulostuspaiva window;
     field<QCheckBox>(window, QStringLiteral("chkTulostetaan"))->setChecked(false);
-    const pid_t testi = ::getpid();
-    SecondWorkstation dialogi;
+    StartedWorkstation dialogi;
     bool odotti = false;
     os::FileLock::beforeWaiting() = [&](const QString&) {
         if (!std::exchange(odotti, true)) dialogi.meet();
@@ -540,7 +538,7 @@ TEST_F(Perustiedot, ThePrintDateChoiceSurvivesACompanyEntryMeanwhile)
     });
     bool tavattu = false;
     os::beforePlacing() = [&](const QString&) {
-        if (::getpid() != testi || std::exchange(tavattu, true)) return;
+        if (std::exchange(tavattu, true)) return;
         dialogi.meet();  // the dialog saves now
         dialogi.meet();  // it waits for this write, or it has written
     };

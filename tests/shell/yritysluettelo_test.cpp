@@ -95,7 +95,7 @@ TEST_F(RakennaYritysluettelo, TwoProgramsBuildingTheListAtOnceEachKeepTheirOwn)
     reskontra("bb", {"2.1.2024"}, {});
     const QStringList kaikki{"Alfa Oy|aa||", "Beta Oy|bb||2.1.2024"};
 
-    SecondWorkstation toinen;
+    StartedWorkstation toinen;
     toinen.start([&] {
         toinen.meet();
         Yritysluettelo oma = rakennaYritysluettelo();

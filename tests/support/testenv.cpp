@@ -3,6 +3,7 @@
 
 #include "support/default_buttons.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include "core/globals.h"
 #include "platform/jet/database.h"
@@ -79,13 +80,14 @@ void TestEnv::TearDown()
 
 QString TestEnv::rootPath(const QString& relative) const
 {
-    return root.filePath(relative);
+    // In a program started to play a second workstation, the test's data root once it plays.
+    return onTestsDataRoot(root.filePath(relative));
 }
 
 QString TestEnv::openCompany(const QString& folder)
 {
-    QDir(root.path()).mkpath(folder);
-    gYrityksenHakemisto = QDir::toNativeSeparators(root.filePath(folder) + QLatin1Char('/'));
+    QDir().mkpath(rootPath(folder));
+    gYrityksenHakemisto = QDir::toNativeSeparators(rootPath(folder) + QLatin1Char('/'));
     return gYrityksenHakemisto;
 }
 

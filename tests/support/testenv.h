@@ -21,7 +21,7 @@ protected:
 
     // The test provokes problem reports on purpose; without this, one fails the test.
     void expectProblemReports() { problemReportsExpected_ = true; }
-    // A path inside the temporary data root.
+    // A path inside the temporary data root (the test's, in a program playing its second workstation).
     QString rootPath(const QString& relative = {}) const;
     // Makes a company folder under the data root and makes it the open company.
     QString openCompany(const QString& folder = QStringLiteral("testi"));

@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -43,8 +45,10 @@ void SecondWorkstation::start(const std::function<bool()>& routine)
         close(own_);
         own_ = others_;
         others_ = -1;
-        // No destructor of the test's objects runs here: they belong to the test's process.
-        _exit(routine() ? 0 : 1);
+        // No destructor of the test's objects runs here: they belong to the test's process. A
+        // failed check of the routine's ends the child not well.
+        const bool held = routine();
+        _exit(held && !::testing::Test::HasFailure() ? 0 : 1);
     }
     close(others_);
     others_ = -1;
@@ -117,13 +121,18 @@ QString testDataRoot()
 }
 
 // The environment the started program gets: this one's, less what would make its test framework
-// write this one's reports or run another share of the tests, and with what it plays.
-std::vector<QByteArray> startedEnvironment(const QByteArray& role)
+// write this one's reports or run another share of the tests, and with what it plays. Its folder
+// for temporary files is one of its own, as a workstation's is, so that the work folder of its run
+// is neither in the test's data root nor in its own, which it leaves when it comes to its role.
+std::vector<QByteArray> startedEnvironment(const QByteArray& role, const QString& temporaryFiles)
 {
     std::vector<QByteArray> variables;
-    for (char** variable = environ; *variable; ++variable)
-        if (!QByteArray(*variable).startsWith("GTEST_") && !QByteArray(*variable).startsWith("TEST_WORKSTATION_"))
-            variables.emplace_back(*variable);
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray text(*variable);
+        if (!text.startsWith("GTEST_") && !text.startsWith("TEST_WORKSTATION_") && !text.startsWith("TEMP="))
+            variables.push_back(text);
+    }
+    variables.push_back("TEMP=" + QFile::encodeName(temporaryFiles));
     variables.push_back(QByteArray(roleVariable) + '=' + role);
     variables.push_back(QByteArray(rootVariable) + '=' + QFile::encodeName(testDataRoot()));
     variables.push_back(QByteArray(lineVariable) + '=' + QByteArray::number(startedLine));
@@ -138,14 +147,14 @@ QByteArray presentTestFilter()
 
 // Starts the test program again with only the present test, the line's other end as its line to
 // the test; 0 when it cannot be started.
-pid_t startAgain(const QByteArray& role, int line)
+pid_t startAgain(const QByteArray& role, int line, const QString& temporaryFiles)
 {
     const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray filter = presentTestFilter();
     const QByteArray brief("--gtest_brief=1");
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()),
                     const_cast<char*>(brief.constData()), nullptr};
-    std::vector<QByteArray> variables = startedEnvironment(role);
+    std::vector<QByteArray> variables = startedEnvironment(role, temporaryFiles);
     std::vector<char*> envp;
     for (QByteArray& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -214,21 +223,46 @@ bool isLedger(const QString& path)
     _exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-// Tells the other child of every commit on a ledger and waits for its own; a child that has ended
-// is waited for no longer.
-std::function<void(const QString&)> inStep(int tellOther, int hearOther)
+// The role of the routine the present test starts now, by its place among those it starts: the
+// same in the test and in the program started again with the test, which starts them in the same
+// order while it rehearses.
+QByteArray roleInOrder()
 {
-    return [tellOther, hearOther](const QString& path) {
-        if (!isLedger(path)) return;
-        char step = 1;
-        if (write(tellOther, &step, 1) == 1) (void)!read(hearOther, &step, 1);
+    static int started = 0;
+    // Counted anew for each test, a test run again included.
+    struct CountAnew : ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo&) override { started = 0; }
     };
+    static const bool counted = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new CountAnew);
+        return true;
+    }();
+    (void)counted;
+    return "routine " + QByteArray::number(++started);
 }
 
-bool endedWithZero(pid_t child)
+// Ends the program that played a routine as a program run ends, letting go of its run's work
+// folder; no destructor of the test's objects runs, as the test's own process has them. What it
+// printed of its failed checks goes out first.
+[[noreturn]] void endPlaying(bool held)
 {
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    resetProgramState();
+    std::fflush(nullptr);
+    _exit(held && !::testing::Test::HasFailure() ? 0 : 1);
+}
+
+// The routine's result; a failure it raises ends its role as a failed check, never goes back into
+// what the body was doing when it started the routine.
+bool routineHeld(const std::function<bool()>& routine)
+{
+    try {
+        return routine();
+    } catch (const std::exception& failure) {
+        ADD_FAILURE() << "the routine raised: " << failure.what();
+    } catch (...) {
+        ADD_FAILURE() << "the routine raised";
+    }
+    return false;
 }
 
 }  // namespace
@@ -269,7 +303,8 @@ void StartedWorkstation::start(const QByteArray& role)
         ADD_FAILURE() << "a started workstation needs the test environment's data root";
         return;
     }
-    child_ = startAgain(role, others_);
+    temporaryFiles_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tyoasema-XXXXXX"));
+    child_ = startAgain(role, others_, temporaryFiles_->path());
     close(others_);
     others_ = -1;
     if (child_ == 0) {
@@ -279,6 +314,13 @@ void StartedWorkstation::start(const QByteArray& role)
     char first = 0;
     played_ = recv(own_, &first, 1, 0) == 1 && first == comeToRole;
     EXPECT_TRUE(played_) << "the started program ended before it came to " << role.constData();
+}
+
+void StartedWorkstation::start(const std::function<bool()>& routine)
+{
+    const QByteArray role = roleInOrder();
+    if (borrowed_ && playingSecondWorkstation(role)) endPlaying(routineHeld(routine));
+    start(role);
 }
 
 void StartedWorkstation::meet()
@@ -358,25 +400,20 @@ bool playingSecondWorkstation(const QByteArray& role)
 
 bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second)
 {
-    int toSecond[2];
-    int toFirst[2];
-    if (pipe(toSecond) != 0 || pipe(toFirst) != 0) return false;
-    // Each child keeps only its own ends, so that the other's end reads as closed once it ends.
-    const pid_t firstChild = fork();
-    if (firstChild == 0) {
-        close(toSecond[0]);
-        close(toFirst[1]);
-        runChild(first, inStep(toSecond[1], toFirst[0]));
-    }
-    const pid_t secondChild = fork();
-    if (secondChild == 0) {
-        close(toFirst[0]);
-        close(toSecond[1]);
-        runChild(second, inStep(toFirst[1], toSecond[0]));
-    }
-    for (const int end : {toSecond[0], toSecond[1], toFirst[0], toFirst[1]}) close(end);
-    const bool firstOk = endedWithZero(firstChild);
-    const bool secondOk = endedWithZero(secondChild);
+    StartedWorkstation firstProgram;
+    StartedWorkstation secondProgram;
+    const auto inStep = [](StartedWorkstation& program, const std::function<void()>& routine) {
+        return [&program, &routine] {
+            program.meetAtEachLedgerCommit();
+            routine();
+            return true;
+        };
+    };
+    firstProgram.start(inStep(firstProgram, first));
+    secondProgram.start(inStep(secondProgram, second));
+    StartedWorkstation::keepInStep({&firstProgram, &secondProgram});
+    const bool firstOk = firstProgram.endedWell();
+    const bool secondOk = secondProgram.endedWell();
     return firstOk && secondOk;
 }
 

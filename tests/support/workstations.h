@@ -4,14 +4,17 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
-// A second workstation on the test's company folder: a child process of the test that runs a
-// routine beside the test's own and ends, its exit status telling whether its checks held. The
-// two sides can meet at steps of their routines, each waiting there until the other has come
-// too, so that a moment between two steps is reached without waiting for any time to pass.
-// A forked child shares what the test's process held when it forked (its random generator, its
-// run's work folder and run lock): where two programs meet, StartedWorkstation below plays the
-// second one truthfully.
+class QTemporaryDir;
+
+// A child process of the test that runs a routine beside the test's own and ends, its exit
+// status telling whether the routine gave true and its checks held. The two sides can meet at steps of their
+// routines, each waiting there until the other has come too, so that a moment between two steps
+// is reached without waiting for any time to pass. A forked child shares what the test's process
+// held when it forked (its random generator, its run's work folder and run lock, its open
+// databases): it suits a step of this program's own (a kill at a chosen moment), and where two
+// workstations meet, StartedWorkstation below plays the second one truthfully.
 
 class SecondWorkstation {
 public:
@@ -20,8 +23,9 @@ public:
     SecondWorkstation(const SecondWorkstation&) = delete;
     SecondWorkstation& operator=(const SecondWorkstation&) = delete;
 
-    // Starts the child, which runs the routine and ends: status 0 when it gives true. What the
-    // test set before (the open company, hooks that meet) holds in the child too.
+    // Starts the child, which runs the routine and ends: status 0 when it gives true and no check
+    // of the test failed in it. What the test set before (the open company, hooks that meet)
+    // holds in the child too.
     void start(const std::function<bool()>& routine);
     // Waits until the other side has met here too; passes at once when the other side has ended.
     void meet();
@@ -43,8 +47,10 @@ private:
 //     if (playingSecondWorkstation("toinen")) { ...the role, meeting the test...; return; }
 // There it moves to the test's data root: the data root, the open company and the other paths of
 // the program's state are taken over, and its own data root is removed, so that a path the body
-// took before the question fails the role rather than leads it to files of its own. The role's
-// checks are the test's expectations: a failed one ends the program with a non-zero status.
+// took before the question fails the role rather than leads it to files of its own. Its folder for
+// temporary files, where its run keeps its work folder, is one of its own outside both data roots,
+// as a workstation's is, unless the test names another. The role's checks are the test's
+// expectations: a failed one ends the program with a non-zero status.
 // Until it comes to its role, the started program rehearses: a workstation the body started before
 // (in an earlier round of a loop, say) is not started again, meets at once and ends well, and the
 // failed checks of the rehearsal are not the role's.
@@ -59,6 +65,14 @@ public:
     // before it). In a started program, nothing while it rehearses; after its role, a failure: a
     // role starts no other.
     void start(const QByteArray& role);
+    // Starts the program to play the routine where the test's body calls this, as a forked child
+    // would: it rehearses the body up to here, then moves to the test's data root, runs the routine
+    // and ends, well when the routine gives true and its checks held. Its role is the call's place
+    // among the routines the test starts so. What the body set before (hooks, the open company,
+    // the paths of the program's state) holds in the routine; a path the body keeps in a variable
+    // of its own leads to the program's own data root, removed by then: the routine takes it with
+    // onTestsDataRoot.
+    void start(const std::function<bool()>& routine);
     // Waits until the other side has met here too; passes at once when the other side has ended.
     // In the started program, the meeting is with the test that started it.
     void meet();
@@ -81,6 +95,7 @@ private:
     int own_ = -1;  // this side's end of the line between the two
     int others_ = -1;  // the other side's end, closed once the started program has it
     int child_ = 0;
+    std::unique_ptr<QTemporaryDir> temporaryFiles_;  // the started program's folder for temporary files
     bool played_ = false;
     bool borrowed_ = false;  // the started program's line to the test, not this object's own
 };
@@ -94,14 +109,14 @@ bool playingSecondWorkstation(const QByteArray& role);
 // its own (a path the fixture took before, say); elsewhere the path itself.
 QString onTestsDataRoot(const QString& path);
 
-// Several workstations played by child processes that meet at each ledger commit, and a
-// program ended at a chosen moment, both reached through the database layer's hook after a commit.
-
-// Runs the two routines at once, each in a child process of its own. After each commit on a
-// ledger (".kvo") a child waits until the other has made as many: the other then takes the
-// ledger's lock the moment the first has committed, before the first goes on. True when both
-// children ended with status 0 (a failed expectation in a child ends it with 1).
+// Runs the two routines at once, each in a program started as StartedWorkstation::start(routine)
+// starts it. After each commit on a ledger (".kvo") a program waits until the other has made as
+// many: the other then takes the ledger's lock the moment the first has committed, before the
+// first goes on. True when both played their routines and their checks held.
 bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second);
+
+// A program ended at a chosen moment, reached through the database layer's hook after a commit or
+// the file system's rename.
 
 // Runs the routine in a child process, which the routine's hooks may kill at a chosen step. True
 // when a kill ended it.
