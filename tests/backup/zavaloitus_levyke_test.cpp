@@ -389,8 +389,11 @@ TEST_F(Levyke, ASecondBackupOntoAHeldMediumIsRefused)
     database(QStringLiteral("xyz/myyja.qmk"), 1);
     put(QStringLiteral("xyz/perus.oma"), "txtNimi = Xyz Oy\r\n");
 
-    SecondWorkstation toinen;
+    // The started workstation's own medium is left with its own data root: it is told the test's.
+    put(QStringLiteral("levyke.txt"), QFile::encodeName(levyke.path()));
+    StartedWorkstation toinen;
     toinen.start([&] {
+        os::setRemovableMedium(QFile::decodeName(readBytes(rootPath(QStringLiteral("levyke.txt")))));
         toinen.meet();
         gYrityksenHakemisto = rootPath(QStringLiteral("xyz")) + u'/';
         prompts.messages.clear();
