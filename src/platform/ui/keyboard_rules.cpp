@@ -1,8 +1,13 @@
 #include "platform/ui/keyboard_rules.h"
 
+#include "platform/ui/window_helpers.h"
+
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHash>
@@ -13,9 +18,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -135,6 +145,85 @@ bool closeChildWindow(QWidget* receiver)
     return true;
 }
 
+// What is typed into the control replaces its value.
+void selectValue(QWidget* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        spin->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+}
+
+// Where a grid's current cell stood when the grid was first shown (column, row; -1, -1 for none).
+const char* const firstCellProperty = "ui_firstCell";
+
+void rememberFirstCell(QTableView* grid)
+{
+    if (grid->property(firstCellProperty).isValid()) return;
+    const QModelIndex cell = grid->currentIndex();
+    grid->setProperty(firstCellProperty, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
+}
+
+// Where the keyboard last was in a frame's child window.
+const char* const keyboardProperty = "ui_keyboard";
+
+QPointer<QWidget> lastFocused(const QMdiSubWindow* child)
+{
+    return child->property(keyboardProperty).value<QPointer<QWidget>>();
+}
+
+// The child window `leaving` goes (is hidden, or taken out of the frame as it closes). When it was
+// the frame's current one, the child current before it, still shown, becomes active again with
+// the keyboard in it once the leaving is done: Qt would activate whichever child comes next in its
+// list or takes the focus. Not when the child is back by then (a child is hidden for a moment as
+// it is maximised or restored), nor when a child shown since is the current one.
+void returnToPrevious(QMdiArea* area, const QObject* leaving)
+{
+    QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (history.isEmpty() || history.last() != leaving) return;
+    const QPointer<QMdiSubWindow> left = history.takeLast();
+    QList<QPointer<QMdiSubWindow>> shown;
+    for (QMdiSubWindow* child : std::as_const(history))
+        if (child->isVisible()) shown << child;
+    if (shown.isEmpty()) return;
+    QTimer::singleShot(0, area, [area, left, target = shown.last(), keyboard = lastFocused(shown.last()), shown,
+                                 filled = left->isMaximized()] {
+        QMdiSubWindow* current = area->currentSubWindow();
+        if ((left && left->isVisible() && left->widget() && left->widget()->isVisible()) || !target || !target->isVisible()
+            || (current && current != left && !shown.contains(current)))
+            return;
+        if (current != target) area->setActiveSubWindow(target);
+        // The area stays as it was: a child that filled it is followed by one that fills it.
+        if (filled && !target->isMaximized()) target->showMaximized();
+        // The keyboard where it was in the child: Qt hands it to the next control of any child.
+        if (keyboard && keyboard->isVisible() && keyboard->isEnabled())
+            keyboard->setFocus(Qt::OtherFocusReason);
+        else if (!target->isAncestorOf(QApplication::focusWidget()))
+            target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// The frame's child window the widget is, or whose content it is (a window unloaded by code hides
+// its content only).
+QMdiSubWindow* childWindowShowing(QObject* widget)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(widget);
+    if (!child && widget->isWidgetType()) {
+        child = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(widget)->parentWidget());
+        if (child && child->widget() != widget) child = nullptr;
+    }
+    return child && child->mdiArea() ? child : nullptr;
+}
+
+// The frame whose work area the widget is: its viewport, in which the child windows stand.
+QMdiArea* areaOfViewport(QObject* widget)
+{
+    auto* area = qobject_cast<QMdiArea*>(widget->parent());
+    return area && area->viewport() == widget ? area : nullptr;
+}
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -145,10 +234,16 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride: return shortcutOverride(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Polish: polished(watched); return false;
+        case QEvent::FocusIn: focused(watched); return false;
         case QEvent::Show:
         case QEvent::Hide:
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && !event->spontaneous())
-                event->type() == QEvent::Show ? shown(dialog) : hidden(dialog);
+            if (!event->spontaneous()) shownOrHidden(watched, event->type() == QEvent::Show);
+            if (event->type() == QEvent::Hide && watched->isWidgetType()) hiding(static_cast<QWidget*>(watched));
+            return false;
+        case QEvent::ChildRemoved:
+            // Before the frame, which would activate the child next in the order they were made.
+            if (QMdiArea* area = areaOfViewport(watched)) returnToPrevious(area, static_cast<QChildEvent*>(event)->child());
             return false;
         default: return false;
         }
@@ -159,6 +254,7 @@ private:
         QPointer<QWidget> first;  // where the focus stood when the dialog was first shown
         QPointer<QWidget> atHide;  // and when it was last hidden
         bool hidden = false;
+        bool learning = false;  // the dialog was first shown without it: it is where the focus first goes
     };
 
     static bool keyForWindow(QObject* watched)
@@ -191,11 +287,54 @@ private:
         return true;
     }
 
+    static void polished(QObject* watched)
+    {
+        if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
+            box->setTabChangesFocus(true);
+        else if (auto* text = qobject_cast<QTextEdit*>(watched))
+            text->setTabChangesFocus(true);
+    }
+
+    void shownOrHidden(QObject* watched, bool shown)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+            shown ? this->shown(dialog) : hidden(dialog);
+        else if (auto* grid = qobject_cast<QTableView*>(watched); grid && shown)
+            rememberFirstCell(grid);
+        else if (QMdiSubWindow* child = childWindowShowing(watched); child && !shown)
+            returnToPrevious(child->mdiArea(), child);
+    }
+
+    void hiding(QWidget* widget)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+            focusLeavesHidden_ = true;
+            QTimer::singleShot(0, this, [this] { focusLeavesHidden_ = false; });
+        }
+    }
+
+    void focused(QObject* watched)
+    {
+        // The window itself takes the focus for a moment as it is activated.
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->isWindow()) return;
+        auto* control = static_cast<QWidget*>(watched);
+        // Not where Qt puts the focus as the control that had it hides: the next control of any child.
+        QMdiSubWindow* child = childWindowOf(control);
+        if (child && !std::exchange(focusLeavesHidden_, false))
+            child->setProperty(keyboardProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        auto record = firstFocus_.find(qobject_cast<QDialog*>(control->window()));
+        if (record == firstFocus_.end() || !record->learning || record->hidden) return;
+        record->first = control;
+        record->learning = false;
+    }
+
     void shown(QDialog* dialog)
     {
         auto record = firstFocus_.find(dialog);
         if (record == firstFocus_.end()) {
-            firstFocus_.insert(dialog, {dialog->focusWidget(), {}, false});
+            QWidget* first = dialog->focusWidget();
+            firstFocus_.insert(dialog, {first, {}, false, !first});
             connect(dialog, &QObject::destroyed, this, [this, dialog] { firstFocus_.remove(dialog); });
             return;
         }
@@ -203,11 +342,10 @@ private:
         if (record->hidden && dialog->focusWidget() == record->atHide) {
             if (record->first) {
                 record->first->setFocus();
-                // What is typed replaces the value, as in a box the keyboard enters.
-                if (auto* box = qobject_cast<QLineEdit*>(record->first.data())) box->selectAll();
-            }
-            else if (QWidget* focused = dialog->focusWidget())
+                selectValue(record->first);
+            } else if (QWidget* focused = dialog->focusWidget()) {
                 focused->clearFocus();
+            }
         }
         record->hidden = false;
     }
@@ -222,6 +360,8 @@ private:
 
     QHash<QDialog*, FirstFocus> firstFocus_;
     bool takenHere_ = false;
+    // The control that had the focus is hiding: Qt gives the focus to the next one.
+    bool focusLeavesHidden_ = false;
 };
 
 }  // namespace
@@ -229,6 +369,20 @@ private:
 void keepKeyboardRules()
 {
     qApp->installEventFilter(new KeyboardRules(qApp));
+}
+
+void startOver(QWidget* window)
+{
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        const QVariant first = grid->property(firstCellProperty);
+        if (!first.isValid() || !grid->model() || grid->model()->rowCount() == 0) continue;
+        const QPoint cell = first.toPoint();
+        const QModelIndex index = grid->model()->index(std::min(std::max(cell.y(), 0), grid->model()->rowCount() - 1),
+                                                       cell.x() >= 0 ? cell.x() : firstVisibleColumn(*grid));
+        grid->clearSelection();
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        grid->scrollTo(index);
+    }
 }
 
 }  // namespace ui
