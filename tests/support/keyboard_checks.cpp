@@ -1,5 +1,6 @@
 #include "support/keyboard_checks.h"
 
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace keyboard_checks {
@@ -45,17 +47,6 @@ bool startsOver(const QAbstractButton* button)
     const QString caption = button->text().remove(u'&');
     return caption.contains(QStringLiteral("tyhjennä"), Qt::CaseInsensitive)
         || caption.contains(QStringLiteral("jatka"), Qt::CaseInsensitive);
-}
-
-// The frame's child window the widget is or holds.
-QMdiSubWindow* childWindowShowing(QObject* widget)
-{
-    auto* child = qobject_cast<QMdiSubWindow*>(widget);
-    if (!child && widget->isWidgetType()) {
-        child = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(widget)->parentWidget());
-        if (child && child->widget() != widget) child = nullptr;
-    }
-    return child && child->mdiArea() ? child : nullptr;
 }
 
 const char* const firstCell = "check_firstCell";
@@ -108,8 +99,7 @@ protected:
                 focused(static_cast<QWidget*>(watched));
             break;
         case QEvent::ChildRemoved:
-            if (auto* area = qobject_cast<QMdiArea*>(watched->parent()); area && area->viewport() == watched)
-                leaves(area, static_cast<QChildEvent*>(event)->child());
+            going(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
         default: break;
         }
@@ -121,10 +111,8 @@ private:
     {
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
             shown ? dialogShown(dialog) : dialogHidden(dialog);
-        } else if (QMdiSubWindow* child = childWindowShowing(watched)) {
-            if (!shown) leaves(child->mdiArea(), child);
         } else if (!shown) {
-            return;
+            going(ui::ChildGoing::onHide(watched));
         } else if (auto* grid = qobject_cast<QTableView*>(watched)) {
             const QModelIndex cell = grid->currentIndex();
             if (!grid->property(firstCell).isValid())
@@ -218,32 +206,24 @@ private:
         });
     }
 
-    // ---- a child window closing gives the frame back to the one active before it ----
+    // ---- a child window going gives the frame back to the one current before it ----
 
-    // When the frame's current child leaves, the child current before it is active, with the
-    // keyboard, once the leaving and what the program does right after it are done; unless the
-    // child is back or the program has shown another.
-    void leaves(QMdiArea* area, const QObject* leaving)
+    // Once the going and what the program does right after it are done, in the same turn of the
+    // event loop.
+    void going(const std::optional<ui::ChildGoing>& going)
     {
-        QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
-        if (history.isEmpty() || history.last() != leaving) return;
-        const QPointer<QMdiSubWindow> left = history.takeLast();
-        QList<QPointer<QMdiSubWindow>> shown;
-        for (QMdiSubWindow* child : std::as_const(history))
-            if (child->isVisible()) shown << child;
-        if (shown.isEmpty()) return;
-        const auto check = [area = QPointer(area), left, before = shown.last(), shown] {
-            QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
-            const bool back = left && left->isVisible() && left->widget() && left->widget()->isVisible();
-            if (!current || !before || back || (current != left && !shown.contains(current))) return;
-            EXPECT_EQ(current, before) << "closing " << (left ? left->windowTitle().toStdString() : "a child window")
-                                       << " activated " << current->windowTitle().toStdString() << ", not "
-                                       << before->windowTitle().toStdString() << " active before it";
-            EXPECT_TRUE(current->isAncestorOf(QApplication::focusWidget()))
-                << "the keyboard is not in " << current->windowTitle().toStdString();
-        };
-        // After the program has returned to the child, in the same turn of the event loop.
-        QCoreApplication::postEvent(this, new Later(check), Qt::LowEventPriority);
+        if (!going) return;
+        QCoreApplication::postEvent(this, new Later([going = *going] {
+            if (!going.stillGoing()) return;
+            const QMdiSubWindow* current = going.area()->currentSubWindow();
+            const QMdiSubWindow* previous = going.previous();
+            EXPECT_EQ(current, previous) << "a child window went and "
+                                         << (current ? current->windowTitle().toStdString() : "none")
+                                         << " is active, not " << previous->windowTitle().toStdString()
+                                         << " active before it";
+            EXPECT_TRUE(previous->isAncestorOf(QApplication::focusWidget()))
+                << "the keyboard is not in " << previous->windowTitle().toStdString();
+        }), Qt::LowEventPriority);
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -174,39 +175,7 @@ QPointer<QWidget> lastFocused(const QMdiSubWindow* child)
     return child->property(keyboardProperty).value<QPointer<QWidget>>();
 }
 
-// The child window `leaving` goes (is hidden, or taken out of the frame as it closes). When it was
-// the frame's current one, the child current before it, still shown, becomes active again with
-// the keyboard in it once the leaving is done: Qt would activate whichever child comes next in its
-// list or takes the focus. Not when the child is back by then (a child is hidden for a moment as
-// it is maximised or restored), nor when a child shown since is the current one.
-void returnToPrevious(QMdiArea* area, const QObject* leaving)
-{
-    QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
-    if (history.isEmpty() || history.last() != leaving) return;
-    const QPointer<QMdiSubWindow> left = history.takeLast();
-    QList<QPointer<QMdiSubWindow>> shown;
-    for (QMdiSubWindow* child : std::as_const(history))
-        if (child->isVisible()) shown << child;
-    if (shown.isEmpty()) return;
-    QTimer::singleShot(0, area, [area, left, target = shown.last(), keyboard = lastFocused(shown.last()), shown,
-                                 filled = left->isMaximized()] {
-        QMdiSubWindow* current = area->currentSubWindow();
-        if ((left && left->isVisible() && left->widget() && left->widget()->isVisible()) || !target || !target->isVisible()
-            || (current && current != left && !shown.contains(current)))
-            return;
-        if (current != target) area->setActiveSubWindow(target);
-        // The area stays as it was: a child that filled it is followed by one that fills it.
-        if (filled && !target->isMaximized()) target->showMaximized();
-        // The keyboard where it was in the child: Qt hands it to the next control of any child.
-        if (keyboard && keyboard->isVisible() && keyboard->isEnabled())
-            keyboard->setFocus(Qt::OtherFocusReason);
-        else if (!target->isAncestorOf(QApplication::focusWidget()))
-            target->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-// The frame's child window the widget is, or whose content it is (a window unloaded by code hides
-// its content only).
+// The frame's child window the widget is, or whose content it is.
 QMdiSubWindow* childWindowShowing(QObject* widget)
 {
     auto* child = qobject_cast<QMdiSubWindow*>(widget);
@@ -217,11 +186,22 @@ QMdiSubWindow* childWindowShowing(QObject* widget)
     return child && child->mdiArea() ? child : nullptr;
 }
 
-// The frame whose work area the widget is: its viewport, in which the child windows stand.
-QMdiArea* areaOfViewport(QObject* widget)
+// Once the child has gone, the frame goes back to the one current before it: Qt would activate
+// whichever child comes next in its list or takes the focus as the child hides.
+void goBack(const ChildGoing& going)
 {
-    auto* area = qobject_cast<QMdiArea*>(widget->parent());
-    return area && area->viewport() == widget ? area : nullptr;
+    QTimer::singleShot(0, going.previous(), [going, keyboard = lastFocused(going.previous())] {
+        if (!going.stillGoing()) return;
+        QMdiSubWindow* previous = going.previous();
+        if (going.area()->currentSubWindow() != previous) going.area()->setActiveSubWindow(previous);
+        // The area stays as it was: a child that filled it is followed by one that fills it.
+        if (going.filled() && !previous->isMaximized()) previous->showMaximized();
+        // The keyboard where it was in the child, not on the control Qt gave it to as the other hid.
+        if (keyboard && keyboard->isVisible() && keyboard->isEnabled())
+            keyboard->setFocus(Qt::OtherFocusReason);
+        else if (!previous->isAncestorOf(QApplication::focusWidget()))
+            previous->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 class KeyboardRules : public QObject {
@@ -243,7 +223,8 @@ protected:
             return false;
         case QEvent::ChildRemoved:
             // Before the frame, which would activate the child next in the order they were made.
-            if (QMdiArea* area = areaOfViewport(watched)) returnToPrevious(area, static_cast<QChildEvent*>(event)->child());
+            if (const auto going = ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()))
+                goBack(*going);
             return false;
         default: return false;
         }
@@ -301,8 +282,8 @@ private:
             shown ? this->shown(dialog) : hidden(dialog);
         else if (auto* grid = qobject_cast<QTableView*>(watched); grid && shown)
             rememberFirstCell(grid);
-        else if (QMdiSubWindow* child = childWindowShowing(watched); child && !shown)
-            returnToPrevious(child->mdiArea(), child);
+        else if (const auto going = shown ? std::nullopt : ChildGoing::onHide(watched))
+            goBack(*going);
     }
 
     void hiding(QWidget* widget)
@@ -365,6 +346,45 @@ private:
 };
 
 }  // namespace
+
+std::optional<ChildGoing> ChildGoing::onHide(QObject* widget)
+{
+    QMdiSubWindow* child = childWindowShowing(widget);
+    return child ? of(child->mdiArea(), child) : std::nullopt;
+}
+
+std::optional<ChildGoing> ChildGoing::onRemoval(QObject* workArea, const QObject* removed)
+{
+    auto* area = qobject_cast<QMdiArea*>(workArea->parent());
+    return area && area->viewport() == workArea ? of(area, removed) : std::nullopt;
+}
+
+std::optional<ChildGoing> ChildGoing::of(QMdiArea* area, const QObject* child)
+{
+    QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (history.isEmpty() || history.last() != child) return std::nullopt;
+    ChildGoing going;
+    going.area_ = area;
+    going.child_ = history.takeLast();
+    going.filled_ = going.child_->isMaximized();
+    for (QMdiSubWindow* other : std::as_const(history))
+        if (other->isVisible()) going.shown_ << other;
+    if (going.shown_.isEmpty()) return std::nullopt;
+    return going;
+}
+
+QMdiSubWindow* ChildGoing::previous() const
+{
+    return shown_.last();
+}
+
+bool ChildGoing::stillGoing() const
+{
+    if (!area_ || !previous() || !previous()->isVisible()) return false;
+    const bool back = child_ && child_->isVisible() && child_->widget() && child_->widget()->isVisible();
+    QMdiSubWindow* current = area_->currentSubWindow();
+    return !back && (!current || current == child_ || shown_.contains(current));
+}
 
 void keepKeyboardRules()
 {

@@ -17,7 +17,12 @@
 // - Tab in a multi-line box moves the focus on, as from any other control; neither Tab nor
 //   Ctrl+Tab types a tab character into it.
 // - A window started over for its next entry (startOver) has every grid on the cell it started on.
-class QWidget;
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <optional>
 
 namespace ui {
 
@@ -28,5 +33,33 @@ void keepKeyboardRules();
 // the grid shows when it had none then), so that the keys that went through the window's first
 // entry go through the next one the same way. A grid not shown yet starts as it would have.
 void startOver(QWidget* window);
+
+// A frame's current child window going: hidden, itself or its content (a window unloaded by code
+// hides its content only), or taken out of the frame's work area as it closes. The frame goes
+// back to the child current before it once the going is done.
+class ChildGoing {
+public:
+    // For the hide of the widget, or the removal of a child from a frame's work area; none when it
+    // is not the frame's current child or when no other child is shown.
+    static std::optional<ChildGoing> onHide(QObject* widget);
+    static std::optional<ChildGoing> onRemoval(QObject* workArea, const QObject* removed);
+
+    QMdiArea* area() const { return area_; }
+    // The child the frame goes back to: the one current before, among those shown then.
+    QMdiSubWindow* previous() const;
+    // The child going filled the work area.
+    bool filled() const { return filled_; }
+    // Once the going is done: the frame is to go back. Not when the child is back (a child hides
+    // for a moment as it is maximised or restored), nor when a child shown since is the current one.
+    bool stillGoing() const;
+
+private:
+    static std::optional<ChildGoing> of(QMdiArea* area, const QObject* child);
+
+    QPointer<QMdiArea> area_;
+    QPointer<QMdiSubWindow> child_;
+    QList<QPointer<QMdiSubWindow>> shown_;
+    bool filled_ = false;
+};
 
 }  // namespace ui
