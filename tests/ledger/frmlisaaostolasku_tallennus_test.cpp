@@ -345,7 +345,8 @@ TEST_F(Tallennusnapit, AShownMessageSkipsTheNextCheckOfTheReferenceOnce)
 // "T&yhjennä", because the grid starts each invoice at the cell it started the first one at.
 TEST_F(Tallennusnapit, WithoutAPayablesAccountTheSameKeysPostEveryInvoiceAlike)
 {
-    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), QStringLiteral("txtTilikartta = %1\r\n").arg(kartta).toUtf8());
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"),
+               QStringLiteral("txtTilikartta = %1\r\n").arg(kartta).toUtf8());
     frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
     QApplication::setActiveWindow(ikkuna());
     ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
@@ -393,7 +394,8 @@ TEST_F(Tallennusnapit, WithoutAPayablesAccountTheSameKeysPostEveryInvoiceAlike)
         }
         ASSERT_TRUE(tallenna(lasku + 1)) << lasku;
     }
-    EXPECT_EQ(databaseRows(gOstoreskontraKanta,
-                           QStringLiteral("SELECT Laskuntunniste, Debet, Kredit FROM [Tiliöintirivit] ORDER BY 1")),
-              (QStringList{QStringLiteral("2|4000|2871"), QStringLiteral("3|4000|2871"), QStringLiteral("4|4000|2871")}));
+    EXPECT_EQ(
+        databaseRows(gOstoreskontraKanta,
+                     QStringLiteral("SELECT Laskuntunniste, Debet, Kredit FROM [Tiliöintirivit] ORDER BY 1")),
+        (QStringList{QStringLiteral("2|4000|2871"), QStringLiteral("3|4000|2871"), QStringLiteral("4|4000|2871")}));
 }

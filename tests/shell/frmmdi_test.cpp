@@ -502,9 +502,10 @@ TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
     ASSERT_NE(frame, nullptr);
     const auto report = [](const QString& title) {
         return [title](frmMDI*) -> QWidget* {
-            se_RsRuudulle(jet::Database::open(gOstoreskontraKanta)
-                              .openRecordset(QStringLiteral("SELECT Avoinna FROM Ostolaskut"), jet::RecordsetType::Snapshot),
-                          title);
+            se_RsRuudulle(
+                jet::Database::open(gOstoreskontraKanta)
+                    .openRecordset(QStringLiteral("SELECT Avoinna FROM Ostolaskut"), jet::RecordsetType::Snapshot),
+                title);
             QCoreApplication::processEvents();
             return frmRuudulle::ladattu();
         };

@@ -99,7 +99,7 @@ protected:
                 focused(static_cast<QWidget*>(watched));
             break;
         case QEvent::ChildRemoved:
-            going(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
+            childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
         default: break;
         }
@@ -112,7 +112,7 @@ private:
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
             shown ? dialogShown(dialog) : dialogHidden(dialog);
         } else if (!shown) {
-            going(ui::ChildGoing::onHide(watched));
+            childGoes(ui::ChildGoing::onHide(watched));
         } else if (auto* grid = qobject_cast<QTableView*>(watched)) {
             const QModelIndex cell = grid->currentIndex();
             if (!grid->property(firstCell).isValid())
@@ -210,20 +210,22 @@ private:
 
     // Once the going and what the program does right after it are done, in the same turn of the
     // event loop.
-    void going(const std::optional<ui::ChildGoing>& going)
+    void childGoes(const std::optional<ui::ChildGoing>& going)
     {
         if (!going) return;
         QCoreApplication::postEvent(this, new Later([going = *going] {
-            if (!going.stillGoing()) return;
-            const QMdiSubWindow* current = going.area()->currentSubWindow();
-            const QMdiSubWindow* previous = going.previous();
-            EXPECT_EQ(current, previous) << "a child window went and "
-                                         << (current ? current->windowTitle().toStdString() : "none")
-                                         << " is active, not " << previous->windowTitle().toStdString()
-                                         << " active before it";
-            EXPECT_TRUE(previous->isAncestorOf(QApplication::focusWidget()))
-                << "the keyboard is not in " << previous->windowTitle().toStdString();
-        }), Qt::LowEventPriority);
+                                        if (!going.stillGoing()) return;
+                                        const QMdiSubWindow* current = going.area()->currentSubWindow();
+                                        const QMdiSubWindow* previous = going.previous();
+                                        EXPECT_EQ(current, previous)
+                                            << "a child window went and "
+                                            << (current ? current->windowTitle().toStdString() : "none")
+                                            << " is active, not " << previous->windowTitle().toStdString()
+                                            << " active before it";
+                                        EXPECT_TRUE(previous->isAncestorOf(QApplication::focusWidget()))
+                                            << "the keyboard is not in " << previous->windowTitle().toStdString();
+                                    }),
+                                    Qt::LowEventPriority);
     }
 };
 

@@ -62,7 +62,8 @@ void TestEnv::SetUp()
     os::setRemovableMedium(root.filePath(QStringLiteral("ei-levyketta")));
     // From the first test on, every window a test shows is checked for its default buttons and
     // the keyboard's rules.
-    static const bool checked = (qApp->installEventFilter(new DefaultButtonsChecked(qApp)), keyboard_checks::install(qApp), true);
+    static const bool checked =
+        (qApp->installEventFilter(new DefaultButtonsChecked(qApp)), keyboard_checks::install(qApp), true);
     (void)checked;
 }
 

@@ -276,13 +276,13 @@ private:
             text->setTabChangesFocus(true);
     }
 
-    void shownOrHidden(QObject* watched, bool shown)
+    void shownOrHidden(QObject* watched, bool showing)
     {
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-            shown ? this->shown(dialog) : hidden(dialog);
-        else if (auto* grid = qobject_cast<QTableView*>(watched); grid && shown)
+            showing ? shown(dialog) : hidden(dialog);
+        else if (auto* grid = qobject_cast<QTableView*>(watched); grid && showing)
             rememberFirstCell(grid);
-        else if (const auto going = shown ? std::nullopt : ChildGoing::onHide(watched))
+        else if (const auto going = showing ? std::nullopt : ChildGoing::onHide(watched))
             goBack(*going);
     }
 
@@ -301,9 +301,14 @@ private:
         if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->isWindow()) return;
         auto* control = static_cast<QWidget*>(watched);
         // Not where Qt puts the focus as the control that had it hides: the next control of any child.
-        QMdiSubWindow* child = childWindowOf(control);
-        if (child && !std::exchange(focusLeavesHidden_, false))
-            child->setProperty(keyboardProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        if (!std::exchange(focusLeavesHidden_, false))
+            if (QMdiSubWindow* child = childWindowOf(control))
+                child->setProperty(keyboardProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        learnFirstFocus(control);
+    }
+
+    void learnFirstFocus(QWidget* control)
+    {
         auto record = firstFocus_.find(qobject_cast<QDialog*>(control->window()));
         if (record == firstFocus_.end() || !record->learning || record->hidden) return;
         record->first = control;
