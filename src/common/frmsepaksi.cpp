@@ -145,8 +145,6 @@ frmSepaksi::frmSepaksi() : QDialog(nullptr, Qt::Window)
     txtTulos_->setFont(kiintea);
     txtTulos_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTulos_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // A multi-line box lets Tab move on, as every other box does.
-    txtTulos_->setTabChangesFocus(true);
     txtTulos_->setMinimumSize(520, 320);
     asettelu->addWidget(txtTulos_, 2, 1);
     rakennaNapit(asettelu);

@@ -15,6 +15,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
@@ -269,7 +270,6 @@ QWidget* frmLisaaOstolasku::rakennaViestit(QWidget* sivu)
         QStringLiteral("Viesti Suomeen (näkyy myös muissa SEPA-maksussa, jos ensisijainen viesti tyhjä)"));
     lblViesti_->setWordWrap(true);
     txtViesti_ = ui::control<QPlainTextEdit>(sarake, QStringLiteral("txtViesti"));
-    txtViesti_->setTabChangesFocus(true);
     txtViesti_->setFixedHeight(ui::twipsToPixels(1500));
     auto* pnlHakutulos = ui::control<QFrame>(sarake, QStringLiteral("pnlHakutulos"));
     pnlHakutulos->setFrameShape(QFrame::StyledPanel);
@@ -547,6 +547,7 @@ void frmLisaaOstolasku::folTyhjenna(int tapa)
         tiliointi_->AlustaTiliointi();
         tiliointi_->LaskeErot();
         tiliointi_->naytaTyhjaPohja();
+        ui::startOver(this);
         valilehdet_->setCurrentIndex(0);
         ehdotaTositenumero();
         valitseOletusviestityyppi();

@@ -12,6 +12,7 @@
 #include "ledger/pvmero.h"
 #include "ledger/tiliointi.h"
 #include "ledger/tiliointi_ikkunat.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/tab_order.h"
 #include "platform/vb/datetime.h"
@@ -160,6 +161,7 @@ void seuraavaKuu(frmLisaaOstolasku& ikkuna)
         const QDate p = paiva->date();
         erapaiva->setText(vb::dateText(QDateTime(vb::DateSerial(p.year(), p.month() + 1, p.day()), QTime())));
     }
+    ui::startOver(&ikkuna);
     ikkuna.valilehdet()->setCurrentIndex(0);
     ui::focusToReplace(laatikko(ikkuna, "txtSumma"));
     ikkuna.unohdaSivujenFokus();

@@ -158,7 +158,6 @@ void frmSelaustila::rakennaKentat()
         auto* monirivinen = ui::arrayControl<QPlainTextEdit>(kortti_, QStringLiteral("Text2"), i);
         for (QWidget* laatikko : {static_cast<QWidget*>(yksirivinen), static_cast<QWidget*>(monirivinen)})
             laatikko->installEventFilter(this);
-        monirivinen->setTabChangesFocus(true);
         Text1_ << yksirivinen;
         Text2_ << monirivinen;
         muistio_ << onMuistio;

@@ -35,8 +35,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -226,52 +226,9 @@ void frmMDI::annaFokusLapselle()
         }
 }
 
-bool frmMDI::eventFilter(QObject* kohde, QEvent* tapahtuma)
-{
-    auto* lapsi = qobject_cast<QMdiSubWindow*>(kohde);
-    if (!lapsi && kohde->isWidgetType()) lapsi = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(kohde)->parentWidget());
-    if (!lapsi || tapahtuma->spontaneous()) return QMainWindow::eventFilter(kohde, tapahtuma);
-    if (tapahtuma->type() == QEvent::Show && kohde == lapsi) {
-        muistaAvaaja(lapsi);
-        viimeksiNaytetty_ = lapsi;
-    }
-    if (tapahtuma->type() == QEvent::Hide && mdiAlue_->currentSubWindow() == lapsi) palaaAvaajaan(lapsi);
-    return QMainWindow::eventFilter(kohde, tapahtuma);
-}
-
-void frmMDI::muistaAvaaja(QMdiSubWindow* lapsi)
-{
-    QMdiSubWindow* nykyinen = mdiAlue_->currentSubWindow();
-    if (nykyinen != lapsi) avaajat_[lapsi] = {nykyinen, nykyinen && nykyinen->isMaximized()};
-}
-
-void frmMDI::palaaAvaajaan(QMdiSubWindow* poistuva)
-{
-    if (!avaajat_.value(poistuva).ikkuna) return;
-    // Once the window has gone: not when it was only hidden for a moment, when a window shown since
-    // is the current one or when the opener has gone too.
-    QTimer::singleShot(0, this, [this, avain = static_cast<const QMdiSubWindow*>(poistuva), poistuva = QPointer(poistuva),
-                                 naytettyEnnen = viimeksiNaytetty_] {
-        const bool palasi = poistuva && poistuva->isVisible() && poistuva->widget() && poistuva->widget()->isVisible();
-        QMdiSubWindow* nykyinen = mdiAlue_->currentSubWindow();
-        const bool valittuMuu = nykyinen && nykyinen == viimeksiNaytetty_ && nykyinen != naytettyEnnen;
-        const Avaaja avaaja = avaajat_.value(avain);
-        if (palasi || valittuMuu || !avaaja.ikkuna || !avaaja.ikkuna->isVisible()) return;
-        if (avaaja.suurennettu) avaaja.ikkuna->showMaximized();
-        mdiAlue_->setActiveSubWindow(avaaja.ikkuna);
-        annaFokusLapselle();
-    });
-}
-
 QMdiSubWindow* frmMDI::lisaaLapsi(QWidget* ikkuna)
 {
-    // The frame may show the new child as soon as it takes it in: its opener is the one current before.
-    QMdiSubWindow* nykyinen = mdiAlue_->currentSubWindow();
-    const Avaaja avaaja{nykyinen, nykyinen && nykyinen->isMaximized()};
     QMdiSubWindow* lapsi = mdiAlue_->addSubWindow(ikkuna);
-    if (avaaja.ikkuna != lapsi) avaajat_[lapsi] = avaaja;
-    lapsi->installEventFilter(this);
-    ikkuna->installEventFilter(this);
     lapsi->show();
     return lapsi;
 }

@@ -7,9 +7,7 @@
 // mode unloads it and loads a new one.
 #include "platform/ui/loaded_window.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -44,7 +42,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* kohde, QEvent* tapahtuma) override;
 
 private:
     friend class ui::LoadedWindow<frmMDI>;
@@ -75,17 +72,6 @@ private:
     // window's controls: Qt leaves it at times on the child's frame, where typed text and arrows
     // go nowhere. Run when a child is activated and when one is chosen from "&Ikkuna".
     void annaFokusLapselle();
-    // A child window that goes (hides or closes) while it is the current one hands the frame back to
-    // the child that was current when it showed (the window a search or a list was started from),
-    // in the state that child had then, maximised say: Qt would leave the hidden one current or
-    // activate whichever child came next in its list.
-    void palaaAvaajaan(QMdiSubWindow* poistuva);
-    void muistaAvaaja(QMdiSubWindow* lapsi);
-
-    struct Avaaja {
-        QPointer<QMdiSubWindow> ikkuna;
-        bool suurennettu = false;
-    };
 
     QMdiArea* mdiAlue_;
     QWidget* pnlJatka_ = nullptr;
@@ -98,10 +84,6 @@ private:
     QList<QAction*> ikkunaluettelo_;
     QList<QAction*> kehyksenValikot_;
     std::shared_ptr<jet::Recordset> datALV_;
-    // Each child's opener, by the child; a child made later at the same place writes its own entry
-    // when it shows.
-    QHash<const QMdiSubWindow*, Avaaja> avaajat_;
-    QPointer<QMdiSubWindow> viimeksiNaytetty_;
 };
 
 // Unloads every child window of the frame; the frame itself stays.

@@ -67,8 +67,6 @@ frmVirheLokinTarkastelu::frmVirheLokinTarkastelu(QWidget* parent) : QDialog(pare
     lbl_ = ui::control<QLabel>(this, QStringLiteral("lbl"), QStringLiteral("Virhe:"));
     Text1_ = ui::control<QPlainTextEdit>(this, QStringLiteral("Text1"));
     Text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // A multi-line box lets Tab move on, as every other box does.
-    Text1_->setTabChangesFocus(true);
     Text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     hs_ = ui::control<QScrollBar>(this, QStringLiteral("hs"));
     hs_->setOrientation(Qt::Vertical);

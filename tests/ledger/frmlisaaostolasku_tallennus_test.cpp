@@ -339,3 +339,63 @@ TEST_F(Tallennusnapit, AShownMessageSkipsTheNextCheckOfTheReferenceOnce)
     EXPECT_EQ(prompts.messageTexts(),
               (QStringList(2, QStringLiteral("Suomalaisen viitenumeron 124 tarkistemerkki ei täsmää."))));
 }
+
+// A company fresh from the quick start has no payables account: the postings are typed whole by
+// the keys. The same keys give every invoice the same postings, after "&Tallenna, jatka" and after
+// "T&yhjennä", because the grid starts each invoice at the cell it started the first one at.
+TEST_F(Tallennusnapit, WithoutAPayablesAccountTheSameKeysPostEveryInvoiceAlike)
+{
+    writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"),
+               QStringLiteral("txtTilikartta = %1\r\n").arg(kartta).toUtf8());
+    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+    QApplication::setActiveWindow(ikkuna());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+    const auto paina = [](Qt::Key nappain, Qt::KeyboardModifiers muuntimet = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), nappain, muuntimet);
+        QCoreApplication::processEvents();
+    };
+    const auto laskunTiedot = [this](const char* erapaiva) {
+        kirjoita("txtMyyjanNimi", myyja);
+        kirjoita("txtSumma", summa);
+        kirjoita("txtMyyjanNumero", QStringLiteral("7"));
+        kirjoita("txtLaskunPvm", QStringLiteral("20.1.2025"));
+        kirjoita("txtErapaiva", QString::fromLatin1(erapaiva));
+        kirjoita("txtViitenumero", QStringLiteral("13"));
+        ruutu("txtSumma")->setFocus();
+    };
+    // Each key to where the focus is then: the first digit opens the cell's editor.
+    const auto tili = [](const char* numero) {
+        for (const char* merkki = numero; *merkki; ++merkki)
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(merkki, 1));
+    };
+    const auto tilit = [&] {
+        paina(Qt::Key_I, Qt::AltModifier);
+        for (int tab = 0; tab < 5; ++tab) paina(Qt::Key_Tab);
+        tili("4000");
+        paina(Qt::Key_Tab);
+        tili("2871");
+        paina(Qt::Key_Tab);
+    };
+    const auto tallenna = [&](qsizetype tallennettuja) {
+        paina(Qt::Key_T, Qt::AltModifier);
+        return QTest::qWaitFor([&] { return tallennetut().size() == tallennettuja; });
+    };
+
+    const char* const erapaivat[] = {"14.2.2025", "21.2.2025", "28.2.2025"};
+    for (qsizetype lasku = 0; lasku < 3; ++lasku) {
+        laskunTiedot(erapaivat[lasku]);
+        tilit();
+        if (lasku == 1) {
+            // Cleared and typed again.
+            paina(Qt::Key_Y, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return ruutu("txtMyyjanNimi")->text().isEmpty(); }));
+            laskunTiedot(erapaivat[lasku]);
+            tilit();
+        }
+        ASSERT_TRUE(tallenna(lasku + 1)) << lasku;
+    }
+    EXPECT_EQ(
+        databaseRows(gOstoreskontraKanta,
+                     QStringLiteral("SELECT Laskuntunniste, Debet, Kredit FROM [Tiliöintirivit] ORDER BY 1")),
+        (QStringList{QStringLiteral("2|4000|2871"), QStringLiteral("3|4000|2871"), QStringLiteral("4|4000|2871")}));
+}

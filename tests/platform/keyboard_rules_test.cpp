@@ -19,6 +19,7 @@
 #include "reports/frmostolaskupaivakirja.h"
 #include "reports/frmostolpvkkontta.h"
 #include "reports/frmreskausi.h"
+#include "reports/frmsqltilasto.h"
 #include "reports/frmsuorituspaivakirja.h"
 #include "reports/frmsuorpvktileittain.h"
 #include "reports/frmtavaraostot.h"
@@ -32,6 +33,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -125,18 +127,31 @@ struct Dialog {
 
 }  // namespace
 
-TEST_F(Nappaimisto, EveryKeptDialogShownAgainHasTheFocusWhereItFirstHad)
+// The focus goes where the window's activation puts it, the first time and the next: there the
+// value typed the first time is typed over, not added to, the next time.
+TEST_F(Nappaimisto, EveryKeptDialogShownAgainHasTheFocusWhereItFirstHadAndItsValueIsTypedOver)
 {
+    const QString typed = QStringLiteral("1.11.2026");
     for (const DialogKind& dialog : keptDialogs()) {
         SCOPED_TRACE(dialog.name);
         QDialog* window = dialog.load();
         ASSERT_NE(window, nullptr);
         const QString first = shownFocus(window);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (box) {
+            box->clear();
+            QTest::keyClicks(box, typed);
+        }
+        const QString value = box ? box->text() : QString();
         // The user goes on through the dialog before it closes.
         for (int press = 0; press < 2 && QApplication::focusWidget(); ++press)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         window->hide();
         EXPECT_EQ(shownFocus(window), first);
+        if (box && box == QApplication::focusWidget()) {
+            QTest::keyClicks(box, typed);
+            EXPECT_EQ(box->text(), value);
+        }
         window->hide();
         dialog.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -196,4 +211,52 @@ TEST_F(Nappaimisto, AMenusAccessKeyOpensItAndItsItemsTakeTheirLetters)
         EXPECT_EQ(quits, time);
         EXPECT_EQ(box->text(), QString());
     }
+}
+
+// Tab and Ctrl+Tab in a multi-line box type no tab character; Tab moves on, as from any other
+// control: the SQL boxes of the query tool and of the search.
+TEST_F(Nappaimisto, TabInAMultiLineBoxMovesOn)
+{
+    gKasiteltavaTietokanta = gOstoreskontraKanta;
+    frmSQLtilasto queries;
+    const std::pair<QDialog*, const char*> boxes[] = {{&queries, "txtKysely"}, {frmHaku::lataa(), "txtSQL"}};
+    for (const auto& [window, name] : boxes) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(shownFocus(window), QStringLiteral("<not active>"));
+        auto* box = window->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setPlainText(QStringLiteral("SELECT 1"));
+        for (const Qt::KeyboardModifiers held : {Qt::ControlModifier, Qt::NoModifier}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Tab, held);
+            EXPECT_EQ(box->toPlainText(), QStringLiteral("SELECT 1")) << held;
+        }
+        EXPECT_NE(QApplication::focusWidget(), box);
+        window->hide();
+    }
+    frmHaku::pura();
+}
+
+// A named button is no auto default and Enter presses it while it has the focus, also when it has
+// other children of its own (a shortcut, say) before it is first shown.
+TEST_F(Nappaimisto, ANamedButtonWithChildrenOfItsOwnIsPressedByEnterOnlyWhenFocused)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("Selaa..."), &window);
+    button->setObjectName(QStringLiteral("cmdSelaa"));
+    new QObject(button);
+    layout->addWidget(box);
+    layout->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ASSERT_NE(shownFocus(&window), QStringLiteral("<not active>"));
+    EXPECT_FALSE(button->autoDefault());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
 }

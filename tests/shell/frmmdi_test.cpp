@@ -21,10 +21,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -92,7 +95,8 @@ protected:
         ASSERT_NE(active, nullptr);
         EXPECT_EQ(active->widget(), frmAvoimet::ladattu()) << active->windowTitle().toStdString();
         EXPECT_TRUE(active->isMaximized());
-        EXPECT_EQ(QApplication::focusWidget(), openItems());
+        EXPECT_EQ(QApplication::focusWidget(), openItems())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
     }
 
     // Muokkaa > Etsi... on the open items, "Avoinna" = the amount, "&Näytä tulosjoukko": the result
@@ -489,23 +493,38 @@ TEST_F(Kehys, TheResultWindowsOwnAccessKeysComeBeforeTheFrames)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-// Ctrl+F4 closes the frame's active child window, a report on the screen too.
-TEST_F(Kehys, CtrlF4ClosesAReportOnTheScreen)
+// Ctrl+F4 closes the frame's active child window, a report on the screen or a search result too,
+// and gives the frame back to the child active before it (not to another child behind it), as
+// it was: maximised, with the keyboard in its grid.
+TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
 {
     frmMDI* frame = withOpenItems();
     ASSERT_NE(frame, nullptr);
-    for (const QString& title : {QStringLiteral("Tuloste ruudulle"), QStringLiteral("Rahoitusennuste")}) {
-        SCOPED_TRACE(title.toStdString());
-        se_RsRuudulle(jet::Database::open(gOstoreskontraKanta)
-                          .openRecordset(QStringLiteral("SELECT Avoinna FROM Ostolaskut"), jet::RecordsetType::Snapshot),
-                      title);
-        QCoreApplication::processEvents();
-        ASSERT_NE(frmRuudulle::ladattu(), nullptr);
+    const auto report = [](const QString& title) {
+        return [title](frmMDI*) -> QWidget* {
+            se_RsRuudulle(
+                jet::Database::open(gOstoreskontraKanta)
+                    .openRecordset(QStringLiteral("SELECT Avoinna FROM Ostolaskut"), jet::RecordsetType::Snapshot),
+                title);
+            QCoreApplication::processEvents();
+            return frmRuudulle::ladattu();
+        };
+    };
+    const std::pair<const char*, std::function<QWidget*(frmMDI*)>> children[] = {
+        {"Tuloste ruudulle", report(QStringLiteral("Tuloste ruudulle"))},
+        {"Rahoitusennuste", report(QStringLiteral("Rahoitusennuste"))},
+        {"search result", [](frmMDI* frame) -> QWidget* { return searchAmount(frame, QStringLiteral("20")); }},
+    };
+    for (const auto& [name, open] : children) {
+        SCOPED_TRACE(name);
+        const QPointer<QWidget> child = open(frame);
+        ASSERT_NE(child, nullptr);
         ASSERT_NE(frame->mdiAlue()->currentSubWindow(), nullptr);
-        ASSERT_EQ(frame->mdiAlue()->currentSubWindow()->widget(), frmRuudulle::ladattu());
+        ASSERT_EQ(frame->mdiAlue()->currentSubWindow()->widget(), child);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QCoreApplication::processEvents();
         settle();
-        EXPECT_EQ(frmRuudulle::ladattu(), nullptr);
+        EXPECT_TRUE(child.isNull() || !child->isVisible());
+        expectOpenItemsBack(frame);
     }
 }

@@ -2,6 +2,7 @@
 #include "test_paths.h"
 
 #include "support/default_buttons.h"
+#include "support/keyboard_checks.h"
 #include "support/modal.h"
 #include "support/workstations.h"
 
@@ -60,9 +61,11 @@ void TestEnv::SetUp()
     os::setDriveRoot(root.path());
     // No test reaches a real removable medium: a test that does not set one finds none there.
     os::setRemovableMedium(root.filePath(QStringLiteral("ei-levyketta")));
-    // From the first test on, every window a test shows is checked for its default buttons.
-    static const bool buttonsChecked = (qApp->installEventFilter(new DefaultButtonsChecked(qApp)), true);
-    (void)buttonsChecked;
+    // From the first test on, every window a test shows is checked for its default buttons and
+    // the keyboard's rules.
+    static const bool checked =
+        (qApp->installEventFilter(new DefaultButtonsChecked(qApp)), keyboard_checks::install(qApp), true);
+    (void)checked;
 }
 
 void TestEnv::TearDown()

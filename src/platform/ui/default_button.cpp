@@ -13,7 +13,10 @@ namespace {
 // On the button itself, so that a window's own handling of the key comes first as before.
 class EnterOnFocusedButton : public QObject {
 public:
-    using QObject::QObject;
+    // Recognised by its name: findChild cannot tell a class without a meta-object of its own from
+    // any other child of the button.
+    explicit EnterOnFocusedButton(QPushButton* button) : QObject(button) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("ui_EnterOnFocusedButton"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -38,7 +41,9 @@ protected:
     {
         if (event->type() != QEvent::Polish) return false;
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (!button || button->objectName().isEmpty() || button->findChild<EnterOnFocusedButton*>()) return false;
+        if (!button || button->objectName().isEmpty()
+            || button->findChild<QObject*>(EnterOnFocusedButton::name(), Qt::FindDirectChildrenOnly))
+            return false;
         button->setAutoDefault(false);
         button->installEventFilter(new EnterOnFocusedButton(button));
         return false;

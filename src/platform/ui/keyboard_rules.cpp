@@ -1,8 +1,13 @@
 #include "platform/ui/keyboard_rules.h"
 
+#include "platform/ui/window_helpers.h"
+
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHash>
@@ -13,9 +18,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -135,6 +146,64 @@ bool closeChildWindow(QWidget* receiver)
     return true;
 }
 
+// What is typed into the control replaces its value.
+void selectValue(QWidget* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        spin->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+}
+
+// Where a grid's current cell stood when the grid was first shown (column, row; -1, -1 for none).
+const char* const firstCellProperty = "ui_firstCell";
+
+void rememberFirstCell(QTableView* grid)
+{
+    if (grid->property(firstCellProperty).isValid()) return;
+    const QModelIndex cell = grid->currentIndex();
+    grid->setProperty(firstCellProperty, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
+}
+
+// Where the keyboard last was in a frame's child window.
+const char* const keyboardProperty = "ui_keyboard";
+
+QPointer<QWidget> lastFocused(const QMdiSubWindow* child)
+{
+    return child->property(keyboardProperty).value<QPointer<QWidget>>();
+}
+
+// The frame's child window the widget is, or whose content it is.
+QMdiSubWindow* childWindowShowing(QObject* widget)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(widget);
+    if (!child && widget->isWidgetType()) {
+        child = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(widget)->parentWidget());
+        if (child && child->widget() != widget) child = nullptr;
+    }
+    return child && child->mdiArea() ? child : nullptr;
+}
+
+// Once the child has gone, the frame goes back to the one current before it: Qt would activate
+// whichever child comes next in its list or takes the focus as the child hides.
+void goBack(const ChildGoing& going)
+{
+    QTimer::singleShot(0, going.previous(), [going, keyboard = lastFocused(going.previous())] {
+        if (!going.stillGoing()) return;
+        QMdiSubWindow* previous = going.previous();
+        if (going.area()->currentSubWindow() != previous) going.area()->setActiveSubWindow(previous);
+        // The area stays as it was: a child that filled it is followed by one that fills it.
+        if (going.filled() && !previous->isMaximized()) previous->showMaximized();
+        // The keyboard where it was in the child, not on the control Qt gave it to as the other hid.
+        if (keyboard && keyboard->isVisible() && keyboard->isEnabled())
+            keyboard->setFocus(Qt::OtherFocusReason);
+        else if (!previous->isAncestorOf(QApplication::focusWidget()))
+            previous->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -145,10 +214,17 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride: return shortcutOverride(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Polish: polished(watched); return false;
+        case QEvent::FocusIn: focused(watched); return false;
         case QEvent::Show:
         case QEvent::Hide:
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && !event->spontaneous())
-                event->type() == QEvent::Show ? shown(dialog) : hidden(dialog);
+            if (!event->spontaneous()) shownOrHidden(watched, event->type() == QEvent::Show);
+            if (event->type() == QEvent::Hide && watched->isWidgetType()) hiding(static_cast<QWidget*>(watched));
+            return false;
+        case QEvent::ChildRemoved:
+            // Before the frame, which would activate the child next in the order they were made.
+            if (const auto going = ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()))
+                goBack(*going);
             return false;
         default: return false;
         }
@@ -159,6 +235,7 @@ private:
         QPointer<QWidget> first;  // where the focus stood when the dialog was first shown
         QPointer<QWidget> atHide;  // and when it was last hidden
         bool hidden = false;
+        bool learning = false;  // the dialog was first shown without it: it is where the focus first goes
     };
 
     static bool keyForWindow(QObject* watched)
@@ -191,11 +268,59 @@ private:
         return true;
     }
 
+    static void polished(QObject* watched)
+    {
+        if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
+            box->setTabChangesFocus(true);
+        else if (auto* text = qobject_cast<QTextEdit*>(watched))
+            text->setTabChangesFocus(true);
+    }
+
+    void shownOrHidden(QObject* watched, bool showing)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+            showing ? shown(dialog) : hidden(dialog);
+        else if (auto* grid = qobject_cast<QTableView*>(watched); grid && showing)
+            rememberFirstCell(grid);
+        else if (const auto going = showing ? std::nullopt : ChildGoing::onHide(watched))
+            goBack(*going);
+    }
+
+    void hiding(QWidget* widget)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+            focusLeavesHidden_ = true;
+            QTimer::singleShot(0, this, [this] { focusLeavesHidden_ = false; });
+        }
+    }
+
+    void focused(QObject* watched)
+    {
+        // The window itself takes the focus for a moment as it is activated.
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->isWindow()) return;
+        auto* control = static_cast<QWidget*>(watched);
+        // Not where Qt puts the focus as the control that had it hides: the next control of any child.
+        if (!std::exchange(focusLeavesHidden_, false))
+            if (QMdiSubWindow* child = childWindowOf(control))
+                child->setProperty(keyboardProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        learnFirstFocus(control);
+    }
+
+    void learnFirstFocus(QWidget* control)
+    {
+        auto record = firstFocus_.find(qobject_cast<QDialog*>(control->window()));
+        if (record == firstFocus_.end() || !record->learning || record->hidden) return;
+        record->first = control;
+        record->learning = false;
+    }
+
     void shown(QDialog* dialog)
     {
         auto record = firstFocus_.find(dialog);
         if (record == firstFocus_.end()) {
-            firstFocus_.insert(dialog, {dialog->focusWidget(), {}, false});
+            QWidget* first = dialog->focusWidget();
+            firstFocus_.insert(dialog, {first, {}, false, !first});
             connect(dialog, &QObject::destroyed, this, [this, dialog] { firstFocus_.remove(dialog); });
             return;
         }
@@ -203,11 +328,10 @@ private:
         if (record->hidden && dialog->focusWidget() == record->atHide) {
             if (record->first) {
                 record->first->setFocus();
-                // What is typed replaces the value, as in a box the keyboard enters.
-                if (auto* box = qobject_cast<QLineEdit*>(record->first.data())) box->selectAll();
-            }
-            else if (QWidget* focused = dialog->focusWidget())
+                selectValue(record->first);
+            } else if (QWidget* focused = dialog->focusWidget()) {
                 focused->clearFocus();
+            }
         }
         record->hidden = false;
     }
@@ -222,13 +346,68 @@ private:
 
     QHash<QDialog*, FirstFocus> firstFocus_;
     bool takenHere_ = false;
+    // The control that had the focus is hiding: Qt gives the focus to the next one.
+    bool focusLeavesHidden_ = false;
 };
 
 }  // namespace
 
+std::optional<ChildGoing> ChildGoing::onHide(QObject* widget)
+{
+    QMdiSubWindow* child = childWindowShowing(widget);
+    return child ? of(child->mdiArea(), child) : std::nullopt;
+}
+
+std::optional<ChildGoing> ChildGoing::onRemoval(QObject* workArea, const QObject* removed)
+{
+    auto* area = qobject_cast<QMdiArea*>(workArea->parent());
+    return area && area->viewport() == workArea ? of(area, removed) : std::nullopt;
+}
+
+std::optional<ChildGoing> ChildGoing::of(QMdiArea* area, const QObject* child)
+{
+    QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (history.isEmpty() || history.last() != child) return std::nullopt;
+    ChildGoing going;
+    going.area_ = area;
+    going.child_ = history.takeLast();
+    going.filled_ = going.child_->isMaximized();
+    for (QMdiSubWindow* other : std::as_const(history))
+        if (other->isVisible()) going.shown_ << other;
+    if (going.shown_.isEmpty()) return std::nullopt;
+    return going;
+}
+
+QMdiSubWindow* ChildGoing::previous() const
+{
+    return shown_.last();
+}
+
+bool ChildGoing::stillGoing() const
+{
+    if (!area_ || !previous() || !previous()->isVisible()) return false;
+    const bool back = child_ && child_->isVisible() && child_->widget() && child_->widget()->isVisible();
+    QMdiSubWindow* current = area_->currentSubWindow();
+    return !back && (!current || current == child_ || shown_.contains(current));
+}
+
 void keepKeyboardRules()
 {
     qApp->installEventFilter(new KeyboardRules(qApp));
+}
+
+void startOver(QWidget* window)
+{
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        const QVariant first = grid->property(firstCellProperty);
+        if (!first.isValid() || !grid->model() || grid->model()->rowCount() == 0) continue;
+        const QPoint cell = first.toPoint();
+        const QModelIndex index = grid->model()->index(std::min(std::max(cell.y(), 0), grid->model()->rowCount() - 1),
+                                                       cell.x() >= 0 ? cell.x() : firstVisibleColumn(*grid));
+        grid->clearSelection();
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        grid->scrollTo(index);
+    }
 }
 
 }  // namespace ui

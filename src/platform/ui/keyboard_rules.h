@@ -2,16 +2,64 @@
 // Rules of the keyboard that hold in every window of the program, so that the same keys do the
 // same thing the second time:
 // - A dialog shown again starts as it did the first time: the focus where it stood when the dialog
-//   was first shown (its first control when none had it; a box's value selected), unless the program put it elsewhere
-//   while the dialog was hidden. The boxes keep their values.
+//   was first shown (where it first went when the dialog showed without one, which is where the
+//   window's activation put it), with the box's value selected, so that what is typed replaces it,
+//   unless the program put the focus elsewhere while the dialog was hidden. The boxes keep their
+//   values.
 // - An access key (Alt with a letter or digit) that no shown, enabled control or menu of the
 //   window takes types nothing; the program beeps.
 // - In a frame's child window the child's own menus and controls take their access keys before the
 //   frame's.
-// - Ctrl+F4 closes the frame's active child window.
+// - Ctrl+F4 closes the frame's active child window. A child window that closes or hides while it
+//   is the current one gives the frame back to the child current before it, with the keyboard
+//   where it was in that child, and filling the work area when the one that went filled it;
+//   not to whichever child Qt finds next.
+// - Tab in a multi-line box moves the focus on, as from any other control; neither Tab nor
+//   Ctrl+Tab types a tab character into it.
+// - A window started over for its next entry (startOver) has every grid on the cell it started on.
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <optional>
+
 namespace ui {
 
 // From now on the rules hold in every window.
 void keepKeyboardRules();
+
+// The window's grids back on the cells they stood on when each was first shown (on the first cell
+// the grid shows when it had none then), so that the keys that went through the window's first
+// entry go through the next one the same way. A grid not shown yet starts as it would have.
+void startOver(QWidget* window);
+
+// A frame's current child window going: hidden, itself or its content (a window unloaded by code
+// hides its content only), or taken out of the frame's work area as it closes. The frame goes
+// back to the child current before it once the going is done.
+class ChildGoing {
+public:
+    // For the hide of the widget, or the removal of a child from a frame's work area; none when it
+    // is not the frame's current child or when no other child is shown.
+    static std::optional<ChildGoing> onHide(QObject* widget);
+    static std::optional<ChildGoing> onRemoval(QObject* workArea, const QObject* removed);
+
+    QMdiArea* area() const { return area_; }
+    // The child the frame goes back to: the one current before, among those shown then.
+    QMdiSubWindow* previous() const;
+    // The child going filled the work area.
+    bool filled() const { return filled_; }
+    // Once the going is done: the frame is to go back. Not when the child is back (a child hides
+    // for a moment as it is maximised or restored), nor when a child shown since is the current one.
+    bool stillGoing() const;
+
+private:
+    static std::optional<ChildGoing> of(QMdiArea* area, const QObject* child);
+
+    QPointer<QMdiArea> area_;
+    QPointer<QMdiSubWindow> child_;
+    QList<QPointer<QMdiSubWindow>> shown_;
+    bool filled_ = false;
+};
 
 }  // namespace ui

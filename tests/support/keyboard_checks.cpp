@@ -1,0 +1,239 @@
+#include "support/keyboard_checks.h"
+
+#include "platform/ui/keyboard_rules.h"
+#include "platform/ui/window_helpers.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace keyboard_checks {
+namespace {
+
+std::string where(const QWidget* control)
+{
+    return (control->objectName() + QStringLiteral(" of ") + control->window()->objectName()).toStdString();
+}
+
+// The text the control holds and the part of it selected.
+std::pair<QString, QString> textAndSelection(const QWidget* control)
+{
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    if (const auto* list = qobject_cast<const QComboBox*>(control)) box = list->lineEdit();
+    return box ? std::pair(box->text(), box->selectedText()) : std::pair<QString, QString>();
+}
+
+// A clearing or saving-and-going-on button, by its caption.
+bool startsOver(const QAbstractButton* button)
+{
+    const QString caption = button->text().remove(u'&');
+    return caption.contains(QStringLiteral("tyhjennä"), Qt::CaseInsensitive)
+        || caption.contains(QStringLiteral("jatka"), Qt::CaseInsensitive);
+}
+
+const char* const firstCell = "check_firstCell";
+
+// The cell the grid started on when first shown; the first cell it shows when it had none then.
+QModelIndex startCell(const QTableView* grid)
+{
+    const QVariant first = grid->property(firstCell);
+    const QAbstractItemModel* model = grid->model();
+    if (!first.isValid() || !model || model->rowCount() == 0) return {};
+    const QPoint cell = first.toPoint();
+    return cell.x() >= 0 ? model->index(std::min(cell.y(), model->rowCount() - 1), cell.x())
+                         : model->index(0, ui::firstVisibleColumn(*grid));
+}
+
+// A check made once the events posted before it have been handled.
+class Later : public QEvent {
+public:
+    explicit Later(std::function<void()> check) : QEvent(type()), check(std::move(check)) {}
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+
+    const std::function<void()> check;
+};
+
+class KeyboardChecks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != Later::type()) return QObject::event(event);
+        static_cast<Later*>(event)->check();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (!event->spontaneous()) shownOrHidden(watched, event->type() == QEvent::Show);
+            break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow())
+                focused(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::ChildRemoved:
+            childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void shownOrHidden(QObject* watched, bool shown)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+            shown ? dialogShown(dialog) : dialogHidden(dialog);
+        } else if (!shown) {
+            childGoes(ui::ChildGoing::onHide(watched));
+        } else if (auto* grid = qobject_cast<QTableView*>(watched)) {
+            const QModelIndex cell = grid->currentIndex();
+            if (!grid->property(firstCell).isValid())
+                grid->setProperty(firstCell, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+            if (startsOver(button) && !button->property("check_startsOver").isValid()) watchStartOver(button);
+        } else if (const auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
+            EXPECT_TRUE(box->tabChangesFocus()) << "Tab types into " << where(box);
+        } else if (const auto* text = qobject_cast<QTextEdit*>(watched)) {
+            EXPECT_TRUE(text->tabChangesFocus()) << "Tab types into " << where(text);
+        }
+    }
+
+    // ---- a dialog shown again starts where it started ----
+
+    struct Showing {
+        QPointer<QWidget> first;  // where the focus first went when the dialog was first shown
+        QPointer<QWidget> atHide;
+        bool again = false;
+        bool waiting = true;  // for the showing's first focus
+        bool movedWhileHidden = false;
+    };
+
+    void dialogShown(QDialog* dialog)
+    {
+        auto showing = dialogs_.find(dialog);
+        if (showing == dialogs_.end()) {
+            dialogs_.insert(dialog, {});
+            connect(dialog, &QObject::destroyed, this, [this, dialog] { dialogs_.remove(dialog); });
+            return;
+        }
+        showing->movedWhileHidden = dialog->focusWidget() != showing->atHide;
+        showing->again = showing->waiting = true;
+    }
+
+    void dialogHidden(QDialog* dialog)
+    {
+        auto showing = dialogs_.find(dialog);
+        if (showing == dialogs_.end()) return;
+        showing->atHide = dialog->focusWidget();
+        showing->waiting = false;
+    }
+
+    void focused(QWidget* control)
+    {
+        auto showing = dialogs_.find(qobject_cast<QDialog*>(control->window()));
+        if (showing == dialogs_.end() || !std::exchange(showing->waiting, false)) return;
+        if (!showing->again) {
+            showing->first = control;
+            return;
+        }
+        if (showing->movedWhileHidden || !showing->first) return;
+        EXPECT_EQ(control, showing->first.data())
+            << "shown again, " << control->window()->objectName().toStdString() << " has the focus in "
+            << control->objectName().toStdString() << ", not in " << showing->first->objectName().toStdString();
+        const auto [text, selected] = textAndSelection(control);
+        EXPECT_EQ(selected, text) << "shown again, the value of " << where(control) << " is not selected";
+    }
+
+    QHash<const QDialog*, Showing> dialogs_;
+
+    // ---- clearing and saving-and-going-on start the grids over ----
+
+    void watchStartOver(QAbstractButton* button)
+    {
+        button->setProperty("check_startsOver", true);
+        auto changed = std::make_shared<QList<QPointer<QTableView>>>();
+        auto watches = std::make_shared<QList<QMetaObject::Connection>>();
+        connect(button, &QAbstractButton::pressed, this, [button, changed, watches] {
+            for (QTableView* grid : button->window()->findChildren<QTableView*>()) {
+                if (!grid->property(firstCell).isValid() || !grid->model()) continue;
+                const auto change = [changed, grid = QPointer(grid)] {
+                    if (!changed->contains(grid)) changed->append(grid);
+                };
+                const QAbstractItemModel* model = grid->model();
+                *watches << connect(model, &QAbstractItemModel::dataChanged, change)
+                         << connect(model, &QAbstractItemModel::modelReset, change)
+                         << connect(model, &QAbstractItemModel::rowsInserted, change)
+                         << connect(model, &QAbstractItemModel::rowsRemoved, change);
+            }
+        });
+        connect(button, &QAbstractButton::clicked, this, [button, changed, watches] {
+            for (const QMetaObject::Connection& watch : std::exchange(*watches, {})) disconnect(watch);
+            for (const QPointer<QTableView>& grid : std::exchange(*changed, {})) {
+                if (!grid) continue;
+                const QModelIndex current = grid->currentIndex();
+                const QModelIndex start = startCell(grid);
+                EXPECT_EQ(std::pair(current.row(), current.column()), std::pair(start.row(), start.column()))
+                    << where(grid) << " is not on its first cell after " << button->objectName().toStdString();
+            }
+        });
+    }
+
+    // ---- a child window going gives the frame back to the one current before it ----
+
+    // Once the going and what the program does right after it are done, in the same turn of the
+    // event loop.
+    void childGoes(const std::optional<ui::ChildGoing>& going)
+    {
+        if (!going) return;
+        QCoreApplication::postEvent(this, new Later([going = *going] {
+                                        if (!going.stillGoing()) return;
+                                        const QMdiSubWindow* current = going.area()->currentSubWindow();
+                                        const QMdiSubWindow* previous = going.previous();
+                                        EXPECT_EQ(current, previous)
+                                            << "a child window went and "
+                                            << (current ? current->windowTitle().toStdString() : "none")
+                                            << " is active, not " << previous->windowTitle().toStdString()
+                                            << " active before it";
+                                        EXPECT_TRUE(previous->isAncestorOf(QApplication::focusWidget()))
+                                            << "the keyboard is not in " << previous->windowTitle().toStdString();
+                                    }),
+                                    Qt::LowEventPriority);
+    }
+};
+
+}  // namespace
+
+void install(QObject* parent)
+{
+    qApp->installEventFilter(new KeyboardChecks(parent));
+}
+
+}  // namespace keyboard_checks
