@@ -148,11 +148,16 @@ QStringList& varmuuskopionNimet()
     return *nimet;
 }
 
-// A name a backup may list as its own: a plain name of the medium, not one of the information file
-// or of a hidden file (the hold's lock among them).
+// A name a backup may list as its own: a plain name of the medium with an ending of the files a
+// backup writes, not a hidden file (the hold's lock among them). An information file written by
+// anything else names nothing else for removal.
 bool voiOllaVarmuuskopion(const QString& nimi)
 {
-    return os::isPlainName(nimi) && !nimi.startsWith(u'.') && nimi.compare(tietoja, Qt::CaseInsensitive) != 0;
+    static const QStringList paatteet{QStringLiteral("kv_"), QStringLiteral("kvo"), QStringLiteral("qm_"),
+                                      QStringLiteral("qmk"), QStringLiteral("om_"), QStringLiteral("oma"),
+                                      QStringLiteral("lo_"), QStringLiteral("lom")};
+    const qsizetype piste = nimi.lastIndexOf(u'.');
+    return os::isPlainName(nimi) && piste > 0 && paatteet.contains(nimi.mid(piste + 1), Qt::CaseInsensitive);
 }
 
 // The names the information file of the medium lists as its backup's; none when it lists nothing,

@@ -60,7 +60,6 @@ void kerroMenetetyt(const QString& lahde, const jet::RebuildReport& raportti)
                ui::vbOKOnly | ui::vbExclamation, QStringLiteral("TIETOKANNAN UUDELLEENRAKENNUS"));
 }
 
-// A name beside the file that names nothing yet, not even a link.
 // True when the target holds every table and every row that could be read.
 bool pelasta(const QString& lahde, const QString& kohde)
 {

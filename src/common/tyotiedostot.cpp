@@ -10,7 +10,7 @@ QString tyotiedosto(const QString& nimi)
 
 void poistaTyokanta(const QString& nimi)
 {
-    jet::removeDatabaseFile(ajonTyokansio(), os::NameForm().text(nimi), nimi);
+    jet::removeOwnDatabaseFile(ajonTyokansio(), os::NameForm().text(nimi), nimi);
 }
 
 jet::Database uusiTyokanta(const QString& nimi)

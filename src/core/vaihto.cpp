@@ -64,7 +64,7 @@ void siirraPaikalleen(const Paikka& p)
 // beside it.
 void poistaVaihdettava(const QDir& kansio, const os::NameForm& muoto, const QString& nimi)
 {
-    jet::removeDatabaseFile(kansio.path(), muoto, muoto.make(nimi));
+    jet::removeOwnDatabaseFile(kansio.path(), muoto, muoto.make(nimi));
 }
 
 // The old file of a name goes, or stays for the next swap to remove: false then.

@@ -1,10 +1,10 @@
 #include "einvoice/finvoice.h"
 
-#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -13,9 +13,10 @@
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -100,9 +101,9 @@ jet::Database pidaYksin(const QString& rekisteri)
 }
 
 // Under the register's exclusive hold: the layout looked at again, the backup, the widened copy
-// built in the run's own work folder and its rows counted against the register's. Gives what was
-// under the register's name, for the copy to replace only that; none when another workstation
-// did the update first.
+// built at `levennetty` and its rows counted against the register's. Gives what was under the
+// register's name, for the copy to replace only that; none when another workstation did the
+// update first.
 std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QString& levennetty)
 {
     jet::Database lukittu = pidaYksin(rekisteri);
@@ -111,7 +112,9 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
     os::copyFile(rekisteri, varakopio, false);
     const QStringList taulut = kayttajanTaulut(lukittu);
     // Built without waiting for the disk at each commit; the copy put in place is flushed once.
-    jet::Database uusi = uusiTyokanta(levennetty);
+    jet::CreateOptions tyokanta;
+    tyokanta.scratch = true;
+    jet::Database uusi = jet::Database::create(levennetty, tyokanta);
     // The rows come from the backup, the same file as the register under the hold, which no
     // second connection can read while it lasts.
     kopioiTaulut(uusi, varakopio, taulut);
@@ -119,27 +122,19 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
     return os::lookAt(rekisteri);
 }
 
-QByteArray tiedostonTavut(const QString& polku)
-{
-    QFile tiedosto;
-    os::openRegularFileOrRaise(tiedosto, polku);
-    return tiedosto.readAll();
-}
-
 // The update from its look at the layout under the hold to the widened register in its place, all
-// in the turn of those who replace the register whole: a second workstation that found the older
-// layout too waits for the turn, and then finds the update done and makes no second backup. False
-// when the register changed after the update looked at it (a seller written on another
-// workstation): the older register stays, with what was written.
+// in the turn of the update: a second workstation that found the older layout too waits for the
+// turn, and then finds the update done and makes no second backup. The widened register is built
+// beside the register in a folder of the run's own and takes its name as the database layer puts
+// a database in place. False when the register changed after the update looked at it (a seller
+// written on another workstation): the older register stays, with what was written.
 bool paivitaVuorollaan(const QString& rekisteri)
 {
     const os::SettingsLock vuoro(rekisteri);
-    const QString levennetty = QStringLiteral("~liskent.tmp");
+    const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(rekisteri);
+    const QString levennetty = QDir(kansio->path()).filePath(QFileInfo(rekisteri).fileName());
     const std::optional<os::FileSeen> nahty = rakennaLevennetty(rekisteri, levennetty);
-    if (!nahty) return true;
-    const bool paikallaan = os::writeWholeUnlessChanged(rekisteri, tiedostonTavut(tyotiedosto(levennetty)), *nahty);
-    poistaTyokanta(levennetty);
-    return paikallaan;
+    return !nahty || jet::placeDatabaseUnlessChanged(rekisteri, levennetty, *nahty);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
-#include "core/tyokansio.h"
 #include "core/virheraportti.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -37,11 +36,6 @@ std::unique_ptr<Tuodut>& tuodut()
 
 const QString tuotujenNimi = QStringLiteral("~finvtu2.tmp");
 
-QString tuotujenPolku()
-{
-    return tyotiedosto(tuotujenNimi);
-}
-
 // Runs the steps, counting them for the report of a failure.
 template <class F>
 void vaiheittain(int paikka, const QString& rutiini, F&& vaiheet)
@@ -63,9 +57,8 @@ void DbTuodutAlusta()
     vaiheittain(9388, QStringLiteral("DbTuodutAlusta, paikka = "), [](int& vaihe) {
         vaihe = 1;
         tuodut().reset();
-        poistaTyokanta(tuotujenNimi);
         vaihe = 2;
-        jet::Database kanta = jet::Database::create(tuotujenPolku());
+        jet::Database kanta = uusiTyokanta(tuotujenNimi);
         kanta.execute(QStringLiteral("CREATE TABLE [Tuodut Finvoice laskut] (") + QStringLiteral("Myyjä TEXT(255),")
                       + QStringLiteral("Ostaja TEXT(255),") + QStringLiteral("Laskunnumero TEXT(255),")
                       + QStringLiteral("[Laskun pvm] TEXT(255),") + QStringLiteral("Summa TEXT(255))"));
@@ -101,7 +94,7 @@ void DbTuodutTulosta()
                                           jet::RecordsetType::Snapshot);
         vaihe = 3;
         se_RsRuudulleMuistioonTab(
-            *rs, ajonTyokansio() + QStringLiteral("~finvtu3.tmp"), QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"),
+            *rs, tyotiedosto(QStringLiteral("~finvtu3.tmp")), QStringLiteral("Sisäänluetut Finvoice-verkkolaskut"),
             QStringLiteral("Kelvio Ostoreskontra"), std::nullopt, otsikot, QStringLiteral("NOTEPAD"));
         vaihe = 4;
         rs->close();

@@ -8,7 +8,6 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
-#include "core/tyokansio.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoice.h"
 #include "platform/jet/database.h"
@@ -412,9 +411,7 @@ QString katselunTyohakemisto(const QString& tapa)
 void TulostaFinvoiceluettelo(const QStringList& rivit, const QString& aineisto)
 {
     const QString nimi = QStringLiteral("~finvtuo.tmp");
-    const QString polku = tyotiedosto(nimi);
-    poistaTyokanta(nimi);
-    jet::Database kanta = jet::Database::create(polku);
+    jet::Database kanta = uusiTyokanta(nimi);
     kanta.execute(
         QStringLiteral("CREATE TABLE [Tuotavat Finvoice laskut] (Myyjä TEXT(255),Ostaja TEXT(255),"
                        "Laskunnumero TEXT(255),[Laskun pvm] DATETIME,Summa DOUBLE)"));

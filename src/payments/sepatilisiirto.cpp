@@ -4,6 +4,7 @@
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "common/tekstit.h"
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -40,13 +41,6 @@ namespace {
 const QString lf = QStringLiteral("\n");
 const QString jatkoTiedosto = QStringLiteral("~jatsepa.tmp");
 const QString yhdistelmaTiedosto = QStringLiteral("~jatsep2.tmp");
-
-// A work file of the run: in this program run's own folder, where no other workstation's run at
-// the same moment writes its own.
-QString tyotiedosto(const QString& nimi)
-{
-    return ajonTyokansio() + nimi;
-}
 
 // Removes a work file of the run; one that stays goes with the run's work folder.
 void poistaTyotiedosto(const QString& nimi) noexcept

@@ -159,7 +159,6 @@ bool UusiTiedosto::valmis()
 {
     const QString uusi = kanta_.path();
     kanta_.close();
-    os::flushToDisk(uusi);
     if (ennenPaikalleen()) ennenPaikalleen()();
     if (jet::placeDatabaseUnlessChanged(kohde_, uusi, nahty_)) return true;
     ui::MsgBox(QStringLiteral("Toinen työasema kirjoitti tiedoston ") + kohde_

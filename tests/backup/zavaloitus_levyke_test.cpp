@@ -354,6 +354,8 @@ TEST_F(Levyke, ABackupRemovesAndARestoreTakesOnlyTheBackupsOwnFiles)
         {"into the user's folder", vanhanTiedot, kansioon, true},
         {"over a backup that lists its files", vanhanTiedot + "TIEDOSTOT = vanha.lom/perus.oma\r\n",
          [] { TeeLevykevarmuuskopio(kAinaPaalle); }, false},
+        {"over a list that names the user's files too", vanhanTiedot + "TIEDOSTOT = vanha.lom/diploma/Shalom/aroma\r\n",
+         [] { TeeLevykevarmuuskopio(kAinaPaalle); }, false},
     };
     for (const auto& tapaus : tapaukset) {
         SCOPED_TRACE(tapaus.nimi);

@@ -527,7 +527,7 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
     invoices("b.tmp", {"1, 'uusi', 5, Null, 0"}).close();
     {
         Database held = Database::open(path("a.kvo"));
-        EXPECT_EQ(errorOf([&] { removeDatabaseFile(dir.path(), ledger, "a.kvo"); }), 70);
+        EXPECT_EQ(errorOf([&] { removeOwnDatabaseFile(dir.path(), ledger, "a.kvo"); }), 70);
         EXPECT_EQ(errorOf([&] { removeChosenDatabaseFile(path("a.kvo")); }), 70);
         EXPECT_EQ(errorOf([&] { replaceDatabaseFile(path("a.kvo"), path("b.tmp"), true); }), 70);
     }
@@ -540,10 +540,10 @@ TEST_F(JetDatabase, FileHeldByThisProcessIsNeitherRemovedNorReplaced)
     invoices("c.tmp", {}).close();
     EXPECT_EQ(replaceDatabaseFile(path("a.kvo"), path("c.tmp"), true), path("a.kvo.2.bak"));
     writeBytes(path("a.kvo-journal"), "");
-    removeDatabaseFile(dir.path(), ledger, "a.kvo");
+    removeOwnDatabaseFile(dir.path(), ledger, "a.kvo");
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo")));
     EXPECT_FALSE(QFileInfo::exists(path("a.kvo-journal")));
-    EXPECT_NO_THROW(removeDatabaseFile(dir.path(), ledger, "a.kvo"));
+    EXPECT_NO_THROW(removeOwnDatabaseFile(dir.path(), ledger, "a.kvo"));
     EXPECT_NO_THROW(removeChosenDatabaseFile(path("a.kvo")));
 }
 

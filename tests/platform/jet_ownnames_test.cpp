@@ -64,11 +64,11 @@ TEST_F(JetOwnNames, ASharedFolderGetsAndLosesDatabaseFilesOnlyUnderTheNamesKeptT
     // Elsewhere the same name is a work file like any other.
     const os::NameForm workForm = os::NameForm().text("~reskau1.tmp");
     Database::create(path("oma/~reskau1.tmp")).close();
-    removeDatabaseFile(path("oma"), workForm, "~reskau1.tmp");
+    removeOwnDatabaseFile(path("oma"), workForm, "~reskau1.tmp");
 
     // Another workstation's work file there is not this run's to remove.
     writeBytes(work, "toisen työasemaan työ");
-    EXPECT_EQ(refusal([&] { removeDatabaseFile(path("jaettu"), workForm, "~reskau1.tmp"); }, work),
+    EXPECT_EQ(refusal([&] { removeOwnDatabaseFile(path("jaettu"), workForm, "~reskau1.tmp"); }, work),
               std::make_pair(75, true));
     EXPECT_EQ(readBytes(work), "toisen työasemaan työ");
     EXPECT_EQ(shared(), (QStringList{"kirjanpito.kvo", "~reskau1.tmp"}));
@@ -87,7 +87,7 @@ TEST_F(JetOwnNames, ASharedFolderGetsAndLosesDatabaseFilesOnlyUnderTheNamesKeptT
         Database::create(users).close();
     }
     EXPECT_EQ(
-        refusal([&] { removeDatabaseFile(path("jaettu"), os::NameForm().text("omat kortit.kor"), "omat kortit.kor"); },
+        refusal([&] { removeOwnDatabaseFile(path("jaettu"), os::NameForm().text("omat kortit.kor"), "omat kortit.kor"); },
                 users),
         std::make_pair(75, true));
 }
@@ -103,11 +103,11 @@ TEST_F(JetOwnNames, ARunRemovesOnlyTheFilesOfItsOwnFormThatItMade)
     Database::create(ledger).execute("CREATE TABLE Rivit (Nro LONG)");
     const QString mine = runs.make();
     Database::create(path("jaettu/" + mine)).close();
-    removeDatabaseFile(path("jaettu"), runs, mine);
+    removeOwnDatabaseFile(path("jaettu"), runs, mine);
     EXPECT_FALSE(QFileInfo::exists(path("jaettu/" + mine)));
     const QString theirs = path("jaettu/" + runs.make());
     writeBytes(theirs, "toisen ajon");
-    EXPECT_EQ(refusal([&] { removeDatabaseFile(path("jaettu"), runs, QFileInfo(theirs).fileName()); }, theirs),
+    EXPECT_EQ(refusal([&] { removeOwnDatabaseFile(path("jaettu"), runs, QFileInfo(theirs).fileName()); }, theirs),
               std::make_pair(75, true));
     EXPECT_EQ(readBytes(theirs), "toisen ajon");
     QFile::remove(theirs);

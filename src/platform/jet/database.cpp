@@ -438,7 +438,7 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
     return detail::ConnectionSchema(*connection()).tableFields(table, attachedAlias);
 }
 
-void removeDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name)
+void removeOwnDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name)
 {
     const QString path = QDir(os::nativePath(folder)).filePath(name);
     refuseHeldFile(path);
@@ -511,6 +511,7 @@ void putInPlace(const QString& path, const QString& replacement)
 bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen)
 {
     refuseHeldFile(path);
+    os::flushToDisk(replacement);
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
     if (placed) forgetMadeFile(replacement);
     return placed;

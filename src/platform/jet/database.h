@@ -149,7 +149,7 @@ void refuseHeldFile(const QString& path);
 // file it removes: a file of the program's own, the entry `name` directly inside `folder` that the
 // form names, goes as os::removeOwnFile removes it, with the names the layer keeps to in the
 // shared folders (ownnames.h) ...
-void removeDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name);
+void removeOwnDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name);
 // ... and the file the user chose in a dialog as os::removeChosenFile removes it, a link as the
 // link, under whatever name it has.
 void removeChosenDatabaseFile(const QString& path);
@@ -162,10 +162,10 @@ void removeChosenDatabaseFile(const QString& path);
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
 
 // Puts a complete database file built by this run in the place of the database under `path` as
-// os::placeUnlessChanged does, only while the name still holds what `seen` saw: false, nothing
-// changed, otherwise. The earlier file's journal or log, which a write ended by a crash on any
-// workstation may have left beside it, goes under the same lock, so that it is never applied to
-// the new file.
+// os::placeUnlessChanged does, on the disk before it takes the name, only while the name still
+// holds what `seen` saw: false, nothing changed, otherwise. The earlier file's journal or log,
+// which a write ended by a crash on any workstation may have left beside it, goes under the same
+// lock, so that it is never applied to the new file.
 bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen);
 
 // Copies a database file that no connection of this process holds (error 70 otherwise), so the
