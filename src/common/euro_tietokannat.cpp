@@ -104,6 +104,16 @@ std::optional<QString> yrityskansionNimiNyt(const QString& kansio)
     return todellinen.fileName();
 }
 
+// A workstation inside the company has its ledger open: the folder goes only while none is, and
+// none comes in meanwhile. False when something of the folder stays.
+bool poistaKansioJossaEiOleKetaan(const QString& nimiJuuressa)
+{
+    const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
+    const jet::ExclusiveUse sisalla(
+        QDir(juuri).filePath(nimiJuuressa + QLatin1Char('/') + nimiJuuressa + QStringLiteral(".kvo")));
+    return os::removeChosenFolderWithFiles(juuri, nimiJuuressa);
+}
+
 void eiYrityskansio(const QString& kansio, const QString& otsikko)
 {
     ui::MsgBox(QStringLiteral("hakemisto '") + kansio + QStringLiteral("' ei ole yrityksen kansio, ei poisteta"),
@@ -246,6 +256,8 @@ void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
 void se_PelastaTietokantaPaikallaan(const QString& tietokanta)
 {
     const QString polku = os::nativePath(tietokanta);
+    // From the first read to the rename: a row another workstation saved in between would be lost.
+    const jet::ExclusiveUse kaytto(polku);
     const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(polku);
     const QString uusi = QDir(kansio->path()).filePath(QFileInfo(polku).fileName());
     // A rebuild that did not finish never takes the place of the database: it goes with the folder.
@@ -285,8 +297,7 @@ void se_PoistaYritys(const QString& nimi, const QString& kansio)
         }
         vaihe = QStringLiteral("Tiedostoja ei voinut poistaa");
         const QString alku = QStringLiteral("Yrityksen ") + nimi + QStringLiteral(" hakemisto ") + kansio;
-        if (!os::removeChosenFolderWithFiles(QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath(),
-                                             *nimiJuuressa)) {
+        if (!poistaKansioJossaEiOleKetaan(*nimiJuuressa)) {
             ui::MsgBox(alku + QStringLiteral(" poistaminen ei onnistunut !"), ui::vbInformation,
                        QStringLiteral("Poista hakemisto Resurssienhallinnalla"));
             return;

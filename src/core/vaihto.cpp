@@ -55,6 +55,7 @@ bool onOlemassa(const QString& polku)
 void siirraPaikalleen(const Paikka& p)
 {
     if (!onOlemassa(p.uusi)) return;
+    const jet::ExclusiveUse kaytto(p.kohde);
     jet::refuseHeldFile(p.kohde);
     if (onOlemassa(p.kohde)) os::replaceFile(p.kohde, p.vanha);
     jet::replaceDatabaseFile(p.kohde, p.uusi, false);

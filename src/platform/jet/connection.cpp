@@ -8,6 +8,7 @@
 #include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/heldfiles.h"
+#include "platform/os/presence.h"
 #include "platform/os/writing.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -70,6 +71,12 @@ constexpr int finnishCollationMark = 0x4A464931;
 struct Holding {
     int connections = 0;
     bool exclusive = false;
+    // The connections that keep this program's presence on the file for the other workstations
+    // to see (os/presence.h): all but the kept look-up, which notices a file replaced under it.
+    int presentConnections = 0;
+    // The holds of the file to itself (ExclusiveUse); the presence is exclusive while there are any.
+    int exclusiveUses = 0;
+    std::shared_ptr<os::Presence> presence;
     // The file by identity, which another mount or a link shows under another path.
     dev_t device = 0;
     ino_t inode = 0;
@@ -160,31 +167,77 @@ void releaseKeptLookup(const QString& key)
     if (kept().key == key && kept().connection.use_count() == 1) kept() = {};
 }
 
-// Claims the file for a new connection, refusing what the engine refuses: a second
-// connection beside an exclusive one, and an exclusive one beside any other.
-void claimFile(const QString& key, const QString& path, AccessMode mode)
+void releaseFile(const QString& key, bool present);
+
+// The check the file writers of the os layer make before they write, replace or remove a file:
+// told whenever the first file is held, as a test may have put a check of its own in its place.
+void tellFileWriters()
 {
-    if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
-    const QMutexLocker lock(&registryMutex);
-    // The file writers of the os layer leave alone a database this process holds (an export saved
-    // under the open ledger's name would replace it): told so whenever the first file is held.
-    if (registry().isEmpty()) os::setHeldFileCheck(isFileHeld);
-    Holding& holding = registry()[key];
-    if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
-    if (mode == AccessMode::Exclusive && holding.connections > 0) raise(errFileInUse, QDir::toNativeSeparators(path));
-    ++holding.connections;
-    holding.exclusive = mode == AccessMode::Exclusive;
+    if (registry().isEmpty()) os::setHeldFileCheck(isFileInUse);
 }
 
-void releaseFile(const QString& key)
+os::Presence::Kind presenceKind(const Holding& holding)
+{
+    return holding.exclusive || holding.exclusiveUses > 0 ? os::Presence::Kind::Exclusive : os::Presence::Kind::Shared;
+}
+
+// The presence of the holding once nothing of this process needs it any longer, or as much of it
+// as is still needed; and the holding itself once it holds nothing.
+void settle(QHash<QString, Holding>::iterator holding)
+{
+    if (holding->presentConnections == 0 && holding->exclusiveUses == 0)
+        holding->presence.reset();
+    else if (holding->presence)
+        holding->presence->become(presenceKind(*holding));
+    if (holding->connections <= 0 && holding->exclusiveUses == 0) registry().erase(holding);
+}
+
+// A presence taken for the first holder of this process that needs one, taken without the
+// registry's lock, as another workstation's contrary hold is waited for.
+std::shared_ptr<os::Presence> takePresence(const QString& key, os::Presence::Kind kind)
+{
+    return std::make_shared<os::Presence>(QDir::toNativeSeparators(key), kind);
+}
+
+// Claims the file for a new connection, refusing what the engine refuses: a second
+// connection beside an exclusive one, and an exclusive one beside any other, also when the other
+// is on another workstation.
+void claimFile(const QString& key, const QString& path, AccessMode mode, bool present)
+{
+    if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
+    {
+        const QMutexLocker lock(&registryMutex);
+        tellFileWriters();
+        Holding& holding = registry()[key];
+        if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
+        if (mode == AccessMode::Exclusive && holding.connections > 0) raise(errFileInUse, QDir::toNativeSeparators(path));
+        ++holding.connections;
+        holding.exclusive = mode == AccessMode::Exclusive;
+        if (present) ++holding.presentConnections;
+        if (!present || holding.presence) return;
+    }
+    std::shared_ptr<os::Presence> presence;
+    try {
+        presence = takePresence(key, mode == AccessMode::Exclusive ? os::Presence::Kind::Exclusive
+                                                                   : os::Presence::Kind::Shared);
+    } catch (const vb::Error&) {
+        releaseFile(key, present);
+        raise(mode == AccessMode::Exclusive ? errFileInUse : errOpenedExclusively, QDir::toNativeSeparators(path));
+    }
+    const QMutexLocker lock(&registryMutex);
+    Holding& holding = registry()[key];
+    if (!holding.presence) holding.presence = std::move(presence);
+}
+
+void releaseFile(const QString& key, bool present)
 {
     const QMutexLocker lock(&registryMutex);
     auto it = registry().find(key);
     if (it == registry().end()) return;
-    if (--it->connections <= 0)
-        registry().erase(it);
-    else
-        it->exclusive = false;
+    --it->connections;
+    if (present) --it->presentConnections;
+    if (it->connections > 0) it->exclusive = false;
+    settle(it);
 }
 
 QString nativePath(const QString& path)
@@ -475,8 +528,8 @@ CachedStatement::~CachedStatement()
 
 // ---- Connection ------------------------------------------------------------------------------
 
-Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode)
-    : db_(db), path_(path), registryKey_(registryKey), mode_(mode), lockWait_{std::chrono::milliseconds(busyTimeoutMs), {}}
+Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode, bool present)
+    : db_(db), path_(path), registryKey_(registryKey), mode_(mode), present_(present), lockWait_{std::chrono::milliseconds(busyTimeoutMs), {}}
 {}
 
 Connection::~Connection()
@@ -490,12 +543,12 @@ std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
     const QString key = registryKeyOf(request.path);
     requireDatabaseFile(request.path, key);
     if (request.mode == AccessMode::ReadOnly) recoverInterruptedWrite(request.path);
-    claimFile(key, request.path, request.mode);
+    claimFile(key, request.path, request.mode, request.present);
     sqlite3* db = nullptr;
     const int flags =
         connectionFlags | (request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, flags, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode));
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode, request.present));
     if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
     connection->prepareForUse(request.writeAheadLog);
     makeOwnIndexes(*connection);
@@ -521,11 +574,11 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     noteMadeFile(request.path);
 
     const QString key = registryKeyOf(request.path);
-    claimFile(key, request.path, AccessMode::Shared);
+    claimFile(key, request.path, AccessMode::Shared, true);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
                                    connectionFlags | SQLITE_OPEN_READWRITE, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
     try {
         if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
         if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -554,13 +607,13 @@ std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
         requireWritableFolder(request.path);
     } else if (!info.isFile() || info.size() > 0)
         requireDatabaseFile(request.path, key);
-    claimFile(key, request.path, AccessMode::Shared);
+    claimFile(key, request.path, AccessMode::Shared, true);
     sqlite3* db = nullptr;
     // Without an exclusive create: a program that creates the file at the same moment gets the
     // same file, and the write lock decides which of the two makes its contents.
     const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
                                    connectionFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared));
+    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
     if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
     if (missing) noteMadeFile(request.path);
     if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -587,6 +640,7 @@ std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
     OpenRequest request;
     request.path = path;
     request.mode = AccessMode::ReadOnly;
+    request.present = false;
     std::shared_ptr<Connection> connection = open(request);
     if (file) {
         const QMutexLocker lock(&keptMutex);
@@ -658,7 +712,7 @@ void Connection::close()
     forgetSchema();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    releaseFile(registryKey_);
+    releaseFile(registryKey_, present_);
 }
 
 void Connection::run(const QString& sql) const
@@ -854,7 +908,63 @@ bool isFileHeld(const QString& path)
     if (key.isEmpty()) return false;
     releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
-    return registry().contains(key);
+    const auto holding = registry().constFind(key);
+    return holding != registry().cend() && holding->connections > 0;
+}
+
+bool isFileInUse(const QString& path)
+{
+    if (isFileHeld(path)) return true;
+    const QString key = heldKeyOf(path);
+    if (!key.isEmpty()) {
+        // Held here to itself: no other program can be in.
+        const QMutexLocker lock(&registryMutex);
+        const auto holding = registry().constFind(key);
+        if (holding != registry().cend() && holding->exclusiveUses > 0) return false;
+    }
+    return os::isPresent(QDir::toNativeSeparators(registryKeyOf(path)));
+}
+
+QString takeExclusiveUse(const QString& path)
+{
+    const QString key = registryKeyOf(path);
+    releaseKeptLookup(key);
+    std::shared_ptr<os::Presence> present;
+    {
+        const QMutexLocker lock(&registryMutex);
+        tellFileWriters();
+        Holding& holding = registry()[key];
+        if (holding.exclusiveUses > 0) {
+            ++holding.exclusiveUses;
+            return key;
+        }
+        present = holding.presence;
+    }
+    try {
+        if (present)
+            present->become(os::Presence::Kind::Exclusive);
+        else
+            present = takePresence(key, os::Presence::Kind::Exclusive);
+    } catch (const vb::Error&) {
+        const QMutexLocker lock(&registryMutex);
+        const auto holding = registry().find(key);
+        if (holding != registry().end()) settle(holding);
+        throw;
+    }
+    const QMutexLocker lock(&registryMutex);
+    Holding& holding = registry()[key];
+    holding.presence = std::move(present);
+    ++holding.exclusiveUses;
+    return key;
+}
+
+void releaseExclusiveUse(const QString& key)
+{
+    const QMutexLocker lock(&registryMutex);
+    const auto holding = registry().find(key);
+    if (holding == registry().end()) return;
+    --holding->exclusiveUses;
+    settle(holding);
 }
 
 }  // namespace jet::detail

@@ -121,6 +121,9 @@ struct OpenRequest {
     bool writeAheadLog = false;
     // A created work file whose writes are not waited for to reach the disk, from its first one.
     bool scratch = false;
+    // Whether the connection keeps this program's presence on the file for the other workstations
+    // to see: all but the kept look-up, which notices a file replaced under it.
+    bool present = true;
 };
 
 class Connection {
@@ -184,7 +187,7 @@ public:
     void detachPending();
 
 private:
-    Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode);
+    Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode, bool present);
     void prepareForUse(bool writeAheadLog);
     void leaveWriteAheadLog();
     void forgetSchema() const;
@@ -193,6 +196,7 @@ private:
     QString path_;
     QString registryKey_;
     AccessMode mode_;
+    bool present_;
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
     bool largeCache_ = false;
@@ -257,6 +261,15 @@ private:
 // Whether a connection of this process has the file open: the file the path names, compared by
 // identity, so that another mount or a link that shows it under another path is no way around.
 bool isFileHeld(const QString& path);
+// Whether a connection of this process or another program has it open: what removing,
+// replacing or writing over the file must wait for. A file this process holds to itself is in no
+// other use.
+bool isFileInUse(const QString& path);
+// The file held to this process alone (ExclusiveUse, database.h), as often as it is asked for;
+// the registry's key for the release. Error 70 naming the file when another program has it open
+// and keeps it beyond the wait.
+QString takeExclusiveUse(const QString& path);
+void releaseExclusiveUse(const QString& key);
 
 // Whether the device, open for reading, begins with a database file's header.
 bool startsAsDatabase(QIODevice& file);

@@ -438,32 +438,58 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
     return detail::ConnectionSchema(*connection()).tableFields(table, attachedAlias);
 }
 
+ExclusiveUse::ExclusiveUse(const QString& path) : key_(detail::takeExclusiveUse(os::nativePath(path))) {}
+
+ExclusiveUse::~ExclusiveUse()
+{
+    detail::releaseExclusiveUse(key_);
+}
+
+namespace {
+
+// A database goes only while no program has it open, and none opens it until it is gone.
+template <class Remove>
+void removeUnused(const QString& path, Remove&& remove)
+{
+    if (!QFileInfo(path).isFile()) return remove();
+    const ExclusiveUse use(path);
+    refuseHeldFile(path);
+    remove();
+}
+
+}  // namespace
+
 void removeOwnDatabaseFile(const QString& folder, const os::NameForm& form, const QString& name)
 {
     const QString path = QDir(os::nativePath(folder)).filePath(name);
     refuseHeldFile(path);
     requireNameToRemove(path);
-    forgetMadeFile(path);
-    removeOwnFiles(folder, form, name);
+    removeUnused(path, [&] {
+        forgetMadeFile(path);
+        removeOwnFiles(folder, form, name);
+    });
 }
 
 void removeChosenDatabaseFile(const QString& path)
 {
     refuseHeldFile(path);
-    forgetMadeFile(path);
-    if (hasName(QFileInfo(path))) os::removeChosenFile(path);
-    for (const char* suffix : companionSuffixes)
-        if (hasName(QFileInfo(path + QLatin1String(suffix)))) os::removeChosenFile(path + QLatin1String(suffix));
+    removeUnused(path, [&] {
+        forgetMadeFile(path);
+        if (hasName(QFileInfo(path))) os::removeChosenFile(path);
+        for (const char* suffix : companionSuffixes)
+            if (hasName(QFileInfo(path + QLatin1String(suffix)))) os::removeChosenFile(path + QLatin1String(suffix));
+    });
 }
 
 void refuseHeldFile(const QString& path)
 {
-    if (detail::isFileHeld(path)) vb::raise(70);
+    if (detail::isFileInUse(path))
+        vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
 void copyDatabaseFile(const QString& path, const QString& target)
 {
-    refuseHeldFile(path);
+    if (detail::isFileHeld(path)) vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
     requireNameToMake(target);
     os::copyFile(path, target, false);
     noteMadeFile(target);
@@ -510,6 +536,7 @@ void putInPlace(const QString& path, const QString& replacement)
 
 bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen)
 {
+    const ExclusiveUse use(path);
     refuseHeldFile(path);
     os::flushToDisk(replacement);
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
@@ -519,12 +546,14 @@ bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement,
 
 void replaceDatabaseFileCached(const QString& path, const QString& replacement)
 {
+    const ExclusiveUse use(path);
     refuseReplacing(path, replacement);
     putInPlace(path, replacement);
 }
 
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup)
 {
+    const ExclusiveUse use(path);
     refuseReplacing(path, replacement);
     os::flushToDisk(replacement);
     QString backup;

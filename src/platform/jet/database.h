@@ -139,13 +139,34 @@ private:
     std::shared_ptr<detail::Connection> connection_;
 };
 
-// Error 70 when a connection of this process holds the file: the check every removal of a file
-// that may be a database makes first.
+// While it lives, this program has the database file to itself across the workstations: no
+// other program has it open, and one that opens it waits until the hold is let go. What removes or
+// replaces a database (compaction and rebuild in place, a restore or conversion over it, a new
+// file in its place) holds it from its first read of the file to its last step, so that nothing
+// another workstation writes meanwhile is lost. Connections of this process may be open under
+// the hold; they keep the file from being removed or replaced (refuseHeldFile). Taken again inside
+// itself as often as asked. Error 70 naming the file when another program has it open and keeps
+// it beyond the wait.
+class ExclusiveUse {
+public:
+    explicit ExclusiveUse(const QString& path);
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+private:
+    QString key_;
+};
+
+// Error 70 naming the file when a connection of this process or another program has it open
+// (unless this process holds it as ExclusiveUse): the check every removal, replacement or write
+// over a file that may be a database makes first. The file writers of the os layer make it too.
 void refuseHeldFile(const QString& path);
 
-// Removes a database file and what SQLite keeps beside it under its name. Error 70 when a
-// connection of this process holds the file (the platform the routines were written for refused
-// to delete an open database; Linux would not); a missing file is no failure. A removal says whose
+// Removes a database file and what SQLite keeps beside it under its name, under its ExclusiveUse.
+// Error 70 when a connection of this process or another program holds the file (the platform the
+// routines were written for refused to delete an open database; Linux would not); a missing file is
+// no failure. A removal says whose
 // file it removes: a file of the program's own, the entry `name` directly inside `folder` that the
 // form names, goes as os::removeOwnFile removes it, with the names the layer keeps to in the
 // shared folders (ownnames.h) ...
@@ -157,7 +178,8 @@ void removeChosenDatabaseFile(const QString& path);
 // Puts a complete replacement file in the place of a database (os::replaceFile, also from another
 // file system), so the database is either the old file or the new one, never a partial copy: the
 // replacement is on the disk before it takes the name, also one built as scratch. The
-// replacement's name is gone afterwards. With keepBackup the old file
+// replacement's name is gone afterwards. Under the file's ExclusiveUse: error 70 while another
+// program has it open. With keepBackup the old file
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
 

@@ -30,6 +30,7 @@ enum ErrorNumber : int {
     errNotValidBookmark = 3159,
     errRecordDeleted = 3167,
     errFieldDefinedTwice = 3191,
+    errChangedByAnother = 3197,
     errDatabaseExists = 3204,
     errInvalidOperation = 3219,
     errNoFieldDefined = 3264,

@@ -603,6 +603,8 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
 
 InPlaceResult compactInPlace(const QString& path)
 {
+    // From the first read to the rename: a row another workstation saved in between would be lost.
+    const ExclusiveUse use(path);
     const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
     const QString built = builtIn(*work, path);
     compactInto(path, built);
@@ -611,6 +613,7 @@ InPlaceResult compactInPlace(const QString& path)
 
 InPlaceResult rebuildInPlace(const QString& path)
 {
+    const ExclusiveUse use(path);
     const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
     const QString built = builtIn(*work, path);
     RebuildReport report = rebuildInto(path, built);
@@ -641,7 +644,7 @@ void backupFile(const QString& source, const QString& target, std::chrono::milli
 
 bool isInUse(const QString& path, std::chrono::milliseconds lockWait)
 {
-    if (detail::isFileHeld(path)) return true;
+    if (detail::isFileInUse(path)) return true;
     if (!QFileInfo(path).isFile()) return false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

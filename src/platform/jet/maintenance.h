@@ -74,8 +74,9 @@ void replaceDatabaseFileCached(const QString& path, const QString& replacement);
 void backupFile(const QString& source, const QString& target, std::chrono::milliseconds lockWait,
                 os::CopyBatch* batch = nullptr);
 
-// Whether a connection has the database: one of this process, or one of another program that
-// keeps it locked past lockWait (a write under way, or a connection that has the file to itself).
+// Whether a connection has the database: one of this process, one of another program that has it
+// open (database.h, ExclusiveUse), or one of a program that keeps it locked past lockWait (a write
+// under way, or a connection that has the file to itself).
 // A file that is no database, or that cannot be opened, has none.
 bool isInUse(const QString& path, std::chrono::milliseconds lockWait);
 

@@ -92,7 +92,32 @@ QVariant Recordset::value(int index) const
     const FieldDef& definition = field(index);
     if (editMode_ != EditMode::None) return detail::fromStored(definition, buffer_[index]);
     requireCurrent();
-    return detail::fromStored(definition, rows().stored(position_, index));
+    QVariant stored = rows().stored(position_, index);
+    noteSeen(index, stored);
+    return detail::fromStored(definition, stored);
+}
+
+void Recordset::noteSeen(int index, const QVariant& stored) const
+{
+    if (seen_.size() <= std::size_t(index)) {
+        seen_.resize(std::size_t(fieldCount()));
+        seenIn_.resize(std::size_t(fieldCount()), 0);
+    }
+    seen_[std::size_t(index)] = stored;
+    seenIn_[std::size_t(index)] = visit_;
+}
+
+// The engine refuses an edit of a record another user changed since it was read, and the record
+// is then read anew, so that the next edit starts from it: a value worked out from what was read
+// would otherwise be written over the other's change.
+void Recordset::requireUnchangedSinceSeen(const QVariantList& current)
+{
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+        if (seenIn_[i] == visit_ && !detail::sameStored(seen_[i], current[qsizetype(i)])) {
+            ++visit_;
+            raise(errChangedByAnother);
+        }
+    }
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -168,6 +193,7 @@ void Recordset::setAbsolutePosition(int position)
 void Recordset::moveTo(int position)
 {
     leaveEdit();
+    ++visit_;
     if (position < 0)
         position_ = beforeFirst;
     else if (position >= rows().size())
@@ -187,6 +213,7 @@ void Recordset::leaveEdit()
 {
     editMode_ = EditMode::None;
     buffer_.clear();
+    editBase_.clear();
     changed_.clear();
 }
 
@@ -395,8 +422,10 @@ void Recordset::edit()
     // The engine re-reads the record when an edit starts, so the edit begins from what is
     // stored now rather than from what the cursor saw.
     QVariantList current = rows().storedRow(position_);
+    requireUnchangedSinceSeen(current);
     leaveEdit();
-    buffer_ = std::move(current);
+    buffer_ = current;
+    editBase_ = std::move(current);
     changed_ = QList<bool>(fieldCount(), false);
     editMode_ = EditMode::InProgress;
 }
@@ -415,8 +444,9 @@ void Recordset::update()
     if (editMode_ == EditMode::Add) {
         lastModified_ = rows().insertRow(fields, values);
     } else {
-        if (!fields.isEmpty()) rows().updateRow(position_, fields, values);
+        if (!fields.isEmpty()) rows().updateRow(position_, fields, values, editBase_);
         lastModified_ = rows().key(position_);
+        ++visit_;
     }
     leaveEdit();
 }

@@ -138,6 +138,8 @@ private:
     void moveToFirstRecord();
     int checkedIndex(const QString& name) const;
     void find(const QString& criteria, bool forward, int start);
+    void noteSeen(int index, const QVariant& stored) const;
+    void requireUnchangedSinceSeen(const QVariantList& current);
 
     std::shared_ptr<detail::RowSet> rows_;
     std::shared_ptr<const detail::Recipe> recipe_;
@@ -145,6 +147,15 @@ private:
     int position_ = -1;  // index into the row ids, or one of the two ends
     EditMode editMode_ = EditMode::None;
     QVariantList buffer_;  // stored values under edit
+    // The record as the edit began, which the write requires to be so still: what another
+    // connection changed meanwhile is never written over.
+    QVariantList editBase_;
+    // The stored values the caller read of the current record before an edit, each with the visit
+    // it was read in: a write may have been worked out from them, and an edit that finds one changed
+    // by another connection since is refused.
+    mutable std::vector<QVariant> seen_;
+    mutable std::vector<quint32> seenIn_;
+    quint32 visit_ = 1;
     QList<bool> changed_;
     bool noMatch_ = false;
     QString filter_;

@@ -895,21 +895,30 @@ void RowSet::reread(int position)
     rereadRows_.insert(position, row);
 }
 
-void RowSet::updateRow(int position, const QList<int>& fields, const QVariantList& values)
+void RowSet::updateRow(int position, const QList<int>& fields, const QVariantList& values, const QVariantList& base)
 {
     checkStamp();
     QStringList assignments;
     for (int i = 0; i < fields.size(); ++i)
         assignments.append(
             QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
+    const int keyIndex = int(fields.size()) + 1;
+    // The row as the edit read it, compared letter for letter in the one statement that writes it,
+    // so that no commit of another connection can come between the look and the write.
+    QStringList unchanged{QStringLiteral("rowid = ?%1").arg(keyIndex)};
+    for (int column = 0; column < source_->columns.size(); ++column)
+        unchanged.append(QStringLiteral("%1 IS ?%2 COLLATE BINARY")
+                             .arg(quoteSqliteName(source_->columns[column]), QString::number(keyIndex + 1 + column)));
     // An edit loop sets the same fields of row after row: its statement is kept.
     const CachedStatement statement = source_->connection->cached(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-            .arg(source_->qualifiedTable(), assignments.join(QLatin1String(", ")), QString::number(fields.size() + 1)));
-    statement->bindAll(values);
-    sqlite3_bind_int64(statement->get(), int(fields.size()) + 1, key(position));
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(source_->qualifiedTable(), assignments.join(QLatin1String(", ")), unchanged.join(QLatin1String(" AND "))));
+    statement->bindAll(values + QVariantList{key(position)} + base);
     statement->step();
-    if (sqlite3_changes(source_->connection->db()) == 0) raise(errRecordDeleted);
+    if (sqlite3_changes(source_->connection->db()) == 0) {
+        reread(position);
+        raise(rereadRows_.value(position).isEmpty() ? errRecordDeleted : errChangedByAnother);
+    }
     noteOwnWrite();
     reread(position);
 }

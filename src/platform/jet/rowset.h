@@ -177,8 +177,10 @@ public:
     // them, as readAll reads.
     std::vector<double> totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers = {});
 
-    // Writes through the row source's table; the cache of the other rows stays.
-    void updateRow(int position, const QList<int>& fields, const QVariantList& values);
+    // Writes through the row source's table; the cache of the other rows stays. An update writes
+    // the row only while it is stored as `base` (all its fields, as storedRow gave them): error
+    // 3197 when another connection changed it since, 3167 when it is gone.
+    void updateRow(int position, const QList<int>& fields, const QVariantList& values, const QVariantList& base);
     qint64 insertRow(const QList<int>& fields, const QVariantList& values);
     void deleteRow(int position);
 

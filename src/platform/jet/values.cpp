@@ -168,4 +168,10 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
     return value;
 }
 
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isValid() != b.isValid()) return false;
+    return !a.isValid() || (a.typeId() == b.typeId() && a == b);
+}
+
 }  // namespace jet::detail

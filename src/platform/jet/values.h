@@ -18,4 +18,8 @@ QVariant fromColumn(const FieldDef& field, sqlite3_stmt* statement, int column);
 // an assignment. Error 3421 for a value the type cannot take, 6 for a number out of range.
 QVariant toStored(const FieldDef& field, const QVariant& value);
 
+// Whether two values as SQLite gave them are the same stored value: of one storage class and
+// equal, letter case and all.
+bool sameStored(const QVariant& a, const QVariant& b);
+
 }  // namespace jet::detail

@@ -111,6 +111,9 @@ constexpr Description descriptions[] = {
     {3164, "Kenttää ei voi päivittää."},
     {3167, "Tietue on poistettu."},
     {3191, "Kenttää ei voi määrittää useammin kuin kerran."},
+    {3197,
+     "Tietokantamoduuli pysäytti toiminnon, koska sinä ja toinen käyttäjä yritätte muuttaa samoja tietoja "
+     "samanaikaisesti."},
     {3192, "Tulostaulua '%1' ei löydy."},
     {3204, "Tietokanta on jo olemassa."},
     {3219, "Virheellinen toiminto."},

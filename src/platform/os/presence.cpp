@@ -1,0 +1,144 @@
+#include "platform/os/presence.h"
+
+#include "platform/os/lockedfile.h"
+#include "platform/os/partial.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace os {
+namespace {
+
+constexpr int permissionDenied = 70;
+// The byte after the settings writers' turn and queue.
+constexpr off_t presenceByte = 2;
+
+using Clock = std::chrono::steady_clock;
+
+QString lockPathOf(const QString& path)
+{
+    const QFileInfo file(path);
+    return QDir::toNativeSeparators(file.dir().filePath(settingsLockName().make(file.fileName())));
+}
+
+struct flock presenceLock(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = presenceByte;
+    lock.l_len = 1;
+    return lock;
+}
+
+short lockType(Presence::Kind kind)
+{
+    return kind == Presence::Kind::Shared ? F_RDLCK : F_WRLCK;
+}
+
+// The lock file, made when missing, followed through no link and opened without waiting for a
+// pipe; for reading only where it may not be written (a shared presence needs no more). -1 when
+// there is none to open.
+int openLockFile(const QByteArray& name)
+{
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (;;) {
+        int handle = ::open(name.constData(), O_RDWR | flags);
+        if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(name.constData(), O_RDONLY | flags);
+        if (handle < 0 && errno == ENOENT) {
+            handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+            if (handle < 0 && errno == EEXIST) continue;
+        }
+        if (handle < 0) return -1;
+        struct stat info {};
+        if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) return handle;
+        ::close(handle);
+        return -1;
+    }
+}
+
+// Whether the name still leads to the lock file open as `handle`: one removed meanwhile is no
+// longer the one the others lock.
+bool stillNamed(int handle, const QByteArray& name)
+{
+    struct stat locked {};
+    struct stat named {};
+    return ::fstat(handle, &locked) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == locked.st_dev
+        && named.st_ino == locked.st_ino;
+}
+
+// Takes the lock, asking again after short pauses of random length until the deadline: the
+// system's own wait would not end.
+bool lockUntil(int handle, short type, Clock::time_point deadline)
+{
+    thread_local std::minstd_rand random(std::random_device{}());
+    const struct flock lock = presenceLock(type);
+    for (;;) {
+        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        const Clock::duration left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
+    }
+}
+
+}  // namespace
+
+Presence::Presence(const QString& path, Kind kind) : path_(path), lockPath_(lockPathOf(path))
+{
+    const QByteArray name = QFile::encodeName(lockPath_);
+    const Clock::time_point deadline = Clock::now() + fileLockWait();
+    for (;;) {
+        Descriptor opened(openLockFile(name));
+        if (opened.get() < 0) {
+            if (kind == Kind::Shared) return;
+            raiseNaming(permissionDenied, path_);
+        }
+        if (!lockUntil(opened.get(), lockType(kind), deadline)) raiseNaming(permissionDenied, path_);
+        if (stillNamed(opened.get(), name)) {
+            handle_ = opened.release();
+            return;
+        }
+    }
+}
+
+// Whoever comes to the lock file later finds it gone or checks that its name still leads to it, as
+// the settings writers do; one that has its turn or place in their queue keeps it.
+Presence::~Presence()
+{
+    if (handle_ < 0) return;
+    struct flock all = presenceLock(F_WRLCK);
+    all.l_start = 0;
+    all.l_len = presenceByte + 1;
+    const QByteArray name = QFile::encodeName(lockPath_);
+    if (::fcntl(handle_, F_OFD_SETLK, &all) == 0 && stillNamed(handle_, name)) ::unlink(name.constData());
+    ::close(handle_);
+}
+
+void Presence::become(Kind kind)
+{
+    if (handle_ < 0) return;
+    if (!lockUntil(handle_, lockType(kind), Clock::now() + fileLockWait())) raiseNaming(permissionDenied, path_);
+}
+
+bool isPresent(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(lockPathOf(path));
+    const Descriptor opened(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (opened.get() < 0) return false;
+    struct flock lock = presenceLock(F_WRLCK);
+    return ::fcntl(opened.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+}  // namespace os
