@@ -4,13 +4,16 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "platform/ui/scripted_prompts.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -154,23 +157,44 @@ TEST_F(Yllapito, CompanyFolderGoesOnlyAfterBothQuestions)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
-TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenIsNotDeleted)
+// Inside the company is having its ledger open, in this program or on another workstation.
+TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenHereOrElsewhereIsNotDeleted)
 {
+    os::setFileLockWait(std::chrono::milliseconds(200));
     const QString kansio = rootPath("firma1");
     QDir().mkpath(kansio);
     writeBytes(kansio + "/perus.oma", "txtNimi = Firma Oy\r\n");
     jet::Database::create(kansio + "/firma1.kvo").close();
     writeBytes(kansio + "/muistio.txt", "x");
-    jet::Database avoin = jet::Database::open(kansio + "/firma1.kvo");
-    prompts.answer(ui::vbYes);
-    prompts.answer(ui::vbYes);
+    for (const bool toisella : {false, true}) {
+        SCOPED_TRACE(toisella ? "on another workstation" : "here");
+        std::optional<jet::Database> avoin;
+        StartedWorkstation toinen;
+        if (toisella) {
+            toinen.start([&toinen, kanta = onTestsDataRoot(kansio + "/firma1.kvo")] {
+                const jet::Database sisalla = jet::Database::open(kanta);
+                toinen.meet();
+                toinen.meet();
+                return true;
+            });
+            toinen.meet();
+        } else {
+            avoin = jet::Database::open(kansio + "/firma1.kvo");
+        }
+        prompts.answer(ui::vbYes);
+        prompts.answer(ui::vbYes);
 
-    se_PoistaYritys("Firma Oy", kansio);
+        se_PoistaYritys("Firma Oy", kansio);
 
-    ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 70)"));
-    EXPECT_EQ(QDir(kansio).entryList(QDir::Files, QDir::Name), QStringList({"firma1.kvo", "muistio.txt", "perus.oma"}));
-    prompts.problems.clear();
+        ASSERT_EQ(prompts.problems.size(), 1);
+        EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 70)"));
+        EXPECT_EQ(QDir(kansio).entryList(QDir::Files, QDir::Name),
+                  QStringList({"firma1.kvo", "muistio.txt", "perus.oma"}));
+        prompts.problems.clear();
+        if (!toisella) continue;
+        toinen.meet();
+        EXPECT_TRUE(toinen.endedWell());
+    }
 }
 
 TEST_F(Yllapito, OnlyACompanyFolderOfTheDataRootCanBeDeleted)

@@ -10,6 +10,7 @@
 #include "platform/ui/recordset_model.h"
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
+#include "support/workstations.h"
 
 #include <QApplication>
 #include <QFile>
@@ -295,6 +296,36 @@ TEST_F(Rivitila, LineBreaksAndTabsBecomeBlanksInTextFieldsOnly)
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Osoite, Paikka, Muistio1 FROM Myyjät"),
               QStringList{"Katu 1  Helsinki|a b c d|rivi\r\nrivi"});
     EXPECT_EQ(cell(0, "Osoite"), "Katu 1  Helsinki");
+}
+
+// The grid has shown the sellers when another workstation saves a change: what a menu then writes
+// is never worked out from what the grid showed before. The write is refused with the engine's
+// "another user" error, and the other's change stays.
+TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
+{
+    open({{{"Nimi", "Beta"}}, {{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Tili", "123456-785"}}});
+    EXPECT_EQ(cell(1, "Tili"), "123456-785");
+    StartedWorkstation other;
+    other.start([kortisto = onTestsDataRoot(gKortistoKanta)] {
+        jet::Database toinen = jet::Database::open(kortisto);
+        toinen.execute("UPDATE Myyjät SET IBAN = 'DE89370400440532013000' WHERE Nimi = 'Beta'");
+        toinen.execute("UPDATE Myyjät SET Osoite = 'Uusi katu 2', Tili = '500001-20034565' WHERE Nimi = 'Alfa'");
+        return true;
+    });
+    EXPECT_TRUE(other.endedWell());
+
+    expectProblemReports();
+    for (const char* tapa : {"mnuKorvaaRivinvaihdot", "mnuTilistaIbanJaBic"}) {
+        prompts.answer(ui::vbYes);
+        const qsizetype reports = prompts.problems.size();
+        menu(tapa);
+        EXPECT_EQ(prompts.problems.size(), reports + 1) << tapa;
+    }
+    const QStringList stored = databaseRows(gKortistoKanta, "SELECT Nimi, Osoite, Tili, IBAN FROM Myyjät");
+    EXPECT_EQ(stored.value(0), "Beta|||DE89370400440532013000");
+    EXPECT_TRUE(stored.value(1) == "Alfa|Uusi katu 2|500001-20034565|"
+                || stored.value(1) == "Alfa|Uusi katu 2|500001-20034565|FI14 5000 0120 0345 65")
+        << stored.value(1).toStdString();
 }
 
 TEST_F(Rivitila, AccountComparisonListsSellersWhoseIbanDisagrees)

@@ -1,7 +1,9 @@
 #include "register/kotiedosto.h"
 
 #include "core/tietokanta.h"
+#include "platform/os/lockedfile.h"
 #include "register/kortisto_fixture.h"
+#include "support/workstations.h"
 
 #include <QFile>
 #include <QMap>
@@ -219,6 +221,31 @@ TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
     EXPECT_EQ(gKortistoTaulu, "Myyjät");
     EXPECT_EQ(gKortistoRs->recordCount(), 0);
     EXPECT_EQ(windowNames(), shown);
+}
+
+TEST_F(Kotiedosto, NewFileNeverReplacesARegisterAnotherWorkstationHasOpen)
+{
+    os::setFileLockWait(std::chrono::milliseconds(200));
+    expectProblemReports();
+    openRegister();
+    const QString file = otherFile();
+    const QByteArray before = readBytes(file);
+    StartedWorkstation toinen;
+    toinen.start([&toinen, kanta = onTestsDataRoot(file)] {
+        const jet::Database auki = jet::Database::open(kanta);
+        toinen.meet();
+        toinen.meet();
+        return true;
+    });
+    toinen.meet();
+    prompts.answer(ui::vbYes);
+    prompts.answerFile(file);
+    TiedostoUusi();
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(gKortistoKanta, companyFile("myyja.qmk"));
+    toinen.meet();
+    EXPECT_TRUE(toinen.endedWell());
 }
 
 TEST_F(Kotiedosto, MergeAppendsTheChosenTableByFieldNames)
