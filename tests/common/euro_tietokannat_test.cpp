@@ -171,8 +171,8 @@ TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenHereOrElsewhereIsNotDeleted)
         std::optional<jet::Database> avoin;
         StartedWorkstation toinen;
         if (toisella) {
-            toinen.start([&toinen, kanta = onTestsDataRoot(kansio + "/firma1.kvo")] {
-                const jet::Database sisalla = jet::Database::open(kanta);
+            toinen.start([&toinen, kanta = kansio + "/firma1.kvo"] {
+                const jet::Database sisalla = jet::Database::open(onTestsDataRoot(kanta));
                 toinen.meet();
                 toinen.meet();
                 return true;

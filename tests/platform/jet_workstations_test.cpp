@@ -115,6 +115,8 @@ TEST_F(JetWorkstations, AKilledProgramIsPresentNoLonger)
 
 TEST_F(JetWorkstations, ACompactionKeepsWhatAnotherProgramSavesWhileItRuns)
 {
+    // The other waits for the compaction however long it takes.
+    os::setFileLockWait(std::chrono::minutes(5));
     makeLedger();
     StartedWorkstation other;
     other.start([&other, file = ledger()] {

@@ -306,8 +306,8 @@ TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
     open({{{"Nimi", "Beta"}}, {{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Tili", "123456-785"}}});
     EXPECT_EQ(cell(1, "Tili"), "123456-785");
     StartedWorkstation other;
-    other.start([kortisto = onTestsDataRoot(gKortistoKanta)] {
-        jet::Database toinen = jet::Database::open(kortisto);
+    other.start([kortisto = gKortistoKanta] {
+        jet::Database toinen = jet::Database::open(onTestsDataRoot(kortisto));
         toinen.execute("UPDATE Myyjät SET IBAN = 'DE89370400440532013000' WHERE Nimi = 'Beta'");
         toinen.execute("UPDATE Myyjät SET Osoite = 'Uusi katu 2', Tili = '500001-20034565' WHERE Nimi = 'Alfa'");
         return true;
@@ -315,17 +315,15 @@ TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
     EXPECT_TRUE(other.endedWell());
 
     expectProblemReports();
-    for (const char* tapa : {"mnuKorvaaRivinvaihdot", "mnuTilistaIbanJaBic"}) {
+    for (const char* tapa : {"mnuTilistaIbanJaBic", "mnuKorvaaRivinvaihdot"}) {
         prompts.answer(ui::vbYes);
         const qsizetype reports = prompts.problems.size();
         menu(tapa);
         EXPECT_EQ(prompts.problems.size(), reports + 1) << tapa;
     }
     const QStringList stored = databaseRows(gKortistoKanta, "SELECT Nimi, Osoite, Tili, IBAN FROM Myyjät");
-    EXPECT_EQ(stored.value(0), "Beta|||DE89370400440532013000");
-    EXPECT_TRUE(stored.value(1) == "Alfa|Uusi katu 2|500001-20034565|"
-                || stored.value(1) == "Alfa|Uusi katu 2|500001-20034565|FI14 5000 0120 0345 65")
-        << stored.value(1).toStdString();
+    EXPECT_EQ(stored, (QStringList{"Beta|<null>|<null>|DE89370400440532013000",
+                                   "Alfa|Uusi katu 2|500001-20034565|<null>"}));
 }
 
 TEST_F(Rivitila, AccountComparisonListsSellersWhoseIbanDisagrees)

@@ -231,8 +231,8 @@ TEST_F(Kotiedosto, NewFileNeverReplacesARegisterAnotherWorkstationHasOpen)
     const QString file = otherFile();
     const QByteArray before = readBytes(file);
     StartedWorkstation toinen;
-    toinen.start([&toinen, kanta = onTestsDataRoot(file)] {
-        const jet::Database auki = jet::Database::open(kanta);
+    toinen.start([&toinen, file] {
+        const jet::Database auki = jet::Database::open(onTestsDataRoot(file));
         toinen.meet();
         toinen.meet();
         return true;

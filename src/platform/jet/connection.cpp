@@ -280,10 +280,13 @@ void requireFolder(const QString& path)
     if (!info.absoluteDir().exists()) raise(errInvalidPath, nativePath(info.absolutePath()));
 }
 
+// Whether a connection of this process has the file open: a hold of the file to itself alone
+// (ExclusiveUse) opens nothing.
 bool claimed(const QString& key)
 {
     const QMutexLocker lock(&registryMutex);
-    return registry().contains(key);
+    const auto holding = registry().constFind(key);
+    return holding != registry().cend() && holding->connections > 0;
 }
 
 // SQLite takes an empty or short file for an empty database, and a file of another kind fails
