@@ -224,8 +224,8 @@ TEST_F(Paivitys, RegisterOnAnotherFileSystemIsUpgradedOnceWithOneBackup)
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(fieldNames(path, "Myyjät"), sellerFieldNames());
     EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
-    // The lock of the update's turn stays beside the register, as a settings file's does.
-    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{".myyja.qmk.lukko", "myyja.001", "myyja.qmk"}));
+    // The lock file of the update's turn goes with the last program to let go of the register.
+    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{"myyja.001", "myyja.qmk"}));
 }
 
 }  // namespace

@@ -150,11 +150,16 @@ TEST_F(JetWorkstations, AViewIsNeverWrittenBackOverAnotherProgramsCommit)
         EXPECT_TRUE(other.endedWell());
     };
 
-    // A name read before another program changed it is not worked into a write: the edit is
-    // refused, and the record is read anew for the next.
-    EXPECT_EQ(rs->value("Nimi").toString(), "vanha");
+    // A name read before another program changed it is not worked into a write: the update is
+    // refused, and the record is read anew for the next edit. An edit that writes nothing is free.
+    const QString luettu = rs->value("Nimi").toString();
+    EXPECT_EQ(luettu, "vanha");
     otherChanges("UPDATE Laskut SET Nimi = 'toisen' WHERE Nro = 1");
-    EXPECT_EQ(errorOf([&] { rs->edit(); }), errChangedByAnother);
+    rs->edit();
+    rs->cancelUpdate();
+    rs->edit();
+    rs->setValue("Nimi", luettu + " ja oma");
+    EXPECT_EQ(errorOf([&] { rs->update(); }), errChangedByAnother);
     EXPECT_EQ(rs->value("Nimi").toString(), "toisen");
     rs->edit();
     rs->setValue("Nimi", rs->value("Nimi").toString() + " ja oma");

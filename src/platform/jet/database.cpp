@@ -536,6 +536,7 @@ void putInPlace(const QString& path, const QString& replacement)
 
 bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen)
 {
+    if (os::beforePlacing()) os::beforePlacing()(path);
     const ExclusiveUse use(path);
     refuseHeldFile(path);
     os::flushToDisk(replacement);

@@ -107,17 +107,14 @@ void Recordset::noteSeen(int index, const QVariant& stored) const
     seenIn_[std::size_t(index)] = visit_;
 }
 
-// The engine refuses an edit of a record another user changed since it was read, and the record
-// is then read anew, so that the next edit starts from it: a value worked out from what was read
-// would otherwise be written over the other's change.
-void Recordset::requireUnchangedSinceSeen(const QVariantList& current)
+// Whether a value the caller read of the record before the edit is no longer as stored now: what
+// the edit writes may have been worked out from it.
+bool Recordset::seenChangedSince(const QVariantList& current) const
 {
     for (std::size_t i = 0; i < seen_.size(); ++i) {
-        if (seenIn_[i] == visit_ && !detail::sameStored(seen_[i], current[qsizetype(i)])) {
-            ++visit_;
-            raise(errChangedByAnother);
-        }
+        if (seenIn_[i] == visit_ && !detail::sameStored(seen_[i], current[qsizetype(i)])) return true;
     }
+    return false;
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -214,6 +211,7 @@ void Recordset::leaveEdit()
     editMode_ = EditMode::None;
     buffer_.clear();
     editBase_.clear();
+    editOnStale_ = false;
     changed_.clear();
 }
 
@@ -422,8 +420,9 @@ void Recordset::edit()
     // The engine re-reads the record when an edit starts, so the edit begins from what is
     // stored now rather than from what the cursor saw.
     QVariantList current = rows().storedRow(position_);
-    requireUnchangedSinceSeen(current);
+    const bool stale = seenChangedSince(current);
     leaveEdit();
+    editOnStale_ = stale;
     buffer_ = current;
     editBase_ = std::move(current);
     changed_ = QList<bool>(fieldCount(), false);
@@ -444,6 +443,13 @@ void Recordset::update()
     if (editMode_ == EditMode::Add) {
         lastModified_ = rows().insertRow(fields, values);
     } else {
+        // The engine refuses to write a record another user changed since it was read; the record
+        // as the edit read it is then what the recordset shows, and the next edit starts from it.
+        if (editOnStale_) {
+            leaveEdit();
+            ++visit_;
+            raise(errChangedByAnother);
+        }
         if (!fields.isEmpty()) rows().updateRow(position_, fields, values, editBase_);
         lastModified_ = rows().key(position_);
         ++visit_;

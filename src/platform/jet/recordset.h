@@ -139,7 +139,7 @@ private:
     int checkedIndex(const QString& name) const;
     void find(const QString& criteria, bool forward, int start);
     void noteSeen(int index, const QVariant& stored) const;
-    void requireUnchangedSinceSeen(const QVariantList& current);
+    bool seenChangedSince(const QVariantList& current) const;
 
     std::shared_ptr<detail::RowSet> rows_;
     std::shared_ptr<const detail::Recipe> recipe_;
@@ -152,10 +152,11 @@ private:
     QVariantList editBase_;
     // The stored values the caller read of the current record before an edit, each with the visit
     // it was read in: a write may have been worked out from them, and an edit that finds one changed
-    // by another connection since is refused.
+    // by another connection since is refused at the update.
     mutable std::vector<QVariant> seen_;
     mutable std::vector<quint32> seenIn_;
     quint32 visit_ = 1;
+    bool editOnStale_ = false;  // the edit found a value read before it changed since
     QList<bool> changed_;
     bool noMatch_ = false;
     QString filter_;

@@ -41,8 +41,9 @@ public:
     bool held() const { return handle_ >= 0; }
     int handle() const { return handle_; }
 
-    // Run when a writer (of a FileLock or a SettingsLock) finds the lock held by another, before it
-    // waits for it, the path given: tests let the holder go on from there.
+    // Run when a writer (of a FileLock or a SettingsLock) or a database's presence (presence.h) finds
+    // the lock held by another, before it waits for it, the path given: tests let the holder go on
+    // from there.
     static std::function<void(const QString& path)>& beforeWaiting();
 
 private:

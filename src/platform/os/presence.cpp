@@ -79,14 +79,15 @@ bool stillNamed(int handle, const QByteArray& name)
 }
 
 // Takes the lock, asking again after short pauses of random length until the deadline: the
-// system's own wait would not end.
-bool lockUntil(int handle, short type, Clock::time_point deadline)
+// system's own wait would not end. A wait begins as a settings writer's does (FileLock's hook).
+bool lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
     thread_local std::minstd_rand random(std::random_device{}());
     const struct flock lock = presenceLock(type);
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) return false;
         std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
@@ -105,7 +106,7 @@ Presence::Presence(const QString& path, Kind kind) : path_(path), lockPath_(lock
             if (kind == Kind::Shared) return;
             raiseNaming(permissionDenied, path_);
         }
-        if (!lockUntil(opened.get(), lockType(kind), deadline)) raiseNaming(permissionDenied, path_);
+        if (!lockUntil(opened.get(), lockType(kind), deadline, path_)) raiseNaming(permissionDenied, path_);
         if (stillNamed(opened.get(), name)) {
             handle_ = opened.release();
             return;
@@ -129,7 +130,8 @@ Presence::~Presence()
 void Presence::become(Kind kind)
 {
     if (handle_ < 0) return;
-    if (!lockUntil(handle_, lockType(kind), Clock::now() + fileLockWait())) raiseNaming(permissionDenied, path_);
+    if (!lockUntil(handle_, lockType(kind), Clock::now() + fileLockWait(), path_))
+        raiseNaming(permissionDenied, path_);
 }
 
 bool isPresent(const QString& path)
