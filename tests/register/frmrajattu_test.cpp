@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(grid, nullptr);
     }
 
-    QStringList subsetNames() const { return databaseRows(gKortistoKanta, "SELECT Nimi FROM zzRajattu"); }
+    static QStringList subsetNames() { return databaseRows(rajatunKanta(), "SELECT Nimi FROM zzRajattu"); }
     QStringList shownNames() const
     {
         QStringList names;
@@ -359,6 +359,31 @@ TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmRajausSQL::lataa()->findChild<QLineEdit*>("txtSQL_3")->text(), "[Paikka] >= '2'");
     frmRajausSQL::pura();
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Each workstation keeps a subset of its own: another taking the register into use and selecting
+// its own subset leaves this one's, in the window and in the register saved from it.
+TEST_F(Rajattu, ASubsetIsTheWorkstationsOwn)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}, {"Gamma", "3"}});
+    ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", false));
+    StartedWorkstation toinen;
+    toinen.start([&] {
+        KoPoistaLapsiIkkunat();
+        OtaKortistoKayttoon(false);
+        const bool tyhjana = subsetNames().isEmpty();
+        return tyhjana && RajausSQL("[Paikka] >= '2'", false) && subsetNames() == QStringList{"Beeta", "Gamma"};
+    });
+    ASSERT_TRUE(toinen.endedWell());
+    subset->paivita();
+    EXPECT_EQ(shownNames(), QStringList{"Alfa"});
+
+    const QString saved = companyFile("osa.qmk");
+    prompts.answerFile(saved);
+    prompts.answerInput("Osa");
+    menu("mnuTallennaToiseksi");
+    EXPECT_EQ(databaseRows(saved, "SELECT Nimi FROM Osa"), QStringList{"Alfa"});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "register/frmmykortvinkki.h"
+#include "register/osakortisto.h"
 #include "shell/frmuusiyritys.h"
 #include "support/focus.h"
 
@@ -160,7 +161,7 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_EQ(gKortistoKanta, register_);
     ASSERT_TRUE(gKortistoRs);
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
-    EXPECT_EQ(jet::Database::open(register_).fields(QStringLiteral("zzRajattu")).size(), 37);
+    EXPECT_EQ(jet::Database::open(rajatunKanta()).fields(QStringLiteral("zzRajattu")).size(), 37);
     ASSERT_NE(frmMykortvinkki::ladattu(), nullptr);
     EXPECT_TRUE(frmMykortvinkki::ladattu()->isVisible());
 
