@@ -264,17 +264,21 @@ QString varaaEuroHakemisto(const QString& nimi)
     if (!kelpaava.match(nimi).hasMatch())
         return QStringLiteral("Hakemiston nimessä saa olla vain kirjaimia a–z, A–Z ja numeroita, enintään 8 merkkiä.");
     const QString kansio = polku(gJuurenPolku, nimi);
-    if (QFileInfo::exists(kansio)) return QStringLiteral("Hakemisto on jo olemassa. Anna hakemistolle toinen nimi.");
+    const QString olemassa = QStringLiteral("Hakemisto on jo olemassa. Anna hakemistolle toinen nimi.");
+    const QString eiVoiLuoda =
+        QStringLiteral("Hakemistoa ") + kansio + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
+    if (QFileInfo::exists(kansio)) return olemassa;
     tyokansio().reset();
     try {
         // First the hidden folder: a kill before the visible one is made leaves nothing in sight.
         tyokansio() = std::make_shared<os::WorkFolder>(os::nativePath(gJuurenPolku), keskenMuoto(), nimi);
-        os::createFolder(kansio);
     } catch (const vb::Error&) {
-        tyokansio().reset();
-        return QStringLiteral("Hakemistoa ") + kansio + QStringLiteral(" ei voi luoda.\nAnna hakemistolle toinen nimi.");
+        return eiVoiLuoda;
     }
-    return {};
+    const UusiHakemisto luonti = luoUusiHakemisto(kansio);
+    if (luonti == UusiHakemisto::Luotu) return {};
+    tyokansio().reset();
+    return luonti == UusiHakemisto::OnJo ? olemassa : eiVoiLuoda;
 }
 
 void poistaKeskenJaaneetMuunnokset()

@@ -222,6 +222,25 @@ bool fe_LuoHakemisto(QString& hakemisto)
     });
 }
 
+UusiHakemisto luoUusiHakemisto(const QString& hakemisto)
+{
+    const QString polku = os::nativePath(ilmanLoppuerotinta(hakemisto));
+    if (ennenHakemistonLuontia()) ennenHakemistonLuontia()(polku);
+    try {
+        os::createFolder(polku);
+        return UusiHakemisto::Luotu;
+    } catch (const vb::Error&) {
+        const QFileInfo nimi(polku);
+        return nimi.exists() || nimi.isSymLink() ? UusiHakemisto::OnJo : UusiHakemisto::EiLuotu;
+    }
+}
+
+std::function<void(const QString& hakemisto)>& ennenHakemistonLuontia()
+{
+    static platform::Resettable<std::function<void(const QString& hakemisto)>> koukku;
+    return *koukku;
+}
+
 void se_LuoKokoPolku(const QString& polku)
 {
     QStringList puuttuvat;

@@ -20,6 +20,13 @@ bool fe_OnkoTiedosto(const QString& tiedosto);  // a plain file, or any for a wi
 bool fe_OnkoHakemisto(const QString& hakemisto);
 // Drops one final separator from the caller's text; false also when the folder already existed.
 bool fe_LuoHakemisto(QString& hakemisto);
+// Makes a folder that must be new. Whether the name was free is the making's own answer, never a
+// look taken before it: another workstation may make the same folder a moment after that look,
+// and a folder that could not be made because something has its name is theirs, not this one's.
+enum class UusiHakemisto { Luotu, OnJo, EiLuotu };
+UusiHakemisto luoUusiHakemisto(const QString& hakemisto);
+// Run just before luoUusiHakemisto makes its folder: tests make two programs meet there.
+std::function<void(const QString& hakemisto)>& ennenHakemistonLuontia();
 void se_LuoKokoPolku(const QString& polku);
 bool fe_VoikoSiirtyaHakemistoon(const QString& hakemisto);
 

@@ -297,14 +297,53 @@ QString jarjestysLause(jet::Database& kanta, const QString& taulu, const QString
     vb::raise(5, QStringLiteral("Tuntematon järjestys ") + jarjestys);
 }
 
+// A numeric order of a field that holds other values too falls back to the text order.
+QString toteutuvaJarjestys(jet::Database& kanta, const QString& taulu, const QString& kentta, const QString& jarjestys)
+{
+    if (jarjestys.toUpper() != QLatin1String("NUMEERINEN") || vainNumeroita(kanta, taulu, kentta)) return jarjestys;
+    return QStringLiteral("ASC");
+}
+
+void kerroEiNumeerinen(const QString& kentta)
+{
+    ui::MsgBox(QStringLiteral("kentässä ") + kentta + QStringLiteral(" muitakin kuin numeerisia arvoja"), ui::vbOKOnly,
+               QStringLiteral("NUMEERINEN AAKKOSTUS EI ONNISTU !"));
+}
+
 QString numeerinenTaiTekstina(jet::Database& kanta, const QString& taulu, const QString& kentta, const QString& kentta2,
                               const QString& jarjestys)
 {
-    if (jarjestys.toUpper() != QLatin1String("NUMEERINEN") || vainNumeroita(kanta, taulu, kentta))
-        return jarjestysLause(kanta, taulu, kentta, kentta2, jarjestys);
-    ui::MsgBox(QStringLiteral("kentässä ") + kentta + QStringLiteral(" muitakin kuin numeerisia arvoja"), ui::vbOKOnly,
-               QStringLiteral("NUMEERINEN AAKKOSTUS EI ONNISTU !"));
-    return jarjestysLause(kanta, taulu, kentta, {}, QStringLiteral("ASC"));
+    const QString toteutuva = toteutuvaJarjestys(kanta, taulu, kentta, jarjestys);
+    if (toteutuva == jarjestys) return jarjestysLause(kanta, taulu, kentta, kentta2, jarjestys);
+    kerroEiNumeerinen(kentta);
+    return jarjestysLause(kanta, taulu, kentta, {}, toteutuva);
+}
+
+// Empties the target, refills it from the source in the order and drops the source; `lause`
+// follows the statement under way.
+void taytaJarjestyksessa(jet::Database& kanta, const QString& kohdetaulu, const QString& lahdetaulu,
+                         const QString& jarjestyksessa, QString& lause)
+{
+    if (kanta.hasTable(kohdetaulu)) {
+        lause = QStringLiteral("DELETE * FROM ") + kanta.quotedTable(kohdetaulu);
+        kanta.execute(lause);
+    }
+    lause = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 %3")
+                .arg(kanta.quotedTable(kohdetaulu), kanta.quotedTable(lahdetaulu), jarjestyksessa);
+    kanta.execute(lause);
+    lause = QStringLiteral("DROP TABLE ") + kanta.quotedTable(lahdetaulu);
+    kanta.execute(lause);
+}
+
+// The fields of a copy: the values, not the numbering or the rules of the source.
+QList<jet::FieldDef> kopionKentat(QList<jet::FieldDef> kentat)
+{
+    for (jet::FieldDef& kentta : kentat) {
+        kentta.counter = false;
+        kentta.required = false;
+        if (kentta.type == jet::DaoType::Text) kentta.size = 255;
+    }
+    return kentat;
 }
 
 }  // namespace
@@ -443,13 +482,7 @@ void kopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QStri
     jet::Database kanta = avaa(tietokanta);
     jet::Transaction tapahtuma(kanta);
     poistaTauluJosOn(kanta, taulu);
-    QList<jet::FieldDef> kentat = rs.fields();
-    for (jet::FieldDef& kentta : kentat) {
-        // The copy holds the values, not the numbering or the rules of the source.
-        kentta.counter = false;
-        kentta.required = false;
-        if (kentta.type == jet::DaoType::Text) kentta.size = 255;
-    }
+    const QList<jet::FieldDef> kentat = kopionKentat(rs.fields());
     kanta.createTable(taulu, kentat);
     const auto kohde = kanta.openRecordset(taulu, jet::RecordsetType::Table);
     if (rs.recordCount() > 0) rs.moveFirst();
@@ -470,17 +503,37 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
         const QString jarjestyksessa = numeerinenTaiTekstina(kanta, lahdetaulu, kentta, kentta2, jarjestys);
         // Emptying, refilling and dropping the source stand or fall together.
         jet::Transaction tapahtuma(kanta);
-        if (kanta.hasTable(kohdetaulu)) {
-            lause = QStringLiteral("DELETE * FROM ") + kanta.quotedTable(kohdetaulu);
-            kanta.execute(lause);
-        }
-        lause = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 %3")
-                    .arg(kanta.quotedTable(kohdetaulu), kanta.quotedTable(lahdetaulu), jarjestyksessa);
-        kanta.execute(lause);
-        lause = QStringLiteral("DROP TABLE ") + kanta.quotedTable(lahdetaulu);
-        kanta.execute(lause);
+        taytaJarjestyksessa(kanta, kohdetaulu, lahdetaulu, jarjestyksessa, lause);
         tapahtuma.commit();
     } catch (...) {
         reportTrapped(0, moduuli, lause.toUtf8().constData(), nullptr);
     }
+}
+
+Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& tyotaulu, const QString& kentta,
+                        const QString& jarjestys)
+{
+    QString lause;
+    QString toteutuva = jarjestys;
+    try {
+        jet::Database kanta = avaa(tietokanta);
+        // The rows are read under the write lock: a row another workstation stored before it is
+        // among them, and none can be stored until the table is whole again.
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+        poistaTauluJosOn(kanta, tyotaulu);
+        kanta.createTable(tyotaulu, kopionKentat(kanta.fields(taulu)));
+        kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                          .arg(kanta.quotedTable(tyotaulu), kanta.quotedTable(taulu)));
+        lause = QStringLiteral("se_PalautaTauluAakkostettuna");
+        toteutuva = toteutuvaJarjestys(kanta, tyotaulu, kentta, jarjestys);
+        taytaJarjestyksessa(kanta, taulu, tyotaulu, jarjestysLause(kanta, tyotaulu, kentta, {}, toteutuva), lause);
+        tapahtuma.commit();
+    } catch (...) {
+        // The transaction is over: nobody waits for the file while the failure is told.
+        reportTrapped(0, moduuli, lause.isEmpty() ? "fe_OnnistuikoKopioiRsTauluksi" : lause.toUtf8().constData(),
+                      nullptr);
+        return lause.isEmpty() ? Aakkostus::KopioEpaonnistui : Aakkostus::KirjoitusEpaonnistui;
+    }
+    if (toteutuva != jarjestys) kerroEiNumeerinen(kentta);
+    return Aakkostus::Valmis;
 }

@@ -8,7 +8,6 @@
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
 #include "platform/jet/database.h"
-#include "platform/os/files.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -150,7 +149,7 @@ void frmRajattu::paivita()
 void frmRajattu::jarjesta(const QString& jarjestys)
 {
     if (!gKortistoRs) return;
-    jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
+    jet::Database kanta = avaaRajattu();
     const QString lahde = jarjestys.isEmpty() ? QStringLiteral("zzRajattu")
                                               : QStringLiteral("SELECT * FROM [zzRajattu] ORDER BY ") + jarjestys;
     const auto rs = kanta.openRecordset(lahde, jet::RecordsetType::Dynaset);

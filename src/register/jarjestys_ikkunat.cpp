@@ -113,12 +113,11 @@ void AakkostaPysyvasti()
         gPeruttu = valitsin.exec() != QDialog::Accepted || valitsin.kentta() < 0;
         if (gPeruttu) return;
         const QString kentta = gKortistoRs->field(valitsin.kentta()).name;
-        if (!kopioiAakkostettavaksi(*gKortistoRs->clone())) return;
         KoPoistaLapsiIkkunat();
         gKortistoRs->close();
         gKortistoRs.reset();
         QCoreApplication::processEvents();
-        kirjoitaJarjestyksessa(kentta, jarjestyssana(valitsin.jarjestys()));
+        aakkostaKortisto(kentta, jarjestyssana(valitsin.jarjestys()));
         avaaKortistoUudelleen();
     });
 }

@@ -130,10 +130,7 @@ QString tallennaVapaaMyyjanumero(jet::Recordset& rs, const QString& taulu, const
 
 void luoKortistotiedosto(const QString& polku)
 {
-    luoTietokantatiedosto(polku, [](jet::Database& kanta) {
-        luoMyyjaTaulu(kanta, myyjat);
-        luoMyyjaTaulu(kanta, QStringLiteral("zzRajattu"));
-    });
+    luoTietokantatiedosto(polku, [](jet::Database& kanta) { luoMyyjaTaulu(kanta, myyjat); });
 }
 
 void avaaKortistonRs(jet::Database& kanta, const QString& taulu)

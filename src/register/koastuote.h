@@ -11,7 +11,7 @@ class Database;
 class Recordset;
 }  // namespace jet
 
-// The 37 fields of "Myyjät" (and of "zzRajattu") in their order: text fields of 255 characters,
+// The 37 fields of "Myyjät" in their order: text fields of 255 characters,
 // "Muistio1" to "Muistio5" memos.
 const QList<jet::FieldDef>& myyjienKentat();
 // Creates the table with the seller fields in the database.
@@ -22,8 +22,8 @@ void luoMyyjaTaulu(jet::Database& kanta, const QString& taulu);
 // text after a reported error.
 QString Myyjakortisto();
 
-// Creates a register database file with "Myyjät" and an empty "zzRajattu"; no file may be at the
-// path. A failure leaves no file behind.
+// Creates a register database file with "Myyjät"; no file may be at the path. A failure leaves no
+// file behind.
 void luoKortistotiedosto(const QString& polku);
 
 // The next free seller number in the field of the table: the largest number at the start of a
@@ -43,7 +43,6 @@ void avaaKortistonRs(jet::Database& kanta, const QString& taulu);
 // The register-mode words gKortistoSana, gKortistoOletustaulu and gKortistoPaate for gTyovaihe.
 void AsetaSanat();
 
-// Creates the register database at the path (no file may be there) with "Myyjät" and an empty
-// "zzRajattu", and opens gKortistoRs on the mode's default table, or on "Myyjät" when the new
-// file has no such table.
+// Creates the register database at the path (no file may be there) with "Myyjät", and opens
+// gKortistoRs on the mode's default table, or on "Myyjät" when the new file has no such table.
 void LuoUusiTietokanta(const QString& tietokanta);

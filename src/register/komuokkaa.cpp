@@ -91,13 +91,13 @@ void poistaAakkostus()
 
 }  // namespace
 
-bool kopioiAakkostettavaksi(jet::Recordset& klooni)
+void aakkostaKortisto(const QString& kentta, const QString& jarjestyssana)
 {
-    if (fe_OnnistuikoKopioiRsTauluksi(klooni, os::nativePath(gKortistoKanta), zzAakkostus)) return true;
+    const QString kanta = os::nativePath(gKortistoKanta);
+    if (aakkostaTaulu(kanta, gKortistoTaulu, zzAakkostus, kentta, jarjestyssana) != Aakkostus::KopioEpaonnistui) return;
     ui::MsgBox(QStringLiteral(
         "Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja kokeile uudelleen."));
     poistaAakkostus();
-    return false;
 }
 
 QString jarjestyssana(const QString& valinta)
@@ -107,11 +107,4 @@ QString jarjestyssana(const QString& valinta)
     if (valinta == QLatin1String("optPaikkaNouseva")) return QStringLiteral("PAIKKANOUSEVA");
     if (valinta == QLatin1String("optPaikkaLaskeva")) return QStringLiteral("PAIKKALASKEVA");
     return QStringLiteral("ASC");
-}
-
-void kirjoitaJarjestyksessa(const QString& kentta, const QString& jarjestyssana)
-{
-    se_PalautaTauluAakkostettunaOletus(os::nativePath(gKortistoKanta), gKortistoTaulu, zzAakkostus, kentta,
-                                       jarjestyssana);
-    poistaAakkostus();
 }

@@ -26,13 +26,11 @@ Sahkopostit sahkopostiosoitteet(const jet::Recordset& rs);
 // none or that the rows have no e-mail field.
 void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs);
 
-// The register table copied whole into the scratch table "zzAakkostus"; a failed copy is told
-// (its cause was reported already) and leaves no scratch table. False when it failed.
-bool kopioiAakkostettavaksi(jet::Recordset& klooni);
 // The order word of an order option of the permanent sort: "ASC", "DESC", "NUMEERINEN",
 // "PAIKKANOUSEVA" or "PAIKKALASKEVA".
 QString jarjestyssana(const QString& valinta);
-// The register table rewritten from "zzAakkostus" in that order, in one transaction: a failed
-// rewrite is reported and leaves the table's rows and order as they were. The scratch table goes
-// either way.
-void kirjoitaJarjestyksessa(const QString& kentta, const QString& jarjestyssana);
+// The open register table rewritten in that order from its rows as they stand when the write
+// lock is had, through the scratch table "zzAakkostus" (aakkostaTaulu): a seller another
+// workstation saved is kept. A failure is reported and leaves the table's rows and order as they
+// were, without a scratch table; a failed copy is also told.
+void aakkostaKortisto(const QString& kentta, const QString& jarjestyssana);

@@ -9,12 +9,12 @@
 #include "core/numerot.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
-#include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
 #include "register/frmomatuloste.h"
 #include "register/frmrajattu.h"
 #include "register/frmrivitila.h"
+#include "register/osakortisto.h"
 
 #include <QAction>
 
@@ -32,7 +32,7 @@ std::shared_ptr<jet::Recordset> osakortisto()
 {
     if (const frmRajattu* rajattu = frmRajattu::ladattu(); rajattu && rajattu->rsRajattu())
         return rajattu->rsRajattu()->clone();
-    jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
+    jet::Database kanta = avaaRajattu();
     return kanta.openRecordset(QStringLiteral("zzRajattu"), jet::RecordsetType::Dynaset);
 }
 

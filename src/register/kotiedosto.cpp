@@ -6,11 +6,11 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
-#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/error.h"
 #include "register/koastuote.h"
+#include "register/osakortisto.h"
 
 #include <QFileInfo>
 
@@ -71,16 +71,6 @@ QStringList tarjottavatTaulut(const QString& tiedosto, Taulunvalinta valinta)
     return taulut;
 }
 
-// The subset table anew and empty, with the open table's fields.
-void luoRajattuTyhjana(jet::Database& kanta)
-{
-    jet::Transaction tapahtuma(kanta);
-    if (kanta.hasTable(zzRajattu)) kanta.execute(QStringLiteral("DROP TABLE ") + kanta.quotedTable(zzRajattu));
-    kanta.execute(
-        QStringLiteral("SELECT %1.* INTO [zzRajattu] FROM %1 WHERE False").arg(kanta.quotedTable(gKortistoTaulu)));
-    tapahtuma.commit();
-}
-
 // A database file the user agreed to replace. Held open by this program or another it is
 // refused, and stays as it was.
 void poistaKorvattava(const QString& tiedosto)
@@ -106,9 +96,9 @@ void tarkistaTaulunNimi(const QString& nimi)
     if (!kelpaa) vb::raise(3125, QStringLiteral("'%1' ei kelpaa taulun nimeksi.").arg(nimi));
 }
 
-// Saves the rows of the open register's table (those the condition selects) as a table of a new
-// file, named as the user types.
-void tallennaToiseksi(const QString& otsikko, const QString& lahdetaulu, const QString& ehto)
+// Saves the rows of a table of the file `lahdekanta` (those the condition selects) as a table of a
+// new file, named as the user types.
+void tallennaToiseksi(const QString& otsikko, const QString& lahdekanta, const QString& lahdetaulu, const QString& ehto)
 {
     const QString tiedosto = os::nativePath(valitseTiedosto(true, otsikko));
     if (tiedosto.isEmpty()) return;
@@ -124,8 +114,7 @@ void tallennaToiseksi(const QString& otsikko, const QString& lahdetaulu, const Q
     jet::Database uusi = jet::Database::create(tiedosto);
     tarkistaTaulunNimi(taulu);
     QString lause = QStringLiteral("SELECT %1.* INTO %2 FROM %1 IN %3")
-                        .arg(jet::quoteIdentifier(lahdetaulu), jet::quoteIdentifier(taulu),
-                             jet::quoteText(os::nativePath(gKortistoKanta)));
+                        .arg(jet::quoteIdentifier(lahdetaulu), jet::quoteIdentifier(taulu), jet::quoteText(lahdekanta));
     if (!ehto.isEmpty()) lause += QStringLiteral(" WHERE ") + ehto;
     uusi.execute(lause);
 }
@@ -147,7 +136,7 @@ void OtaKortistoKayttoon(bool rsAvoinna)
     trapped(0, moduuli, "OtaKortistoKayttoon", [&] {
         jet::Database kanta = avaa(gKortistoKanta);
         if (!rsAvoinna) avaaKortistonRs(kanta, gKortistoTaulu);
-        luoRajattuTyhjana(kanta);
+        luoRajattuTyhjana();
         NaytaLapsiIkkunat();
     });
 }
@@ -224,6 +213,7 @@ void UusiKortisto()
         LuoUusiTietokanta(tiedosto);
         if (gKortistoRs == edellinenRs) return;
         gKortistoKanta = tiedosto;
+        luoRajattuTyhjana();
         NaytaLapsiIkkunat();
     });
 }
@@ -257,15 +247,16 @@ void YhdistaKortisto()
 void TallennaToiseksiKortistoksi()
 {
     trapped(0, moduuli, "TallennaToiseksiKortistoksi", [] {
-        tallennaToiseksi(QStringLiteral("Tallenna osakortisto toiseksi kortistoksi"), zzRajattu, QString());
+        tallennaToiseksi(QStringLiteral("Tallenna osakortisto toiseksi kortistoksi"), rajatunKanta(), zzRajattu,
+                         QString());
     });
 }
 
 void TallennaHakutulosKortistoksi()
 {
     trapped(0, moduuli, "TallennaHakutulosKortistoksi", [] {
-        tallennaToiseksi(QStringLiteral("Tallenna hakutulos toiseksi kortistoksi"), gKortistoTaulu,
-                         gKortistoRs ? gKortistoRs->filter() : QString());
+        tallennaToiseksi(QStringLiteral("Tallenna hakutulos toiseksi kortistoksi"), os::nativePath(gKortistoKanta),
+                         gKortistoTaulu, gKortistoRs ? gKortistoRs->filter() : QString());
     });
 }
 

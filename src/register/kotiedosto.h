@@ -1,7 +1,8 @@
 #pragma once
 // The open register: one register file, one table in it and one recordset gKortistoRs on that
-// table, which the register windows share, with the subset table "zzRajattu" beside it; and the
-// file commands of the register windows: open, new, merge, save the subset elsewhere, quit.
+// table, which the register windows share, with this run's subset table "zzRajattu"
+// (osakortisto.h); and the file commands of the register windows: open, new, merge, save the
+// subset elsewhere, quit.
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,7 @@ void TiedostoUusi();
 void UusiKortisto();
 // Appends a table of another file to the open table, fields matched by name.
 void YhdistaKortisto();
-// Saves "zzRajattu" as a table of a new file.
+// Saves this run's "zzRajattu" as a table of a new file.
 void TallennaToiseksiKortistoksi();
 // Saves the rows the last search left in gKortistoRs's filter as a table of a new file.
 void TallennaHakutulosKortistoksi();
@@ -89,10 +90,10 @@ struct AvoinKortisto {
 // out).
 enum class Taulunvalinta { Kortisto, Pikakortisto };
 
-// The table chooser on the file gKortistoKanta: a "zzRajattu" left in the file is deleted, the
-// mode's default table (else the first) is offered first, and the chosen table is taken into
-// use. A file without tables to offer is told and leaves no register open; cancelling takes
-// `edellinen` into use again, or leaves none.
+// The table chooser on the file gKortistoKanta: a "zzRajattu" an earlier version left in the
+// file is deleted, the mode's default table (else the first) is offered first, and the chosen
+// table is taken into use. A file without tables to offer is told and leaves no register open;
+// cancelling takes `edellinen` into use again, or leaves none.
 void valitseKortistonTaulu(Taulunvalinta valinta, const AvoinKortisto& edellinen);
 
 // The table choosers frmAvaaTaulu and frmYhdistaTaulu, shown modally with the entry `valittu`

@@ -1,5 +1,6 @@
 #include "register/osakortisto.h"
 
+#include "common/tyotiedostot.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/numerot.h"
@@ -14,6 +15,14 @@
 namespace {
 
 const QString poistaRajatut = QStringLiteral("DELETE * FROM [zzRajattu]");
+const QString rajatunNimi = QStringLiteral("~rajattu.tmp");
+
+// The open register table as a source of a statement on the subset's database.
+QString kortistonTaulu()
+{
+    return jet::quoteIdentifier(gKortistoTaulu) + QStringLiteral(" IN ")
+        + jet::quoteText(os::nativePath(gKortistoKanta));
+}
 
 bool onLuku(const QString& arvo)
 {
@@ -22,6 +31,27 @@ bool onLuku(const QString& arvo)
 }
 
 }  // namespace
+
+QString rajatunKanta()
+{
+    return tyotiedosto(rajatunNimi);
+}
+
+jet::Database avaaRajattu()
+{
+    return jet::Database::open(rajatunKanta());
+}
+
+void luoRajattuTyhjana()
+{
+    // Made once a run: the subset window may hold the file open while a table is taken into use.
+    jet::Database kanta = os::isPlainFile(rajatunKanta()) ? avaaRajattu() : uusiTyokanta(rajatunNimi);
+    jet::Transaction tapahtuma(kanta);
+    if (kanta.hasTable(QStringLiteral("zzRajattu"))) kanta.execute(QStringLiteral("DROP TABLE [zzRajattu]"));
+    kanta.execute(QStringLiteral("SELECT %1.* INTO [zzRajattu] FROM %2 WHERE False")
+                      .arg(jet::quoteIdentifier(gKortistoTaulu), kortistonTaulu()));
+    tapahtuma.commit();
+}
 
 const QStringList& rajausOperaattorit()
 {
@@ -50,11 +80,10 @@ bool RajausSQL(const QString& ehto, bool liita)
 {
     ui::BusyCursor odota;
     return trapped(0, "KoRajaus", "RajausSQL", false, [&] {
-        jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
+        jet::Database kanta = avaaRajattu();
         jet::Transaction tapahtuma(kanta);
         if (!liita) kanta.execute(poistaRajatut);
-        kanta.execute(QStringLiteral("INSERT INTO [zzRajattu] SELECT * FROM %1 WHERE %2")
-                          .arg(kanta.quotedTable(gKortistoTaulu), ehto));
+        kanta.execute(QStringLiteral("INSERT INTO [zzRajattu] SELECT * FROM %1 WHERE %2").arg(kortistonTaulu(), ehto));
         tapahtuma.commit();
         return true;
     });
@@ -62,5 +91,5 @@ bool RajausSQL(const QString& ehto, bool liita)
 
 void tyhjennaRajattu()
 {
-    jet::Database::open(os::nativePath(gKortistoKanta)).execute(poistaRajatut);
+    avaaRajattu().execute(poistaRajatut);
 }

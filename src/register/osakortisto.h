@@ -1,11 +1,19 @@
 #pragma once
-// The subset "zzRajattu" of the open register: filling it by a condition on the register table,
-// emptying it, and the condition the simple selection dialog writes from a field, an operator and
-// a typed value.
+// The subset "zzRajattu" of the open register: where it lives, filling it by a condition on the
+// register table, emptying it, and the condition the simple selection dialog writes from a field,
+// an operator and a typed value.
+#include "platform/jet/database.h"
 #include "platform/jet/types.h"
 
 #include <QString>
 #include <QStringList>
+
+// A workstation's subset is its own: "zzRajattu" is a table of this run's own work database, never
+// of the register file that other workstations open too.
+QString rajatunKanta();
+jet::Database avaaRajattu();
+// The subset anew and empty, with the fields of the open register table gKortistoTaulu.
+void luoRajattuTyhjana();
 
 // The operators the simple selection offers, "=" first.
 const QStringList& rajausOperaattorit();

@@ -9,6 +9,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "register/koastuote.h"
+#include "register/osakortisto.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void lisaaRiviEteen(jet::Recordset& rs)
 
 void kopioiRajattuun(const jet::Recordset& rs)
 {
-    jet::Database kanta = jet::Database::open(os::nativePath(gKortistoKanta));
+    jet::Database kanta = avaaRajattu();
     kopioiRivi(rs, *kanta.openRecordset(QStringLiteral("zzRajattu"), jet::RecordsetType::Table));
 }
 

@@ -35,6 +35,11 @@ bool onAsciiKirjainTaiNumero(QChar merkki)
     return onAsciiKirjain(merkki) || (merkki >= u'0' && merkki <= u'9');
 }
 
+QString onJoOlemassa(const QString& polku)
+{
+    return QStringLiteral("Hakemisto '") + polku + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi.");
+}
+
 }  // namespace
 
 QString hakemistoehdotus(const QString& yrityksenNimi)
@@ -113,10 +118,21 @@ bool frmUusiYritys::hakemistoKelpaa(const QString& polku)
     else if (!HakemistoOK(hakemisto))
         viesti = QStringLiteral("Anna hakemistonnimi sallituin merkein (a-z, A-Z, 0-9)");
     else if (fe_OnkoHakemisto(polku))
-        viesti =
-            QStringLiteral("Hakemisto '") + polku + QStringLiteral("' on jo olemassa. Syötä jokin muu hakemistonimi.");
+        viesti = onJoOlemassa(polku);
     if (!viesti.isEmpty()) ui::MsgBox(viesti);
     return viesti.isEmpty();
+}
+
+// The company's folder, made by this dialog. One that another workstation made after the look
+// above is told as existing, and the dialog stays open.
+bool frmUusiYritys::luoHakemisto(const QString& polku)
+{
+    switch (luoUusiHakemisto(polku)) {
+    case UusiHakemisto::Luotu: return true;
+    case UusiHakemisto::OnJo: ui::MsgBox(onJoOlemassa(polku)); break;
+    case UusiHakemisto::EiLuotu: ui::MsgBox(QStringLiteral("Pulma hakemistoa luotaessa.")); break;
+    }
+    return false;
 }
 
 void frmUusiYritys::cmdOK_Click()
@@ -125,14 +141,9 @@ void frmUusiYritys::cmdOK_Click()
     if (!hakemistoKelpaa(polku)) return;
     Sisaantulo sisaantulo;
     trapped(0, "frmUusiYritys", "cmdOK_Click", [&] {
+        if (!luoHakemisto(polku)) return;
         gYrityksenNimi = txtYrityksenNimi_->text();
         gYrityksenHakemisto = polku + QDir::separator();
-        QString luotava = polku;
-        fe_LuoHakemisto(luotava);
-        if (!fe_OnkoHakemisto(polku)) {
-            ui::MsgBox(QStringLiteral("Pulma hakemistoa luotaessa."));
-            return;
-        }
         se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, QStringLiteral("alkoi"));
         sisaantulo.leimaAloitettu = true;
         // Reports printed before the company is first entered from the list carry a date too.

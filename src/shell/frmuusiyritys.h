@@ -22,7 +22,7 @@ private:
     void txtYrityksenNimi_Change();
     void cmdOK_Click();
     bool hakemistoKelpaa(const QString& polku);
-    void luoYritys(const QString& polku);
+    bool luoHakemisto(const QString& polku);
 
     QLineEdit* txtNimi_;
     QLineEdit* txtHakemisto_;

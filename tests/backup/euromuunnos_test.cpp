@@ -4,6 +4,7 @@
 
 #include "backup/euromuunnos.h"
 #include "backup/frmkysyeurohakemisto.h"
+#include "core/tiedostot.h"
 #include "core/tietokanta.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
@@ -349,6 +350,11 @@ TEST_F(Euroiksi, TheNewFolderMustBeACompanyFolderNameNotTaken)
     EXPECT_FALSE(QFileInfo::exists(rootPath(QStringLiteral("ulos"))));
     EXPECT_EQ(varaaEuroHakemisto(QStringLiteral("Uusi8")), QString());
     EXPECT_TRUE(QFileInfo(rootPath(QStringLiteral("Uusi8"))).isDir());
+
+    // Made elsewhere after the look: the making itself finds it taken.
+    ennenHakemistonLuontia() = [](const QString& kansio) { QDir().mkdir(kansio); };
+    EXPECT_EQ(varaaEuroHakemisto(QStringLiteral("toinen")),
+              QStringLiteral("Hakemisto on jo olemassa. Anna hakemistolle toinen nimi."));
 }
 
 TEST_F(Euroiksi, CustomerAndProductRegistersConvertTheirAmounts)

@@ -1,5 +1,6 @@
 #include "register/frmrajattu.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include "platform/ui/clipboard.h"
 #include "platform/vb/error.h"
@@ -48,7 +49,7 @@ protected:
         ASSERT_NE(grid, nullptr);
     }
 
-    QStringList subsetNames() const { return databaseRows(gKortistoKanta, "SELECT Nimi FROM zzRajattu"); }
+    static QStringList subsetNames() { return databaseRows(rajatunKanta(), "SELECT Nimi FROM zzRajattu"); }
     QStringList shownNames() const
     {
         QStringList names;
@@ -361,22 +362,83 @@ TEST_F(Rajattu, OwnConditionsRunFromTheirBoxAndAreKeptWhileHidden)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+// Each workstation keeps a subset of its own: another taking the register into use and selecting
+// its own subset leaves this one's, in the window and in the register saved from it.
+TEST_F(Rajattu, ASubsetIsTheWorkstationsOwn)
+{
+    open({{"Alfa", "1"}, {"Beeta", "2"}, {"Gamma", "3"}});
+    ASSERT_TRUE(RajausSQL("[Nimi] = 'Alfa'", false));
+    StartedWorkstation toinen;
+    toinen.start([&] {
+        KoPoistaLapsiIkkunat();
+        OtaKortistoKayttoon(false);
+        const bool tyhjana = subsetNames().isEmpty();
+        return tyhjana && RajausSQL("[Paikka] >= '2'", false) && subsetNames() == QStringList{"Beeta", "Gamma"};
+    });
+    ASSERT_TRUE(toinen.endedWell());
+    subset->paivita();
+    EXPECT_EQ(shownNames(), QStringList{"Alfa"});
+
+    const QString saved = companyFile("osa.qmk");
+    prompts.answerFile(saved);
+    prompts.answerInput("Osa");
+    menu("mnuTallennaToiseksi");
+    EXPECT_EQ(databaseRows(saved, "SELECT Nimi FROM Osa"), QStringList{"Alfa"});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// The quick card view of a table without "Paikka": the post-office order cannot be written.
 TEST_F(Rajattu, AFailedRewriteIsReportedAndLeavesTheRegisterAsItWas)
 {
     expectProblemReports();
-    open({{"Beeta", "1"}, {"Alfa", "2"}});
-    {
-        jet::Database kanta = jet::Database::open(gKortistoKanta);
-        kanta.createTable("zzAakkostus",
-                          QList<jet::FieldDef>(myyjienKentat())
-                              << jet::FieldDef{"Ylimääräinen", jet::DaoType::Text, 10});
-        addRows(kanta, "zzAakkostus", {{{"Nimi", "Alfa"}}});
-    }
+    registerFile(companyFile("kortit.qmk"), 3, {{{"Nimi", "Beeta"}}, {{"Nimi", "Alfa"}}});
+    gKortistoKanta = companyFile("kortit.qmk");
+    gKortistoTaulu = "Myyjät";
+    OtaKortistoKayttoon(false);
     prompts.answerProblem(true);
-    kirjoitaJarjestyksessa("Nimi", "ASC");
+    sortRegister("Nimi", "optPaikkaNouseva");
     EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Beeta", "Alfa"}));
     EXPECT_FALSE(jet::Database::open(gKortistoKanta).hasTable("zzAakkostus"));
+    EXPECT_NE(frmRivitila::ladattu(), nullptr);
+}
+
+// Another workstation saves a seller while this one has the register open, before each permanent
+// sort: the sort keeps every seller another workstation saved, and no number is given twice.
+TEST_F(Rajattu, ThePermanentSortKeepsTheSellersAnotherWorkstationSaved)
+{
+    struct Kierros {
+        const char* kentta;
+        const char* jarjestys;
+        QString uusi;
+        QString paikka;
+        QStringList nimet;
+    };
+    const Kierros kierrokset[] = {
+        {"Nimi", "optNouseva", "Bertta", "00500 HELSINKI", {"Aino", "Bertta", "Celsius"}},
+        {"Paikka", "optPaikkaNouseva", "Doris", "00100 ESPOO", {"Doris", "Bertta", "Celsius", "Aino"}},
+        {"Nimi", "optLaskeva", "Eemeli", "20100 TURKU", {"Eemeli", "Doris", "Celsius", "Bertta", "Aino"}},
+    };
+    open({{"Celsius", "00100 HELSINKI"}, {"Aino", "20100 TURKU"}});
+    for (const Kierros& kierros : kierrokset) {
+        StartedWorkstation toinen;
+        toinen.start([&] {
+            jet::Database kanta = jet::Database::open(gKortistoKanta);
+            const auto rs = kanta.openRecordset("Myyjät", jet::RecordsetType::Dynaset);
+            rs->addNew();
+            rs->setValue("Nimi", kierros.uusi);
+            rs->setValue("Paikka", kierros.paikka);
+            return !tallennaVapaaMyyjanumero(*rs, "Myyjät", "Numero").isEmpty();
+        });
+        ASSERT_TRUE(toinen.endedWell());
+        sortRegister(kierros.kentta, kierros.jarjestys);
+        EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), kierros.nimet) << kierros.jarjestys;
+    }
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Numero FROM Myyjät WHERE Numero <> '' ORDER BY Numero"),
+              (QStringList{"1001", "1002", "1003"}));
+    EXPECT_EQ(VapaaMyyjanumero(gKortistoKanta, "Myyjät", "Numero"), "1004");
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/recordset_model.h"
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
+#include "register/osakortisto.h"
 #include "support/workstations.h"
 
 #include <QApplication>
@@ -356,7 +357,7 @@ TEST_F(Rivitila, DoubleClickCopiesTheRowIntoTheSubset)
     open(named({"Alfa", "Beeta"}));
     grid->setCurrentIndex(model()->index(1, 0));
     for (int n = 0; n < 2; ++n) Q_EMIT grid->doubleClicked(model()->index(1, 0));
-    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM zzRajattu"), (QStringList{"Beeta", "Beeta"}));
+    EXPECT_EQ(databaseRows(rajatunKanta(), "SELECT Nimi FROM zzRajattu"), (QStringList{"Beeta", "Beeta"}));
 }
 
 }  // namespace

@@ -9,26 +9,24 @@ namespace {
 
 using Koastuote = KortistoTesti;
 
-TEST_F(Koastuote, NewRegisterHoldsBothTablesWithTheSellerFieldsInOrder)
+TEST_F(Koastuote, NewRegisterHoldsTheSellerFieldsInOrder)
 {
     const QString path = companyFile(QStringLiteral("myyja.qmk"));
     LuoUusiTietokanta(path);
     ASSERT_TRUE(prompts.problems.isEmpty());
-    EXPECT_EQ(tables(path), (QStringList{QStringLiteral("Myyjät"), QStringLiteral("zzRajattu")}));
-    const jet::Database kanta = jet::Database::open(path, jet::OpenMode::ReadOnly);
-    for (const QString& table : {QStringLiteral("Myyjät"), QStringLiteral("zzRajattu")}) {
-        const QList<jet::FieldDef> fields = kanta.fields(table);
-        ASSERT_EQ(fields.size(), 37);
-        EXPECT_EQ(fields[0].name, QStringLiteral("Nimi"));
-        EXPECT_EQ(fields[10].name, QStringLiteral("Numero"));
-        EXPECT_EQ(fields[23].name, QStringLiteral("Y-tunnus"));
-        EXPECT_EQ(fields[36].name, QStringLiteral("BIC"));
-        for (int i = 0; i < 37; ++i) {
-            const bool memo = i >= 27 && i <= 31;
-            EXPECT_EQ(fields[i].type, memo ? jet::DaoType::Memo : jet::DaoType::Text) << i;
-            if (!memo) {
-                EXPECT_EQ(fields[i].size, 255) << i;
-            }
+    EXPECT_EQ(tables(path), QStringList{QStringLiteral("Myyjät")});
+    const QList<jet::FieldDef> fields =
+        jet::Database::open(path, jet::OpenMode::ReadOnly).fields(QStringLiteral("Myyjät"));
+    ASSERT_EQ(fields.size(), 37);
+    EXPECT_EQ(fields[0].name, QStringLiteral("Nimi"));
+    EXPECT_EQ(fields[10].name, QStringLiteral("Numero"));
+    EXPECT_EQ(fields[23].name, QStringLiteral("Y-tunnus"));
+    EXPECT_EQ(fields[36].name, QStringLiteral("BIC"));
+    for (int i = 0; i < 37; ++i) {
+        const bool memo = i >= 27 && i <= 31;
+        EXPECT_EQ(fields[i].type, memo ? jet::DaoType::Memo : jet::DaoType::Text) << i;
+        if (!memo) {
+            EXPECT_EQ(fields[i].size, 255) << i;
         }
     }
     ASSERT_TRUE(gKortistoRs);

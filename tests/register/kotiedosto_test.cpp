@@ -3,6 +3,7 @@
 #include "core/tietokanta.h"
 #include "platform/os/lockedfile.h"
 #include "register/kortisto_fixture.h"
+#include "register/osakortisto.h"
 #include "support/workstations.h"
 
 #include <QFile>
@@ -72,16 +73,17 @@ TEST_F(Kotiedosto, TakingATableIntoUseOpensItsRecordsetAndEmptiesTheSubset)
     ASSERT_TRUE(gKortistoRs);
     EXPECT_EQ(gKortistoRs->recordCount(), 2);
     EXPECT_EQ(gKortistoRs->value("Nimi").toString(), "Alfa Oy");
-    EXPECT_EQ(fieldNames(gKortistoKanta, "zzRajattu"), sellerFieldNames());
-    EXPECT_TRUE(databaseRows(gKortistoKanta, "SELECT * FROM zzRajattu").isEmpty());
+    EXPECT_EQ(fieldNames(rajatunKanta(), "zzRajattu"), sellerFieldNames());
+    EXPECT_TRUE(databaseRows(rajatunKanta(), "SELECT * FROM zzRajattu").isEmpty());
 
-    // Any table: the subset gets that table's fields.
+    // Any table: the subset gets that table's fields, and the register file has none.
     const QString ledger = companyFile("firma.kvo");
     LuoTietokanta(ledger);
     gKortistoKanta = ledger;
     gKortistoTaulu = "Ostolaskut";
     OtaKortistoKayttoon(false);
-    EXPECT_EQ(fieldNames(ledger, "zzRajattu"), fieldNames(ledger, "Ostolaskut"));
+    EXPECT_EQ(fieldNames(rajatunKanta(), "zzRajattu"), fieldNames(ledger, "Ostolaskut"));
+    EXPECT_FALSE(jet::Database::open(ledger).hasTable("zzRajattu"));
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
@@ -112,8 +114,9 @@ TEST_F(Kotiedosto, OpeningAFileOffersItsTablesAndTakesTheChosenOne)
     EXPECT_EQ(gKortistoKanta, file);
     EXPECT_EQ(gKortistoTaulu, "Asiakkaat ä");
     EXPECT_EQ(gKortistoRs->name(), "Asiakkaat ä");
-    EXPECT_EQ(fieldNames(file, "zzRajattu"), QStringList{"Nimi"});
-    EXPECT_TRUE(databaseRows(file, "SELECT * FROM zzRajattu").isEmpty());
+    EXPECT_EQ(fieldNames(rajatunKanta(), "zzRajattu"), QStringList{"Nimi"});
+    EXPECT_TRUE(databaseRows(rajatunKanta(), "SELECT * FROM zzRajattu").isEmpty());
+    EXPECT_FALSE(jet::Database::open(file).hasTable("zzRajattu"));
 }
 
 TEST_F(Kotiedosto, QuickCardViewPrefersTheLedgerTableElseTheFirst)
@@ -216,7 +219,8 @@ TEST_F(Kotiedosto, NewFileReplacesAChosenFileButNeverTheOpenRegister)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(prompts.fileDialogs.last().save);
-    EXPECT_EQ(tables(file), (QStringList{"Myyjät", "zzRajattu"}));
+    EXPECT_EQ(tables(file), QStringList{"Myyjät"});
+    EXPECT_EQ(fieldNames(rajatunKanta(), "zzRajattu"), sellerFieldNames());
     EXPECT_EQ(gKortistoKanta, file);
     EXPECT_EQ(gKortistoTaulu, "Myyjät");
     EXPECT_EQ(gKortistoRs->recordCount(), 0);
@@ -288,8 +292,9 @@ TEST_F(Kotiedosto, SubsetIsSavedAsANamedTableOfANewFile)
 {
     openRegister();
     {
-        jet::Database kanta = jet::Database::open(gKortistoKanta);
-        kanta.execute("INSERT INTO zzRajattu SELECT * FROM Myyjät WHERE Nimi = 'Beeta Ky'");
+        jet::Database kanta = jet::Database::open(rajatunKanta());
+        kanta.execute(QStringLiteral("INSERT INTO zzRajattu SELECT * FROM Myyjät IN '%1' WHERE Nimi = 'Beeta Ky'")
+                          .arg(gKortistoKanta));
     }
     const QString file = muut + "osa'ä.qmk";
     writeBytes(file, "vanha");

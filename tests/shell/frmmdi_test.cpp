@@ -8,6 +8,7 @@
 #include "register/frmrivitila.h"
 #include "support/modal.h"
 #include "register/kortisto_fixture.h"
+#include "register/osakortisto.h"
 #include "platform/os/environment.h"
 #include "platform/ui/program_icon.h"
 #include "platform/vb/datetime.h"
@@ -250,7 +251,8 @@ TEST_F(Kehys, QuickCardViewsOfferTheLedgerOrAChosenDatabase)
     EXPECT_EQ(gKortistoLaji, QStringLiteral("pika"));
     EXPECT_EQ(gKortistoKanta, gOstoreskontraKanta);
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Tiliöintirivit"));
-    EXPECT_TRUE(jet::Database::open(gOstoreskontraKanta).hasTable(QStringLiteral("zzRajattu")));
+    EXPECT_TRUE(jet::Database::open(rajatunKanta()).hasTable(QStringLiteral("zzRajattu")));
+    EXPECT_FALSE(jet::Database::open(gOstoreskontraKanta).hasTable(QStringLiteral("zzRajattu")));
 
     // Another database: the register of the other company.
     prompts.answerFile(rootPath(QStringLiteral("beta/myyja.qmk")));

@@ -1,12 +1,15 @@
 #include "yritys_fixture.h"
 
 #include "core/asetukset.h"
+#include "core/tiedostot.h"
 #include "core/tyokansio.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "register/frmmykortvinkki.h"
+#include "register/osakortisto.h"
 #include "shell/frmuusiyritys.h"
 #include "support/focus.h"
+#include "support/workstations.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -160,7 +163,7 @@ TEST_F(UusiYritys, OkCreatesTheCompanyAndGoesOnToTheLedgerThroughTheRegisterStep
     EXPECT_EQ(gKortistoKanta, register_);
     ASSERT_TRUE(gKortistoRs);
     EXPECT_EQ(gKortistoRs->name(), QStringLiteral("Myyjät"));
-    EXPECT_EQ(jet::Database::open(register_).fields(QStringLiteral("zzRajattu")).size(), 37);
+    EXPECT_EQ(jet::Database::open(rajatunKanta()).fields(QStringLiteral("zzRajattu")).size(), 37);
     ASSERT_NE(frmMykortvinkki::ladattu(), nullptr);
     EXPECT_TRUE(frmMykortvinkki::ladattu()->isVisible());
 
@@ -203,4 +206,40 @@ TEST_F(UusiYritys, RegisterStepHidesTheLedgerMenusAlsoAfterAnEarlierCompany)
     EXPECT_TRUE(frame->findChild<QWidget*>(QStringLiteral("pnlJatka"))->isVisible());
     EXPECT_FALSE(menuShown(frame, "mnuTyovaihe"));
     EXPECT_FALSE(menuShown(frame, "mnuYritys"));
+}
+
+// Two workstations create a company in the same folder at the same moment, both having found the
+// name free: the one that makes the folder first creates its company, the other is told that the
+// folder exists and keeps its dialog, and nothing of it goes into the other's folder.
+TEST_F(UusiYritys, OfTwoWorkstationsCreatingOneFolderAtOnceTheSecondIsToldItExists)
+{
+    StartedWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        open();
+        type("txtYrityksenNimi", QStringLiteral("Toinen Oy"));
+        type("txtHakemisto", QStringLiteral("yhteinen"));
+        click(dialog, "cmdOK");
+        settle();
+        return prompts.problems.isEmpty() && prompts.messages.isEmpty() && frmMDI::ladattu() != nullptr;
+    });
+    ennenHakemistonLuontia() = [&](const QString&) {
+        toinen.meet();  // the other makes the folder and its company now
+        EXPECT_TRUE(toinen.endedWell());
+    };
+    open();
+    type("txtYrityksenNimi", QStringLiteral("Oma Oy"));
+    type("txtHakemisto", QStringLiteral("yhteinen"));
+    click(dialog, "cmdOK");
+    settle();
+
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Hakemisto '") + gJuurenPolku
+                          + QStringLiteral("yhteinen' on jo olemassa. Syötä jokin muu hakemistonimi.")});
+    EXPECT_TRUE(readBytes(rootPath(QStringLiteral("yhteinen/perus.oma"))).startsWith("txtNimi = Toinen Oy\r\n"));
+    ASSERT_EQ(stamps(QStringLiteral("yhteinen")).size(), 1);
+    EXPECT_EQ(stamps(QStringLiteral("yhteinen"))[0].yritys, QStringLiteral("Toinen Oy"));
+    EXPECT_NE(frmYritykset::ladattu(), nullptr);
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
