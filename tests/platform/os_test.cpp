@@ -378,19 +378,21 @@ TEST_F(OsFiles, AWritersCleanUpTakesOnlyPartialFilesOfItsOwnForm)
 }
 
 // Another program's clean-up of abandoned work folders may come between the making of a run's
-// folder and its lock, when the folder holds no run's lock yet: it takes the folder, wholly or while
-// it is still at it. The run then works in a folder of its own, locked, and the clean-up's folder is
-// not used.
-TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
+// folder and its lock, when the folder holds no run's lock yet. It leaves a folder without the
+// program's mark, which the run goes on to lock; one still at the folder's lock file makes the run
+// work in a folder of its own, locked, and the clean-up's folder is not used.
+TEST_F(OsFiles, AWorkFolderMetByAnotherCleanUpBeforeItsLockIsTheRunsOwn)
 {
     os::RunLock cleaning;
     const struct {
         const char* cleanUp;
         std::function<void(const QString& folder)> comeBetween;
+        bool sameFolder;
     } cases[] = {
-        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }},
+        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }, true},
         {"still at it",
-         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); }},
+         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); },
+         false},
     };
     for (const auto& tapaus : cases) {
         SCOPED_TRACE(tapaus.cleanUp);
@@ -403,7 +405,7 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
         std::unique_ptr<os::WorkFolder> work;
         ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), workFolder); }), 0);
         os::WorkFolder::madeBeforeLock() = {};
-        EXPECT_NE(work->path(), takenFolder);
+        EXPECT_EQ(work->path() == takenFolder, tapaus.sameFolder);
         EXPECT_TRUE(QFileInfo(work->path()).isDir());
         EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), workFolder).isEmpty());
         EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";
