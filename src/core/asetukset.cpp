@@ -346,10 +346,12 @@ QString tilapaiskansionVika(const QString& kansio)
 
 QString fe_TempHakemisto()
 {
-    // The platform's own order: TEMP, TMP, then TMPDIR and the system's folder. A folder that
-    // cannot be used gives way to the next; the user is told of each when none can.
+    // The platform's own order: TEMP, TMP, then the system's folder, TMPDIR when set, else /tmp. A
+    // folder that cannot be used gives way to the next; the user is told of each when none can.
     QStringList kokeillut;
+    const bool tmpdir = !vb::Trim(os::environmentVariable(QStringLiteral("TMPDIR"))).isEmpty();
     for (const QString& muuttuja : {QStringLiteral("TEMP"), QStringLiteral("TMP"), QStringLiteral("TMPDIR"), QString()}) {
+        if (muuttuja.isEmpty() && tmpdir) break;
         const QString arvo = muuttuja.isEmpty() ? QStringLiteral("/tmp") : os::environmentVariable(muuttuja);
         if (vb::Trim(arvo).isEmpty()) continue;
         const QString kansio = QDir::cleanPath(os::nativePath(arvo));

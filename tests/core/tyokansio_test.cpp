@@ -71,7 +71,7 @@ TEST_F(Tyokansio, TheNextRunRemovesTheWorkFoldersOfKilledRunsOnly)
 
     QStringList jaljella = samaMuoto + QStringList{oma, QFileInfo(kaynnissa->path()).fileName(),
                                                    QStringLiteral("ostoreskontra-kopiot"), QStringLiteral("Ostoreskontra-Abc123"),
-                                                   QStringLiteral("ostoreskontra-Abc12"), QStringLiteral("ostoreskontra-Linkki")};
+                                                   QStringLiteral("ostoreskontra-Abc12")};
     jaljella.sort();
     EXPECT_FALSE(jaljella.contains(tapetunKansio));
     EXPECT_EQ(tyokansiot(), jaljella);

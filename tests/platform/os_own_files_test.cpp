@@ -335,6 +335,7 @@ private:
 TEST_F(OsOwnFiles, EveryWriterThatReplacesAFileKeepsTheRightsOfTheOneItReplaces)
 {
     const Umask mask(027);
+    folder(QStringLiteral("muu"));
     const QString source = path(QStringLiteral("lahde.txt"));
     writeBytes(source, "uusi");
     ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0664), 0);
@@ -356,7 +357,8 @@ TEST_F(OsOwnFiles, EveryWriterThatReplacesAFileKeepsTheRightsOfTheOneItReplaces)
         {"cached copy", [&source](const QString& target) { os::copyFileCached(source, target, true); }, "uusi"},
         {"replace",
          [&source](const QString& target) {
-             const QString moved = source + QStringLiteral(".siirto");
+             const QString moved = QFileInfo(source).dir().filePath(QStringLiteral("muu/siirto.txt"));
+             QFile::remove(moved);
              ASSERT_TRUE(QFile::copy(source, moved));
              os::replaceFile(moved, target);
          },
@@ -405,7 +407,8 @@ TEST_F(OsOwnFiles, EveryWriterThatReplacesAFileKeepsTheRightsOfTheOneItReplaces)
         EXPECT_EQ(refused.number(), 70);
         EXPECT_EQ(readBytes(readOnly), "vanha");
         EXPECT_EQ(rightsOf(readOnly), (Rights{0444, me, mine}));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing left beside it";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << "nothing left beside it: " << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
         ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0644), 0);
         QFile::remove(readOnly);
 

@@ -177,16 +177,22 @@ const std::pair<const char*, CopyFunction> copyFunctions[] = {
     {"copyFileCached", [](const QString& from, const QString& to, bool overwrite) { os::copyFileCached(from, to, overwrite); }},
 };
 
-TEST_F(OsFiles, CopyReplacesTheTargetAndKeepsTheSourcesPermissions)
+// A copy over a file keeps what the file's owner let others do with it; a new copy has the source's
+// permissions.
+TEST_F(OsFiles, CopyReplacesTheTargetKeepingItsPermissions)
 {
     const QString source = make("a.txt", "uusi");
     QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     for (const auto& [name, copy] : copyFunctions) {
         const QString target = make("b.txt", "vanha sisältö");
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copy("c:\\a.txt", target, true);
         EXPECT_EQ(readBytes(target), "uusi") << name;
-        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF) << name;
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0600) << name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << name << ": nothing is left beside them";
+        ASSERT_TRUE(QFile::remove(target));
+        copy("c:\\a.txt", target, false);
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF) << name;
     }
 }
 
@@ -271,6 +277,7 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
         const QString source = make("muu/uusi.tmp", "uusi");
         const QString target = make("kohde.db", "vanha");
         QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (c.refusal != std::errc())
             os::setRename([&](const QString&, const QString&) { return std::make_error_code(c.refusal); });
         EXPECT_EQ(errorNumberOf([&] { os::replaceFile(source, target); }), c.error) << c.name;
@@ -278,7 +285,7 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
         EXPECT_EQ(readBytes(target), c.error ? "vanha" : "uusi") << c.name;
         EXPECT_EQ(QFileInfo::exists(source), c.error != 0) << c.name;
         if (!c.error) {
-            EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0640) << c.name;
+            EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0600) << c.name << ": the replaced file's";
         }
         EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"kohde.db"}) << c.name;
     }
