@@ -574,9 +574,11 @@ TEST_F(JetDatabase, ADatabaseMadeWhenMissingTakesItsPlaceWholeOrNotAtAll)
     const os::WorkFolder running(dir.path(), os::NameForm().text(".e.oma.uusi-").random(6));
     EXPECT_TRUE(Database::openOrCreate(path("e.oma"), {}, build).hasTable("Leimat"));
     // An empty folder of the form without the program's mark is a user's.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".e.oma.uusi-Ab12Cd", QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma",
-                           "e.oma"}));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected{".e.oma.uusi-Ab12Cd", QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma", "e.oma"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 // The folder of a database is the user's too: beside a database made when missing, folders and

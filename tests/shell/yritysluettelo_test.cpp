@@ -189,7 +189,7 @@ TEST_F(RakennaYritysluettelo, TheListRemovesTheBuildFoldersOfKilledRunsBesideACo
         return true;
     });
     EXPECT_TRUE(tapettu.killedInRole());
-    const std::unique_ptr<os::WorkFolder> kaynnissa = jet::workFolderBeside(kirjanpito);
+    const os::WorkFolder kaynnissa(rootPath("aa"), jet::besideForm(), "aa.kvo");
     QDir(rootPath("aa")).mkpath(".aa.kvo.uusi-Vanha1");
     const QStringList kansiot = QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_EQ(kansiot.size(), 3);
@@ -197,5 +197,5 @@ TEST_F(RakennaYritysluettelo, TheListRemovesTheBuildFoldersOfKilledRunsBesideACo
     const Yritysluettelo luettelo = rakennaYritysluettelo();
 
     EXPECT_EQ(QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".aa.kvo.uusi-Vanha1", QFileInfo(kaynnissa->path()).fileName()}));
+              (QStringList{".aa.kvo.uusi-Vanha1", QFileInfo(kaynnissa.path()).fileName()}));
 }

@@ -71,13 +71,31 @@ bool isRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Removes the folder of a run that ends or has ended: what it holds while the run's lock is held,
-// then the lock's own file once the lock is let go, then the folder. On a share where a removed
-// file that is still open keeps a placeholder name, the lock file removed open would keep the
-// folder. A folder that keeps anything else (an entry that would not go, a placeholder) keeps its
-// lock file too, and with it the mark by which a later clean-up knows the folder.
-bool removeRunFolder(const QString& path, RunLock& lock)
+// The name a work folder takes for its removal: its own, hidden, with an ending of its own. Between
+// the removal of its lock file and its own, the folder holds no mark; a kill there leaves it empty
+// under a name only such a removal gives, and the next clean-up takes it.
+const QString removalEnding = QStringLiteral(".poistuu");
+
+bool isRemovalName(const QString& name, const NameForm& form)
 {
+    return name.startsWith(u'.') && name.endsWith(removalEnding)
+        && form.matches(name.mid(1, name.size() - 1 - removalEnding.size()));
+}
+
+// Removes the folder of a run that ends or has ended: it takes its removal name, then what it holds
+// goes while the run's lock is held, then the lock's own file once the lock is let go, then the
+// folder. On a share where a removed file that is still open keeps a placeholder name, the lock
+// file removed open would keep the folder. A folder that keeps anything else (an entry that would
+// not go, a placeholder) keeps its lock file too, and with it the mark by which a later clean-up
+// knows the folder.
+bool removeRunFolder(const QString& named, RunLock& lock)
+{
+    const QFileInfo given(named);
+    QString path = named;
+    if (!given.fileName().endsWith(removalEnding)) {
+        const QString removal = given.dir().filePath(u'.' + given.fileName() + removalEnding);
+        if (::rename(QFile::encodeName(named).constData(), QFile::encodeName(removal).constData()) == 0) path = removal;
+    }
     const QDir folder(path);
     bool whole = true;
     for (const QFileInfo& entry :
@@ -220,13 +238,19 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& fo
                                        const std::function<bool(const QString& folder)>& finish)
 {
     QStringList removed;
-    for (const QString& name : namesOfForm(parent, form)) {
+    for (const QString& name : entriesOf(parent)) {
+        const bool beingRemoved = isRemovalName(name, form);
         const QString folder = QDir(parent).filePath(name);
-        if (!isOwnFolder(folder)) continue;
+        if ((!form.matches(name) && !beingRemoved) || !isOwnFolder(folder)) continue;
+        // A removal ended by a kill after the lock file went: nothing of anyone's is left in it.
+        if (beingRemoved && entriesOf(folder).isEmpty()) {
+            if (removeEmptyFolder(folder)) removed << name;
+            continue;
+        }
         const QString lockFile = QDir(folder).filePath(lockName);
         RunLock lock;
         if (!lock.take(lockFile, false) || !isMarked(folder) || holdsLivePlaceholder(folder)
-            || (finish && !finish(folder)))
+            || (!beingRemoved && finish && !finish(folder)))
             continue;
         if (removeRunFolder(folder, lock)) removed << name;
     }

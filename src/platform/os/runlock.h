@@ -50,9 +50,9 @@ private:
 // A folder of one run's work directly in `parent`, named in the form `form` (its given part
 // `given`): one of a random part is made again under another name when the name is taken. The run
 // holds a lock in it while the folder lives, on a file that bears the program's mark and the run's
-// identity, and the folder goes with what it holds when the run
-// ends: the lock is let go before its file is removed, so that a share that keeps a placeholder for
-// a removed open file does not keep the folder. Error 75 when it cannot be made (58 when a folder of
+// identity, and the folder goes with what it holds when the run ends: the lock is let go before its
+// file is removed, so that a share that keeps a placeholder for a removed open file does not keep
+// the folder. Error 75 when it cannot be made (58 when a folder of
 // a name without a random part is there).
 class WorkFolder {
 public:
@@ -80,7 +80,9 @@ private:
 // prove (a lock file no run holds, holding the mark WorkFolder writes in it when it makes the
 // folder); gives the names of those removed. Only the current user's own real folders are taken. A
 // folder of the form without that mark is a user's, whatever it holds, and stays as it is; so does
-// one whose placeholder (of a removed file still open, on a share) a run still holds. `finish`,
+// one whose placeholder (of a removed file still open, on a share) a run still holds. A work folder
+// takes a name of its removal before it goes ("." + its name + ".poistuu"): one of that name that a
+// kill left goes too, whole when its lock file still bears the mark, else only when it is empty. `finish`,
 // when given, first finishes what the ended run left in a folder while the folder is held; false
 // keeps the folder.
 QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
