@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
 #include <array>
 #include <optional>
 
@@ -321,17 +322,45 @@ void se_IniKirjoita(const QString& tiedosto, const QString& lohko, const QString
         &vaihe);
 }
 
+namespace {
+
+// What keeps the folder (a native path) from holding the work files of runs: an empty text when
+// nothing does. A work folder in the home folder would be the user's to trip over, and one in the
+// data root or a company folder would show as a company to every workstation.
+QString tilapaiskansionVika(const QString& kansio)
+{
+    const QFileInfo tiedot(kansio);
+    if (kansio.isEmpty()) return QStringLiteral("ei ole täydellinen polku");
+    if (!tiedot.exists()) return QStringLiteral("kansiota ei ole");
+    if (!tiedot.isDir()) return QStringLiteral("ei ole kansio");
+    if (::access(QFile::encodeName(kansio).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("kansioon ei voi kirjoittaa");
+    if (os::isSameFile(kansio, os::homeFolder())) return QStringLiteral("on kotikansio");
+    const QString juuri = os::nativePath(gJuurenPolku);
+    if (!juuri.isEmpty() && os::isSameFile(kansio, juuri)) return QStringLiteral("on ohjelman tietojen kansio");
+    if (!juuri.isEmpty() && os::isSameFile(tiedot.absolutePath(), juuri)) return QStringLiteral("on yrityksen kansio");
+    return {};
+}
+
+}  // namespace
+
 QString fe_TempHakemisto()
 {
-    QString kansio = os::environmentVariable(QStringLiteral("TEMP"));
-    if (vb::Trim(kansio).isEmpty()) kansio = os::environmentVariable(QStringLiteral("TMP"));
-    // A drive letter stands for the user-local folder here; a data root on no drive for itself.
-    const QString asema = os::driveRoot() + QLatin1Char('/');
-    if (vb::Trim(kansio).isEmpty()) kansio = asema;
-    if (!QFileInfo(os::nativePath(kansio)).isDir()) kansio = QFileInfo(asema).isDir() ? asema : gJuurenPolku;
-    kansio = QDir::toNativeSeparators(os::nativePath(kansio));
-    if (!kansio.endsWith(QDir::separator())) kansio += QDir::separator();
-    return kansio;
+    // The platform's own order: TEMP, TMP, then the system's folder, TMPDIR when set, else /tmp. A
+    // folder that cannot be used gives way to the next; the user is told of each when none can.
+    QStringList kokeillut;
+    const bool tmpdir = !vb::Trim(os::environmentVariable(QStringLiteral("TMPDIR"))).isEmpty();
+    for (const QString& muuttuja : {QStringLiteral("TEMP"), QStringLiteral("TMP"), QStringLiteral("TMPDIR"), QString()}) {
+        if (muuttuja.isEmpty() && tmpdir) break;
+        const QString arvo = muuttuja.isEmpty() ? QStringLiteral("/tmp") : os::environmentVariable(muuttuja);
+        if (vb::Trim(arvo).isEmpty()) continue;
+        const QString kansio = QDir::cleanPath(os::nativePath(arvo));
+        const QString vika = tilapaiskansionVika(os::nativePath(arvo).isEmpty() ? QString() : kansio);
+        if (vika.isEmpty()) return QDir::toNativeSeparators(kansio == QStringLiteral("/") ? kansio : kansio + QLatin1Char('/'));
+        kokeillut << (muuttuja.isEmpty() ? arvo : muuttuja + QStringLiteral(" = ") + arvo) + QStringLiteral(": ") + vika;
+    }
+    vb::raise(76, QStringLiteral("Tilapäistiedostojen kansiota ei voi käyttää (") + kokeillut.join(QStringLiteral("; "))
+                      + QStringLiteral(")"));
 }
 
 void kirjoitaKokonaan(const QString& tiedosto, const QByteArray& tavut, int* kahva)

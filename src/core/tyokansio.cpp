@@ -19,13 +19,14 @@ const os::NameForm& tyokansionNimi()
 std::unique_ptr<os::WorkFolder> uusiTyokansio()
 {
     const QString paikka = fe_TempHakemisto();
-    // Only folders of this program's making, with their lock file: the folder is every program's.
+    // Only folders of this program's making, with their mark: the folder is every program's.
     os::removeAbandonedWorkFolders(paikka, tyokansionNimi());
     try {
         return std::make_unique<os::WorkFolder>(paikka, tyokansionNimi());
-    } catch (const vb::Error&) {
-        // Path not found: no work file of the run may fall into a folder of others.
-        vb::raise(76);
+    } catch (const vb::Error& virhe) {
+        // No work file of the run may fall into a folder of others.
+        vb::raise(76, QStringLiteral("Tilapäistiedostojen kansioon %1 ei voi tehdä työkansiota (%2)")
+                          .arg(paikka, virhe.description()));
     }
 }
 

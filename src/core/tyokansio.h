@@ -6,10 +6,11 @@
 
 #include <memory>
 
-// A folder for work files in the folder for temporary files, removed with what it holds when it
-// goes: no other run, of this workstation or of another, meets a work file of this one. The
-// folders that runs ended by a kill left there are removed whenever one is made. Error 76 when it
-// cannot be made.
+// A folder for work files in the workstation's folder for temporary files (fe_TempHakemisto),
+// removed with what it holds when it goes: no other run, of this workstation or of another, meets
+// a work file of this one. The folders that runs ended by a kill left there are removed whenever
+// one is made: only those the program's mark proves its own. Error 76 naming the folder and what
+// is wrong with it when it cannot be made.
 std::unique_ptr<os::WorkFolder> uusiTyokansio();
 
 // This program run's own folder for its work files, made at first use and removed with them when

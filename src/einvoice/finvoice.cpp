@@ -14,6 +14,7 @@
 #include "register/koastuote.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -36,14 +37,37 @@ bool vanhaRakenne(const QString& rekisteri)
     return vanhaRakenne(jet::Database::open(rekisteri, jet::OpenMode::ReadOnly));
 }
 
-// The path with its last three characters replaced by the first free number from 001.
-QString vapaaVarakopionNimi(const QString& rekisteri)
+// Whether the two files hold the same bytes.
+bool samatTavut(const QString& yksi, const QString& toinen)
+{
+    QFile a;
+    QFile b;
+    if (!os::openRegularFile(a, yksi) || !os::openRegularFile(b, toinen) || a.size() != b.size()) return false;
+    constexpr qint64 pala = qint64(1) << 20;
+    while (!a.atEnd())
+        if (a.read(pala) != b.read(pala)) return false;
+    return true;
+}
+
+// The backup of the register: the path with its last three characters replaced by the first free
+// number from 001, the register copied there. The last backup serves again when it holds the
+// register as it is: one that a widening ended by a kill left, so that widenings killed over and
+// over do not fill the folder with copies (and use up the numbers).
+QString varakopio(const QString& rekisteri)
 {
     const QString runko = rekisteri.left(rekisteri.size() - 3);
+    QString edellinen;
     for (int n = 1; n <= 999; ++n) {
         const QString nimi = runko + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        if (!QFileInfo::exists(nimi)) return nimi;
+        if (QFileInfo::exists(nimi)) {
+            edellinen = nimi;
+            continue;
+        }
+        if (!edellinen.isEmpty() && samatTavut(edellinen, rekisteri)) return edellinen;
+        os::copyFile(rekisteri, nimi, false);
+        return nimi;
     }
+    if (samatTavut(edellinen, rekisteri)) return edellinen;
     vb::raise(58, rekisteri);
 }
 
@@ -108,8 +132,7 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
 {
     jet::Database lukittu = pidaYksin(rekisteri);
     if (!vanhaRakenne(lukittu)) return std::nullopt;
-    const QString varakopio = vapaaVarakopionNimi(rekisteri);
-    os::copyFile(rekisteri, varakopio, false);
+    const QString kopio = varakopio(rekisteri);
     const QStringList taulut = kayttajanTaulut(lukittu);
     // Built without waiting for the disk at each commit; the copy put in place is flushed once.
     jet::CreateOptions tyokanta;
@@ -117,7 +140,7 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
     jet::Database uusi = jet::Database::create(levennetty, tyokanta);
     // The rows come from the backup, the same file as the register under the hold, which no
     // second connection can read while it lasts.
-    kopioiTaulut(uusi, varakopio, taulut);
+    kopioiTaulut(uusi, kopio, taulut);
     vertaaRivimaarat(lukittu, uusi, taulut);
     return os::lookAt(rekisteri);
 }

@@ -9,6 +9,7 @@
 #include "core/vaihto.h"
 #include "platform/jet/collation.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
@@ -40,11 +41,14 @@ struct Yritys {
 };
 
 // A swap a killed restore left is finished before the company's files are read: its settings
-// and ledger may wait beside their places. One that another program holds is shown as it is.
-void viimeisteleVaihtoJosVoi(const QString& kansio)
+// and ledger may wait beside their places. One that another program holds is shown as it is. The
+// folders in which killed runs built a database beside its place (a new ledger already placed, say)
+// go too, those of runs still at work staying.
+void viimeisteleKeskenJaaneet(const QString& kansio)
 {
     try {
         viimeisteleVaihto(kansio);
+        os::removeAbandonedWorkFolders(os::nativePath(kansio), jet::besideForm());
     } catch (const vb::Error&) {
     }
 }
@@ -57,9 +61,7 @@ QList<Yritys> yrityskansiot()
         Yritys yritys;
         yritys.hakemisto = gJuurenPolku + kansio;
         if (onKeskenOlevaMuunnos(os::nativePath(yritys.hakemisto))) continue;
-        // Where the folder for temporary files is the data root, a run's work folder stands there.
-        if (os::workFolderInUse(os::nativePath(yritys.hakemisto))) continue;
-        viimeisteleVaihtoJosVoi(yritys.hakemisto);
+        viimeisteleKeskenJaaneet(yritys.hakemisto);
         const QString perus = yritys.hakemisto + erotin + QStringLiteral("perus.oma");
         yritys.nimi = fe_LueAsetus(perus, {}, QStringLiteral("txtNimi"));
         yritys.rahayksikko = fe_LueAsetus(perus, {}, QStringLiteral("lstRahayksikko"));

@@ -1261,12 +1261,17 @@ TEST_F(Levyke, ARestoreRemovesTheHoldingFoldersOfKilledRestoresOnly)
 
 // On a share where a removed file still open keeps a placeholder name, a restore removes its holding
 // folder all the same, and the next one removes a holding folder whose only content is such a
-// placeholder of an ended run; one whose placeholder a run still holds stays with its work.
+// placeholder of an ended run, beside the lock file that marks it; one whose placeholder a run
+// still holds stays with its work, and so does one without the program's mark.
 TEST_F(Levyke, OnAShareThatKeepsPlaceholdersRestoresLeaveNoHoldingFolder)
 {
     keepPlaceholdersOfOpenFiles();
     TeeLevykevarmuuskopio(kAinaPaalle);
-    put(QStringLiteral(".palautus-Loppu1/.nfs000000000000000000000001"), "");
+    {
+        os::RunLock auki;
+        const os::WorkFolder loppu(root.path(), os::NameForm().text(".palautus-").random(6));
+        ASSERT_TRUE(auki.take(QDir(loppu.path()).filePath(QStringLiteral("abc.kvo")), true));
+    }
     put(QStringLiteral(".palautus-Kesken/.nfs000000000000000000000002"), "");
     put(QStringLiteral(".palautus-Kesken/abc.kvo"), "kopio kirjanpidosta");
     SecondWorkstation pitaja;

@@ -1,4 +1,5 @@
 #include "support/cputime.h"
+#include "support/saved_variables.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
@@ -350,48 +351,47 @@ TEST_F(Asetukset, CompanySettingPadsPayerIdentifiers)
 
 class TempFolder : public Asetukset {
 protected:
-    void SetUp() override
-    {
-        Asetukset::SetUp();
-        savedTemp_ = qgetenv("TEMP");
-        savedTmp_ = qgetenv("TMP");
-        qunsetenv("TEMP");
-        qunsetenv("TMP");
-        QDir(root.path()).mkpath(QStringLiteral("asema"));
-        QDir(root.path()).mkpath(QStringLiteral("temp"));
-        os::setDriveRoot(rootPath(QStringLiteral("asema")));
-    }
-    void TearDown() override
-    {
-        os::setDriveRoot({});
-        qputenv("TEMP", savedTemp_);
-        qputenv("TMP", savedTmp_);
-        Asetukset::TearDown();
-    }
+    // A folder of the workstation's, not directly in the data root (where it would be a company's).
+    QString tyoasema(const QString& relative) const { return rootPath(QStringLiteral("tyoasema/") + relative); }
 
-private:
-    QByteArray savedTemp_;
-    QByteArray savedTmp_;
+    const SavedVariables variables_{"TEMP", "TMP", "TMPDIR", "HOME"};
 };
 
-TEST_F(TempFolder, EnvironmentFirstThenDriveThenDataRoot)
+// The workstation's folder for temporary files is the platform's: TEMP, TMP, then TMPDIR, else
+// /tmp; one that cannot be used gives way to the next, and the home folder, the data root and a
+// company folder are never used, whatever names them.
+TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
 {
-    qputenv("TEMP", rootPath(QStringLiteral("temp")).toUtf8());
-    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("temp/")));
-
-    qputenv("TEMP", "  ");
-    qputenv("TMP", rootPath(QStringLiteral("temp")).toUtf8());
-    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("temp/")));
-
-    qputenv("TMP", rootPath(QStringLiteral("ei-ole")).toUtf8());
-    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("asema/")));
-
-    qunsetenv("TEMP");
-    qunsetenv("TMP");
-    EXPECT_EQ(fe_TempHakemisto(), rootPath(QStringLiteral("asema/")));
-
-    os::setDriveRoot(rootPath(QStringLiteral("ei-asemaa")));
-    EXPECT_EQ(fe_TempHakemisto(), gJuurenPolku);
+    for (const char* kansio : {"tyoasema/temp", "tyoasema/koti", "tyoasema/tmpdir", "yritys"})
+        QDir(root.path()).mkpath(kansio);
+    writeBytes(tyoasema(QStringLiteral("tiedosto")), "");
+    qputenv("HOME", tyoasema(QStringLiteral("koti")).toUtf8());
+    const QString muu = tyoasema(QStringLiteral("temp"));
+    const QString tmpdir = tyoasema(QStringLiteral("tmpdir"));
+    const struct {
+        const char* nimi;
+        QString temp;
+        QString tmp;
+        QString tmpdir;
+        QString odotettu;
+    } tapaukset[] = {
+        {"TEMP first", muu, tmpdir, tmpdir, muu},
+        {"TMP when TEMP is blank", QStringLiteral("  "), muu, tmpdir, muu},
+        {"TMPDIR when both are unset", {}, {}, tmpdir, tmpdir},
+        {"/tmp when none is set", {}, {}, {}, QStringLiteral("/tmp")},
+        {"past a missing folder", tyoasema(QStringLiteral("ei-ole")), {}, tmpdir, tmpdir},
+        {"past a file", tyoasema(QStringLiteral("tiedosto")), {}, tmpdir, tmpdir},
+        {"past the home folder", tyoasema(QStringLiteral("koti")), {}, tmpdir, tmpdir},
+        {"past the data root", QDir::cleanPath(gJuurenPolku), {}, tmpdir, tmpdir},
+        {"past a company folder", rootPath(QStringLiteral("yritys")), {}, tmpdir, tmpdir},
+        {"past a relative path", QStringLiteral("temp"), {}, tmpdir, tmpdir},
+    };
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        const std::pair<const char*, QString> muuttujat[] = {{"TEMP", t.temp}, {"TMP", t.tmp}, {"TMPDIR", t.tmpdir}};
+        for (const auto& [nimi, arvo] : muuttujat) arvo.isNull() ? qunsetenv(nimi) : qputenv(nimi, arvo.toUtf8());
+        EXPECT_EQ(fe_TempHakemisto(), QDir::toNativeSeparators(t.odotettu + u'/'));
+    }
 }
 
 TEST_F(Asetukset, OneValueFiles)

@@ -2,12 +2,14 @@
 
 #include "core/asetukset.h"
 #include "platform/os/files.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/lockedfile.h"
 #include "register/kortisto_fixture.h"
 #include "support/workstations.h"
 
 #include <QFile>
 
+#include <csignal>
 #include <filesystem>
 #include <utility>
 
@@ -101,6 +103,31 @@ TEST_F(Paivitys, FailureBeforeTheSwapLeavesTheRegisterAsItWas)
     LisaaKentatMyyjakortistoon();
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_EQ(fieldNames(registerPath(), "Myyjät").size(), 37);
+}
+
+// A widening killed after its backup leaves that backup beside the register; the next widening,
+// which finishes, takes it as its own rather than making another, so kills do not pile copies up.
+TEST_F(Paivitys, AKilledWideningsBackupServesTheNextOne)
+{
+    olderRegister(registerPath(), 34);
+    const QByteArray before = readBytes(registerPath());
+    StartedWorkstation tapettu;
+    tapettu.start([] {
+        // The first commit comes after the backup: the copying of the tables into the new file.
+        jet::Transaction::afterCommit() = [](const QString&) { std::raise(SIGKILL); };
+        LisaaKentatMyyjakortistoon();
+        return true;
+    });
+    EXPECT_TRUE(tapettu.killedInRole());
+    ASSERT_EQ(readBytes(companyFile("myyja.001")), before);
+    ASSERT_EQ(readBytes(registerPath()), before);
+
+    LisaaKentatMyyjakortistoon();
+
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(fieldNames(registerPath(), "Myyjät"), sellerFieldNames());
+    EXPECT_EQ(readBytes(companyFile("myyja.001")), before);
+    EXPECT_FALSE(QFileInfo::exists(companyFile("myyja.002")));
 }
 
 // Two workstations enter the company at once and both find the older layout. The second comes to

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
 
 #include <gtest/gtest-spi.h>
 
@@ -130,4 +134,38 @@ TEST_F(StartedWorkstations, EndNotWellWhenTheirCheckFailsOrTheyNeverComeToTheirR
     }
     EXPECT_EQ(failures.size(), 1);
     EXPECT_FALSE(eiRoolia.endedWell());
+}
+
+// What a started program and the test make in their folders for temporary files goes with the
+// test, also when a kill ends the program and also under a name that is not valid UTF-8: a folder
+// of a medium made in the program's own folder for temporary files, and the test's data root.
+TEST_F(StartedWorkstations, LeaveNothingInTheFolderForTemporaryFiles)
+{
+    const QByteArray kelvotonNimi("nimi-\xff\xfe.txt");
+    QString ohjelmanKansio;
+    {
+        StartedWorkstation tapettu;
+        if (playingSecondWorkstation("tapettu")) {
+            QTemporaryDir levyke(QDir::tempPath() + QStringLiteral("/levyke-XXXXXX"));
+            levyke.setAutoRemove(false);
+            writeBytes(levyke.filePath(QStringLiteral("varmuus.kvo")), "kopio");
+            const QByteArray kelvoton = QFile::encodeName(levyke.path()) + '/' + kelvotonNimi;
+            std::fclose(std::fopen(kelvoton.constData(), "w"));
+            writeBytes(inCompany(QStringLiteral("kansio.txt")), QFile::encodeName(QDir::tempPath()));
+            std::raise(SIGKILL);
+        }
+        tapettu.start("tapettu");
+        EXPECT_TRUE(tapettu.killedInRole());
+        ohjelmanKansio = QString::fromUtf8(readBytes(inCompany(QStringLiteral("kansio.txt"))));
+        ASSERT_FALSE(ohjelmanKansio.isEmpty());
+        EXPECT_EQ(QDir(ohjelmanKansio).entryList({QStringLiteral("levyke-*")}, QDir::Dirs).size(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(ohjelmanKansio));
+
+    // The test's data root goes the same way when the test ends.
+    QTemporaryDir juuri;
+    const QByteArray omaKelvoton = QFile::encodeName(juuri.path()) + '/' + kelvotonNimi;
+    std::fclose(std::fopen(omaKelvoton.constData(), "w"));
+    removeWholly(juuri.path());
+    EXPECT_FALSE(QFileInfo::exists(juuri.path()));
 }

@@ -2,6 +2,7 @@
 #include "support/workstations.h"
 
 #include "platform/jet/connection.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/runlock.h"
@@ -19,7 +20,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 using namespace jet;
@@ -570,13 +573,18 @@ TEST_F(JetDatabase, ADatabaseMadeWhenMissingTakesItsPlaceWholeOrNotAtAll)
     ASSERT_TRUE(QDir(dir.path()).mkpath(".e.oma.uusi-Ab12Cd"));
     const os::WorkFolder running(dir.path(), os::NameForm().text(".e.oma.uusi-").random(6));
     EXPECT_TRUE(Database::openOrCreate(path("e.oma"), {}, build).hasTable("Leimat"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma", "e.oma"}));
+    // An empty folder of the form without the program's mark is a user's.
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected{".e.oma.uusi-Ab12Cd", QFileInfo(running.path()).fileName(), "a.oma", "b.oma", "c.oma", "e.oma"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 // The folder of a database is the user's too: beside a database made when missing, folders and
 // other entries named like a build's work folder stay with what they hold, also one of the exact
-// form without the lock file a build keeps in its folder. The work folder a killed build left goes.
+// form with a lock file that lacks the mark a build writes in it. The work folder a killed build
+// left goes.
 TEST_F(JetDatabase, MakingAMissingDatabaseTakesOnlyTheWorkFoldersOfKilledBuilds)
 {
     using Kind = Neighbour::Kind;
@@ -589,14 +597,25 @@ TEST_F(JetDatabase, MakingAMissingDatabaseTakesOnlyTheWorkFoldersOfKilledBuilds)
                                        {".yhtio.kvo.uusi-Xy34Zw", Kind::Link},
                                        {".yhtio.kvo.uusi-Pq56Rs", Kind::Pipe},
                                        {".yhtio.kvo.uusi-Ef78Gh"}});
-    ASSERT_TRUE(QDir(dir.path()).mkpath(".yhtio.kvo.uusi-Kill01"));
-    for (const char* left : {".yhtio.kvo.uusi-Kill01/.kaytossa", ".yhtio.kvo.uusi-Kill01/yhtio.kvo"})
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".yhtio.kvo.uusi-Lukko1"));
+    for (const char* left : {".yhtio.kvo.uusi-Lukko1/.kaytossa", ".yhtio.kvo.uusi-Lukko1/yhtio.kvo"})
         writeBytes(path(left), "kesken");
+    QString killedBuild;
+    ASSERT_TRUE(killedInChild([&] {
+        const std::unique_ptr<os::WorkFolder> work = workFolderBeside(path("yhtio.kvo"));
+        writeBytes(QDir(work->path()).filePath("yhtio.kvo"), "kesken");
+        writeBytes(path("tapettu"), QFile::encodeName(work->path()));
+        std::raise(SIGKILL);
+    }));
+    killedBuild = QString::fromUtf8(readBytes(path("tapettu")));
+    QFile::remove(path("tapettu"));
+    ASSERT_TRUE(QFileInfo(killedBuild).isDir());
 
     EXPECT_TRUE(Database::openOrCreate(path("yhtio.kvo"), {}, [](Database&) {}).isOpen());
 
     EXPECT_EQ(kept.changed(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(path(".yhtio.kvo.uusi-Kill01")));
+    EXPECT_EQ(readBytes(path(".yhtio.kvo.uusi-Lukko1/yhtio.kvo")), "kesken");
+    EXPECT_FALSE(QFileInfo::exists(killedBuild));
 }
 
 // A process's locks on a file go with any of its descriptors of the file that it closes: a second

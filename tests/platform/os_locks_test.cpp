@@ -5,6 +5,7 @@
 #include "raised_error.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -13,9 +14,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -178,3 +181,52 @@ TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
 }
 
 }  // namespace
+
+namespace {
+
+class Appends : public TestEnv {};
+
+}  // namespace
+
+// An append of records lands whole or, for every later reader, not at all, whichever of its steps
+// a kill ends it at: the file is as it was or holds the whole batch, keeps its mode, and the next
+// append puts its records right after the last whole ones, leaving nothing beside the file.
+TEST_F(Appends, AKilledAppendLeavesTheFileAsItWasAndTheNextGoesAfterItsWholeRecords)
+{
+    // A payment run of a thousand records of 300 bytes and CR LF.
+    QByteArray batch;
+    for (int n = 0; n < 1000; ++n) batch += QByteArray::number(n).rightJustified(300, 'M') + "\r\n";
+    const QByteArray old = QByteArray(300, 'V') + "\r\n";
+    const QByteArray next = QByteArray(300, 'T') + "\r\n";
+    const QString file = rootPath(QStringLiteral("maksut.lmp"));
+    const QStringList steps{"lock", "clear", "make", "copy", "write", "place", "rename", "placed"};
+    for (const QString& step : steps) {
+        SCOPED_TRACE(step.toStdString());
+        writeBytes(file, old);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        StartedWorkstation killed;
+        killed.start([&] {
+            os::beforeAppendStep() = [&](const QString& now) {
+                if (now == step) std::raise(SIGKILL);
+            };
+            os::beforePlacing() = [&](const QString&) {
+                if (step == QLatin1String("rename")) std::raise(SIGKILL);
+            };
+            os::appendToFile(onTestsDataRoot(file), batch);
+            return true;
+        });
+        EXPECT_TRUE(killed.killedInRole());
+        const QByteArray left = readBytes(file);
+        EXPECT_TRUE(left == old || (step == QLatin1String("placed") && left == old + batch))
+            << left.size() << " bytes";
+
+        os::appendToFile(file, next);
+
+        EXPECT_EQ(readBytes(file), left + next);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("maksut.lmp")});
+    }
+}

@@ -292,3 +292,140 @@ TEST_F(OsOwnFiles, AStateFileIsReadOnlyAsTheRegularFileUnderItsName)
 }
 
 }  // namespace
+
+namespace {
+
+// The file's mode bits, owner and group.
+struct Rights {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool operator==(const Rights&) const = default;
+};
+
+Rights rightsOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return {mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+void giveRights(const QString& path, const Rights& rights)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), rights.owner, rights.group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), rights.mode), 0);
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+}  // namespace
+
+// Every writer that puts a new file where one stands keeps one rule: a read-only file is refused
+// with 70 and stays as it was, and a file replaced hands its mode, and (where the process may) its
+// owner and group, to the new one, so that a private file is not made readable to all. Where
+// nothing stood, the new file has what the umask gives (a copy no more than its source has).
+TEST_F(OsOwnFiles, EveryWriterThatReplacesAFileKeepsTheRightsOfTheOneItReplaces)
+{
+    const Umask mask(027);
+    folder(QStringLiteral("muu"));
+    const QString source = path(QStringLiteral("lahde.txt"));
+    writeBytes(source, "uusi");
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0664), 0);
+    const struct {
+        const char* name;
+        std::function<void(const QString& target)> write;
+        QByteArray written;  // the target's content after a write over "vanha"
+    } writers[] = {
+        {"whole file", [](const QString& target) { os::writeWholeFile(target, "uusi"); }, "uusi"},
+        {"save file",
+         [](const QString& target) {
+             os::SaveFile file(target);
+             if (!os::openForWriting(file)) os::raiseWriteError(target);
+             file.write("uusi");
+             if (!file.commit()) os::raiseWriteError(target);
+         },
+         "uusi"},
+        {"copy", [&source](const QString& target) { os::copyFile(source, target, true); }, "uusi"},
+        {"cached copy", [&source](const QString& target) { os::copyFileCached(source, target, true); }, "uusi"},
+        {"replace",
+         [&source](const QString& target) {
+             const QString moved = QFileInfo(source).dir().filePath(QStringLiteral("muu/siirto.txt"));
+             QFile::remove(moved);
+             ASSERT_TRUE(QFile::copy(source, moved));
+             os::replaceFile(moved, target);
+         },
+         "uusi"},
+        {"append", [](const QString& target) { os::appendToFile(target, "uusi"); }, "vanhauusi"},
+        {"unless changed",
+         [](const QString& target) { os::writeWholeUnlessChanged(target, "uusi", os::lookAt(target)); }, "uusi"},
+        {"batch write",
+         [](const QString& target) {
+             os::CopyBatch batch([](const QString& from, const QString& why) {
+                 ADD_FAILURE() << qPrintable(from + u' ' + why);
+             });
+             batch.write(target, "uusi", {});
+             batch.put();
+         },
+         "uusi"},
+    };
+    const uid_t me = ::geteuid();
+    const gid_t mine = ::getegid();
+    const struct {
+        const char* name;
+        Rights old;
+    } targets[] = {
+        {"private", {0600, me, mine}},
+        {"shared with the group", {0664, me, mine}},
+        // Only root can give a file to another and write it in that one's name.
+        {"another user's", {0640, me == 0 ? uid_t(65534) : me, me == 0 ? gid_t(65534) : mine}},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        for (const auto& target : targets) {
+            SCOPED_TRACE(target.name);
+            const QString file = path(QStringLiteral("kohde.txt"));
+            writeBytes(file, "vanha");
+            giveRights(file, target.old);
+            writer.write(file);
+            EXPECT_EQ(readBytes(file), writer.written);
+            EXPECT_EQ(rightsOf(file), target.old);
+            QFile::remove(file);
+        }
+
+        const QString readOnly = path(QStringLiteral("vain-luku.txt"));
+        writeBytes(readOnly, "vanha");
+        giveRights(readOnly, {0444, me, mine});
+        const vb::Error refused = raisedBy([&] { writer.write(readOnly); });
+        EXPECT_EQ(refused.number(), 70);
+        EXPECT_EQ(readBytes(readOnly), "vanha");
+        EXPECT_EQ(rightsOf(readOnly), (Rights{0444, me, mine}));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << "nothing left beside it: " << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0644), 0);
+        QFile::remove(readOnly);
+
+        // A file moved into place is the same file, with its own mode.
+        if (QByteArray(writer.name) == "replace") continue;
+        const QString made = path(QStringLiteral("uusi.txt"));
+        writer.write(made);
+        EXPECT_EQ(rightsOf(made).mode, mode_t(0640)) << "the umask's mode for a new file";
+        QFile::remove(made);
+    }
+}
+
+// A lock file beside settings is made as the umask lets a new file be: no other user may hold it.
+TEST_F(OsOwnFiles, ASettingsLockFileFollowsTheUmask)
+{
+    const Umask mask(022);
+    const QString settings = path(QStringLiteral("perus.oma"));
+    { const os::SettingsLock turn(settings); }
+    EXPECT_EQ(rightsOf(path(QStringLiteral(".perus.oma.lukko"))).mode, mode_t(0644));
+}

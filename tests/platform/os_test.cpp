@@ -177,16 +177,22 @@ const std::pair<const char*, CopyFunction> copyFunctions[] = {
     {"copyFileCached", [](const QString& from, const QString& to, bool overwrite) { os::copyFileCached(from, to, overwrite); }},
 };
 
-TEST_F(OsFiles, CopyReplacesTheTargetAndKeepsTheSourcesPermissions)
+// A copy over a file keeps what the file's owner let others do with it; a new copy has the source's
+// permissions.
+TEST_F(OsFiles, CopyReplacesTheTargetKeepingItsPermissions)
 {
     const QString source = make("a.txt", "uusi");
     QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     for (const auto& [name, copy] : copyFunctions) {
         const QString target = make("b.txt", "vanha sisältö");
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copy("c:\\a.txt", target, true);
         EXPECT_EQ(readBytes(target), "uusi") << name;
-        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF) << name;
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0600) << name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << name << ": nothing is left beside them";
+        ASSERT_TRUE(QFile::remove(target));
+        copy("c:\\a.txt", target, false);
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, QFileInfo(source).permissions() & 0x0FFF) << name;
     }
 }
 
@@ -271,6 +277,7 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
         const QString source = make("muu/uusi.tmp", "uusi");
         const QString target = make("kohde.db", "vanha");
         QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (c.refusal != std::errc())
             os::setRename([&](const QString&, const QString&) { return std::make_error_code(c.refusal); });
         EXPECT_EQ(errorNumberOf([&] { os::replaceFile(source, target); }), c.error) << c.name;
@@ -278,7 +285,7 @@ TEST_F(OsFiles, ReplacingAFileRenamesOrCopiesAcrossFileSystems)
         EXPECT_EQ(readBytes(target), c.error ? "vanha" : "uusi") << c.name;
         EXPECT_EQ(QFileInfo::exists(source), c.error != 0) << c.name;
         if (!c.error) {
-            EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0640) << c.name;
+            EXPECT_EQ(QFileInfo(target).permissions() & 0x0FFF, 0x0600) << c.name << ": the replaced file's";
         }
         EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"kohde.db"}) << c.name;
     }
@@ -378,19 +385,21 @@ TEST_F(OsFiles, AWritersCleanUpTakesOnlyPartialFilesOfItsOwnForm)
 }
 
 // Another program's clean-up of abandoned work folders may come between the making of a run's
-// folder and its lock, when the folder holds no run's lock yet: it takes the folder, wholly or while
-// it is still at it. The run then works in a folder of its own, locked, and the clean-up's folder is
-// not used.
-TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
+// folder and its lock, when the folder holds no run's lock yet. It leaves a folder without the
+// program's mark, which the run goes on to lock; one still at the folder's lock file makes the run
+// work in a folder of its own, locked, and the clean-up's folder is not used.
+TEST_F(OsFiles, AWorkFolderMetByAnotherCleanUpBeforeItsLockIsTheRunsOwn)
 {
     os::RunLock cleaning;
     const struct {
         const char* cleanUp;
         std::function<void(const QString& folder)> comeBetween;
+        bool sameFolder;
     } cases[] = {
-        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }},
+        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }, true},
         {"still at it",
-         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); }},
+         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); },
+         false},
     };
     for (const auto& tapaus : cases) {
         SCOPED_TRACE(tapaus.cleanUp);
@@ -403,7 +412,7 @@ TEST_F(OsFiles, AWorkFolderTakenByAnotherCleanUpBeforeItsLockIsMadeAgain)
         std::unique_ptr<os::WorkFolder> work;
         ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), workFolder); }), 0);
         os::WorkFolder::madeBeforeLock() = {};
-        EXPECT_NE(work->path(), takenFolder);
+        EXPECT_EQ(work->path() == takenFolder, tapaus.sameFolder);
         EXPECT_TRUE(QFileInfo(work->path()).isDir());
         EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), workFolder).isEmpty());
         EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";

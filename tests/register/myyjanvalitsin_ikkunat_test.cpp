@@ -7,9 +7,11 @@
 #include "platform/ui/recordset_model.h"
 #include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
+#include "support/saved_variables.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -134,6 +136,10 @@ TEST_F(MyyjanValitsimet, TwoRunsKeepTheirOwnResults)
 
 TEST_F(MyyjanValitsimet, TheRunsResultsCloseAndTheirFolderGoesWithTheProgramsState)
 {
+    // A folder for temporary files of the test's own: the system's is every program's.
+    const SavedVariables ymparisto{"TEMP"};
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("tyoasema/temp")));
+    qputenv("TEMP", QFile::encodeName(rootPath(QStringLiteral("tyoasema/temp"))));
     const QDir temp(fe_TempHakemisto());
     const QStringList tyokansiot{QStringLiteral("ostoreskontra-*")};
     ASSERT_TRUE(temp.entryList(tyokansiot, QDir::Dirs).isEmpty());

@@ -3,12 +3,19 @@
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "core/tyokansio.h"
+#include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/runlock.h"
+#include "support/saved_variables.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
@@ -110,4 +117,85 @@ TEST_F(RakennaYritysluettelo, TwoProgramsBuildingTheListAtOnceEachKeepTheirOwn)
     EXPECT_EQ(rivit(luettelo), kaikki);
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_TRUE(QDir(root.path()).entryList({"yrlu*"}).isEmpty());
+}
+
+namespace {
+
+// Every entry under the folder, with what a file holds, as a sorted list of lines.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList lines;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        lines << QDir(folder).relativeFilePath(entry.filePath()) + u' '
+                + (entry.isSymLink() ? QStringLiteral("link") : entry.isDir() ? QStringLiteral("folder")
+                                                                               : QString::fromUtf8(readBytes(entry.filePath())));
+    }
+    lines.sort();
+    return lines;
+}
+
+}  // namespace
+
+// On an ordinary desktop TEMP and TMP are unset: the run works in the platform's folder for
+// temporary files, and its start, company list and exit neither make nor remove anything in the
+// home folder or the data root, also beside folders named as the program names its own.
+TEST_F(RakennaYritysluettelo, ARunWithoutTempOrTmpLeavesHomeAndTheDataRootAsTheyWere)
+{
+    const SavedVariables ymparisto{"TEMP", "TMP", "TMPDIR", "HOME"};
+    QTemporaryDir koti;
+    QTemporaryDir tilapaiset;
+    qunsetenv("TEMP");
+    qunsetenv("TMP");
+    qputenv("TMPDIR", QFile::encodeName(tilapaiset.path()));
+    qputenv("HOME", QFile::encodeName(koti.path()));
+    yritys("aa", "txtNimi = Alfa Oy\r\n");
+    reskontra("aa", {"2.1.2024"}, {});
+    for (const QString& kansio : {koti.path(), root.path()}) {
+        QDir(kansio).mkpath(QStringLiteral("ostoreskontra-vanhat"));
+        QDir(kansio).mkpath(QStringLiteral("ostoreskontra-backup"));
+        writeBytes(kansio + QStringLiteral("/ostoreskontra-backup/.kaytossa"), {});
+        writeBytes(kansio + QStringLiteral("/ostoreskontra-backup/aa.kvo"), "käyttäjän kopio");
+    }
+    const QStringList kotiEnnen = contentsOf(koti.path());
+    const QStringList juuriEnnen = contentsOf(root.path());
+
+    {
+        Yritysluettelo luettelo = rakennaYritysluettelo();
+        EXPECT_EQ(rivit(luettelo), (QStringList{"Alfa Oy|aa||2.1.2024", "|ostoreskontra-backup||", "|ostoreskontra-vanhat||"}));
+        EXPECT_TRUE(QFileInfo(luettelo.kanta.path()).absolutePath().startsWith(tilapaiset.path()));
+    }
+    resetProgramState();
+
+    EXPECT_EQ(contentsOf(koti.path()), kotiEnnen);
+    EXPECT_EQ(contentsOf(root.path()), juuriEnnen);
+    EXPECT_EQ(contentsOf(tilapaiset.path()), QStringList()) << "the run's work folder went with its exit";
+}
+
+// A database built beside its place in a folder of the run's own (a new ledger) whose run a kill
+// ended after the placing leaves that folder in the company folder: the next company list, which
+// sees the run ended, removes it. The folder of a run still at work and a user's folder of the same
+// form without the program's mark stay.
+TEST_F(RakennaYritysluettelo, TheListRemovesTheBuildFoldersOfKilledRunsBesideACompanysFiles)
+{
+    yritys("aa", "txtNimi = Alfa Oy\r\n");
+    const QString kirjanpito = rootPath("aa/aa.kvo");
+    StartedWorkstation tapettu;
+    tapettu.start([&] {
+        const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(onTestsDataRoot(kirjanpito));
+        std::raise(SIGKILL);
+        return true;
+    });
+    EXPECT_TRUE(tapettu.killedInRole());
+    const os::WorkFolder kaynnissa(rootPath("aa"), jet::besideForm(), "aa.kvo");
+    QDir(rootPath("aa")).mkpath(".aa.kvo.uusi-Vanha1");
+    const QStringList kansiot = QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kansiot.size(), 3);
+
+    const Yritysluettelo luettelo = rakennaYritysluettelo();
+
+    EXPECT_EQ(QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".aa.kvo.uusi-Vanha1", QFileInfo(kaynnissa.path()).fileName()}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // For the statement of a death test, whose process ends without the fixture's destructor.
-#include <QDir>
+#include "support/testenv.h"
+
 #include <QString>
 
 #include <cstdlib>
@@ -10,5 +11,5 @@ inline void removeAtExit(const QString& folder)
 {
     static QString path;
     path = folder;
-    std::atexit([] { QDir(path).removeRecursively(); });
+    std::atexit([] { removeWholly(path); });
 }

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -49,6 +51,17 @@ void deleteLeftOpen()
 }
 
 }  // namespace
+
+void removeWholly(const QString& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(folder).toStdString()), ignored);
+}
+
+TestEnv::~TestEnv()
+{
+    removeWholly(root.path());
+}
 
 void TestEnv::SetUp()
 {

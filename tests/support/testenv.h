@@ -16,6 +16,8 @@
 
 class TestEnv : public ::testing::Test {
 protected:
+    // The data root goes with everything in it, names that are not valid UTF-8 included.
+    ~TestEnv() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -36,6 +38,10 @@ protected:
 private:
     bool problemReportsExpected_ = false;
 };
+
+// Removes the folder with all it holds, whatever bytes its names are made of: a name that is not
+// valid UTF-8 has no QString that leads back to it.
+void removeWholly(const QString& folder);
 
 // Whole-file helpers for byte-exact checks.
 QByteArray readBytes(const QString& path);

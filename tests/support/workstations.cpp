@@ -1,4 +1,5 @@
 #include "support/workstations.h"
+#include "support/testenv.h"
 
 #include "core/globals.h"
 #include "platform/jet/transaction.h"
@@ -129,10 +130,14 @@ std::vector<QByteArray> startedEnvironment(const QByteArray& role, const QString
     std::vector<QByteArray> variables;
     for (char** variable = environ; *variable; ++variable) {
         const QByteArray text(*variable);
-        if (!text.startsWith("GTEST_") && !text.startsWith("TEST_WORKSTATION_") && !text.startsWith("TEMP="))
+        if (!text.startsWith("GTEST_") && !text.startsWith("TEST_WORKSTATION_") && !text.startsWith("TEMP=")
+            && !text.startsWith("TMP=") && !text.startsWith("TMPDIR="))
             variables.push_back(text);
     }
+    // Also what its test body makes in the folder for temporary files (its data root, a medium's
+    // folder) goes there, to be removed with it whatever ends the program.
     variables.push_back("TEMP=" + QFile::encodeName(temporaryFiles));
+    variables.push_back("TMPDIR=" + QFile::encodeName(temporaryFiles));
     variables.push_back(QByteArray(roleVariable) + '=' + role);
     variables.push_back(QByteArray(rootVariable) + '=' + QFile::encodeName(testDataRoot()));
     variables.push_back(QByteArray(lineVariable) + '=' + QByteArray::number(startedLine));
@@ -207,7 +212,7 @@ void moveToTestsRoot(const QString& tests)
         const QString value = qEnvironmentVariable(name.constData());
         if (onTestsDataRoot(value) != value) qputenv(name.constData(), QFile::encodeName(onTestsDataRoot(value)));
     }
-    if (QFileInfo(own).fileName().startsWith(QCoreApplication::applicationName() + u'-')) QDir(own).removeRecursively();
+    if (QFileInfo(own).fileName().startsWith(QCoreApplication::applicationName() + u'-')) removeWholly(own);
 }
 
 bool isLedger(const QString& path)
@@ -290,6 +295,7 @@ StartedWorkstation::~StartedWorkstation()
     own_ = -1;
     if (others_ >= 0) close(others_);
     if (child_ > 0) endedWell();
+    if (temporaryFiles_) removeWholly(temporaryFiles_->path());
 }
 
 void StartedWorkstation::start(const QByteArray& role)
@@ -303,6 +309,7 @@ void StartedWorkstation::start(const QByteArray& role)
         ADD_FAILURE() << "a started workstation needs the test environment's data root";
         return;
     }
+    if (temporaryFiles_) removeWholly(temporaryFiles_->path());
     temporaryFiles_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tyoasema-XXXXXX"));
     child_ = startAgain(role, others_, temporaryFiles_->path());
     close(others_);

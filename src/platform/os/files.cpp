@@ -82,6 +82,14 @@ bool isReadOnly(const QFileInfo& info)
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
+// The status of the regular file under the name, not following a link: none for anything else.
+std::optional<struct stat> regularFileAt(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return info;
+}
+
 std::atomic<qint64> flushes{0};
 
 void syncDescriptor(int fd)
@@ -98,7 +106,10 @@ void checkCopyTarget(const QFileInfo& source, const QFileInfo& target, bool over
     if (target.isDir()) vb::raise(accessError);
     if (!target.exists()) return;
     if (!overwrite) vb::raise(fileExists);
-    if (target.canonicalFilePath() == source.canonicalFilePath() || isReadOnly(target)) vb::raise(permissionDenied);
+    if (target.canonicalFilePath() == source.canonicalFilePath()) vb::raise(permissionDenied);
+    const QByteArray local = QFile::encodeName(target.filePath());
+    if (const std::optional<struct stat> old = regularFileAt(local); old && isReadOnlyFile(local, old->st_mode))
+        vb::raise(permissionDenied);
 }
 
 // The canonical path of the file open under the descriptor, as the system names it now.
@@ -146,6 +157,38 @@ void raiseNaming(int number, const QString& path)
 void raiseErrno()
 {
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+bool isReadOnlyFile(const QByteArray& path, mode_t mode)
+{
+    return !(mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
+}
+
+void refuseReadOnly(const QString& target)
+{
+    const QByteArray local = QFile::encodeName(target);
+    const std::optional<struct stat> old = regularFileAt(local);
+    if (old && isReadOnlyFile(local, old->st_mode)) raiseNaming(permissionDenied, target);
+}
+
+void takeOverRights(int handle, const QString& target)
+{
+    const QByteArray local = QFile::encodeName(target);
+    const std::optional<struct stat> old = regularFileAt(local);
+    if (!old) return;
+    if (isReadOnlyFile(local, old->st_mode)) raiseNaming(permissionDenied, target);
+    // Only root gives a file to another user; a group of the user's own is kept all the same.
+    if (::fchown(handle, old->st_uid, old->st_gid) != 0) (void)!::fchown(handle, uid_t(-1), old->st_gid);
+    // After the owner: a change of owner drops the set-id bits.
+    if (::fchmod(handle, old->st_mode & 07777) != 0) raiseErrno();
+}
+
+void takeOverRightsOf(const QByteArray& made, const QString& target)
+{
+    if (!regularFileAt(QFile::encodeName(target))) return;
+    const Descriptor file(::open(made.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0) raiseErrno();
+    takeOverRights(file.get(), target);
 }
 
 void writeAll(int handle, const QByteArray& bytes)
@@ -269,10 +312,6 @@ QStringList filesNamedWithBackslash(const QString& folder, const QString& mask)
     return plainFilesWhere(folder, mask, true);
 }
 
-namespace {
-
-// From the start of one descriptor to another: inside the kernel where it can, else through a
-// buffer. The descriptors' positions are not used.
 void copyBytes(int from, int to)
 {
     off_t in = 0;
@@ -304,6 +343,8 @@ void copyBytes(int from, int to)
     }
 }
 
+namespace {
+
 // A partial file's name: its target's, hidden, with an ending of its own, so that the partial file
 // a kill leaves is known as one.
 const NameForm& partialName()
@@ -317,17 +358,19 @@ const NameForm& partialName()
 // rest at that wait.
 constexpr off_t startsWritingFrom = off_t(1) << 20;
 
-// Gives the written copy the source's permissions, only when it lacks them (a new file mostly has
-// them, and a change is one more entry in the file system's journal for each file), and brings it
-// to the disk as `sync` asks.
+// Gives a new copy the source's permissions as far as the umask lets a new file have them (the
+// partial file was made with what it lets), only when it lacks them (a change is one more entry in
+// the file system's journal for each file), and brings it to the disk as `sync` asks. A copy that
+// replaces a file takes that one's when it is placed.
 void finishCopy(int handle, mode_t permissions, Sync sync)
 {
     struct stat info {};
-    const bool seen = ::fstat(handle, &info) == 0;
-    if ((!seen || (info.st_mode & 07777) != permissions) && ::fchmod(handle, permissions) != 0) raiseErrno();
+    if (::fstat(handle, &info) != 0) raiseErrno();
+    const mode_t allowed = permissions & info.st_mode & 07777;
+    if ((info.st_mode & 07777) != allowed && ::fchmod(handle, allowed) != 0) raiseErrno();
     if (sync == Sync::ToDisk)
         syncDescriptor(handle);
-    else if (seen && info.st_size >= startsWritingFrom)
+    else if (info.st_size >= startsWritingFrom)
         (void)::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
@@ -383,7 +426,8 @@ QByteArray checkCachedCopy(const QFile& from, const QString& target, bool overwr
         if (S_ISDIR(existing.st_mode)) vb::raise(accessError);
         if (!overwrite) vb::raise(fileExists);
         const bool sameFile = existing.st_dev == source.st_dev && existing.st_ino == source.st_ino;
-        if (sameFile || !(existing.st_mode & S_IWUSR)) vb::raise(permissionDenied);
+        if (sameFile || (S_ISREG(existing.st_mode) && isReadOnlyFile(to, existing.st_mode)))
+            vb::raise(permissionDenied);
     } else if (errno != ENOENT) {
         raiseErrno();
     }
@@ -630,6 +674,7 @@ void replaceFile(const QString& source, const QString& target)
     const QString from = nativeOrRaise(source, fileNotFound);
     const QString to = nativeOrRaise(target, pathNotFound);
     refuseHeldFile(to);
+    takeOverRightsOf(QFile::encodeName(from), to);
     const std::error_code error = rename(from, to);
     if (!error) return;
     if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
@@ -676,14 +721,12 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
             return nullptr;
         }
     }
-    // A read-only file is not replaced behind its owner's back.
-    if (S_ISREG(own.st_mode) && ::access(local.constData(), W_OK) != 0) vb::raise(permissionDenied);
+    // A read-only file is not replaced behind its owner's back: refused before anything is written.
+    if (S_ISREG(own.st_mode) && isReadOnlyFile(local, own.st_mode)) raiseNaming(permissionDenied, native);
     clear(QFileInfo(native).absolutePath());
     auto written = std::make_unique<PartialFile>(native);
     if (handle) *handle = written->handle();
     writeAll(written->handle(), bytes);
-    // A file rewritten keeps what its owner let others do with it.
-    if (S_ISREG(own.st_mode) && ::fchmod(written->handle(), own.st_mode & 07777) != 0) raiseErrno();
     return written;
 }
 
@@ -736,10 +779,15 @@ void PartialFile::close()
 
 void PartialFile::place(bool toDisk)
 {
+    const QString target = QFile::decodeName(target_);
+    if (handle_ >= 0) takeOverRights(handle_, target);
     if (toDisk && ::fsync(handle_) != 0) raiseErrno();
+    const bool closedBefore = handle_ < 0;
     close();
-    if (beforePlacing()) beforePlacing()(QFile::decodeName(target_));
-    refuseHeldFile(QFile::decodeName(target_));
+    if (beforePlacing()) beforePlacing()(target);
+    refuseHeldFile(target);
+    // A batch's copy, closed while it waited, looks at its target as it is now.
+    if (closedBefore) takeOverRightsOf(path_, target);
     if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
     placed_ = true;
 }
@@ -1015,7 +1063,10 @@ void raiseWriteError(const QString& path)
     refuseHeldFile(path);
     const QFileInfo info(path);
     if (!info.dir().exists()) vb::raise(pathNotFound);
-    if (!info.isDir() && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable())))
+    const std::optional<struct stat> file = regularFileAt(QFile::encodeName(path));
+    if (!info.isDir()
+        && (!QFileInfo(info.path()).isWritable() || (info.exists() && !info.isWritable())
+            || (file && isReadOnlyFile(QFile::encodeName(path), file->st_mode))))
         vb::raise(permissionDenied);
     vb::raise(accessError);
 }

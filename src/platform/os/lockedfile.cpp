@@ -127,9 +127,10 @@ int lockUnder(const QString& path, int follow, bool create)
     }
 }
 
-// The lock file opened for writing, made when missing so that every user who writes the folder may
-// lock it too. Followed by no link, opened without waiting for a pipe: anything but a regular file
-// under the name is 75.
+// The lock file opened for writing, made when missing with the mode the umask gives a new file: the
+// users the umask lets write beside the settings may lock them, and no other user can hold them.
+// Followed by no link, opened without waiting for a pipe: anything but a regular file under the
+// name is 75.
 int openSettingsLockFile(const QByteArray& name, const QString& path)
 {
     for (;;) {
@@ -137,7 +138,6 @@ int openSettingsLockFile(const QByteArray& name, const QString& path)
         if (handle < 0 && errno == ENOENT) {
             handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (handle < 0 && errno == EEXIST) continue;
-            if (handle >= 0) (void)::fchmod(handle, 0666);
         }
         if (handle < 0) {
             if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, path);
@@ -215,6 +215,12 @@ void setFileLockWait(std::chrono::milliseconds wait)
     lockWaitOverride() = wait;
 }
 
+std::function<void(const QString& step)>& beforeAppendStep()
+{
+    static platform::Resettable<std::function<void(const QString& step)>> hook;
+    return *hook;
+}
+
 std::function<void(const QString& path)>& FileLock::beforeWaiting()
 {
     static platform::Resettable<std::function<void(const QString& path)>> hook;
@@ -233,13 +239,12 @@ bool placeUnlessChanged(const QString& source, const QString& target, const File
     // program's replaces it in place.
     const bool unlocked = handle < 0 && lookAt(target) == seen;
     if (same || unlocked) {
-        if (underHold) {
-            try {
-                underHold();
-            } catch (...) {
-                if (handle >= 0) ::close(handle);
-                throw;
-            }
+        try {
+            takeOverRightsOf(QFile::encodeName(source), target);
+            if (underHold) underHold();
+        } catch (...) {
+            if (handle >= 0) ::close(handle);
+            throw;
         }
         const bool renamed = ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
         const int error = errno;
@@ -264,21 +269,33 @@ bool writeWholeUnlessChanged(const QString& target, const QByteArray& bytes, con
 
 namespace {
 
+void appendStep(const char* step)
+{
+    if (beforeAppendStep()) beforeAppendStep()(QString::fromLatin1(step));
+}
+
+// The records go in whole or not at all, whatever ends the run, for every reader: the file with
+// them is made beside the old one, which stays as it is, and takes its name only when complete,
+// while the lock keeps the other writers out. Those waiting for the lock of the old file find
+// another under the name and lock that one.
 void appendLocked(const QString& path, const QByteArray& bytes)
 {
+    appendStep("lock");
     const Descriptor locked(lockUnder(path, O_NOFOLLOW, true));
     if (locked.get() < 0) raiseWriteError(path);
-    const int handle = locked.get();
-    const off_t end = ::lseek(handle, 0, SEEK_END);
-    if (end < 0) raiseErrno();
-    try {
-        writeAll(handle, bytes);
-    } catch (const vb::Error&) {
-        // What went in of a cut append is taken back: the file ends as it did.
-        (void)!::ftruncate(handle, end);
-        throw;
-    }
-    if (::fsync(handle) != 0) raiseErrno();
+    refuseReadOnly(path);
+    appendStep("clear");
+    removeAbandonedCopies(QFileInfo(path).absolutePath());
+    appendStep("make");
+    PartialFile written(path);
+    appendStep("copy");
+    copyBytes(locked.get(), written.handle());
+    appendStep("write");
+    if (::lseek(written.handle(), 0, SEEK_END) < 0) raiseErrno();
+    writeAll(written.handle(), bytes);
+    appendStep("place");
+    written.place(true);
+    appendStep("placed");
 }
 
 }  // namespace

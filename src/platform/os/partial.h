@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 
@@ -21,6 +22,23 @@ struct FileSeen;
 const NameForm& settingsLockName();
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
 void writeAll(int handle, const QByteArray& bytes);
+// Copies all of one descriptor from its start to the other from its start: inside the kernel where
+// it can, else through a buffer. The descriptors' positions are not used.
+void copyBytes(int from, int to);
+// The one rule of every writer that puts a new file in the place of another (a native path): a
+// read-only file there is not replaced (70, naming it), and the new file, open under `handle`,
+// takes the mode and, where the process may, the owner and group of the file it replaces. With
+// nothing there (or anything but a regular file, a link among them) the new file keeps the mode it
+// was made with, which the umask decided.
+void takeOverRights(int handle, const QString& target);
+// The same for the new file under the path `made` (a regular file of the process's own making).
+void takeOverRightsOf(const QByteArray& made, const QString& target);
+// Error 70 naming the file when a read-only regular file has the name (a native path): what a
+// writer that will replace it asks before it writes anything.
+void refuseReadOnly(const QString& target);
+// Whether a regular file of this status is read-only to this process: its owner may not write it,
+// or this process may not.
+bool isReadOnlyFile(const QByteArray& path, mode_t mode);
 // Removes the folder when it is empty; false when it stays. Anything but a folder is left.
 bool removeEmptyFolder(const QString& path);
 // Removes the entry and, for a folder (not a link to one), everything in it; false when anything

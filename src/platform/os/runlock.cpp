@@ -1,6 +1,7 @@
 #include "platform/os/runlock.h"
 
 #include "platform/os/files.h"
+#include "platform/os/instance.h"
 #include "platform/os/partial.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
@@ -24,6 +25,21 @@ constexpr int accessError = 75;
 constexpr int maxMakingAttempts = 100;
 
 const QString lockName = QStringLiteral(".kaytossa");
+// What a work folder's lock file holds from its making on: the program's own words, then the run
+// that made it. A folder of a work folder's name whose lock file does not hold them is a user's.
+const QByteArray markHeading = QByteArrayLiteral("ostoreskontra: ajon työkansio\n");
+
+QByteArray markOfThisRun()
+{
+    return markHeading + instanceName().toUtf8() + '\n';
+}
+
+bool isMarked(const QString& folder)
+{
+    QFile lockFile;
+    return openOwnFile(lockFile, folder, lockName) == OwnFile::Opened
+        && lockFile.read(markHeading.size()) == markHeading;
+}
 
 // A lock of an open file description: two openings of the file in one process exclude each
 // other as those of two processes do, and closing another descriptor of the file keeps it.
@@ -55,19 +71,39 @@ bool isRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Removes the folder of a run that ends or has ended: what it holds while the run's lock is held,
-// then the lock's own file once the lock is let go, then the folder. On a share where a removed
-// file that is still open keeps a placeholder name, the lock file removed open would keep the
-// folder.
-bool removeRunFolder(const QString& path, RunLock& lock)
+// The name a work folder takes for its removal: its own, hidden, with an ending of its own. Between
+// the removal of its lock file and its own, the folder holds no mark; a kill there leaves it empty
+// under a name only such a removal gives, and the next clean-up takes it.
+const QString removalEnding = QStringLiteral(".poistuu");
+
+bool isRemovalName(const QString& name, const NameForm& form)
 {
+    return name.startsWith(u'.') && name.endsWith(removalEnding)
+        && form.matches(name.mid(1, name.size() - 1 - removalEnding.size()));
+}
+
+// Removes the folder of a run that ends or has ended: it takes its removal name, then what it holds
+// goes while the run's lock is held, then the lock's own file once the lock is let go, then the
+// folder. On a share where a removed file that is still open keeps a placeholder name, the lock
+// file removed open would keep the folder. A folder that keeps anything else (an entry that would
+// not go, a placeholder) keeps its lock file too, and with it the mark by which a later clean-up
+// knows the folder.
+bool removeRunFolder(const QString& named, RunLock& lock)
+{
+    const QFileInfo given(named);
+    QString path = named;
+    if (!given.fileName().endsWith(removalEnding)) {
+        const QString removal = given.dir().filePath(u'.' + given.fileName() + removalEnding);
+        if (::rename(QFile::encodeName(named).constData(), QFile::encodeName(removal).constData()) == 0) path = removal;
+    }
     const QDir folder(path);
     bool whole = true;
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (entry.fileName() != lockName) whole = removeTree(entry.filePath()) && whole;
     lock.release();
-    return removeTree(folder.filePath(lockName)) && whole && removeEmptyFolder(path);
+    if (!whole || entriesOf(path) != QStringList{lockName}) return false;
+    return removeTree(folder.filePath(lockName)) && removeEmptyFolder(path);
 }
 
 // The placeholder names that shares give removed files still open (NFS, FUSE).
@@ -88,20 +124,6 @@ bool holdsLivePlaceholder(const QString& path)
             return true;
     }
     return false;
-}
-
-// A run's folder without its lock file is removed only when nothing is left in it but the
-// placeholders of ended runs: one a kill left between its making and its lock, or between the
-// removal of its lock file and its own, or whose removal left placeholders for files still open
-// then. A folder that holds anything else is kept whole.
-bool removeLeftWithoutLock(const QString& path)
-{
-    const QStringList entries = entriesOf(path);
-    for (const QString& name : entries)
-        if (!isPlaceholder(name) || !isRegularFile(QDir(path).filePath(name))) return false;
-    if (holdsLivePlaceholder(path)) return false;
-    for (const QString& name : entries) removeTree(QDir(path).filePath(name));
-    return removeEmptyFolder(path);
 }
 
 // Whether the folder is a real one (no link) of the current user. A folder another user made in a
@@ -191,7 +213,10 @@ WorkFolder::WorkFolder(const QString& parent, const NameForm& form, const QStrin
         }
         path_ = QFile::decodeName(folder);
         if (madeBeforeLock()) madeBeforeLock()(path_);
-        if (lock_.takeNew(QDir(path_).filePath(lockName))) return;
+        if (lock_.takeNew(QDir(path_).filePath(lockName))) {
+            lock_.tell(markOfThisRun());
+            return;
+        }
         // Empty unless the clean-up that took it is still at it: that one removes it.
         ::rmdir(folder.constData());
         if (!form.isRandom() || attempt == maxMakingAttempts) vb::raise(accessError, path_);
@@ -213,18 +238,20 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& fo
                                        const std::function<bool(const QString& folder)>& finish)
 {
     QStringList removed;
-    for (const QString& name : namesOfForm(parent, form)) {
+    for (const QString& name : entriesOf(parent)) {
+        const bool beingRemoved = isRemovalName(name, form);
         const QString folder = QDir(parent).filePath(name);
-        if (!isOwnFolder(folder)) continue;
-        const QString lockFile = QDir(folder).filePath(lockName);
-        RunLock lock;
-        if (!lock.take(lockFile, false)) {
-            struct stat info {};
-            const bool noLockFile = ::lstat(QFile::encodeName(lockFile).constData(), &info) != 0 && errno == ENOENT;
-            if (noLockFile && removeLeftWithoutLock(folder)) removed << name;
+        if ((!form.matches(name) && !beingRemoved) || !isOwnFolder(folder)) continue;
+        // A removal ended by a kill after the lock file went: nothing of anyone's is left in it.
+        if (beingRemoved && entriesOf(folder).isEmpty()) {
+            if (removeEmptyFolder(folder)) removed << name;
             continue;
         }
-        if (holdsLivePlaceholder(folder) || (finish && !finish(folder))) continue;
+        const QString lockFile = QDir(folder).filePath(lockName);
+        RunLock lock;
+        if (!lock.take(lockFile, false) || !isMarked(folder) || holdsLivePlaceholder(folder)
+            || (!beingRemoved && finish && !finish(folder)))
+            continue;
         if (removeRunFolder(folder, lock)) removed << name;
     }
     return removed;

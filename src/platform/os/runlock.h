@@ -49,9 +49,10 @@ private:
 
 // A folder of one run's work directly in `parent`, named in the form `form` (its given part
 // `given`): one of a random part is made again under another name when the name is taken. The run
-// holds a lock in it while the folder lives, and the folder goes with what it holds when the run
-// ends: the lock is let go before its file is removed, so that a share that keeps a placeholder for
-// a removed open file does not keep the folder. Error 75 when it cannot be made (58 when a folder of
+// holds a lock in it while the folder lives, on a file that bears the program's mark and the run's
+// identity, and the folder goes with what it holds when the run ends: the lock is let go before its
+// file is removed, so that a share that keeps a placeholder for a removed open file does not keep
+// the folder. Error 75 when it cannot be made (58 when a folder of
 // a name without a random part is there).
 class WorkFolder {
 public:
@@ -76,12 +77,14 @@ private:
 // it is, and is not told of.
 
 // Removes the work folders of `parent` named in the form whose runs have ended, as their lock files
-// prove (a lock file no run holds); gives the names of those removed. Only the current user's own
-// real folders are taken. A folder of the form without a lock file goes only when it is empty or
-// holds nothing but the placeholders that a share keeps for removed files of ended runs (nothing of
-// anyone's is lost with it); one that holds anything else stays whole. A folder whose placeholder a
-// run still holds stays. `finish`, when given, first finishes what the
-// ended run left in a folder while the folder is held; false keeps the folder.
+// prove (a lock file no run holds, holding the mark WorkFolder writes in it when it makes the
+// folder); gives the names of those removed. Only the current user's own real folders are taken. A
+// folder of the form without that mark is a user's, whatever it holds, and stays as it is; so does
+// one whose placeholder (of a removed file still open, on a share) a run still holds. A work folder
+// takes a name of its removal before it goes ("." + its name + ".poistuu"): one of that name that a
+// kill left goes too, whole when its lock file still bears the mark, else only when it is empty. `finish`,
+// when given, first finishes what the ended run left in a folder while the folder is held; false
+// keeps the folder.
 QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
                                        const std::function<bool(const QString& folder)>& finish = {});
 

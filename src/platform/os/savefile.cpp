@@ -32,6 +32,7 @@ bool SaveFile::open(OpenMode mode)
 {
     if (isOpen() || (mode & ReadOnly) || target_.isEmpty()) return false;
     try {
+        refuseReadOnly(target_);
         removeAbandonedCopies(QFileInfo(target_).absolutePath());
         partial_ = std::make_unique<PartialFile>(target_);
     } catch (const vb::Error& virhe) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace os {
 
 class SaveFile;
@@ -18,7 +20,13 @@ class SaveFile;
 // refuses the bytes raises the run-time's error with the file's name in its text: 76 when the
 // folder is missing, 70 when permission is lacking, else 75 (61 for a full disk).
 // openRegularFileForAppend of files.h opens a file on the same terms for a writer of many lines.
+// The bytes go in whole or not at all for every reader, however the run ends: the file with them
+// is written beside the old one and takes its name complete, keeping the old one's mode and, where
+// the process may, its owner. A read-only file is refused (70).
 void appendToFile(const QString& path, const QByteArray& bytes);
+// Run before each step of appendToFile that reaches the file system, the step's name given: tests
+// end a program there.
+std::function<void(const QString& step)>& beforeAppendStep();
 
 // Makes a file (a native path) holding the bytes only when nothing has its name, a link that leads
 // nowhere included, so that of two makers only one succeeds: false when something has the name.
