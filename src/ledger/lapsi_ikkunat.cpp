@@ -52,7 +52,7 @@ bool LapsiIkkuna::tuoKehykseen(LapsiIkkuna* ikkuna, bool uusi)
         naytaKehyksessa(ikkuna);
     }
     ikkuna->show();
-    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) ui::activateChild(lapsi);
     return true;
 }
 

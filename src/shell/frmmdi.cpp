@@ -402,7 +402,7 @@ void frmMDI::paivitaIkkunaluettelo()
         kohta->setChecked(kohta->isCheckable());
         connect(kohta, &QAction::triggered, this, [this, lapsi = QPointer<QMdiSubWindow>(lapsi)] {
             if (!lapsi) return;
-            mdiAlue_->setActiveSubWindow(lapsi);
+            ui::activateChild(lapsi);
             annaFokusLapselle();
         });
         ikkunaluettelo_ << kohta;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -101,6 +102,8 @@ protected:
         case QEvent::ChildRemoved:
             childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
+        case QEvent::ShortcutOverride: lastAccessKey_ = ui::accessKey(*static_cast<QKeyEvent*>(event)); break;
+        case QEvent::KeyPress: keyPressed(watched); break;
         default: break;
         }
         return false;
@@ -119,8 +122,9 @@ private:
                 grid->setProperty(firstCell, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
         } else if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             if (startsOver(button) && !button->property("check_startsOver").isValid()) watchStartOver(button);
+            if (!button->property("check_accessKey").isValid()) watchAccessKey(button);
         } else if (const auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
-            EXPECT_TRUE(box->tabChangesFocus()) << "Tab types into " << where(box);
+            EXPECT_EQ(box->tabChangesFocus(), !ui::typesTabs(box)) << "Tab into " << where(box);
         } else if (const auto* text = qobject_cast<QTextEdit*>(watched)) {
             EXPECT_TRUE(text->tabChangesFocus()) << "Tab types into " << where(text);
         }
@@ -204,6 +208,31 @@ private:
                     << where(grid) << " is not on its first cell after " << button->objectName().toStdString();
             }
         });
+    }
+
+    // ---- an access key of a button acts as a click: the keyboard leaves the box first ----
+
+    void watchAccessKey(QAbstractButton* button)
+    {
+        button->setProperty("check_accessKey", true);
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            const QChar key = std::exchange(lastAccessKey_, QChar());
+            if (key.isNull() || key != ui::mnemonic(button->text()) || button->focusPolicy() == Qt::NoFocus) return;
+            EXPECT_TRUE(button->hasFocus()) << where(button) << " was pressed by its access key without the keyboard";
+        });
+    }
+
+    // The access key of the last key press (null when it was none).
+    QChar lastAccessKey_;
+
+    // ---- a minimised child window takes no keys ----
+
+    static void keyPressed(QObject* receiver)
+    {
+        if (receiver != QApplication::focusWidget()) return;  // passed on to the parents
+        const QMdiSubWindow* minimised = ui::minimisedChildHolding(static_cast<QWidget*>(receiver));
+        EXPECT_EQ(minimised, nullptr) << "a key went to " << where(static_cast<QWidget*>(receiver))
+                                      << " in the minimised " << minimised->windowTitle().toStdString();
     }
 
     // ---- a child window going gives the frame back to the one current before it ----

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -226,6 +227,12 @@ void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize)
     if (maximised) subWindow->showNormal();
     subWindow->resize(subWindow->size() - subWindow->widget()->size() + contentSize);
     if (maximised) subWindow->showMaximized();
+}
+
+void activateChild(QMdiSubWindow* child)
+{
+    if (child->isMinimized()) child->showNormal();
+    child->mdiArea()->setActiveSubWindow(child);
 }
 
 void showModalUntilClosed(QWidget* window)
