@@ -5,6 +5,7 @@
 #include "core/valikko_ikkunat.h"
 #include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"

@@ -332,6 +332,32 @@ TEST_F(Selaustila, LeavingAccountOrIbanQuestionsAndFills)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+// "Päi&vitä" by its access key is a click: the keyboard leaves the account first, so the card is
+// stored with the IBAN, BIC and bank that leaving it fills in; an account refused on leaving keeps
+// the keyboard, and the card is not stored.
+TEST_F(Selaustila, AltVStoresTheCardWithWhatLeavingTheAccountFilledIn)
+{
+    open(sellers());
+    const QString tili = fe_suomitili("FI2112345600000785");
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), tili);
+    QTest::keyClick(box(12), Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Tili, IBAN, BIC, Pankki FROM Myyjät WHERE Nimi = 'Alfa'"),
+              QStringList{tili + "|FI21 1234 5600 0007 85|" + fe_BIC(tili, 0) + "|" + fe_BIC(tili, 1)});
+
+    move("cmdNext");
+    prompts.answer(ui::vbNo);
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), "123456-786");
+    QTest::keyClick(box(12), Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(button("cmdPaivita")->isDown()) << "the key started no press";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_TRUE(box(12)->hasFocus());
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät WHERE Tili Is Null"), QStringList{"2"});
+}
+
 TEST_F(Selaustila, CancellingAfterAWrongIbanAsksNoMoreAndRestoresTheCard)
 {
     open(sellers());

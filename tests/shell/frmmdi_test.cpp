@@ -528,3 +528,90 @@ TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
         expectOpenItemsBack(frame);
     }
 }
+
+// A minimised child window takes no typed keys: closing the child in front returns to the child
+// shown before it, not to the minimised one, and the window list restores a minimised child it
+// brings forward. Typed into the minimised posting templates, "Z3" and Enter would rename one.
+TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
+{
+    jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
+        .execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] VALUES ('Vuokra', 1, 10, 'Vuokra', '', 4000, '', 100)"));
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    const auto window = [frame](const QString& title) -> QMdiSubWindow* {
+        for (QMdiSubWindow* child : frame->mdiAlue()->subWindowList())
+            if (child->windowTitle() == title) return child;
+        return nullptr;
+    };
+    const auto fromWindowMenu = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        QCoreApplication::processEvents();
+        settle();
+    };
+    // The list's number of the templates, as the menu shows it.
+    const auto listKey = [frame] {
+        const QList<QMdiSubWindow*> children = frame->mdiAlue()->subWindowList();
+        for (int i = 0; i < children.size(); ++i)
+            if (children[i]->windowTitle() == QStringLiteral("Tiliöintipohjat")) return Qt::Key(Qt::Key_1 + i);
+        return Qt::Key_unknown;
+    };
+    QMdiSubWindow* templates = window(QStringLiteral("Tiliöintipohjat"));
+    ASSERT_NE(templates, nullptr);
+    const auto typeZ3 = [] {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+
+    fromWindowMenu(listKey());
+    ASSERT_EQ(frame->mdiAlue()->activeSubWindow(), templates);
+    templates->showMinimized();
+    QCoreApplication::processEvents();
+    fromWindowMenu(Qt::Key_K);  // "&Kaikki reskontratapahtumat"
+    ASSERT_NE(window(QStringLiteral("Kaikki reskontratapahtumat")), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(templates->isMinimized());
+    EXPECT_NE(frame->mdiAlue()->activeSubWindow(), templates);
+    typeZ3();
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Tunniste, Selite FROM [Tiliöintipohjat]")),
+              QStringList{"Vuokra|Vuokra"});
+
+    // Chosen from the list, the minimised templates are restored and take the keyboard.
+    fromWindowMenu(listKey());
+    EXPECT_FALSE(templates->isMinimized());
+    EXPECT_EQ(frame->mdiAlue()->activeSubWindow(), templates);
+    EXPECT_TRUE(templates->widget()->isVisible());
+    EXPECT_TRUE(templates->widget()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// In the search result Enter presses "&Valitse" and Esc "&Peruuta", its default and cancel
+// buttons, as they do in a dialog; the buttons lie within the frame.
+TEST_F(Kehys, EnterAndEscInTheSearchResultPressItsDefaultAndCancelButtons)
+{
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    frmKoHakutulos* result = searchAmount(frame, QStringLiteral("20"));
+    ASSERT_NE(result, nullptr);
+    const QRect area = frame->mdiAlue()->viewport()->rect();
+    for (const char* name : {"cmdValitse", "cmdPeruuta"}) {
+        const auto* button = result->findChild<QPushButton*>(QString::fromLatin1(name));
+        const QRect shown(button->mapTo(frame->mdiAlue()->viewport(), QPoint()), button->size());
+        EXPECT_TRUE(area.contains(shown)) << name;
+    }
+    QTest::keyClick(result->grdHakutulos(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([result] { return !result->isVisible(); }));
+    expectOpenItemsBack(frame);
+
+    result = searchAmount(frame, QStringLiteral("30"));
+    ASSERT_NE(result, nullptr);
+    QTest::keyClick(result->grdHakutulos(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmKoHakutulos::ladattu() == nullptr; }));
+    settle();
+    expectOpenItemsBack(frame);
+    EXPECT_DOUBLE_EQ(gAvoimetRs->value(QStringLiteral("Avoinna")).toDouble(), 30.0);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}

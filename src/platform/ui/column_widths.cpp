@@ -3,6 +3,7 @@
 #include "platform/share_by_need.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -178,7 +179,7 @@ QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, co
     const double twipsPerPixel = 1440.0 / view->logicalDpiX();
     QList<double> needs;
     for (const int column : columns) {
-        const int title = titles ? view->horizontalHeader()->sectionSizeHint(column) : 0;
+        const int title = titles ? titlePixels(*view->horizontalHeader(), column) : 0;
         needs << qMax(qMax(title, cells.value(column)) * twipsPerPixel, alsoNeeded.value(column));
     }
     return needs;
@@ -191,6 +192,16 @@ QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, co
 }
 
 }  // namespace
+
+int titlePixels(const QHeaderView& header, int column)
+{
+    if (!header.model()) return header.sectionSizeHint(column);
+    const QString title = header.model()->headerData(column, header.orientation()).toString();
+    QFont bold = header.font();
+    bold.setBold(true);
+    return header.sectionSizeHint(column) + QFontMetrics(bold).horizontalAdvance(title)
+        - header.fontMetrics().horizontalAdvance(title);
+}
 
 void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips, const QHash<int, double>& alsoNeeded)
 {

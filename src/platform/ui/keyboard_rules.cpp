@@ -452,6 +452,12 @@ QChar mnemonic(const QString& caption)
     return {};
 }
 
+void activateChild(QMdiSubWindow* child)
+{
+    if (child->isMinimized()) child->showNormal();
+    child->mdiArea()->setActiveSubWindow(child);
+}
+
 QMdiSubWindow* minimisedChildHolding(QWidget* control)
 {
     QMdiSubWindow* child = childWindowOf(control);

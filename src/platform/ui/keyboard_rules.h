@@ -51,6 +51,10 @@ QChar accessKey(const QKeyEvent& key);
 // The access key a caption gives ("&&" is a plain "&"), lower case; null for none.
 QChar mnemonic(const QString& caption);
 
+// Makes the child the frame's active one, restored first when it is minimised, as the platform's
+// window list does.
+void activateChild(QMdiSubWindow* child);
+
 // The minimised child window of a frame whose content holds the control; none when the control
 // is in no such window.
 QMdiSubWindow* minimisedChildHolding(QWidget* control);

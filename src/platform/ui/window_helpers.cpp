@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -227,12 +226,6 @@ void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize)
     if (maximised) subWindow->showNormal();
     subWindow->resize(subWindow->size() - subWindow->widget()->size() + contentSize);
     if (maximised) subWindow->showMaximized();
-}
-
-void activateChild(QMdiSubWindow* child)
-{
-    if (child->isMinimized()) child->showNormal();
-    child->mdiArea()->setActiveSubWindow(child);
 }
 
 void showModalUntilClosed(QWidget* window)

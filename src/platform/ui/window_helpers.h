@@ -130,10 +130,6 @@ bool wrapToNextRow(QTableView& grid);
 // area and takes that size when restored.
 void sizeSubWindowToContent(QMdiSubWindow* subWindow, QSize contentSize);
 
-// Makes the child the frame's active one, restored first when it is minimised, as the platform's
-// window list does: a minimised child never takes the keyboard.
-void activateChild(QMdiSubWindow* child);
-
 // Runs the handler when the widget (a label, which has no click of its own) is clicked with the
 // left mouse button.
 void onClick(QWidget* widget, std::function<void()> handler);
