@@ -11,13 +11,17 @@
 #include "platform/ui/window_helpers.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 const char* const kLomake = "frmRuudullePvk";
+constexpr int perusleveys = 13500;  // twips
 
 }  // namespace
 
@@ -48,7 +52,7 @@ frmRuudullePvk::frmRuudullePvk(QWidget* parent)
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(SSPanel1);
     asettelu->addLayout(ui::buttonRow({cmdLeikepoydalle, cmdPaperille, cmdPoistu}));
-    setFixedSize(ui::twipsToPixels(13500), ui::twipsToPixels(7500));
+    setFixedSize(ui::twipsToPixels(perusleveys), ui::twipsToPixels(7500));
     se_DebugOtsikko(this);
 }
 
@@ -61,6 +65,25 @@ void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs, const QList<ui::Gr
 void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs)
 {
     sido(std::move(rs), {});
+}
+
+void frmRuudullePvk::setVisible(bool visible)
+{
+    if (visible && !isVisible()) setFixedWidth(leveysSarakkeille());
+    QDialog::setVisible(visible);
+}
+
+// The journal's columns keep the widths they were given; the window grows to show them all, so
+// that no figure lies past its right edge.
+int frmRuudullePvk::leveysSarakkeille()
+{
+    layout()->activate();
+    const QHeaderView* rivit = grdRuudulle_->verticalHeader();
+    const int ruudukonReunat = 2 * grdRuudulle_->frameWidth() + (rivit->isHidden() ? 0 : rivit->sizeHint().width())
+        + grdRuudulle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdRuudulle_);
+    const int tarve = grdRuudulle_->horizontalHeader()->length() + ruudukonReunat + width() - grdRuudulle_->width();
+    const int ruutu = screen() ? screen()->availableGeometry().width() : tarve;
+    return qMax(ui::twipsToPixels(perusleveys), qMin(tarve, ruutu));
 }
 
 void frmRuudullePvk::cmdPaperille_Click()

@@ -88,6 +88,47 @@ void sijoitaSarakkeiksi(QMdiArea* alue)
 
 namespace {
 
+// A maximised frame reaches its full size only once the window manager has shown it, after the
+// register's windows were tiled: while they stand where the tiling put them, the windows are tiled
+// again over the work area as it grows, as "Vierekkäin" would tile them.
+class Laattaus : public QObject {
+public:
+    // Follows the tiling just made in the area, in place of one followed before.
+    explicit Laattaus(QMdiArea* alue) : QObject(alue), alue_(alue)
+    {
+        delete alue->findChild<QObject*>(nimi(), Qt::FindDirectChildrenOnly);
+        setObjectName(nimi());
+        alue->viewport()->installEventFilter(this);
+        muista();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* tapahtuma) override
+    {
+        if (tapahtuma->type() != QEvent::Resize) return false;
+        if (paikat_ != nykyiset()) {
+            deleteLater();
+            return false;
+        }
+        sijoitaSarakkeiksi(alue_);
+        muista();
+        return false;
+    }
+
+private:
+    static QString nimi() { return QStringLiteral("laattaus"); }
+    QList<QRect> nykyiset() const
+    {
+        QList<QRect> paikat;
+        for (const QMdiSubWindow* ikkuna : ikkunatJarjestyksessa(alue_)) paikat << ikkuna->geometry();
+        return paikat;
+    }
+    void muista() { paikat_ = nykyiset(); }
+
+    QMdiArea* alue_;
+    QList<QRect> paikat_;
+};
+
 template <class Valitsin>
 bool nayta(const QStringList& taulut, int valittu)
 {
@@ -108,6 +149,7 @@ void NaytaLapsiIkkunat()
         const QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
         for (QMdiSubWindow* ikkuna : ikkunat) ikkuna->show();
         sijoitaSarakkeiksi(alue);
+        new Laattaus(alue);
         if (!ikkunat.isEmpty()) alue->setActiveSubWindow(ikkunat.last());
     });
 }
