@@ -215,7 +215,8 @@ private:
     void watchAccessKey(QAbstractButton* button)
     {
         button->setProperty("check_accessKey", true);
-        connect(button, &QAbstractButton::clicked, this, [this, button] {
+        // Released before its clicked handlers run, which may move the keyboard on.
+        connect(button, &QAbstractButton::released, this, [this, button] {
             const QChar key = std::exchange(lastAccessKey_, QChar());
             if (key.isNull() || key != ui::mnemonic(button->text()) || button->focusPolicy() == Qt::NoFocus) return;
             EXPECT_TRUE(button->hasFocus()) << where(button) << " was pressed by its access key without the keyboard";
