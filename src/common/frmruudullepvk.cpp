@@ -77,11 +77,13 @@ void frmRuudullePvk::setVisible(bool visible)
 // that no figure lies past its right edge.
 int frmRuudullePvk::leveysSarakkeille()
 {
-    layout()->activate();
     const QHeaderView* rivit = grdRuudulle_->verticalHeader();
-    const int ruudukonReunat = 2 * grdRuudulle_->frameWidth() + (rivit->isHidden() ? 0 : rivit->sizeHint().width())
-        + grdRuudulle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdRuudulle_);
-    const int tarve = grdRuudulle_->horizontalHeader()->length() + ruudukonReunat + width() - grdRuudulle_->width();
+    const auto* paneeli = static_cast<const QFrame*>(grdRuudulle_->parentWidget());
+    const QMargins reunus = layout()->contentsMargins();
+    const int ymparilla = 2 * grdRuudulle_->frameWidth() + (rivit->isHidden() ? 0 : rivit->sizeHint().width())
+        + grdRuudulle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdRuudulle_)
+        + 2 * paneeli->frameWidth() + reunus.left() + reunus.right();
+    const int tarve = grdRuudulle_->horizontalHeader()->length() + ymparilla;
     const int ruutu = screen() ? screen()->availableGeometry().width() : tarve;
     return qMax(ui::twipsToPixels(perusleveys), qMin(tarve, ruutu));
 }

@@ -531,7 +531,7 @@ TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
 
 // A minimised child window takes no typed keys: closing the child in front returns to the child
 // shown before it, not to the minimised one, and the window list restores a minimised child it
-// brings forward. Typed into the minimised posting templates, "Z3" and Enter would rename one.
+// brings forward. Typed into the minimised posting templates, "Z3" and Tab would rename one.
 TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
 {
     jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
@@ -561,7 +561,7 @@ TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
     ASSERT_NE(templates, nullptr);
     const auto typeZ3 = [] {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z3"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
     };
 
@@ -581,7 +581,11 @@ TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
               QStringList{"Vuokra|Vuokra"});
 
     // Chosen from the list, the minimised templates are restored and take the keyboard.
-    fromWindowMenu(listKey());
+    auto* menu = frame->findChild<QMenu*>(QStringLiteral("mnuIkkuna"));
+    Q_EMIT menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(QStringLiteral(" Tiliöintipohjat"))) action->trigger();
+    settle();
     EXPECT_FALSE(templates->isMinimized());
     EXPECT_EQ(frame->mdiAlue()->activeSubWindow(), templates);
     EXPECT_TRUE(templates->widget()->isVisible());

@@ -102,7 +102,7 @@ protected:
         case QEvent::ChildRemoved:
             childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
-        case QEvent::ShortcutOverride: lastAccessKey_ = ui::accessKey(*static_cast<QKeyEvent*>(event)); break;
+        case QEvent::ShortcutOverride: accessKeyPressed(watched, *static_cast<QKeyEvent*>(event)); break;
         case QEvent::KeyPress: keyPressed(watched); break;
         default: break;
         }
@@ -122,7 +122,6 @@ private:
                 grid->setProperty(firstCell, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
         } else if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             if (startsOver(button) && !button->property("check_startsOver").isValid()) watchStartOver(button);
-            if (!button->property("check_accessKey").isValid()) watchAccessKey(button);
         } else if (const auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
             EXPECT_EQ(box->tabChangesFocus(), !ui::typesTabs(box)) << "Tab into " << where(box);
         } else if (const auto* text = qobject_cast<QTextEdit*>(watched)) {
@@ -212,19 +211,22 @@ private:
 
     // ---- an access key of a button acts as a click: the keyboard leaves the box first ----
 
-    void watchAccessKey(QAbstractButton* button)
+    // Once the key is handled: a button it started pressing (shown down until its click) has the
+    // keyboard.
+    void accessKeyPressed(QObject* receiver, const QKeyEvent& key)
     {
-        button->setProperty("check_accessKey", true);
-        // Released before its clicked handlers run, which may move the keyboard on.
-        connect(button, &QAbstractButton::released, this, [this, button] {
-            const QChar key = std::exchange(lastAccessKey_, QChar());
-            if (key.isNull() || key != ui::mnemonic(button->text()) || button->focusPolicy() == Qt::NoFocus) return;
-            EXPECT_TRUE(button->hasFocus()) << where(button) << " was pressed by its access key without the keyboard";
-        });
+        const QChar letter = ui::accessKey(key);
+        if (letter.isNull() || receiver != QApplication::focusWidget()) return;
+        QPointer<QWidget> window = static_cast<QWidget*>(receiver)->window();
+        QCoreApplication::postEvent(this, new Later([window, letter] {
+            if (!window) return;
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (!button->isDown() || ui::mnemonic(button->text()) != letter || button->focusPolicy() == Qt::NoFocus)
+                    continue;
+                EXPECT_TRUE(button->hasFocus()) << where(button) << " was pressed by its access key without the keyboard";
+            }
+        }));
     }
-
-    // The access key of the last key press (null when it was none).
-    QChar lastAccessKey_;
 
     // ---- a minimised child window takes no keys ----
 
