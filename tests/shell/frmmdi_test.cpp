@@ -531,65 +531,66 @@ TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
 
 // A minimised child window takes no typed keys: closing the child in front returns to the child
 // shown before it, not to the minimised one, and the window list restores a minimised child it
-// brings forward. Typed into the minimised posting templates, "Z3" and Tab would rename one.
+// brings forward, with the keyboard in it. Typed into the minimised posting templates, "Z3" and
+// Enter would rename one.
 TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
 {
     jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
         .execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] VALUES ('Vuokra', 1, 10, 'Vuokra', '', 4000, '', 100)"));
     frmMDI* frame = withOpenItems();
     ASSERT_NE(frame, nullptr);
-    const auto window = [frame](const QString& title) -> QMdiSubWindow* {
-        for (QMdiSubWindow* child : frame->mdiAlue()->subWindowList())
-            if (child->windowTitle() == title) return child;
-        return nullptr;
-    };
-    const auto fromWindowMenu = [](Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-        QTest::keyClick(QApplication::activePopupWidget(), key);
+    QMdiArea* area = frame->mdiAlue();
+    QMdiSubWindow* templates = nullptr;
+    for (QMdiSubWindow* child : area->subWindowList())
+        if (child->windowTitle() == QStringLiteral("Tiliöintipohjat")) templates = child;
+    ASSERT_NE(templates, nullptr);
+    const auto typed = [](const QString& keys) {
+        if (!keys.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), keys);
         QCoreApplication::processEvents();
         settle();
     };
-    // The list's number of the templates, as the menu shows it.
-    const auto listKey = [frame] {
-        const QList<QMdiSubWindow*> children = frame->mdiAlue()->subWindowList();
-        for (int i = 0; i < children.size(); ++i)
-            if (children[i]->windowTitle() == QStringLiteral("Tiliöintipohjat")) return Qt::Key(Qt::Key_1 + i);
-        return Qt::Key_unknown;
-    };
-    QMdiSubWindow* templates = window(QStringLiteral("Tiliöintipohjat"));
-    ASSERT_NE(templates, nullptr);
-    const auto typeZ3 = [] {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z3"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Alt+I and the key in the menu. The offscreen platform activates a popup after showing it:
+    // taken in while the menu is open, as a window manager's activation is.
+    const auto fromWindowMenu = [&typed](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
         QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        typed({});
+    };
+    // The templates' number in the window list.
+    const auto listKey = [area, templates] { return Qt::Key(Qt::Key_1 + area->subWindowList().indexOf(templates)); };
+    const auto expectKeyboardIn = [](const QWidget* window) {
+        EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
     };
 
+    fromWindowMenu(Qt::Key_L);  // "&Limittäin"
     fromWindowMenu(listKey());
-    ASSERT_EQ(frame->mdiAlue()->activeSubWindow(), templates);
+    ASSERT_EQ(area->activeSubWindow(), templates);
+    expectKeyboardIn(templates->widget());
     templates->showMinimized();
-    QCoreApplication::processEvents();
+    typed({});
+    const qsizetype children = area->subWindowList().size();
     fromWindowMenu(Qt::Key_K);  // "&Kaikki reskontratapahtumat"
-    ASSERT_NE(window(QStringLiteral("Kaikki reskontratapahtumat")), nullptr);
+    ASSERT_EQ(area->activeSubWindow()->windowTitle(), QStringLiteral("Kaikki reskontratapahtumat"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    settle();
+    typed({});
+    EXPECT_EQ(area->subWindowList().size(), children);
     EXPECT_TRUE(templates->isMinimized());
-    EXPECT_NE(frame->mdiAlue()->activeSubWindow(), templates);
-    typeZ3();
+    EXPECT_EQ(area->activeSubWindow()->widget(), frmAvoimet::ladattu());
+    // Where it was in the open items, though "Limittäin" hid them for a moment as it restored them.
+    EXPECT_EQ(QApplication::focusWidget(), openItems());
+    typed(QStringLiteral("Z3\r"));
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Tunniste, Selite FROM [Tiliöintipohjat]")),
               QStringList{"Vuokra|Vuokra"});
 
     // Chosen from the list, the minimised templates are restored and take the keyboard.
-    auto* menu = frame->findChild<QMenu*>(QStringLiteral("mnuIkkuna"));
-    Q_EMIT menu->aboutToShow();
-    for (QAction* action : menu->actions())
-        if (action->text().endsWith(QStringLiteral(" Tiliöintipohjat"))) action->trigger();
-    settle();
+    fromWindowMenu(listKey());
     EXPECT_FALSE(templates->isMinimized());
-    EXPECT_EQ(frame->mdiAlue()->activeSubWindow(), templates);
+    EXPECT_EQ(area->activeSubWindow(), templates);
     EXPECT_TRUE(templates->widget()->isVisible());
-    EXPECT_TRUE(templates->widget()->isAncestorOf(QApplication::focusWidget()));
+    expectKeyboardIn(templates->widget());
 }
 
 // In the search result Enter presses "&Valitse" and Esc "&Peruuta", its default and cancel

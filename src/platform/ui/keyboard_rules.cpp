@@ -303,8 +303,22 @@ private:
             showing ? shown(dialog) : hidden(dialog);
         else if (auto* grid = qobject_cast<QTableView*>(watched); grid && showing)
             rememberFirstCell(grid);
+        else if (auto* child = qobject_cast<QMdiSubWindow*>(watched); child && showing)
+            keyboardBackInto(child);
         else if (const auto going = showing ? std::nullopt : ChildGoing::onHide(watched))
             goBack(*going);
+    }
+
+    // Qt hides a child for a moment as it is maximised or restored (by "Limittäin" too), and the
+    // keyboard moves on to the next control as it hides: shown again, the current child has it
+    // back where it was.
+    static void keyboardBackInto(QMdiSubWindow* child)
+    {
+        const QPointer<QWidget> keyboard = lastFocused(child);
+        QWidget* focus = QApplication::focusWidget();
+        if (!child->mdiArea() || child->mdiArea()->activeSubWindow() != child || !child->isAncestorOf(focus)) return;
+        if (keyboard && keyboard != focus && keyboard->isVisible() && keyboard->isEnabled())
+            keyboard->setFocus(Qt::OtherFocusReason);
     }
 
     void hiding(QWidget* widget)
@@ -413,8 +427,9 @@ bool ChildGoing::stillGoing() const
 {
     if (!area_ || !previous() || !previous()->isVisible()) return false;
     const bool back = child_ && child_->isVisible() && child_->widget() && child_->widget()->isVisible();
+    // Qt makes the next child in its history current, a minimised one too.
     QMdiSubWindow* current = area_->currentSubWindow();
-    return !back && (!current || current == child_ || shown_.contains(current));
+    return !back && (!current || current == child_ || current->isMinimized() || shown_.contains(current));
 }
 
 void keepKeyboardRules()

@@ -80,7 +80,8 @@ public:
     // The child going filled the work area.
     bool filled() const { return filled_; }
     // Once the going is done: the frame is to go back. Not when the child is back (a child hides
-    // for a moment as it is maximised or restored), nor when a child shown since is the current one.
+    // for a moment as it is maximised or restored), nor when a child shown since is the current
+    // one; a minimised one Qt made current is passed over.
     bool stillGoing() const;
 
 private:
