@@ -36,8 +36,9 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
 namespace {
 
 // Equal shares of the width, except that a window needing more than its share gets what it needs
-// and the others share the rest. A window needs what it wants (the card view a column of its
-// fields) where the wants of all fit, else what its menus need to show on its menu bar.
+// and the others share the rest. A window needs what it wants (the card view its fields whole)
+// where the wants of all fit, else its least (the card view a column of its fields, the others
+// what their menus need to show on their menu bars).
 QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
 {
     QList<int> tarpeet;
@@ -77,10 +78,14 @@ void sijoitaSarakkeiksi(QMdiArea* alue)
         if (lapsi->isVisible() && !lapsi->isMinimized()) ikkunat << lapsi;
     if (ikkunat.isEmpty()) return;
     const QRect tila = alue->viewport()->rect();
+    // The card view lays its fields out down its height: its width is measured at the new height.
+    for (QMdiSubWindow* ikkuna : ikkunat) {
+        ikkuna->showNormal();
+        ikkuna->resize(ikkuna->width(), tila.height());
+    }
     const QList<int> leveydet = sarakkeidenLeveydet(ikkunat, tila.width());
     int vasen = 0;
     for (int i = 0; i < ikkunat.size(); ++i) {
-        ikkunat[i]->showNormal();
         ikkunat[i]->setGeometry(vasen, 0, leveydet[i], tila.height());
         vasen += leveydet[i];
     }

@@ -3,13 +3,17 @@
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
+#include "register/kotiedosto.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
@@ -91,6 +95,29 @@ TEST_F(Selaustila, CardHasALabelAndABoxPerFieldLaidOutInColumns)
     EXPECT_EQ(widget("Label1_5")->y(), widget("Label1_0")->y());
     EXPECT_GT(widget("Label1_5")->x(), widget("Text1_4")->geometry().right());
     EXPECT_GT(widget("Label1_4")->y(), widget("Label1_3")->y());
+}
+
+// Tiled beside the other register windows over the work area of a 1600 × 900 frame, the card
+// shows every box of its fields whole, IBAN and BIC in its right column among them, with no scroll
+// bar to hide them behind.
+TEST_F(Selaustila, TiledBesideTheOtherRegisterWindowsTheCardShowsEveryBoxWhole)
+{
+    area->resize(1600, 840);
+    open(sellers());
+    NaytaLapsiIkkunat();
+    QCoreApplication::processEvents();
+    const auto* scroll = card->findChild<QScrollArea*>("scrKortti");
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect shown = scroll->viewport()->rect();
+    for (int i = 0; i < 37; ++i) {
+        const QWidget* field = widget(QString("Text1_%1").arg(i))->isVisible() ? widget(QString("Text1_%1").arg(i))
+                                                                                : widget(QString("Text2_%1").arg(i));
+        EXPECT_TRUE(shown.contains(QRect(field->mapTo(scroll->viewport(), QPoint()), field->size())))
+            << myyjienKentat()[i].name.toStdString();
+    }
+    for (const QMdiSubWindow* window : area->subWindowList())
+        EXPECT_LE(window->geometry().right(), area->viewport()->width()) << window->windowTitle().toStdString();
 }
 
 TEST_F(Selaustila, BothViewsShowTheSameRow)
