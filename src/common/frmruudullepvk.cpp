@@ -5,16 +5,15 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QFrame>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -77,13 +76,10 @@ void frmRuudullePvk::setVisible(bool visible)
 // that no figure lies past its right edge.
 int frmRuudullePvk::leveysSarakkeille()
 {
-    const QHeaderView* rivit = grdRuudulle_->verticalHeader();
     const auto* paneeli = static_cast<const QFrame*>(grdRuudulle_->parentWidget());
     const QMargins reunus = layout()->contentsMargins();
-    const int ymparilla = 2 * grdRuudulle_->frameWidth() + (rivit->isHidden() ? 0 : rivit->sizeHint().width())
-        + grdRuudulle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdRuudulle_)
-        + 2 * paneeli->frameWidth() + reunus.left() + reunus.right();
-    const int tarve = grdRuudulle_->horizontalHeader()->length() + ymparilla;
+    const int tarve =
+        ui::widthForColumns(*grdRuudulle_) + 2 * paneeli->frameWidth() + reunus.left() + reunus.right();
     const int ruutu = screen() ? screen()->availableGeometry().width() : tarve;
     return qMax(ui::twipsToPixels(perusleveys), qMin(tarve, ruutu));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QHeaderView;
+class QTableView;
 
 namespace ui {
 
@@ -35,6 +36,10 @@ void widenIntoFreeRoom(Grid grid, const QList<int>& columns);
 // The pixels the column's title needs in bold, as the header shows the titles of the columns a
 // selected row runs through.
 int titlePixels(const QHeaderView& header, int column);
+
+// The pixels the grid needs to show its columns whole as they are now: their sections, beside its
+// frame, its row titles and a vertical scroll bar.
+int widthForColumns(const QTableView& view);
 
 // The grid's columns that are not hidden.
 QList<int> shownColumns(Grid grid);
