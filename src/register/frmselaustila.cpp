@@ -192,14 +192,12 @@ void frmSelaustila::asettele()
 
 QSize frmSelaustila::sizeHint() const
 {
-    return {kentatLeveydelta(Text1_.size()) + vieritys_->verticalScrollBar()->sizeHint().width(),
-            QWidget::sizeHint().height()};
+    return {sarakkeenLeveys() - kentatLeveydelta(1) + kentatLeveydelta(Text1_.size()), QWidget::sizeHint().height()};
 }
 
-QSize frmSelaustila::minimumSizeHint() const
+int frmSelaustila::sarakkeenLeveys() const
 {
-    return {kentatLeveydelta(1) + vieritys_->verticalScrollBar()->sizeHint().width(),
-            QWidget::minimumSizeHint().height()};
+    return kentatLeveydelta(1) + vieritys_->verticalScrollBar()->sizeHint().width();
 }
 
 // The card's width from its left edge past the boxes of the first fields, as they are laid out,

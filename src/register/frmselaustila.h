@@ -25,10 +25,10 @@ public:
     // After a row was deleted "Päi&vitä" is off, and "P&oista" is on while rows remain.
     void poistonJalkeen(bool rivejaJaljella);
 
-    // Wants its fields whole beside the scroll bar as they are laid out down its present height;
-    // needs at least their first column.
+    // Wants its fields whole beside the scroll bar as they are laid out down its present height.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    // The width of the first column of its fields beside the scroll bar.
+    int sarakkeenLeveys() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

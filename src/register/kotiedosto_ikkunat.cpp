@@ -16,6 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <array>
+#include <functional>
+#include <numeric>
+
 namespace {
 
 // The register windows, in the order they are shown; unloaded in the reverse order.
@@ -35,20 +39,35 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
 
 namespace {
 
+// The width of a column of the card view's fields in its child window; none for the others.
+int sarakkeelle(const QMdiSubWindow* ikkuna)
+{
+    const auto* kortti = qobject_cast<const frmSelaustila*>(ikkuna->widget());
+    return kortti ? kortti->sarakkeenLeveys() + ikkuna->sizeHint().width() - kortti->sizeHint().width() : 0;
+}
+
+// What each window needs: what it wants (the card view its fields whole) where the wants of all
+// fit, else the card view a column of its fields where that fits, else each its least (the row
+// views what their menus need to show on their menu bars).
+QList<int> ikkunoidenTarpeet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
+{
+    const std::array<std::function<int(const QMdiSubWindow*)>, 3> tasot{
+        [](const QMdiSubWindow* ikkuna) { return ikkuna->sizeHint().width(); }, sarakkeelle,
+        [](const QMdiSubWindow*) { return 0; }};
+    QList<int> tarpeet;
+    for (const auto& taso : tasot) {
+        tarpeet.clear();
+        for (const QMdiSubWindow* ikkuna : ikkunat) tarpeet << qMax(ikkuna->minimumSizeHint().width(), taso(ikkuna));
+        if (std::accumulate(tarpeet.cbegin(), tarpeet.cend(), 0) <= kokoLeveys) break;
+    }
+    return tarpeet;
+}
+
 // Equal shares of the width, except that a window needing more than its share gets what it needs
-// and the others share the rest. A window needs what it wants (the card view its fields whole)
-// where the wants of all fit, else its least (the card view a column of its fields, the others
-// what their menus need to show on their menu bars).
+// and the others share the rest.
 QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
 {
-    QList<int> tarpeet;
-    int toiveet = 0;
-    for (const QMdiSubWindow* ikkuna : ikkunat) {
-        tarpeet << qMax(ikkuna->minimumSizeHint().width(), ikkuna->sizeHint().width());
-        toiveet += tarpeet.last();
-    }
-    if (toiveet > kokoLeveys)
-        for (qsizetype i = 0; i < ikkunat.size(); ++i) tarpeet[i] = ikkunat[i]->minimumSizeHint().width();
+    const QList<int> tarpeet = ikkunoidenTarpeet(ikkunat, kokoLeveys);
     QList<int> leveydet(ikkunat.size(), 0);
     int jaljella = kokoLeveys;
     qsizetype jakamatta = ikkunat.size();
