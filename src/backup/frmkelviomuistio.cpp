@@ -15,6 +15,7 @@
 #include "platform/print/printers.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/window_helpers.h"
@@ -88,6 +89,8 @@ frmKelvioMuistio::frmKelvioMuistio()
     rakennaYlarivi(asettelu);
     txtKelvioMuistio_ = ui::control<QPlainTextEdit>(this, QStringLiteral("txtKelvioMuistio"));
     txtKelvioMuistio_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The files it edits hold tab-separated columns.
+    ui::typeTabs(txtKelvioMuistio_);
     QFont fontti = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fontti.setPointSizeF(oletusFonttikoko);
     txtKelvioMuistio_->setFont(fontti);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
@@ -12,12 +13,14 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 const char* const kLomake = "frmRuudullePvk";
+constexpr int perusleveys = 13500;  // twips
 
 }  // namespace
 
@@ -48,7 +51,7 @@ frmRuudullePvk::frmRuudullePvk(QWidget* parent)
     auto* asettelu = new QVBoxLayout(this);
     asettelu->addWidget(SSPanel1);
     asettelu->addLayout(ui::buttonRow({cmdLeikepoydalle, cmdPaperille, cmdPoistu}));
-    setFixedSize(ui::twipsToPixels(13500), ui::twipsToPixels(7500));
+    setFixedSize(ui::twipsToPixels(perusleveys), ui::twipsToPixels(7500));
     se_DebugOtsikko(this);
 }
 
@@ -61,6 +64,24 @@ void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs, const QList<ui::Gr
 void frmRuudullePvk::sido(std::shared_ptr<jet::Recordset> rs)
 {
     sido(std::move(rs), {});
+}
+
+void frmRuudullePvk::setVisible(bool visible)
+{
+    if (visible && !isVisible()) setFixedWidth(leveysSarakkeille());
+    QDialog::setVisible(visible);
+}
+
+// The journal's columns keep the widths they were given; the window grows to show them all, so
+// that no figure lies past its right edge.
+int frmRuudullePvk::leveysSarakkeille()
+{
+    const auto* paneeli = static_cast<const QFrame*>(grdRuudulle_->parentWidget());
+    const QMargins reunus = layout()->contentsMargins();
+    const int tarve =
+        ui::widthForColumns(*grdRuudulle_) + 2 * paneeli->frameWidth() + reunus.left() + reunus.right();
+    const int ruutu = screen() ? screen()->availableGeometry().width() : tarve;
+    return qMax(ui::twipsToPixels(perusleveys), qMin(tarve, ruutu));
 }
 
 void frmRuudullePvk::cmdPaperille_Click()

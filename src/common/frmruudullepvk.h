@@ -30,7 +30,12 @@ public:
     void sido(std::shared_ptr<jet::Recordset> rs, const QList<ui::GridColumn>& sarakkeet);
     void sido(std::shared_ptr<jet::Recordset> rs);
 
+    // Shown, the window is as wide as its columns need, within the screen.
+    void setVisible(bool visible) override;
+
 private:
+    int leveysSarakkeille();
+
     void cmdPaperille_Click();
     void cmdPoistu_Click();
     void cmdLeikepoydalle_Click();

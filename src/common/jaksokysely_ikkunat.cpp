@@ -17,6 +17,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int pisinPolku = 10500;  // twips: the widest the file box grows for its path
+
+}  // namespace
+
 Jaksokysely::Jaksokysely(const QString& nimi, const QString& otsikko, const QString& tiedosto)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       txtAlku_(ui::control<QLineEdit>(this, QStringLiteral("txtAlku"))),
@@ -27,8 +33,12 @@ Jaksokysely::Jaksokysely(const QString& nimi, const QString& otsikko, const QStr
     setObjectName(nimi);
     ui::setCaption(this, otsikko);
     if (!txtTiedosto_) return;
+    // The box shows the whole path where the screen has room, else its end: the file's name.
     txtTiedosto_->setMinimumWidth(ui::twipsToPixels(4500));
     txtTiedosto_->setText(gYrityksenHakemisto + tiedosto);
+    ui::fitToText(txtTiedosto_, txtTiedosto_->text());
+    txtTiedosto_->setMinimumWidth(qMin(txtTiedosto_->minimumWidth(), ui::twipsToPixels(pisinPolku)));
+    txtTiedosto_->setCursorPosition(static_cast<int>(txtTiedosto_->text().size()));
 }
 
 QString Jaksokysely::paivavirhe() const

@@ -550,10 +550,10 @@ bool frmAvoimet::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
     if (kohde == grd()->viewport() && tapahtuma->type() == QEvent::Resize)
         trapped(1117, lomake, "Form_Resize", [this] {
-            // No figure shows cut; names, goods and invoice numbers cut while the grid has room
-            // beside its columns take it.
+            // No figure shows cut; titles, names, goods and invoice numbers cut while the grid has
+            // room beside its columns take it.
             ui::widenToValues(grd(), lukusarakkeet);
-            ui::widenIntoFreeRoom(grd(), tekstisarakkeet);
+            ui::widenIntoFreeRoom(grd(), lukusarakkeet + tekstisarakkeet);
             sijoitaSummapaneelit();
         });
     return LapsiIkkuna::eventFilter(kohde, tapahtuma);

@@ -4,6 +4,7 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
@@ -68,6 +69,8 @@ void frmPeruutaMaksu::Form_Load()
         grd_->setModel(dat_);
         grd_->horizontalHeader()->setStretchLastSection(true);
         if (dat_->rowCount() > 0) grd_->selectRow(0);
+        // The dialog opens as wide as the titles need, in bold too, as the chosen row shows them.
+        grd_->setMinimumWidth(ui::widthForColumns(*grd_));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/valikko_ikkunat.h"
 #include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -52,7 +53,7 @@ bool LapsiIkkuna::tuoKehykseen(LapsiIkkuna* ikkuna, bool uusi)
         naytaKehyksessa(ikkuna);
     }
     ikkuna->show();
-    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) lapsi->mdiArea()->setActiveSubWindow(lapsi);
+    if (auto* lapsi = qobject_cast<QMdiSubWindow*>(ikkuna->parentWidget())) ui::activateChild(lapsi);
     return true;
 }
 

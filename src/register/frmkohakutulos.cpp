@@ -14,6 +14,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/printers.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -121,6 +122,7 @@ frmKoHakutulos::frmKoHakutulos()
     auto* cmdValitse = ui::control<QPushButton>(this, QStringLiteral("cmdValitse"), QStringLiteral("&Valitse"));
     auto* cmdPeruuta = ui::control<QPushButton>(this, QStringLiteral("cmdPeruuta"), QStringLiteral("&Peruuta"));
     cmdValitse->setDefault(true);
+    ui::setCancelButton(cmdPeruuta);
     ui::onClicked(cmdValitse, this, &frmKoHakutulos::valittu);
     ui::onClicked(cmdPeruuta, this, &frmKoHakutulos::sulje);
 

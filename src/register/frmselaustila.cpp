@@ -113,7 +113,7 @@ void frmSelaustila::sido()
     selaa();
     cmdPoista_->setEnabled(gKortistoRs && gKortistoRs->recordCount() > 0);
     asettele();
-    updateGeometry();  // the width a column of the new fields needs
+    updateGeometry();  // the widths the new fields need
 }
 
 void frmSelaustila::poistonJalkeen(bool rivejaJaljella)
@@ -177,7 +177,6 @@ void frmSelaustila::asettele()
     for (const QLabel* nimi : std::as_const(Label1_)) nimenKoko = nimenKoko.expandedTo(nimi->sizeHint());
     const int nimenLeveys = nimenKoko.width();
     const QList<KentanPaikka> paikat = asteleKortti(korkeus, muistio_, nimenLeveys * twipsPikselissa);
-    int oikea = vieritys_->viewport()->width();
     int ala = vieritys_->viewport()->height();
     for (int i = 0; i < paikat.size(); ++i) {
         const KentanPaikka& p = paikat[i];
@@ -185,18 +184,29 @@ void frmSelaustila::asettele()
         Text1_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti1Yla), px(laatikkoLeveys), px(laatikkoKorkeus));
         Text2_[i]->setGeometry(px(p.laatikkoVasen), px(p.teksti2Yla), px(laatikkoLeveys),
                                px(muistio_[i] ? muistionKorkeus : laatikkoKorkeus));
-        const QWidget* naytetty = muistio_[i] ? Text2_[i] : Text1_[i];
-        oikea = qMax(oikea, naytetty->geometry().right() + px(240));
-        ala = qMax(ala, naytetty->geometry().bottom() + px(120));
+        ala = qMax(ala, laatikko(i)->geometry().bottom() + px(120));
     }
-    kortti_->resize(oikea, ala);
+    kortti_->resize(qMax(vieritys_->viewport()->width(), kentatLeveydelta(Text1_.size())), ala);
     datKortisto_->setGeometry(0, 0, vieritys_->viewport()->width(), px(345));
 }
 
 QSize frmSelaustila::sizeHint() const
 {
-    const int sarake = Text1_.isEmpty() ? 0 : Text1_[0]->geometry().right() + px(korttiasettelu::nimiVasen);
-    return {sarake + vieritys_->verticalScrollBar()->sizeHint().width(), QWidget::sizeHint().height()};
+    return {sarakkeenLeveys() - kentatLeveydelta(1) + kentatLeveydelta(Text1_.size()), QWidget::sizeHint().height()};
+}
+
+int frmSelaustila::sarakkeenLeveys() const
+{
+    return kentatLeveydelta(1) + vieritys_->verticalScrollBar()->sizeHint().width();
+}
+
+// The card's width from its left edge past the boxes of the first fields, as they are laid out,
+// with a margin as wide as the left one.
+int frmSelaustila::kentatLeveydelta(qsizetype kentat) const
+{
+    int oikea = 0;
+    for (qsizetype i = 0; i < qMin(kentat, Text1_.size()); ++i) oikea = qMax(oikea, laatikko(int(i))->geometry().right());
+    return oikea > 0 ? oikea + px(korttiasettelu::nimiVasen) : 0;
 }
 
 void frmSelaustila::naytaKentta(int kentta)

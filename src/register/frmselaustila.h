@@ -25,8 +25,10 @@ public:
     // After a row was deleted "Päi&vitä" is off, and "P&oista" is on while rows remain.
     void poistonJalkeen(bool rivejaJaljella);
 
-    // Wants one column of the card's width: its labels and boxes whole beside the scroll bar.
+    // Wants its fields whole beside the scroll bar as they are laid out down its present height.
     QSize sizeHint() const override;
+    // The width of the first column of its fields beside the scroll bar.
+    int sarakkeenLeveys() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,6 +43,7 @@ private:
     void Form_Load();
     void rakennaKentat();
     QWidget* laatikko(int kentta) const;
+    int kentatLeveydelta(qsizetype kentat) const;
     QString laatikonTeksti(int kentta) const;
     void asetaLaatikonTeksti(int kentta, const QString& teksti);
     // Scrolls the card so that the field's label shows beside its box.

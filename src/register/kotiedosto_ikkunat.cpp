@@ -16,6 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <array>
+#include <functional>
+#include <numeric>
+
 namespace {
 
 // The register windows, in the order they are shown; unloaded in the reverse order.
@@ -35,19 +39,35 @@ QList<QMdiSubWindow*> ikkunatJarjestyksessa(QMdiArea* alue)
 
 namespace {
 
+// The width of a column of the card view's fields in its child window; none for the others.
+int sarakkeelle(const QMdiSubWindow* ikkuna)
+{
+    const auto* kortti = qobject_cast<const frmSelaustila*>(ikkuna->widget());
+    return kortti ? kortti->sarakkeenLeveys() + ikkuna->sizeHint().width() - kortti->sizeHint().width() : 0;
+}
+
+// What each window needs: what it wants (the card view its fields whole) where the wants of all
+// fit, else the card view a column of its fields where that fits, else each its least (the row
+// views what their menus need to show on their menu bars).
+QList<int> ikkunoidenTarpeet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
+{
+    const std::array<std::function<int(const QMdiSubWindow*)>, 3> tasot{
+        [](const QMdiSubWindow* ikkuna) { return ikkuna->sizeHint().width(); }, sarakkeelle,
+        [](const QMdiSubWindow*) { return 0; }};
+    QList<int> tarpeet;
+    for (const auto& taso : tasot) {
+        tarpeet.clear();
+        for (const QMdiSubWindow* ikkuna : ikkunat) tarpeet << qMax(ikkuna->minimumSizeHint().width(), taso(ikkuna));
+        if (std::accumulate(tarpeet.cbegin(), tarpeet.cend(), 0) <= kokoLeveys) break;
+    }
+    return tarpeet;
+}
+
 // Equal shares of the width, except that a window needing more than its share gets what it needs
-// and the others share the rest. A window needs what it wants (the card view a column of its
-// fields) where the wants of all fit, else what its menus need to show on its menu bar.
+// and the others share the rest.
 QList<int> sarakkeidenLeveydet(const QList<QMdiSubWindow*>& ikkunat, int kokoLeveys)
 {
-    QList<int> tarpeet;
-    int toiveet = 0;
-    for (const QMdiSubWindow* ikkuna : ikkunat) {
-        tarpeet << qMax(ikkuna->minimumSizeHint().width(), ikkuna->sizeHint().width());
-        toiveet += tarpeet.last();
-    }
-    if (toiveet > kokoLeveys)
-        for (qsizetype i = 0; i < ikkunat.size(); ++i) tarpeet[i] = ikkunat[i]->minimumSizeHint().width();
+    const QList<int> tarpeet = ikkunoidenTarpeet(ikkunat, kokoLeveys);
     QList<int> leveydet(ikkunat.size(), 0);
     int jaljella = kokoLeveys;
     qsizetype jakamatta = ikkunat.size();
@@ -77,16 +97,61 @@ void sijoitaSarakkeiksi(QMdiArea* alue)
         if (lapsi->isVisible() && !lapsi->isMinimized()) ikkunat << lapsi;
     if (ikkunat.isEmpty()) return;
     const QRect tila = alue->viewport()->rect();
+    // The card view lays its fields out down its height: its width is measured at the new height.
+    for (QMdiSubWindow* ikkuna : ikkunat) {
+        ikkuna->showNormal();
+        ikkuna->resize(ikkuna->width(), tila.height());
+    }
     const QList<int> leveydet = sarakkeidenLeveydet(ikkunat, tila.width());
     int vasen = 0;
     for (int i = 0; i < ikkunat.size(); ++i) {
-        ikkunat[i]->showNormal();
         ikkunat[i]->setGeometry(vasen, 0, leveydet[i], tila.height());
         vasen += leveydet[i];
     }
 }
 
 namespace {
+
+// A maximised frame reaches its full size only once the window manager has shown it, after the
+// register's windows were tiled: while they stand where the tiling put them, the windows are tiled
+// again over the work area as it grows, as "Vierekkäin" would tile them.
+class Laattaus : public QObject {
+public:
+    // Follows the tiling just made in the area, in place of one followed before.
+    explicit Laattaus(QMdiArea* alue) : QObject(alue), alue_(alue)
+    {
+        delete alue->findChild<QObject*>(nimi(), Qt::FindDirectChildrenOnly);
+        setObjectName(nimi());
+        alue->viewport()->installEventFilter(this);
+        muista();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* tapahtuma) override
+    {
+        if (tapahtuma->type() != QEvent::Resize) return false;
+        if (paikat_ != nykyiset()) {
+            deleteLater();
+            return false;
+        }
+        sijoitaSarakkeiksi(alue_);
+        muista();
+        return false;
+    }
+
+private:
+    static QString nimi() { return QStringLiteral("laattaus"); }
+    QList<QRect> nykyiset() const
+    {
+        QList<QRect> paikat;
+        for (const QMdiSubWindow* ikkuna : ikkunatJarjestyksessa(alue_)) paikat << ikkuna->geometry();
+        return paikat;
+    }
+    void muista() { paikat_ = nykyiset(); }
+
+    QMdiArea* alue_;
+    QList<QRect> paikat_;
+};
 
 template <class Valitsin>
 bool nayta(const QStringList& taulut, int valittu)
@@ -108,6 +173,7 @@ void NaytaLapsiIkkunat()
         const QList<QMdiSubWindow*> ikkunat = ikkunatJarjestyksessa(alue);
         for (QMdiSubWindow* ikkuna : ikkunat) ikkuna->show();
         sijoitaSarakkeiksi(alue);
+        new Laattaus(alue);
         if (!ikkunat.isEmpty()) alue->setActiveSubWindow(ikkunat.last());
     });
 }

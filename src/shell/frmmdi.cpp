@@ -15,6 +15,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "register/frmmykortvinkki.h"
@@ -402,7 +403,7 @@ void frmMDI::paivitaIkkunaluettelo()
         kohta->setChecked(kohta->isCheckable());
         connect(kohta, &QAction::triggered, this, [this, lapsi = QPointer<QMdiSubWindow>(lapsi)] {
             if (!lapsi) return;
-            mdiAlue_->setActiveSubWindow(lapsi);
+            ui::activateChild(lapsi);
             annaFokusLapselle();
         });
         ikkunaluettelo_ << kohta;

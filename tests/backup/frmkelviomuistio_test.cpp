@@ -427,3 +427,27 @@ TEST_F(KelvioMuistio, OpensWithTheFocusInTheTextSoTheFirstKeysAreWrittenThere)
     EXPECT_EQ(w->teksti(), QStringLiteral(" Kuja 1"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// The editor shows tab-separated files: Tab types a tab and leaves the keyboard in the text;
+// Ctrl+Tab and Ctrl+Shift+Tab move on to the next and the previous control.
+TEST_F(KelvioMuistio, TabTypesATabAndCtrlTabMovesOn)
+{
+    frmKelvioMuistio* w = open();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    text(w)->setFocus();
+    type(w, QStringLiteral("Tili"));
+    QTest::keyClick(text(w), Qt::Key_Tab);
+    type(w, QStringLiteral("4000"));
+    EXPECT_EQ(w->teksti(), QStringLiteral("Tili\t4000"));
+    EXPECT_TRUE(text(w)->hasFocus());
+
+    QTest::keyClick(text(w), Qt::Key_Tab, Qt::ControlModifier);
+    const QString next = focus::focusedName();
+    EXPECT_NE(next, QStringLiteral("txtKelvioMuistio"));
+    text(w)->setFocus();
+    QTest::keyClick(text(w), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(focus::focusedName(), QStringLiteral("txtKelvioMuistio"));
+    EXPECT_NE(focus::focusedName(), next);
+    EXPECT_EQ(w->teksti(), QStringLiteral("Tili\t4000"));
+}

@@ -6,6 +6,7 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmmaksulistapapasetukset.h"
 #include "payments/lmp.h"
+#include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/vb/datetime.h"
 #include "shell/frmmdi.h"
@@ -116,9 +117,10 @@ TEST_F(RuutulistaTesti, TheListShowsTheMarkedRowsWithSumsUnderTheAmountColumns)
     const ui::Grid leveydet(grid);
     for (int i : {0, 1, 3, 7, 8}) EXPECT_NEAR(leveydet.columnWidth(i), 50, 15) << i;
     EXPECT_NEAR(tekstienLeveys(grid), 6 * grid->horizontalHeader()->defaultSectionSize(), 4);
-    // Every amount 1000 twips, or what its title needs to show whole.
+    // Every amount 1000 twips, or what its title needs to show whole, in bold as a chosen row
+    // shows it where the room holds that.
     for (int i : {9, 10, 12, 13}) {
-        const int otsikolle = grid->horizontalHeader()->sectionSizeHint(i);
+        const int otsikolle = ui::titlePixels(*grid->horizontalHeader(), i);
         EXPECT_EQ(grid->columnWidth(i), qMax(px(1000), otsikolle)) << i;
     }
 

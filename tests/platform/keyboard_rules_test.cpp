@@ -25,12 +25,16 @@
 #include "reports/frmtavaraostot.h"
 #include "shell/frmkayttajakohtainenlevyasema.h"
 #include "shell/frmperustiedot.h"
+#include "platform/ui/default_button.h"
+#include "platform/ui/keyboard_rules.h"
 #include "support/focus.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -259,4 +263,109 @@ TEST_F(Nappaimisto, ANamedButtonWithChildrenOfItsOwnIsPressedByEnterOnlyWhenFocu
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+// An access key presses its button as a click does: the box left does its leaving work first (here
+// it fills a second box, which the button's handler reads), and a box that refuses its value on
+// leaving keeps the keyboard and the button is not pressed.
+TEST_F(Nappaimisto, AnAccessKeyLeavesTheBoxBeforeItsButtonIsPressed)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* account = new QLineEdit(&window);
+    auto* filled = new QLineEdit(&window);
+    auto* store = new QPushButton(QStringLiteral("Päi&vitä"), &window);
+    store->setObjectName(QStringLiteral("cmdPaivita"));
+    for (QWidget* control : QList<QWidget*>{account, filled, store}) layout->addWidget(control);
+    struct LeavingWork : QObject {
+        QLineEdit* account;
+        QLineEdit* filled;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::FocusOut) return false;
+            if (account->text() == QStringLiteral("väärä"))
+                account->setFocus();
+            else
+                filled->setText(QStringLiteral("FI21 ") + account->text());
+            return false;
+        }
+    } leaving;
+    leaving.account = account;
+    leaving.filled = filled;
+    account->installEventFilter(&leaving);
+    QStringList stored;
+    QObject::connect(store, &QPushButton::clicked, [&] { stored << filled->text(); });
+    ASSERT_NE(shownFocus(&window), QStringLiteral("<not active>"));
+
+    account->setFocus();
+    QTest::keyClicks(account, QStringLiteral("1234"));
+    QTest::keyClick(account, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&stored] { return !stored.isEmpty(); }));
+    EXPECT_EQ(stored, QStringList{"FI21 1234"});
+
+    account->setFocus();
+    account->setText(QStringLiteral("väärä"));
+    QTest::keyClick(account, Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(store->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), account);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored.size(), 1);
+}
+
+// A frame's child window takes Enter and Esc as a dialog does: Enter presses the default button it
+// names (a focused button itself), Esc its cancel button; a child minimised while in front gives
+// the keyboard back to the one before it, and a control of a minimised child given the keyboard
+// by the program does not keep it.
+TEST_F(Nappaimisto, AChildWindowTakesEnterAndEscAndAMinimisedOneNoKeys)
+{
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    QStringList pressed;
+    const auto child = [&](const QString& name) {
+        auto* content = new QWidget;
+        content->setObjectName(name);
+        auto* layout = new QVBoxLayout(content);
+        auto* box = new QLineEdit(content);
+        box->setObjectName(name + QStringLiteral("Box"));
+        layout->addWidget(box);
+        for (const char* caption : {"&Valitse", "&Peruuta", "&Muu"}) {
+            auto* button = new QPushButton(QString::fromUtf8(caption), content);
+            button->setObjectName(name + QString::fromUtf8(caption).remove(u'&'));
+            QObject::connect(button, &QPushButton::clicked, [&pressed, button] { pressed << button->objectName(); });
+            layout->addWidget(button);
+        }
+        content->findChild<QPushButton*>(name + QStringLiteral("Valitse"))->setDefault(true);
+        ui::setCancelButton(content->findChild<QPushButton*>(name + QStringLiteral("Peruuta")));
+        QMdiSubWindow* window = area->addSubWindow(content);
+        window->show();
+        return window;
+    };
+    frame.resize(800, 600);
+    ASSERT_NE(shownFocus(&frame), QStringLiteral("<not active>"));
+    QMdiSubWindow* first = child(QStringLiteral("a"));
+    QMdiSubWindow* second = child(QStringLiteral("b"));
+    auto* box = second->widget()->findChild<QLineEdit*>();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    auto* other = second->widget()->findChild<QPushButton*>(QStringLiteral("bMuu"));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(pressed, (QStringList{"bValitse", "bPeruuta", "bMuu"}));
+
+    box->setFocus();
+    second->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), first);
+    EXPECT_TRUE(first->isAncestorOf(QApplication::focusWidget()));
+    area->setActiveSubWindow(second);
+    box->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z3"));
+    EXPECT_EQ(box->text(), QString());
+    ui::activateChild(second);
+    EXPECT_FALSE(second->isMinimized());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Z3"));
+    EXPECT_EQ(box->text(), QStringLiteral("Z3"));
 }

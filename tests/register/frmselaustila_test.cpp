@@ -3,13 +3,17 @@
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
+#include "register/kotiedosto.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
@@ -91,6 +95,29 @@ TEST_F(Selaustila, CardHasALabelAndABoxPerFieldLaidOutInColumns)
     EXPECT_EQ(widget("Label1_5")->y(), widget("Label1_0")->y());
     EXPECT_GT(widget("Label1_5")->x(), widget("Text1_4")->geometry().right());
     EXPECT_GT(widget("Label1_4")->y(), widget("Label1_3")->y());
+}
+
+// Tiled beside the other register windows over the work area of a 1600 × 900 frame, the card
+// shows every box of its fields whole, IBAN and BIC in its right column among them, with no scroll
+// bar to hide them behind.
+TEST_F(Selaustila, TiledBesideTheOtherRegisterWindowsTheCardShowsEveryBoxWhole)
+{
+    area->resize(1600, 840);
+    open(sellers());
+    NaytaLapsiIkkunat();
+    QCoreApplication::processEvents();
+    const auto* scroll = card->findChild<QScrollArea*>("scrKortti");
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect shown = scroll->viewport()->rect();
+    for (int i = 0; i < 37; ++i) {
+        const QWidget* field = widget(QString("Text1_%1").arg(i))->isVisible() ? widget(QString("Text1_%1").arg(i))
+                                                                                : widget(QString("Text2_%1").arg(i));
+        EXPECT_TRUE(shown.contains(QRect(field->mapTo(scroll->viewport(), QPoint()), field->size())))
+            << myyjienKentat()[i].name.toStdString();
+    }
+    for (const QMdiSubWindow* window : area->subWindowList())
+        EXPECT_LE(window->geometry().right(), area->viewport()->width()) << window->windowTitle().toStdString();
 }
 
 TEST_F(Selaustila, BothViewsShowTheSameRow)
@@ -330,6 +357,32 @@ TEST_F(Selaustila, LeavingAccountOrIbanQuestionsAndFills)
     EXPECT_EQ(box(12)->selectedText(), "123456-786") << "what is typed replaces the number";
     for (const int field : {11, 35, 36}) EXPECT_TRUE(box(field)->text().isEmpty()) << field;
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// "Päi&vitä" by its access key is a click: the keyboard leaves the account first, so the card is
+// stored with the IBAN, BIC and bank that leaving it fills in; an account refused on leaving keeps
+// the keyboard, and the card is not stored.
+TEST_F(Selaustila, AltVStoresTheCardWithWhatLeavingTheAccountFilledIn)
+{
+    open(sellers());
+    const QString tili = fe_suomitili("FI2112345600000785");
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), tili);
+    QTest::keyClick(box(12), Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Tili, IBAN, BIC, Pankki FROM Myyjät WHERE Nimi = 'Alfa'"),
+              QStringList{tili + "|FI21 1234 5600 0007 85|" + fe_BIC(tili, 0) + "|" + fe_BIC(tili, 1)});
+
+    move("cmdNext");
+    prompts.answer(ui::vbNo);
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), "123456-786");
+    QTest::keyClick(box(12), Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(button("cmdPaivita")->isDown()) << "the key started no press";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_TRUE(box(12)->hasFocus());
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät WHERE Tili Is Null"), QStringList{"2"});
 }
 
 TEST_F(Selaustila, CancellingAfterAWrongIbanAsksNoMoreAndRestoresTheCard)

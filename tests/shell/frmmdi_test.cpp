@@ -530,3 +530,95 @@ TEST_F(Kehys, CtrlF4ClosesAChildAndReturnsToTheOneActiveBefore)
         expectOpenItemsBack(frame);
     }
 }
+
+// A minimised child window takes no typed keys: closing the child in front returns to the child
+// shown before it, not to the minimised one, and the window list restores a minimised child it
+// brings forward, with the keyboard in it. Typed into the minimised posting templates, "Z3" and
+// Enter would rename one.
+TEST_F(Kehys, KeysTypedAfterAMinimisedChildGoNeverReachIt)
+{
+    jet::Database::open(rootPath(QStringLiteral("alfa/alfa.kvo")))
+        .execute(QStringLiteral("INSERT INTO [Tiliöintipohjat] VALUES ('Vuokra', 1, 10, 'Vuokra', '', 4000, '', 100)"));
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    QMdiArea* area = frame->mdiAlue();
+    QMdiSubWindow* templates = nullptr;
+    for (QMdiSubWindow* child : area->subWindowList())
+        if (child->windowTitle() == QStringLiteral("Tiliöintipohjat")) templates = child;
+    ASSERT_NE(templates, nullptr);
+    const auto typed = [](const QString& keys) {
+        if (!keys.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), keys);
+        QCoreApplication::processEvents();
+        settle();
+    };
+    // Alt+I and the key in the menu. The offscreen platform activates a popup after showing it:
+    // taken in while the menu is open, as a window manager's activation is.
+    const auto fromWindowMenu = [&typed](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+        typed({});
+    };
+    // The templates' number in the window list.
+    const auto listKey = [area, templates] { return Qt::Key(Qt::Key_1 + area->subWindowList().indexOf(templates)); };
+    const auto expectKeyboardIn = [](const QWidget* window) {
+        EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    };
+
+    fromWindowMenu(Qt::Key_L);  // "&Limittäin"
+    fromWindowMenu(listKey());
+    ASSERT_EQ(area->activeSubWindow(), templates);
+    expectKeyboardIn(templates->widget());
+    templates->showMinimized();
+    typed({});
+    const qsizetype children = area->subWindowList().size();
+    fromWindowMenu(Qt::Key_K);  // "&Kaikki reskontratapahtumat"
+    ASSERT_EQ(area->activeSubWindow()->windowTitle(), QStringLiteral("Kaikki reskontratapahtumat"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    typed({});
+    EXPECT_EQ(area->subWindowList().size(), children);
+    EXPECT_TRUE(templates->isMinimized());
+    EXPECT_EQ(area->activeSubWindow()->widget(), frmAvoimet::ladattu());
+    // Where it was in the open items, though "Limittäin" hid them for a moment as it restored them.
+    EXPECT_EQ(QApplication::focusWidget(), openItems());
+    typed(QStringLiteral("Z3\r"));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Tunniste, Selite FROM [Tiliöintipohjat]")),
+              QStringList{"Vuokra|Vuokra"});
+
+    // Chosen from the list, the minimised templates are restored and take the keyboard.
+    fromWindowMenu(listKey());
+    EXPECT_FALSE(templates->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), templates);
+    EXPECT_TRUE(templates->widget()->isVisible());
+    expectKeyboardIn(templates->widget());
+}
+
+// In the search result Enter presses "&Valitse" and Esc "&Peruuta", its default and cancel
+// buttons, as they do in a dialog; the buttons lie within the frame.
+TEST_F(Kehys, EnterAndEscInTheSearchResultPressItsDefaultAndCancelButtons)
+{
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    frmKoHakutulos* result = searchAmount(frame, QStringLiteral("20"));
+    ASSERT_NE(result, nullptr);
+    const QRect area = frame->mdiAlue()->viewport()->rect();
+    for (const char* name : {"cmdValitse", "cmdPeruuta"}) {
+        const auto* button = result->findChild<QPushButton*>(QString::fromLatin1(name));
+        const QRect shown(button->mapTo(frame->mdiAlue()->viewport(), QPoint()), button->size());
+        EXPECT_TRUE(area.contains(shown)) << name;
+    }
+    QTest::keyClick(result->grdHakutulos(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([result] { return !result->isVisible(); }));
+    expectOpenItemsBack(frame);
+
+    result = searchAmount(frame, QStringLiteral("30"));
+    ASSERT_NE(result, nullptr);
+    QTest::keyClick(result->grdHakutulos(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmKoHakutulos::ladattu() == nullptr; }));
+    settle();
+    expectOpenItemsBack(frame);
+    EXPECT_DOUBLE_EQ(gAvoimetRs->value(QStringLiteral("Avoinna")).toDouble(), 30.0);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}

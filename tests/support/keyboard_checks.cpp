@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -101,6 +102,8 @@ protected:
         case QEvent::ChildRemoved:
             childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
+        case QEvent::ShortcutOverride: accessKeyPressed(watched, *static_cast<QKeyEvent*>(event)); break;
+        case QEvent::KeyPress: keyPressed(watched); break;
         default: break;
         }
         return false;
@@ -120,7 +123,7 @@ private:
         } else if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             if (startsOver(button) && !button->property("check_startsOver").isValid()) watchStartOver(button);
         } else if (const auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
-            EXPECT_TRUE(box->tabChangesFocus()) << "Tab types into " << where(box);
+            EXPECT_EQ(box->tabChangesFocus(), !ui::typesTabs(box)) << "Tab into " << where(box);
         } else if (const auto* text = qobject_cast<QTextEdit*>(watched)) {
             EXPECT_TRUE(text->tabChangesFocus()) << "Tab types into " << where(text);
         }
@@ -204,6 +207,35 @@ private:
                     << where(grid) << " is not on its first cell after " << button->objectName().toStdString();
             }
         });
+    }
+
+    // ---- an access key of a button acts as a click: the keyboard leaves the box first ----
+
+    // Once the key is handled: a button it started pressing (shown down until its click) has the
+    // keyboard.
+    void accessKeyPressed(QObject* receiver, const QKeyEvent& key)
+    {
+        const QChar letter = ui::accessKey(key);
+        if (letter.isNull() || receiver != QApplication::focusWidget()) return;
+        QPointer<QWidget> window = static_cast<QWidget*>(receiver)->window();
+        QCoreApplication::postEvent(this, new Later([window, letter] {
+            if (!window) return;
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (!button->isDown() || ui::mnemonic(button->text()) != letter || button->focusPolicy() == Qt::NoFocus)
+                    continue;
+                EXPECT_TRUE(button->hasFocus()) << where(button) << " was pressed by its access key without the keyboard";
+            }
+        }));
+    }
+
+    // ---- a minimised child window takes no keys ----
+
+    static void keyPressed(QObject* receiver)
+    {
+        if (receiver != QApplication::focusWidget()) return;  // passed on to the parents
+        const QMdiSubWindow* minimised = ui::minimisedChildHolding(static_cast<QWidget*>(receiver));
+        EXPECT_EQ(minimised, nullptr) << "a key went to " << where(static_cast<QWidget*>(receiver))
+                                      << " in the minimised " << minimised->windowTitle().toStdString();
     }
 
     // ---- a child window going gives the frame back to the one current before it ----

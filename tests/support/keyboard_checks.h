@@ -5,9 +5,11 @@
 //   put it elsewhere while the dialog was hidden), a box's value selected there;
 // - a click of a clearing or saving-and-going-on button ("T&yhjennä", "&Tallenna, jatka") that
 //   changed a grid leaves that grid on the cell it started on when first shown;
-// - a child window of a frame that closes or hides while active gives the frame back to the child
-//   that was active before it;
-// - every multi-line box moves the focus on with Tab.
+// - a child window of a frame that closes, hides or is minimised while active gives the frame
+//   back to the child that was active before it and is not minimised;
+// - no key goes to a control of a minimised child window;
+// - a button pressed by its access key has the keyboard, which has left the box it was in;
+// - every multi-line box moves the focus on with Tab, except a plain-text editor's, which types it.
 class QObject;
 
 namespace keyboard_checks {

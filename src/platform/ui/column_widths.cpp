@@ -3,9 +3,11 @@
 #include "platform/share_by_need.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <array>
@@ -171,30 +173,58 @@ QHash<int, int> cellsWidths(const QTableView* view, const QList<int>& columns)
     return widths;
 }
 
-// What each column needs to show its title (unless left out) and the cells, in twips.
+// How a column's title counts in what it needs.
+enum class Titles { none, plain, bold };
+
+// What each column needs to show its title and the cells, in twips.
 QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, const QHash<int, int>& cells,
-                           const QHash<int, double>& alsoNeeded, bool titles = true)
+                           const QHash<int, double>& alsoNeeded, Titles titles = Titles::bold)
 {
     const double twipsPerPixel = 1440.0 / view->logicalDpiX();
+    const QHeaderView& header = *view->horizontalHeader();
     QList<double> needs;
     for (const int column : columns) {
-        const int title = titles ? view->horizontalHeader()->sectionSizeHint(column) : 0;
+        const int title = titles == Titles::bold ? titlePixels(header, column)
+            : titles == Titles::plain            ? header.sectionSizeHint(column)
+                                                 : 0;
         needs << qMax(qMax(title, cells.value(column)) * twipsPerPixel, alsoNeeded.value(column));
     }
     return needs;
 }
 
 QList<double> widthsNeeded(const QTableView* view, const QList<int>& columns, const QHash<int, double>& alsoNeeded,
-                           bool titles = true)
+                           Titles titles = Titles::bold)
 {
     return widthsNeeded(view, columns, cellsWidths(view, columns), alsoNeeded, titles);
 }
 
+// What the columns need with their titles in bold, as a selected row shows them, where the room
+// holds that; else with their titles as shown plain, so that no value gives up room to a title.
+QList<double> widthsNeededWithin(const QTableView* view, const QList<int>& columns, const QHash<int, int>& cells,
+                                 const QHash<int, double>& alsoNeeded, double twips)
+{
+    const QList<double> bold = widthsNeeded(view, columns, cells, alsoNeeded);
+    if (std::accumulate(bold.cbegin(), bold.cend(), 0.0) <= twips) return bold;
+    return widthsNeeded(view, columns, cells, alsoNeeded, Titles::plain);
+}
+
 }  // namespace
+
+int titlePixels(const QHeaderView& header, int column)
+{
+    if (!header.model()) return header.sectionSizeHint(column);
+    const QString title = header.model()->headerData(column, header.orientation()).toString();
+    QFont bold = header.font();
+    bold.setBold(true);
+    return header.sectionSizeHint(column) + QFontMetrics(bold).horizontalAdvance(title)
+        - header.fontMetrics().horizontalAdvance(title);
+}
 
 void shareWidthByNeed(Grid grid, const QList<int>& columns, double twips, const QHash<int, double>& alsoNeeded)
 {
-    const QList<double> widths = platform::shareByNeed(widthsNeeded(grid.view(), columns, alsoNeeded), twips);
+    const QList<double> needs =
+        widthsNeededWithin(grid.view(), columns, cellsWidths(grid.view(), columns), alsoNeeded, twips);
+    const QList<double> widths = platform::shareByNeed(needs, twips);
     for (qsizetype i = 0; i < columns.size(); ++i) grid.setColumnWidth(columns[i], widths[i]);
 }
 
@@ -203,10 +233,10 @@ void shareWidthFiguresFirst(Grid grid, const QList<int>& figures, const QList<in
 {
     const QList<int> columns = figures + texts;
     const QHash<int, int> cells = cellsWidths(grid.view(), columns);
-    const QList<double> needs = widthsNeeded(grid.view(), columns, cells, alsoNeeded);
+    const QList<double> needs = widthsNeededWithin(grid.view(), columns, cells, alsoNeeded, twips);
     QList<double> widths = platform::shareByNeed(needs, twips);
     // A figure's title may be cut, the figure not.
-    const QList<double> figureNeeds = widthsNeeded(grid.view(), figures, cells, alsoNeeded, false);
+    const QList<double> figureNeeds = widthsNeeded(grid.view(), figures, cells, alsoNeeded, Titles::none);
     const double forFigures = std::accumulate(figureNeeds.cbegin(), figureNeeds.cend(), 0.0);
     bool figuresCut = false;
     for (qsizetype i = 0; i < figures.size(); ++i) figuresCut |= widths[i] < figureNeeds[i];
@@ -226,7 +256,7 @@ void reshareByNeed(Grid grid, const QList<int>& columns)
 
 void widenToValues(Grid grid, const QList<int>& columns)
 {
-    const QList<double> needs = widthsNeeded(grid.view(), columns, {}, false);
+    const QList<double> needs = widthsNeeded(grid.view(), columns, {}, Titles::none);
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (grid.columnWidth(columns[i]) < needs[i]) grid.setColumnWidth(columns[i], needs[i]);
 }
@@ -249,6 +279,13 @@ void widenIntoFreeRoom(Grid grid, const QList<int>& columns)
     const QList<double> more = lacking <= free ? lacks : platform::shareByNeed(lacks, free);
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (lacks[i] > 0) grid.setColumnWidth(columns[i], grid.columnWidth(columns[i]) + qMin(more[i], lacks[i]));
+}
+
+int widthForColumns(const QTableView& view)
+{
+    const QHeaderView& rows = *view.verticalHeader();
+    return view.horizontalHeader()->length() + 2 * view.frameWidth() + (rows.isHidden() ? 0 : rows.sizeHint().width())
+        + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
 }
 
 QList<int> shownColumns(Grid grid)

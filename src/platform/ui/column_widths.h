@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QList>
 
+class QHeaderView;
+class QTableView;
+
 namespace ui {
 
 // Shares the width among the grid's given columns by what each column's title and the rows it
@@ -29,6 +32,14 @@ void widenToValues(Grid grid, const QList<int>& columns);
 // leaves free beside its columns, by what each lacks; no column is narrowed, and none grows past
 // its need.
 void widenIntoFreeRoom(Grid grid, const QList<int>& columns);
+
+// The pixels the column's title needs in bold, as the header shows the titles of the columns a
+// selected row runs through.
+int titlePixels(const QHeaderView& header, int column);
+
+// The pixels the grid needs to show its columns whole as they are now: their sections, beside its
+// frame, its row titles and a vertical scroll bar.
+int widthForColumns(const QTableView& view);
 
 // The grid's columns that are not hidden.
 QList<int> shownColumns(Grid grid);

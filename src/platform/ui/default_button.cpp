@@ -4,11 +4,35 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace ui {
 
 namespace {
+
+const char* const cancelProperty = "ui_cancel";
+
+bool isPlainKey(const QKeyEvent& key, std::initializer_list<int> keys)
+{
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && std::ranges::count(keys, key.key()) > 0;
+}
+
+bool isEnter(const QKeyEvent& key)
+{
+    return isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter});
+}
+
+// The window the widget's keys belong to: a frame's child window (its content) or a window.
+QWidget* keyWindowOf(QWidget* widget)
+{
+    for (; !widget->isWindow(); widget = widget->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(widget->parentWidget())) return widget;
+    return widget;
+}
 
 // On the button itself, so that a window's own handling of the key comes first as before.
 class EnterOnFocusedButton : public QObject {
@@ -21,16 +45,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-        auto* button = static_cast<QPushButton*>(watched);
-        if (!qobject_cast<QDialog*>(button->window())) return false;
-        button->click();
+        if (event->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent*>(event))) return false;
+        static_cast<QPushButton*>(watched)->click();
         return true;
     }
 };
+
+// The shown button of the window that Enter (the default) or Esc (the cancel button) presses.
+QPushButton* buttonForKey(QWidget* window, bool enter)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const bool named = enter ? button->isDefault() : button->property(cancelProperty).toBool();
+        if (named && button->isVisible() && keyWindowOf(button) == window) return button;
+    }
+    return nullptr;
+}
 
 class NoAutoDefaults : public QObject {
 public:
@@ -39,6 +68,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress) return keyLeftToWindow(watched, *static_cast<QKeyEvent*>(event));
         if (event->type() != QEvent::Polish) return false;
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || button->objectName().isEmpty()
@@ -48,6 +78,20 @@ protected:
         button->installEventFilter(new EnterOnFocusedButton(button));
         return false;
     }
+
+private:
+    // A key no control of the window took comes to the window last, before its frame.
+    static bool keyLeftToWindow(QObject* watched, const QKeyEvent& key)
+    {
+        const bool enter = isEnter(key);
+        if ((!enter && !isPlainKey(key, {Qt::Key_Escape})) || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (keyWindowOf(window) != window || qobject_cast<QDialog*>(window)) return false;
+        QPushButton* button = buttonForKey(window, enter);
+        if (!button) return false;
+        if (button->isEnabled()) button->click();
+        return true;
+    }
 };
 
 }  // namespace
@@ -55,6 +99,11 @@ protected:
 void pressOnlyNamedDefaults()
 {
     qApp->installEventFilter(new NoAutoDefaults(qApp));
+}
+
+void setCancelButton(QPushButton* button)
+{
+    button->setProperty(cancelProperty, true);
 }
 
 }  // namespace ui

@@ -5,10 +5,19 @@
 // focus has left it, so that Enter in a text box would press a button the window never named
 // (such as a browse button beside the box). The program's own buttons (the named ones; Qt's own
 // dialogs keep their ways) are no auto defaults; Enter while one has the focus still presses it,
-// as a focused button of a dialog is pressed.
+// as a focused button of a dialog is pressed, in every window.
+//
+// A window that is no dialog (a frame's child window, a window of its own) takes Enter and Esc as
+// a dialog does, which Qt leaves to dialogs: Enter that no control took presses the default
+// button the window names, Esc its cancel button.
+class QPushButton;
+
 namespace ui {
 
 // From now on, for every button of the program as it is readied to be shown.
 void pressOnlyNamedDefaults();
+
+// Esc presses the button in a window that is no dialog (a dialog's Esc rejects it).
+void setCancelButton(QPushButton* button);
 
 }  // namespace ui

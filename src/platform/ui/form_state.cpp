@@ -1,5 +1,7 @@
 #include "platform/ui/form_state.h"
 
+#include "platform/ui/column_widths.h"
+
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -310,7 +312,7 @@ void Grid::setColumnHidden(int column, bool hidden)
 
 double Grid::titleWidth(int column) const
 {
-    return qRound(view_->horizontalHeader()->sectionSizeHint(column) * twipsPerPixelX(view_));
+    return qRound(titlePixels(*view_->horizontalHeader(), column) * twipsPerPixelX(view_));
 }
 
 void Grid::widenUngivenToTitles()
@@ -319,7 +321,7 @@ void Grid::widenUngivenToTitles()
     const QHeaderView* header = view_->horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         if (givenWidth(column) || header->isSectionHidden(column)) continue;
-        const int title = header->sectionSizeHint(column);
+        const int title = titlePixels(*header, column);
         if (header->sectionSize(column) < title) view_->setColumnWidth(column, title);
     }
 }

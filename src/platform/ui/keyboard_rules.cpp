@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -32,27 +33,7 @@
 namespace ui {
 namespace {
 
-// The letter or digit of an access-key press (Alt, with Shift or without, and no Ctrl), lower
-// case; null for any other key.
-QChar accessKey(const QKeyEvent& key)
-{
-    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
-    if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier))) return {};
-    if (key.key() <= 0 || key.key() > 0xff) return {};
-    const QChar letter(key.key());
-    return letter.isLetterOrNumber() ? letter.toLower() : QChar();
-}
-
-// The access key a caption gives ("&&" is a plain "&"), lower case.
-QChar mnemonic(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != u'&') continue;
-        if (caption[i + 1] != u'&') return caption[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
+const char* const typesTabsProperty = "ui_typesTabs";
 
 bool isMenu(const QObject* object)
 {
@@ -106,6 +87,21 @@ QList<Owner> ownersOf(QChar key, QWidget* scope, bool outsideChildWindows)
     return owners;
 }
 
+// A click by the button's access key: the keyboard goes to the button first, as a click of the
+// mouse takes it there, so that the box it leaves does its work on leaving first. False when that
+// work kept the keyboard (a value refused) or took the button away: the button is not pressed.
+bool focusForPress(QAbstractButton* button)
+{
+    if (button->focusPolicy() == Qt::NoFocus || button->hasFocus()) return true;
+    button->setFocus(Qt::ShortcutFocusReason);
+    return button->hasFocus() && button->isVisible() && button->isEnabled();
+}
+
+void pressByAccessKey(QAbstractButton* button)
+{
+    if (focusForPress(button)) button->animateClick();
+}
+
 // Does what the key does for its owner, as Qt's own access keys do.
 void activate(const Owner& owner)
 {
@@ -114,12 +110,14 @@ void activate(const Owner& owner)
     } else if (owner.tab >= 0) {
         static_cast<QTabBar*>(owner.control)->setCurrentIndex(owner.tab);
     } else if (auto* button = qobject_cast<QAbstractButton*>(owner.control)) {
-        button->animateClick();
+        pressByAccessKey(button);
     } else {
         auto* label = qobject_cast<QLabel*>(owner.control);
         QWidget* target = label ? label->buddy() : owner.control;
-        target->setFocus(Qt::ShortcutFocusReason);
-        if (auto* button = qobject_cast<QAbstractButton*>(target)) button->animateClick();
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            pressByAccessKey(button);
+        else
+            target->setFocus(Qt::ShortcutFocusReason);
     }
 }
 
@@ -214,6 +212,7 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride: return shortcutOverride(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Shortcut: return !pressedByShortcut(watched, static_cast<QShortcutEvent*>(event));
         case QEvent::Polish: polished(watched); return false;
         case QEvent::FocusIn: focused(watched); return false;
         case QEvent::Show:
@@ -259,6 +258,7 @@ private:
     bool keyPress(QObject* watched, QKeyEvent* key)
     {
         if (!keyForWindow(watched)) return false;
+        if (leaveTabTypingEditor(watched, *key)) return true;
         const bool closing =
             key->key() == Qt::Key_F4 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
         if (closing && closeChildWindow(static_cast<QWidget*>(watched))) return true;
@@ -268,10 +268,31 @@ private:
         return true;
     }
 
+    // Qt presses a button by its access key without the keyboard leaving the box it is in. False
+    // when the button is not to be pressed.
+    static bool pressedByShortcut(QObject* watched, const QShortcutEvent* shortcut)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        return !button || shortcut->isAmbiguous() || focusForPress(button);
+    }
+
+    // From an editor that types tabs, Ctrl+Tab moves on as Tab moves on from any other box.
+    static bool leaveTabTypingEditor(QObject* watched, const QKeyEvent& key)
+    {
+        auto* editor = qobject_cast<QPlainTextEdit*>(watched);
+        const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+        if (!editor || !typesTabs(editor) || !tab || !(key.modifiers() & Qt::ControlModifier)) return false;
+        QKeyEvent plain(QEvent::KeyPress, key.key(), key.modifiers() & ~Qt::ControlModifier);
+        editor->setTabChangesFocus(true);
+        QCoreApplication::sendEvent(editor, &plain);
+        editor->setTabChangesFocus(false);
+        return true;
+    }
+
     static void polished(QObject* watched)
     {
         if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
-            box->setTabChangesFocus(true);
+            box->setTabChangesFocus(!typesTabs(box));
         else if (auto* text = qobject_cast<QTextEdit*>(watched))
             text->setTabChangesFocus(true);
     }
@@ -282,8 +303,22 @@ private:
             showing ? shown(dialog) : hidden(dialog);
         else if (auto* grid = qobject_cast<QTableView*>(watched); grid && showing)
             rememberFirstCell(grid);
+        else if (auto* child = qobject_cast<QMdiSubWindow*>(watched); child && showing)
+            keyboardBackInto(child);
         else if (const auto going = showing ? std::nullopt : ChildGoing::onHide(watched))
             goBack(*going);
+    }
+
+    // Qt hides a child for a moment as it is maximised or restored (by "Limittäin" too), and the
+    // keyboard moves on to the next control as it hides: shown again, the current child has it
+    // back where it was.
+    static void keyboardBackInto(QMdiSubWindow* child)
+    {
+        const QPointer<QWidget> keyboard = lastFocused(child);
+        QWidget* focus = QApplication::focusWidget();
+        if (!child->mdiArea() || child->mdiArea()->activeSubWindow() != child || !child->isAncestorOf(focus)) return;
+        if (keyboard && keyboard != focus && keyboard->isVisible() && keyboard->isEnabled())
+            keyboard->setFocus(Qt::OtherFocusReason);
     }
 
     void hiding(QWidget* widget)
@@ -300,6 +335,11 @@ private:
         // The window itself takes the focus for a moment as it is activated.
         if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->isWindow()) return;
         auto* control = static_cast<QWidget*>(watched);
+        // Qt gives the focus to a control out of sight too (a minimised child's grid).
+        if (QMdiSubWindow* minimised = minimisedChildHolding(control)) {
+            minimised->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         // Not where Qt puts the focus as the control that had it hides: the next control of any child.
         if (!std::exchange(focusLeavesHidden_, false))
             if (QMdiSubWindow* child = childWindowOf(control))
@@ -373,7 +413,7 @@ std::optional<ChildGoing> ChildGoing::of(QMdiArea* area, const QObject* child)
     going.child_ = history.takeLast();
     going.filled_ = going.child_->isMaximized();
     for (QMdiSubWindow* other : std::as_const(history))
-        if (other->isVisible()) going.shown_ << other;
+        if (other->isVisible() && !other->isMinimized()) going.shown_ << other;
     if (going.shown_.isEmpty()) return std::nullopt;
     return going;
 }
@@ -387,13 +427,56 @@ bool ChildGoing::stillGoing() const
 {
     if (!area_ || !previous() || !previous()->isVisible()) return false;
     const bool back = child_ && child_->isVisible() && child_->widget() && child_->widget()->isVisible();
+    // Qt makes the next child in its history current, a minimised one too.
     QMdiSubWindow* current = area_->currentSubWindow();
-    return !back && (!current || current == child_ || shown_.contains(current));
+    return !back && (!current || current == child_ || current->isMinimized() || shown_.contains(current));
 }
 
 void keepKeyboardRules()
 {
     qApp->installEventFilter(new KeyboardRules(qApp));
+}
+
+void typeTabs(QPlainTextEdit* editor)
+{
+    editor->setProperty(typesTabsProperty, true);
+    editor->setTabChangesFocus(false);
+}
+
+bool typesTabs(const QWidget* box)
+{
+    return box->property(typesTabsProperty).toBool();
+}
+
+QChar accessKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier))) return {};
+    if (key.key() <= 0 || key.key() > 0xff) return {};
+    const QChar letter(key.key());
+    return letter.isLetterOrNumber() ? letter.toLower() : QChar();
+}
+
+QChar mnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] != u'&') return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+void activateChild(QMdiSubWindow* child)
+{
+    if (child->isMinimized()) child->showNormal();
+    child->mdiArea()->setActiveSubWindow(child);
+}
+
+QMdiSubWindow* minimisedChildHolding(QWidget* control)
+{
+    QMdiSubWindow* child = childWindowOf(control);
+    return child && child != control && child->isMinimized() ? child : nullptr;
 }
 
 void startOver(QWidget* window)

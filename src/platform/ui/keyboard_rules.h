@@ -8,15 +8,24 @@
 //   values.
 // - An access key (Alt with a letter or digit) that no shown, enabled control or menu of the
 //   window takes types nothing; the program beeps.
+// - An access key of a button acts as a click of it: the keyboard goes to the button first, so
+//   that the box it leaves does its work on leaving (filling other boxes, checking its value)
+//   before the button's; when that work keeps the keyboard in the box (a value refused), the
+//   button is not pressed.
 // - In a frame's child window the child's own menus and controls take their access keys before the
 //   frame's.
 // - Ctrl+F4 closes the frame's active child window. A child window that closes or hides while it
 //   is the current one gives the frame back to the child current before it, with the keyboard
 //   where it was in that child, and filling the work area when the one that went filled it;
-//   not to whichever child Qt finds next.
+//   not to whichever child Qt finds next. A child minimised goes as one closed does, and one
+//   minimised is never gone back to.
+// - A minimised child window never takes the keyboard: its controls are out of sight, and what
+//   is typed would change what nobody sees. Made active, it keeps the keyboard on its icon.
 // - Tab in a multi-line box moves the focus on, as from any other control; neither Tab nor
-//   Ctrl+Tab types a tab character into it.
+//   Ctrl+Tab types a tab character into it. A plain-text editor (typeTabs) takes Tab as a tab
+//   character instead, and Ctrl+Tab and Ctrl+Shift+Tab move on from it.
 // - A window started over for its next entry (startOver) has every grid on the cell it started on.
+#include <QChar>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,10 +33,31 @@
 
 #include <optional>
 
+class QKeyEvent;
+class QPlainTextEdit;
+
 namespace ui {
 
 // From now on the rules hold in every window.
 void keepKeyboardRules();
+
+// The editor takes Tab as a tab character: a plain-text editor of files that hold tabs.
+void typeTabs(QPlainTextEdit* editor);
+bool typesTabs(const QWidget* box);
+
+// The letter or digit of an access-key press (Alt, with Shift or without, and no Ctrl), lower
+// case; null for any other key.
+QChar accessKey(const QKeyEvent& key);
+// The access key a caption gives ("&&" is a plain "&"), lower case; null for none.
+QChar mnemonic(const QString& caption);
+
+// Makes the child the frame's active one, restored first when it is minimised, as the platform's
+// window list does.
+void activateChild(QMdiSubWindow* child);
+
+// The minimised child window of a frame whose content holds the control; none when the control
+// is in no such window.
+QMdiSubWindow* minimisedChildHolding(QWidget* control);
 
 // The window's grids back on the cells they stood on when each was first shown (on the first cell
 // the grid shows when it had none then), so that the keys that went through the window's first
@@ -50,7 +80,8 @@ public:
     // The child going filled the work area.
     bool filled() const { return filled_; }
     // Once the going is done: the frame is to go back. Not when the child is back (a child hides
-    // for a moment as it is maximised or restored), nor when a child shown since is the current one.
+    // for a moment as it is maximised or restored), nor when a child shown since is the current
+    // one; a minimised one Qt made current is passed over.
     bool stillGoing() const;
 
 private:
