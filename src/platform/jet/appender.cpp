@@ -101,6 +101,26 @@ void Appender::append(std::initializer_list<QVariant> values)
     appendRow(values);
 }
 
+void Appender::setNumber(int field, double value)
+{
+    const DaoType type = std::as_const(d_->fields)[field].type;
+    if (type == DaoType::Double || type == DaoType::Date)
+        d_->check(sqlite3_bind_double(d_->insert.get(), field + 1, value));
+    else
+        d_->bind(field, value);
+}
+
+void Appender::setText(int field, const QString& text)
+{
+    d_->bind(field, text.isNull() ? QVariant() : QVariant(text));
+}
+
+void Appender::appendSet()
+{
+    const detail::StatementRun run(d_->insert);
+    d_->insert.step();
+}
+
 void Appender::appendRow(std::span<const QVariant> values)
 {
     const detail::StatementRun run(d_->insert);
