@@ -18,7 +18,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -35,22 +34,27 @@ struct Rivi {
     double summa = 0;
 };
 
+// The Julian day of the day numbers' day 0, 30.12.1899.
+constexpr qint64 nollapaiva = 2415019;
+// The day number of 1.1.10000, the first the engine's dates do not reach.
+constexpr double ylitys = 2958466;
+
 qint64 paivanumero(const QDate& pvm)
 {
-    return pvm.isNull() ? eiPaivaa : pvm.toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+    return pvm.isNull() ? eiPaivaa : pvm.toJulianDay() - nollapaiva;
 }
 
 QDate paivamaara(qint64 paiva)
 {
-    return paiva == eiPaivaa ? QDate() : QDate::fromJulianDay(paiva + QDate(1899, 12, 30).toJulianDay());
+    return paiva == eiPaivaa ? QDate() : QDate::fromJulianDay(paiva + nollapaiva);
 }
 
 // The day of a date stored as the engine stores it, computed from the stored number: a date-time
-// of the local clock would look up the time zone at every row. A date before 30.12.1899 with a
-// time of day counts its fraction the other way, as the engine reads it.
+// of the local clock would look up the time zone at every row. A date before 30.12.1899 (whose
+// time of day counts the other way) or beyond the engine's dates is read as the engine reads it.
 qint64 tallennettuPaiva(double sarja)
 {
-    if (sarja >= 0 || sarja == std::trunc(sarja)) return qint64(std::floor(sarja));
+    if (sarja >= 0 && sarja < ylitys) return qint64(sarja);
     return paivanumero(vb::fromDateSerial(sarja).date());
 }
 
@@ -190,7 +194,8 @@ void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
     auto rivi = rivit.begin();
     const auto summaa = [&](const QDate& loppu) {
         Summat s;
-        for (; rivi != rivit.end() && rivi->paiva <= paivanumero(loppu); ++rivi) s.lisaa(*rivi);
+        const qint64 viimeinenPaiva = paivanumero(loppu);
+        for (; rivi != rivit.end() && rivi->paiva <= viimeinenPaiva; ++rivi) s.lisaa(*rivi);
         return s;
     };
     taulu.lisaa(QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
