@@ -219,8 +219,8 @@ int main(int argc, char** argv)
                 bench::printMismatch("forecast rows", invoices, "invoices",
                                      bench::fileRows(work, "SELECT * FROM Rahoitusennuste ORDER BY rowid"),
                                      bench::fileRows(plainTarget(), "SELECT * FROM Rahoitusennuste ORDER BY rowid"));
-                const bench::Verdict verdict =
-                    bench::alternatingRuns(rounds, [&] { layer(tapa); }, [&] { plain(tapa); });
+                const bench::Verdict verdict = bench::alternatingRuns(
+                    rounds, [&] { layer(tapa); }, [&] { plain(tapa); });
                 times[k].push_back(verdict.program.wall);
                 if (k == 0) bench::printVerdictHeader();
                 bench::printVerdict(

@@ -80,8 +80,9 @@ void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
     gYrityksenHakemisto = kansio + u'/';
     QFile perus(gYrityksenHakemisto + QStringLiteral("perus.oma"));
     perus.open(QIODevice::WriteOnly);
-    perus.write("txtLYtunnus = 1234567-8\r\ntxtKpTili(0) = 1910\r\ntxtTilinumero(0) = 123456-785\r\n"
-                "txtIBAN(0) = FI2112345600000785\r\ntxtBIC(0) = NDEAFIHH\r\n");
+    perus.write(
+        "txtLYtunnus = 1234567-8\r\ntxtKpTili(0) = 1910\r\ntxtTilinumero(0) = 123456-785\r\n"
+        "txtIBAN(0) = FI2112345600000785\r\ntxtBIC(0) = NDEAFIHH\r\n");
     perus.close();
     gOstoreskontraKanta = gYrityksenHakemisto + QStringLiteral("bench.kvo");
     LuoTietokanta(gOstoreskontraKanta);
@@ -90,10 +91,11 @@ void luoYritys(const QString& kansio, const std::vector<Lasku>& rivit)
     int tunniste = 0;
     for (const Lasku& l : rivit) {
         kanta.execute(
-            QStringLiteral("INSERT INTO Ostolaskut (Reskontratunniste, Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, "
-                           "Viitenumero, [Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, "
-                           "IBAN, BIC, Osoite1, Osoite2, Maakoodi, [Myyjän tili]) "
-                           "VALUES (?, '1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO Ostolaskut (Reskontratunniste, Tila, [Myyjän nimi], [Myyjän nro], Laskunnumero, "
+                "Viitenumero, [Laskun pvm], Summa, Eräpäivä, Avoinna, Maksuehdotus, [Viestin tyyppi], Viesti, "
+                "IBAN, BIC, Osoite1, Osoite2, Maakoodi, [Myyjän tili]) "
+                "VALUES (?, '1', ?, ?, ?, ?, ?, ?, ?, ?, 'x', ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QString::number(++tunniste), l.myyja, l.numero, l.laskunumero, l.viite, l.laskunPvm, l.summa, l.erapaiva,
              l.summa, l.tyyppi, l.viesti, l.iban, l.bic, l.osoite1, l.osoite2, l.maakoodi, l.tili});
     }
@@ -143,8 +145,8 @@ bool ohjelmanLm02(const QString& tiedosto)
 
 // One marked open invoice as the plain code reads it.
 struct Avoin {
-    QString myyja, osoite1, osoite2, maakoodi, numero, laskunumero, tavara, viite, tili, iban, bic, tyyppi, viesti,
-        e2e, tunniste;
+    QString myyja, osoite1, osoite2, maakoodi, numero, laskunumero, tavara, viite, tili, iban, bic, tyyppi, viesti, e2e,
+        tunniste;
     double laskunPvm, summa, erapaiva, avoinna;
 };
 
@@ -169,9 +171,9 @@ std::vector<Avoin> luePlain()
     while (sqlite3_step(luku) == SQLITE_ROW) {
         if (sqlite3_column_type(luku, 19) == SQLITE_NULL) continue;
         Avoin a;
-        QString* tekstit[] = {&a.myyja, &a.osoite1, &a.osoite2, &a.maakoodi, &a.numero, &a.laskunumero, &a.tavara,
-                              &a.viite, &a.tili,    &a.iban,    &a.bic,      &a.tyyppi, &a.viesti,      &a.e2e,
-                              &a.tunniste};
+        QString* tekstit[] = {&a.myyja,       &a.osoite1, &a.osoite2, &a.maakoodi, &a.numero,
+                              &a.laskunumero, &a.tavara,  &a.viite,   &a.tili,     &a.iban,
+                              &a.bic,         &a.tyyppi,  &a.viesti,  &a.e2e,      &a.tunniste};
         for (int i = 0; i < 15; ++i) *tekstit[i] = tekstina(luku, i);
         a.laskunPvm = sqlite3_column_double(luku, 15);
         a.summa = sqlite3_column_double(luku, 16);
@@ -326,7 +328,7 @@ void plainPaikalleen(const QString& tiedosto, const QByteArray& tavut)
 // The SEPA file's text, one element or tag a line.
 class PlainXml {
 public:
-    void rivi(const char* teksti)
+    void rivi(QByteArrayView teksti)
     {
         tavut_ += teksti;
         tavut_ += "\r\n";
@@ -426,7 +428,7 @@ void plainMaksu(PlainXml& x, const Avoin& a, const QString& tunniste, const QHas
     x.arvo("EndToEndId", tunniste, 35);
     x.rivi("</PmtId>");
     x.rivi("<Amt>");
-    x.arvo("InstdAmt Ccy=\"EUR\"", raha(a.avoinna));
+    x.rivi(QByteArrayLiteral("<InstdAmt Ccy=\"EUR\">") + raha(a.avoinna).toLatin1() + "</InstdAmt>");
     x.rivi("</Amt>");
     if (!kotimaan) {
         x.rivi("<ChrgBr>SLEV</ChrgBr>");
@@ -479,7 +481,7 @@ QString aikaleima()
     const int siirtyma = kello.offsetFromUtc() / 60;
     return kello.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"))
         + QStringLiteral("%1%2:%3")
-              .arg(siirtyma < 0 ? u'-' : u'+')
+              .arg(siirtyma < 0 ? QStringLiteral("-") : QStringLiteral("+"))
               .arg(std::abs(siirtyma) / 60, 2, 10, QLatin1Char('0'))
               .arg(std::abs(siirtyma) % 60, 2, 10, QLatin1Char('0'));
 }
@@ -499,14 +501,16 @@ void plainSepa(const QString& tiedosto)
     const auto seuraava = [&] { return QStringLiteral("1-%1-%2-%3").arg(maksajanTunnus, paiva).arg(tunniste++); };
     PlainXml x;
     x.rivi("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    x.rivi("<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
-           "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
+    x.rivi(
+        "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "
+        "xmlns:xsi = \"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02 pain.001.001.02.xsd\">");
     x.rivi("<pain.001.001.02>");
     x.rivi("<GrpHdr>");
-    x.arvo("MsgId",
-           QStringLiteral("1-%1-%2-%3").arg(maksajanTunnus, kello.toString(QStringLiteral("yyyyMMddHHmmss"))).arg(viesti),
-           35);
+    x.arvo(
+        "MsgId",
+        QStringLiteral("1-%1-%2-%3").arg(maksajanTunnus, kello.toString(QStringLiteral("yyyyMMddHHmmss"))).arg(viesti),
+        35);
     x.arvo("CreDtTm", aikaleima());
     x.arvo("BtchBookg", QStringLiteral("false"));
     x.arvo("NbOfTxs", QString::number(rivit.size()), 15);
@@ -582,10 +586,10 @@ void plainLm02(const QString& tiedosto)
             if (i > 0) summa();
             maara = 0;
             sentit = 0;
-            tavut += tietue(QStringLiteral("LM0200") + maksaja + palvelu
-                            + kello.toString(QStringLiteral("yyMMddHHmm")) + maksaja.left(1) + u' '
-                            + paivays(a.erapaiva, "yyMMdd") + nimiTarkenne.leftJustified(35) + tyhjaa.left(52) + u'1'
-                            + tyhjaa.left(88) + u'0' + maksajanTunnus.leftJustified(10) + tyhjaa.left(66));
+            tavut += tietue(QStringLiteral("LM0200") + maksaja + palvelu + kello.toString(QStringLiteral("yyMMddHHmm"))
+                            + maksaja.left(1) + u' ' + paivays(a.erapaiva, "yyMMdd") + nimiTarkenne.leftJustified(35)
+                            + tyhjaa.left(52) + u'1' + tyhjaa.left(88) + u'0' + maksajanTunnus.leftJustified(10)
+                            + tyhjaa.left(66));
         }
         const QChar tyyppi = a.tyyppi.trimmed().isEmpty() ? u'1' : a.tyyppi.trimmed().at(0);
         const QString viite = a.viite.size() >= 20 ? a.viite.right(20) : a.viite.rightJustified(20, u'0');
@@ -669,8 +673,8 @@ int main(int argc, char** argv)
             }
             perus(plainTiedosto);
             if (!samatTavut(laji, maara, ohjelmanTiedosto, plainTiedosto)) return false;
-            const bench::Verdict tulos =
-                bench::alternatingRuns(5, [&] { oma(ohjelmanTiedosto); }, [&] { perus(plainTiedosto); });
+            const bench::Verdict tulos = bench::alternatingRuns(
+                5, [&] { oma(ohjelmanTiedosto); }, [&] { perus(plainTiedosto); });
             tavoite = bench::printVerdict(qPrintable(QStringLiteral("%1, %2 rows").arg(laji).arg(maara)), tulos, 2)
                 && tavoite;
             if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
