@@ -37,7 +37,7 @@ bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, Taul
                 if (rivit) rivit->lisaa(lasku);
                 return true;
             },
-            mukaan);
+            mukaan, rivit ? &rivit->kirjoitetut : nullptr);
     });
 }
 
