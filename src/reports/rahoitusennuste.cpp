@@ -101,16 +101,18 @@ void lue(const QString& polku, const QString& lause, bool myynti, Erapaiva erapa
 }
 
 // Undated rows first, then by due date; rows of one date keep the order they were read in. The
-// keys are sorted apart from the rows, which are then moved once each.
-std::vector<Rivi> erapaivanMukaan(std::vector<Rivi> rivit)
+// keys are sorted apart from the rows, which stay where they were read.
+using Jarjestys = std::vector<const Rivi*>;
+
+Jarjestys erapaivanMukaan(const std::vector<Rivi>& rivit)
 {
     std::vector<std::pair<qint64, std::size_t>> avaimet;
     avaimet.reserve(rivit.size());
     for (std::size_t i = 0; i < rivit.size(); ++i) avaimet.emplace_back(rivit[i].paiva, i);
     std::sort(avaimet.begin(), avaimet.end());
-    std::vector<Rivi> jarjestetyt;
+    Jarjestys jarjestetyt;
     jarjestetyt.reserve(rivit.size());
-    for (const auto& avain : avaimet) jarjestetyt.push_back(std::move(rivit[avain.second]));
+    for (const auto& avain : avaimet) jarjestetyt.push_back(&rivit[avain.second]);
     return jarjestetyt;
 }
 
@@ -166,36 +168,36 @@ QVariant pvmArvo(qint64 paiva)
     return paiva == eiPaivaa ? QVariant() : QVariant(paivamaara(paiva));
 }
 
-void paivittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+void paivittain(jet::Database& kanta, const Jarjestys& rivit)
 {
     Summataulu taulu(kanta, QStringLiteral("Päiväennuste"), QStringLiteral("Pvm"), QStringLiteral("DATETIME"));
     for (std::size_t i = 0; i < rivit.size();) {
         Summat s;
-        const qint64 paiva = rivit[i].paiva;
-        for (; i < rivit.size() && rivit[i].paiva == paiva; ++i) s.lisaa(rivit[i]);
+        const qint64 paiva = rivit[i]->paiva;
+        for (; i < rivit.size() && rivit[i]->paiva == paiva; ++i) s.lisaa(*rivit[i]);
         taulu.lisaa(pvmArvo(paiva), s);
     }
 }
 
-void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+void viikoittain(jet::Database& kanta, const Jarjestys& rivit)
 {
     Summataulu taulu(kanta, QStringLiteral("Viikkoennuste"), QStringLiteral("Jakso"), QStringLiteral("TEXT (255)"));
     const auto ensimmainen =
-        std::find_if(rivit.begin(), rivit.end(), [](const Rivi& r) { return r.paiva != eiPaivaa; });
+        std::find_if(rivit.begin(), rivit.end(), [](const Rivi* r) { return r->paiva != eiPaivaa; });
     if (ensimmainen == rivit.end()) {
         Summat s;
-        for (const Rivi& r : rivit) s.lisaa(r);
+        for (const Rivi* r : rivit) s.lisaa(*r);
         taulu.lisaa(QString(), s);
         return;
     }
-    const QDate viimeinen = paivamaara(rivit.back().paiva);
-    const QDate alussa = paivamaara(ensimmainen->paiva);
+    const QDate viimeinen = paivamaara(rivit.back()->paiva);
+    const QDate alussa = paivamaara((*ensimmainen)->paiva);
     QDate sunnuntai = alussa.addDays(7 - vb::Weekday(alussa, 2));
     auto rivi = rivit.begin();
     const auto summaa = [&](const QDate& loppu) {
         Summat s;
         const qint64 viimeinenPaiva = paivanumero(loppu);
-        for (; rivi != rivit.end() && rivi->paiva <= viimeinenPaiva; ++rivi) s.lisaa(*rivi);
+        for (; rivi != rivit.end() && (*rivi)->paiva <= viimeinenPaiva; ++rivi) s.lisaa(**rivi);
         return s;
     };
     taulu.lisaa(QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
@@ -208,7 +210,7 @@ void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
 }
 
 // The forecast's rows in due-date order with the running balance, each field bound as it is.
-void ennusteenRivit(jet::Database& kanta, const QString& taulu, const std::vector<Rivi>& rivit)
+void ennusteenRivit(jet::Database& kanta, const QString& taulu, const Jarjestys& rivit)
 {
     jet::Appender ennusteet(kanta, taulu,
                             {QStringLiteral("Pvm"), QStringLiteral("Tyyppi"), QStringLiteral("Selite"),
@@ -216,12 +218,12 @@ void ennusteenRivit(jet::Database& kanta, const QString& taulu, const std::vecto
     const QString myynti = QStringLiteral("myynti");
     const QString osto = QStringLiteral("osto");
     double e = 0;
-    for (const Rivi& r : rivit) {
-        e = KaksDes(e + r.summa);
-        if (r.paiva != eiPaivaa) ennusteet.setNumber(0, double(r.paiva));
-        ennusteet.setText(1, r.myynti ? myynti : osto);
-        ennusteet.setText(2, r.selite);
-        ennusteet.setNumber(3, r.summa);
+    for (const Rivi* r : rivit) {
+        e = KaksDes(e + r->summa);
+        if (r->paiva != eiPaivaa) ennusteet.setNumber(0, double(r->paiva));
+        ennusteet.setText(1, r->myynti ? myynti : osto);
+        ennusteet.setText(2, r->selite);
+        ennusteet.setNumber(3, r->summa);
         ennusteet.setNumber(4, e);
         ennusteet.appendSet();
     }
@@ -231,16 +233,16 @@ void ennusteenRivit(jet::Database& kanta, const QString& taulu, const std::vecto
 
 void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
 {
-    std::vector<Rivi> rivit;
+    std::vector<Rivi> luetut;
     lue(ennuste.myynti,
         QStringLiteral("SELECT [Eräpäivä], [Asiakkaan nimi], [Avoinna mk] FROM Reskontra "
                        "WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
-        true, myynninErapaiva, rivit);
+        true, myynninErapaiva, luetut);
     lue(ennuste.ostot,
         QStringLiteral("SELECT [Eräpäivä], [Myyjän nimi], -1*Avoinna FROM Ostolaskut "
                        "WHERE Tila = '1' OR Tila = '2'"),
-        false, ostonErapaiva, rivit);
-    rivit = erapaivanMukaan(std::move(rivit));
+        false, ostonErapaiva, luetut);
+    const Jarjestys rivit = erapaivanMukaan(luetut);
     const QString nimi = QStringLiteral("~rahenn.tmp");
     // The forecast on screen reads the work file until its window closes.
     if (QFileInfo::exists(tyotiedosto(nimi))) tulosta::suljeRuutu();
