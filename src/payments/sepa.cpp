@@ -65,13 +65,17 @@ constexpr const char* moduuli = "SEPA";
 // as the table's build wrote it.
 struct Maksurivi {
     using Kentta = MaksulistanPaikat::Kentta;
-    std::array<QVariant, MaksulistanPaikat::kenttienMaara> arvot;
+    // A built row is read where it is; the recordset's values are taken once each.
+    const QVariantList* rakennettu = nullptr;
+    std::array<QVariant, MaksulistanPaikat::kenttienMaara> luetut;
 
     Maksurivi(const jet::Recordset& rs, const MaksulistanPaikat& paikat)
     {
-        for (std::size_t k = 0; k < arvot.size(); ++k) arvot[k] = rs.value(paikat.paikat[k]);
+        for (std::size_t k = 0; k < luetut.size(); ++k) luetut[k] = rs.value(paikat.paikat[k]);
     }
-    explicit Maksurivi(const QVariantList& rakennettu)
+    explicit Maksurivi(const QVariantList& rivi) : rakennettu(&rivi) {}
+
+    const QVariant& arvo(Kentta kentta) const
     {
         static const std::array<qsizetype, MaksulistanPaikat::kenttienMaara> paikat = [] {
             const QStringList sarakkeet = maksulistanSarakkeet(Maksulistalaji::Sepa);
@@ -80,10 +84,8 @@ struct Maksurivi {
                 p[k] = sarakkeet.indexOf(QString::fromUtf8(MaksulistanPaikat::nimet[k]));
             return p;
         }();
-        for (std::size_t k = 0; k < arvot.size(); ++k) arvot[k] = rakennettu.value(paikat[k]);
+        return rakennettu ? rakennettu->at(paikat[kentta]) : luetut[kentta];
     }
-
-    const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
     QString teksti(Kentta kentta) const
     {
         const QVariant& a = arvo(kentta);

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -258,7 +259,7 @@ private:
             return SepaLoppu::NollaTaiNegatiivinen;
         }
         const QString iban = fe_IlmanValilyonteja(rivi.teksti(sarakkeet().iban));
-        if (!fe_TarkistaIBAN(iban)) {
+        if (!ibanKelpaa(iban)) {
             kerro(QStringLiteral("Ostolaskua ") + rivi.teksti(sarakkeet().myyja) + u' '
                   + vb::Format(rivi.arvo(sarakkeet().summa)) + lf
                   + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska") + lf + QStringLiteral("IBAN-tilinumero ")
@@ -297,6 +298,15 @@ private:
             == ui::vbYes;
     }
 
+    // An IBAN checked once for each IBAN of the run.
+    bool ibanKelpaa(const QString& iban)
+    {
+        if (kelvollisetIbanit_.contains(iban)) return true;
+        if (!fe_TarkistaIBAN(iban)) return false;
+        kelvollisetIbanit_.insert(iban);
+        return true;
+    }
+
     // A domestic account's IBAN, worked out once for each account of the run.
     const QString& tilinIban(const QString& tili)
     {
@@ -312,6 +322,7 @@ private:
     SepaTulos tulos_;
     std::optional<QString> myyjarekisteri_;
     QHash<QString, QString> tilienIbanit_;
+    QSet<QString> kelvollisetIbanit_;
 };
 
 QString natiivi(const QString& polku)

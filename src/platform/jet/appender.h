@@ -25,8 +25,8 @@ public:
     void append(std::initializer_list<QVariant> values);
 
     // One row set field by field, for a routine that writes very many rows of fields it knows:
-    // a number to a Double or Date/Time field (a date as its serial), a text (null is Null), and
-    // the row stored by appendSet(); a field not set is Null.
+    // a number to a Double, Date/Time (a date as its serial) or Long field, a text (null is Null),
+    // and the row stored by appendSet(); a field not set is Null.
     void setNumber(int field, double value);
     void setText(int field, const QString& text);
     void appendSet();
