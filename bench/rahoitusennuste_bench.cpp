@@ -4,7 +4,7 @@
 // invoices of 300 sellers and 100,000 invoices of 3,000 sellers, and a fake sales database of
 // as many open receivables (due dates stored as dates, every tenth without one). The tables are
 // compared with the baseline's before timing. Each line gives the medians of alternating runs
-// and their wall and CPU-time ratios, held to at most 1.3 times the plain code; the large run at
+// (nine pairs) and their wall and CPU-time ratios, held to at most 1.3 times the plain code; the large run at
 // most 12 times the small one. Plain timing main; sizes may be given:
 // build/bench/rahoitusennuste_bench 10000 100000
 #include "bench.h"
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
                                      bench::fileRows(work, "SELECT * FROM Rahoitusennuste ORDER BY rowid"),
                                      bench::fileRows(plainTarget(), "SELECT * FROM Rahoitusennuste ORDER BY rowid"));
                 const bench::Verdict verdict = bench::alternatingRuns(
-                    rounds, [&] { layer(tapa); }, [&] { plain(tapa); });
+                    std::max(rounds, 9), [&] { layer(tapa); }, [&] { plain(tapa); });
                 times[k].push_back(verdict.program.wall);
                 if (k == 0) bench::printVerdictHeader();
                 bench::printVerdict(
