@@ -3,9 +3,9 @@
 // invoice rows and the sums by a prepared statement in one transaction. Ledgers of 10,000
 // invoices of 300 sellers and 100,000 invoices of 3,000 sellers, and a fake sales database of
 // as many open receivables (due dates stored as dates, every tenth without one). The tables are
-// compared with the baseline's before timing. Each line gives the medians of alternating runs
-// (nine pairs) and their wall and CPU-time ratios, held to at most 1.3 times the plain code; the large run at
-// most 12 times the small one. Plain timing main; sizes may be given:
+// compared with the baseline's before timing. Each line gives the medians of nine alternating
+// pairs of runs and their wall and CPU-time ratios, held to at most 1.3 times the plain code; the
+// large run at most 12 times the small one. Plain timing main; sizes may be given:
 // build/bench/rahoitusennuste_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
