@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +89,89 @@ inline double perRunMilliseconds(int runs, const std::function<void()>& work)
         for (int i = 0; i < runs; ++i) work();
     };
     return quickestMilliseconds(5, round) / runs;
+}
+
+// ---- alternating runs -------------------------------------------------------------------------
+
+// The process's CPU time in milliseconds: a run's own work, whatever else the machine does.
+inline double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct RunCost {
+    double wall = 0;  // milliseconds
+    double cpu = 0;
+};
+
+inline RunCost measuredRun(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    const double cpuStart = cpuMilliseconds();
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart};
+}
+
+// The program against the plain code, each run in turn with the other so that both meet the same
+// load: the median of the runs' times and of the ratios of each pair.
+struct Verdict {
+    RunCost program;
+    RunCost plain;
+    double wallRatio = 0;
+    double cpuRatio = 0;
+};
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// `runs` pairs (at least five) after one untimed pair; `prepare`, when given, runs untimed before
+// every run of either side.
+inline Verdict alternatingRuns(int runs, const std::function<void()>& program, const std::function<void()>& plain,
+                               const std::function<void()>& prepare = {})
+{
+    const auto run = [&](const std::function<void()>& work) {
+        if (prepare) prepare();
+        return measuredRun(work);
+    };
+    run(program);
+    run(plain);
+    std::vector<double> programWall, programCpu, plainWall, plainCpu, wallRatios, cpuRatios;
+    for (int i = 0; i < std::max(runs, 5); ++i) {
+        const RunCost ours = run(program);
+        const RunCost theirs = run(plain);
+        programWall.push_back(ours.wall);
+        programCpu.push_back(ours.cpu);
+        plainWall.push_back(theirs.wall);
+        plainCpu.push_back(theirs.cpu);
+        wallRatios.push_back(ours.wall / theirs.wall);
+        cpuRatios.push_back(ours.cpu / theirs.cpu);
+    }
+    return {{median(programWall), median(programCpu)},
+            {median(plainWall), median(plainCpu)},
+            median(wallRatios),
+            median(cpuRatios)};
+}
+
+inline void printVerdictHeader(int width = 44)
+{
+    std::printf("%-*s %10s %10s %8s %8s %8s %8s\n", width, "(medians of alternating runs)", "program ms", "plain ms",
+                "wall", "prog cpu", "plain cpu", "cpu");
+}
+
+// One line: the medians of both sides' wall and CPU times, the median wall ratio and CPU-time
+// ratio, and the target the wall ratio is held to. True when it is met.
+inline bool printVerdict(const char* what, const Verdict& v, double target, int width = 44)
+{
+    const bool met = v.wallRatio <= target;
+    std::printf("%-*s %10.1f %10.1f %7.2fx %8.1f %8.1f %7.2fx  (target <= %g)%s\n", width, what, v.program.wall,
+                v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, met ? "" : "  NOT met");
+    return met;
 }
 
 // ---- printing ---------------------------------------------------------------------------------

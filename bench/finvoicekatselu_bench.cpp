@@ -1,14 +1,13 @@
 // The e-invoice viewer on a generated bank delivery of 1,000 messages (about 7 MB):
 // - filling the list, against QXmlStreamReader reading the same five fields in one run
 //   (target: at most 3x);
-// - cutting every invoice out, against one plain pass that reads the file once and writes each
-//   message's bytes to a file of its own, which pays the same creating and closing of a thousand
-//   files and, as the viewer's files are on the disk when it is done, one wait for the disk at the
-//   end (target: at most 3x, so cutting all is one reading, not one per invoice); against one
-//   plain copy of the file for information;
+// - cutting every invoice out, against one plain pass that reads the file once and puts each
+//   message's bytes in a file of its own as the viewer does: written beside its target under a
+//   partial name, one wait for the disk for all of them, then renamed into place (target: at most
+//   2x, medians of alternating runs, wall and CPU time); every file of both is compared first;
+//   against one plain copy of the file for information;
 // - showing one invoice: cut out, page made, page opened by a recording browser (target: under
 //   300 ms, a first screen).
-// A plain timing main: each figure is the best of five runs.
 #include "bench.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
@@ -26,6 +25,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,32 +88,44 @@ void kopioi(const QString& lahde, const QString& kohde)
     ulos.write(sisaan.readAll());
 }
 
-// Each message's bytes, from its "<?xml" to the next, into a file of its own under the name given.
-void kopioiViestit(const QString& lahde, const QString& kansio, const QStringList& nimet)
+// Each message's bytes, from its "<?xml" to the next, into a partial file beside its target under
+// the name given; one wait for the file system, then each renamed into its place.
+void kopioiViestitLevylle(const QString& lahde, const QString& kansio, const QStringList& nimet)
 {
     QFile sisaan(lahde);
     if (!sisaan.open(QIODevice::ReadOnly)) return;
     const QByteArray tavut = sisaan.readAll();
+    std::vector<std::pair<QByteArray, QByteArray>> paikoilleen;
     qsizetype alku = tavut.indexOf("<?xml");
     for (const QString& nimi : nimet) {
-        if (alku < 0) return;
+        if (alku < 0) break;
         const qsizetype seuraava = tavut.indexOf("<?xml", alku + 5);
-        QFile ulos(kansio + u'/' + nimi);
-        if (!ulos.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        ulos.write(tavut.mid(alku, seuraava < 0 ? -1 : seuraava - alku));
+        const QByteArray kohde = QFile::encodeName(kansio + u'/' + nimi);
+        const QByteArray osa = QFile::encodeName(kansio + QStringLiteral("/.osa-") + nimi);
+        const int kahva = ::open(osa.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (kahva < 0) return;
+        const qsizetype pituus = (seuraava < 0 ? tavut.size() : seuraava) - alku;
+        (void)!::write(kahva, tavut.constData() + alku, std::size_t(pituus));
+        ::close(kahva);
+        paikoilleen.emplace_back(osa, kohde);
         alku = seuraava;
     }
-}
-
-// The viewer's files are on the disk when it is done: the plain pass's files go there too, with
-// one wait for the file system at the end.
-void kopioiViestitLevylle(const QString& lahde, const QString& kansio, const QStringList& nimet)
-{
-    kopioiViestit(lahde, kansio, nimet);
     const int kahva = ::open(QFile::encodeName(kansio).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (kahva < 0) return;
     (void)!::syncfs(kahva);
     ::close(kahva);
+    for (const auto& [osa, kohde] : paikoilleen) (void)!::rename(osa.constData(), kohde.constData());
+}
+
+// The first of the named files whose bytes differ between the two folders; empty when none does.
+QString eriTiedosto(const QString& a, const QString& b, const QStringList& nimet)
+{
+    for (const QString& nimi : nimet) {
+        QFile x(a + u'/' + nimi);
+        QFile y(b + u'/' + nimi);
+        if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.readAll() != y.readAll()) return nimi;
+    }
+    return {};
 }
 
 }  // namespace
@@ -141,20 +154,26 @@ int main(int argc, char** argv)
     nimet = yksilollisetNimet(nimet);
     const QString erotetut = kansio.filePath(QStringLiteral("erotetut"));
     LuoXSL(erotetut, 0);
-    const double erotus = bench::quickestMilliseconds(5, [&] {
+    const auto erotaKaikki = [&] {
         ErotaFinvoicet(
             aineisto, erotetut, otsaketapa::erotus, [&](int n) { return nimet.value(n - 1); }, int(nimet.size()));
-    });
+    };
     const QString suorat = kansio.filePath(QStringLiteral("suorat"));
     QDir().mkpath(suorat);
-    const double viestit = bench::quickestMilliseconds(5, [&] { kopioiViestitLevylle(aineisto, suorat, nimet); });
-    std::printf(
-        "cut all: %.1f ms, plain pass writing each message to its own file: %.1f ms, ratio %.2f "
-        "(target <= 3)\n",
-        erotus, viestit, erotus / viestit);
+    erotaKaikki();
+    kopioiViestitLevylle(aineisto, suorat, nimet);
+    if (const QString eri = eriTiedosto(erotetut, suorat, nimet); !eri.isEmpty()) {
+        std::printf("MISMATCH: cut all, file %s\n", qPrintable(eri));
+        return 1;
+    }
+    bench::printVerdictHeader();
+    const bench::Verdict erotus =
+        bench::alternatingRuns(5, erotaKaikki, [&] { kopioiViestitLevylle(aineisto, suorat, nimet); });
+    bench::printVerdict("cut all, 1,000 messages", erotus, 2);
     const double kopio =
         bench::quickestMilliseconds(5, [&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
-    std::printf("  against one plain copy of the file: %.1f ms, ratio %.2f (for information)\n", kopio, erotus / kopio);
+    std::printf("  against one plain copy of the file: %.1f ms, ratio %.2f (for information)\n", kopio,
+                erotus.program.wall / kopio);
 
     os::RecordingLauncher selain;
     const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));

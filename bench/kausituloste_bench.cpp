@@ -4,8 +4,8 @@
 // prepared statement in one transaction. Ledgers of 10,000 invoices of 300 sellers and 100,000
 // invoices of 3,000 sellers, without an index. The period report's table is compared with the
 // baseline's before timing. Prints the ratios against the targets (the screen report at most 1.5
-// and the period report at most 2 times the plain code, the large period report at most 12 times
-// the small one). Plain timing main; sizes may be given: build/bench/kausituloste_bench 10000 100000
+// times the plain code in the medians of alternating runs, wall and CPU time; the period report at
+// most 2 times, the large period report at most 12 times the small one). Plain timing main; sizes may be given: build/bench/kausituloste_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -222,19 +222,17 @@ int main(int argc, char** argv)
             };
             layerPaid();
             if (shown() != plainPaid()) std::printf("MISMATCH: paid invoices %d / %d\n", shown(), plainPaid());
-            const double paidLayer = bench::quickestMilliseconds(rounds, [] {
+            const auto unload = [] {
                 frmRuudulle::pura();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                layerPaid();
-            });
-            const double paidPlain = bench::quickestMilliseconds(rounds, [] { plainPaid(); });
-            frmRuudulle::pura();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            };
+            const bench::Verdict paid = bench::alternatingRuns(rounds, layerPaid, [] { plainPaid(); }, unload);
+            unload();
             const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
             const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
             periodTimes.push_back(periodLayer);
-            bench::printTimedRatio(QStringLiteral("paid invoices to the screen, %1").arg(invoices).toUtf8().constData(),
-                                   paidLayer, paidPlain);
+            bench::printVerdictHeader();
+            bench::printVerdict(qPrintable(QStringLiteral("paid invoices to the screen, %1").arg(invoices)), paid, 1.5);
             bench::printTimedRatio(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), periodLayer,
                                    periodPlain, 2);
         },

@@ -3,9 +3,10 @@
 // invoice rows and the sums by a prepared statement in one transaction. Ledgers of 10,000
 // invoices of 300 sellers and 100,000 invoices of 3,000 sellers, and a fake sales database of
 // as many open receivables (due dates stored as dates, every tenth without one). The tables are
-// compared with the baseline's before timing. Prints the ratios against the targets (at most 1.5
-// times the plain code, the large run at most 12 times the small one). Plain timing main; sizes
-// may be given: build/bench/rahoitusennuste_bench 10000 100000
+// compared with the baseline's before timing. Each line gives the medians of nine alternating
+// pairs of runs and their wall and CPU-time ratios, held to at most 1.3 times the plain code; the
+// large run at most 12 times the small one. Plain timing main; sizes may be given:
+// build/bench/rahoitusennuste_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -218,12 +219,13 @@ int main(int argc, char** argv)
                 bench::printMismatch("forecast rows", invoices, "invoices",
                                      bench::fileRows(work, "SELECT * FROM Rahoitusennuste ORDER BY rowid"),
                                      bench::fileRows(plainTarget(), "SELECT * FROM Rahoitusennuste ORDER BY rowid"));
-                const double layerTime = bench::quickestMilliseconds(rounds, [&] { layer(tapa); });
-                const double plainTime = bench::quickestMilliseconds(rounds, [&] { plain(tapa); });
-                times[k].push_back(layerTime);
-                bench::printTimedRatio(
+                const bench::Verdict verdict = bench::alternatingRuns(
+                    std::max(rounds, 9), [&] { layer(tapa); }, [&] { plain(tapa); });
+                times[k].push_back(verdict.program.wall);
+                if (k == 0) bench::printVerdictHeader();
+                bench::printVerdict(
                     qPrintable(QStringLiteral("%1, %2 invoices").arg(QString::fromUtf8(kinds[k].name)).arg(invoices)),
-                    layerTime, plainTime);
+                    verdict, 1.3);
             }
         },
         [&](const std::vector<int>& sizes) {

@@ -1,11 +1,13 @@
 #include "payments/kotimaanviesti.h"
 
 #include "core/numerot.h"
-#include "platform/jet/recordset.h"
+#include "platform/jet/typedrows.h"
 #include "platform/os/files.h"
 #include "platform/vb/strings.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 QString Asiakasnumerot::hae(const QString& myyjarekisteri, const QString& myyjanNumero)
 {
@@ -17,11 +19,14 @@ QString Asiakasnumerot::hae(const QString& myyjarekisteri, const QString& myyjan
     }
     const auto loytynyt = haetut_.constFind(myyjanNumero);
     if (loytynyt != haetut_.constEnd()) return *loytynyt;
-    const auto rs = rekisteri_->openRecordset(QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"),
-                                              jet::RecordsetType::Snapshot, {myyjanNumero});
-    const QString asno = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toString();
-    haetut_.insert(myyjanNumero, asno);
-    return asno;
+    // Read once forward: a run looks up a number for each seller of its payments.
+    std::optional<QString> asno;
+    jet::forEachTypedRow(*rekisteri_, QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"), {myyjanNumero},
+                         [&](const jet::TypedRow& rivi) {
+                             if (!asno) asno = rivi.isNull(0) ? QString() : rivi.value(0).toString();
+                         });
+    haetut_.insert(myyjanNumero, asno.value_or(QString()));
+    return asno.value_or(QString());
 }
 
 void Asiakasnumerot::sulje()

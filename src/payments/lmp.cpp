@@ -50,7 +50,7 @@ std::optional<TaulunRivit> lmpTaulu(const jet::Recordset* avoimet, const QString
                 rivit.lisaa(lasku);
                 return true;
             },
-            mukaan);
+            mukaan, &rivit.kirjoitetut);
         return std::optional<TaulunRivit>(std::move(rivit));
     });
 }
@@ -108,31 +108,33 @@ enum Kentta {
     kenttienMaara
 };
 
-QString luettavatKentat()
+// The places of the writer's fields among the table's columns.
+std::array<qsizetype, kenttienMaara> kenttienPaikat()
 {
     static const std::array<const char*, kenttienMaara> nimet{
         "Myyjä",      "Myyjän nro", "Laskunnumero", "Laskun pvm", "Tavara",         "Viitenumero",
         "Tilinumero", "Summa",      "Maksetaan",    "Maksupäivä", "Viestin tyyppi", "Viesti"};
-    QStringList kentat;
-    for (const char* nimi : nimet) kentat += u'[' + QString::fromUtf8(nimi) + u']';
-    return kentat.join(QStringLiteral(", "));
+    const QStringList sarakkeet = maksulistanSarakkeet(Maksulistalaji::Lmp);
+    std::array<qsizetype, kenttienMaara> paikat{};
+    for (std::size_t i = 0; i < nimet.size(); ++i) paikat[i] = sarakkeet.indexOf(QString::fromUtf8(nimet[i]));
+    return paikat;
 }
 
-// The rows of the table by payment date, those of one date in table order. The table is read in
-// its order and sorted stably, since an ORDER BY leaves the order of equal dates open.
-std::vector<Maksu> maksutPaivittain(const QStringList& tunnisteet)
+// The rows of the table, as the build wrote them, by payment date, those of one date in table
+// order.
+std::vector<Maksu> maksutPaivittain(const TaulunRivit& rivit)
 {
-    jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Lmp), jet::OpenMode::ReadOnly);
+    static const std::array<qsizetype, kenttienMaara> p = kenttienPaikat();
     std::vector<Maksu> luetut;
-    jet::forEachRow(
-        kanta, QStringLiteral("SELECT ") + luettavatKentat() + QStringLiteral(" FROM Maksulista"), {},
-        [&](const QVariantList& r) {
-            const auto n = static_cast<qsizetype>(luetut.size());
-            luetut.push_back({teksti(r[Myyja]), teksti(r[MyyjanNro]), teksti(r[Laskunnumero]), teksti(r[Tavara]),
-                              teksti(r[Viitenumero]), teksti(r[Tilinumero]), teksti(r[ViestinTyyppi]),
-                              yhdellaRivilla(teksti(r[Viesti])), r[LaskunPvm], r[Summa], fe_NullNollaksi(r[Maksetaan]),
-                              r[Maksupaiva].toDateTime().date(), n < tunnisteet.size() ? tunnisteet[n] : QString()});
-        });
+    luetut.reserve(rivit.kirjoitetut.size());
+    for (const QVariantList& r : rivit.kirjoitetut) {
+        const auto n = static_cast<qsizetype>(luetut.size());
+        luetut.push_back({teksti(r[p[Myyja]]), teksti(r[p[MyyjanNro]]), teksti(r[p[Laskunnumero]]),
+                          teksti(r[p[Tavara]]), teksti(r[p[Viitenumero]]), teksti(r[p[Tilinumero]]),
+                          teksti(r[p[ViestinTyyppi]]), yhdellaRivilla(teksti(r[p[Viesti]])), r[p[LaskunPvm]],
+                          r[p[Summa]], fe_NullNollaksi(r[p[Maksetaan]]), r[p[Maksupaiva]].toDateTime().date(),
+                          n < rivit.tunnisteet.size() ? rivit.tunnisteet[n] : QString()});
+    }
     // The places are sorted, not the payments: each payment is moved once.
     std::vector<std::size_t> jarjestys(luetut.size());
     std::iota(jarjestys.begin(), jarjestys.end(), std::size_t(0));
@@ -404,7 +406,7 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
     });
     if (!varaus) return {LmpLoppu::EiTaulua};
     Lm02Tiedosto ulos;
-    LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(rivit->tunnisteet));
+    LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(*rivit));
     if (tulos.loppu == LmpLoppu::Valmis && !ulos.valmis(tiedosto, katsottu)) return {LmpLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit->luetut);
     tulos.varaus = std::move(varaus);

@@ -241,7 +241,9 @@ QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
     return arvot;
 }
 
-QStringList sarakkeidenNimet(Maksulistalaji laji)
+}  // namespace
+
+QStringList maksulistanSarakkeet(Maksulistalaji laji)
 {
     QStringList nimet;
     for (const Sarake& s : sarakkeet()) {
@@ -250,15 +252,14 @@ QStringList sarakkeidenNimet(Maksulistalaji laji)
     return nimet;
 }
 
-}  // namespace
-
 QString maksulistanTiedosto(Maksulistalaji laji)
 {
     return tyotiedosto(maksulistanNimi(laji));
 }
 
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan)
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan,
+                   std::vector<QVariantList>* kirjoitetut)
 {
     const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
     jet::Database kanta = luoTaulu(laji);
@@ -268,7 +269,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     }
     const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
     jet::Transaction tapahtuma(kanta);
-    jet::Appender taulu(kanta, QStringLiteral("Maksulista"), sarakkeidenNimet(laji));
+    jet::Appender taulu(kanta, QStringLiteral("Maksulista"), maksulistanSarakkeet(laji));
     bool valmis = true;
     // One statement reads the fields of every open item, not page by page through a cursor.
     avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](QVariantList& luetut) {
@@ -277,7 +278,10 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
         const MerkittyLasku lasku = merkitty(rivi, luetut);
         if (mukaan && !mukaan(lasku)) return;
         valmis = hyvaksy(lasku);
-        if (valmis) taulu.append(rivinArvot(rivi, laji));
+        if (!valmis) return;
+        QVariantList arvot = rivinArvot(rivi, laji);
+        taulu.append(arvot);
+        if (kirjoitetut) kirjoitetut->push_back(std::move(arvot));
     });
     tapahtuma.commit();
     return valmis;

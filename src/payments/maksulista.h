@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace jet {
 class Recordset;
@@ -30,6 +31,9 @@ struct MerkittyLasku {
 struct TaulunRivit {
     QStringList tunnisteet;
     NaytetytMaksut luetut;
+    // The table's rows as they were written, in table order, each in maksulistanSarakkeet order:
+    // a writer reads them here rather than from the table.
+    std::vector<QVariantList> kirjoitetut;
     void lisaa(const MerkittyLasku& lasku)
     {
         tunnisteet += lasku.reskontratunniste.toString();
@@ -40,15 +44,19 @@ struct TaulunRivit {
 // The payment table's database of the kind (sepa.tmp, lmpapudb.tmp): in this program run's work
 // folder, so that a run on another workstation at the same moment never meets it.
 QString maksulistanTiedosto(Maksulistalaji laji);
+// The columns of the kind's table, in their order.
+QStringList maksulistanSarakkeet(Maksulistalaji laji);
 
 // Makes the kind's database anew and fills Maksulista from the marked rows of the open items (the
 // caller's current row stays). hyvaksy is asked before each row is copied; a false from it ends
 // the build with the rows copied so far. False also when there are no open items (none loaded, or
 // no rows at all), after "Ei maksettavia.".
-// `mukaan`, when given, is asked first: a row it leaves out is passed over.
+// `mukaan`, when given, is asked first: a row it leaves out is passed over. `kirjoitetut`, when
+// given, gets each row written.
 using Rivinvalinta = std::function<bool(const MerkittyLasku&)>;
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
-                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan = {});
+                   const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan = {},
+                   std::vector<QVariantList>* kirjoitetut = nullptr);
 
 // The rows of a payment file's table that the run may write: reserved for it (Maksuvaraus of
 // maksutiedosto.h) when another workstation's file not yet recorded holds none of them; otherwise

@@ -1,5 +1,6 @@
 #include "payments/sepa.h"
 #include "payments/kotimaanviesti.h"
+#include "payments/maksulista.h"
 #include "payments/sepa_internal.h"
 
 #include "common/iban.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 // The fields of Maksulista the transaction writer reads, and their places in a recordset.
 struct MaksulistanPaikat {
@@ -59,16 +61,34 @@ namespace {
 
 constexpr const char* moduuli = "SEPA";
 
-// The current row of Maksulista as the transaction writer reads it.
+// A row of Maksulista as the transaction writer reads it: the recordset's current row, or a row
+// as the table's build wrote it.
 struct Maksurivi {
     using Kentta = MaksulistanPaikat::Kentta;
-    const jet::Recordset& rs;
-    const MaksulistanPaikat& paikat;
+    // A built row is read where it is; the recordset's values are taken once each.
+    const QVariantList* rakennettu = nullptr;
+    std::array<QVariant, MaksulistanPaikat::kenttienMaara> luetut;
 
-    QVariant arvo(Kentta kentta) const { return rs.value(paikat.paikat[kentta]); }
+    Maksurivi(const jet::Recordset& rs, const MaksulistanPaikat& paikat)
+    {
+        for (std::size_t k = 0; k < luetut.size(); ++k) luetut[k] = rs.value(paikat.paikat[k]);
+    }
+    explicit Maksurivi(const QVariantList& rivi) : rakennettu(&rivi) {}
+
+    const QVariant& arvo(Kentta kentta) const
+    {
+        static const std::array<qsizetype, MaksulistanPaikat::kenttienMaara> paikat = [] {
+            const QStringList sarakkeet = maksulistanSarakkeet(Maksulistalaji::Sepa);
+            std::array<qsizetype, MaksulistanPaikat::kenttienMaara> p{};
+            for (std::size_t k = 0; k < p.size(); ++k)
+                p[k] = sarakkeet.indexOf(QString::fromUtf8(MaksulistanPaikat::nimet[k]));
+            return p;
+        }();
+        return rakennettu ? rakennettu->at(paikat[kentta]) : luetut[kentta];
+    }
     QString teksti(Kentta kentta) const
     {
-        const QVariant a = arvo(kentta);
+        const QVariant& a = arvo(kentta);
         return a.isNull() ? QString() : a.toString();
     }
 };
@@ -305,7 +325,7 @@ struct SepaTiedosto::Avoimet {
     const jet::Recordset* maksulista = nullptr;
     std::optional<MaksulistanPaikat> paikat;
     QByteArray kirjoitettu;  // what a file put in place whole has got, checked before it is
-    QByteArray kertyneet;  // lines not yet written to the file
+    QByteArray kertyneet;  // lines not yet written to the file: all of a file put in place whole
     bool tunnisteJaiSaamatta = false;
     bool suoraan = false;  // closed as written, not checked and not dropped
 };
@@ -397,8 +417,9 @@ void SepaTiedosto::lopetaRivi()
     // Lines gathered for a file already closed would never reach it: fail as its write did.
     if (!tiedosto_->isOpen()) vb::raise(61);
     avoimet_->kertyneet += "\r\n";
+    // A file put in place whole is gathered whole: it is checked before it is written.
     constexpr qsizetype kerralla = 1 << 16;
-    if (avoimet_->kertyneet.size() >= kerralla) kirjoitaKertyneet();
+    if (avoimet_->suoraan && avoimet_->kertyneet.size() >= kerralla) kirjoitaKertyneet();
 }
 
 void SepaTiedosto::kirjoitaKertyneet()
@@ -406,8 +427,14 @@ void SepaTiedosto::kirjoitaKertyneet()
     QByteArray& kertyneet = avoimet_->kertyneet;
     if (kertyneet.isEmpty()) return;
     if (tiedosto_->write(kertyneet) != kertyneet.size()) vb::raise(61);
-    if (!avoimet_->suoraan) avoimet_->kirjoitettu += kertyneet;
-    kertyneet.truncate(0);
+    if (avoimet_->suoraan) {
+        kertyneet.truncate(0);
+        return;
+    }
+    if (avoimet_->kirjoitettu.isEmpty())
+        avoimet_->kirjoitettu = std::exchange(kertyneet, QByteArray());
+    else
+        avoimet_->kirjoitettu += std::exchange(kertyneet, QByteArray());
 }
 
 void SepaTiedosto::tallennaTunnisteet()
@@ -668,9 +695,10 @@ void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto)
     });
 }
 
-void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+namespace {
+
+void kirjoitaMaksu(SepaTiedosto& tiedosto, const Maksurivi& maksu, const QString& myyjarekisteri)
 {
-    const Maksurivi maksu{maksulista, tiedosto.maksulistanPaikat(maksulista)};
     const QString iban = fe_IlmanValilyonteja(maksu.teksti(MaksulistanPaikat::Iban));
     const double summa = fe_NullNollaksi(maksu.arvo(MaksulistanPaikat::Maksetaan));
     const QString nimi = maksu.teksti(MaksulistanPaikat::Myyja);
@@ -689,9 +717,8 @@ void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksuli
         maksu.teksti(MaksulistanPaikat::Viitenumero));
 }
 
-QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista)
+QString maksunEste(const Maksurivi& maksu)
 {
-    const Maksurivi maksu{maksulista, tiedosto.maksulistanPaikat(maksulista)};
     const QString iban = fe_IlmanValilyonteja(maksu.teksti(MaksulistanPaikat::Iban));
     if (vb::Trim(maksu.teksti(MaksulistanPaikat::Myyja)).isEmpty()) return QStringLiteral("saajan nimi puuttuu");
     // The largest amount of one SEPA credit transfer; beyond it no bank takes the payment.
@@ -711,6 +738,28 @@ QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista
     if (!kotimaan && !maaMuoto.match(maa(maakoodi)).hasMatch())
         return QStringLiteral("maakoodi ") + maakoodi + QStringLiteral(" ei ole kaksikirjaiminen maakoodi");
     return {};
+}
+
+}  // namespace
+
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri)
+{
+    kirjoitaMaksu(tiedosto, Maksurivi(maksulista, tiedosto.maksulistanPaikat(maksulista)), myyjarekisteri);
+}
+
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const QVariantList& rakennettu, const QString& myyjarekisteri)
+{
+    kirjoitaMaksu(tiedosto, Maksurivi(rakennettu), myyjarekisteri);
+}
+
+QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista)
+{
+    return maksunEste(Maksurivi(maksulista, tiedosto.maksulistanPaikat(maksulista)));
+}
+
+QString sepa_MaksunEste(const QVariantList& rakennettu)
+{
+    return maksunEste(Maksurivi(rakennettu));
 }
 
 // ---- values ---------------------------------------------------------------------------------

@@ -8,13 +8,20 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include <QSet>
+
 namespace {
 
-// Every row of a built table has a valid IBAN: the first one without stops the build.
-bool ibanKelpaa(const MerkittyLasku& lasku)
+// Every row of a built table has a valid IBAN: the first one without stops the build. An IBAN
+// found valid is not checked again for another row.
+bool ibanKelpaa(const MerkittyLasku& lasku, QSet<QString>& kelvolliset)
 {
     const QString tallennettu = lasku.iban.isNull() ? QString() : lasku.iban.toString();
-    if (fe_TarkistaIBAN(fe_IlmanValilyonteja(tallennettu))) return true;
+    if (kelvolliset.contains(tallennettu)) return true;
+    if (fe_TarkistaIBAN(fe_IlmanValilyonteja(tallennettu))) {
+        kelvolliset.insert(tallennettu);
+        return true;
+    }
     const QChar lf = u'\n';
     ui::MsgBox(QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. ") + lf + QStringLiteral("Myyjän ")
                + lasku.myyjanNimi.toString() + lf + QStringLiteral("laskussa nro ")
@@ -30,14 +37,15 @@ bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, Taul
                const Rivinvalinta& mukaan = {})
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
+        QSet<QString> kelvolliset;
         return teeMaksulista(
             avoimet, vertailupaiva, Maksulistalaji::Sepa,
             [&](const MerkittyLasku& lasku) {
-                if (!ibanKelpaa(lasku)) return false;
+                if (!ibanKelpaa(lasku, kelvolliset)) return false;
                 if (rivit) rivit->lisaa(lasku);
                 return true;
             },
-            mukaan);
+            mukaan, rivit ? &rivit->kirjoitetut : nullptr);
     });
 }
 

@@ -63,7 +63,8 @@ Tunnuslaskuri::~Tunnuslaskuri() = default;
 
 qint64 Tunnuslaskuri::seuraava()
 {
-    rivit_->append({viimeisin_ + 1});
+    rivit_->setNumber(0, double(viimeisin_ + 1));
+    rivit_->appendSet();
     return ++viimeisin_;
 }
 

@@ -31,6 +31,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -52,11 +54,37 @@ void poistaTyotiedosto(const QString& nimi) noexcept
     }
 }
 
-QString teksti(const jet::Recordset& rs, const QString& kentta)
+// Where the run finds the fields it reads in a row of the payment table.
+struct Sarakkeet {
+    qsizetype maksupaiva, maksetaan, iban, myyja, summa, laskunnumero, tilinumero;
+};
+
+const Sarakkeet& sarakkeet()
 {
-    const QVariant arvo = rs.value(kentta);
-    return arvo.isNull() ? QString() : arvo.toString();
+    static const Sarakkeet paikat = [] {
+        const QStringList nimet = maksulistanSarakkeet(Maksulistalaji::Sepa);
+        const auto paikka = [&](const char* nimi) { return nimet.indexOf(QString::fromUtf8(nimi)); };
+        return Sarakkeet{paikka("Maksupäivä"), paikka("Maksetaan"),    paikka("IBAN"),      paikka("Myyjä"),
+                         paikka("Summa"),      paikka("Laskunnumero"), paikka("Tilinumero")};
+    }();
+    return paikat;
 }
+
+// A row of the payment table as its build wrote it.
+class TaulunRivi {
+public:
+    explicit TaulunRivi(const QVariantList& arvot) : arvot_(arvot) {}
+    const QVariantList& arvot() const { return arvot_; }
+    QVariant arvo(qsizetype paikka) const { return arvot_.value(paikka); }
+    QString teksti(qsizetype paikka) const
+    {
+        const QVariant a = arvo(paikka);
+        return a.isNull() ? QString() : a.toString();
+    }
+
+private:
+    const QVariantList& arvot_;
+};
 
 QByteArray tiedostonTavut(const QString& polku)
 {
@@ -146,12 +174,11 @@ private:
 
 // The table's row positions by payment date, the dates ascending and each date's rows in table
 // order.
-std::vector<std::vector<int>> maksupaivittain(const jet::Recordset& maksut)
+std::vector<std::vector<int>> maksupaivittain(const std::vector<QVariantList>& maksut)
 {
-    const int paiva = maksut.fieldIndex(QStringLiteral("Maksupäivä"));
     std::vector<std::pair<QDateTime, int>> rivit;
-    for (int rivi = 0; rivi < maksut.recordCount(); ++rivi)
-        rivit.emplace_back(maksut.valueAt(rivi, paiva).toDateTime(), rivi);
+    for (int rivi = 0; rivi < int(maksut.size()); ++rivi)
+        rivit.emplace_back(TaulunRivi(maksut[std::size_t(rivi)]).arvo(sarakkeet().maksupaiva).toDateTime(), rivi);
     std::stable_sort(rivit.begin(), rivit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<int>> erat;
     for (std::size_t i = 0; i < rivit.size(); ++i) {
@@ -169,9 +196,9 @@ public:
         : tiedosto_(tiedosto), tiedot_(tiedot), tunnisteet_(tunnisteet)
     {}
 
-    SepaTulos kirjoita(jet::Recordset& maksut)
+    SepaTulos kirjoita(const std::vector<QVariantList>& maksut)
     {
-        SEPA_Tilisiirto_Aloita(tiedosto_, maksut.recordCount(), tiedot_.maksajanNimi,
+        SEPA_Tilisiirto_Aloita(tiedosto_, qint64(maksut.size()), tiedot_.maksajanNimi,
                                sepa_IlmanValiviivaa(tiedot_.maksajanYtunnus),
                                tiedot_.maksupaivanSumma ? QStringLiteral("true") : QStringLiteral("false"));
         std::optional<SepaLoppu> kesken = tunnisteetKunnossa();
@@ -202,7 +229,7 @@ private:
         return ui::MsgBox(viesti, tapa);
     }
 
-    std::optional<SepaLoppu> kirjoitaEra(jet::Recordset& maksut, const std::vector<int>& rivit)
+    std::optional<SepaLoppu> kirjoitaEra(const std::vector<QVariantList>& maksut, const std::vector<int>& rivit)
     {
         tulos_.maksajanIBAN = fe_IlmanValilyonteja(maksutilinAsetus(QStringLiteral("txtIBAN")));
         tulos_.maksajanBIC = maksutilinAsetus(QStringLiteral("txtBIC"));
@@ -211,38 +238,38 @@ private:
                   + QStringLiteral(" on virheellinen."));
             return SepaLoppu::MaksajanIbanVirheellinen;
         }
-        maksut.setAbsolutePosition(rivit.front());
+        const TaulunRivi ensimmainen(maksut[std::size_t(rivit.front())]);
         SEPA_Tilisiirto_KotimaanMaksuAloitaEra(
-            tiedosto_, vb::dateText(maksut.value(QStringLiteral("Maksupäivä")).toDateTime()), tiedot_.maksajanNimi,
+            tiedosto_, vb::dateText(ensimmainen.arvo(sarakkeet().maksupaiva).toDateTime()), tiedot_.maksajanNimi,
             tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
         if (const std::optional<SepaLoppu> kesken = tunnisteetKunnossa()) return kesken;
         for (const int rivi : rivit) {
-            maksut.setAbsolutePosition(rivi);
-            if (const std::optional<SepaLoppu> kesken = maksu(maksut, rivi)) return kesken;
+            if (const std::optional<SepaLoppu> kesken = maksu(TaulunRivi(maksut[std::size_t(rivi)]), rivi))
+                return kesken;
         }
         SEPA_Tilisiirto_LopetaEra(tiedosto_);
         return std::nullopt;
     }
 
-    std::optional<SepaLoppu> maksu(const jet::Recordset& rivi, int paikka)
+    std::optional<SepaLoppu> maksu(const TaulunRivi& rivi, int paikka)
     {
-        const double summa = fe_NullNollaksi(rivi.value(QStringLiteral("Maksetaan")));
+        const double summa = fe_NullNollaksi(rivi.arvo(sarakkeet().maksetaan));
         if (summa <= 0) {
             kerro(summanKeskeytys);
             return SepaLoppu::NollaTaiNegatiivinen;
         }
-        const QString iban = fe_IlmanValilyonteja(teksti(rivi, QStringLiteral("IBAN")));
-        if (!fe_TarkistaIBAN(iban)) {
-            kerro(QStringLiteral("Ostolaskua ") + teksti(rivi, QStringLiteral("Myyjä")) + u' '
-                  + vb::Format(rivi.value(QStringLiteral("Summa"))) + lf
+        const QString iban = fe_IlmanValilyonteja(rivi.teksti(sarakkeet().iban));
+        if (!ibanKelpaa(iban)) {
+            kerro(QStringLiteral("Ostolaskua ") + rivi.teksti(sarakkeet().myyja) + u' '
+                  + vb::Format(rivi.arvo(sarakkeet().summa)) + lf
                   + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska") + lf + QStringLiteral("IBAN-tilinumero ")
                   + iban + QStringLiteral(" on virheellinen.") + lf);
             return std::nullopt;
         }
-        if (const QString este = sepa_MaksunEste(tiedosto_, rivi); !este.isEmpty()) {
+        if (const QString este = sepa_MaksunEste(rivi.arvot()); !este.isEmpty()) {
             kerro(QStringLiteral("SEPA-tiedostoa ei voi muodostaa, koska") + lf + QStringLiteral("myyjän ")
-                  + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" laskussa nro ")
-                  + teksti(rivi, QStringLiteral("Laskunnumero")) + lf + este + u'.' + lf + lf
+                  + rivi.teksti(sarakkeet().myyja) + QStringLiteral(" laskussa nro ")
+                  + rivi.teksti(sarakkeet().laskunnumero) + lf + este + u'.' + lf + lf
                   + QStringLiteral("Keskeytän tämän SEPA-tiedoston tekemisen."));
             return SepaLoppu::MaksuVirheellinen;
         }
@@ -252,23 +279,41 @@ private:
         ++tulos_.lukumaara;
         tulos_.maksetut += tunnisteet_.value(paikka);
         if (!myyjarekisteri_) myyjarekisteri_ = Myyjakortisto();
-        SEPA_Tilisiirto_Maksu(tiedosto_, rivi, *myyjarekisteri_);
+        SEPA_Tilisiirto_Maksu(tiedosto_, rivi.arvot(), *myyjarekisteri_);
         return tunnisteetKunnossa();
     }
 
     // An IBAN that is not the one of the domestic account beside it is written only when the user
     // goes on.
-    bool jatketaanTilistaHuolimatta(const jet::Recordset& rivi, const QString& iban)
+    bool jatketaanTilistaHuolimatta(const TaulunRivi& rivi, const QString& iban)
     {
-        const QString tili = teksti(rivi, QStringLiteral("Tilinumero"));
-        if (tili.trimmed().isEmpty() || iban == fe_IlmanValilyonteja(fe_IBAN(tili, 1))) return true;
-        return kerro(QStringLiteral("Ostolaskun ") + teksti(rivi, QStringLiteral("Myyjä")) + QStringLiteral(" / ")
-                         + teksti(rivi, QStringLiteral("Laskunnumero")) + QStringLiteral(" / IBAN ")
-                         + teksti(rivi, QStringLiteral("IBAN"))
+        const QString tili = rivi.teksti(sarakkeet().tilinumero);
+        if (tili.trimmed().isEmpty() || iban == tilinIban(tili)) return true;
+        return kerro(QStringLiteral("Ostolaskun ") + rivi.teksti(sarakkeet().myyja) + QStringLiteral(" / ")
+                         + rivi.teksti(sarakkeet().laskunnumero) + QStringLiteral(" / IBAN ")
+                         + rivi.teksti(sarakkeet().iban)
                          + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili + lf
                          + QStringLiteral("Jatketaanko silti?"),
                      ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes;
+    }
+
+    // An IBAN checked once for each IBAN of the run.
+    bool ibanKelpaa(const QString& iban)
+    {
+        if (kelvollisetIbanit_.contains(iban)) return true;
+        if (!fe_TarkistaIBAN(iban)) return false;
+        kelvollisetIbanit_.insert(iban);
+        return true;
+    }
+
+    // A domestic account's IBAN, worked out once for each account of the run.
+    const QString& tilinIban(const QString& tili)
+    {
+        auto loytynyt = tilienIbanit_.constFind(tili);
+        if (loytynyt == tilienIbanit_.cend())
+            loytynyt = tilienIbanit_.insert(tili, fe_IlmanValilyonteja(fe_IBAN(tili, 1)));
+        return *loytynyt;
     }
 
     SepaTiedosto& tiedosto_;
@@ -276,6 +321,8 @@ private:
     const QStringList& tunnisteet_;
     SepaTulos tulos_;
     std::optional<QString> myyjarekisteri_;
+    QHash<QString, QString> tilienIbanit_;
+    QSet<QString> kelvollisetIbanit_;
 };
 
 QString natiivi(const QString& polku)
@@ -312,11 +359,9 @@ SepaTulos KirjoitaSepaTiedosto(const SepaAjonTiedot& tiedot)
             return TeeSEPAmaksulistaTaulu(tiedot.vertailupaiva, uudet, mukaan);
         });
     if (!varaus) return {SepaLoppu::EiTaulua};
-    jet::Database kanta = jet::Database::open(maksulistanTiedosto(Maksulistalaji::Sepa), jet::OpenMode::ReadOnly);
-    const auto maksut = kanta.openRecordset(QStringLiteral("Maksulista"), jet::RecordsetType::Table);
-    if (maksut->recordCount() == 0) return {SepaLoppu::EiMaksuja};
+    if (rivit.kirjoitetut.empty()) return {SepaLoppu::EiMaksuja};
     SepaUlos ulos(tiedot.tiedosto, tiedot.kohde ? *tiedot.kohde : kohdeAlussa(tiedot.tiedosto, tiedot.jatketaan));
-    SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, rivit.tunnisteet).kirjoita(*maksut);
+    SepaTulos tulos = SepaKirjoitus(ulos.tiedosto(), tiedot, rivit.tunnisteet).kirjoita(rivit.kirjoitetut);
     if (tulos.loppu == SepaLoppu::Valmis && !ulos.valmis()) return {SepaLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit.luetut);
     tulos.varaus = std::move(varaus);

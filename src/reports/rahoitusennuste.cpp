@@ -6,9 +6,9 @@
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
-#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/typedrows.h"
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
@@ -24,60 +24,95 @@
 
 namespace {
 
+// A due date as the engine's day number (days since 30.12.1899); undated rows sort first.
+constexpr qint64 eiPaivaa = std::numeric_limits<qint64>::min();
+
 struct Rivi {
-    QDate pvm;  // null for a row without a due date
+    qint64 paiva = eiPaivaa;
     bool myynti = false;
-    QVariant selite;
+    QString selite;
     double summa = 0;
 };
 
-using Erapaiva = QDate (*)(const QVariant&);
+// The Julian day of the day numbers' day 0, 30.12.1899.
+constexpr qint64 nollapaiva = 2415019;
+// The day number of 1.1.10000, the first the engine's dates do not reach.
+constexpr double ylitys = 2958466;
 
-QDate ostonErapaiva(const QVariant& arvo)
+qint64 paivanumero(const QDate& pvm)
 {
-    return arvo.isNull() ? QDate() : arvo.toDateTime().date();
+    return pvm.isNull() ? eiPaivaa : pvm.toJulianDay() - nollapaiva;
+}
+
+QDate paivamaara(qint64 paiva)
+{
+    return paiva == eiPaivaa ? QDate() : QDate::fromJulianDay(paiva + nollapaiva);
+}
+
+// The day of a date stored as the engine stores it, computed from the stored number: a date-time
+// of the local clock would look up the time zone at every row. A date before 30.12.1899 (whose
+// time of day counts the other way) or beyond the engine's dates is read as the engine reads it.
+qint64 tallennettuPaiva(double sarja)
+{
+    if (sarja >= 0 && sarja < ylitys) return qint64(sarja);
+    return paivanumero(vb::fromDateSerial(sarja).date());
+}
+
+bool paivanaTallennettu(const jet::TypedRow& r, int kentta)
+{
+    return r.fieldType(kentta) == jet::DaoType::Date && !r.holdsText(kentta);
+}
+
+qint64 ostonErapaiva(const jet::TypedRow& r)
+{
+    if (r.isNull(0)) return eiPaivaa;
+    if (paivanaTallennettu(r, 0)) return tallennettuPaiva(r.number(0));
+    return paivanumero(r.value(0).toDateTime().date());
 }
 
 // The sales program may keep its due dates as text: an empty one makes an undated row instead of
 // stopping the run, any other is read as CDate reads it and fails as a query's conversion fails.
 // Read here rather than in the statement, which would turn every stored date into text and back.
-QDate myynninErapaiva(const QVariant& arvo)
+qint64 myynninErapaiva(const jet::TypedRow& r)
 {
-    if (arvo.isNull()) return {};
-    if (arvo.typeId() == QMetaType::QDateTime) return arvo.toDateTime().date();
+    if (r.isNull(0)) return eiPaivaa;
+    if (paivanaTallennettu(r, 0)) return tallennettuPaiva(r.number(0));
+    const QVariant arvo = r.value(0);
+    if (arvo.typeId() == QMetaType::QDateTime) return paivanumero(arvo.toDateTime().date());
     const QString teksti = arvo.toString();
-    if (vb::Trim(teksti).isEmpty()) return {};
+    if (vb::Trim(teksti).isEmpty()) return eiPaivaa;
     try {
-        return vb::CDate(teksti).date();
+        return paivanumero(vb::CDate(teksti).date());
     } catch (const vb::Error&) {
         jet::raise(jet::errTypeMismatchInCriteria);
     }
 }
+
+using Erapaiva = qint64 (*)(const jet::TypedRow&);
 
 // lause: "SELECT <due date>, <text>, <amount> FROM …".
 void lue(const QString& polku, const QString& lause, bool myynti, Erapaiva erapaiva, std::vector<Rivi>& rivit)
 {
     if (polku.isEmpty() || !QFileInfo(os::nativePath(polku)).isFile()) return;
     const jet::Database kanta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);
-    jet::forEachRow(kanta, lause, {}, [&](const QVariantList& r) {
-        rivit.push_back({erapaiva(r[0]), myynti, r[1], r[2].toDouble()});
+    jet::forEachTypedRow(kanta, lause, {}, [&](const jet::TypedRow& r) {
+        rivit.push_back({erapaiva(r), myynti, r.text(1), r.number(2)});
     });
 }
 
 // Undated rows first, then by due date; rows of one date keep the order they were read in. The
-// keys are sorted apart from the rows, which are then moved once each.
-std::vector<Rivi> erapaivanMukaan(std::vector<Rivi> rivit)
+// keys are sorted apart from the rows, which stay where they were read.
+using Jarjestys = std::vector<const Rivi*>;
+
+Jarjestys erapaivanMukaan(const std::vector<Rivi>& rivit)
 {
     std::vector<std::pair<qint64, std::size_t>> avaimet;
     avaimet.reserve(rivit.size());
-    for (std::size_t i = 0; i < rivit.size(); ++i) {
-        const QDate& pvm = rivit[i].pvm;
-        avaimet.emplace_back(pvm.isNull() ? std::numeric_limits<qint64>::min() : pvm.toJulianDay(), i);
-    }
+    for (std::size_t i = 0; i < rivit.size(); ++i) avaimet.emplace_back(rivit[i].paiva, i);
     std::sort(avaimet.begin(), avaimet.end());
-    std::vector<Rivi> jarjestetyt;
+    Jarjestys jarjestetyt;
     jarjestetyt.reserve(rivit.size());
-    for (const auto& avain : avaimet) jarjestetyt.push_back(std::move(rivit[avain.second]));
+    for (const auto& avain : avaimet) jarjestetyt.push_back(&rivit[avain.second]);
     return jarjestetyt;
 }
 
@@ -128,39 +163,41 @@ QString paivaTekstina(const QDate& d)
 }
 
 // A date alone: a date-time of the local clock would look up the time zone at every row.
-QVariant pvmArvo(const QDate& d)
+QVariant pvmArvo(qint64 paiva)
 {
-    return d.isNull() ? QVariant() : QVariant(d);
+    return paiva == eiPaivaa ? QVariant() : QVariant(paivamaara(paiva));
 }
 
-void paivittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+void paivittain(jet::Database& kanta, const Jarjestys& rivit)
 {
     Summataulu taulu(kanta, QStringLiteral("Päiväennuste"), QStringLiteral("Pvm"), QStringLiteral("DATETIME"));
     for (std::size_t i = 0; i < rivit.size();) {
         Summat s;
-        const QDate pvm = rivit[i].pvm;
-        for (; i < rivit.size() && rivit[i].pvm == pvm; ++i) s.lisaa(rivit[i]);
-        taulu.lisaa(pvmArvo(pvm), s);
+        const qint64 paiva = rivit[i]->paiva;
+        for (; i < rivit.size() && rivit[i]->paiva == paiva; ++i) s.lisaa(*rivit[i]);
+        taulu.lisaa(pvmArvo(paiva), s);
     }
 }
 
-void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
+void viikoittain(jet::Database& kanta, const Jarjestys& rivit)
 {
     Summataulu taulu(kanta, QStringLiteral("Viikkoennuste"), QStringLiteral("Jakso"), QStringLiteral("TEXT (255)"));
     const auto ensimmainen =
-        std::find_if(rivit.begin(), rivit.end(), [](const Rivi& r) { return !r.pvm.isNull(); });
+        std::find_if(rivit.begin(), rivit.end(), [](const Rivi* r) { return r->paiva != eiPaivaa; });
     if (ensimmainen == rivit.end()) {
         Summat s;
-        for (const Rivi& r : rivit) s.lisaa(r);
+        for (const Rivi* r : rivit) s.lisaa(*r);
         taulu.lisaa(QString(), s);
         return;
     }
-    const QDate viimeinen = rivit.back().pvm;
-    QDate sunnuntai = ensimmainen->pvm.addDays(7 - vb::Weekday(ensimmainen->pvm, 2));
+    const QDate viimeinen = paivamaara(rivit.back()->paiva);
+    const QDate alussa = paivamaara((*ensimmainen)->paiva);
+    QDate sunnuntai = alussa.addDays(7 - vb::Weekday(alussa, 2));
     auto rivi = rivit.begin();
     const auto summaa = [&](const QDate& loppu) {
         Summat s;
-        for (; rivi != rivit.end() && rivi->pvm <= loppu; ++rivi) s.lisaa(*rivi);
+        const qint64 viimeinenPaiva = paivanumero(loppu);
+        for (; rivi != rivit.end() && (*rivi)->paiva <= viimeinenPaiva; ++rivi) s.lisaa(**rivi);
         return s;
     };
     taulu.lisaa(QStringLiteral(" ... ") + paivaTekstina(sunnuntai), summaa(sunnuntai));
@@ -172,20 +209,40 @@ void viikoittain(jet::Database& kanta, const std::vector<Rivi>& rivit)
     }
 }
 
+// The forecast's rows in due-date order with the running balance, each field bound as it is.
+void ennusteenRivit(jet::Database& kanta, const QString& taulu, const Jarjestys& rivit)
+{
+    jet::Appender ennusteet(kanta, taulu,
+                            {QStringLiteral("Pvm"), QStringLiteral("Tyyppi"), QStringLiteral("Selite"),
+                             QStringLiteral("Summa"), QStringLiteral("Ennuste")});
+    const QString myynti = QStringLiteral("myynti");
+    const QString osto = QStringLiteral("osto");
+    double e = 0;
+    for (const Rivi* r : rivit) {
+        e = KaksDes(e + r->summa);
+        if (r->paiva != eiPaivaa) ennusteet.setNumber(0, double(r->paiva));
+        ennusteet.setText(1, r->myynti ? myynti : osto);
+        ennusteet.setText(2, r->selite);
+        ennusteet.setNumber(3, r->summa);
+        ennusteet.setNumber(4, e);
+        ennusteet.appendSet();
+    }
+}
+
 }  // namespace
 
 void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
 {
-    std::vector<Rivi> rivit;
+    std::vector<Rivi> luetut;
     lue(ennuste.myynti,
         QStringLiteral("SELECT [Eräpäivä], [Asiakkaan nimi], [Avoinna mk] FROM Reskontra "
                        "WHERE Tila = '1' OR Tila = '2' OR Tila = '7'"),
-        true, myynninErapaiva, rivit);
+        true, myynninErapaiva, luetut);
     lue(ennuste.ostot,
         QStringLiteral("SELECT [Eräpäivä], [Myyjän nimi], -1*Avoinna FROM Ostolaskut "
                        "WHERE Tila = '1' OR Tila = '2'"),
-        false, ostonErapaiva, rivit);
-    rivit = erapaivanMukaan(std::move(rivit));
+        false, ostonErapaiva, luetut);
+    const Jarjestys rivit = erapaivanMukaan(luetut);
     const QString nimi = QStringLiteral("~rahenn.tmp");
     // The forecast on screen reads the work file until its window closes.
     if (QFileInfo::exists(tyotiedosto(nimi))) tulosta::suljeRuutu();
@@ -199,17 +256,7 @@ void TulostaRahoitusennuste(const Rahoitusennuste& ennuste)
                               QStringLiteral("2;2;6;3;3"), QStringLiteral("v;v;v;0.00;r")};
     {
         jet::Transaction tapahtuma(kanta);
-        {
-            jet::Appender ennusteet(kanta, taulu,
-                                    {QStringLiteral("Pvm"), QStringLiteral("Tyyppi"), QStringLiteral("Selite"),
-                                     QStringLiteral("Summa"), QStringLiteral("Ennuste")});
-            double e = 0;
-            for (const Rivi& r : rivit) {
-                e = KaksDes(e + r.summa);
-                ennusteet.append({pvmArvo(r.pvm), r.myynti ? QStringLiteral("myynti") : QStringLiteral("osto"),
-                                  r.selite, r.summa, e});
-            }
-        }
+        ennusteenRivit(kanta, taulu, rivit);
         if (ennuste.tapa == Rahoitusennuste::Tapa::Paivittain) {
             paivittain(kanta, rivit);
             taulu = QStringLiteral("Päiväennuste");

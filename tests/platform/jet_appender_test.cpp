@@ -1,6 +1,7 @@
 #include "jet_fixture.h"
 
 #include "platform/jet/appender.h"
+#include "platform/vb/datetime.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
@@ -67,6 +68,36 @@ TEST_F(JetAppender, StoresEachValueAsARecordsetUpdateStoresIt)
     ASSERT_EQ(appended.size(), rows.size());
     EXPECT_EQ(appended, storedRows(path("a.kvo"), QStringLiteral("Paivitetyt")));
     EXPECT_EQ(appended[2], QStringLiteral("1:9|5:|2:2.0|5:|5:|3:"));
+}
+
+// A row set field by field stores what the same values appended as a list store: a date as its
+// serial, a null text as Null, a field not set as Null, and nothing of one row left in the next.
+TEST_F(JetAppender, ARowSetFieldByFieldStoresWhatTheListStores)
+{
+    const QDateTime pvm(QDate(2024, 3, 1), QTime(13, 30));
+    {
+        Appender appender(db, QStringLiteral("Lisatyt"), fields);
+        appender.setNumber(0, 7);
+        appender.setText(1, QStringLiteral("Öljy"));
+        appender.setNumber(2, 12.5);
+        appender.setNumber(3, vb::toDateSerial(pvm));
+        appender.setText(5, QString());
+        appender.appendSet();
+        appender.setText(1, QStringLiteral("toinen"));
+        appender.appendSet();
+    }
+    {
+        Appender appender(db, QStringLiteral("Paivitetyt"), fields);
+        appender.append({7, QStringLiteral("Öljy"), 12.5, pvm});
+        appender.append({QVariant(), QStringLiteral("toinen")});
+    }
+    EXPECT_EQ(storedRows(path("a.kvo"), QStringLiteral("Lisatyt")),
+              storedRows(path("a.kvo"), QStringLiteral("Paivitetyt")));
+    EXPECT_EQ(errorOf([&] {
+                  Appender appender(db, QStringLiteral("Lisatyt"), fields);
+                  appender.setText(1, QStringLiteral("1234567"));
+              }),
+              errFieldTooSmall);
 }
 
 TEST_F(JetAppender, RefusesATextLongerThanItsFieldAndGoesOn)

@@ -1,6 +1,7 @@
 #include "jet_fixture.h"
 
 #include "platform/jet/forward.h"
+#include "platform/jet/typedrows.h"
 
 #include <QDateTime>
 
@@ -50,6 +51,36 @@ TEST_F(JetForward, RowsComeInTheStatementsOrderWithTheValuesARecordsetGives)
     for (const QVariantList& row : sorted) names.append(row[0].toString());
     EXPECT_EQ(names, QStringList({"auto", "bensa", "Äes", "Öljy"}));
     EXPECT_TRUE(rowsOf("SELECT Nro FROM Laskut WHERE Nro > 9").empty());
+}
+
+// Each field in the type the caller takes it in agrees with the value a recordset gives: a number,
+// a date as its serial with the time of day, a text, a Null; and what the statement stores as text.
+TEST_F(JetForward, TypedFieldsAgreeWithTheValuesARecordsetGives)
+{
+    const QString sql = "SELECT Nro, Nimi, Summa, Pvm, Nimi & '' FROM Laskut ORDER BY Nro";
+    std::vector<QVariantList> values;
+    QStringList typed;
+    forEachTypedRow(db, sql, {}, [&](const TypedRow& row) {
+        ASSERT_EQ(row.fieldCount(), 5);
+        EXPECT_EQ(row.fieldType(3), DaoType::Date);
+        QVariantList asGiven;
+        for (int field = 0; field < row.fieldCount(); ++field) asGiven.append(row.value(field));
+        values.push_back(asGiven);
+        typed.append(QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(row.number(0))
+                         .arg(row.text(1))
+                         .arg(row.isNull(2) ? QStringLiteral("Null") : QString::number(row.number(2)))
+                         .arg(row.isNull(3) ? QStringLiteral("Null") : QString::number(row.number(3), 'f', 4))
+                         .arg(row.holdsText(4) && !row.holdsText(0)));
+        EXPECT_EQ(row.text(2).isNull(), row.isNull(2));
+    });
+    EXPECT_EQ(typed, (QStringList{"1|auto|10|45306.5625|1", "2|Äes|Null|Null|1", "3|Öljy|30.5|45352.0000|1",
+                                  "4|bensa|40|45323.0000|1"}));
+    auto rs = db.openRecordset(sql, RecordsetType::Snapshot);
+    for (const QVariantList& row : values) {
+        for (int field = 0; field < row.size(); ++field) EXPECT_EQ(row[field], rs->value(field));
+        rs->moveNext();
+    }
 }
 
 TEST_F(JetForward, RefusesWhatGivesNoRowsAndDoesNotRunIt)

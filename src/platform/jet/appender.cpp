@@ -7,6 +7,8 @@
 #include "platform/vb/error.h"
 
 #include <QStringEncoder>
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,30 @@ void Appender::append(const QVariantList& values)
 void Appender::append(std::initializer_list<QVariant> values)
 {
     appendRow(values);
+}
+
+void Appender::setNumber(int field, double value)
+{
+    const DaoType type = std::as_const(d_->fields)[field].type;
+    const bool whole = value == std::trunc(value) && value >= std::numeric_limits<qint32>::min()
+        && value <= std::numeric_limits<qint32>::max();
+    if (type == DaoType::Double || type == DaoType::Date)
+        d_->check(sqlite3_bind_double(d_->insert.get(), field + 1, value));
+    else if (type == DaoType::Long && whole)
+        d_->check(sqlite3_bind_int64(d_->insert.get(), field + 1, qint64(value)));
+    else
+        d_->bind(field, value);
+}
+
+void Appender::setText(int field, const QString& text)
+{
+    d_->bind(field, text.isNull() ? QVariant() : QVariant(text));
+}
+
+void Appender::appendSet()
+{
+    const detail::StatementRun run(d_->insert);
+    d_->insert.step();
 }
 
 void Appender::appendRow(std::span<const QVariant> values)

@@ -24,6 +24,13 @@ public:
     void append(const QVariantList& values);
     void append(std::initializer_list<QVariant> values);
 
+    // One row set field by field, for a routine that writes very many rows of fields it knows:
+    // a number to a Double, Date/Time (a date as its serial) or Long field, a text (null is Null),
+    // and the row stored by appendSet(); a field not set is Null.
+    void setNumber(int field, double value);
+    void setText(int field, const QString& text);
+    void appendSet();
+
 private:
     void appendRow(std::span<const QVariant> values);
 

@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 
 #include <memory>
+#include <utility>
 
 namespace xml {
 
@@ -30,11 +31,27 @@ bool holdsAny(void* table)
 
 bool isWellFormed(const QByteArray& bytes, QString* problem)
 {
-    const std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
+    const std::unique_ptr<xmlParserCtxt, ContextFree> context(
+        xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!context) return false;
-    const std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadMemory(context.get(), bytes.constData(), int(bytes.size()),
-                                                                 nullptr, nullptr, quietOptions));
-    const bool wellFormed = doc && context->wellFormed;
+    xmlCtxtUseOptions(context.get(), quietOptions);
+    // The parser checks the nesting, names and characters itself: the handlers that would build
+    // the elements' tree, of which nothing is read, are left out. The document node and its
+    // declarations stay, so that a declared entity is known where it is used.
+    xmlSAXHandler* sax = context->sax;
+    sax->startElementNs = nullptr;
+    sax->endElementNs = nullptr;
+    sax->startElement = nullptr;
+    sax->endElement = nullptr;
+    sax->characters = nullptr;
+    sax->ignorableWhitespace = nullptr;
+    sax->cdataBlock = nullptr;
+    sax->comment = nullptr;
+    sax->processingInstruction = nullptr;
+    sax->reference = nullptr;
+    xmlParseDocument(context.get());
+    const std::unique_ptr<xmlDoc, DocFree> doc(std::exchange(context->myDoc, nullptr));
+    const bool wellFormed = context->wellFormed;
     if (!wellFormed && problem) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
         *problem = error && error->message

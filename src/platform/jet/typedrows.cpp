@@ -1,0 +1,59 @@
+#include "platform/jet/typedrows.h"
+
+#include "platform/jet/connection.h"
+#include "platform/jet/errors.h"
+#include "platform/jet/rowset.h"
+#include "platform/jet/trace.h"
+#include "platform/jet/translate.h"
+#include "platform/jet/values.h"
+
+namespace jet {
+
+bool TypedRow::isNull(int field) const
+{
+    return sqlite3_column_type(statement_, field) == SQLITE_NULL;
+}
+
+double TypedRow::number(int field) const
+{
+    return sqlite3_column_double(statement_, field);
+}
+
+QString TypedRow::text(int field) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, field));
+    if (!bytes) return {};
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, field));
+}
+
+bool TypedRow::holdsText(int field) const
+{
+    return sqlite3_column_type(statement_, field) == SQLITE_TEXT;
+}
+
+QVariant TypedRow::value(int field) const
+{
+    return detail::fromColumn(fields_[field], statement_, field);
+}
+
+void forEachTypedRow(const Database& database, const QString& jetSql, const QVariantList& parameters,
+                     const std::function<void(const TypedRow&)>& row)
+{
+    detail::Connection& connection = *database.connection();
+    detail::StatementTrace trace(jetSql);
+    const detail::CachedTranslation translated = [&] {
+        const detail::ReadScope scope(connection);
+        return detail::translationOf(connection, jetSql);
+    }();
+    const Translation& translation = translated.translation;
+    trace.translatedTo(translation.statements);
+    if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
+    requireParameters(translation, parameters);
+    const detail::AttachedFiles attached(connection, translation.attachments);
+    const detail::CachedStatement statement = connection.lend(translated.query, translation.statements.first());
+    statement->bindAll(parameters);
+    const TypedRow current(statement->get(), translation.fields);
+    while (statement->step()) row(current);
+}
+
+}  // namespace jet
