@@ -55,7 +55,8 @@ private:
 // the object lives. Every writer of the file, a change of one key or a save of a whole form, holds
 // it from its read to its rename. The lock is not on the file, which each rename replaces, but on
 // a lock file beside it that nothing replaces: "." + the file's name + ".lukko", made when missing
-// and left there. A writer that comes back for its next turn while another waits lets that one go
+// and left there (beside a database, it goes with the last program to let go of the database,
+// presence.h). A writer that comes back for its next turn while another waits lets that one go
 // first, so that one writing many times over does not keep another out. Error 75 when anything but
 // a regular file has the lock file's name (nothing is followed through a link).
 class SettingsLock {
