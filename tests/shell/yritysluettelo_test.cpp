@@ -196,6 +196,9 @@ TEST_F(RakennaYritysluettelo, TheListRemovesTheBuildFoldersOfKilledRunsBesideACo
 
     const Yritysluettelo luettelo = rakennaYritysluettelo();
 
-    EXPECT_EQ(QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".aa.kvo.uusi-Vanha1", QFileInfo(kaynnissa.path()).fileName()}));
+    QStringList jaavat{".aa.kvo.uusi-Vanha1", QFileInfo(kaynnissa.path()).fileName()};
+    jaavat.sort();
+    QStringList jaljella = QDir(rootPath("aa")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    jaljella.sort();
+    EXPECT_EQ(jaljella, jaavat);
 }
