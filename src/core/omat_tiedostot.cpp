@@ -34,8 +34,8 @@ const QStringList& kiinteatNimet()
 // The copies the program keeps of a file of its own beside it: a numbered copy of the ledger or
 // the register ("yritys.001"), the ledger's copy before its tables are updated ("yritys_kvo_<time>
 // .var"), the copy a maintenance keeps ("<name>.<n>.bak"), a swap's new and old file
-// (".<name>.uusi", ".<name>.vanha"), and the lock the writers of a settings file take turns by
-// (".<name>.lukko").
+// (".<name>.uusi", ".<name>.vanha"), and the lock file the writers of a settings file take turns
+// by and the programs that have a database open hold (".<name>.lukko").
 bool onOmanTiedostonKopio(const QString& nimi)
 {
     static const QRegularExpression numeroitu(QStringLiteral("^(.+)\\.[0-9]{3}$"));
