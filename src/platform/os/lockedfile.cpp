@@ -154,8 +154,8 @@ int openSettingsLockFile(const QByteArray& name, const QString& path)
 
 }  // namespace
 
-// Hidden, and never removed while its folder stays: a writer that removed it would leave the
-// writers that wait on it locking a file no longer under its name.
+// Hidden, and removed only by the last program to let go of a database beside it, holding every
+// byte of it (presence.h): a writer that waits on it finds its name gone and takes the new one.
 const NameForm& settingsLockName()
 {
     static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".lukko"));
