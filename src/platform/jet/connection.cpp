@@ -584,7 +584,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
     try {
         if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
-        if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
+        if (request.scratch) connection->keepAsScratch();
         // Writing the application id gives the file its header now, as the engine creates a
         // complete file at once.
         connection->run(QStringLiteral("PRAGMA application_id = %1").arg(finnishCollation ? finnishCollationMark : 0));
@@ -619,7 +619,7 @@ std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
     std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
     if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
     if (missing) noteMadeFile(request.path);
-    if (request.scratch) connection->run(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (request.scratch) connection->keepAsScratch();
     connection->prepareForUse(request.writeAheadLog);
     makeOwnIndexes(*connection);
     return connection;
@@ -824,6 +824,15 @@ qint64 Connection::writeStamp() const
 QString Connection::nextScratchName()
 {
     return QStringLiteral("jet_scratch_%1").arg(++scratchCounter_);
+}
+
+// A work file is worth nothing after a crash and is made again by the next run, so its writes
+// are not waited for and its rollback journal stays in memory: no journal file is made and
+// removed for each of its transactions. A file attached to it keeps its own journal.
+void Connection::keepAsScratch()
+{
+    run(QStringLiteral("PRAGMA synchronous = OFF"));
+    run(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
 }
 
 void Connection::cacheVisitedPages()

@@ -179,6 +179,8 @@ public:
     qint64 writeStamp() const;
     // A fresh name for a scratch table in the connection's temporary schema.
     QString nextScratchName();
+    // Writes that a crash may lose: for a created work file only.
+    void keepAsScratch();
     // Lets the page cache grow large, for a recordset that visits the rows of a table by row id.
     void cacheVisitedPages();
     // Detaches an attached file now, or, inside a transaction that has read it (when SQLite

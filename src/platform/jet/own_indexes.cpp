@@ -130,7 +130,11 @@ void makeOwnIndexes(Connection& connection, const QString& table)
 {
     if (declarations().isEmpty() || !connection.finnishCollation() || connection.readOnly()) return;
     try {
-        const QStringList statements = missingIndexes(connection, table);
+        const QStringList statements = [&] {
+            // One read of the schema for every index, not a lock taken for each table looked at.
+            const ReadScope scope(connection);
+            return missingIndexes(connection, table);
+        }();
         if (!statements.isEmpty()) runMaking(connection, statements);
     } catch (const vb::Error&) {
         // Left for the next open.

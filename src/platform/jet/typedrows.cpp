@@ -41,10 +41,10 @@ void forEachTypedRow(const Database& database, const QString& jetSql, const QVar
 {
     detail::Connection& connection = *database.connection();
     detail::StatementTrace trace(jetSql);
-    const detail::CachedTranslation translated = [&] {
-        const detail::ReadScope scope(connection);
-        return detail::translationOf(connection, jetSql);
-    }();
+    // The schema check and the rows in one read: a look-up made row by row takes the file's lock
+    // once, not once for the check and again for the statement.
+    const detail::ReadScope scope(connection);
+    const detail::CachedTranslation translated = detail::translationOf(connection, jetSql);
     const Translation& translation = translated.translation;
     trace.translatedTo(translation.statements);
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
