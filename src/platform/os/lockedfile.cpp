@@ -121,38 +121,51 @@ int lockUnder(const QString& path, int follow, bool create)
         if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) vb::raise(accessError);
         if (::fcntl(opened.get(), F_SETFL, ::fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK) != 0) return -1;
         waitForLock(opened.get(), wholeFile, path, deadline);
-        struct stat named {};
-        const int now = follow == O_NOFOLLOW ? ::lstat(name.constData(), &named) : ::stat(name.constData(), &named);
-        if (now == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) return opened.release();
+        if (stillNamed(opened.get(), name, follow != O_NOFOLLOW)) return opened.release();
     }
 }
 
-// The lock file opened for writing, made when missing with the mode the umask gives a new file: the
-// users the umask lets write beside the settings may lock them, and no other user can hold them.
-// Followed by no link, opened without waiting for a pipe: anything but a regular file under the
+// The lock file opened for writing (openLockFile): the users the umask lets write beside the
+// settings may lock them, and no other user can hold them. Anything but a regular file under the
 // name is 75.
 int openSettingsLockFile(const QByteArray& name, const QString& path)
 {
-    for (;;) {
-        int handle = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (handle < 0 && errno == ENOENT) {
-            handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (handle < 0 && errno == EEXIST) continue;
-        }
-        if (handle < 0) {
-            if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, path);
-            raiseNaming(errno == ENOENT || errno == ENOTDIR ? pathNotFound : accessError, path);
-        }
-        struct stat info {};
-        if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(handle);
-            raiseNaming(accessError, path);
-        }
-        return handle;
-    }
+    const int handle = openLockFile(name);
+    if (handle >= 0) return handle;
+    if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, path);
+    raiseNaming(errno == ENOENT || errno == ENOTDIR ? pathNotFound : accessError, path);
 }
 
 }  // namespace
+
+int openLockFile(const QByteArray& name, bool readOnlyWhenDenied)
+{
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (;;) {
+        int handle = ::open(name.constData(), O_RDWR | flags);
+        if (handle < 0 && readOnlyWhenDenied && (errno == EACCES || errno == EROFS))
+            handle = ::open(name.constData(), O_RDONLY | flags);
+        if (handle < 0 && errno == ENOENT) {
+            handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+            if (handle < 0 && errno == EEXIST) continue;
+        }
+        if (handle < 0) return -1;
+        struct stat info {};
+        if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) return handle;
+        ::close(handle);
+        errno = EINVAL;
+        return -1;
+    }
+}
+
+bool stillNamed(int handle, const QByteArray& name, bool followLink)
+{
+    struct stat locked {};
+    struct stat named {};
+    const int found = followLink ? ::stat(name.constData(), &named) : ::lstat(name.constData(), &named);
+    return ::fstat(handle, &locked) == 0 && found == 0 && named.st_dev == locked.st_dev
+        && named.st_ino == locked.st_ino;
+}
 
 // Hidden, and removed only by the last program to let go of a database beside it, holding every
 // byte of it (presence.h): a writer that waits on it finds its name gone and takes the new one.
@@ -188,11 +201,7 @@ SettingsLock::SettingsLock(const QString& path)
         waitForLock(opened.get(), queueByte, path, deadline);
         waitForLock(opened.get(), turnByte, path, deadline);
         setLock(opened.get(), F_UNLCK, queueByte);
-        // A lock file removed or replaced meanwhile is no longer the one the others lock.
-        struct stat locked {};
-        struct stat named {};
-        if (::fstat(opened.get(), &locked) == 0 && ::lstat(name.constData(), &named) == 0
-            && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+        if (stillNamed(opened.get(), name)) {
             handle_ = opened.release();
             return;
         }

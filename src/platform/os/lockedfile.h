@@ -70,6 +70,15 @@ private:
     int handle_ = -1;
 };
 
+// The lock file under the name, made when missing with the mode the umask gives a new file,
+// followed through no link and opened without waiting for a pipe; where it may not be written,
+// opened for reading when `readOnlyWhenDenied` (a shared lock needs no more). -1 with errno set
+// when there is none to open, EINVAL when anything but a regular file has the name.
+int openLockFile(const QByteArray& name, bool readOnlyWhenDenied = false);
+// Whether the name (or, with `followLink`, what it leads to) still is the file open as `handle`: a
+// lock file removed or replaced meanwhile is no longer the one the others lock.
+bool stillNamed(int handle, const QByteArray& name, bool followLink = false);
+
 // How long a writer waits for another's lock: the program's one wait (platform/lockwait.h), which
 // tests shorten with setFileLockWait; a zero wait restores it.
 std::chrono::milliseconds fileLockWait();

@@ -47,37 +47,6 @@ short lockType(Presence::Kind kind)
     return kind == Presence::Kind::Shared ? F_RDLCK : F_WRLCK;
 }
 
-// The lock file, made when missing, followed through no link and opened without waiting for a
-// pipe; for reading only where it may not be written (a shared presence needs no more). -1 when
-// there is none to open.
-int openLockFile(const QByteArray& name)
-{
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    for (;;) {
-        int handle = ::open(name.constData(), O_RDWR | flags);
-        if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(name.constData(), O_RDONLY | flags);
-        if (handle < 0 && errno == ENOENT) {
-            handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
-            if (handle < 0 && errno == EEXIST) continue;
-        }
-        if (handle < 0) return -1;
-        struct stat info {};
-        if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) return handle;
-        ::close(handle);
-        return -1;
-    }
-}
-
-// Whether the name still leads to the lock file open as `handle`: one removed meanwhile is no
-// longer the one the others lock.
-bool stillNamed(int handle, const QByteArray& name)
-{
-    struct stat locked {};
-    struct stat named {};
-    return ::fstat(handle, &locked) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == locked.st_dev
-        && named.st_ino == locked.st_ino;
-}
-
 // Takes the lock, asking again after short pauses of random length until the deadline: the
 // system's own wait would not end. A wait begins as a settings writer's does (FileLock's hook).
 bool lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
@@ -101,7 +70,7 @@ Presence::Presence(const QString& path, Kind kind) : path_(path), lockPath_(lock
     const QByteArray name = QFile::encodeName(lockPath_);
     const Clock::time_point deadline = Clock::now() + fileLockWait();
     for (;;) {
-        Descriptor opened(openLockFile(name));
+        Descriptor opened(openLockFile(name, true));
         if (opened.get() < 0) {
             if (kind == Kind::Shared) return;
             raiseNaming(permissionDenied, path_);
