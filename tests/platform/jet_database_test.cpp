@@ -825,7 +825,8 @@ TEST_F(JetDatabase, StatementTraceShowsTheTranslationWhenTurnedOn)
     EXPECT_TRUE(traced[1].contains("| SELECT \"Laskut\".\"Nro\"")) << traced[1].toStdString();
 }
 
-// A work file is not flushed on each write; a ledger file still is.
+// A work file is not flushed on each write and makes no journal file for its transactions; a
+// ledger file still does both.
 TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
 {
     const auto synchronous = [](const Database& db) {
@@ -842,8 +843,13 @@ TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
     Database ledger = Database::create(path("kirjanpito.kvo"));
     EXPECT_EQ(synchronous(work), 0);
     EXPECT_NE(synchronous(ledger), 0);
-    work.execute("CREATE TABLE Rivit (Nimi TEXT (10))");
-    work.execute("INSERT INTO Rivit VALUES ('a')");
+    for (Database* db : {&work, &ledger}) {
+        db->execute("CREATE TABLE Rivit (Nimi TEXT (10))");
+        Transaction writing(*db);
+        db->execute("INSERT INTO Rivit VALUES ('a')");
+        EXPECT_EQ(QFile::exists(db->path() + "-journal"), db == &ledger) << db->path().toStdString();
+        writing.commit();
+    }
     EXPECT_EQ(rawQuery(path("tyo.tmp"), "SELECT Nimi FROM Rivit"), "a");
 }
 
