@@ -7,6 +7,7 @@
 #include "platform/vb/error.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <optional>
 
@@ -44,18 +45,32 @@ namespace detail {
 
 namespace {
 
-// The layer's own indexes of the main file, by name in lower case, each with the statement SQLite
-// keeps of it.
-QHash<QString, QString> presentOwnIndexes(const Connection& connection)
+// What the main file's schema holds for the layer's own indexes: each table's and own index's
+// statement as SQLite keeps it, the tables by case-folded name (a null statement where two
+// tables share one), the indexes by name in lower case.
+struct StoredSchema {
+    QHash<QString, QString> tables;
+    QHash<QString, QString> ownIndexes;
+};
+
+StoredSchema storedSchema(const Connection& connection)
 {
-    Statement names = connection.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index'"));
-    const StatementRun run(names);
-    QHash<QString, QString> present;
-    while (names.step()) {
-        const QString name = names.value(0).toString();
-        if (isOwnIndexName(name)) present.insert(name.toLower(), names.value(1).toString());
+    Statement rows = connection.prepare(
+        QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE type IN ('table', 'index')"));
+    const StatementRun run(rows);
+    StoredSchema stored;
+    while (rows.step()) {
+        const QString name = rows.value(1).toString();
+        if (rows.value(0).toString() == QLatin1String("table")) {
+            // Names that differ only in case beyond ASCII are two tables to SQLite: which of them
+            // the index is on is left to the table look-up.
+            const QString folded = name.toCaseFolded();
+            stored.tables.insert(folded, stored.tables.contains(folded) ? QString() : rows.value(2).toString());
+        }
+        else if (isOwnIndexName(name))
+            stored.ownIndexes.insert(name.toLower(), rows.value(2).toString());
     }
-    return present;
+    return stored;
 }
 
 // The statement that makes the index in this file, when the file has its table and columns, in
@@ -77,6 +92,27 @@ std::optional<QString> definition(const Connection& connection, const OwnIndex& 
     return sql;
 }
 
+// The definition depends only on the table's statement: worked out once for each statement the
+// program meets, not at every open of a file.
+std::optional<QString> definitionFor(const Connection& connection, const OwnIndex& index, const StoredSchema& stored)
+{
+    const auto table = stored.tables.constFind(index.table.toCaseFolded());
+    if (table == stored.tables.constEnd()) return std::nullopt;
+    if (table->isNull()) return definition(connection, index);
+    static QMutex mutex;
+    static QHash<QString, std::optional<QString>> known;
+    const QString key = index.name + u'\n' + *table;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd()) return *found;
+    }
+    const std::optional<QString> made = definition(connection, index);
+    const QMutexLocker lock(&mutex);
+    known.insert(key, made);
+    return made;
+}
+
 // SQLite keeps the statement without the schema the layer names to make the index in the main file.
 QString makingInMain(const QString& definition)
 {
@@ -88,14 +124,14 @@ QString makingInMain(const QString& definition)
 // made again, so that the statements written for the declared one find it.
 QStringList missingIndexes(const Connection& connection, const QString& table)
 {
-    const QHash<QString, QString> present = presentOwnIndexes(connection);
+    const StoredSchema schema = storedSchema(connection);
     QStringList statements;
     for (const OwnIndex& index : declarations()) {
         if (!table.isEmpty() && index.table.compare(table, Qt::CaseInsensitive) != 0) continue;
-        const std::optional<QString> sql = definition(connection, index);
+        const std::optional<QString> sql = definitionFor(connection, index, schema);
         if (!sql) continue;
-        const auto stored = present.constFind(storedName(index).toLower());
-        if (stored != present.constEnd()) {
+        const auto stored = schema.ownIndexes.constFind(storedName(index).toLower());
+        if (stored != schema.ownIndexes.constEnd()) {
             if (*stored == *sql) continue;
             statements.append(QStringLiteral("DROP INDEX main.") + quoteSqliteName(storedName(index)));
         }
