@@ -157,8 +157,9 @@ void Maksuvaraus::varaa(const QStringList& rivit)
         omat_.insert(rivi);
         omat += rivi.toUtf8() + '\n';
     }
-    // Nothing of the ledger changes: the lock is let go with the transaction's end.
-    os::writeWholeFile(QDir(kansio_->path()).filePath(varauksenRivit), omat);
+    // Nothing of the ledger changes: the lock is let go with the transaction's end. The others read
+    // the rows only while this run lasts.
+    os::writeWholeRunRecord(QDir(kansio_->path()).filePath(varauksenRivit), omat);
 }
 
 Maksuvaraus::~Maksuvaraus() = default;

@@ -739,6 +739,13 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, c
     if (written) written->place(true);
 }
 
+void writeWholeRunRecord(const QString& path, const QByteArray& bytes)
+{
+    const std::unique_ptr<PartialFile> written =
+        writeWhole(nativeOrRaise(path, pathNotFound), bytes, nullptr, {}, removeAbandonedCopies);
+    if (written) written->place(false);
+}
+
 void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow)
 {
     const QString native = nativeOrRaise(path, pathNotFound);

@@ -110,6 +110,10 @@ using LinkTargetRule = std::function<bool(const QString& target)>;
 // was open for writing.
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr,
                     const LinkTargetRule& mayFollow = {});
+// As writeWholeFile, without waiting for the disk: for a record of a run that other programs read
+// only while the run lasts, which a crash ends together with the record's worth. The record still
+// takes its name whole.
+void writeWholeRunRecord(const QString& path, const QByteArray& bytes);
 // A name of one entry directly inside a folder: not empty, no "/" or "\", not "." or "..".
 bool isPlainName(const QString& name);
 // Removes what the form names: the entry `name` directly inside `folder`, only when the form

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <mutex>
+
 namespace os {
 namespace {
 
@@ -40,13 +42,29 @@ QString processStart(qint64 processId)
     return fields.size() > startField && !ended ? QString::fromLatin1(fields[startField]) : QString();
 }
 
+// This process's start, read once: every work folder and partial file the run makes is marked
+// with it.
+QString ownStart(qint64 processId)
+{
+    static std::mutex mutex;
+    static qint64 readFor = 0;
+    static QString start;
+    const std::lock_guard lock(mutex);
+    if (readFor != processId || start.isEmpty()) {
+        start = processStart(processId);
+        readFor = processId;
+    }
+    return start;
+}
+
 }  // namespace
 
 QString instanceName(qint64 processId)
 {
-    if (processId == 0) processId = ::getpid();
+    const qint64 own = ::getpid();
+    if (processId == 0) processId = own;
     return QSysInfo::machineHostName() + QLatin1Char(' ') + QString::number(processId) + QLatin1Char(' ')
-        + processStart(processId);
+        + (processId == own ? ownStart(own) : processStart(processId));
 }
 
 bool instanceEnded(const QString& name)
