@@ -15,7 +15,8 @@ QString Asiakasnumerot::hae(const QString& myyjarekisteri, const QString& myyjan
         sulje();
         polku_ = myyjarekisteri;
         if (!os::isPlainFile(os::nativePath(myyjarekisteri))) return {};
-        rekisteri_.emplace(jet::Database::open(os::nativePath(myyjarekisteri), jet::OpenMode::ReadOnly));
+        // A look-up: the connection of the last run serves again while the register is unchanged.
+        rekisteri_.emplace(jet::Database::openForLookup(os::nativePath(myyjarekisteri)));
     }
     const auto loytynyt = haetut_.constFind(myyjanNumero);
     if (loytynyt != haetut_.constEnd()) return *loytynyt;
