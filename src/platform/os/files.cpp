@@ -171,24 +171,39 @@ void refuseReadOnly(const QString& target)
     if (old && isReadOnlyFile(local, old->st_mode)) raiseNaming(permissionDenied, target);
 }
 
+namespace {
+
+// The new file takes the rights of the regular file `old` found under the target's name; what it
+// has already (a file replaced by one of the same user's making) is not written again.
+void takeOverRightsFrom(int handle, const QString& target, const QByteArray& local, const struct stat& old)
+{
+    if (isReadOnlyFile(local, old.st_mode)) raiseNaming(permissionDenied, target);
+    struct stat made {};
+    if (::fstat(handle, &made) != 0) raiseErrno();
+    const bool sameOwner = made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    // Only root gives a file to another user; a group of the user's own is kept all the same.
+    if (!sameOwner && ::fchown(handle, old.st_uid, old.st_gid) != 0) (void)!::fchown(handle, uid_t(-1), old.st_gid);
+    // After the owner: a change of owner drops the set-id bits.
+    if ((!sameOwner || (made.st_mode & 07777) != (old.st_mode & 07777)) && ::fchmod(handle, old.st_mode & 07777) != 0)
+        raiseErrno();
+}
+
+}  // namespace
+
 void takeOverRights(int handle, const QString& target)
 {
     const QByteArray local = QFile::encodeName(target);
-    const std::optional<struct stat> old = regularFileAt(local);
-    if (!old) return;
-    if (isReadOnlyFile(local, old->st_mode)) raiseNaming(permissionDenied, target);
-    // Only root gives a file to another user; a group of the user's own is kept all the same.
-    if (::fchown(handle, old->st_uid, old->st_gid) != 0) (void)!::fchown(handle, uid_t(-1), old->st_gid);
-    // After the owner: a change of owner drops the set-id bits.
-    if (::fchmod(handle, old->st_mode & 07777) != 0) raiseErrno();
+    if (const std::optional<struct stat> old = regularFileAt(local)) takeOverRightsFrom(handle, target, local, *old);
 }
 
 void takeOverRightsOf(const QByteArray& made, const QString& target)
 {
-    if (!regularFileAt(QFile::encodeName(target))) return;
+    const QByteArray local = QFile::encodeName(target);
+    const std::optional<struct stat> old = regularFileAt(local);
+    if (!old) return;
     const Descriptor file(::open(made.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0) raiseErrno();
-    takeOverRights(file.get(), target);
+    takeOverRightsFrom(file.get(), target, local, *old);
 }
 
 void writeAll(int handle, const QByteArray& bytes)
@@ -714,9 +729,11 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
     const QByteArray local = QFile::encodeName(native);
     struct stat own {};
     if (::lstat(local.constData(), &own) == 0) {
-        struct stat target {};
-        if (::stat(local.constData(), &target) != 0 || !S_ISREG(target.st_mode)) vb::raise(accessError);
-        if (S_ISLNK(own.st_mode)) {
+        struct stat target = own;
+        // Only a link needs looking at what it leads to.
+        const bool link = S_ISLNK(own.st_mode);
+        if ((link && ::stat(local.constData(), &target) != 0) || !S_ISREG(target.st_mode)) vb::raise(accessError);
+        if (link) {
             rewriteInPlace(native, bytes, handle, mayFollow);
             return nullptr;
         }
