@@ -44,6 +44,7 @@ std::optional<TaulunRivit> lmpTaulu(const jet::Recordset* avoimet, const QString
 {
     return trapped(1136, "LMP", "Lmp", std::optional<TaulunRivit>(), [&] {
         TaulunRivit rivit;
+        rivit.varaaTilaa(avoimet);
         teeMaksulista(
             avoimet, vertailupaiva, Maksulistalaji::Lmp,
             [&](const MerkittyLasku& lasku) {

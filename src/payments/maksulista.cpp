@@ -243,6 +243,15 @@ QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
 
 }  // namespace
 
+void TaulunRivit::varaaTilaa(const jet::Recordset* avoimet)
+{
+    if (!avoimet) return;
+    const qsizetype rivit = avoimet->recordCount();
+    tunnisteet.reserve(rivit);
+    luetut.reserve(rivit);
+    kirjoitetut.reserve(std::size_t(rivit));
+}
+
 QStringList maksulistanSarakkeet(Maksulistalaji laji)
 {
     QStringList nimet;

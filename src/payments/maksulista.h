@@ -39,6 +39,9 @@ struct TaulunRivit {
         tunnisteet += lasku.reskontratunniste.toString();
         luetut.insert(tunnisteet.last(), lasku.maksettava);
     }
+    // Room for the rows of `avoimet`, the most a table can take from them, made at once rather than
+    // grown row by row.
+    void varaaTilaa(const jet::Recordset* avoimet);
 };
 
 // The payment table's database of the kind (sepa.tmp, lmpapudb.tmp): in this program run's work

@@ -38,6 +38,7 @@ bool sepaTaulu(const jet::Recordset* avoimet, const QString& vertailupaiva, Taul
 {
     return trapped(9136, "SEPA", "TeeSEPAmaksulistaTaulu", false, [&] {
         QSet<QString> kelvolliset;
+        if (rivit) rivit->varaaTilaa(avoimet);
         return teeMaksulista(
             avoimet, vertailupaiva, Maksulistalaji::Sepa,
             [&](const MerkittyLasku& lasku) {
