@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -131,12 +132,14 @@ inline double median(std::vector<double> values)
 }
 
 // `runs` pairs (at least five) after one untimed pair; `prepare`, when given, runs untimed before
-// every run of either side.
+// every run of either side. Each run starts from a heap given back to the system: neither side
+// runs on memory the other's run left mapped, and each pays for the memory it takes itself.
 inline Verdict alternatingRuns(int runs, const std::function<void()>& program, const std::function<void()>& plain,
                                const std::function<void()>& prepare = {})
 {
     const auto run = [&](const std::function<void()>& work) {
         if (prepare) prepare();
+        malloc_trim(0);
         return measuredRun(work);
     };
     run(program);

@@ -359,6 +359,14 @@ SepaTiedosto::~SepaTiedosto()
     }
 }
 
+void SepaTiedosto::varaaTilaa(qint64 maksuja)
+{
+    // A payment takes some 450 bytes of the file; the header and batches take little.
+    constexpr qint64 maksunTavut = 512;
+    constexpr qint64 enintaan = qint64(1) << 30;
+    if (!avoimet_->suoraan) avoimet_->kertyneet.reserve(qsizetype(std::min(enintaan, (maksuja + 4) * maksunTavut)));
+}
+
 void SepaTiedosto::kirjoitaRivi(const QString& rivi)
 {
     lisaa(QStringView(rivi));
@@ -560,6 +568,7 @@ void SEPA_Tilisiirto_Aloita(SepaTiedosto& tiedosto, qint64 maksujenMaara, const 
                             const QString& maksajanTunnus, const QString& eraKirjaus)
 {
     trapped(6007, moduuli, "SEPA_Tilisiirto_Aloita", [&] {
+        tiedosto.varaaTilaa(maksujenMaara);
         tagi(tiedosto, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         tagi(tiedosto,
              "<Document  xmlns = \"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02\" "

@@ -40,6 +40,9 @@ public:
     SepaTiedosto(const SepaTiedosto&) = delete;
     SepaTiedosto& operator=(const SepaTiedosto&) = delete;
 
+    // Room for a file of so many payments, made at once: a file put in place whole is gathered in
+    // memory, and grown line by line it would be copied over and over.
+    void varaaTilaa(qint64 maksuja);
     void kirjoitaRivi(const QString& rivi);
     // A line of ASCII only, a tag say.
     void kirjoitaRivi(QLatin1StringView rivi);

@@ -1,6 +1,7 @@
 #include "jet_fixture.h"
 
 #include "platform/jet/appender.h"
+#include "platform/jet/connection.h"
 #include "platform/vb/datetime.h"
 
 #include <sqlite3.h>
@@ -110,6 +111,19 @@ TEST_F(JetAppender, RefusesATextLongerThanItsFieldAndGoesOn)
     appender.append({QStringLiteral("Å"), QString(1000, u'x')});
     EXPECT_EQ(storedRows(path("a.kvo"), QStringLiteral("Lisatyt")),
               (QStringList{"5:|3:ÄÄÄÄÄÄ|5:|5:|5:|3:ensimmäinen", "5:|3:Å|5:|5:|5:|3:" + QString(1000, u'x')}));
+}
+
+// The appender measures texts itself; a table declared by another program may hold checks of its
+// own, which still refuse a row.
+TEST_F(JetAppender, KeepsTheChecksOfATableDeclaredElsewhere)
+{
+    ASSERT_EQ(sqlite3_exec(db.connection()->db(), "CREATE TABLE Vieras (Nimi TEXT(6), Summa DOUBLE CHECK (Summa > 0))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Appender appender(db, QStringLiteral("Vieras"), {QStringLiteral("Nimi"), QStringLiteral("Summa")});
+    EXPECT_EQ(errorOf([&] { appender.append({QStringLiteral("miinus"), -1.0}); }), errFieldTooSmall);
+    appender.append({QStringLiteral("plus"), 1.0});
+    EXPECT_EQ(storedRows(path("a.kvo"), QStringLiteral("Vieras")), QStringList{"3:plus|2:1.0"});
 }
 
 TEST_F(JetAppender, NamesAnUnknownTableOrFieldWithTheEnginesNumbers)

@@ -60,8 +60,7 @@ void Appender::Private::bind(int field, const QVariant& value)
 void Appender::Private::bindText(int field, const QString& text)
 {
     const FieldDef& definition = std::as_const(fields)[field];
-    if (definition.type == DaoType::Text && definition.size > 0 && text.size() > definition.size)
-        vb::raise(errFieldTooSmall);
+    if (definition.type == DaoType::Text && text.size() > textSize(definition)) vb::raise(errFieldTooSmall);
     QByteArray& bytes = texts[std::size_t(field)];
     bytes.resize(utf8.requiredSpace(text.size()));
     bytes.truncate(utf8.appendToBuffer(bytes.data(), text) - bytes.data());
@@ -86,6 +85,11 @@ Appender::Appender(const Database& database, const QString& table, const QString
         placeholders.append(QLatin1Char('?') + QString::number(placeholders.size() + 1));
     }
     d_->texts.resize(std::size_t(d_->fields.size()));
+    // Every text is measured against its field before it is bound, so a table declared as the layer
+    // declares it, whose only CHECKs are those lengths, is not made to measure each text again; a
+    // table declared any other way keeps its CHECKs in the statement.
+    const detail::ChecksLeftOut measured(
+        *d_->connection, detail::declaredAsTheLayerDoes(*d_->connection, QStringLiteral("main"), *stored, definitions));
     d_->insert = d_->connection->prepare(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoteSqliteName(*stored), columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))));

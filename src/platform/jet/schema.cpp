@@ -88,6 +88,8 @@ std::optional<QString> storedDeclaration(const Connection& connection, const QSt
     return statement.value(0).toString();
 }
 
+}  // namespace
+
 // Also after the layer's ADD COLUMN, which SQLite writes into the same statement.
 bool declaredAsTheLayerDoes(const Connection& connection, const QString& schema, const QString& table,
                             const QList<FieldDef>& fields)
@@ -96,8 +98,6 @@ bool declaredAsTheLayerDoes(const Connection& connection, const QString& schema,
     return declared
         && (*declared == createTableSql(table, fields, true) || *declared == createTableSql(table, fields, false));
 }
-
-}  // namespace
 
 bool textsFitFields(const Connection& connection, const QString& schema, const QString& table,
                     const QList<FieldDef>& fields)

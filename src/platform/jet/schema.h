@@ -18,6 +18,11 @@ std::optional<QString> findTableIn(const Connection& connection, const QString& 
 std::optional<QList<FieldDef>> fieldsOf(const Connection& connection, const QString& table,
                                         const QString& schema = QStringLiteral("main"));
 
+// Whether the table (its stored name) is declared exactly as the layer declares the fields it
+// has: then its only CHECKs are the lengths of its Text fields.
+bool declaredAsTheLayerDoes(const Connection& connection, const QString& schema, const QString& table,
+                            const QList<FieldDef>& fields);
+
 // Whether every text the table holds is known to fit the field of the same name among fields
 // without measuring it: the table is declared exactly as the layer declares its fields, so each
 // of its Text fields carries its length as a CHECK that the engine held every stored row to, and
