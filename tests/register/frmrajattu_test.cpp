@@ -378,6 +378,11 @@ TEST_F(Rajattu, ASubsetIsTheWorkstationsOwn)
     ASSERT_TRUE(toinen.endedWell());
     subset->paivita();
     EXPECT_EQ(shownNames(), QStringList{"Alfa"});
+    // The subset's work file lies in neither folder the workstations share.
+    for (const QString& shared : {gYrityksenHakemisto, rootPath()}) {
+        EXPECT_TRUE(QDir(shared).entryList({"*rajattu*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+            << shared.toStdString();
+    }
 
     const QString saved = companyFile("osa.qmk");
     prompts.answerFile(saved);

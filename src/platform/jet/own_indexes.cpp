@@ -4,6 +4,7 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/translate.h"
 #include "platform/jet/types.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QHash>
@@ -100,16 +101,19 @@ std::optional<QString> definitionFor(const Connection& connection, const OwnInde
     if (table == stored.tables.constEnd()) return std::nullopt;
     if (table->isNull()) return definition(connection, index);
     static QMutex mutex;
-    static QHash<QString, std::optional<QString>> known;
-    const QString key = index.name + u'\n' + *table;
+    static platform::Resettable<QHash<QString, std::optional<QString>>> known;
+    // The whole declaration with the table's statement: a name alone may stand for another index.
+    const QString key =
+        QStringList{index.name, index.table, index.columns.join(u'\t'), index.condition, *table}.join(u'\n');
+    QHash<QString, std::optional<QString>>& definitions = *known;
     {
         const QMutexLocker lock(&mutex);
-        const auto found = known.constFind(key);
-        if (found != known.constEnd()) return *found;
+        const auto found = definitions.constFind(key);
+        if (found != definitions.constEnd()) return *found;
     }
     const std::optional<QString> made = definition(connection, index);
     const QMutexLocker lock(&mutex);
-    known.insert(key, made);
+    definitions.insert(key, made);
     return made;
 }
 

@@ -747,20 +747,25 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
     return written;
 }
 
+// The bytes put in the place of the file the path names, on the disk first when asked.
+void placeWhole(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow,
+                bool toDisk)
+{
+    const std::unique_ptr<PartialFile> written =
+        writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies);
+    if (written) written->place(toDisk);
+}
+
 }  // namespace
 
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
 {
-    const std::unique_ptr<PartialFile> written =
-        writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies);
-    if (written) written->place(true);
+    placeWhole(path, bytes, handle, mayFollow, true);
 }
 
 void writeWholeRunRecord(const QString& path, const QByteArray& bytes)
 {
-    const std::unique_ptr<PartialFile> written =
-        writeWhole(nativeOrRaise(path, pathNotFound), bytes, nullptr, {}, removeAbandonedCopies);
-    if (written) written->place(false);
+    placeWhole(path, bytes, nullptr, {}, false);
 }
 
 void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow)
