@@ -7,6 +7,7 @@
 #include "ledger/ostolaskuntallennus.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/vb/datetime.h"
+#include "support/keyboard_checks.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -192,6 +193,25 @@ TEST_F(Tallennusnapit, TheKeysOfTheFirstInvoicePutTheAccountOnTheDebitSideOfTheN
     };
     EXPECT_EQ(laskut("Debet"), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
     EXPECT_EQ(laskut("Kredit"), QStringList());
+}
+
+// After the account's question is answered "Kyllä" (a real message box, which has the keyboard
+// while it is shown), the "&Tallenna, jatka" whose key left the box saves the invoice.
+TEST_F(Tallennusnapit, AnAccountAcceptedAtItsQuestionIsSavedByTheKeyThatLeftIt)
+{
+    uusiLasku();
+    ikkuna()->show();
+    QApplication::setActiveWindow(ikkuna());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+    keyboard_checks::RealQuestions kysymykset;
+    ruutu("txtTili")->setFocus();
+    QTest::keyClicks(ruutu("txtTili"), QStringLiteral("123456-789"));
+    kysymykset.answer(Qt::Key_K);
+    QTest::keyClick(ruutu("txtTili"), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tallennetut().size() == 1; }));
+    EXPECT_EQ(kysymykset.asked, QStringList{QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?")});
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT [Myyjän tili] FROM Ostolaskut")),
+              QStringList{QStringLiteral("123456-789")});
 }
 
 TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)

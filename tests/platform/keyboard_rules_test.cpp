@@ -27,7 +27,9 @@
 #include "shell/frmperustiedot.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/keyboard_rules.h"
+#include "platform/ui/prompt.h"
 #include "support/focus.h"
+#include "support/keyboard_checks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -310,6 +312,69 @@ TEST_F(Nappaimisto, AnAccessKeyLeavesTheBoxBeforeItsButtonIsPressed)
     EXPECT_EQ(QApplication::focusWidget(), account);
     QCoreApplication::processEvents();
     EXPECT_EQ(stored.size(), 1);
+}
+
+// An access key, a click of the mouse and Enter on the default button press it alike: the box
+// left asks its question first, in a real message box that has the keyboard while it is shown (and
+// the release of the mouse press with it); answered "Kyllä", the button is pressed once, answered
+// "Ei", the box keeps the keyboard and the button is not pressed.
+TEST_F(Nappaimisto, AfterTheQuestionOfTheBoxLeftTheButtonIsPressedUnlessTheValueIsRefused)
+{
+    const QString question = QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?");
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* account = new QLineEdit(&window);
+    auto* store = new QPushButton(QStringLiteral("Päi&vitä"), &window);
+    store->setObjectName(QStringLiteral("cmdPaivita"));
+    store->setDefault(true);
+    layout->addWidget(account);
+    layout->addWidget(store);
+    struct LeavingWork : QObject {
+        QLineEdit* account;
+        QString question;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::FocusOut && !account->text().isEmpty()
+                && ui::MsgBox(question, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
+                account->setFocus();
+            return false;
+        }
+    } leaving;
+    leaving.account = account;
+    leaving.question = question;
+    account->installEventFilter(&leaving);
+    int stored = 0;
+    QObject::connect(store, &QPushButton::clicked, [&stored] { ++stored; });
+    ASSERT_NE(shownFocus(&window), QStringLiteral("<not active>"));
+    keyboard_checks::RealQuestions questions;
+
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Alt+V", [&] { QTest::keyClick(account, Qt::Key_V, Qt::AltModifier); }},
+        {"Enter", [&] { QTest::keyClick(account, Qt::Key_Return); }},
+        {"a click", [&] { keyboard_checks::clickAsTheUser(store); }},
+    };
+    for (const auto& [name, press] : presses) {
+        for (const Qt::Key answer : {Qt::Key_E, Qt::Key_K}) {
+            SCOPED_TRACE(std::string(name) + (answer == Qt::Key_K ? ", Kyllä" : ", Ei"));
+            const int before = stored;
+            account->setFocus();
+            account->setText(QStringLiteral("123456-789"));
+            questions.asked.clear();
+            questions.answer(answer);
+            press();
+            EXPECT_EQ(questions.asked, QStringList{question});
+            if (answer == Qt::Key_K) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return stored == before + 1; }));
+                EXPECT_EQ(window.focusWidget(), store);
+            } else {
+                EXPECT_FALSE(store->isDown());
+                EXPECT_EQ(window.focusWidget(), account);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(stored, before + (answer == Qt::Key_K ? 1 : 0));
+            account->clear();
+        }
+    }
 }
 
 // A frame's child window takes Enter and Esc as a dialog does: Enter presses the default button it

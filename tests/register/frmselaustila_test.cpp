@@ -6,6 +6,7 @@
 #include "register/kotiedosto.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
+#include "support/keyboard_checks.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -383,6 +386,32 @@ TEST_F(Selaustila, AltVStoresTheCardWithWhatLeavingTheAccountFilledIn)
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
     EXPECT_TRUE(box(12)->hasFocus());
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Count(*) FROM Myyjät WHERE Tili Is Null"), QStringList{"2"});
+}
+
+// After the account's question is answered "Kyllä" (a real message box, which has the keyboard
+// while it is shown), the "Päi&vitä" that left the box stores the card, by its key or a click.
+TEST_F(Selaustila, AnAccountAcceptedAtItsQuestionIsStoredByTheKeyOrClickThatLeftIt)
+{
+    open(sellers());
+    keyboard_checks::RealQuestions questions;
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Alt+V", [this] { QTest::keyClick(box(12), Qt::Key_V, Qt::AltModifier); }},
+        {"a click", [this] { keyboard_checks::clickAsTheUser(button("cmdPaivita")); }},
+    };
+    for (const auto& [name, press] : presses) {
+        SCOPED_TRACE(name);
+        const QString seller = box(0)->text();
+        box(12)->setFocus();
+        QTest::keyClicks(box(12), "123456-789");
+        questions.answer(Qt::Key_K);
+        press();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+        EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Tili FROM Myyjät WHERE Nimi = '" + seller + "'"),
+                  QStringList{"123456-789"});
+        move("cmdNext");
+    }
+    EXPECT_EQ(questions.asked,
+              QStringList(2, "Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
 }
 
 TEST_F(Selaustila, CancellingAfterAWrongIbanAsksNoMoreAndRestoresTheCard)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/window_helpers.h"
+#include "support/modal.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -14,10 +15,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +271,43 @@ private:
 void install(QObject* parent)
 {
     qApp->installEventFilter(new KeyboardChecks(parent));
+}
+
+RealQuestions::RealQuestions() : previous_(&ui::prompts())
+{
+    ui::setPromptService(this);
+}
+
+RealQuestions::~RealQuestions()
+{
+    ui::setPromptService(previous_);
+}
+
+int RealQuestions::message(const ui::Message& message)
+{
+    if (answers_.isEmpty()) return previous_->message(message);
+    asked << message.text;
+    modal::answer<QMessageBox>([key = answers_.takeFirst()](QMessageBox& box) {
+        // Shown, the box is given the keyboard once the window system's activation comes.
+        ASSERT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        // The key shows its button pressed for a moment before the click answers.
+        EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); })) << "Alt+" << char(key);
+        // As the window system does, once the box has gone, the window under it is active again.
+        if (QWidget* under = box.parentWidget())
+            QTimer::singleShot(0, under, [under] { under->window()->activateWindow(); });
+    });
+    return QtPromptService::message(message);
+}
+
+void clickAsTheUser(QWidget* control)
+{
+    const QPointer<QWindow> window = control->window()->windowHandle();
+    const QPoint place = control->mapTo(control->window(), control->rect().center());
+    QTimer::singleShot(0, [window, place] {
+        if (window) QTest::mouseRelease(window, Qt::LeftButton, {}, place);
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, place);
 }
 
 }  // namespace keyboard_checks

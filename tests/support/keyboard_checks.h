@@ -10,11 +10,43 @@
 // - no key goes to a control of a minimised child window;
 // - a button pressed by its access key has the keyboard, which has left the box it was in;
 // - every multi-line box moves the focus on with Tab, except a plain-text editor's, which types it.
+#include "platform/ui/qt_prompts.h"
+
+#include <QStringList>
+
 class QObject;
+class QWidget;
 
 namespace keyboard_checks {
 
 // The checks, from now on; `parent` owns them.
 void install(QObject* parent);
+
+// While it lives, a message box of the program is a real one, which takes the keyboard from the
+// window until it is answered, as the user's does, for as long as answers are given: each is
+// answered by Alt with the next key, the access key of one of its buttons. Boxes with no answer
+// left go to the prompt service it stands in for.
+class RealQuestions : public ui::QtPromptService {
+public:
+    RealQuestions();
+    ~RealQuestions() override;
+    RealQuestions(const RealQuestions&) = delete;
+    RealQuestions& operator=(const RealQuestions&) = delete;
+
+    // The next box is answered by Alt with the key: Qt::Key_K for "&Kyllä", Qt::Key_E for "&Ei".
+    void answer(Qt::Key key) { answers_ << key; }
+    // The texts of the real boxes shown.
+    QStringList asked;
+
+    int message(const ui::Message& message) override;
+
+private:
+    QList<Qt::Key> answers_;
+    ui::PromptService* previous_;
+};
+
+// A click of the mouse on the control as the user's comes: to its window, which a question the
+// press brings up keeps from its release.
+void clickAsTheUser(QWidget* control);
 
 }  // namespace keyboard_checks

@@ -1,5 +1,7 @@
 #include "platform/ui/default_button.h"
 
+#include "platform/ui/keyboard_rules.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -80,16 +82,18 @@ protected:
     }
 
 private:
-    // A key no control of the window took comes to the window last, before its frame.
+    // A key no control of the window took comes to the window last, before its frame. Enter
+    // presses the default button as a click does, the box it leaves first; a dialog's Esc is the
+    // dialog's own.
     static bool keyLeftToWindow(QObject* watched, const QKeyEvent& key)
     {
         const bool enter = isEnter(key);
         if ((!enter && !isPlainKey(key, {Qt::Key_Escape})) || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (keyWindowOf(window) != window || qobject_cast<QDialog*>(window)) return false;
+        if (keyWindowOf(window) != window || (!enter && qobject_cast<QDialog*>(window))) return false;
         QPushButton* button = buttonForKey(window, enter);
         if (!button) return false;
-        if (button->isEnabled()) button->click();
+        if (button->isEnabled() && (!enter || leaveForButton(button, Qt::ShortcutFocusReason))) button->click();
         return true;
     }
 };

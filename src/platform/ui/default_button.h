@@ -9,7 +9,8 @@
 //
 // A window that is no dialog (a frame's child window, a window of its own) takes Enter and Esc as
 // a dialog does, which Qt leaves to dialogs: Enter that no control took presses the default
-// button the window names, Esc its cancel button.
+// button the window names, Esc its cancel button. In every window Enter presses the default
+// button as its click does: the box left first (keyboard_rules.h).
 class QPushButton;
 
 namespace ui {

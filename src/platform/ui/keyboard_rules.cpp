@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -87,19 +89,9 @@ QList<Owner> ownersOf(QChar key, QWidget* scope, bool outsideChildWindows)
     return owners;
 }
 
-// A click by the button's access key: the keyboard goes to the button first, as a click of the
-// mouse takes it there, so that the box it leaves does its work on leaving first. False when that
-// work kept the keyboard (a value refused) or took the button away: the button is not pressed.
-bool focusForPress(QAbstractButton* button)
-{
-    if (button->focusPolicy() == Qt::NoFocus || button->hasFocus()) return true;
-    button->setFocus(Qt::ShortcutFocusReason);
-    return button->hasFocus() && button->isVisible() && button->isEnabled();
-}
-
 void pressByAccessKey(QAbstractButton* button)
 {
-    if (focusForPress(button)) button->animateClick();
+    if (leaveForButton(button, Qt::ShortcutFocusReason)) button->animateClick();
 }
 
 // Does what the key does for its owner, as Qt's own access keys do.
@@ -213,11 +205,13 @@ protected:
         case QEvent::ShortcutOverride: return shortcutOverride(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
         case QEvent::Shortcut: return !pressedByShortcut(watched, static_cast<QShortcutEvent*>(event));
+        case QEvent::MouseButtonPress: return pressedWithMouse(watched, *static_cast<QMouseEvent*>(event));
         case QEvent::Polish: polished(watched); return false;
         case QEvent::FocusIn: focused(watched); return false;
         case QEvent::Show:
         case QEvent::Hide:
             if (!event->spontaneous()) shownOrHidden(watched, event->type() == QEvent::Show);
+            if (event->type() == QEvent::Show && isModalWindow(watched)) ++modalsShown_;
             if (event->type() == QEvent::Hide && watched->isWidgetType()) hiding(static_cast<QWidget*>(watched));
             return false;
         case QEvent::ChildRemoved:
@@ -273,7 +267,38 @@ private:
     static bool pressedByShortcut(QObject* watched, const QShortcutEvent* shortcut)
     {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        return !button || shortcut->isAmbiguous() || focusForPress(button);
+        return !button || shortcut->isAmbiguous() || leaveForButton(button, Qt::ShortcutFocusReason);
+    }
+
+    static bool isModalWindow(const QObject* watched)
+    {
+        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->isWindow()
+            && static_cast<const QWidget*>(watched)->isModal();
+    }
+
+    // A press of the mouse as it comes to a window, before Qt gives the keyboard to the button
+    // under it: the box left does its leaving work first, and a value it refuses keeps the press
+    // from the button. A question asked on the way took the press's release: once it is
+    // answered, the press is the button's click.
+    bool pressedWithMouse(QObject* watched, const QMouseEvent& press)
+    {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || press.button() != Qt::LeftButton || QApplication::activePopupWidget()) return false;
+        QAbstractButton* button = buttonAt(*window, press.position().toPoint());
+        if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus) || button->hasFocus())
+            return false;
+        const int asked = modalsShown_;
+        if (!leaveForButton(button, Qt::MouseFocusReason)) return true;
+        if (modalsShown_ == asked) return false;
+        button->click();
+        return true;
+    }
+
+    static QAbstractButton* buttonAt(const QWindow& window, QPoint place)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == &window) return qobject_cast<QAbstractButton*>(top->childAt(place));
+        return nullptr;
     }
 
     // From an editor that types tabs, Ctrl+Tab moves on as Tab moves on from any other box.
@@ -386,6 +411,7 @@ private:
 
     QHash<QDialog*, FirstFocus> firstFocus_;
     bool takenHere_ = false;
+    int modalsShown_ = 0;
     // The control that had the focus is hiding: Qt gives the focus to the next one.
     bool focusLeavesHidden_ = false;
 };
@@ -430,6 +456,15 @@ bool ChildGoing::stillGoing() const
     // Qt makes the next child in its history current, a minimised one too.
     QMdiSubWindow* current = area_->currentSubWindow();
     return !back && (!current || current == child_ || current->isMinimized() || shown_.contains(current));
+}
+
+bool leaveForButton(QAbstractButton* button, Qt::FocusReason reason)
+{
+    if (button->focusPolicy() == Qt::NoFocus || button->hasFocus()) return true;
+    button->setFocus(reason);
+    // A question the box asks on leaving has the keyboard while it is shown, and it may be given
+    // back to the window later: where the window's keyboard stands tells whether the box let go.
+    return button->window()->focusWidget() == button && button->isVisible() && button->isEnabled();
 }
 
 void keepKeyboardRules()

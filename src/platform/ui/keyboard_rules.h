@@ -8,10 +8,12 @@
 //   values.
 // - An access key (Alt with a letter or digit) that no shown, enabled control or menu of the
 //   window takes types nothing; the program beeps.
-// - An access key of a button acts as a click of it: the keyboard goes to the button first, so
-//   that the box it leaves does its work on leaving (filling other boxes, checking its value)
-//   before the button's; when that work keeps the keyboard in the box (a value refused), the
-//   button is not pressed.
+// - An access key of a button, a click of it and Enter on a window's default button act as one:
+//   the keyboard goes to the button first, so that the box it leaves does its work on leaving
+//   (filling other boxes, checking its value, asking whether to keep it) before the button's; the
+//   button is then pressed, a question answered on the way or not, unless that work kept the
+//   keyboard in the box (a value refused). A question takes the release of a mouse press with
+//   it: once answered, the press is the button's click.
 // - In a frame's child window the child's own menus and controls take their access keys before the
 //   frame's.
 // - Ctrl+F4 closes the frame's active child window. A child window that closes or hides while it
@@ -33,6 +35,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QPlainTextEdit;
 
@@ -44,6 +47,11 @@ void keepKeyboardRules();
 // The editor takes Tab as a tab character: a plain-text editor of files that hold tabs.
 void typeTabs(QPlainTextEdit* editor);
 bool typesTabs(const QWidget* box);
+
+// Gives the keyboard to the button as its press does, so that the box it leaves does its leaving
+// work first. False when that work kept the keyboard (a value refused) or took the button away:
+// the button is not to be pressed.
+bool leaveForButton(QAbstractButton* button, Qt::FocusReason reason);
 
 // The letter or digit of an access-key press (Alt, with Shift or without, and no Ctrl), lower
 // case; null for any other key.
