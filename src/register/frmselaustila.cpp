@@ -234,22 +234,32 @@ bool frmSelaustila::eventFilter(QObject* kohde, QEvent* tapahtuma)
     if (tapahtuma->type() == QEvent::FocusOut && Text1_.indexOf(kohde) >= 0
         && QApplication::focusWidget() != cmdPeruuta_)
         Text1_LostFocus(kentta);
-    if (tapahtuma->type() == QEvent::KeyPress) {
-        const auto* painallus = static_cast<QKeyEvent*>(tapahtuma);
-        const int nappain = painallus->key();
-        const bool muistiossa = Text2_.indexOf(kohde) >= 0;
-        const bool enter = nappain == Qt::Key_Return || nappain == Qt::Key_Enter;
-        // In a memo Tab moves on as in every other box, and Enter types a new line within it.
-        if (nappain == Qt::Key_Down || nappain == Qt::Key_Up || (enter && !muistiossa)) {
-            // The key reaches the box; the focus moves once it has.
-            const bool eteenpain = nappain != Qt::Key_Up;
-            QTimer::singleShot(0, this, [this, eteenpain] { focusNextPrevChild(eteenpain); });
-        } else if (!painallus->text().isEmpty() || nappain == Qt::Key_Backspace
-                   || nappain == Qt::Key_Delete) {
-            Text_KeyDown(kentta);
-        }
-    }
+    if (tapahtuma->type() == QEvent::KeyPress) return painettu(kentta, *static_cast<QKeyEvent*>(tapahtuma));
     return QWidget::eventFilter(kohde, tapahtuma);
+}
+
+// Enter, Down and Up move through the card's boxes, memos among them, as Tab and Shift+Tab do. In
+// a memo Enter is not let through: the line break it would type there is a value nobody meant;
+// Ctrl+Enter types one.
+bool frmSelaustila::painettu(int kentta, const QKeyEvent& painallus)
+{
+    const int nappain = painallus.key();
+    const bool enter = nappain == Qt::Key_Return || nappain == Qt::Key_Enter;
+    auto* muistio = qobject_cast<QPlainTextEdit*>(laatikko(kentta));
+    if (enter && muistio && (painallus.modifiers() & Qt::ControlModifier)) {
+        Text_KeyDown(kentta);
+        muistio->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
+    if (nappain == Qt::Key_Down || nappain == Qt::Key_Up || enter) {
+        // The key reaches a line box; the focus moves once it has.
+        const bool eteenpain = nappain != Qt::Key_Up;
+        QTimer::singleShot(0, this, [this, eteenpain] { focusNextPrevChild(eteenpain); });
+        return enter && muistio;
+    }
+    if (!painallus.text().isEmpty() || nappain == Qt::Key_Backspace || nappain == Qt::Key_Delete)
+        Text_KeyDown(kentta);
+    return false;
 }
 
 QWidget* frmSelaustila::laatikko(int kentta) const

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -49,6 +50,8 @@ private:
     // Scrolls the card so that the field's label shows beside its box.
     void naytaKentta(int kentta);
 
+    // A key pressed in the box of the field; true when it is not to reach the box.
+    bool painettu(int kentta, const QKeyEvent& painallus);
     void Text1_LostFocus(int kentta);
     void Text_KeyDown(int kentta);
     void cmdLisaa_Click();

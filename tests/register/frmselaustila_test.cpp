@@ -299,22 +299,33 @@ TEST_F(Selaustila, TheAccessKeyOfTheHiddenAddButtonTypesNothingIntoTheBox)
               (QStringList{"NDEAFIHH", "NDEAFIHH"}));
 }
 
-TEST_F(Selaustila, TabLeavesAMemoWhileEnterTypesANewLineWithinIt)
+// Enter walks on through the memos ("Muistio1".."Muistio5") as through every other box and types
+// no line break into them, nor starts an edit; Ctrl+Enter types one and Tab leaves a memo too.
+TEST_F(Selaustila, EnterWalksOnThroughTheMemosWhileCtrlEnterTypesALineBreak)
 {
     open(sellers());
-    int muistio1 = -1;
-    for (int i = 0; i < 37 && muistio1 < 0; ++i)
-        if (card->findChild<QLabel*>(QString("Label1_%1").arg(i))->text() == "Muistio1") muistio1 = i;
-    auto* memo = card->findChild<QPlainTextEdit*>(QString("Text2_%1").arg(muistio1));
+    box(26)->setFocus();
+    for (int field = 27; field <= 32; ++field) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), widget(QString(field <= 31 ? "Text2_%1" : "Text1_%1").arg(field)));
+    }
+    auto* memo = card->findChild<QPlainTextEdit*>("Text2_27");
+    EXPECT_EQ(memo->toPlainText(), "a\nb");
+    for (int field = 28; field <= 31; ++field)
+        EXPECT_EQ(card->findChild<QPlainTextEdit*>(QString("Text2_%1").arg(field))->toPlainText(), "") << field;
+    EXPECT_EQ(state(), "L--O");
+
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
-    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClicks(memo, "c");
     QCoreApplication::processEvents();
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(state(), "-PVO");
     QTest::keyClick(memo, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString("Text2_%1").arg(muistio1 + 1));
+    EXPECT_EQ(QApplication::focusWidget(), widget("Text2_28"));
 }
 
 TEST_F(Selaustila, AddThenCancelReturnsToTheCurrentCard)
