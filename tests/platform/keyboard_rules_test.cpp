@@ -434,3 +434,35 @@ TEST_F(Nappaimisto, AChildWindowTakesEnterAndEscAndAMinimisedOneNoKeys)
     QTest::keyClicks(box, QStringLiteral("Z3"));
     EXPECT_EQ(box->text(), QStringLiteral("Z3"));
 }
+
+// A child that filled the frame's work area fills it again when the child brought in front of it
+// is minimised, each time.
+TEST_F(Nappaimisto, AMaximisedChildComesBackMaximisedAfterTheOneInFrontIsMinimised)
+{
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.resize(800, 600);
+    ASSERT_NE(shownFocus(&frame), QStringLiteral("<not active>"));
+    const auto child = [area](const QString& name) {
+        auto* content = new QLineEdit;
+        content->setObjectName(name);
+        QMdiSubWindow* window = area->addSubWindow(content);
+        window->show();
+        return window;
+    };
+    QMdiSubWindow* first = child(QStringLiteral("a"));
+    QMdiSubWindow* second = child(QStringLiteral("b"));
+    area->setActiveSubWindow(first);
+    first->showMaximized();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        ui::activateChild(second);
+        QCoreApplication::processEvents();
+        second->showMinimized();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), first);
+        EXPECT_TRUE(first->isMaximized());
+    }
+}
+

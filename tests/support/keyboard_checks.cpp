@@ -261,6 +261,9 @@ private:
                                             << " active before it";
                                         EXPECT_TRUE(previous->isAncestorOf(QApplication::focusWidget()))
                                             << "the keyboard is not in " << previous->windowTitle().toStdString();
+                                        EXPECT_TRUE(!going.filled() || previous->isMaximized())
+                                            << previous->windowTitle().toStdString()
+                                            << " does not fill the work area the child that went filled";
                                     }),
                                     Qt::LowEventPriority);
     }

@@ -6,7 +6,8 @@
 // - a click of a clearing or saving-and-going-on button ("T&yhjennä", "&Tallenna, jatka") that
 //   changed a grid leaves that grid on the cell it started on when first shown;
 // - a child window of a frame that closes, hides or is minimised while active gives the frame
-//   back to the child that was active before it and is not minimised;
+//   back to the child that was active before it and is not minimised, which fills the work area
+//   when the one that went filled it;
 // - no key goes to a control of a minimised child window;
 // - a button pressed by its access key has the keyboard, which has left the box it was in;
 // - every multi-line box moves the focus on with Tab, except a plain-text editor's, which types it.

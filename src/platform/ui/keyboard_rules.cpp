@@ -157,6 +157,20 @@ void rememberFirstCell(QTableView* grid)
     grid->setProperty(firstCellProperty, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
 }
 
+// A frame's child window was maximised when it was minimised, and is minimised still: Qt takes
+// the maximised state away before the child has gone, as it shades it.
+const char* const filledAsMinimisedProperty = "ui_filledAsMinimised";
+
+void rememberFilling(QObject* watched, const QWindowStateChangeEvent& change)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(watched);
+    if (!child) return;
+    if (!child->isMinimized())
+        child->setProperty(filledAsMinimisedProperty, false);
+    else if (child->isMaximized() || change.oldState() & Qt::WindowMaximized)
+        child->setProperty(filledAsMinimisedProperty, true);
+}
+
 // Where the keyboard last was in a frame's child window.
 const char* const keyboardProperty = "ui_keyboard";
 
@@ -207,6 +221,9 @@ protected:
         case QEvent::Shortcut: return !pressedByShortcut(watched, static_cast<QShortcutEvent*>(event));
         case QEvent::MouseButtonPress: return pressedWithMouse(watched, *static_cast<QMouseEvent*>(event));
         case QEvent::Polish: polished(watched); return false;
+        case QEvent::WindowStateChange:
+            rememberFilling(watched, *static_cast<QWindowStateChangeEvent*>(event));
+            return false;
         case QEvent::FocusIn: focused(watched); return false;
         case QEvent::Show:
         case QEvent::Hide:
@@ -437,7 +454,7 @@ std::optional<ChildGoing> ChildGoing::of(QMdiArea* area, const QObject* child)
     ChildGoing going;
     going.area_ = area;
     going.child_ = history.takeLast();
-    going.filled_ = going.child_->isMaximized();
+    going.filled_ = going.child_->isMaximized() || going.child_->property(filledAsMinimisedProperty).toBool();
     for (QMdiSubWindow* other : std::as_const(history))
         if (other->isVisible() && !other->isMinimized()) going.shown_ << other;
     if (going.shown_.isEmpty()) return std::nullopt;
