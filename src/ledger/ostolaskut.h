@@ -158,6 +158,17 @@ void NollaaSuorituksenTositenumero();
 
 // ---- recording payments ----
 
+// Where a payment goes, as a list or a file shows it: a recording compares it too, so that an IBAN
+// corrected elsewhere after the list was made is not recorded as paid to the old one. Null reads as
+// empty.
+struct Maksunkohde {
+    QString iban;
+    QString bic;
+    QString viite;  // Viitenumero
+    static Maksunkohde luettu(const QVariant& iban, const QVariant& bic, const QVariant& viitenumero);
+    bool operator==(const Maksunkohde&) const = default;
+};
+
 // A marked open item as the recording reads it.
 struct Maksettava {
     QVariant merkinta;  // Maksuehdotus
