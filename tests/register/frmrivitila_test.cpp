@@ -5,6 +5,7 @@
 #include "common/pankkitilit_fixture.h"
 #include "common/tekstit.h"
 #include "common/tyotiedostot.h"
+#include "platform/jet/errors.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/ui/recordset_model.h"
@@ -274,6 +275,53 @@ TEST_F(Rivitila, ShiftSelectsARangeEitherWayAndDeleteAsksForTheCount)
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
+// Another workstation deletes one of the rows chosen after the grid showed them, or changes one
+// while the question is open: "Poista" deletes none of them, says so, and the grid shows the
+// register as it is now.
+TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
+{
+    open(named({"1", "2", "3", "4", "5", "6"}));
+    struct Tapaus {
+        int ensimmainen, viimeinen;  // the rows chosen
+        const char* muutos;  // of the other workstation
+        bool kysyttaessa;  // made while the question is open
+        int virhe;
+    };
+    const Tapaus tapaukset[] = {
+        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.muutos);
+        grid->clearSelection();
+        click(t.ensimmainen);
+        click(t.viimeinen, Qt::ShiftModifier);
+        StartedWorkstation other;
+        other.start([&other, kortisto = gKortistoKanta, muutos = t.muutos] {
+            other.meet();
+            jet::Database(jet::Database::open(onTestsDataRoot(kortisto))).execute(QString::fromUtf8(muutos));
+            return true;
+        });
+        const auto muuttaa = [&] {
+            other.meet();
+            EXPECT_TRUE(other.endedWell());
+        };
+        if (!t.kysyttaessa) muuttaa();
+        prompts.messages.clear();
+        prompts.answer(ui::vbYes, t.kysyttaessa ? std::function<void()>(muuttaa) : std::function<void()>());
+
+        menu("mnuPoista");
+
+        const QStringList jaljella{"1", "3", "4", "5", "6"};
+        EXPECT_EQ(storedNames(), jaljella);
+        EXPECT_EQ(prompts.messageTexts().value(1),
+                  jet::errorMessage(t.virhe) + "\n\nYhtään valituista riveistä ei poistettu.");
+        QStringList shown;
+        for (int row = 0; row < model()->rowCount() - 1; ++row) shown << cell(row, "Nimi");
+        EXPECT_EQ(shown, jaljella) << "the grid shows the register as it is now";
+    }
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
 TEST_F(Rivitila, NextSellerWithoutAnIbanWrapsAround)
 {
     open({{{"Nimi", "A"}, {"IBAN", "FI2112345600000785"}},
@@ -301,7 +349,8 @@ TEST_F(Rivitila, LineBreaksAndTabsBecomeBlanksInTextFieldsOnly)
 
 // The grid has shown the sellers when another workstation saves a change: what a menu then writes
 // is never worked out from what the grid showed before. The write is refused with the engine's
-// "another user" error, and the other's change stays.
+// "another user" error, and the other's change stays. After the menu the grid reads the register
+// again, so that the next menu works on the sellers as they are now.
 TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
 {
     open({{{"Nimi", "Beta"}}, {{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Tili", "123456-785"}}});
@@ -316,15 +365,16 @@ TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
     EXPECT_TRUE(other.endedWell());
 
     expectProblemReports();
-    for (const char* tapa : {"mnuTilistaIbanJaBic", "mnuKorvaaRivinvaihdot"}) {
+    for (const auto& [tapa, refused] : {std::pair{"mnuTilistaIbanJaBic", 1}, std::pair{"mnuKorvaaRivinvaihdot", 0}}) {
         prompts.answer(ui::vbYes);
         const qsizetype reports = prompts.problems.size();
         menu(tapa);
-        EXPECT_EQ(prompts.problems.size(), reports + 1) << tapa;
+        EXPECT_EQ(prompts.problems.size(), reports + refused) << tapa;
     }
     const QStringList stored = databaseRows(gKortistoKanta, "SELECT Nimi, Osoite, Tili, IBAN FROM Myyjät");
     EXPECT_EQ(stored, (QStringList{"Beta|<null>|<null>|DE89370400440532013000",
                                    "Alfa|Uusi katu 2|500001-20034565|<null>"}));
+    EXPECT_EQ(cell(1, "Osoite"), "Uusi katu 2");
 }
 
 TEST_F(Rivitila, AccountComparisonListsSellersWhoseIbanDisagrees)
