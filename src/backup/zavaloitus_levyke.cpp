@@ -563,6 +563,15 @@ void eiPalautettu(const QString& syy)
                ui::vbExclamation, palautusOtsikko);
 }
 
+// A restore stopped where its files could not all be put back: the swap's plan finishes it.
+void palautusKesken(const QString& syy)
+{
+    ui::restorePointer();
+    ui::MsgBox(syy + QStringLiteral("\n\nVarmuuskopion palautus jäi kesken. Se viimeistellään, kun yrityksen "
+                                    "tiedostoja seuraavan kerran käytetään."),
+               ui::vbExclamation, palautusOtsikko);
+}
+
 // Reads the chosen files of the medium whole, expanded, into the holding folder under the names
 // the restore gives them. False, after telling the user, when a file cannot be read or when a file
 // of the same name, whatever its letter case, was already read. A backup leaves on a later medium
@@ -631,10 +640,16 @@ bool tietokannatEheat(const QDir& valmistelu)
     return true;
 }
 
+// Why the restore stops, and whether the company's files are as they were.
+struct Esto {
+    QString syy;
+    bool ennallaan = true;
+};
+
 // Replaces the company's files with those of the holding folder, each in the place of the company's
 // file of its name whatever the letter case, all of them or none: why none, or nothing. The names
 // are matched while the swap holds the company, after a swap a killed run left is finished.
-std::optional<QString> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
+std::optional<Esto> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
 {
     const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
     QStringList nimet;
@@ -652,8 +667,9 @@ std::optional<QString> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistel
     }
     if (!keskeytys) keskeytys = vaihto.vaihda(nimet);
     if (!keskeytys) return std::nullopt;
-    return QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto + QStringLiteral(" ei voi korvata:\n")
-        + keskeytys->virhe.description();
+    return Esto{QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto + QStringLiteral(" ei voi korvata:\n")
+                    + keskeytys->virhe.description(),
+                keskeytys->ennallaan};
 }
 
 const QString poistuEnsin = QStringLiteral(
@@ -661,38 +677,40 @@ const QString poistuEnsin = QStringLiteral(
     "kaikissa ohjelmissa.");
 
 // A company that another program has open would go on writing into the files the restore
-// replaces: its busy marker, or a lock on one of its databases, tells so. Why, or nothing.
-std::optional<QString> toisellaAuki(const QString& kansio)
+// replaces: its busy marker, or its presence in one of the company's files (every program inside a
+// company keeps its time-stamp database open), or a lock on one of its databases, tells so. Why,
+// or nothing.
+std::optional<Esto> toisellaAuki(const QString& kansio)
 {
     const QString merkki = kansio + (gVarattuTiedosto.isEmpty() ? QStringLiteral("~varattu.txt") : gVarattuTiedosto);
     if (QFileInfo(os::nativePath(merkki)).isFile())
-        return QStringLiteral("Yritys on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
-            + QStringLiteral(").\n") + poistuEnsin
-            + QStringLiteral("\nJos kukaan ei ole yrityksessä, poista yrityksen kansiosta tiedosto ")
-            + fe_TiedostonNimiOsa(merkki) + QStringLiteral(" ja kokeile uudelleen.");
-    for (const QString& peite : {QStringLiteral("*.kvo"), QStringLiteral("*.qmk")})
-        for (const QString& nimi : os::plainFiles(kansio, peite))
-            if (jet::isInUse(os::nativePath(kansio + nimi), lukonOdotus()))
-                return QStringLiteral("Yrityksen tietokanta ") + kansio + nimi
-                    + QStringLiteral(" on käytössä toisessa ohjelmassa.\n") + poistuEnsin;
+        return Esto{QStringLiteral("Yritys on varattu toiselle käyttäjälle (") + fe_LueEnsimmainenRivi(merkki)
+                    + QStringLiteral(").\n") + poistuEnsin
+                    + QStringLiteral("\nJos kukaan ei ole yrityksessä, poista yrityksen kansiosta tiedosto ")
+                    + fe_TiedostonNimiOsa(merkki) + QStringLiteral(" ja kokeile uudelleen.")};
+    for (const QString& nimi : os::plainFiles(kansio))
+        if (jet::isInUse(os::nativePath(kansio + nimi), onTietokanta(nimi) ? lukonOdotus() : std::chrono::milliseconds(0)))
+            return Esto{QStringLiteral("Yrityksen tietokanta ") + kansio + nimi
+                        + QStringLiteral(" on käytössä toisessa ohjelmassa.\n") + poistuEnsin};
     return std::nullopt;
 }
 
 // The company held for the restore's work with it (none: only its look), while no other program
 // holds it nor has it open; the user is told why not only once the company is let go, as no
 // workstation may wait meanwhile. False when the restore stops.
-bool pidettyna(const QString& kansio, const std::function<std::optional<QString>(Tiedostovaihto&)>& tyo = {})
+bool pidettyna(const QString& kansio, const std::function<std::optional<Esto>(Tiedostovaihto&)>& tyo = {})
 {
-    std::optional<QString> syy;
+    std::optional<Esto> esto;
     try {
         Tiedostovaihto vaihto(kansio, Vaihtotyo::Palautus);
-        syy = toisellaAuki(kansio);
-        if (!syy && tyo) syy = tyo(vaihto);
+        esto = toisellaAuki(kansio);
+        if (!esto && tyo) esto = tyo(vaihto);
     } catch (const KansioKaytossa& kaytossa) {
-        syy = kaytossa.description();
+        esto = Esto{kaytossa.description()};
     }
-    if (syy) eiPalautettu(*syy);
-    return !syy;
+    if (esto && esto->ennallaan) eiPalautettu(esto->syy);
+    if (esto && !esto->ennallaan) palautusKesken(esto->syy);
+    return !esto;
 }
 
 bool aloitetaankoPalautus()

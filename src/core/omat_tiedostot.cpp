@@ -35,7 +35,7 @@ const QStringList& kiinteatNimet()
 // the register ("yritys.001"), the ledger's copy before its tables are updated ("yritys_kvo_<time>
 // .var"), the copy a maintenance keeps ("<name>.<n>.bak"), a swap's new and old file
 // (".<name>.uusi", ".<name>.vanha"), and the lock file the writers of a settings file take turns
-// by and the programs that have a database open hold (".<name>.lukko").
+// by (".<name>.lukko").
 bool onOmanTiedostonKopio(const QString& nimi)
 {
     static const QRegularExpression numeroitu(QStringLiteral("^(.+)\\.[0-9]{3}$"));

@@ -50,22 +50,27 @@ bool onOlemassa(const QString& polku)
     return QFileInfo(polku).exists() || QFileInfo(polku).isSymLink();
 }
 
-// The old file aside and the new one in its place; a name whose new file has taken its place
-// already is done. A file held open here is refused before anything of it moves.
-void siirraPaikalleen(const Paikka& p)
-{
-    if (!onOlemassa(p.uusi)) return;
-    const jet::ExclusiveUse kaytto(p.kohde);
-    jet::refuseHeldFile(p.kohde);
-    if (onOlemassa(p.kohde)) os::replaceFile(p.kohde, p.vanha);
-    jet::replaceDatabaseFile(p.kohde, p.uusi, false);
-}
-
 // A file of a swap's own form, named after the file `nimi` of the folder, with what SQLite keeps
 // beside it.
 void poistaVaihdettava(const QDir& kansio, const os::NameForm& muoto, const QString& nimi)
 {
     jet::removeOwnDatabaseFile(kansio.path(), muoto, muoto.make(nimi));
+}
+
+// The old file kept under its aside name, then the new one put in its place by one rename, so that
+// the name never stands empty: a program that opens it meanwhile finds the old file or the new one,
+// both held by the swap, and waits for the hold. A name whose new file has taken its place already
+// is done; a waiting name that is still the new file's second name (a swap put back halfway) goes.
+void siirraPaikalleen(const QDir& kansio, const QString& nimi)
+{
+    const Paikka p = paikka(kansio, nimi);
+    if (!onOlemassa(p.uusi)) return;
+    if (onOlemassa(p.kohde) && os::isSameFile(p.kohde, p.uusi)) {
+        poistaVaihdettava(kansio, uusiMuoto(), nimi);
+        return;
+    }
+    if (onOlemassa(p.kohde) && !onOlemassa(p.vanha)) jet::keepDatabaseAs(p.kohde, p.vanha);
+    jet::replaceDatabaseFile(p.kohde, p.uusi, false);
 }
 
 // The old file of a name goes, or stays for the next swap to remove: false then.
@@ -79,12 +84,24 @@ bool poistaVanha(const QDir& kansio, const QString& nimi)
     return !onOlemassa(paikka(kansio, nimi).vanha);
 }
 
-// The new file back to its waiting name before the old one back to its place, so that the plan
-// still finishes the swap from any moment between.
-void palautaEnnalleen(const Paikka& p)
+// Back as it was, the new file to its waiting name before the old one to its place, so that the
+// plan still finishes the swap from any moment between; a name that had a file never stands empty.
+void palautaEnnalleen(const QDir& kansio, const QString& nimi)
 {
-    if (!onOlemassa(p.uusi) && onOlemassa(p.kohde)) os::replaceFile(p.kohde, p.uusi);
-    if (onOlemassa(p.vanha)) os::replaceFile(p.vanha, p.kohde);
+    const Paikka p = paikka(kansio, nimi);
+    if (onOlemassa(p.uusi)) {
+        // Not yet in its place: the old file still has its name.
+        if (onOlemassa(p.vanha)) poistaVaihdettava(kansio, vanhaMuoto(), nimi);
+        return;
+    }
+    if (!onOlemassa(p.kohde)) return;
+    if (!onOlemassa(p.vanha)) {
+        // The name was free before the swap.
+        os::replaceFile(p.kohde, p.uusi);
+        return;
+    }
+    jet::keepDatabaseAs(p.kohde, p.uusi);
+    jet::replaceDatabaseFile(p.kohde, p.vanha, false);
 }
 
 // A new file that waits for its place is one the swap wrote there: a regular file, no link.
@@ -107,6 +124,38 @@ std::optional<QStringList> suunnitellut(const QDir& kansio, const QString& polku
     return nimet;
 }
 
+// The swap's hold on every file it replaces, puts in place or keeps aside, taken before the first
+// rename and kept after the last: a program that opens one of them meanwhile waits, and finds the
+// folder wholly old or wholly new. A file this program has open itself is refused as well. On the
+// error of the first name that cannot be held, `tiedosto` is its file, and nothing is replaced.
+using Pidot = std::vector<std::unique_ptr<jet::ExclusiveUse>>;
+
+Pidot pidaKaikki(const QDir& kansio, const QStringList& nimet, QString& tiedosto)
+{
+    Pidot pidot;
+    for (const QString& nimi : nimet) {
+        const Paikka p = paikka(kansio, nimi);
+        tiedosto = p.kohde;
+        for (const QString& polku : {p.kohde, p.uusi, p.vanha}) pidot.push_back(std::make_unique<jet::ExclusiveUse>(polku));
+        jet::refuseHeldFile(p.kohde);
+    }
+    return pidot;
+}
+
+// Every name back as it was, last first, and the swap's traces gone: true when all is as it was.
+// Where putting back fails, the plan stays, and the next swap or entry finishes the swap from it.
+bool palautaKaikki(const QDir& kansio, const QStringList& nimet)
+{
+    try {
+        for (auto nimi = nimet.rbegin(); nimi != nimet.rend(); ++nimi) palautaEnnalleen(kansio, *nimi);
+        poistaSuunnitelma(kansio);
+        for (const QString& nimi : nimet) poistaVaihdettava(kansio, uusiMuoto(), nimi);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 QString vieraanSuunnitelmanTeksti(const QString& kansio)
 {
     return QStringLiteral("Yrityksen %1 tiedostoja ei voi nyt käyttää: kansion tiedosto %2 ei ole ohjelman "
@@ -125,7 +174,9 @@ void viimeistele(const QDir& kansio, bool lukkoJatetty)
         const std::optional<QStringList> luetut = suunnitellut(kansio, polku);
         if (!luetut) throw KansioKaytossa(70, vieraanSuunnitelmanTeksti(kansio.path()));
         const QStringList& nimet = *luetut;
-        for (const QString& nimi : nimet) siirraPaikalleen(paikka(kansio, nimi));
+        QString tiedosto;
+        const Pidot pidot = pidaKaikki(kansio, nimet, tiedosto);
+        for (const QString& nimi : nimet) siirraPaikalleen(kansio, nimi);
         for (const QString& nimi : nimet) poistaVaihdettava(kansio, vanhaMuoto(), nimi);
         poistaSuunnitelma(kansio);
     } else if (lukkoJatetty) {
@@ -220,21 +271,26 @@ QString Tiedostovaihto::odottava(const QString& nimi) const
 std::optional<Tiedostovaihto::Keskeytys> Tiedostovaihto::vaihda(const QStringList& nimet)
 {
     const QDir kansio(kansio_);
+    QString tiedosto;
+    Pidot pidot;
+    try {
+        pidot = pidaKaikki(kansio, nimet, tiedosto);
+    } catch (const vb::Error& virhe) {
+        // Refused before anything was replaced.
+        for (const QString& nimi : nimet) poistaVaihdettava(kansio, uusiMuoto(), nimi);
+        return Keskeytys{virhe, tiedosto, true};
+    }
     const QString suunnitelmanPolku = kansio.filePath(suunnitelma);
     // A link put under the plan's name is not written through: the plan is the folder's own file.
     os::writeWholeFile(suunnitelmanPolku, nimet.join(u'\n').toUtf8(), nullptr, [](const QString&) { return false; });
     os::flushToDisk(suunnitelmanPolku);
-    QString tiedosto;
     try {
         for (const QString& nimi : nimet) {
             tiedosto = paikka(kansio, nimi).kohde;
-            siirraPaikalleen(paikka(kansio, nimi));
+            siirraPaikalleen(kansio, nimi);
         }
     } catch (const vb::Error& virhe) {
-        for (auto nimi = nimet.rbegin(); nimi != nimet.rend(); ++nimi) palautaEnnalleen(paikka(kansio, *nimi));
-        poistaSuunnitelma(kansio);
-        for (const QString& nimi : nimet) poistaVaihdettava(kansio, uusiMuoto(), nimi);
-        return Keskeytys{virhe, tiedosto};
+        return Keskeytys{virhe, tiedosto, palautaKaikki(kansio, nimet)};
     }
     // The swap is done; an old file that cannot be removed goes at the next swap, by the plan.
     bool vanhatPoissa = true;

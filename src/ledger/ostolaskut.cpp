@@ -8,6 +8,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/forward.h"
+#include "platform/jet/maintenance.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -247,11 +248,6 @@ jet::Database avaaKirjanpito()
 
 namespace {
 
-int kenttienMaara()
-{
-    return static_cast<int>(ostolaskut::avaaKirjanpito().fields(ostolaskut::taulu).size());
-}
-
 // The fields from `ensimmainen` on, up to but not including `seuraava`, in the table's order.
 QList<jet::FieldDef> kentatValilta(const QString& ensimmainen, const QString& seuraava)
 {
@@ -266,34 +262,32 @@ QList<jet::FieldDef> kentatValilta(const QString& ensimmainen, const QString& se
     return valilta;
 }
 
-// One step: the copy, then the fields, all of them or none, so that a failed step leaves the
-// field count the next entry starts from.
-void lisaaKopionJalkeen(const QList<jet::FieldDef>& lisattavat)
+// One step of the layout, from the table of `ennen` fields: decided under the ledger's write lock,
+// so that programs entering the company at the same moment make it once, and the one that waits
+// for the lock finds it made. With `kopioEnsin` the copy first, then the fields, all of them or
+// none, so that a failed step leaves the field count the next entry starts from.
+void lisaaKentat(int ennen, const QList<jet::FieldDef>& lisattavat, bool kopioEnsin)
 {
-    kirjanpidonNumeroituKopio(gOstoreskontraKanta);
     jet::Database kanta = ostolaskut::avaaKirjanpito();
     jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+    if (kanta.fields(ostolaskut::taulu).size() != ennen) return;
+    if (kopioEnsin) kirjanpidonNumeroituKopio(kanta);
     for (const jet::FieldDef& kentta : lisattavat) kanta.appendField(ostolaskut::taulu, kentta);
     tapahtuma.commit();
 }
 
 void paivitaViestikentat()
 {
-    if (kenttienMaara() == 30)
-        lisaaKopionJalkeen(kentatValilta(QStringLiteral("Viestin tyyppi"), QStringLiteral("muistio")));
-    if (kenttienMaara() == 32) lisaaKopionJalkeen(kentatValilta(QStringLiteral("IBAN"), QStringLiteral("muistio")));
-    if (kenttienMaara() != 38) return;
-    lisaaKopionJalkeen(kentatValilta(QStringLiteral("muistio"), QString()));
+    lisaaKentat(30, kentatValilta(QStringLiteral("Viestin tyyppi"), QStringLiteral("muistio")), true);
+    lisaaKentat(32, kentatValilta(QStringLiteral("IBAN"), QStringLiteral("muistio")), true);
+    lisaaKentat(38, kentatValilta(QStringLiteral("muistio"), QString()), true);
 }
 
 }  // namespace
 
 void LisaaTositenumeroKentta()
 {
-    jet::Database kanta = ostolaskut::avaaKirjanpito();
-    if (kanta.fields(ostolaskut::taulu).size() != 29) return;
-    kanta.appendField(ostolaskut::taulu,
-                      kentatValilta(QStringLiteral("Tositenumero"), QStringLiteral("Viestin tyyppi")).first());
+    lisaaKentat(29, kentatValilta(QStringLiteral("Tositenumero"), QStringLiteral("Viestin tyyppi")).first(1), false);
 }
 
 void LisaaViestiKentat()
@@ -310,14 +304,14 @@ void LisaaViestiKentat()
     });
 }
 
-QString kirjanpidonNumeroituKopio(const QString& kanta)
+QString kirjanpidonNumeroituKopio(const jet::Database& kanta)
 {
-    const QString polku = os::nativePath(kanta);
+    const QString polku = os::nativePath(kanta.path());
     const QString alku = polku.left(polku.size() - 3);
     for (int numero = 1; numero <= 999; ++numero) {
         const QString kopio = alku + QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
         if (QFileInfo::exists(kopio)) continue;
-        jet::copyDatabaseFile(polku, kopio);
+        jet::copyDatabaseFile(kanta, kopio);
         return kopio;
     }
     vb::raise(58, alku + QStringLiteral("999"));

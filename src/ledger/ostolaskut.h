@@ -105,9 +105,11 @@ void LisaaTositenumeroKentta();
 // Upgrades of a 30-, 32- or 38-field table to 39 fields, each step after a numbered copy of the
 // ledger file; a damaged ledger is rebuilt once and the upgrade started again.
 void LisaaViestiKentat();
-// The numbered copy: the ledger's path without its extension's three letters and the first free
-// number 001, 002, ...; made while nothing holds the file. The copy's path.
-QString kirjanpidonNumeroituKopio(const QString& kanta);
+// The numbered copy of the ledger open as `kanta`: the ledger's path without its extension's three
+// letters and the first free number 001, 002, ...; the ledger as its last commit left it, made while
+// no other connection of this program holds it (under the write lock of a step that changes the
+// layout, as that step found it). The copy's path.
+QString kirjanpidonNumeroituKopio(const jet::Database& kanta);
 
 // Reloads the open items of the ledger into gAvoimetRs and shows them. When the reload fails the
 // recordset shown stays as it was.

@@ -70,6 +70,11 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo);
 // The steps every entry into a company takes once its ledger is chosen: the start time stamp,
 // the default print date, the default queries and the seller register's upgrade.
 void aloitaKaynti(Sisaantulo& sisaantulo);
+// Leaving a company lets go of every file of it: the time-stamp database (open across a break
+// while the company stays entered), the recordsets of its databases the program keeps and the
+// connection its look-ups keep, so that another workstation may remove, compact or restore a
+// company that nobody is in.
+void lopetaKaynti();
 // Today's date as the open company's default print date of reports ("tulpvm.oma").
 void kirjoitaTulostuspaiva();
 

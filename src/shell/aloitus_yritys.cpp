@@ -6,6 +6,8 @@
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
 #include "einvoice/finvoice.h"
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
 #include "shell/aikaleima.h"
@@ -40,6 +42,17 @@ void aloitaKaynti(Sisaantulo& sisaantulo)
     LisaaKentatMyyjakortistoon();
 }
 
+void lopetaKaynti()
+{
+    for (std::shared_ptr<jet::Recordset>* rs : {&gAikaleimaRs, &gKortistoRs, &gAvoimetRs}) {
+        if (*rs) (*rs)->close();
+        rs->reset();
+    }
+    if (gAikaleimaKanta) gAikaleimaKanta->close();
+    gAikaleimaKanta.reset();
+    jet::Database::closeKeptLookup();
+}
+
 void kirjoitaTulostuspaiva()
 {
     se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
@@ -55,6 +68,7 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
         se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
     else if (sisaantulo.merkkiKirjoitettu)
         poistaVarattumerkki(gYrityksenHakemisto, 1);
+    lopetaKaynti();
     frmYritykset::nayta();
 }
 
@@ -83,6 +97,7 @@ void Lopeta()
         gPoistutaanYrityksesta = true;
         se_UnloadMDIchildren();
         frmMDI::pura();
+        lopetaKaynti();
         lopetaOhjelma();
     });
 }

@@ -342,6 +342,7 @@ void frmMDI::mnuYritysVaihdaYritys_Click()
         gPoistutaanYrityksesta = true;
         pura();
         puraKaikkiIkkunat();
+        lopetaKaynti();
         frmYritykset::nayta();
     });
 }

@@ -106,8 +106,9 @@ protected:
         PalautaVarmuuskopio(rootPath(kansio));
     }
 
-    // A restore into the folder killed after the company's ledger went aside and before the
-    // restored one took its place: the plan of the swap is left with both ledgers hidden.
+    // A restore into the folder killed after the company's ledger was kept aside and before the
+    // restored one took its place: the plan of the swap is left, the old ledger still in its place
+    // (a program opening it never finds it missing) and the restored one waiting beside it.
     void tapaPalautusKirjanpidonVaihdossa(const QString& kansio, const QString& kirjanpito)
     {
         ASSERT_TRUE(killedInChild([&] {
@@ -119,7 +120,8 @@ protected:
             });
             palauta(kansio, [this] { prompts.answer(ui::vbNo); });
         }));
-        ASSERT_FALSE(QFileInfo::exists(rootPath(kansio + u'/' + kirjanpito)));
+        ASSERT_TRUE(QFileInfo::exists(rootPath(kansio + u'/' + kirjanpito)));
+        ASSERT_TRUE(QFileInfo::exists(rootPath(kansio + QStringLiteral("/.") + kirjanpito + QStringLiteral(".uusi"))));
     }
 
     // The company's files that a backup takes in a state of their own: the ledger and the register
@@ -823,6 +825,34 @@ TEST_F(Levyke, ARestoreRefusesACompanyAnotherProgramHolds)
     kirjoittaja.meet();
     EXPECT_TRUE(kirjoittaja.endedWell());
     EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
+}
+
+// Another program inside the company keeps its time-stamp database open (and opens the ledger only
+// when it saves): the restore is refused before it reads a medium, telling which file is in use, and
+// the company stays as it was.
+TEST_F(Levyke, ARestoreRefusesACompanyAnotherProgramIsIn)
+{
+    database(QStringLiteral("abc/aikleima.oma"), 1);
+    TeeLevykevarmuuskopio(kAinaPaalle);
+    StartedWorkstation sisalla;
+    sisalla.start([&sisalla, aikaleima = rootPath(QStringLiteral("abc/aikleima.oma"))] {
+        const jet::Database leimat = jet::Database::open(onTestsDataRoot(aikaleima));
+        sisalla.meet();
+        sisalla.meet();
+        return true;
+    });
+    sisalla.meet();
+    const auto ennen = tree(rootPath(QStringLiteral("abc")));
+    prompts.messages.clear();
+    palauta(QStringLiteral("abc"), [this] { prompts.answer(ui::vbNo); });
+    EXPECT_EQ(viimeinenViesti(), QStringLiteral("Yrityksen tietokanta ") + rootPath(QStringLiteral("abc/aikleima.oma"))
+                                     + QStringLiteral(" on käytössä toisessa ohjelmassa.\nVarmuuskopiota ei voi palauttaa "
+                                                      "yritykseen, joka on auki toisessa ohjelmassa: poistu ensin "
+                                                      "yrityksestä kaikissa ohjelmissa.")
+                                     + eiMuutoksia);
+    EXPECT_EQ(tree(rootPath(QStringLiteral("abc"))), ennen);
+    sisalla.meet();
+    EXPECT_TRUE(sisalla.endedWell());
 }
 
 // A backup onto a medium killed before any of its files, older or empty, restores no mix of two

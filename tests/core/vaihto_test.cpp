@@ -1,13 +1,21 @@
 #include "core/vaihto.h"
 
+#include "platform/jet/database.h"
+#include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 #include "support/fifo.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <utility>
 
 // Entering a company finishes what a killed swap left in its folder, by the swap's own evidence:
 // its plan, or its lock file that no run holds. The company folder is the user's too: what only
@@ -114,4 +122,135 @@ TEST(Vaihto, APlanThatIsNotTheProgramsIsLeftAsItIsAndTheCompanyIsHeld)
             EXPECT_EQ(readBytes(suunnitelma), tapaus.suunnitelma);
         }
     }
+}
+
+namespace {
+
+class Vaihdot : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        os::setFileLockWait(std::chrono::milliseconds(300));
+        QDir(rootPath()).mkdir(QStringLiteral("abc"));
+        for (const char* nimi : {"abc.kvo", "aikleima.oma"}) {
+            tietokanta(yrityksen(nimi), QStringLiteral("vanha"));
+            tietokanta(yrityksen(QStringLiteral(".") + nimi + QStringLiteral(".uusi")), QStringLiteral("uusi"));
+        }
+    }
+
+    QString yrityksen(const QString& nimi) const { return rootPath(QStringLiteral("abc/") + nimi); }
+
+    static void tietokanta(const QString& polku, const QString& merkki)
+    {
+        jet::Database kanta = jet::Database::create(polku);
+        kanta.execute(QStringLiteral("CREATE TABLE Rivit (Merkki TEXT (20))"));
+        kanta.execute(QStringLiteral("INSERT INTO Rivit VALUES (?)"), {merkki});
+    }
+
+    static QStringList merkit(const QString& polku) { return databaseRows(polku, QStringLiteral("SELECT Merkki FROM Rivit")); }
+
+    QStringList piilotetut() const
+    {
+        const QDir kansio(rootPath(QStringLiteral("abc")));
+        QStringList nimet = kansio.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return nimet.filter(QRegularExpression(QStringLiteral("^\\.")));
+    }
+
+    // After the rename that puts the first file of the swap in its place (or, where the company's
+    // file first goes aside, after that one), the routine runs.
+    void ensimmaisenJalkeen(const std::function<void()>& rutiini)
+    {
+        os::setRename([this, rutiini, tehty = std::make_shared<bool>(false)](const QString& from, const QString& to) {
+            std::error_code virhe;
+            std::filesystem::rename(from.toStdString(), to.toStdString(), virhe);
+            const QString kirjanpito = yrityksen(QStringLiteral("abc.kvo"));
+            if ((from == kirjanpito || to == kirjanpito) && !std::exchange(*tehty, true)) rutiini();
+            return virhe;
+        });
+    }
+};
+
+}  // namespace
+
+// A program opening the ledger while a swap is under way waits for the swap's hold and finds the
+// new file: never a missing ledger, never one the swap still works on.
+TEST_F(Vaihdot, AProgramOpeningAFileInTheMiddleOfASwapWaitsAndFindsTheNewOne)
+{
+    // However long the swap takes.
+    os::setFileLockWait(std::chrono::minutes(5));
+    StartedWorkstation avaaja;
+    avaaja.start([&avaaja, kirjanpito = yrityksen(QStringLiteral("abc.kvo"))] {
+        avaaja.meet();
+        bool odotti = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            if (!std::exchange(odotti, true)) avaaja.meet();
+        };
+        EXPECT_EQ(merkit(onTestsDataRoot(kirjanpito)), QStringList{"uusi"});
+        EXPECT_TRUE(odotti);
+        return true;
+    });
+    ensimmaisenJalkeen([&avaaja] {
+        avaaja.meet();  // the other opens the ledger
+        avaaja.meet();  // and waits for the swap
+    });
+    EXPECT_FALSE(Tiedostovaihto(rootPath(QStringLiteral("abc")))
+                     .vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")})
+                     .has_value());
+    os::setRename({});
+    EXPECT_TRUE(avaaja.endedWell());
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
+}
+
+// Another program inside the company keeps its time-stamp database open and saves into the
+// ledger: a swap of both is refused before it replaces anything, says so, and what the other saved
+// stays in the ledger.
+TEST_F(Vaihdot, ASwapMeetingAFileAnotherProgramHasOpenReplacesNothing)
+{
+    StartedWorkstation sisalla;
+    sisalla.start([&sisalla, aikaleima = yrityksen(QStringLiteral("aikleima.oma")),
+                   kirjanpito = yrityksen(QStringLiteral("abc.kvo"))] {
+        const jet::Database leimat = jet::Database::open(onTestsDataRoot(aikaleima));
+        sisalla.meet();
+        sisalla.meet();  // the swap has placed the ledger, or ended
+        jet::Database::open(onTestsDataRoot(kirjanpito)).execute(QStringLiteral("INSERT INTO Rivit VALUES ('tallennettu')"));
+        sisalla.meet();
+        return true;
+    });
+    sisalla.meet();
+    bool tavattu = false;
+    ensimmaisenJalkeen([&] {
+        tavattu = true;
+        sisalla.meet();
+        sisalla.meet();
+    });
+    const std::optional<Tiedostovaihto::Keskeytys> keskeytys =
+        Tiedostovaihto(rootPath(QStringLiteral("abc"))).vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")});
+    os::setRename({});
+    if (!tavattu) {
+        sisalla.meet();
+        sisalla.meet();
+    }
+    EXPECT_TRUE(sisalla.endedWell());
+    ASSERT_TRUE(keskeytys.has_value());
+    EXPECT_EQ(keskeytys->virhe.number(), 70);
+    EXPECT_TRUE(keskeytys->ennallaan);
+    EXPECT_EQ(keskeytys->tiedosto, yrityksen(QStringLiteral("aikleima.oma")));
+    EXPECT_FALSE(tavattu) << "a file was replaced before the swap had them all";
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), (QStringList{"vanha", "tallennettu"}));
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"vanha"});
+    EXPECT_EQ(piilotetut(), QStringList{});
+}
+
+// A company reached through a linked folder shows each file of the swap under two paths: the swap
+// holds them once, and goes through alone.
+TEST_F(Vaihdot, ASwapThroughALinkedFolderDoesNotRefuseItself)
+{
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("abc")), rootPath(QStringLiteral("linkki"))));
+    const auto keskeytys =
+        Tiedostovaihto(rootPath(QStringLiteral("linkki"))).vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")});
+    EXPECT_FALSE(keskeytys.has_value()) << keskeytys->virhe.description().toStdString();
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), QStringList{"uusi"});
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
+    EXPECT_EQ(piilotetut(), QStringList{});
 }

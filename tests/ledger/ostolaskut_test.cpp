@@ -2,9 +2,14 @@
 
 #include "core/asetukset.h"
 #include "core/numerot.h"
+#include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
+#include "support/workstations.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <utility>
 
 namespace {
 
@@ -125,6 +130,44 @@ TEST_F(Paivitys, AHeldLedgerIsNotCopiedAndTheFailureIsReported)
     pidetty->close();
     EXPECT_FALSE(QFile::exists(kopio(1)));
     EXPECT_EQ(kenttia(gOstoreskontraKanta), 38);
+}
+
+// Two programs entering a company whose ledger has an older layout at once: each step of the layout
+// is decided under the ledger's write lock, once. The second comes to its upgrade while the first
+// has decided on its first step and is about to keep its copy; it waits for the first and finds
+// the layout made. Neither user is shown a problem, and each step has its one copy.
+TEST_F(Paivitys, TwoProgramsEnteringAtOnceChangeTheLayoutOnce)
+{
+    vanhaKirjanpito(30, gOstoreskontraKanta);
+    kaksiRivia(30);
+    StartedWorkstation toinen;
+    toinen.start([this, &toinen] {
+        toinen.meet();
+        bool odotti = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            if (!std::exchange(odotti, true)) toinen.meet();
+        };
+        paivita();
+        if (!odotti) toinen.meet();
+        EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+        return true;
+    });
+    bool tavattu = false;
+    os::beforePlacing() = [&](const QString& kohde) {
+        if (kohde != kopio(1) || std::exchange(tavattu, true)) return;
+        toinen.meet();  // the second starts its upgrade
+        toinen.meet();  // and waits for this one
+    };
+    paivita();
+    EXPECT_TRUE(toinen.endedWell());
+
+    EXPECT_TRUE(tavattu);
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(kenttienNimet(gOstoreskontraKanta), ostolaskut::kenttienNimet());
+    EXPECT_EQ(jet::Database::open(gOstoreskontraKanta).openRecordset(QStringLiteral("Ostolaskut"))->recordCount(), 2);
+    EXPECT_EQ(kenttia(kopio(1)), 30);
+    EXPECT_EQ(kenttia(kopio(2)), 38);
+    EXPECT_FALSE(QFile::exists(kopio(3)));
 }
 
 TEST_F(Paivitys, ALedgerThatIsNoDatabaseIsReportedOnce)

@@ -60,7 +60,7 @@ TEST_F(JetOwnNames, ASharedFolderGetsAndLosesDatabaseFilesOnlyUnderTheNamesKeptT
     EXPECT_EQ(refusal([&] { Database::create(work).close(); }, work), std::make_pair(75, true));
     EXPECT_EQ(refusal([&] { Database::openOrCreate(work, {}, [](Database&) {}).close(); }, work),
               std::make_pair(75, true));
-    EXPECT_EQ(refusal([&] { copyDatabaseFile(ledger, work); }, work), std::make_pair(75, true));
+    EXPECT_EQ(refusal([&] { copyDatabaseFile(Database::open(ledger), work); }, work), std::make_pair(75, true));
     // Elsewhere the same name is a work file like any other.
     const os::NameForm workForm = os::NameForm().text("~reskau1.tmp");
     Database::create(path("oma/~reskau1.tmp")).close();

@@ -4,12 +4,17 @@
 #include "platform/jet/maintenance.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "support/fifo.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
+#include <filesystem>
 
 using namespace jet;
 
@@ -43,19 +48,24 @@ struct Holder {
 };
 
 // The other program opens the ledger, meets the test, and keeps it open idle until the test meets
-// it again; killed there instead when told.
-void keepOpenElsewhere(StartedWorkstation& other, const QString& file, const Holder& holder, bool killed = false)
+// it again; killed there instead when told. With a user, the program runs as that user.
+void keepOpenElsewhere(StartedWorkstation& other, const QString& file, const Holder& holder, bool killed = false,
+                       const std::optional<Account>& user = std::nullopt)
 {
-    other.start([&other, file, holder, killed] {
-        Database held = Database::open(onTestsDataRoot(file), holder.mode);
-        holder.opens(held);
-        other.meet();
-        if (killed) ::raise(SIGKILL);
-        other.meet();
-        return true;
-    });
+    other.start(
+        [&other, file, holder, killed] {
+            Database held = Database::open(onTestsDataRoot(file), holder.mode);
+            holder.opens(held);
+            other.meet();
+            if (killed) ::raise(SIGKILL);
+            other.meet();
+            return true;
+        },
+        user);
     other.meet();
 }
+
+const Holder idle = {"an idle connection", [](Database&) {}, OpenMode::Shared};
 
 // What needs the file to itself, each with the file left as it was when refused.
 struct Remover {
@@ -63,23 +73,39 @@ struct Remover {
     std::function<void(const QString& file)> acts;
 };
 
+// Each remover is refused while another program has the file open (70 naming the file, or the
+// engine's "in use"), the file left as it was and nothing of the attempt beside it.
+void expectEveryRemoverRefused(const QString& file, const QString& replacement)
+{
+    const QByteArray before = readBytes(file);
+    const QDir folder = QFileInfo(file).dir();
+    const QStringList around = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const Remover removers[] = {
+        {"compaction in place", [](const QString& file) { compactInPlace(file); }},
+        {"rebuild in place", [](const QString& file) { rebuildInPlace(file); }},
+        {"removal", [](const QString& file) { removeChosenDatabaseFile(file); }},
+        {"replacement", [&replacement](const QString& file) { replaceDatabaseFile(file, replacement, true); }},
+        {"exclusive open", [](const QString& file) { Database::open(file, OpenMode::Exclusive); }},
+        {"a file saved over it", [](const QString& file) { os::writeWholeFile(file, "tuloste"); }},
+    };
+    for (const Remover& remover : removers) {
+        const int error = errorOf([&] { remover.acts(file); });
+        EXPECT_TRUE(error == 70 || error == errFileInUse) << remover.what << ": " << error;
+        EXPECT_EQ(readBytes(file), before) << remover.what;
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), around)
+            << remover.what;
+    }
+    EXPECT_TRUE(isInUse(file, std::chrono::milliseconds(0)));
+}
+
 }  // namespace
 
 TEST_F(JetWorkstations, NothingRemovesReplacesOrTakesAFileAnotherProgramHasOpen)
 {
     makeLedger();
     Database::create(rootPath("uusi.kvo")).close();
-    const QByteArray before = readBytes(ledger());
-    const std::vector<Remover> removers = {
-        {"compaction in place", [](const QString& file) { compactInPlace(file); }},
-        {"rebuild in place", [](const QString& file) { rebuildInPlace(file); }},
-        {"removal", [](const QString& file) { removeChosenDatabaseFile(file); }},
-        {"replacement", [this](const QString& file) { replaceDatabaseFile(file, rootPath("uusi.kvo"), true); }},
-        {"exclusive open", [](const QString& file) { Database::open(file, OpenMode::Exclusive); }},
-        {"a file saved over it", [](const QString& file) { os::writeWholeFile(file, "tuloste"); }},
-    };
-    const std::vector<Holder> holders = {
-        {"an idle connection", [](Database&) {}, OpenMode::Shared},
+    const Holder holders[] = {
+        idle,
         {"a read-only connection", [](Database&) {}, OpenMode::ReadOnly},
         {"a data control", [](Database& db) { db.openRecordset("Laskut")->moveLast(); }, OpenMode::Shared},
     };
@@ -87,18 +113,98 @@ TEST_F(JetWorkstations, NothingRemovesReplacesOrTakesAFileAnotherProgramHasOpen)
         SCOPED_TRACE(holder.what);
         StartedWorkstation other;
         keepOpenElsewhere(other, ledger(), holder);
-        for (const Remover& remover : removers) {
-            const int error = errorOf([&] { remover.acts(ledger()); });
-            EXPECT_TRUE(error == 70 || error == errFileInUse) << remover.what << ": " << error;
-            EXPECT_EQ(readBytes(ledger()), before) << remover.what;
-        }
-        EXPECT_TRUE(isInUse(ledger(), std::chrono::milliseconds(0)));
+        expectEveryRemoverRefused(ledger(), rootPath("uusi.kvo"));
         other.meet();
         EXPECT_TRUE(other.endedWell());
     }
     EXPECT_FALSE(isInUse(ledger(), std::chrono::milliseconds(0)));
     EXPECT_NO_THROW(compactInPlace(ledger()));
     EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi FROM Laskut ORDER BY Nro"), (QStringList{"vanha", "toinen"}));
+}
+
+// Presence is on the file, not on a name beside it: a program in through another name of the
+// file (a hard link in another folder, a folder reached through a link) is seen by one coming by
+// the file's own name, and nothing put where a lock file stood (a pipe) hides anyone.
+TEST_F(JetWorkstations, AProgramIsSeenInTheFileWhateverNameItCameBy)
+{
+    makeLedger();
+    Database::create(rootPath("uusi.kvo")).close();
+    QDir(rootPath()).mkdir("toinen");
+    const QString hardLink = rootPath("toinen/kirjanpito.kvo");
+    ASSERT_EQ(::link(QFile::encodeName(ledger()).constData(), QFile::encodeName(hardLink).constData()), 0);
+    ASSERT_TRUE(QFile::link(rootPath(), rootPath("toinen/linkki")));
+    const Fifo pipe(rootPath(".kirjanpito.kvo.lukko"));
+    const struct {
+        const char* name;
+        QString path;
+    } names[] = {
+        {"a hard link in another folder", hardLink},
+        {"a folder reached through a link", rootPath("toinen/linkki/kirjanpito.kvo")},
+        {"the file's own name", ledger()},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.name);
+        StartedWorkstation other;
+        keepOpenElsewhere(other, name.path, idle);
+        expectEveryRemoverRefused(ledger(), rootPath("uusi.kvo"));
+        other.meet();
+        EXPECT_TRUE(other.endedWell());
+    }
+}
+
+// Everyone who may write the database is seen in it, as the database's own permissions rule: a
+// user of the company's group is in while the user who came first works with umask 077, and nothing
+// that needs the file to itself goes ahead while that user is in.
+TEST_F(JetWorkstations, AnotherUserOfTheGroupIsSeenWhateverTheUmaskOfWhoCameFirst)
+{
+    if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
+    const Account user{47012, 47012, {47011}};
+    const QByteArray shared = QFile::encodeName(rootPath("yhteinen"));
+    QDir(rootPath()).mkdir("yhteinen");
+    (void)!::chmod(QFile::encodeName(rootPath()).constData(), 0711);
+    (void)!::chown(shared.constData(), 0, user.groups.front());
+    (void)!::chmod(shared.constData(), 02770);
+    const QString file = rootPath("yhteinen/kirjanpito.kvo");
+    Database::create(file).execute("CREATE TABLE Laskut (Nro LONG)");
+    Database::create(rootPath("yhteinen/uusi.kvo")).close();
+    for (const QString& made : {file, rootPath("yhteinen/uusi.kvo")}) {
+        (void)!::chown(QFile::encodeName(made).constData(), 0, user.groups.front());
+        (void)!::chmod(QFile::encodeName(made).constData(), 0660);
+    }
+
+    const mode_t umaskBefore = ::umask(077);
+    Database first = Database::open(file);
+    StartedWorkstation other;
+    keepOpenElsewhere(other, file, idle, false, user);
+    first.close();
+    expectEveryRemoverRefused(file, rootPath("yhteinen/uusi.kvo"));
+    ::umask(umaskBefore);
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
+}
+
+// Whatever stops a replacement or a compaction in place leaves nothing of it beside the database:
+// no numbered backup, no work folder.
+TEST_F(JetWorkstations, ARefusedReplacementLeavesNothingBehind)
+{
+    makeLedger();
+    const QByteArray before = readBytes(ledger());
+    Database::create(rootPath("uusi.kvo")).close();
+    const QStringList around = QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The rename that would put the new file in place is refused.
+    os::setRename([this](const QString& from, const QString& to) {
+        std::error_code error = std::make_error_code(std::errc::permission_denied);
+        if (QFileInfo(to) != QFileInfo(ledger())) std::filesystem::rename(from.toStdString(), to.toStdString(), error);
+        return error;
+    });
+    for (const auto& replace : std::vector<std::function<void()>>{
+             [this] { replaceDatabaseFile(ledger(), rootPath("uusi.kvo"), true); },
+             [this] { compactInPlace(ledger()); }}) {
+        EXPECT_EQ(errorOf(replace), 70);
+        EXPECT_EQ(readBytes(ledger()), before);
+        EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
+    }
+    os::setRename({});
 }
 
 TEST_F(JetWorkstations, AKilledProgramIsPresentNoLonger)

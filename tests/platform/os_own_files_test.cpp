@@ -1,8 +1,8 @@
 #include "platform/os/copybatch.h"
 #include "platform/os/files.h"
-#include "platform/os/heldfiles.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/nameform.h"
+#include "platform/os/presence.h"
 #include "platform/os/runlock.h"
 #include "platform/os/savefile.h"
 #include "platform/os/writing.h"
@@ -10,6 +10,7 @@
 #include "raised_error.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -21,13 +22,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
+#include <optional>
 
 namespace {
 
 class OsOwnFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { os::setHeldFileCheck({}); }
 
     QString path(const QString& relative) const { return dir.filePath(relative); }
     QString folder(const QString& relative)
@@ -155,33 +156,26 @@ TEST_F(OsOwnFiles, AChosenFolderWithADatabaseTheProgramHoldsIsLeftWhole)
     const QString company = folder(QStringLiteral("yritys"));
     writeBytes(company + QStringLiteral("/a.txt"), "a");
     writeBytes(company + QStringLiteral("/yritys.kvo"), "SQLite format 3");
-    struct stat ledgerId {};
-    ASSERT_EQ(::stat(QFile::encodeName(company + QStringLiteral("/yritys.kvo")).constData(), &ledgerId), 0);
-    os::setHeldFileCheck([&ledgerId](const QString& native) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(native).constData(), &info) == 0 && info.st_dev == ledgerId.st_dev
-            && info.st_ino == ledgerId.st_ino;
-    });
+    std::optional<os::Presence> held(std::in_place, company + QStringLiteral("/yritys.kvo"), os::Presence::Kind::Shared);
     EXPECT_EQ(raisedBy([&] { os::removeChosenFolderWithFiles(dir.path(), QStringLiteral("yritys")); }).number(), 70);
     EXPECT_EQ(QDir(company).entryList(QDir::Files, QDir::Name), (QStringList{"a.txt", "yritys.kvo"}));
-    os::setHeldFileCheck({});
+    held.reset();
     EXPECT_TRUE(os::removeChosenFolderWithFiles(dir.path(), QStringLiteral("yritys")));
     EXPECT_FALSE(QFileInfo::exists(company));
 }
 
-// A database the program holds is written by no writer of the os layer and removed by no choice of
-// the user's: each refuses with 70 naming the file, and the database stays as it was.
-TEST_F(OsOwnFiles, EveryWriterRefusesADatabaseTheProgramHolds)
+class HeldFiles : public TestEnv {};
+
+// A database that this program or another has open is written by no writer of the os layer and
+// removed by no choice of the user's, also in a program that has opened no database itself: each
+// refuses with 70 naming the file, and the database stays as it was.
+TEST_F(HeldFiles, EveryWriterRefusesADatabaseThisProgramOrAnotherHasOpen)
 {
-    const QString ledger = path(QStringLiteral("ostolask.kvo"));
-    const QString source = path(QStringLiteral("vienti.csv"));
+    QDir(rootPath()).mkdir(QStringLiteral("yritys"));
+    const QString ledger = rootPath(QStringLiteral("yritys/ostolask.kvo"));
+    const QString source = rootPath(QStringLiteral("yritys/vienti.csv"));
     writeBytes(source, "teksti");
-    struct stat ledgerId {};
-    os::setHeldFileCheck([&ledgerId](const QString& native) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(native).constData(), &info) == 0 && info.st_dev == ledgerId.st_dev
-            && info.st_ino == ledgerId.st_ino;
-    });
+    writeBytes(ledger, "SQLite format 3");
     const struct {
         const char* name;
         std::function<void(const QString& target)> write;
@@ -213,24 +207,45 @@ TEST_F(OsOwnFiles, EveryWriterRefusesADatabaseTheProgramHolds)
              os::removeOwnFile(file.path(), os::NameForm().text(file.fileName()), file.fileName());
          }},
     };
-    for (const auto& writer : writers) {
-        writeBytes(ledger, "SQLite format 3");
-        ASSERT_EQ(::stat(QFile::encodeName(ledger).constData(), &ledgerId), 0);
-        const vb::Error refused = raisedBy([&] { writer.write(ledger); });
-        EXPECT_EQ(refused.number(), 70) << writer.name;
-        EXPECT_TRUE(refused.description().contains(ledger)) << writer.name << ": " << refused.description().toStdString();
-        EXPECT_EQ(readBytes(ledger), "SQLite format 3") << writer.name;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
-            << writer.name << ": nothing left beside it";
+    const auto everyWriterRefused = [&] {
+        for (const auto& writer : writers) {
+            const vb::Error refused = raisedBy([&] { writer.write(ledger); });
+            EXPECT_EQ(refused.number(), 70) << writer.name;
+            EXPECT_TRUE(refused.description().contains(ledger)) << writer.name << ": " << refused.description().toStdString();
+            EXPECT_EQ(readBytes(ledger), "SQLite format 3") << writer.name;
+            EXPECT_EQ(QDir(rootPath(QStringLiteral("yritys"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+                << writer.name << ": nothing left beside it";
+        }
+        // Through a link, the file written in place is the one asked about.
+        const QString link = rootPath(QStringLiteral("linkki.kvo"));
+        QFile::link(ledger, link);
+        EXPECT_EQ(raisedBy([&] { os::writeWholeFile(link, "teksti"); }).number(), 70);
+        EXPECT_EQ(readBytes(ledger), "SQLite format 3");
+        QFile::remove(link);
+    };
+
+    StartedWorkstation other;
+    other.start([&other, ledger] {
+        const os::Presence held(onTestsDataRoot(ledger), os::Presence::Kind::Shared);
+        other.meet();
+        other.meet();
+        return true;
+    });
+    other.meet();
+    {
+        SCOPED_TRACE("another program");
+        everyWriterRefused();
     }
-    // Through a link, the file written in place is the one asked about.
-    const QString link = path(QStringLiteral("linkki.kvo"));
-    ASSERT_TRUE(QFile::link(ledger, link));
-    EXPECT_EQ(raisedBy([&] { os::writeWholeFile(link, "teksti"); }).number(), 70);
-    EXPECT_EQ(readBytes(ledger), "SQLite format 3");
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
+    {
+        SCOPED_TRACE("this program");
+        const os::Presence held(ledger, os::Presence::Kind::Shared);
+        everyWriterRefused();
+    }
     // Another file is written as before.
-    os::writeWholeFile(path(QStringLiteral("muu.csv")), "teksti");
-    EXPECT_EQ(readBytes(path(QStringLiteral("muu.csv"))), "teksti");
+    os::writeWholeFile(rootPath(QStringLiteral("muu.csv")), "teksti");
+    EXPECT_EQ(readBytes(rootPath(QStringLiteral("muu.csv"))), "teksti");
 }
 
 // Processes forked from one program, which share the state of Qt's global generator, still draw

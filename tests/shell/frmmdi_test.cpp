@@ -10,6 +10,8 @@
 #include "register/kortisto_fixture.h"
 #include "register/osakortisto.h"
 #include "platform/os/environment.h"
+#include "platform/os/lockedfile.h"
+#include "support/workstations.h"
 #include "platform/ui/program_icon.h"
 #include "platform/vb/datetime.h"
 #include "shell/aloitus.h"
@@ -160,6 +162,35 @@ TEST_F(Kehys, ChangingCompanyEndsTheVisitAndShowsTheListAgain)
     EXPECT_EQ(stamps(QStringLiteral("alfa")).size(), 2);
     EXPECT_EQ(stamps(QStringLiteral("beta")).size(), 1);
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A program that has left a company holds none of its files: after "Vaihda yritys", the seller
+// register used too, nothing of the company is open in it, and another workstation has each file
+// of the company to itself.
+TEST_F(Kehys, ChangingCompanyLetsGoOfEveryFileOfIt)
+{
+    os::setFileLockWait(std::chrono::milliseconds(300));
+    ASSERT_NE(inRegister(QStringLiteral("Alfa Ky")), nullptr);
+    trigger(frmMDI::ladattu(), QStringLiteral("mnuYritysVaihdaYritys"));
+    settle();
+    ASSERT_NE(frmYritykset::ladattu(), nullptr);
+
+    const QString company = rootPath(QStringLiteral("alfa"));
+    QStringList open;
+    const QString inside = QFileInfo(company).canonicalFilePath() + u'/';
+    for (const QFileInfo& handle : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+        if (handle.symLinkTarget().startsWith(inside)) open << handle.symLinkTarget();
+    EXPECT_EQ(open, QStringList{});
+    StartedWorkstation other;
+    other.start([company] {
+        const QDir folder(onTestsDataRoot(company));
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_NO_THROW({ const jet::ExclusiveUse held(folder.filePath(name)); });
+        }
+        return true;
+    });
+    EXPECT_TRUE(other.endedWell());
 }
 
 TEST_F(Kehys, ClosingTheFrameLeavesTheCompany)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <spawn.h>
@@ -125,15 +126,17 @@ QString testDataRoot()
 // write this one's reports or run another share of the tests, and with what it plays. Its folder
 // for temporary files is one of its own, as a workstation's is, so that the work folder of its run
 // is neither in the test's data root nor in its own, which it leaves when it comes to its role.
-std::vector<QByteArray> startedEnvironment(const QByteArray& role, const QString& temporaryFiles)
+std::vector<QByteArray> startedEnvironment(const QByteArray& role, const QString& temporaryFiles, bool otherUser)
 {
     std::vector<QByteArray> variables;
     for (char** variable = environ; *variable; ++variable) {
         const QByteArray text(*variable);
         if (!text.startsWith("GTEST_") && !text.startsWith("TEST_WORKSTATION_") && !text.startsWith("TEMP=")
-            && !text.startsWith("TMP=") && !text.startsWith("TMPDIR="))
+            && !text.startsWith("TMP=") && !text.startsWith("TMPDIR=") && !(otherUser && text.startsWith("HOME=")))
             variables.push_back(text);
     }
+    // Another user's home is a folder of its own.
+    if (otherUser) variables.push_back("HOME=" + QFile::encodeName(temporaryFiles));
     // Also what its test body makes in the folder for temporary files (its data root, a medium's
     // folder) goes there, to be removed with it whatever ends the program.
     variables.push_back("TEMP=" + QFile::encodeName(temporaryFiles));
@@ -150,16 +153,38 @@ QByteArray presentTestFilter()
     return QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
 }
 
+QString setprivProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+}
+
+// The command that starts the test program again, through setpriv as the other user when one is
+// given.
+std::vector<QByteArray> startCommand(const std::optional<Account>& user)
+{
+    std::vector<QByteArray> command;
+    if (user) {
+        QByteArray groups;
+        for (const unsigned group : user->groups) groups += (groups.isEmpty() ? "" : ",") + QByteArray::number(group);
+        command = {QFile::encodeName(setprivProgram()), "--reuid=" + QByteArray::number(user->uid),
+                   "--regid=" + QByteArray::number(user->gid),
+                   groups.isEmpty() ? QByteArray("--clear-groups") : "--groups=" + groups, "--"};
+    }
+    command.push_back(QFile::encodeName(QCoreApplication::applicationFilePath()));
+    command.push_back(presentTestFilter());
+    command.push_back("--gtest_brief=1");
+    return command;
+}
+
 // Starts the test program again with only the present test, the line's other end as its line to
 // the test; 0 when it cannot be started.
-pid_t startAgain(const QByteArray& role, int line, const QString& temporaryFiles)
+pid_t startAgain(const QByteArray& role, int line, const QString& temporaryFiles, const std::optional<Account>& user)
 {
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray filter = presentTestFilter();
-    const QByteArray brief("--gtest_brief=1");
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()),
-                    const_cast<char*>(brief.constData()), nullptr};
-    std::vector<QByteArray> variables = startedEnvironment(role, temporaryFiles);
+    std::vector<QByteArray> command = startCommand(user);
+    std::vector<char*> argv;
+    for (QByteArray& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> variables = startedEnvironment(role, temporaryFiles, user.has_value());
     std::vector<char*> envp;
     for (QByteArray& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -171,7 +196,7 @@ pid_t startAgain(const QByteArray& role, int line, const QString& temporaryFiles
     const QByteArray folder = QFile::encodeName(testDataRoot());
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     pid_t child = 0;
-    if (posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data()) != 0) child = 0;
+    if (posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), envp.data()) != 0) child = 0;
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
@@ -298,7 +323,16 @@ StartedWorkstation::~StartedWorkstation()
     if (temporaryFiles_) removeWholly(temporaryFiles_->path());
 }
 
-void StartedWorkstation::start(const QByteArray& role)
+std::optional<QString> Account::unavailable()
+{
+    // A program started as the other user is the test's, which had what it needed.
+    if (isStarted()) return std::nullopt;
+    if (::geteuid() != 0) return QStringLiteral("another user's program needs a test run as root");
+    if (setprivProgram().isEmpty()) return QStringLiteral("another user's program needs setpriv");
+    return std::nullopt;
+}
+
+void StartedWorkstation::start(const QByteArray& role, const std::optional<Account>& user)
 {
     if (borrowed_) {
         EXPECT_FALSE(playing()) << "the program started to play " << qgetenv(roleVariable).constData()
@@ -311,7 +345,9 @@ void StartedWorkstation::start(const QByteArray& role)
     }
     if (temporaryFiles_) removeWholly(temporaryFiles_->path());
     temporaryFiles_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tyoasema-XXXXXX"));
-    child_ = startAgain(role, others_, temporaryFiles_->path());
+    if (user && ::chown(QFile::encodeName(temporaryFiles_->path()).constData(), user->uid, user->gid) != 0)
+        ADD_FAILURE() << "the other user's folder for temporary files could not be given to it";
+    child_ = startAgain(role, others_, temporaryFiles_->path(), user);
     close(others_);
     others_ = -1;
     if (child_ == 0) {
@@ -323,11 +359,11 @@ void StartedWorkstation::start(const QByteArray& role)
     EXPECT_TRUE(played_) << "the started program ended before it came to " << role.constData();
 }
 
-void StartedWorkstation::start(const std::function<bool()>& routine)
+void StartedWorkstation::start(const std::function<bool()>& routine, const std::optional<Account>& user)
 {
     const QByteArray role = roleInOrder();
     if (borrowed_ && playingSecondWorkstation(role)) endPlaying(routineHeld(routine));
-    start(role);
+    start(role, user);
 }
 
 void StartedWorkstation::meet()

@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -38,6 +40,17 @@ private:
     int child_ = 0;
 };
 
+// A user other than the test's, for a started program where rights matter: the program runs with
+// these user and group ids and these supplementary groups only (through setpriv), its home and its
+// folder for temporary files its own. Only where the test runs as root and setpriv is there.
+struct Account {
+    unsigned uid = 0;
+    unsigned gid = 0;
+    std::vector<unsigned> groups;
+    // Whether started programs can be given another user here; why not otherwise.
+    static std::optional<QString> unavailable();
+};
+
 // A second workstation as a separately started program: the test program started again with only
 // the present test, playing a role the test names, on the test's own data root. Unlike a forked
 // child it shares nothing with the test but the files and the line between the two: no random
@@ -64,7 +77,7 @@ public:
     // Starts the program to play the role and returns once it has come to the role (or ended
     // before it). In a started program, nothing while it rehearses; after its role, a failure: a
     // role starts no other.
-    void start(const QByteArray& role);
+    void start(const QByteArray& role, const std::optional<Account>& user = std::nullopt);
     // Starts the program to play the routine where the test's body calls this, as a forked child
     // would: it rehearses the body up to here, then moves to the test's data root, runs the routine
     // and ends, well when the routine gives true and its checks held. Its role is the call's place
@@ -72,7 +85,8 @@ public:
     // the paths of the program's state) holds in the routine; a path the body keeps in a variable
     // of its own leads to the program's own data root, removed by then: the routine takes it with
     // onTestsDataRoot.
-    void start(const std::function<bool()>& routine);
+    // With a user, the program runs as that user; the files the routine needs must let it in.
+    void start(const std::function<bool()>& routine, const std::optional<Account>& user = std::nullopt);
     // Waits until the other side has met here too; passes at once when the other side has ended.
     // In the started program, the meeting is with the test that started it.
     void meet();

@@ -7,7 +7,7 @@
 #include "platform/jet/types.h"
 #include "platform/lockwait.h"
 #include "platform/os/files.h"
-#include "platform/os/heldfiles.h"
+#include "platform/os/lockedfile.h"
 #include "platform/os/presence.h"
 #include "platform/os/writing.h"
 #include "platform/vb/datetime.h"
@@ -47,9 +47,11 @@ constexpr int briefLockWaitMs = 100;
 int waitForLock(void* lockWait, int attempt)
 {
     LockWait& wait = *static_cast<LockWait*>(lockWait);
-    const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) wait.started = now;
-    if (now - wait.started >= wait.limit) return 0;
+    if (attempt == 0) {
+        if (os::FileLock::beforeWaiting()) os::FileLock::beforeWaiting()(wait.file);
+        wait.started = std::chrono::steady_clock::now();
+    }
+    if (std::chrono::steady_clock::now() - wait.started >= wait.limit) return 0;
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 900));
     return 1;
@@ -68,34 +70,20 @@ constexpr int pageCacheKiB = 32768;
 // carry no mark and get plain columns.
 constexpr int finnishCollationMark = 0x4A464931;
 
+// The connections of this process on a file, however many paths lead to it: what the engine
+// refuses between them (os/presence.h tells what other programs have).
 struct Holding {
     int connections = 0;
     bool exclusive = false;
-    // The connections that keep this program's presence on the file for the other workstations
-    // to see (os/presence.h): all but the kept look-up, which notices a file replaced under it.
-    int presentConnections = 0;
-    // The holds of the file to itself (ExclusiveUse); the presence is exclusive while there are any.
-    int exclusiveUses = 0;
-    std::shared_ptr<os::Presence> presence;
-    // The file by identity, which another mount or a link shows under another path.
-    dev_t device = 0;
-    ino_t inode = 0;
 };
 
 QMutex registryMutex;
 // Never destroyed: a database held in a program-wide value is closed by the exit handlers,
 // which may run after those of this file.
-QHash<QString, Holding>& registry()
+QHash<os::FileId, Holding>& registry()
 {
-    static auto* holdings = new QHash<QString, Holding>;
+    static auto* holdings = new QHash<os::FileId, Holding>;
     return *holdings;
-}
-
-QString registryKeyOf(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 // Which file a path names at the moment, and what of it a copy written over it in place (a file
@@ -139,7 +127,7 @@ bool journalLeft(const QString& path);
 // own schema hold for that file only.
 struct KeptLookup {
     QString path;
-    QString key;
+    os::FileId key;
     FileState file;
     std::optional<quint32> changeCounter;
     std::shared_ptr<Connection> connection;
@@ -161,83 +149,10 @@ KeptLookup& kept()
 
 // Closes the kept look-up connection of the file unless a look-up is using it at the moment, so
 // that what must have the file alone in this process finds it free.
-void releaseKeptLookup(const QString& key)
+void releaseKeptLookup(const os::FileId& key)
 {
     const QMutexLocker lock(&keptMutex);
-    if (kept().key == key && kept().connection.use_count() == 1) kept() = {};
-}
-
-void releaseFile(const QString& key, bool present);
-
-// The check the file writers of the os layer make before they write, replace or remove a file:
-// told whenever the first file is held, as a test may have put a check of its own in its place.
-void tellFileWriters()
-{
-    if (registry().isEmpty()) os::setHeldFileCheck(isFileInUse);
-}
-
-os::Presence::Kind presenceKind(const Holding& holding)
-{
-    return holding.exclusive || holding.exclusiveUses > 0 ? os::Presence::Kind::Exclusive : os::Presence::Kind::Shared;
-}
-
-// The presence of the holding once nothing of this process needs it any longer, or as much of it
-// as is still needed; and the holding itself once it holds nothing.
-void settle(QHash<QString, Holding>::iterator holding)
-{
-    if (holding->presentConnections == 0 && holding->exclusiveUses == 0)
-        holding->presence.reset();
-    else if (holding->presence)
-        holding->presence->become(presenceKind(*holding));
-    if (holding->connections <= 0 && holding->exclusiveUses == 0) registry().erase(holding);
-}
-
-// A presence taken for the first holder of this process that needs one, taken without the
-// registry's lock, as another workstation's contrary hold is waited for.
-std::shared_ptr<os::Presence> takePresence(const QString& key, os::Presence::Kind kind)
-{
-    return std::make_shared<os::Presence>(QDir::toNativeSeparators(key), kind);
-}
-
-// Claims the file for a new connection, refusing what the engine refuses: a second
-// connection beside an exclusive one, and an exclusive one beside any other, also when the other
-// is on another workstation.
-void claimFile(const QString& key, const QString& path, AccessMode mode, bool present)
-{
-    if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
-    {
-        const QMutexLocker lock(&registryMutex);
-        tellFileWriters();
-        Holding& holding = registry()[key];
-        if (holding.exclusive) raise(errOpenedExclusively, QDir::toNativeSeparators(path));
-        if (mode == AccessMode::Exclusive && holding.connections > 0) raise(errFileInUse, QDir::toNativeSeparators(path));
-        ++holding.connections;
-        holding.exclusive = mode == AccessMode::Exclusive;
-        if (present) ++holding.presentConnections;
-        if (!present || holding.presence) return;
-    }
-    std::shared_ptr<os::Presence> presence;
-    try {
-        presence = takePresence(key, mode == AccessMode::Exclusive ? os::Presence::Kind::Exclusive
-                                                                   : os::Presence::Kind::Shared);
-    } catch (const vb::Error&) {
-        releaseFile(key, present);
-        raise(mode == AccessMode::Exclusive ? errFileInUse : errOpenedExclusively, QDir::toNativeSeparators(path));
-    }
-    const QMutexLocker lock(&registryMutex);
-    Holding& holding = registry()[key];
-    if (!holding.presence) holding.presence = std::move(presence);
-}
-
-void releaseFile(const QString& key, bool present)
-{
-    const QMutexLocker lock(&registryMutex);
-    auto it = registry().find(key);
-    if (it == registry().end()) return;
-    --it->connections;
-    if (present) --it->presentConnections;
-    if (it->connections > 0) it->exclusive = false;
-    settle(it);
+    if (kept().connection && kept().key == key && kept().connection.use_count() == 1) kept() = {};
 }
 
 QString nativePath(const QString& path)
@@ -245,32 +160,52 @@ QString nativePath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The holding of the file learns the identity of what its connection opened.
-void rememberIdentity(const QString& key, const QString& path)
+// This program's presence on the file for a new connection (os/presence.h), refused as the engine
+// refuses a file that another has to itself, one that it may not use, and one that cannot be
+// locked: a program that may write the file but cannot be seen in it does not go in.
+std::unique_ptr<os::Presence> takePresence(const QString& path, AccessMode mode)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return;
-    const QMutexLocker lock(&registryMutex);
-    const auto holding = registry().find(key);
-    if (holding == registry().end()) return;
-    holding->device = info.st_dev;
-    holding->inode = info.st_ino;
+    const bool exclusive = mode == AccessMode::Exclusive;
+    try {
+        return std::make_unique<os::Presence>(path, exclusive ? os::Presence::Kind::Exclusive : os::Presence::Kind::Shared);
+    } catch (const vb::Error& refused) {
+        if (refused.number() == 53) raise(errFileNotFound, nativePath(path));
+        if (refused.number() == 75) raiseCouldNotLock(path);
+        raise(exclusive ? errFileInUse : errOpenedExclusively, nativePath(path));
+    }
 }
 
-// The key under which the file the path names is held: the path's own, or that of a file of the
-// same identity shown under another path (another mount, a link); empty when none is.
-QString heldKeyOf(const QString& path)
+// The file a path leads to, for a connection that keeps no presence on it.
+os::FileId identityOf(const QString& path)
 {
-    const QString key = registryKeyOf(path);
-    struct stat info {};
-    const bool found = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    const std::optional<os::FileId> file = os::fileIdOf(path);
+    if (!file) raise(errFileNotFound, nativePath(path));
+    return *file;
+}
+
+// Claims the file for a new connection, refusing what the engine refuses between the connections
+// of one program: a second connection beside an exclusive one, and an exclusive one beside any
+// other. Another program's are kept out by the presence.
+void claimFile(const os::FileId& key, const QString& path, AccessMode mode)
+{
+    if (mode == AccessMode::Exclusive) releaseKeptLookup(key);
     const QMutexLocker lock(&registryMutex);
-    if (registry().contains(key)) return key;
-    if (!found) return {};
-    for (auto holding = registry().cbegin(); holding != registry().cend(); ++holding) {
-        if (holding->device == info.st_dev && holding->inode == info.st_ino) return holding.key();
-    }
-    return {};
+    Holding& holding = registry()[key];
+    if (holding.exclusive || (mode == AccessMode::Exclusive && holding.connections > 0))
+        raise(mode == AccessMode::Exclusive ? errFileInUse : errOpenedExclusively, nativePath(path));
+    ++holding.connections;
+    holding.exclusive = mode == AccessMode::Exclusive;
+}
+
+void releaseFile(const os::FileId& key)
+{
+    const QMutexLocker lock(&registryMutex);
+    auto it = registry().find(key);
+    if (it == registry().end()) return;
+    if (--it->connections > 0)
+        it->exclusive = false;
+    else
+        registry().erase(it);
 }
 
 // The folder must exist before a file in it can be opened or created.
@@ -280,24 +215,39 @@ void requireFolder(const QString& path)
     if (!info.absoluteDir().exists()) raise(errInvalidPath, nativePath(info.absolutePath()));
 }
 
-// Whether a connection of this process has the file open: a hold of the file to itself alone
-// (ExclusiveUse) opens nothing.
-bool claimed(const QString& key)
+// Whether a connection of this process has the file open.
+bool claimed(const os::FileId& key)
 {
     const QMutexLocker lock(&registryMutex);
     const auto holding = registry().constFind(key);
     return holding != registry().cend() && holding->connections > 0;
 }
 
+// The name must lead to a regular file before anything opens it: a pipe would hold the open.
+void requireFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) raise(errFileNotFound, nativePath(path));
+}
+
+const QByteArray& databaseHeader()
+{
+    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
+    return header;
+}
+
 // SQLite takes an empty or short file for an empty database, and a file of another kind fails
 // only at its first read; the engine refuses both at once. A file the user may not read is
-// said to be so, not to be missing. A file this process holds passed the check at its first
-// open and is not opened beside its connections again: closing that descriptor would let go of
-// the locks they hold, as a process's locks on a file go with any of its descriptors.
-void requireDatabaseFile(const QString& path, const QString& key)
+// said to be so, not to be missing. It is read through the presence's description where there is
+// one; a file this process holds otherwise passed the check at its first open and is not opened
+// beside its connections again: closing that descriptor would let go of the locks they hold, as a
+// process's locks on a file go with any of its descriptors.
+void requireDatabaseFile(const QString& path, const os::FileId& key, const os::Presence* presence)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) raise(errFileNotFound, nativePath(path));  // a pipe would hold the open
+    if (presence) {
+        if (presence->readStart(databaseHeader().size()) != databaseHeader())
+            raise(errUnrecognizedFormat, nativePath(path));
+        return;
+    }
     if (claimed(key)) return;
     QFile file;
     if (!os::openRegularFile(file, path)) raise(errOpenedExclusively, nativePath(path));
@@ -531,8 +481,10 @@ CachedStatement::~CachedStatement()
 
 // ---- Connection ------------------------------------------------------------------------------
 
-Connection::Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode, bool present)
-    : db_(db), path_(path), registryKey_(registryKey), mode_(mode), present_(present), lockWait_{std::chrono::milliseconds(busyTimeoutMs), {}}
+Connection::Connection(sqlite3* db, const QString& path, const os::FileId& file, AccessMode mode,
+                       std::unique_ptr<os::Presence> presence)
+    : db_(db), path_(path), file_(file), mode_(mode), presence_(std::move(presence)),
+      lockWait_{std::chrono::milliseconds(busyTimeoutMs), {}, nativePath(path)}
 {}
 
 Connection::~Connection()
@@ -540,19 +492,45 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+// What a new connection has of the file before SQLite opens it: its presence, taken first (a
+// program that holds the file while it replaces it is waited for before the file is looked at),
+// and its place among this program's connections.
+struct Claim {
+    std::unique_ptr<os::Presence> presence;
+    os::FileId file;
+};
+
+Claim claim(const OpenRequest& request, bool checkHeader)
+{
+    Claim claimed;
+    if (request.present) claimed.presence = takePresence(request.path, request.mode);
+    claimed.file = claimed.presence ? claimed.presence->file() : identityOf(request.path);
+    if (checkHeader) requireDatabaseFile(request.path, claimed.file, claimed.presence.get());
+    claimFile(claimed.file, request.path, request.mode);
+    return claimed;
+}
+
+std::shared_ptr<Connection> openClaimed(const OpenRequest& request, Claim claimed, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, connectionFlags | flags, nullptr);
+    std::shared_ptr<Connection> connection(
+        new Connection(db, request.path, claimed.file, request.mode, std::move(claimed.presence)));
+    if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+    return connection;
+}
+
+}  // namespace
+
 std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
 {
     requireFolder(request.path);
-    const QString key = registryKeyOf(request.path);
-    requireDatabaseFile(request.path, key);
+    requireFile(request.path);
     if (request.mode == AccessMode::ReadOnly) recoverInterruptedWrite(request.path);
-    claimFile(key, request.path, request.mode, request.present);
-    sqlite3* db = nullptr;
-    const int flags =
-        connectionFlags | (request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db, flags, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, request.mode, request.present));
-    if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+    std::shared_ptr<Connection> connection = openClaimed(
+        request, claim(request, true), request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     connection->prepareForUse(request.writeAheadLog);
     makeOwnIndexes(*connection);
     return connection;
@@ -576,14 +554,12 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
     }
     noteMadeFile(request.path);
 
-    const QString key = registryKeyOf(request.path);
-    claimFile(key, request.path, AccessMode::Shared, true);
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
-                                   connectionFlags | SQLITE_OPEN_READWRITE, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
+    OpenRequest shared = request;
+    shared.mode = AccessMode::Shared;
+    shared.present = true;
+    std::shared_ptr<Connection> connection;
     try {
-        if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
+        connection = openClaimed(shared, claim(shared, false), SQLITE_OPEN_READWRITE);
         if (request.scratch) connection->keepAsScratch();
         // Writing the application id gives the file its header now, as the engine creates a
         // complete file at once.
@@ -591,7 +567,7 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
         connection->prepareForUse(request.writeAheadLog);
     } catch (const vb::Error&) {
         // A file left empty would pass for an existing database the next time.
-        connection->close();
+        if (connection) connection->close();
         QFile::remove(request.path);
         throw;
     }
@@ -601,24 +577,22 @@ std::shared_ptr<Connection> Connection::create(const OpenRequest& request, bool 
 std::shared_ptr<Connection> Connection::openOrCreate(const OpenRequest& request)
 {
     requireFolder(request.path);
-    const QString key = registryKeyOf(request.path);
     const QFileInfo info(request.path);
     // A link that leads nowhere is no missing file: the create would make a file where it leads.
     const bool missing = !info.exists() && !info.isSymLink();
     if (missing) {
         requireNameToMake(request.path);
         requireWritableFolder(request.path);
-    } else if (!info.isFile() || info.size() > 0)
-        requireDatabaseFile(request.path, key);
-    claimFile(key, request.path, AccessMode::Shared, true);
-    sqlite3* db = nullptr;
-    // Without an exclusive create: a program that creates the file at the same moment gets the
-    // same file, and the write lock decides which of the two makes its contents.
-    const int rc = sqlite3_open_v2(QFile::encodeName(request.path).constData(), &db,
-                                   connectionFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::shared_ptr<Connection> connection(new Connection(db, request.path, key, AccessMode::Shared, true));
-    if (rc != SQLITE_OK) throwSqliteError(db, rc, request.path);
-    if (missing) noteMadeFile(request.path);
+        // Without an exclusive create: a program that creates the file at the same moment gets the
+        // same file, and the write lock decides which of the two makes its contents.
+        if (os::createNewFile(request.path)) noteMadeFile(request.path);
+    }
+    requireFile(request.path);
+    OpenRequest shared = request;
+    shared.mode = AccessMode::Shared;
+    shared.present = true;
+    std::shared_ptr<Connection> connection =
+        openClaimed(shared, claim(shared, QFileInfo(request.path).size() > 0), SQLITE_OPEN_READWRITE);
     if (request.scratch) connection->keepAsScratch();
     connection->prepareForUse(request.writeAheadLog);
     makeOwnIndexes(*connection);
@@ -647,14 +621,19 @@ std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
     std::shared_ptr<Connection> connection = open(request);
     if (file) {
         const QMutexLocker lock(&keptMutex);
-        kept() = {path, registryKeyOf(path), *file, changeCounterOf(connection->db()), connection};
+        kept() = {path, connection->file(), *file, changeCounterOf(connection->db()), connection};
     }
     return connection;
 }
 
+void Connection::closeKeptLookup()
+{
+    const QMutexLocker lock(&keptMutex);
+    if (kept().connection.use_count() == 1) kept() = {};
+}
+
 void Connection::prepareForUse(bool writeAheadLog)
 {
-    rememberIdentity(registryKey_, path_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
@@ -715,7 +694,8 @@ void Connection::close()
     forgetSchema();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    releaseFile(registryKey_, present_);
+    releaseFile(file_);
+    presence_.reset();
 }
 
 void Connection::run(const QString& sql) const
@@ -905,8 +885,7 @@ void requireWritableFolder(const QString& path)
 
 bool startsAsDatabase(QIODevice& file)
 {
-    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
-    return file.read(header.size()) == header;
+    return file.read(databaseHeader().size()) == databaseHeader();
 }
 
 bool isFileHeld(const QString& path)
@@ -916,67 +895,43 @@ bool isFileHeld(const QString& path)
         // Resolving the path takes a look at each of its folders: not while nothing is held.
         if (registry().isEmpty()) return false;
     }
-    const QString key = heldKeyOf(path);
-    if (key.isEmpty()) return false;
-    releaseKeptLookup(key);
+    const std::optional<os::FileId> file = os::fileIdOf(path);
+    if (!file) return false;
+    releaseKeptLookup(*file);
+    return claimed(*file);
+}
+
+int connectionsOn(const os::FileId& file)
+{
     const QMutexLocker lock(&registryMutex);
-    const auto holding = registry().constFind(key);
-    return holding != registry().cend() && holding->connections > 0;
+    return registry().value(file).connections;
 }
 
 bool isFileInUse(const QString& path)
 {
-    if (isFileHeld(path)) return true;
-    const QString key = heldKeyOf(path);
-    if (!key.isEmpty()) {
-        // Held here to itself: no other program can be in.
-        const QMutexLocker lock(&registryMutex);
-        const auto holding = registry().constFind(key);
-        if (holding != registry().cend() && holding->exclusiveUses > 0) return false;
-    }
-    return os::isPresent(QDir::toNativeSeparators(registryKeyOf(path)));
+    return isFileHeld(path) || os::isPresentElsewhere(nativePath(path));
 }
 
-QString takeExclusiveUse(const QString& path)
+std::unique_ptr<os::Presence> takeExclusiveUse(const QString& path)
 {
-    const QString key = registryKeyOf(path);
-    releaseKeptLookup(key);
-    std::shared_ptr<os::Presence> present;
-    {
-        const QMutexLocker lock(&registryMutex);
-        tellFileWriters();
-        Holding& holding = registry()[key];
-        if (holding.exclusiveUses > 0) {
-            ++holding.exclusiveUses;
-            return key;
-        }
-        present = holding.presence;
-    }
+    // No database is anything but a regular file: a folder, a pipe or a link that leads nowhere has
+    // nothing to hold.
+    const std::optional<os::FileId> file = os::fileIdOf(path);
+    if (!file || !QFileInfo(path).isFile()) return nullptr;
+    releaseKeptLookup(*file);
     try {
-        if (present)
-            present->become(os::Presence::Kind::Exclusive);
-        else
-            present = takePresence(key, os::Presence::Kind::Exclusive);
-    } catch (const vb::Error&) {
-        const QMutexLocker lock(&registryMutex);
-        const auto holding = registry().find(key);
-        if (holding != registry().end()) settle(holding);
+        return std::make_unique<os::Presence>(path, os::Presence::Kind::Exclusive, os::Presence::Use::Hold);
+    } catch (const vb::Error& refused) {
+        // Gone meanwhile: nothing to hold.
+        if (refused.number() == 53) return nullptr;
+        if (refused.number() == 75) raiseCouldNotLock(path);
         throw;
     }
-    const QMutexLocker lock(&registryMutex);
-    Holding& holding = registry()[key];
-    holding.presence = std::move(present);
-    ++holding.exclusiveUses;
-    return key;
 }
 
-void releaseExclusiveUse(const QString& key)
+void raiseCouldNotLock(const QString& path)
 {
-    const QMutexLocker lock(&registryMutex);
-    const auto holding = registry().find(key);
-    if (holding == registry().end()) return;
-    --holding->exclusiveUses;
-    settle(holding);
+    throw vb::Error(errCouldNotLock, errorMessage(errCouldNotLock) + QStringLiteral(": ") + nativePath(path));
 }
 
 }  // namespace jet::detail

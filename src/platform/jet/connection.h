@@ -5,6 +5,7 @@
 // to the engine's error numbers, and the registry of files this process holds.
 #include "platform/jet/lrucache.h"
 #include "platform/jet/translate.h"
+#include "platform/os/presence.h"
 
 #include <sqlite3.h>
 #include <QHash>
@@ -107,10 +108,12 @@ struct SchemaCache {
     LruCache<CachedTranslation> translations{64};
 };
 
-// How long a statement waits for another program's lock, and since when the present wait lasts.
+// How long a statement waits for another program's lock, and since when the present wait lasts;
+// the file, for os::FileLock's hook, which a wait for another's lock runs when it begins.
 struct LockWait {
     std::chrono::milliseconds limit;
     std::chrono::steady_clock::time_point started;
+    QString file;
 };
 
 enum class AccessMode { Shared, Exclusive, ReadOnly };
@@ -122,12 +125,15 @@ struct OpenRequest {
     // A created work file whose writes are not waited for to reach the disk, from its first one.
     bool scratch = false;
     // Whether the connection keeps this program's presence on the file for the other workstations
-    // to see: all but the kept look-up, which notices a file replaced under it.
+    // to see (os/presence.h): all but the kept look-up and the layer's own reads of a file it
+    // holds, which notice a file replaced under them or need none.
     bool present = true;
 };
 
 class Connection {
 public:
+    Connection(sqlite3* db, const QString& path, const os::FileId& file, AccessMode mode,
+               std::unique_ptr<os::Presence> presence);
     static std::shared_ptr<Connection> open(const OpenRequest& request);
     // Creates the file (it must not exist) and opens it shared.
     static std::shared_ptr<Connection> create(const OpenRequest& request, bool finnishCollation);
@@ -138,6 +144,8 @@ public:
     // Read-only, the connection of the last look-up used again while it still suits the file
     // (Database::openForLookup).
     static std::shared_ptr<Connection> openForLookup(const QString& path);
+    // Database::closeKeptLookup.
+    static void closeKeptLookup();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -188,17 +196,19 @@ public:
     void detachWhenPossible(const QString& alias);
     void detachPending();
 
+    // The file the connection has open, whatever path it was opened by.
+    const os::FileId& file() const { return file_; }
+
 private:
-    Connection(sqlite3* db, const QString& path, const QString& registryKey, AccessMode mode, bool present);
     void prepareForUse(bool writeAheadLog);
     void leaveWriteAheadLog();
     void forgetSchema() const;
 
     sqlite3* db_;
     QString path_;
-    QString registryKey_;
+    os::FileId file_;
     AccessMode mode_;
-    bool present_;
+    std::unique_ptr<os::Presence> presence_;
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
     bool largeCache_ = false;
@@ -260,18 +270,21 @@ private:
     Connection* connection_;
 };
 
-// Whether a connection of this process has the file open: the file the path names, compared by
-// identity, so that another mount or a link that shows it under another path is no way around.
+// Whether a connection of this process has the file open: the file the path leads to, known by
+// its identity, so that another mount or a link that shows it under another path is no way around.
 bool isFileHeld(const QString& path);
+// How many connections of this process have the file open.
+int connectionsOn(const os::FileId& file);
 // Whether a connection of this process or another program has it open: what removing,
-// replacing or writing over the file must wait for. A file this process holds to itself is in no
-// other use.
+// replacing or writing over the file must wait for. A file this process only holds to itself is in
+// no other use.
 bool isFileInUse(const QString& path);
 // The file held to this process alone (ExclusiveUse, database.h), as often as it is asked for;
-// the registry's key for the release. Error 70 naming the file when another program has it open
-// and keeps it beyond the wait.
-QString takeExclusiveUse(const QString& path);
-void releaseExclusiveUse(const QString& key);
+// nothing for a missing file. Error 70 naming the file when another program has it open and keeps
+// it beyond the wait, 3050 when the file takes no lock.
+std::unique_ptr<os::Presence> takeExclusiveUse(const QString& path);
+// Error 3050 (could not lock) naming the file.
+[[noreturn]] void raiseCouldNotLock(const QString& path);
 
 // Whether the device, open for reading, begins with a database file's header.
 bool startsAsDatabase(QIODevice& file);

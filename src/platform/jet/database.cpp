@@ -86,7 +86,20 @@ void keepAs(const QString& path, const QString& backup)
                                       error);
     if (error) copyOrRefuse(path, backup);
     const QString wal = path + QLatin1String("-wal");
-    if (QFileInfo::exists(wal)) copyOrRefuse(wal, backup + QLatin1String("-wal"));
+    if (!QFileInfo::exists(wal)) return;
+    try {
+        copyOrRefuse(wal, backup + QLatin1String("-wal"));
+    } catch (const vb::Error&) {
+        QFile::remove(backup);
+        throw;
+    }
+}
+
+// The names keepAs gave the file and its log.
+void forgetKept(const QString& kept)
+{
+    QFile::remove(kept);
+    QFile::remove(kept + QLatin1String("-wal"));
 }
 
 // A table made or given columns may now have what the layer's own indexes need.
@@ -282,6 +295,11 @@ Database Database::openForLookup(const QString& path)
     return Database(detail::Connection::openForLookup(path));
 }
 
+void Database::closeKeptLookup()
+{
+    detail::Connection::closeKeptLookup();
+}
+
 bool Database::isOpen() const
 {
     return connection_ && connection_->isOpen();
@@ -438,12 +456,9 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
     return detail::ConnectionSchema(*connection()).tableFields(table, attachedAlias);
 }
 
-ExclusiveUse::ExclusiveUse(const QString& path) : key_(detail::takeExclusiveUse(os::nativePath(path))) {}
+ExclusiveUse::ExclusiveUse(const QString& path) : held_(detail::takeExclusiveUse(os::nativePath(path))) {}
 
-ExclusiveUse::~ExclusiveUse()
-{
-    detail::releaseExclusiveUse(key_);
-}
+ExclusiveUse::~ExclusiveUse() = default;
 
 namespace {
 
@@ -485,14 +500,6 @@ void refuseHeldFile(const QString& path)
 {
     if (detail::isFileInUse(path))
         vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
-}
-
-void copyDatabaseFile(const QString& path, const QString& target)
-{
-    if (detail::isFileHeld(path)) vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
-    requireNameToMake(target);
-    os::copyFile(path, target, false);
-    noteMadeFile(target);
 }
 
 bool isCompanionFile(const QString& path)
@@ -559,12 +566,28 @@ QString replaceDatabaseFile(const QString& path, const QString& replacement, boo
     os::flushToDisk(replacement);
     QString backup;
     if (keepBackup && QFileInfo::exists(path)) {
-        backup = freeBackupName(path);
-        requireNameToMake(backup);
-        keepAs(path, backup);
+        const QString free = freeBackupName(path);
+        requireNameToMake(free);
+        keepAs(path, free);
+        backup = free;
     }
-    putInPlace(path, replacement);
+    try {
+        putInPlace(path, replacement);
+    } catch (const vb::Error&) {
+        // The database stays as it was, and nothing of the refused replacement is left beside it:
+        // the backup is this call's own name for the file.
+        if (!backup.isEmpty()) forgetKept(backup);
+        throw;
+    }
     return backup;
+}
+
+void keepDatabaseAs(const QString& path, const QString& kept)
+{
+    const ExclusiveUse use(path);
+    refuseHeldFile(path);
+    requireNameToMake(kept);
+    keepAs(path, kept);
 }
 
 }  // namespace jet

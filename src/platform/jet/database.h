@@ -13,6 +13,7 @@
 
 namespace os {
 class NameForm;
+class Presence;
 struct FileSeen;
 }
 
@@ -68,6 +69,9 @@ public:
     // sparing a fresh open each time. It keeps the file from nothing else of this process: an
     // exclusive open, or removing, replacing or copying the file, closes it first.
     static Database openForLookup(const QString& path);
+    // Closes the connection that look-ups keep, unless a look-up is using it at the moment: what
+    // leaves a company lets go of every file of it.
+    static void closeKeptLookup();
 
     Database() = default;
     ~Database() override;
@@ -143,10 +147,12 @@ private:
 // other program has it open, and one that opens it waits until the hold is let go. What removes or
 // replaces a database (compaction and rebuild in place, a restore or conversion over it, a new
 // file in its place) holds it from its first read of the file to its last step, so that nothing
-// another workstation writes meanwhile is lost. Connections of this process may be open under
-// the hold; they keep the file from being removed or replaced (refuseHeldFile). Taken again inside
-// itself as often as asked. Error 70 naming the file when another program has it open and keeps
-// it beyond the wait.
+// another workstation writes meanwhile is lost. The hold is on the file, under whatever name it
+// comes to have (os/presence.h): a file put in another's place stays held in its new place. A
+// missing file has nothing to hold. Connections of this process may be open under the hold; they
+// keep the file from being removed or replaced (refuseHeldFile). Taken again inside itself as often
+// as asked. Error 70 naming the file when another program has it open and keeps it beyond the
+// wait, 3050 when its file system takes no lock.
 class ExclusiveUse {
 public:
     explicit ExclusiveUse(const QString& path);
@@ -155,7 +161,7 @@ public:
     ExclusiveUse& operator=(const ExclusiveUse&) = delete;
 
 private:
-    QString key_;
+    std::unique_ptr<os::Presence> held_;
 };
 
 // Error 70 naming the file when a connection of this process or another program has it open
@@ -183,17 +189,17 @@ void removeChosenDatabaseFile(const QString& path);
 // stays beside it as "<name>.<n>.bak" (the first free n from 1), whose path is returned.
 QString replaceDatabaseFile(const QString& path, const QString& replacement, bool keepBackup);
 
+// Keeps the database under `path` also under the new name `kept`, as replaceDatabaseFile keeps its
+// backup: a hard link, or a whole copy where the file system has none. Under the file's
+// ExclusiveUse; error 70 while a connection of this process or another program has it open.
+void keepDatabaseAs(const QString& path, const QString& kept);
+
 // Puts a complete database file built by this run in the place of the database under `path` as
 // os::placeUnlessChanged does, on the disk before it takes the name, only while the name still
 // holds what `seen` saw: false, nothing changed, otherwise. The earlier file's journal or log,
 // which a write ended by a crash on any workstation may have left beside it, goes under the same
 // lock, so that it is never applied to the new file.
 bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement, const os::FileSeen& seen);
-
-// Copies a database file that no connection of this process holds (error 70 otherwise), so the
-// copy is the whole database: nothing of it waits in a connection's journal. The target must not
-// exist; a failed copy leaves none.
-void copyDatabaseFile(const QString& path, const QString& target);
 
 // Whether the file is a database of the engine: one this process holds, or one that begins as a
 // database file does; false when it cannot be read.

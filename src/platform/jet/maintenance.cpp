@@ -6,6 +6,7 @@
 #include "platform/jet/ownnames.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
+#include "platform/lockwait.h"
 #include "platform/os/copybatch.h"
 #include "platform/os/files.h"
 #include "platform/os/runlock.h"
@@ -104,6 +105,7 @@ void requireSound(const QString& built, const QMap<QString, qint64>& expectedRow
 // The built file takes the name of the new database, which nothing may have meanwhile.
 void placeNew(const QString& built, const QString& target)
 {
+    if (os::beforePlacing()) os::beforePlacing()(target);
     if (!os::placeWithoutReplacing(built, target)) raise(errDatabaseExists);
     noteMadeFile(target);
 }
@@ -618,6 +620,18 @@ InPlaceResult rebuildInPlace(const QString& path)
     const QString built = builtIn(*work, path);
     RebuildReport report = rebuildInto(path, built);
     return {replaceDatabaseFile(path, built, true), report};
+}
+
+void copyDatabaseFile(const Database& database, const QString& target)
+{
+    const QString source = database.path();
+    if (detail::connectionsOn(database.connection()->file()) > 1)
+        vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(source));
+    const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
+    const QString built = builtIn(*work, target);
+    copyPagesInto(source, built, platform::lockWait);
+    flushToDisk(built);
+    placeNew(built, target);
 }
 
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait)

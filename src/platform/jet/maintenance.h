@@ -14,6 +14,8 @@ class CopyBatch;
 
 namespace jet {
 
+class Database;
+
 struct IntegrityReport {
     bool ok = false;
     QStringList problems;  // SQLite's findings, empty when ok
@@ -64,6 +66,12 @@ InPlaceResult rebuildInPlace(const QString& path);
 // writers keep locked for longer than lockWait fails with 3050 (could not
 // lock); a target that a connection of this process holds, with 70.
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait);
+// Copies the database open as `database` as its last commit left it, a whole file under `target`
+// (which must not exist: 3204; a failed copy leaves none), read through SQLite beside the
+// connection: a step that holds the write lock copies the database it decides on, which no other
+// program changes meanwhile. Error 70 naming the file while another connection of this process has
+// it open, whose changes under way the copy would not show.
+void copyDatabaseFile(const Database& database, const QString& target);
 // replaceDatabaseFile (database.h) for copies made many at a time, such as a backup, without a
 // kept old file: the replacement is not waited for to reach the disk (the system writes it out in
 // its own time), as os::copyFileCached does not wait for the other files of the copy.

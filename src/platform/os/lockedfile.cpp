@@ -4,6 +4,7 @@
 #include "platform/os/heldfiles.h"
 #include "platform/os/partial.h"
 #include "platform/os/nameform.h"
+#include "platform/os/presence.h"
 #include "platform/os/writing.h"
 #include "platform/lockwait.h"
 #include "platform/resettable.h"
@@ -55,7 +56,9 @@ struct Range {
     off_t start;
     off_t length;
 };
-constexpr Range wholeFile{0, 0};
+// Every byte a file can hold, short of the byte that the programs with the file open lock
+// (presence.h): a writer's lock is not taken for theirs.
+constexpr Range wholeFile{0, presenceByte};
 // A SettingsLock's writer holds the first byte while it writes; the second is the place in the
 // queue of the one that waits for it.
 constexpr Range turnByte{0, 1};
@@ -138,13 +141,11 @@ int openSettingsLockFile(const QByteArray& name, const QString& path)
 
 }  // namespace
 
-int openLockFile(const QByteArray& name, bool readOnlyWhenDenied)
+int openLockFile(const QByteArray& name)
 {
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (;;) {
         int handle = ::open(name.constData(), O_RDWR | flags);
-        if (handle < 0 && readOnlyWhenDenied && (errno == EACCES || errno == EROFS))
-            handle = ::open(name.constData(), O_RDONLY | flags);
         if (handle < 0 && errno == ENOENT) {
             handle = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
             if (handle < 0 && errno == EEXIST) continue;
@@ -167,8 +168,7 @@ bool stillNamed(int handle, const QByteArray& name, bool followLink)
         && named.st_ino == locked.st_ino;
 }
 
-// Hidden, and removed only by the last program to let go of a database beside it, holding every
-// byte of it (presence.h): a writer that waits on it finds its name gone and takes the new one.
+// Hidden, and left in place: the writers that wait on it find it there.
 const NameForm& settingsLockName()
 {
     static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".lukko"));

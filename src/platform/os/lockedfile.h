@@ -41,9 +41,9 @@ public:
     bool held() const { return handle_ >= 0; }
     int handle() const { return handle_; }
 
-    // Run when a writer (of a FileLock or a SettingsLock) or a database's presence (presence.h) finds
-    // the lock held by another, before it waits for it, the path given: tests let the holder go on
-    // from there.
+    // Run when a writer (of a FileLock or a SettingsLock), a database's presence (presence.h) or a
+    // database statement finds the lock held by another, before it waits for it, the path given:
+    // tests let the holder go on from there.
     static std::function<void(const QString& path)>& beforeWaiting();
 
 private:
@@ -55,8 +55,7 @@ private:
 // the object lives. Every writer of the file, a change of one key or a save of a whole form, holds
 // it from its read to its rename. The lock is not on the file, which each rename replaces, but on
 // a lock file beside it that nothing replaces: "." + the file's name + ".lukko", made when missing
-// and left there (beside a database, it goes with the last program to let go of the database,
-// presence.h). A writer that comes back for its next turn while another waits lets that one go
+// and left there. A writer that comes back for its next turn while another waits lets that one go
 // first, so that one writing many times over does not keep another out. Error 75 when anything but
 // a regular file has the lock file's name (nothing is followed through a link).
 class SettingsLock {
@@ -71,10 +70,9 @@ private:
 };
 
 // The lock file under the name, made when missing with the mode the umask gives a new file,
-// followed through no link and opened without waiting for a pipe; where it may not be written,
-// opened for reading when `readOnlyWhenDenied` (a shared lock needs no more). -1 with errno set
-// when there is none to open, EINVAL when anything but a regular file has the name.
-int openLockFile(const QByteArray& name, bool readOnlyWhenDenied = false);
+// followed through no link and opened without waiting for a pipe. -1 with errno set when there is
+// none to open, EINVAL when anything but a regular file has the name.
+int openLockFile(const QByteArray& name);
 // Whether the name (or, with `followLink`, what it leads to) still is the file open as `handle`: a
 // lock file removed or replaced meanwhile is no longer the one the others lock.
 bool stillNamed(int handle, const QByteArray& name, bool followLink = false);

@@ -4,9 +4,9 @@
 #include "platform/os/partial.h"
 #include "platform/vb/error.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,20 +16,42 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace os {
 namespace {
 
+constexpr int fileNotFound = 53;
 constexpr int permissionDenied = 70;
-// The byte after the settings writers' turn and queue.
-constexpr off_t presenceByte = 2;
+constexpr int accessError = 75;
 
 using Clock = std::chrono::steady_clock;
 
-QString lockPathOf(const QString& path)
+// This process's description of a file and the presences it serves.
+struct Described {
+    int handle = -1;
+    bool writable = false;
+    short locked = F_UNLCK;
+    int shared = 0;
+    int exclusive = 0;
+    int open = 0;  // presences for Use::Open
+    // Descriptors of the file opened beside the one kept, closed only with it (closing one earlier
+    // would drop the locks SQLite holds on the file).
+    std::vector<int> beside;
+};
+
+QMutex tableMutex;
+// Never destroyed: a database held in a program-wide value is closed by the exit handlers, which
+// may run after those of this file.
+QHash<FileId, Described>& described()
 {
-    const QFileInfo file(path);
-    return QDir::toNativeSeparators(file.dir().filePath(settingsLockName().make(file.fileName())));
+    static auto* table = new QHash<FileId, Described>;
+    return *table;
+}
+
+FileId idOf(const struct stat& info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 struct flock presenceLock(short type)
@@ -42,74 +64,230 @@ struct flock presenceLock(short type)
     return lock;
 }
 
-short lockType(Presence::Kind kind)
+bool isHeldByAnother(int error)
 {
-    return kind == Presence::Kind::Shared ? F_RDLCK : F_WRLCK;
+    return error == EAGAIN || error == EACCES || error == EINTR;
 }
 
-// Takes the lock, asking again after short pauses of random length until the deadline: the
+// Error 70 for a conflict or a description that may not take the lock, 75 for a file system that
+// takes none.
+[[noreturn]] void raiseRefused(int error, const QString& path)
+{
+    raiseNaming(isHeldByAnother(error) || error == EBADF ? permissionDenied : accessError, path);
+}
+
+// Sets the lock, asking again after short pauses of random length until the deadline: the
 // system's own wait would not end. A wait begins as a settings writer's does (FileLock's hook).
-bool lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
+void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
     thread_local std::minstd_rand random(std::random_device{}());
     const struct flock lock = presenceLock(type);
     for (bool waited = false;; waited = true) {
-        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return;
+        const int error = errno;
+        if (!isHeldByAnother(error)) raiseRefused(error, path);
         if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
         const Clock::duration left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) return false;
+        if (left <= Clock::duration::zero()) raiseRefused(error, path);
         std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
+    }
+}
+
+// The regular file under the name opened for this process's presences, for writing where this user
+// may write it; -1 with errno set otherwise. Opened without waiting for a pipe's other end.
+int openDescribed(const QByteArray& name, bool& writable)
+{
+    constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int handle = ::open(name.constData(), O_RDWR | flags);
+    writable = handle >= 0;
+    if (handle < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        handle = ::open(name.constData(), O_RDONLY | flags);
+    return handle;
+}
+
+// Sets the lock the file's presences need: a contrary holder is waited for until the deadline,
+// without the table's lock (a test's hook may take a presence meanwhile).
+void relock(const FileId& id, Clock::time_point deadline, const QString& path)
+{
+    Described file;
+    {
+        const QMutexLocker lock(&tableMutex);
+        file = described().value(id);
+    }
+    const short wanted = file.exclusive > 0 ? F_WRLCK : F_RDLCK;
+    if (file.locked == wanted) return;
+    if (wanted == F_WRLCK && !file.writable) raiseNaming(permissionDenied, path);
+    lockUntil(file.handle, wanted, deadline, path);
+    const QMutexLocker lock(&tableMutex);
+    described()[id].locked = wanted;
+}
+
+void count(Described& file, Presence::Kind kind, Presence::Use use, int step)
+{
+    (kind == Presence::Kind::Exclusive ? file.exclusive : file.shared) += step;
+    if (use == Presence::Use::Open) file.open += step;
+}
+
+// One presence less on the file: the description goes with the last, else keeps the lock the
+// others need (a shared lock is had at once where an exclusive one was).
+void leave(const FileId& id, Presence::Kind kind, Presence::Use use)
+{
+    const QMutexLocker lock(&tableMutex);
+    const auto file = described().find(id);
+    if (file == described().end()) return;
+    count(*file, kind, use, -1);
+    if (file->shared + file->exclusive > 0) {
+        if (file->exclusive == 0 && file->locked == F_WRLCK) {
+            const struct flock shared = presenceLock(F_RDLCK);
+            if (::fcntl(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
+        }
+        return;
+    }
+    ::close(file->handle);
+    for (const int handle : file->beside) ::close(handle);
+    described().erase(file);
+}
+
+// The file's description, opened when this process has none yet; the file under the name now.
+// A file found under the name but replaced before it was opened is looked at again.
+FileId describe(const QString& path, const QByteArray& name)
+{
+    for (;;) {
+        struct stat named {};
+        if (::stat(name.constData(), &named) != 0)
+            raiseNaming(errno == ENOENT || errno == ENOTDIR ? fileNotFound : accessError, path);
+        if (!S_ISREG(named.st_mode)) raiseNaming(accessError, path);
+        {
+            const QMutexLocker lock(&tableMutex);
+            if (described().contains(idOf(named))) return idOf(named);
+        }
+        bool writable = false;
+        const int handle = openDescribed(name, writable);
+        if (handle < 0 && errno == ENOENT) continue;
+        if (handle < 0) raiseNaming(errno == EACCES || errno == EPERM ? permissionDenied : accessError, path);
+        struct stat opened {};
+        if (::fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(handle);
+            raiseNaming(accessError, path);
+        }
+        const QMutexLocker lock(&tableMutex);
+        Described& file = described()[idOf(opened)];
+        if (file.handle >= 0) {
+            file.beside.push_back(handle);
+        } else if (idOf(opened) == idOf(named)) {
+            file.handle = handle;
+            file.writable = writable;
+        } else {
+            // Another file than the one looked at, of no presence here: nothing of this process's
+            // holds a lock on it.
+            described().remove(idOf(opened));
+            ::close(handle);
+        }
+        if (idOf(opened) == idOf(named)) return idOf(named);
     }
 }
 
 }  // namespace
 
-Presence::Presence(const QString& path, Kind kind) : path_(path), lockPath_(lockPathOf(path))
+size_t qHash(const FileId& file, size_t seed) noexcept
 {
-    const QByteArray name = QFile::encodeName(lockPath_);
+    return ::qHashMulti(seed, file.device, file.inode);
+}
+
+std::optional<FileId> fileIdOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return idOf(info);
+}
+
+Presence::Presence(const QString& path, Kind kind, Use use) : kind_(kind), use_(use)
+{
+    const QByteArray name = QFile::encodeName(path);
     const Clock::time_point deadline = Clock::now() + fileLockWait();
     for (;;) {
-        Descriptor opened(openLockFile(name, true));
-        if (opened.get() < 0) {
-            if (kind == Kind::Shared) return;
-            raiseNaming(permissionDenied, path_);
+        const FileId id = describe(path, name);
+        int handle = -1;
+        {
+            const QMutexLocker lock(&tableMutex);
+            Described& file = described()[id];
+            count(file, kind, use, 1);
+            handle = file.handle;
         }
-        if (!lockUntil(opened.get(), lockType(kind), deadline, path_)) raiseNaming(permissionDenied, path_);
-        if (stillNamed(opened.get(), name)) {
-            handle_ = opened.release();
+        try {
+            relock(id, deadline, path);
+        } catch (...) {
+            leave(id, kind, use);
+            throw;
+        }
+        // A holder that replaced the file while this one waited leaves another under the name.
+        if (stillNamed(handle, name, true)) {
+            file_ = id;
             return;
         }
+        leave(id, kind, use);
+        if (Clock::now() >= deadline) raiseNaming(permissionDenied, path);
     }
 }
 
-// Whoever comes to the lock file later finds it gone or checks that its name still leads to it, as
-// the settings writers do; one that has its turn or place in their queue keeps it.
 Presence::~Presence()
 {
-    if (handle_ < 0) return;
-    struct flock all = presenceLock(F_WRLCK);
-    all.l_start = 0;
-    all.l_len = presenceByte + 1;
-    const QByteArray name = QFile::encodeName(lockPath_);
-    if (::fcntl(handle_, F_OFD_SETLK, &all) == 0 && stillNamed(handle_, name)) ::unlink(name.constData());
-    ::close(handle_);
+    leave(file_, kind_, use_);
 }
 
-void Presence::become(Kind kind)
+QByteArray Presence::readStart(qint64 size) const
 {
-    if (handle_ < 0) return;
-    if (!lockUntil(handle_, lockType(kind), Clock::now() + fileLockWait(), path_))
-        raiseNaming(permissionDenied, path_);
+    int handle = -1;
+    {
+        const QMutexLocker lock(&tableMutex);
+        handle = described().value(file_).handle;
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    const ssize_t read = ::pread(handle, bytes.data(), size_t(size), 0);
+    bytes.truncate(read < 0 ? 0 : qsizetype(read));
+    return bytes;
+}
+
+namespace {
+
+// Whether the lock the query found is a presence: a lock of a writer or a run that covers the
+// file's bytes is none.
+bool isPresenceLock(const struct flock& found)
+{
+    return found.l_type != F_UNLCK && found.l_start == presenceByte && found.l_len == 1;
+}
+
+}  // namespace
+
+bool isPresentElsewhere(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    struct flock lock = presenceLock(F_WRLCK);
+    {
+        const QMutexLocker locked(&tableMutex);
+        const auto file = described().constFind(idOf(named));
+        // The description's own lock does not meet itself: what it meets is another's.
+        if (file != described().cend())
+            return file->locked != F_WRLCK && ::fcntl(file->handle, F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
+    }
+    // No presence of this process's on the file, so no connection of its own holds a lock that
+    // closing this descriptor would drop.
+    const Descriptor probe(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (probe.get() < 0 || ::fstat(probe.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+    return ::fcntl(probe.get(), F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
 }
 
 bool isPresent(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(lockPathOf(path));
-    const Descriptor opened(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (opened.get() < 0) return false;
-    struct flock lock = presenceLock(F_WRLCK);
-    return ::fcntl(opened.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (const std::optional<FileId> id = fileIdOf(path)) {
+        const QMutexLocker lock(&tableMutex);
+        const auto file = described().constFind(*id);
+        if (file != described().cend() && file->open > 0) return true;
+    }
+    return isPresentElsewhere(path);
 }
 
 }  // namespace os

@@ -2,40 +2,76 @@
 // Who has a database file open, across the workstations that share its folder. SQLite alone does
 // not tell: a connection between statements holds no lock, so another program could remove or
 // replace the file under it. A program with the file open keeps a shared lock on one byte of the
-// lock file beside it (the settings writers' lock file, settingsLockName, whose first two bytes
-// are their turn and queue); what needs the file to itself takes that byte exclusively. The
-// locks are those of open file descriptions, which shared drives honour and which go with the
-// process that held them, so a killed program is present no longer. The last program to let go
-// removes the lock file, unless a settings writer has its turn there.
+// file itself; what needs the file to itself takes that byte exclusively.
+//
+// The lock is on the file, not on a name beside it: hard links, symbolic links, other mounts and
+// other paths of one file meet in one lock, and whoever may open the database may take it, as the
+// database's own permissions rule (no lock file that another user's umask could keep from the
+// others, nor one whose name a link, a pipe or a folder could take). The byte lies far past any
+// end a file reaches and apart from the bytes SQLite locks, so it changes nothing that SQLite or a
+// reader sees, also on a share that enforces its locks. The locks are those of open file
+// descriptions, which shared drives honour and which go with the process that held them, so a
+// killed program is present no longer.
+//
+// A process keeps one description of a file for all its presences on it, locked as the strongest
+// of them needs: a lock of a second description would meet the first as another program's, and
+// closing any descriptor of a file drops the locks SQLite holds on it through its own, so the one
+// description stays open until the last presence on the file ends.
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace os {
+
+// The byte of a file that presences lock: far past the largest database SQLite can make (2^48 bytes)
+// and apart from the bytes it locks (from 2^30 on, a few hundred). A lock of every byte a file
+// holds stops short of it.
+inline constexpr qint64 presenceByte = qint64(1) << 62;
+
+// A file by what stays with it under every path: device and inode.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+size_t qHash(const FileId& file, size_t seed = 0) noexcept;
+// The file the path leads to, links followed; none when there is none.
+std::optional<FileId> fileIdOf(const QString& path);
 
 class Presence {
 public:
     enum class Kind { Shared, Exclusive };
+    // Whether the presence has the file open (a connection) or only holds it (a hold of the file to
+    // this program alone, while it is replaced or removed).
+    enum class Use { Open, Hold };
 
-    // The presence of this program on the file at `path` (a native path), taken as `kind`. A
-    // holder of the contrary kind is waited for as long as fileLockWait() (lockedfile.h) gives:
-    // error 70 naming the file when the presence is not had by then. Where no lock file can be
-    // made or opened (a folder of a read-only medium) a shared presence is none at all: nothing
-    // there can be removed or replaced either, and held() is false; an exclusive one is error 70.
-    Presence(const QString& path, Kind kind);
+    // The presence of this program on the regular file the path (a native path) leads to. A holder
+    // of the contrary kind is waited for as long as fileLockWait() (lockedfile.h) gives; a file put
+    // in the name's place while it waits is the one taken. Errors naming the file: 53 when there is
+    // none; 70 when another program keeps it beyond the wait, or when this user may not write it
+    // and the kind is exclusive (or may not open it at all); 75 when it is no regular file or its
+    // file system takes no lock: a program that may not be seen is not let in.
+    Presence(const QString& path, Kind kind, Use use = Use::Open);
     ~Presence();
     Presence(const Presence&) = delete;
     Presence& operator=(const Presence&) = delete;
 
-    bool held() const { return handle_ >= 0; }
-    // Changes a held presence to the other kind, waiting as the constructor does.
-    void become(Kind kind);
+    const FileId& file() const { return file_; }
+    // The first bytes of the file, read through the description the presence keeps, as a descriptor
+    // of its own closed again would drop the locks SQLite holds on the file.
+    QByteArray readStart(qint64 size) const;
 
 private:
-    QString path_;
-    QString lockPath_;
-    int handle_ = -1;
+    FileId file_;
+    Kind kind_;
+    Use use_;
 };
 
-// Whether any program, this one too, is present on the file at `path` (a native path).
+// Whether the file the path (a native path) leads to is had: open in this program (a presence for
+// Use::Open), or present in another program. A file this program only holds is in no other use.
 bool isPresent(const QString& path);
+// Whether another program is present on the file, this program's own presences aside.
+bool isPresentElsewhere(const QString& path);
 
 }  // namespace os

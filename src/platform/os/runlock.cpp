@@ -3,6 +3,7 @@
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "platform/os/partial.h"
+#include "platform/os/presence.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
 
@@ -42,12 +43,15 @@ bool isMarked(const QString& folder)
 }
 
 // A lock of an open file description: two openings of the file in one process exclude each
-// other as those of two processes do, and closing another descriptor of the file keeps it.
+// other as those of two processes do, and closing another descriptor of the file keeps it. Every
+// byte short of the one that the programs with a database open lock (presence.h): a run's lock on a
+// work database is not taken for theirs.
 bool lockWhole(int handle)
 {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
+    whole.l_len = presenceByte;
     return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
 }
 
