@@ -18,6 +18,8 @@
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
 
+#include "support/workstations.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -154,6 +156,54 @@ TEST_F(Ikkuna, ADoubleClickTogglesTheMark)
     EXPECT_EQ(merkinnat(), QStringList{"x"});
     EXPECT_EQ(grid->model()->index(0, 11).data().toString(), QStringLiteral("x"));
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("150,00"));
+}
+
+// Another workstation, a separately started program, deleted the last invoice shown and stored a
+// new one, or marked an invoice shown unmarked: a double-click on the stale line marks no other
+// invoice and writes nothing over the other's mark; it is refused, and the line shows the invoice
+// as it is now.
+TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
+{
+    expectProblemReports();
+    const struct {
+        const char* what;
+        QStringList others;
+        QStringList marks;  // of A, B and the new D in name order
+    } cases[] = {
+        {"replaced",
+         {"DELETE * FROM Ostolaskut WHERE [Myyjän nimi] = 'C'",
+          "INSERT INTO Ostolaskut (Tila, [Myyjän nimi], Summa, Avoinna) VALUES ('1', 'D', 40, 40)"},
+         {"A|<null>", "B|<null>", "D|<null>"}},
+        {"marked", {"UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'C'"},
+         {"A|<null>", "B|<null>", "C|x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
+        for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+        frmAvoimet* ikkuna = avaa();
+        QTableView* grid = ikkuna->grd();
+        ASSERT_EQ(rivit(grid, 1), (QStringList{"A", "B", "C"}));
+        EXPECT_TRUE(grid->model()->index(2, 11).data().toString().isEmpty());
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        prompts.problems.clear();
+
+        StartedWorkstation other;
+        other.start([kanta = gOstoreskontraKanta, lauseet = c.others] {
+            jet::Database toinen = jet::Database::open(onTestsDataRoot(kanta));
+            for (const QString& lause : lauseet) toinen.execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+
+        EXPECT_EQ(prompts.problems.size(), 1);
+        EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                               "SELECT [Myyjän nimi], Maksuehdotus FROM Ostolaskut ORDER BY [Myyjän nimi]"),
+                  c.marks);
+        EXPECT_EQ(grid->model()->index(2, 11).data().toString(), c.marks.last().endsWith("x") ? "x" : "#Deleted");
+        frmAvoimet::unload();
+    }
 }
 
 TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)

@@ -4,6 +4,7 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/ownnames.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/types.h"
 #include "platform/lockwait.h"
 #include "platform/os/files.h"
@@ -634,6 +635,8 @@ void Connection::closeKeptLookup()
 
 void Connection::prepareForUse(bool writeAheadLog)
 {
+    commitCounter_ = commitCounterFor(file_);
+    countCommitsOf(*this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
@@ -811,6 +814,7 @@ QString Connection::nextScratchName()
 // removed for each of its transactions. A file attached to it keeps its own journal.
 void Connection::keepAsScratch()
 {
+    scratch_ = true;
     run(QStringLiteral("PRAGMA synchronous = OFF"));
     run(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
 }
