@@ -646,26 +646,39 @@ struct Esto {
     bool ennallaan = true;
 };
 
-// Replaces the company's files with those of the holding folder, each in the place of the company's
-// file of its name whatever the letter case, all of them or none: why none, or nothing. The names
-// are matched while the swap holds the company, after a swap a killed run left is finished.
-std::optional<Esto> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
-{
-    const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
+// The files of the holding folder put to wait for the swap, each under the name of the company's
+// file of its name whatever the letter case; where one could not be put, why.
+struct Odottavat {
     QStringList nimet;
     std::optional<Tiedostovaihto::Keskeytys> keskeytys;
+};
+
+Odottavat odottamaan(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
+{
+    const QStringList yrityksen = QDir(os::nativePath(kansio)).entryList(QDir::Files);
+    Odottavat odottavat;
     for (const QString& luettu : valmistelu.entryList(QDir::Files, QDir::Name)) {
         const QString nimi = samanniminen(luettu, yrityksen).value_or(luettu);
         try {
             os::replaceFile(valmistelu.filePath(luettu), vaihto.odottava(nimi));
-            nimet << nimi;
+            odottavat.nimet << nimi;
         } catch (const vb::Error& virhe) {
             // What waits already goes with the next swap of the folder.
-            keskeytys = {virhe, QDir(os::nativePath(kansio)).filePath(nimi)};
+            odottavat.keskeytys = {virhe, QDir(os::nativePath(kansio)).filePath(nimi)};
             break;
         }
     }
-    if (!keskeytys) keskeytys = vaihto.vaihda(nimet);
+    return odottavat;
+}
+
+// Replaces the company's files with those of the holding folder, all of them or none: why none, or
+// nothing. The names are matched while the swap holds the company, after a swap a killed run left
+// is finished.
+std::optional<Esto> otaKayttoon(Tiedostovaihto& vaihto, const QDir& valmistelu, const QString& kansio)
+{
+    Odottavat odottavat = odottamaan(vaihto, valmistelu, kansio);
+    std::optional<Tiedostovaihto::Keskeytys> keskeytys = std::move(odottavat.keskeytys);
+    if (!keskeytys) keskeytys = vaihto.vaihda(odottavat.nimet);
     if (!keskeytys) return std::nullopt;
     return Esto{QStringLiteral("Yrityksen tiedostoa ") + keskeytys->tiedosto + QStringLiteral(" ei voi korvata:\n")
                     + keskeytys->virhe.description(),

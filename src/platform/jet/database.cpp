@@ -78,6 +78,19 @@ void copyOrRefuse(const QString& path, const QString& copy)
     }
 }
 
+// The names keepAs gave the file and its log, which are this call's own: gone, or left where they
+// cannot be removed (the error that stopped the caller is the one to tell).
+void forgetKept(const QString& kept)
+{
+    const QFileInfo file(kept);
+    for (const QString& name : {file.fileName(), file.fileName() + QLatin1String("-wal")}) {
+        try {
+            os::removeOwnFile(file.absolutePath(), os::NameForm().text(name), name);
+        } catch (const vb::Error&) {
+        }
+    }
+}
+
 // A hard link keeps the old file under the backup name without copying it; where the file
 // system has none, a copy does.
 void keepAs(const QString& path, const QString& backup)
@@ -91,16 +104,9 @@ void keepAs(const QString& path, const QString& backup)
     try {
         copyOrRefuse(wal, backup + QLatin1String("-wal"));
     } catch (const vb::Error&) {
-        QFile::remove(backup);
+        forgetKept(backup);
         throw;
     }
-}
-
-// The names keepAs gave the file and its log.
-void forgetKept(const QString& kept)
-{
-    QFile::remove(kept);
-    QFile::remove(kept + QLatin1String("-wal"));
 }
 
 // A table made or given columns may now have what the layer's own indexes need.
