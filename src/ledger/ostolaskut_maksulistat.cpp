@@ -11,6 +11,7 @@
 #include "core/numerot.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -51,13 +52,11 @@ const std::array<const char*, kenttia> kenttienNimet{
 };
 using Paikat = std::array<int, kenttia>;
 
-// A row of the open items, read without moving their cursor.
+// A row of the open items, its fields as one reading of every open item gives them.
 struct Avoin {
-    const jet::Recordset& rs;
-    const Paikat& paikat;
-    int rivi;
+    const QVariantList& arvot;
 
-    QVariant arvo(Kentta kentta) const { return rs.valueAt(rivi, paikat[kentta]); }
+    const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
     Maksettava maksettava() const
     {
         return Maksettava::luettu(arvo(Maksuehdotus), arvo(Avoinna), arvo(Summa), arvo(Kassasumma), arvo(Kassapaiva),
@@ -99,16 +98,16 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
     kanta.createTable(taulu, kentat);
     {
         jet::Transaction tapahtuma(kanta);
-        const auto lista = kanta.openRecordset(taulu, jet::RecordsetType::Table);
-        for (int rivi = 0; rivi < avoimet->recordCount(); ++rivi) {
-            const Avoin avoin{*avoimet, paikat, rivi};
-            if (!ostolaskut::onMerkitty(avoin.arvo(Maksuehdotus))) continue;
+        QStringList nimet;
+        for (const jet::FieldDef& kentta : kentat) nimet << kentta.name;
+        jet::Appender lista(kanta, taulu, nimet);
+        // One statement reads the fields of every open item, not each row by its id.
+        avoimet->forEachRecord(QList<int>(paikat.begin(), paikat.end()), [&](const QVariantList& arvot) {
+            const Avoin avoin{arvot};
+            if (!ostolaskut::onMerkitty(avoin.arvo(Maksuehdotus))) return;
             if (naytetyt) naytetyt->insert(avoin.arvo(Reskontratunniste).toString(), avoin.maksettava());
-            const QVariantList arvot = rivinArvot(avoin);
-            lista->addNew();
-            for (int i = 0; i < arvot.size(); ++i) lista->setValue(i, arvot[i]);
-            lista->update();
-        }
+            lista.append(rivinArvot(avoin));
+        });
         tapahtuma.commit();
     }
     return kanta.openRecordset(taulu);
