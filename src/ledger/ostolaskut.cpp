@@ -25,18 +25,14 @@ namespace ostolaskut {
 namespace {
 
 // The layer's own indexes of the ledger: the open items, in voucher order too, and their two
-// totals read from the open rows alone (by state first, which the condition selects by), an
-// invoice found by its voucher number, and the largest invoice and ledger-entry ids that a save
-// numbers its rows after, however large the ledger grows.
+// totals read from the open rows alone (by state first, which the condition selects by), and an
+// invoice found by its voucher number, however large the ledger grows.
 [[maybe_unused]] const bool omatIndeksit =
     jet::keepOwnIndex({QStringLiteral("avoimet"), taulu,
                        {QStringLiteral("Tila"), QStringLiteral("Eräpäivä"), QStringLiteral("Maksuehdotus"),
                         QStringLiteral("Avoinna"), QStringLiteral("Tositenumero")},
                        avoinEhto})
-    && jet::keepOwnIndex({QStringLiteral("tositenumero"), taulu, {QStringLiteral("Tositenumero")}, {}})
-    && jet::keepOwnIndex({QStringLiteral("laskuntunnisteluku"), taulu, {QStringLiteral("Val([Laskuntunniste])")}, {}})
-    && jet::keepOwnIndex(
-        {QStringLiteral("reskontratunnisteluku"), taulu, {QStringLiteral("Val([Reskontratunniste])")}, {}});
+    && jet::keepOwnIndex({QStringLiteral("tositenumero"), taulu, {QStringLiteral("Tositenumero")}, {}});
 
 jet::FieldDef teksti(const char* nimi)
 {

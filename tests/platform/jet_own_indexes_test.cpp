@@ -14,8 +14,7 @@ namespace {
 // The indexes of this file's tables are declared once for the whole test program.
 const bool declared =
     keepOwnIndex({"avoimet", "Kirjaukset", {"Tila", "Pvm"}, "(Tila = '1' OR Tila = '2') AND Summa <> 0"})
-    && keepOwnIndex({"numero", "Kirjaukset", {"Numero"}, {}})
-    && keepOwnIndex({"suurin", "Kirjaukset", {"Val([Numero])"}, {}});
+    && keepOwnIndex({"numero", "Kirjaukset", {"Numero"}, {}});
 
 const char* const createInvoices = "CREATE TABLE Kirjaukset (Tila TEXT (10), Pvm DATETIME, Summa DOUBLE)";
 
@@ -58,7 +57,7 @@ TEST_F(JetOwnIndexes, ComeWithTheirColumnsInTheProgramsOwnFilesOnly)
         bool finnish;
         QStringList afterTable;  // the number field comes later
         QStringList afterField;
-    } cases[] = {{"oma.kvo", true, {"jet_own_avoimet"}, {"jet_own_avoimet", "jet_own_numero", "jet_own_suurin"}},
+    } cases[] = {{"oma.kvo", true, {"jet_own_avoimet"}, {"jet_own_avoimet", "jet_own_numero"}},
                  {"siirto.mdb", false, {}, {}}};
     for (const auto& c : cases) {
         Database db = Database::create(path(c.file), {c.finnish, false});
@@ -78,12 +77,12 @@ TEST_F(JetOwnIndexes, AMissingOneIsMadeAtTheNextOpenThatMayWrite)
         db.execute(createInvoices);
         db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
         fill(db);
-        db.connection()->run("DROP INDEX jet_own_numero; DROP INDEX jet_own_avoimet; DROP INDEX jet_own_suurin");
+        db.connection()->run("DROP INDEX jet_own_numero; DROP INDEX jet_own_avoimet");
     }
     Database::open(path("a.kvo"), OpenMode::ReadOnly).close();
     EXPECT_EQ(ownIndexes(path("a.kvo")), QStringList());
     Database db = Database::open(path("a.kvo"));
-    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero", "jet_own_suurin"}));
+    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
     EXPECT_EQ(db.openRecordset("SELECT Count(*) FROM Kirjaukset WHERE Numero = '7'")->value(0).toInt(), 1);
 }
 
@@ -107,10 +106,9 @@ TEST_F(JetOwnIndexes, OneOfAnEarlierDefinitionIsMadeAgainAtTheNextOpen)
     const QStringList before = storedRows();
     Database::open(path("a.kvo")).close();
     const QStringList after = storedRows();
-    ASSERT_EQ(after.size(), 3);
+    ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_TRUE(after[1].endsWith("(\"Numero\")")) << after[1].toStdString();
-    EXPECT_EQ(after[2], before[2]);
     Database::open(path("a.kvo")).close();
     EXPECT_EQ(storedRows(), after);
     Database db = Database::open(path("a.kvo"));
@@ -127,7 +125,7 @@ TEST_F(JetOwnIndexes, AFileAnotherConnectionIsWritingIsLeftForLater)
         db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
     }
     Database writer = Database::open(path("a.kvo"));
-    writer.connection()->run("DROP INDEX jet_own_numero; DROP INDEX jet_own_suurin");
+    writer.connection()->run("DROP INDEX jet_own_numero");
     {
         Transaction writing(writer, Transaction::Mode::Immediate);
         writer.execute("INSERT INTO Kirjaukset (Tila) VALUES ('1')");
@@ -137,7 +135,7 @@ TEST_F(JetOwnIndexes, AFileAnotherConnectionIsWritingIsLeftForLater)
     }
     EXPECT_EQ(ownIndexes(path("a.kvo")), QStringList{"jet_own_avoimet"});
     Database::open(path("a.kvo")).close();
-    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero", "jet_own_suurin"}));
+    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
 }
 
 // An index of part of a table serves only statements whose condition holds its condition as the
@@ -164,26 +162,6 @@ TEST_F(JetOwnIndexes, ThePartialIndexServesTheConditionItWasDeclaredWith)
     EXPECT_EQ(db.openRecordset("SELECT Sum(Summa) FROM Kirjaukset WHERE " + open)->value(0).toDouble(), 2680.0);
 }
 
-// An index of what an expression gives serves the largest value of the expression: read from the
-// index, and the same as a reading of every row gives, whatever the texts hold.
-TEST_F(JetOwnIndexes, AnExpressionIndexServesTheLargestValueOfItsExpression)
-{
-    Database db = Database::create(path("a.kvo"));
-    db.execute(createInvoices);
-    db.execute("ALTER TABLE Kirjaukset ADD COLUMN Numero TEXT (10)");
-    fill(db);
-    const QString largest = "SELECT Max(Val([Numero])) FROM Kirjaukset";
-    EXPECT_TRUE(planOf(db, largest).contains("jet_own_suurin")) << planOf(db, largest).toStdString();
-    const auto read = [&] { return db.openRecordset(largest)->value(0).toDouble(); };
-    EXPECT_EQ(read(), 199.0);
-    for (const char* numero : {" 2 0 0 1", "2002 kpl", "&H7D3", "1e4", "abc"})
-        db.execute("INSERT INTO Kirjaukset (Numero) VALUES (?)", {QString::fromLatin1(numero)});
-    EXPECT_EQ(read(), 10000.0);
-    db.execute("DELETE * FROM Kirjaukset WHERE Numero = '1e4'");
-    EXPECT_EQ(read(), 2003.0);
-    EXPECT_EQ(read(), db.openRecordset("SELECT Max(Val(Numero & '')) FROM Kirjaukset")->value(0).toDouble());
-}
-
 // A table made whole from another file's rows gets them too, built from those rows.
 TEST_F(JetOwnIndexes, ComeWithATableMadeFromAnotherFile)
 {
@@ -200,7 +178,7 @@ TEST_F(JetOwnIndexes, ComeWithATableMadeFromAnotherFile)
                                  {"Numero", DaoType::Text, 10},
                                  {"Lisa", DaoType::Text, 5}};
     EXPECT_EQ(db.createTableFrom("Kirjaukset", fields, path("vanha.kvo"), "Kirjaukset"), 200);
-    EXPECT_EQ(ownIndexes(path("uusi.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero", "jet_own_suurin"}));
+    EXPECT_EQ(ownIndexes(path("uusi.kvo")), (QStringList{"jet_own_avoimet", "jet_own_numero"}));
     // The indexes hold every row the table holds, each where its key puts it.
     detail::Statement check = db.connection()->prepare("PRAGMA integrity_check");
     ASSERT_TRUE(check.step());

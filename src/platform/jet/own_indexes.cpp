@@ -83,17 +83,9 @@ std::optional<QString> definition(const Connection& connection, const OwnIndex& 
     const QList<FieldDef> fields = fieldsOf(connection, *table).value_or(QList<FieldDef>());
     QStringList columns;
     for (const QString& column : index.columns) {
-        if (const std::optional<FieldDef> field = fieldNamed(fields, column)) {
-            columns.append(quoteSqliteName(field->name));
-            continue;
-        }
-        if (!column.contains(u'(')) return std::nullopt;
-        // An expression as the layer translates it in a statement, so that the statement finds it.
-        try {
-            columns.append(translateExpression(column, fields));
-        } catch (const vb::Error&) {
-            return std::nullopt;  // a field it names is missing
-        }
+        const std::optional<FieldDef> field = fieldNamed(fields, column);
+        if (!field) return std::nullopt;
+        columns.append(quoteSqliteName(field->name));
     }
     QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                       .arg(quoteSqliteName(storedName(index)), quoteSqliteName(*table), columns.join(QLatin1String(", ")));

@@ -13,8 +13,6 @@ namespace jet {
 struct OwnIndex {
     QString name;  // among the layer's own indexes; stored with a prefix of the layer
     QString table;
-    // Field names, or Jet expressions of the fields (such as "Val([Numero])"): the index then
-    // serves statements that look for what the expression gives, its largest value say.
     QStringList columns;
     // A Jet condition: the index holds only the rows that meet it, and serves the statements
     // whose condition includes it word for word. Empty for every row.
