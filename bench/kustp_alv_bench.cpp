@@ -35,13 +35,14 @@ QString text(sqlite3_stmt* statement, int i)
                              sqlite3_column_bytes(statement, i));
 }
 
-// A field as the clipboard text has it: a number in its shortest form, Null as nothing.
+// A field as the clipboard text has it: a number as the program writes one (fifteen significant
+// digits, a decimal comma), Null as nothing.
 QString clipboardText(sqlite3_stmt* statement, int i)
 {
     switch (sqlite3_column_type(statement, i)) {
     case SQLITE_NULL: return {};
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_double(statement, i), 'g', QLocale::FloatingPointShortest);
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_double(statement, i), 'g', 15).replace(u'.', u',');
     default: return text(statement, i);
     }
 }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -398,13 +399,36 @@ QTableView* openItemsGrid()
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     NaytaAvoimetLaskut();
     QTableView* grid = frmAvoimet::ladattu()->grd();
-    grid->setCurrentIndex(grid->model()->index(std::min(5000, gAvoimetRs->recordCount() / 2), 11));
+    // The grid fetches its rows as they are scrolled to: the row is fetched first, untimed.
+    const int row = std::min(5000, gAvoimetRs->recordCount() / 2);
+    QAbstractItemModel* model = grid->model();
+    while (model->rowCount() <= row && model->canFetchMore({})) model->fetchMore({});
+    grid->setCurrentIndex(model->index(row, 11));
     return grid;
 }
 
 void doubleClick(QTableView* grid)
 {
     Q_EMIT grid->doubleClicked(grid->currentIndex());
+}
+
+// The marked total under the grid, as shown.
+QString shownMarkedTotal()
+{
+    return frmAvoimet::ladattu()->findChild<QLabel*>(QStringLiteral("pnlMaksuunYht"))->text().trimmed();
+}
+
+// A click changes the row's mark, and the total shown is the one a count over the open items gives.
+bool clickAgrees(QTableView* grid)
+{
+    const QString before = shownMarkedTotal();
+    doubleClick(grid);
+    const QString after = shownMarkedTotal();
+    const QString counted = ostolaskut::maksuunTeksti(ostolaskut::maksuunYhteensa(*gAvoimetRs)).trimmed();
+    if (after != before && after == counted) return true;
+    std::printf("MISMATCH: a double-click on \"Maksuun\" shows %s (before %s), a count gives %s\n", qPrintable(after),
+                qPrintable(before), qPrintable(counted));
+    return false;
 }
 
 void closeOpenItems()
@@ -487,6 +511,10 @@ void measure(int invoices)
         bench::printVerdict(line("recording 1,000 marked rows").constData(),
                             bench::alternatingRuns(5, layerRecording, plainRecording, copy), 1.5);
     QTableView* grid = openItemsGrid();
+    if (!clickAgrees(grid)) {
+        closeOpenItems();
+        return;
+    }
     const bench::RunCost click = bench::medianRun(9, {[&] { doubleClick(grid); }});
     closeOpenItems();
     clickTimes[invoices] = click.wall;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/hakukutsujat.h"
 #include "core/hooks.h"
+#include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
 #include "core/valikko_ikkunat.h"
@@ -24,6 +25,7 @@
 #include "ledger/frmpvmero.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/yhdenkustp.h"
+#include "platform/jet/changestamp.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
@@ -147,7 +149,36 @@ int pikseleina(double twips)
     return ui::twipsToPixels(qRound(twips));
 }
 
+double rivinMaksuun(const jet::Recordset& avoimet, int rivi)
+{
+    return ostolaskut::merkinnanSumma(avoimet.valueAt(rivi, avoimet.fieldIndex(QStringLiteral("Maksuehdotus"))),
+                                      avoimet.valueAt(rivi, avoimet.fieldIndex(QStringLiteral("Avoinna"))));
+}
+
 }  // namespace
+
+void Maksuunsumma::laskettu(const jet::Recordset& avoimet, double summa)
+{
+    summa_ = summa;
+    leima_ = jet::changeStamp(avoimet);
+}
+
+void Maksuunsumma::ennen(const jet::Recordset& avoimet, int rivi)
+{
+    ajantasalla_ = jet::changeStamp(avoimet) == leima_;
+    rivilta_ = rivinMaksuun(avoimet, rivi);
+}
+
+double Maksuunsumma::jalkeen(const jet::Recordset& avoimet, int rivi)
+{
+    // The panel shows cents: the kept total is rounded to them at each change, so that no
+    // rounding error gathers however many times the marks change.
+    summa_ = ajantasalla_ ? KaksDes(summa_ - rivilta_ + rivinMaksuun(avoimet, rivi))
+                          : ostolaskut::maksuunYhteensa(avoimet);
+    ajantasalla_ = false;
+    leima_ = jet::changeStamp(avoimet);
+    return summa_;
+}
 
 QList<ui::GridColumn> frmAvoimet::sarakkeet()
 {
@@ -202,10 +233,17 @@ frmAvoimet::frmAvoimet() : LapsiIkkuna(QStringLiteral("frmAvoimet"))
     // A window maximised again while hidden behind another lays its grid out only when it shows.
     grd()->viewport()->installEventFilter(this);
     connect(grd(), &QTableView::doubleClicked, this, &frmAvoimet::grd_DblClick);
-    dat()->setAfterStore([this](int, int) { AvoimetMaksuunYhteensa(); });
+    dat()->setBeforeStore([this](int rivi, int, QVariant&) {
+        if (gAvoimetRs) maksuun_.ennen(*gAvoimetRs, rivi);
+        return true;
+    });
+    dat()->setAfterStore([this](int rivi, int) {
+        if (gAvoimetRs) maksuun_.jalkeen(*gAvoimetRs, rivi);
+        AvoimetMaksuunYhteensa();
+    });
     // A mark refused because another workstation changed the row shows the total of the marks as
     // they are now.
-    connect(dat(), &ui::RecordsetModel::storeFailed, this, [this] { AvoimetMaksuunYhteensa(); });
+    connect(dat(), &ui::RecordsetModel::storeFailed, this, [this] { laskeMaksuunUudelleen(); });
 }
 
 frmAvoimet::~frmAvoimet()
@@ -508,14 +546,20 @@ void frmAvoimet::naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa)
         lapsi->showMaximized();
     else
         showMaximized();
+    if (rs) maksuun_.laskettu(*rs, maksuunYhteensa);
     pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(maksuunYhteensa));
     sijoitaSummapaneelit();
 }
 
+void frmAvoimet::laskeMaksuunUudelleen()
+{
+    if (gAvoimetRs) maksuun_.laskettu(*gAvoimetRs, ostolaskut::maksuunYhteensa(*gAvoimetRs));
+    AvoimetMaksuunYhteensa();
+}
+
 void frmAvoimet::AvoimetMaksuunYhteensa()
 {
-    const double summa = gAvoimetRs ? ostolaskut::maksuunYhteensa(*gAvoimetRs) : 0;
-    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(summa));
+    pnlMaksuunYht_->setText(ostolaskut::maksuunTeksti(gAvoimetRs ? maksuun_.summa() : 0));
 }
 
 // The search runs on the open items; a chosen result row comes back as the grid's current row.
@@ -593,7 +637,14 @@ void frmAvoimet::grd_DblClick()
         // another workstation changed or deleted it since the line was shown.
         const auto naytaRivi = qScopeGuard([&] { dat()->refreshRow(rivi); });
         gAvoimetRs->setAbsolutePosition(rivi);
-        ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+        maksuun_.ennen(*gAvoimetRs, rivi);
+        try {
+            ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+        } catch (const vb::Error&) {
+            laskeMaksuunUudelleen();
+            throw;
+        }
+        maksuun_.jalkeen(*gAvoimetRs, rivi);
         AvoimetMaksuunYhteensa();
     });
 }

@@ -12,14 +12,39 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QMenu;
 class QPushButton;
 
+namespace jet {
+class Recordset;
+}
 namespace ui {
 class Window;
 }
+
+// The marked total of the open items the window shows, kept as marks change: a change of a row
+// takes off what the row added and adds what it adds now, so that a click on a mark costs no pass
+// over every open item. After any other write to the ledger since the total was last known
+// (another window's, another workstation's), it is counted again over the open items.
+class Maksuunsumma {
+public:
+    // The total the open items were counted to when the recordset was opened.
+    void laskettu(const jet::Recordset& avoimet, double summa);
+    // Before a change of the row: what it adds now.
+    void ennen(const jet::Recordset& avoimet, int rivi);
+    // After the change: the total with what the row adds now.
+    double jalkeen(const jet::Recordset& avoimet, int rivi);
+    double summa() const { return summa_; }
+
+private:
+    double summa_ = 0;
+    double rivilta_ = 0;  // what the changing row added before
+    bool ajantasalla_ = false;  // no other write between the last known total and the change
+    std::pair<qint64, qint64> leima_;
+};
 
 class frmAvoimet : public LapsiIkkuna {
     Q_OBJECT
@@ -33,8 +58,11 @@ public:
     // Shows gAvoimetRs: binds the grid, locks every column but the note and the mark, puts the
     // open total under "Avoinna", shows the window maximised and the marked total.
     void naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa);
-    // The marked total of gAvoimetRs into pnlMaksuunYht.
+    // The marked total of gAvoimetRs into pnlMaksuunYht, kept as the marks change.
     void AvoimetMaksuunYhteensa();
+    // The marked total counted again over the open items, after a mark another workstation's
+    // change refused.
+    void laskeMaksuunUudelleen();
     // Writes what is being typed into the grid's current row to the ledger.
     void kirjoitaMuokkaus();
 
@@ -86,6 +114,7 @@ private:
     QWidget* alapaneeli_;
     QLabel* pnlAvoinnaYht_;
     QLabel* pnlMaksuunYht_;
+    Maksuunsumma maksuun_;
     QPushButton* cmdMerkitseKaikki_;
     QPushButton* cmdMaksaMonipankilla_;
     bool tallennettu_ = false;

@@ -12,6 +12,7 @@
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/typedrows.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -187,11 +188,12 @@ AvoimetSummat avoimetSummat(const jet::Database& kanta)
     // not in the grid's: the same total but for the last bits, far below the cents shown.
     double avoinna = 0;
     double maksuun = 0;
-    jet::forEachRow(kanta, QStringLiteral("SELECT Avoinna, Maksuehdotus FROM Ostolaskut WHERE ") + avoinEhto, {},
-                    [&](const QVariantList& rivi) {
-                        avoinna += rivi[0].toDouble();
-                        maksuun += merkinnanSumma(rivi[1], rivi[0]);
-                    });
+    jet::forEachTypedRow(kanta, QStringLiteral("SELECT Avoinna, Maksuehdotus FROM Ostolaskut WHERE ") + avoinEhto, {},
+                         [&](const jet::TypedRow& rivi) {
+                             const double rivinAvoinna = rivi.number(0);
+                             avoinna += rivinAvoinna;
+                             if (!rivi.isNull(1)) maksuun += merkinnanSumma(rivi.text(1), rivinAvoinna);
+                         });
     return {fe_NullNollaksi(avoinna), maksuun};
 }
 

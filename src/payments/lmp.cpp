@@ -78,15 +78,6 @@ QString koneTili(const QString& tili)
     return va(KonekielinenTili(tili), 14);
 }
 
-// One row of Maksulista as the writer reads it, the message on one line.
-struct Maksu {
-    QString myyja, myyjanNro, laskunnumero, tavara, viite, tilinumero, tyyppiTeksti, viesti;
-    QVariant laskunPvm, summa;
-    double maksetaan = 0;
-    QDate maksupaiva;
-    QString reskontratunniste;
-};
-
 QString teksti(const QVariant& arvo)
 {
     return arvo.isNull() ? QString() : yksitavuinen(arvo.toString());
@@ -121,29 +112,46 @@ std::array<qsizetype, kenttienMaara> kenttienPaikat()
     return paikat;
 }
 
+qsizetype paikka(Kentta kentta)
+{
+    static const std::array<qsizetype, kenttienMaara> paikat = kenttienPaikat();
+    return paikat[kentta];
+}
+
+// One row of Maksulista as the build wrote it, its fields read where they are when its records are
+// made: a copy of every row's fields first would cost as much as the rest of the writing.
+class Maksu {
+public:
+    Maksu(const QVariantList& rivi, const QString* reskontratunniste)
+        : rivi_(&rivi), maksupaiva_(arvo(Maksupaiva).toDateTime().date()), reskontratunniste_(reskontratunniste)
+    {}
+
+    const QVariant& arvo(Kentta kentta) const { return (*rivi_)[paikka(kentta)]; }
+    // The text of a field as one byte a character.
+    QString teksti(Kentta kentta) const { return ::teksti(arvo(kentta)); }
+    double maksetaan() const { return fe_NullNollaksi(arvo(Maksetaan)); }
+    const QDate& maksupaiva() const { return maksupaiva_; }
+    // The ledger row the payment pays; none for a table built without the open items' ids.
+    QString reskontratunniste() const { return reskontratunniste_ ? *reskontratunniste_ : QString(); }
+
+private:
+    const QVariantList* rivi_;
+    QDate maksupaiva_;
+    const QString* reskontratunniste_;
+};
+
 // The rows of the table, as the build wrote them, by payment date, those of one date in table
 // order.
 std::vector<Maksu> maksutPaivittain(const TaulunRivit& rivit)
 {
-    static const std::array<qsizetype, kenttienMaara> p = kenttienPaikat();
-    std::vector<Maksu> luetut;
-    luetut.reserve(rivit.kirjoitetut.size());
-    for (const QVariantList& r : rivit.kirjoitetut) {
-        const auto n = static_cast<qsizetype>(luetut.size());
-        luetut.push_back({teksti(r[p[Myyja]]), teksti(r[p[MyyjanNro]]), teksti(r[p[Laskunnumero]]),
-                          teksti(r[p[Tavara]]), teksti(r[p[Viitenumero]]), teksti(r[p[Tilinumero]]),
-                          teksti(r[p[ViestinTyyppi]]), yhdellaRivilla(teksti(r[p[Viesti]])), r[p[LaskunPvm]],
-                          r[p[Summa]], fe_NullNollaksi(r[p[Maksetaan]]), r[p[Maksupaiva]].toDateTime().date(),
-                          n < rivit.tunnisteet.size() ? rivit.tunnisteet[n] : QString()});
-    }
-    // The places are sorted, not the payments: each payment is moved once.
-    std::vector<std::size_t> jarjestys(luetut.size());
-    std::iota(jarjestys.begin(), jarjestys.end(), std::size_t(0));
-    std::stable_sort(jarjestys.begin(), jarjestys.end(),
-                     [&](std::size_t a, std::size_t b) { return luetut[a].maksupaiva < luetut[b].maksupaiva; });
     std::vector<Maksu> maksut;
-    maksut.reserve(luetut.size());
-    for (const std::size_t paikka : jarjestys) maksut.push_back(std::move(luetut[paikka]));
+    maksut.reserve(rivit.kirjoitetut.size());
+    for (std::size_t n = 0; n < rivit.kirjoitetut.size(); ++n) {
+        const bool tunnistettu = qsizetype(n) < rivit.tunnisteet.size();
+        maksut.emplace_back(rivit.kirjoitetut[n], tunnistettu ? &rivit.tunnisteet[qsizetype(n)] : nullptr);
+    }
+    std::stable_sort(maksut.begin(), maksut.end(),
+                     [](const Maksu& a, const Maksu& b) { return a.maksupaiva() < b.maksupaiva(); });
     return maksut;
 }
 
@@ -182,19 +190,20 @@ QString jatkotietue(const QString& saajanTili, const QString& osa)
     return QStringLiteral("LM0219") + tyhjaa(84) + saajanTili + va(osa, 175) + tyhjaa(21);
 }
 
-// The 70-character message field of a payment by its type; an unknown type is told and blank.
-QString viestikentta(QChar tyyppi, const Maksu& m, const std::function<QString()>& asno)
+// The 70-character message field of a payment by its type, the message on one line; an unknown
+// type is told and blank.
+QString viestikentta(QChar tyyppi, const Maksu& m, const QString& viesti, const std::function<QString()>& asno)
 {
     switch (tyyppi.unicode()) {
-    case u'1': return no(m.viite, 20) + tyhjaa(50);
-    case u'2': return laskunTiedot(asno(), m.laskunnumero, m.laskunPvm);
-    case u'3': return va(m.viesti, 60) + tyhjaa(10);
+    case u'1': return no(m.teksti(Viitenumero), 20) + tyhjaa(50);
+    case u'2': return laskunTiedot(asno(), m.teksti(Laskunnumero), m.arvo(LaskunPvm));
+    case u'3': return va(viesti, 60) + tyhjaa(10);
     case u'5':
-    case u'6': return va(m.viesti, 70);
-    case u'7': return no(m.viite, 20) + tyhjaa(15) + va(m.viesti, 35);
+    case u'6': return va(viesti, 70);
+    case u'7': return no(m.teksti(Viitenumero), 20) + tyhjaa(15) + va(viesti, 35);
     default:
-        ui::MsgBox(QStringLiteral("Laskussa ") + m.laskunnumero + QStringLiteral(" on tuntematon viestin tyyppi ")
-                   + m.tyyppiTeksti);
+        ui::MsgBox(QStringLiteral("Laskussa ") + m.teksti(Laskunnumero) + QStringLiteral(" on tuntematon viestin tyyppi ")
+                   + m.teksti(ViestinTyyppi));
         return tyhjaa(70);
     }
 }
@@ -240,14 +249,22 @@ QString tietueeseenKelpaava(QString tietue)
 // leaves the target as it was.
 class Lm02Tiedosto {
 public:
+    // Room for the records of the payments at once: a payment takes one record, or a few with a
+    // long message, and each batch two more.
+    explicit Lm02Tiedosto(std::size_t maksuja) { tavut_.reserve(qsizetype(maksuja * 2 + 4) * (tietueenPituus + 2)); }
+
     void kirjoita(const QString& tietue)
     {
         const QByteArray tavut = os::encode(tietueeseenKelpaava(tietue), os::CodePage::Windows1252);
         // A field wider than its place (an amount beyond its digits) would shift every later field,
         // and a line break inside a record would split it in two.
         if (tavut.size() != tietueenPituus || tavut.contains('\r') || tavut.contains('\n')) vb::raise(6);
-        tavut_ += tavut;
-        tavut_ += "\r\n";
+        // Copied into the room made for it, the room grown only when it runs out.
+        const qsizetype alku = tavut_.size();
+        tavut_.resize(alku + tietueenPituus + 2);
+        char* paikka = std::copy(tavut.cbegin(), tavut.cend(), tavut_.data() + alku);
+        paikka[0] = '\r';
+        paikka[1] = '\n';
     }
 
     // Puts the records in the target's place or, appending, after the target as it is now; false
@@ -276,9 +293,10 @@ const QString summanKeskeytys = QStringLiteral(
 
 void kerroSaajanTilinVirheet(const Maksu& m, const QString& virheet)
 {
-    ui::MsgBox(QStringLiteral("Ostolaskua ") + m.myyja + u' ' + vb::Format(m.summa) + lf
+    ui::MsgBox(QStringLiteral("Ostolaskua ") + m.teksti(Myyja) + u' ' + vb::Format(m.arvo(Summa)) + lf
                + QStringLiteral("ei oteta mukaan LM02-tiedostoon, koska") + lf + QStringLiteral("tilinumerossa \"")
-               + m.tilinumero + QStringLiteral("\"") + lf + QStringLiteral("on seuraavat virheet:") + lf + virheet);
+               + m.teksti(Tilinumero) + QStringLiteral("\"") + lf + QStringLiteral("on seuraavat virheet:") + lf
+               + virheet);
 }
 
 // Writes the batches; the run's end and what it wrote.
@@ -292,7 +310,7 @@ public:
     {
         for (auto alku = maksut.begin(); alku != maksut.end();) {
             const auto loppu =
-                std::find_if(alku, maksut.end(), [&](const Maksu& m) { return m.maksupaiva != alku->maksupaiva; });
+                std::find_if(alku, maksut.end(), [&](const Maksu& m) { return m.maksupaiva() != alku->maksupaiva(); });
             if (const std::optional<LmpLoppu> kesken = era(alku, loppu)) return {*kesken, 0, {}};
             alku = loppu;
         }
@@ -315,25 +333,26 @@ private:
         const Era tiedot{koneTili(maksajanTili), no(yksitavuinen(erantiedot_.palvelutunnus), 9),
                          va(yksitavuinen(erantiedot_.nimiTarkenne), 35),
                          va(yksitavuinen(erantiedot_.maksajanTunnus), 10)};
-        tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva));
+        tiedosto_.kirjoita(eratietue(tiedot, alku->maksupaiva()));
         int maara = 0;
         qint64 sentit = 0;
         for (Rivi m = alku; m != loppu; ++m) {
-            if (m->maksetaan <= 0) {
+            const double maksetaan = m->maksetaan();
+            if (maksetaan <= 0) {
                 ui::restorePointer();
                 ui::MsgBox(summanKeskeytys);
                 return LmpLoppu::NollaTaiNegatiivinen;
             }
-            const Tili& saajanTili = tili(m->tilinumero);
+            const Tili& saajanTili = tili(m->teksti(Tilinumero));
             if (!saajanTili.virheet.isEmpty()) {
                 kerroSaajanTilinVirheet(*m, saajanTili.virheet);
                 continue;
             }
-            const QString maksunSentit = sentteina(m->maksetaan);
+            const QString maksunSentit = sentteina(maksetaan);
             maksu(tiedot, *m, saajanTili.kone, maksunSentit);
             ++maara;
             sentit += maksunSentit.toLongLong();
-            if (!m->reskontratunniste.isEmpty()) tulos_.maksetut += m->reskontratunniste;
+            if (const QString tunniste = m->reskontratunniste(); !tunniste.isEmpty()) tulos_.maksetut += tunniste;
         }
         tiedosto_.kirjoita(summatietue(tiedot, maara, sentit));
         sentit_ += sentit;
@@ -342,14 +361,18 @@ private:
 
     void maksu(const Era& tiedot, const Maksu& m, const QString& saajanTili, const QString& sentit)
     {
-        const QChar tyyppi = viestinTyyppi(m.tyyppiTeksti);
-        const QString rahaksi = m.tavara.startsWith(QLatin1String("rah:")) ? va(m.tavara.mid(4), 20) : tyhjaa(20);
-        const QString kentta = viestikentta(tyyppi, m, [&] { return yksitavuinen(asiakasnumero(m.myyjanNro)); });
+        const QChar tyyppi = viestinTyyppi(m.teksti(ViestinTyyppi));
+        const QString tavara = m.teksti(Tavara);
+        const QString rahaksi = tavara.startsWith(QLatin1String("rah:")) ? va(tavara.mid(4), 20) : tyhjaa(20);
+        const QString viesti = yhdellaRivilla(m.teksti(Viesti));
+        const QString kentta =
+            viestikentta(tyyppi, m, viesti, [&] { return yksitavuinen(asiakasnumero(m.teksti(MyyjanNro))); });
         // Gathered in one go: a payment's record has a dozen parts and a run thousands of records.
-        const QString tietue = QStringLiteral("LM0210") % tiedot.maksajanTili % va(m.myyja, 30) % rahaksi % tyhjaa(20)
-            % saajanTili % QStringLiteral(" 89") % tyyppi % kentta % tyhjaa(8) % sentit % QChar(u'0') % tyhjaa(101);
+        const QString tietue = QStringLiteral("LM0210") % tiedot.maksajanTili % va(m.teksti(Myyja), 30) % rahaksi
+            % tyhjaa(20) % saajanTili % QStringLiteral(" 89") % tyyppi % kentta % tyhjaa(8) % sentit % QChar(u'0')
+            % tyhjaa(101);
         tiedosto_.kirjoita(tietue);
-        for (const QString& osa : jatkot(tyyppi, m.viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
+        for (const QString& osa : jatkot(tyyppi, viesti)) tiedosto_.kirjoita(jatkotietue(saajanTili, osa));
     }
 
     // A payee account's errors and machine form, found once for each account of the run.
@@ -406,7 +429,7 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
         return rakennettu.has_value();
     });
     if (!varaus) return {LmpLoppu::EiTaulua};
-    Lm02Tiedosto ulos;
+    Lm02Tiedosto ulos(rivit->kirjoitetut.size());
     LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(*rivit));
     if (tulos.loppu == LmpLoppu::Valmis && !ulos.valmis(tiedosto, katsottu)) return {LmpLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit->luetut);

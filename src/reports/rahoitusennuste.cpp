@@ -12,6 +12,7 @@
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/serialday.h"
 #include "platform/vb/strings.h"
 #include "reports/tulosta.h"
 
@@ -36,8 +37,6 @@ struct Rivi {
 
 // The Julian day of the day numbers' day 0, 30.12.1899.
 constexpr qint64 nollapaiva = 2415019;
-// The day number of 1.1.10000, the first the engine's dates do not reach.
-constexpr double ylitys = 2958466;
 
 qint64 paivanumero(const QDate& pvm)
 {
@@ -49,15 +48,6 @@ QDate paivamaara(qint64 paiva)
     return paiva == eiPaivaa ? QDate() : QDate::fromJulianDay(paiva + nollapaiva);
 }
 
-// The day of a date stored as the engine stores it, computed from the stored number: a date-time
-// of the local clock would look up the time zone at every row. A date before 30.12.1899 (whose
-// time of day counts the other way) or beyond the engine's dates is read as the engine reads it.
-qint64 tallennettuPaiva(double sarja)
-{
-    if (sarja >= 0 && sarja < ylitys) return qint64(sarja);
-    return paivanumero(vb::fromDateSerial(sarja).date());
-}
-
 bool paivanaTallennettu(const jet::TypedRow& r, int kentta)
 {
     return r.fieldType(kentta) == jet::DaoType::Date && !r.holdsText(kentta);
@@ -66,7 +56,7 @@ bool paivanaTallennettu(const jet::TypedRow& r, int kentta)
 qint64 ostonErapaiva(const jet::TypedRow& r)
 {
     if (r.isNull(0)) return eiPaivaa;
-    if (paivanaTallennettu(r, 0)) return tallennettuPaiva(r.number(0));
+    if (paivanaTallennettu(r, 0)) return vb::serialDay(r.number(0));
     return paivanumero(r.value(0).toDateTime().date());
 }
 
@@ -76,7 +66,7 @@ qint64 ostonErapaiva(const jet::TypedRow& r)
 qint64 myynninErapaiva(const jet::TypedRow& r)
 {
     if (r.isNull(0)) return eiPaivaa;
-    if (paivanaTallennettu(r, 0)) return tallennettuPaiva(r.number(0));
+    if (paivanaTallennettu(r, 0)) return vb::serialDay(r.number(0));
     const QVariant arvo = r.value(0);
     if (arvo.typeId() == QMetaType::QDateTime) return paivanumero(arvo.toDateTime().date());
     const QString teksti = arvo.toString();

@@ -7,14 +7,19 @@
 #include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
-#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/typedrows.h"
 #include "platform/ui/prompt.h"
+#include "platform/vb/datetime.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/serialday.h"
 #include "reports/tulosta.h"
 
 #include <QHash>
+
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace tulosta {
@@ -45,21 +50,67 @@ const char* const perPvmLuonti =
 enum PerPvm { Laskuntunniste, Reskontratunniste, Tila, LaskunPvm = 7, Summa = 8, Avoinna = 11, Suorituspaiva = 13,
               Alennus = 14, Suoritus = 15 };
 
-QDate paiva(const QVariant& arvo)
+// A ledger field as the report reads it: Null, a number (a date as its serial) or a text.
+struct Kentta {
+    enum class Laji { Null, Luku, Teksti };
+    Laji laji = Laji::Null;
+    double luku = 0;
+    QString teksti;
+
+    bool onNull() const { return laji == Laji::Null; }
+    // As a number; Null as 0.
+    double arvo() const { return laji == Laji::Teksti ? teksti.toDouble() : luku; }
+    // The day of a date; none for Null or a text.
+    std::optional<qint64> paiva() const
+    {
+        if (laji != Laji::Luku) return std::nullopt;
+        return vb::serialDay(luku);
+    }
+};
+
+// A field in its stored type: a text field as its text, another field as its number, unless
+// another program stored a text there, which is read as the layer reads it.
+Kentta luettu(const jet::TypedRow& r, int i)
 {
-    return arvo.isNull() ? QDate() : arvo.toDateTime().date();
+    Kentta k;
+    if (r.isNull(i)) return k;
+    const jet::DaoType tyyppi = r.fieldType(i);
+    if (tyyppi == jet::DaoType::Text || tyyppi == jet::DaoType::Memo) {
+        k.laji = Kentta::Laji::Teksti;
+        k.teksti = r.text(i);
+    } else if (!r.holdsText(i)) {
+        k.laji = Kentta::Laji::Luku;
+        k.luku = r.number(i);
+    } else {
+        QVariant arvo = r.value(i);
+        if (arvo.typeId() == QMetaType::QDateTime) arvo = vb::toDateSerial(arvo.toDateTime());
+        const bool luku = arvo.typeId() == QMetaType::Double;
+        k.laji = luku ? Kentta::Laji::Luku : Kentta::Laji::Teksti;
+        k.luku = luku ? arvo.toDouble() : 0;
+        k.teksti = luku ? QString() : arvo.toString();
+    }
+    return k;
 }
 
-using Rivi = QVariantList;
+// The report's fields of one ledger row, in the order of perPvmKentat. Read in their stored types:
+// a variant of every field, and a date-time of the local clock for every date, would cost more
+// than the rest of the report.
+using Rivi = std::array<Kentta, 16>;
 
-// Whether the invoice of these rows belongs to the report at D: paid off after D, or open now.
-bool mukana(const std::vector<Rivi>& rivit, const QDate& D)
+const Kentta& kentta(const Rivi& r, PerPvm k)
+{
+    return r[std::size_t(k)];
+}
+
+// Whether the invoice of these rows belongs to the report at day D: paid off after D, or open now.
+bool mukana(const std::vector<Rivi>& rivit, qint64 D)
 {
     for (const Rivi& r : rivit) {
-        const QDate maksettu = paiva(r[Suorituspaiva]);
-        if (!r[Avoinna].isNull() && r[Avoinna].toDouble() == 0 && maksettu.isValid() && maksettu > D) return true;
-        const QString tila = r[Tila].toString();
-        if (!r[Avoinna].isNull() && r[Avoinna].toDouble() != 0 && (tila == u"1" || tila == u"2")) return true;
+        const Kentta& avoinna = kentta(r, Avoinna);
+        const std::optional<qint64> maksettu = kentta(r, Suorituspaiva).paiva();
+        if (!avoinna.onNull() && avoinna.arvo() == 0 && maksettu && *maksettu > D) return true;
+        const QString& tila = kentta(r, Tila).teksti;
+        if (!avoinna.onNull() && avoinna.arvo() != 0 && (tila == u"1" || tila == u"2")) return true;
     }
     return false;
 }
@@ -67,49 +118,57 @@ bool mukana(const std::vector<Rivi>& rivit, const QDate& D)
 // The invoice's current row (the largest Reskontratunniste) with the amount open at D: the sum
 // less the payments and cash discounts made up to D. A current row without a payment keeps the
 // ledger's open amount.
-std::vector<Rivi> avoinnaPaivana(const std::vector<Rivi>& rivit, const QDate& D)
+void lisaaAvoinnaPaivana(jet::Appender& taulu, const std::vector<Rivi>& rivit, qint64 D)
 {
     double suurin = -1e300;
-    for (const Rivi& r : rivit) suurin = std::max(suurin, vb::Val(r[Reskontratunniste].toString()));
+    for (const Rivi& r : rivit) suurin = std::max(suurin, vb::Val(kentta(r, Reskontratunniste).teksti));
     std::optional<double> maksettu;
     for (const Rivi& r : rivit) {
-        const QDate pvm = paiva(r[Suorituspaiva]);
-        if (!pvm.isValid() || pvm > D) continue;
-        maksettu = maksettu.value_or(0) + fe_NullNollaksi(r[Suoritus]) + fe_NullNollaksi(r[Alennus]);
+        const std::optional<qint64> pvm = kentta(r, Suorituspaiva).paiva();
+        if (!pvm || *pvm > D) continue;
+        maksettu = maksettu.value_or(0) + kentta(r, Suoritus).arvo() + kentta(r, Alennus).arvo();
     }
-    std::vector<Rivi> jaljella;
-    for (Rivi r : rivit) {
-        if (vb::Val(r[Reskontratunniste].toString()) != suurin) continue;
-        if (!r[Suorituspaiva].isNull())
-            r[Avoinna] = KaksDes(fe_NullNollaksi(r[Summa]) - maksettu.value_or(0));
-        r << QStringLiteral("x");
-        jaljella.push_back(r);
+    for (const Rivi& r : rivit) {
+        if (vb::Val(kentta(r, Reskontratunniste).teksti) != suurin) continue;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const Kentta& k = r[i];
+            if (i == std::size_t(Avoinna) && !kentta(r, Suorituspaiva).onNull())
+                taulu.setNumber(int(i), KaksDes(kentta(r, Summa).arvo() - maksettu.value_or(0)));
+            else if (k.laji == Kentta::Laji::Luku)
+                taulu.setNumber(int(i), k.luku);
+            else
+                taulu.setText(int(i), k.teksti);
+        }
+        taulu.setText(int(r.size()), QStringLiteral("x"));
+        taulu.appendSet();
     }
-    return jaljella;
 }
 
 // The ledger's rows of the states 1 to 4 by invoice, the invoices in the order first met. The
 // states are picked here rather than in the statement: nearly every row has one of them, and a
 // condition on the state would read the rows through the state index and sort them back into
-// table order.
-std::vector<std::vector<Rivi>> laskuittain()
+// table order. Rows without a date and those dated after D are left out.
+std::vector<std::vector<Rivi>> laskuittain(qint64 D)
 {
     std::vector<std::vector<Rivi>> laskut;
     QHash<QString, std::size_t> paikat;
     QStringList kentat;
     for (const QString& k : perPvmKentat) kentat << u'[' + k + u']';
-    jet::forEachRow(kirjanpito(),
-               QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", ")) + QStringLiteral(" FROM Ostolaskut"),
-               {}, [&](const QVariantList& r) {
-                   if (ostolaskut::tilanNumero(r[Tila].toString()) == 0) return;
-                   const QString tunniste = r[Laskuntunniste].toString();
-                   auto paikka = paikat.constFind(tunniste);
-                   if (paikka == paikat.constEnd()) {
-                       paikka = paikat.insert(tunniste, laskut.size());
-                       laskut.emplace_back();
-                   }
-                   laskut[*paikka].push_back(r);
-               });
+    jet::forEachTypedRow(
+        kirjanpito(), QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", ")) + QStringLiteral(" FROM Ostolaskut"),
+        {}, [&](const jet::TypedRow& r) {
+            if (ostolaskut::tilanNumero(r.text(Tila)) == 0) return;
+            const QString tunniste = r.text(Laskuntunniste);
+            auto paikka = paikat.constFind(tunniste);
+            if (paikka == paikat.constEnd()) {
+                paikka = paikat.insert(tunniste, laskut.size());
+                laskut.emplace_back();
+            }
+            Rivi rivi;
+            for (int i = 0; i < r.fieldCount(); ++i) rivi[std::size_t(i)] = luettu(r, i);
+            const std::optional<qint64> pvm = kentta(rivi, LaskunPvm).paiva();
+            if (pvm && *pvm <= D) laskut[*paikka].push_back(std::move(rivi));
+        });
     return laskut;
 }
 
@@ -117,22 +176,15 @@ const QString perPvmTiedosto = QStringLiteral("avperpvm.tmp");
 
 void teePerPvmTaulu(const QDate& D)
 {
-    const std::vector<std::vector<Rivi>> laskut = laskuittain();
+    const qint64 paiva = qint64(vb::toDateSerial(D));
+    const std::vector<std::vector<Rivi>> laskut = laskuittain(paiva);
     jet::Database kanta = uusiTyokanta(perPvmTiedosto);
     kanta.execute(QString::fromUtf8(perPvmLuonti));
     jet::Transaction tapahtuma(kanta);
     {
         jet::Appender taulu(kanta, perPvmTaulu, perPvmKentat + QStringList{QStringLiteral("Mukaan")});
-        for (const std::vector<Rivi>& lasku : laskut) {
-            // Rows without a date and the invoices dated after D are left out.
-            std::vector<Rivi> ajalla;
-            for (const Rivi& r : lasku) {
-                const QDate pvm = paiva(r[LaskunPvm]);
-                if (pvm.isValid() && pvm <= D) ajalla.push_back(r);
-            }
-            if (ajalla.empty() || !mukana(ajalla, D)) continue;
-            for (const Rivi& r : avoinnaPaivana(ajalla, D)) taulu.append(r);
-        }
+        for (const std::vector<Rivi>& lasku : laskut)
+            if (!lasku.empty() && mukana(lasku, paiva)) lisaaAvoinnaPaivana(taulu, lasku, paiva);
     }
     tapahtuma.commit();
 }

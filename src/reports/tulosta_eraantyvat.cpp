@@ -5,12 +5,13 @@
 #include "core/numerot.h"
 #include "platform/jet/appender.h"
 #include "platform/jet/database.h"
-#include "platform/jet/forward.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/jet/typedrows.h"
 #include "platform/print/printers.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+#include "platform/vb/serialday.h"
 #include "reports/tulosta.h"
 
 #include <algorithm>
@@ -44,18 +45,21 @@ const QString avoimina = QStringLiteral("WHERE (Tila = '1' OR Tila = '2') AND Av
 // before it, read from the ledger in one pass.
 class Erasummat {
 public:
+    // The due dates are read as the stored day numbers: a date-time of the local clock for every
+    // row would cost more than the rest of the report. Only stored dates meet the condition.
     Erasummat(const QDate& alku, const QDate& loppu)
         : alku_(alku), paivat_(std::size_t(std::max<qint64>(0, alku.daysTo(loppu) + 1)))
     {
-        jet::forEachRow(kirjanpito(),
-                   QStringLiteral("SELECT Eräpäivä, Avoinna FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND "
-                                  "Eräpäivä <= DateValue(?)"),
-                   {pvm(loppu)}, [this](const QVariantList& r) {
-                       const qint64 n = alku_.daysTo(r[0].toDateTime().date());
-                       Summa& summa = n < 0 ? eraantynyt : paivat_[std::size_t(n)];
-                       summa.summa = KaksDes(summa.summa + fe_NullNollaksi(r[1]));
-                       ++summa.kpl;
-                   });
+        const qint64 alkupaiva = qint64(vb::toDateSerial(alku));
+        jet::forEachTypedRow(kirjanpito(),
+                             QStringLiteral("SELECT Eräpäivä, Avoinna FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') "
+                                            "AND Eräpäivä <= DateValue(?)"),
+                             {pvm(loppu)}, [&](const jet::TypedRow& r) {
+                                 const qint64 n = vb::serialDay(r.number(0)) - alkupaiva;
+                                 Summa& summa = n < 0 ? eraantynyt : paivat_[std::size_t(n)];
+                                 summa.summa = KaksDes(summa.summa + r.number(1));
+                                 ++summa.kpl;
+                             });
     }
     struct Summa {
         double summa = 0;

@@ -3,6 +3,7 @@
 #include "support/captions.h"
 #include "support/focus.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include "core/asetukset.h"
 #include "core/hakukutsujat.h"
@@ -35,6 +36,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -204,6 +208,72 @@ TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
         EXPECT_EQ(grid->model()->index(2, 11).data().toString(), c.marks.last().endsWith("x") ? "x" : "#Deleted");
         frmAvoimet::unload();
     }
+}
+
+// The marked total is kept as marks change, by clicks and by typing, and stays what a count over
+// the open items gives: amounts that do not add up exactly in binary leave no trace behind.
+TEST_F(Ikkuna, TheMarkedTotalFollowsEveryChangeOfAMark)
+{
+    avoin(QStringLiteral("A"), 0.10, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}});
+    avoin(QStringLiteral("B"), 0.20, QDate(2024, 1, 2));
+    avoin(QStringLiteral("C"), 1000.30, QDate(2024, 1, 3), {{QStringLiteral("Maksuehdotus"), QStringLiteral("0,70")}});
+    frmAvoimet* ikkuna = avaa();
+    QTableView* grid = ikkuna->grd();
+    const auto napsauta = [&](int rivi) {
+        grid->setCurrentIndex(grid->model()->index(rivi, 1));
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+    };
+    const auto kirjoita = [&](int rivi, int sarake, const QString& arvo) {
+        grid->model()->setData(grid->model()->index(rivi, sarake), arvo);
+    };
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("0,80"));
+    const struct {
+        std::function<void()> muutos;
+        const char* summa;
+    } vaiheet[] = {
+        {[&] { napsauta(1); }, "1,00"},
+        {[&] { napsauta(2); }, "0,30"},
+        {[&] { kirjoita(0, 11, QStringLiteral("12,34")); }, "12,54"},
+        {[&] { kirjoita(2, 11, QStringLiteral("sana")); }, "12,54"},
+        {[&] { kirjoita(0, 10, QStringLiteral("soitettu")); }, "12,54"},
+        {[&] { kirjoita(1, 11, QStringLiteral("5")); }, "17,34"},
+        {[&] { napsauta(0); }, "5,00"},
+        {[&] { napsauta(1); }, "0,00"},
+        {[&] { napsauta(1); }, "0,20"},
+        {[&] { napsauta(0); }, "0,30"},
+        {[&] { napsauta(1); }, "0,10"},
+        {[&] { napsauta(0); }, "0,00"},
+    };
+    for (std::size_t i = 0; i < std::size(vaiheet); ++i) {
+        vaiheet[i].muutos();
+        EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QString::fromUtf8(vaiheet[i].summa)) << i;
+        EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")),
+                  ostolaskut::maksuunTeksti(ostolaskut::maksuunYhteensa(*gAvoimetRs)).trimmed())
+            << i;
+    }
+}
+
+// A mark another workstation stores while the window is open counts in the total at the next
+// change here, as a count over the open items would take it in.
+TEST_F(Ikkuna, TheMarkedTotalTakesInAMarkAnotherWorkstationStored)
+{
+    avoin(QStringLiteral("Oma"), 100, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}});
+    avoin(QStringLiteral("Toisen"), 50, QDate(2024, 1, 2));
+    frmAvoimet* ikkuna = avaa();
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("100,00"));
+
+    StartedWorkstation toinen;
+    toinen.start([kirjanpito = gOstoreskontraKanta] {
+        jet::Database::open(onTestsDataRoot(kirjanpito))
+            .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'Toisen'"));
+        return true;
+    });
+    ASSERT_TRUE(toinen.endedWell());
+
+    QTableView* grid = ikkuna->grd();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("50,00"));
 }
 
 TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)

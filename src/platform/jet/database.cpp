@@ -1,4 +1,5 @@
 #include "platform/jet/database.h"
+#include "platform/jet/changestamp.h"
 
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
@@ -405,11 +406,26 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, Re
     return openRecordsetOn(connection(), tableOrSql, type, parameters);
 }
 
-qint64 Database::othersWriteStamp() const
+namespace {
+
+qint64 othersWriteStampOf(const detail::Connection& connection)
 {
-    const detail::CachedStatement version = connection()->cached(QStringLiteral("PRAGMA data_version"));
+    const detail::CachedStatement version = connection.cached(QStringLiteral("PRAGMA data_version"));
     version->step();
     return sqlite3_column_int64(version->get(), 0);
+}
+
+}  // namespace
+
+qint64 Database::othersWriteStamp() const
+{
+    return othersWriteStampOf(*connection());
+}
+
+std::pair<qint64, qint64> changeStamp(const Recordset& rs)
+{
+    const detail::Connection& connection = *rs.connection();
+    return {connection.writeStamp(), othersWriteStampOf(connection)};
 }
 
 std::shared_ptr<Recordset> Database::openForAdding(const QString& table)

@@ -1,4 +1,5 @@
 #include "platform/vb/datetime.h"
+#include "platform/vb/serialday.h"
 
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
@@ -232,7 +233,14 @@ double toDateSerial(const QDate& value)
     return double(kEpoch.daysTo(value));
 }
 
-QDateTime fromDateSerial(double serial)
+namespace {
+
+struct DayAndTime {
+    qint64 day;  // from the epoch
+    qint64 seconds;  // of the day
+};
+
+DayAndTime splitSerial(double serial)
 {
     if (!(serial > -657435.0 && serial < 2958466.0)) raise(6);
     qint64 day = qint64(std::trunc(serial));
@@ -241,9 +249,21 @@ QDateTime fromDateSerial(double serial)
         ++day;
         seconds -= kSecondsPerDay;
     }
-    const QDate date = kEpoch.addDays(day);
-    if (!inRange(date)) raise(6);
-    return wallClock(date, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000));
+    if (!inRange(kEpoch.addDays(day))) raise(6);
+    return {day, seconds};
+}
+
+}  // namespace
+
+QDateTime fromDateSerial(double serial)
+{
+    const DayAndTime split = splitSerial(serial);
+    return wallClock(kEpoch.addDays(split.day), QTime::fromMSecsSinceStartOfDay(int(split.seconds) * 1000));
+}
+
+qint64 serialDay(double serial)
+{
+    return splitSerial(serial).day;
 }
 
 QDateTime Now()
