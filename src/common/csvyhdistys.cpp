@@ -45,6 +45,13 @@ bool autonumeroitu(const jet::Recordset& rs, int kentta)
     return fe_OnkoAutonumerokentta(rs.fieldAttributes(kentta));
 }
 
+bool numeroitu(const jet::Recordset& rs)
+{
+    for (int kentta = 0; kentta < rs.fieldCount(); ++kentta)
+        if (autonumeroitu(rs, kentta)) return true;
+    return false;
+}
+
 QVariant yhdistettyArvo(const jet::FieldDef& kentta, const QString& rivi, const CsvLiitos& liitos)
 {
     switch (kentta.type) {
@@ -104,6 +111,12 @@ void se_RsLisaaEteen(jet::Recordset& rs)
             if (rs.recordCount() == 0) return;
             const jet::Bookmark paikka = rs.bookmark();
             tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
+                // The records keep their values and so stay the records another workstation shows;
+                // only where a counter numbers them do the values move past the numbers.
+                if (!numeroitu(rs)) {
+                    rs.insertEmptyBefore();
+                    return;
+                }
                 rs.addNew();
                 rs.update();
                 rs.moveLast();

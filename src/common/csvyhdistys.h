@@ -27,8 +27,10 @@ struct CsvLiitos {
 // all together or, after a failure (reported), none of them.
 void yhdistaCsvTiedosto(jet::Recordset& rs, const QString& tiedosto, const QList<CsvLiitos>& liitokset);
 
-// Inserts an empty record in front of the current one: the current and every later record move
-// one place towards the end (auto-numbered values stay in their places) and the recordset is
-// left on the emptied record. Nothing changes when the recordset has no record; a failure
-// (reported) leaves the records as they were.
+// Inserts an empty record in front of the current one and leaves the recordset on it: the current
+// and every later record move one place towards the end, keeping their values, so that a view of
+// another workstation that shows one finds it again (jet::Recordset::insertEmptyBefore); in a
+// table numbered by a counter the values move and the counter values stay in their places.
+// Nothing changes when the recordset has no record; a failure (reported) leaves the records as
+// they were.
 void se_RsLisaaEteen(jet::Recordset& rs);

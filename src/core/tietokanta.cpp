@@ -510,23 +510,20 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
     }
 }
 
-Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& tyotaulu, const QString& kentta,
-                        const QString& jarjestys)
+Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& jarjestys)
 {
     QString lause;
     QString toteutuva = jarjestys;
     try {
         jet::Database kanta = avaa(tietokanta);
-        // The rows are read under the write lock: a row another workstation stored before it is
-        // among them, and none can be stored until the table is whole again.
+        // The order is read under the write lock: a row another workstation stored before it is
+        // among the rows, and none can be stored until they are all in order.
         jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-        poistaTauluJosOn(kanta, tyotaulu);
-        kanta.createTable(tyotaulu, kopionKentat(kanta.fields(taulu)));
-        kanta.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
-                          .arg(kanta.quotedTable(tyotaulu), kanta.quotedTable(taulu)));
         lause = QStringLiteral("se_PalautaTauluAakkostettuna");
-        toteutuva = toteutuvaJarjestys(kanta, tyotaulu, kentta, jarjestys);
-        taytaJarjestyksessa(kanta, taulu, tyotaulu, jarjestysLause(kanta, tyotaulu, kentta, {}, toteutuva), lause);
+        toteutuva = toteutuvaJarjestys(kanta, taulu, kentta, jarjestys);
+        // The rows keep their values and move into the order, so that a view another workstation
+        // has open on one of them finds it again.
+        kanta.putInOrder(taulu, jarjestysLause(kanta, taulu, kentta, {}, toteutuva));
         tapahtuma.commit();
     } catch (...) {
         // The transaction is over: nobody waits for the file while the failure is told.

@@ -44,16 +44,15 @@ bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta
 // "DESC", "NUMEERINEN", "PAIKKANOUSEVA", "PAIKKALASKEVA") and drops the source table.
 void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohdetaulu, const QString& lahdetaulu,
                                   const QString& kentta, const QString& kentta2, const QString& jarjestys);
-// The table rewritten in the order of an order code as above, from its own rows as they stand:
-// inside one write transaction taken at once they are copied into the work table `tyotaulu` (made
-// anew with the table's fields), the table is refilled from it in order and the work table
-// dropped. A row another workstation stored before is kept, and none is stored in the middle. A
-// failure is reported once the transaction has let the file go, and leaves the file as it was;
-// the answer tells whether the copy or the rewrite failed. A numeric order of a field that holds
-// other values too is told, after the rewrite, and falls back to the text order.
+// The table put in the order of an order code as above, from its own rows as they stand: inside
+// one write transaction taken at once the rows move into the order, keeping their values, so that
+// a view of another workstation that holds one finds it again (jet::Database::putInOrder). A row
+// another workstation stored before is kept, and none is stored in the middle. A failure is
+// reported once the transaction has let the file go, and leaves the file as it was; the answer
+// tells whether the write lock or the rewrite failed. A numeric order of a field that holds other
+// values too is told, after the rewrite, and falls back to the text order.
 enum class Aakkostus { Valmis, KopioEpaonnistui, KirjoitusEpaonnistui };
-Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& tyotaulu, const QString& kentta,
-                        const QString& jarjestys);
+Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& jarjestys);
 
 // Next free identifiers of Ostolaskut: the largest used plus one, "1" for none; an empty text
 // after a reported failure. A caller that stores the new row takes the identifier with the

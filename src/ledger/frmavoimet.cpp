@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -588,9 +589,11 @@ void frmAvoimet::grd_DblClick()
         if (!gAvoimetRs || !grd()->currentIndex().isValid()) return;
         kirjoitaMuokkaus();
         const int rivi = grd()->currentIndex().row();
+        // The line shows the invoice as it is now, also when the change is refused because
+        // another workstation changed or deleted it since the line was shown.
+        const auto naytaRivi = qScopeGuard([&] { dat()->refreshRow(rivi); });
         gAvoimetRs->setAbsolutePosition(rivi);
         ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
-        dat()->refreshRow(rivi);
         AvoimetMaksuunYhteensa();
     });
 }

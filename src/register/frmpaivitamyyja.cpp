@@ -1,8 +1,10 @@
 #include "register/frmpaivitamyyja.h"
 
 #include "core/errortrap.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
+#include "platform/vb/error.h"
 
 #include <QLineEdit>
 
@@ -10,10 +12,10 @@ namespace {
 
 const char* const lomakkeenNimi = "frmPaivitaMyyja";
 
-std::shared_ptr<jet::Recordset> myyjanRivi(jet::Database& kanta, const QString& numero, jet::RecordsetType tyyppi)
+std::shared_ptr<jet::Recordset> myyjanRivi(jet::Database& kanta, const QString& numero)
 {
-    return kanta.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Numero = ?").arg(myyjataulu()), tyyppi,
-                               {numero});
+    return kanta.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Numero = ?").arg(myyjataulu()),
+                               jet::RecordsetType::Dynaset, {numero});
 }
 
 }  // namespace
@@ -36,10 +38,9 @@ bool frmPaivitaMyyja::Form_Load()
     return trapped(0, lomakkeenNimi, "Form_Load", false, [this] {
         rakennaLaatikot();
         jet::Database kanta = avaaMyyjakortisto();
-        const auto rs =
-            myyjanRivi(kanta, laskunsyotto().teksti(QStringLiteral("txtMyyjanNumero")), jet::RecordsetType::Snapshot);
-        if (!rs->hasCurrentRecord()) return false;
-        for (int kentta = 0; kentta < rs->fieldCount(); ++kentta) asetaLaatikko(kentta, rs->value(kentta).toString());
+        rivi_ = myyjanRivi(kanta, laskunsyotto().teksti(QStringLiteral("txtMyyjanNumero")));
+        if (!rivi_->hasCurrentRecord()) return false;
+        naytaRivi(false);
         taytaLaskunsyotosta();
         asetaLaatikko(numero, laskunsyotto().teksti(QStringLiteral("txtMyyjanNumero")));
         laatikko(numero)->setEnabled(false);
@@ -47,20 +48,33 @@ bool frmPaivitaMyyja::Form_Load()
     });
 }
 
+void frmPaivitaMyyja::naytaRivi(bool pidaMuutetut)
+{
+    QStringList tekstit;
+    for (int kentta = 0; kentta < rivi_->fieldCount(); ++kentta) {
+        tekstit.append(rivi_->value(kentta).toString());
+        if (!pidaMuutetut || laatikonTeksti(kentta) == naytetyt_.value(kentta)) asetaLaatikko(kentta, tekstit.last());
+    }
+    naytetyt_ = tekstit;
+}
+
 void frmPaivitaMyyja::cmdOK_Click()
 {
     trapped(0, lomakkeenNimi, "cmdOK_Click", [this] {
         ui::BusyCursor odota;
-        jet::Database kanta = avaaMyyjakortisto();
-        const auto rs = myyjanRivi(kanta, laatikonTeksti(numero), jet::RecordsetType::Dynaset);
-        if (!rs->hasCurrentRecord()) {
-            ui::MsgBox(QStringLiteral("Myyjää numerolla ") + laatikonTeksti(numero)
-                       + QStringLiteral(" ei löydy kortistosta. Tietoja ei tallennettu."));
-            return;
+        try {
+            rivi_->edit();
+            kirjoitaRiviin(*rivi_);
+            rivi_->update();
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() == jet::errRecordDeleted) {
+                ui::MsgBox(QStringLiteral("Myyjää numerolla ") + laatikonTeksti(numero)
+                           + QStringLiteral(" ei löydy kortistosta. Tietoja ei tallennettu."));
+                return;
+            }
+            if (virhe.number() == jet::errChangedByAnother) naytaRivi(true);
+            throw;
         }
-        rs->edit();
-        kirjoitaRiviin(*rs);
-        rs->update();
         palautaPerustiedot();
         accept();
     });

@@ -343,12 +343,13 @@ void frmSelaustila::cmdPaivita_Click()
         }
         muunnaLuvut();
         const bool lisays = gKortistoRs->editMode() == jet::EditMode::Add;
-        datKortisto_->writeBoxes();
         const int numero = gKortistoRs->fieldIndex(QStringLiteral("numero"));
-        if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
-            tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
-        else
-            gKortistoRs->update();
+        datKortisto_->saveBoxes([&] {
+            if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
+                tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
+            else
+                gKortistoRs->update();
+        });
         if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
         selaa();
         cmdPoista_->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/os/files.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
@@ -14,6 +15,18 @@
 namespace {
 
 const QString sahkoposti = QStringLiteral("Sähköposti");
+
+// Whether the current row is still stored: another workstation may have deleted it.
+bool tallessa(const jet::Recordset& rs)
+{
+    try {
+        rs.value(0);
+        return true;
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errRecordDeleted) throw;
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -35,9 +48,13 @@ bool poistaNykyinenRivi(jet::Recordset& rs)
 {
     if (rs.recordCount() > 0 && rs.hasCurrentRecord()) rs.remove();
     if (rs.recordCount() == 0) return false;
-    rs.moveNext();
-    if (rs.eof()) rs.moveLast();
-    return true;
+    do
+        rs.moveNext();
+    while (!rs.eof() && !tallessa(rs));
+    if (!rs.eof()) return true;
+    rs.moveLast();
+    while (!rs.bof() && !tallessa(rs)) rs.movePrevious();
+    return !rs.bof();
 }
 
 Sahkopostit sahkopostiosoitteet(const jet::Recordset& rs)
@@ -78,26 +95,12 @@ void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs)
     });
 }
 
-namespace {
-
-const QString zzAakkostus = QStringLiteral("zzAakkostus");
-
-void poistaAakkostus()
-{
-    const QString kanta = os::nativePath(gKortistoKanta);
-    if (fe_OnkoTaulu(kanta, zzAakkostus))
-        jet::Database::open(kanta).execute(QStringLiteral("DROP TABLE ") + jet::quoteIdentifier(zzAakkostus));
-}
-
-}  // namespace
-
 void aakkostaKortisto(const QString& kentta, const QString& jarjestyssana)
 {
     const QString kanta = os::nativePath(gKortistoKanta);
-    if (aakkostaTaulu(kanta, gKortistoTaulu, zzAakkostus, kentta, jarjestyssana) != Aakkostus::KopioEpaonnistui) return;
+    if (aakkostaTaulu(kanta, gKortistoTaulu, kentta, jarjestyssana) != Aakkostus::KopioEpaonnistui) return;
     ui::MsgBox(QStringLiteral(
         "Aakkostaminen ei onnistunut edellä mainitun pulman vuoksi. Ratkaise pulma ja kokeile uudelleen."));
-    poistaAakkostus();
 }
 
 QString jarjestyssana(const QString& valinta)

@@ -10,8 +10,9 @@
 // field's type; fields of other types change nothing.
 void korvaaKentassa(const jet::FieldDef& kentta, const QString& vanha, const QString& uusi);
 
-// Deletes the current row, when there is one, and stands on the next row, or on the last when the
-// deleted one was the last. False when no rows remain.
+// Deletes the current row, when there is one, and stands on the next row still stored, or on the
+// last one before it when none follows (another workstation may have deleted rows meanwhile).
+// False when no stored rows remain.
 bool poistaNykyinenRivi(jet::Recordset& rs);
 
 // The addresses of the field "Sähköposti" (any case) that hold "@", line breaks and tabs dropped,
@@ -29,8 +30,8 @@ void KopioiSahkopostiosoitteetLeikepoydalle(const jet::Recordset& rs);
 // The order word of an order option of the permanent sort: "ASC", "DESC", "NUMEERINEN",
 // "PAIKKANOUSEVA" or "PAIKKALASKEVA".
 QString jarjestyssana(const QString& valinta);
-// The open register table rewritten in that order from its rows as they stand when the write
-// lock is had, through the scratch table "zzAakkostus" (aakkostaTaulu): a seller another
-// workstation saved is kept. A failure is reported and leaves the table's rows and order as they
-// were, without a scratch table; a failed copy is also told.
+// The open register table put in that order from its rows as they stand when the write lock is
+// had (aakkostaTaulu): a seller another workstation saved is kept, and one another workstation
+// shows is found again there. A failure is reported and leaves the table's rows and order as they
+// were; a write lock not had is also told.
 void aakkostaKortisto(const QString& kentta, const QString& jarjestyssana);

@@ -35,10 +35,12 @@ void lisaaRiviEteen(jet::Recordset& rs)
     const auto kopio = rs.clone();
     kopio->setBookmark(rs.bookmark());
     const jet::Bookmark paikka = rs.bookmark();
+    const int riveja = rs.recordCount();
     se_RsLisaaEteen(*kopio);
     rs.moveLast();
     rs.moveFirst();
-    rs.setBookmark(paikka);
+    // On the new empty row, or where the recordset stood when a failure left none.
+    rs.setBookmark(kopio->recordCount() > riveja ? kopio->bookmark() : paikka);
     numeroiRivi(rs);
 }
 

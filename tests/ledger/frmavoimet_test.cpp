@@ -14,9 +14,12 @@
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmostohaku.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/form_state.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
+
+#include "support/workstations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +157,102 @@ TEST_F(Ikkuna, ADoubleClickTogglesTheMark)
     EXPECT_EQ(merkinnat(), QStringList{"x"});
     EXPECT_EQ(grid->model()->index(0, 11).data().toString(), QStringLiteral("x"));
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("150,00"));
+}
+
+// Another workstation, a separately started program, deleted the last invoice shown and stored a
+// new one, or marked an invoice shown unmarked: a double-click on the stale line marks no other
+// invoice and writes nothing over the other's mark; it is refused, and the line shows the invoice
+// as it is now.
+TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
+{
+    expectProblemReports();
+    const struct {
+        const char* what;
+        QStringList others;
+        QStringList marks;  // of A, B and the new D in name order
+    } cases[] = {
+        {"replaced",
+         {"DELETE * FROM Ostolaskut WHERE [Myyjän nimi] = 'C'",
+          "INSERT INTO Ostolaskut (Tila, [Myyjän nimi], Summa, Avoinna) VALUES ('1', 'D', 40, 40)"},
+         {"A|<null>", "B|<null>", "D|<null>"}},
+        {"marked", {"UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'C'"},
+         {"A|<null>", "B|<null>", "C|x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
+        for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+        frmAvoimet* ikkuna = avaa();
+        QTableView* grid = ikkuna->grd();
+        ASSERT_EQ(rivit(grid, 1), (QStringList{"A", "B", "C"}));
+        EXPECT_TRUE(grid->model()->index(2, 11).data().toString().isEmpty());
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        prompts.problems.clear();
+
+        StartedWorkstation other;
+        other.start([kanta = gOstoreskontraKanta, lauseet = c.others] {
+            jet::Database toinen = jet::Database::open(onTestsDataRoot(kanta));
+            for (const QString& lause : lauseet) toinen.execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+
+        EXPECT_EQ(prompts.problems.size(), 1);
+        EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                               "SELECT [Myyjän nimi], Maksuehdotus FROM Ostolaskut ORDER BY [Myyjän nimi]"),
+                  c.marks);
+        EXPECT_EQ(grid->model()->index(2, 11).data().toString(), c.marks.last().endsWith("x") ? "x" : "#Deleted");
+        frmAvoimet::unload();
+    }
+}
+
+// Another workstation writes a note or a part amount into an invoice the grid shows: what is typed
+// here into its cells is refused with a message, the other's value stays, and the line and the
+// marked total show it.
+TEST_F(Ikkuna, ATypedNoteOrAmountNeverOverwritesAnothersChange)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        int column;
+        const char* typed;
+        QStringList stored;  // B's note and mark
+        const char* total;
+    } cases[] = {
+        {"note", "UPDATE Ostolaskut SET muistio = 'toinen' WHERE [Myyjän nimi] = 'B'", 10, "oma", {"toinen|<null>"},
+         "0,00"},
+        {"part amount", "UPDATE Ostolaskut SET Maksuehdotus = '5' WHERE [Myyjän nimi] = 'B'", 11, "7", {"<null>|5"},
+         "5,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
+        for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+        frmAvoimet* ikkuna = avaa();
+        QAbstractItemModel* malli = ikkuna->grd()->model();
+        ASSERT_EQ(rivit(ikkuna->grd(), 1), (QStringList{"A", "B", "C"}));
+        for (int sarake = 0; sarake < malli->columnCount(); ++sarake) malli->index(1, sarake).data();
+        prompts.messages.clear();
+
+        StartedWorkstation other;
+        other.start([kanta = gOstoreskontraKanta, lause = QString::fromUtf8(c.other)] {
+            jet::Database::open(onTestsDataRoot(kanta)).execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+        EXPECT_FALSE(malli->setData(malli->index(1, c.column), QString::fromUtf8(c.typed)));
+
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{jet::errorMessage(jet::errChangedByAnother) + QStringLiteral("\n\nMuutosta ei tallennettu.")});
+        EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                               "SELECT muistio, Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'B'"),
+                  c.stored);
+        EXPECT_EQ(malli->index(1, c.column).data().toString(), c.stored.first().section(u'|', c.column - 10, c.column - 10));
+        EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QString::fromUtf8(c.total));
+        EXPECT_TRUE(prompts.problems.isEmpty());
+        frmAvoimet::unload();
+    }
 }
 
 TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)

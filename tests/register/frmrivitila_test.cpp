@@ -286,9 +286,11 @@ TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
         const char* muutos;  // of the other workstation
         bool kysyttaessa;  // made while the question is open
         int virhe;
+        QStringList jaljella;
     };
     const Tapaus tapaukset[] = {
-        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167},
+        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167, {"1", "3", "4", "5", "6"}},
+        {1, 3, "UPDATE Myyjät SET Nimi = '4b' WHERE Nimi = '4'", true, 3197, {"1", "3", "4b", "5", "6"}},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.muutos);
@@ -311,7 +313,7 @@ TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
 
         menu("mnuPoista");
 
-        const QStringList jaljella{"1", "3", "4", "5", "6"};
+        const QStringList& jaljella = t.jaljella;
         EXPECT_EQ(storedNames(), jaljella);
         EXPECT_EQ(prompts.messageTexts().value(1),
                   jet::errorMessage(t.virhe) + "\n\nYhtään valituista riveistä ei poistettu.");
@@ -347,13 +349,14 @@ TEST_F(Rivitila, LineBreaksAndTabsBecomeBlanksInTextFieldsOnly)
     EXPECT_EQ(cell(0, "Osoite"), "Katu 1  Helsinki");
 }
 
-// The grid has shown the sellers when another workstation saves a change: what a menu then writes
-// is never worked out from what the grid showed before. The write is refused with the engine's
-// "another user" error, and the other's change stays. After the menu the grid reads the register
-// again, so that the next menu works on the sellers as they are now.
-TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
+// The grid has shown the sellers when another workstation saves a change: the fill-in and the
+// replacement work each seller as it is now, never from what the grid showed before, and go on to
+// the last seller.
+TEST_F(Rivitila, AMenuWorksEachSellerAsItIsNowAfterAnotherWorkstationsChange)
 {
-    open({{{"Nimi", "Beta"}}, {{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Tili", "123456-785"}}});
+    open({{{"Nimi", "Beta"}},
+          {{"Nimi", "Alfa"}, {"Osoite", "Katu 1\r\nHelsinki"}, {"Tili", "123456-785"}},
+          {{"Nimi", "Gamma"}, {"Osoite", "Katu 3\r\nTurku"}, {"Tili", "123456-785"}}});
     EXPECT_EQ(cell(1, "Tili"), "123456-785");
     StartedWorkstation other;
     other.start([kortisto = gKortistoKanta] {
@@ -364,16 +367,15 @@ TEST_F(Rivitila, AMenuNeverWritesBackWhatAnotherWorkstationChangedMeanwhile)
     });
     EXPECT_TRUE(other.endedWell());
 
-    expectProblemReports();
-    for (const auto& [tapa, refused] : {std::pair{"mnuTilistaIbanJaBic", 1}, std::pair{"mnuKorvaaRivinvaihdot", 0}}) {
+    for (const char* tapa : {"mnuTilistaIbanJaBic", "mnuKorvaaRivinvaihdot"}) {
         prompts.answer(ui::vbYes);
-        const qsizetype reports = prompts.problems.size();
         menu(tapa);
-        EXPECT_EQ(prompts.problems.size(), reports + refused) << tapa;
     }
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     const QStringList stored = databaseRows(gKortistoKanta, "SELECT Nimi, Osoite, Tili, IBAN FROM Myyjät");
     EXPECT_EQ(stored, (QStringList{"Beta|<null>|<null>|DE89370400440532013000",
-                                   "Alfa|Uusi katu 2|500001-20034565|<null>"}));
+                                   "Alfa|Uusi katu 2|500001-20034565|" + fe_IBAN("500001-20034565", 1),
+                                   "Gamma|Katu 3  Turku|123456-785|" + fe_IBAN("123456-785", 1)}));
     EXPECT_EQ(cell(1, "Osoite"), "Uusi katu 2");
 }
 

@@ -4,9 +4,11 @@
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
 #include "register/kotiedosto.h"
+#include "register/komuokkaa.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
 #include "support/keyboard_checks.h"
+#include "support/workstations.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,11 +29,11 @@ using Rows = QList<QList<QPair<QString, QString>>>;
 
 class Selaustila : public KortistoIkkunaTesti {
 protected:
-    void open(const Rows& rows)
+    void open(const Rows& rows, const QString& file = "myyja.qmk")
     {
-        registerFile(companyFile("myyja.qmk"), 37, rows);
-        jet::Database(jet::Database::open(companyFile("myyja.qmk"))).createTable("zzRajattu", myyjienKentat());
-        gKortistoKanta = companyFile("myyja.qmk");
+        registerFile(companyFile(file), 37, rows);
+        jet::Database(jet::Database::open(companyFile(file))).createTable("zzRajattu", myyjienKentat());
+        gKortistoKanta = companyFile(file);
         gKortistoTaulu = "Myyjät";
         OtaKortistoKayttoon(false);
         card = frmSelaustila::ladattu();
@@ -250,6 +252,74 @@ TEST_F(Selaustila, ACardDeletedLeavesTheRowWindow)
     EXPECT_EQ(box(0)->text(), "Eeta");
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Eeta");
     EXPECT_EQ(grid->verticalHeader()->count(), 3);
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+}
+
+// Another workstation, a separately started program, has changed the register in the file.
+void elsewhere(const std::function<void()>& change)
+{
+    StartedWorkstation other;
+    other.start([kortisto = gKortistoKanta, change] {
+        gKortistoKanta = onTestsDataRoot(kortisto);
+        gKortistoTaulu = "Myyjät";
+        change();
+        return true;
+    });
+    EXPECT_TRUE(other.endedWell());
+}
+
+void inRegister(const char* statement)
+{
+    jet::Database::open(gKortistoKanta).execute(QString::fromUtf8(statement));
+}
+
+// Another workstation changed the seller while this one typed on its card: "Päivitä" is refused
+// with the typing kept over the record as it is now, and pressed again it stores the typing there.
+TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)
+{
+    expectProblemReports();
+    open(sellers());
+    const int fax = gKortistoRs->fieldIndex("Fax");
+    const int paikka = gKortistoRs->fieldIndex("Paikka");
+    elsewhere([] { inRegister("UPDATE Myyjät SET Paikka = 'Muualla' WHERE Numero = '1001'"); });
+    typeAndLeave(fax, "09-123 456");
+    click("cmdPaivita");
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("3197")) << prompts.problems[0].message.toStdString();
+    EXPECT_EQ(box(paikka)->text(), "Muualla");
+    EXPECT_EQ(box(fax)->text(), "09-123 456");
+    EXPECT_TRUE(button("cmdPaivita")->isEnabled());
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka, Fax FROM Myyjät WHERE Numero = '1001'"),
+              QStringList{"Muualla|<null>"});
+
+    click("cmdPaivita");
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka, Fax FROM Myyjät WHERE Numero = '1001'"),
+              QStringList{"Muualla|09-123 456"});
+    EXPECT_EQ(box(fax)->text(), "09-123 456");
+    EXPECT_FALSE(button("cmdPaivita")->isEnabled());
+}
+
+// Both workstations delete: the card's own delete is no failure, and it stands on a live seller,
+// from which the buttons move as ever.
+TEST_F(Selaustila, AfterDeletesOnTwoWorkstationsTheCardStandsOnALiveSeller)
+{
+    open({{{"Nimi", "Alfa"}, {"Numero", "1001"}},
+          {{"Nimi", "Beeta"}, {"Numero", "1002"}},
+          {{"Nimi", "Gamma"}, {"Numero", "1003"}},
+          {{"Nimi", "Delta"}, {"Numero", "1004"}}});
+    move("cmdNext");
+    ASSERT_EQ(box(0)->text(), "Beeta");
+    elsewhere([] { inRegister("DELETE * FROM Myyjät WHERE Nimi = 'Gamma'"); });
+    prompts.answer(ui::vbOK);
+    click("cmdPoista");
+    EXPECT_EQ(box(0)->text(), "Delta");
+    click("cmdPeruuta");
+    move("cmdFirst");
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    move("cmdLast");
+    EXPECT_EQ(box(0)->text(), "Delta");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi FROM Myyjät"), (QStringList{"Alfa", "Delta"}));
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/window_helpers.h"
 #include "register/koastuote.h"
 #include "register/kortisto_fixture.h"
+#include "support/workstations.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +242,39 @@ TEST_F(MyyjaDialogit, UpdatingWritesBackTheMainValuesAndShowsTheStoredOthers)
     EXPECT_EQ(lasku.teksti("txtIBAN"), "FI21 1234 5600 0007 85");
     EXPECT_EQ(lasku.teksti("txtBIC"), "NDEAFIHH");
     EXPECT_TRUE(lasku.numerot.isEmpty());
+}
+
+// Another workstation saves the seller's e-mail while the dialog is open: OK writes none of what
+// the dialog read before back over it. The dialog shows the row as it is now with the user's
+// changes over it, and the next OK stores them.
+TEST_F(MyyjaDialogit, UpdatingNeverWritesBackWhatAnotherWorkstationSavedMeanwhile)
+{
+    expectProblemReports();
+    addSellers({{{"Numero", "1005"}, {"Nimi", "Vanha"}, {"Sähköposti", "vanha@example.com"}}});
+    lasku.aseta({{"txtMyyjanNimi", "Uusi"}, {"txtMyyjanNumero", "1005"}});
+    ASSERT_TRUE(show<frmPaivitaMyyja>([&](QDialog* dialog) {
+        StartedWorkstation other;
+        other.start([kortisto = Myyjakortisto()] {
+            jet::Database::open(onTestsDataRoot(kortisto))
+                .execute("UPDATE Myyjät SET Sähköposti = 'uusi@example.com' WHERE Numero = '1005'");
+            return true;
+        });
+        EXPECT_TRUE(other.endedWell());
+        box(dialog, 12)->setText("654321-12");
+        ok(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(seller("1005").value("Sähköposti"), "uusi@example.com");
+        EXPECT_EQ(seller("1005").value("Nimi"), "Vanha");
+        ok(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+    }));
+    ASSERT_EQ(prompts.problems.size(), 1);
+    EXPECT_TRUE(prompts.problems[0].message.contains("3197")) << prompts.problems[0].message.toStdString();
+    const QMap<QString, QString> rivi = seller("1005");
+    EXPECT_EQ(rivi.value("Sähköposti"), "uusi@example.com");
+    EXPECT_EQ(rivi.value("Nimi"), "Uusi");
+    EXPECT_EQ(rivi.value("Tili"), "654321-12");
+    EXPECT_EQ(lasku.teksti("txtTili"), "654321-12");
 }
 
 TEST_F(MyyjaDialogit, UpdatingARowThatHasGoneSaysSoAndWritesNothingBack)

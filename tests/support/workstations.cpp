@@ -2,6 +2,7 @@
 #include "support/testenv.h"
 
 #include "core/globals.h"
+#include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
@@ -63,6 +64,8 @@ void SecondWorkstation::meet()
     if (send(own_, &here, 1, MSG_NOSIGNAL) != 1) return;
     const ssize_t read = recv(own_, &there, 1, 0);
     (void)read;
+    // The other side may have written meanwhile, however short the wait.
+    jet::lookAgainAtNextRead();
 }
 
 bool SecondWorkstation::endedWell()
@@ -70,6 +73,7 @@ bool SecondWorkstation::endedWell()
     int status = 0;
     const bool ended = waitpid(child_, &status, 0) == child_;
     child_ = 0;
+    jet::lookAgainAtNextRead();
     return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -339,6 +343,8 @@ void StartedWorkstation::meet()
     if (send(own_, &here, 1, MSG_NOSIGNAL) != 1) return;
     const ssize_t read = recv(own_, &there, 1, 0);
     (void)read;
+    // The other side may have written meanwhile, however short the wait.
+    jet::lookAgainAtNextRead();
 }
 
 bool StartedWorkstation::endedWell()
@@ -360,6 +366,7 @@ int StartedWorkstation::ended()
     int status = 0;
     // Waited for once: a status read again is no program's.
     if (child_ <= 0 || waitpid(std::exchange(child_, 0), &status, 0) <= 0) return W_EXITCODE(255, 0);
+    jet::lookAgainAtNextRead();
     return status;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/rowidentity.h"
+#include "platform/jet/transaction.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/values.h"
 #include "platform/vb/error.h"
@@ -9,6 +11,7 @@
 #include <QStringEncoder>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,8 @@ namespace jet {
 
 struct Appender::Private {
     std::shared_ptr<detail::Connection> connection;
+    QString table;
+    bool keepsRowIds = false;
     QList<FieldDef> fields;
     // Each field's text in UTF-8, bound in place until the row is stored; its room serves the
     // next row.
@@ -75,6 +80,8 @@ Appender::Appender(const Database& database, const QString& table, const QString
     const std::optional<QString> stored = detail::findTableIn(*d_->connection, table);
     if (!stored) vb::raise(errNoSuchTable, table);
     const QList<FieldDef> definitions = database.fields(*stored);
+    d_->table = *stored;
+    d_->keepsRowIds = detail::keepsRowIdentity(*d_->connection);
     QStringList columns;
     QStringList placeholders;
     for (const QString& name : fields) {
@@ -127,16 +134,29 @@ void Appender::setText(int field, const QString& text)
 
 void Appender::appendSet()
 {
-    const detail::StatementRun run(d_->insert);
-    d_->insert.step();
+    storeRow();
 }
 
 void Appender::appendRow(std::span<const QVariant> values)
 {
-    const detail::StatementRun run(d_->insert);
     const QVariant null;
     for (int i = 0; i < d_->fields.size(); ++i) d_->bind(i, std::size_t(i) < values.size() ? values[std::size_t(i)] : null);
-    d_->insert.step();
+    storeRow();
+}
+
+// A row put into an empty table moves above the ids the table gave before (rowidentity.h), in the
+// transaction that puts it there.
+void Appender::storeRow()
+{
+    detail::Connection& connection = *d_->connection;
+    std::optional<Transaction> alone;
+    if (d_->keepsRowIds && sqlite3_get_autocommit(connection.db())) alone.emplace(d_->connection);
+    {
+        const detail::StatementRun run(d_->insert);
+        d_->insert.step();
+    }
+    if (d_->keepsRowIds && sqlite3_last_insert_rowid(connection.db()) == 1) detail::settleInsert(connection, d_->table, 1);
+    if (alone) alone->commit();
 }
 
 }  // namespace jet

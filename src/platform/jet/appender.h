@@ -33,6 +33,7 @@ public:
 
 private:
     void appendRow(std::span<const QVariant> values);
+    void storeRow();
 
     struct Private;
     std::unique_ptr<Private> d_;

@@ -4,6 +4,7 @@
 #include "platform/jet/functions.h"
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/ownnames.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/types.h"
 #include "platform/lockwait.h"
 #include "platform/os/files.h"
@@ -655,6 +656,8 @@ std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
 void Connection::prepareForUse(bool writeAheadLog)
 {
     rememberIdentity(registryKey_, path_);
+    commitCounter_ = commitCounterFor(registryKey_);
+    countCommitsOf(*this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
@@ -831,6 +834,7 @@ QString Connection::nextScratchName()
 // removed for each of its transactions. A file attached to it keeps its own journal.
 void Connection::keepAsScratch()
 {
+    scratch_ = true;
     run(QStringLiteral("PRAGMA synchronous = OFF"));
     run(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
 }

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace jet::detail {
 
@@ -105,6 +107,14 @@ struct SchemaCache {
     qsizetype longestName = 0;
     QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
     LruCache<CachedTranslation> translations{64};
+    std::optional<bool> ownRowTables;  // whether the file has the layer's record of row ids (rowidentity.h)
+};
+
+// What the last look at the file found of other programs' commits, and when (rowidentity.h).
+struct OthersLook {
+    qint64 version = -1;
+    std::chrono::steady_clock::time_point at;
+    quint64 epoch = 0;
 };
 
 // How long a statement waits for another program's lock, and since when the present wait lasts.
@@ -181,6 +191,11 @@ public:
     QString nextScratchName();
     // Writes that a crash may lose: for a created work file only.
     void keepAsScratch();
+    bool isScratch() const { return scratch_; }
+    // For the views of the file (rowidentity.h): the last look at others' commits, and the count of
+    // this process's commits to the file.
+    OthersLook& othersLook() const { return othersLook_; }
+    const std::shared_ptr<std::atomic<quint64>>& commitCounter() const { return commitCounter_; }
     // Lets the page cache grow large, for a recordset that visits the rows of a table by row id.
     void cacheVisitedPages();
     // Detaches an attached file now, or, inside a transaction that has read it (when SQLite
@@ -202,7 +217,10 @@ private:
     bool finnishCollation_ = false;
     int scratchCounter_ = 0;
     bool largeCache_ = false;
+    bool scratch_ = false;
     qint64 rollbacks_ = 0;
+    mutable OthersLook othersLook_;
+    std::shared_ptr<std::atomic<quint64>> commitCounter_;
     QStringList pendingDetach_;
     mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};
     // What every layer call runs, kept apart from the cache so that it needs no look-up.

@@ -6,6 +6,7 @@
 #include "platform/jet/own_indexes.h"
 #include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/trace.h"
@@ -94,6 +95,32 @@ bool changesTableLayout(Translation::Kind kind)
 {
     return kind == Translation::Kind::CreateTable || kind == Translation::Kind::AlterTable
         || kind == Translation::Kind::SelectInto;
+}
+
+// A statement that deletes rows of a table that keeps the record of its row ids, which the
+// delete may change (rowidentity.h).
+bool deletesKeptRows(const detail::Connection& connection, const Translation& translation)
+{
+    return translation.kind == Translation::Kind::Action && detail::keepsRowIdentity(connection)
+        && translation.statements.constFirst().startsWith(QLatin1String("DELETE "));
+}
+
+// Runs one statement of a translation, keeping the record of the row ids of the table it writes;
+// the records it affected.
+qint64 runKeepingRowIds(detail::Connection& connection, const Translation& translation, const QString& sql,
+                      const QVariantList& parameters)
+{
+    const bool deletes = sql.startsWith(QLatin1String("DELETE ")) && detail::keepsRowIdentity(connection);
+    const qint64 highestBefore = deletes ? detail::highestId(connection, translation.table) : 0;
+    if (translation.kind == Translation::Kind::DropTable) detail::beforeDrop(connection, translation.table);
+    const qint64 before = connection.changeCount();
+    const detail::CachedStatement statement = connection.cached(sql);
+    statement->bindAll(parameters);
+    while (statement->step()) {}
+    const qint64 affected = connection.changeCount() - before;
+    if (sql.startsWith(QLatin1String("INSERT "))) detail::settleInsert(connection, translation.table, affected);
+    if (deletes) detail::settleDelete(connection, translation.table, highestBefore);
+    return affected;
 }
 
 Translation translated(detail::Connection& connection, const QString& jetSql)
@@ -318,22 +345,34 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
     if (translation.kind == Translation::Kind::Query) raise(errCannotExecuteSelect);
     requireParameters(translation, parameters);
     const detail::AttachedFiles attached(connection, translation.attachments);
-    const qint64 before = connection.changeCount();
     // A statement the translation splits in several runs whole or not at all. One run inside a
     // transaction is that already: SQLite undoes a failed statement, so it needs no savepoint of
-    // its own (a routine running a statement for each of many rows would pay for two).
+    // its own (a routine running a statement for each of many rows would pay for two); but a
+    // delete may move the table's new highest row as well.
     const bool oneRunInTransaction = translation.statements.size() == 1 && !changesTableLayout(translation.kind)
-        && !sqlite3_get_autocommit(connection.db());
+        && !deletesKeptRows(connection, translation) && !sqlite3_get_autocommit(connection.db());
     std::optional<Transaction> whole;
     if (!oneRunInTransaction) whole.emplace(connection_);
-    for (const QString& sql : translation.statements) {
-        const detail::CachedStatement statement = connection.cached(sql);
-        statement->bindAll(parameters);
-        while (statement->step()) {}
-    }
+    qint64 affected = 0;
+    for (const QString& sql : translation.statements) affected += runKeepingRowIds(connection, translation, sql, parameters);
     if (changesTableLayout(translation.kind)) detail::makeOwnIndexes(connection, translation.table);
     if (whole) whole->commit();
-    return connection.changeCount() - before;
+    return affected;
+}
+
+void Database::putInOrder(const QString& table, const QString& orderBy)
+{
+    detail::Connection& connection = *this->connection();
+    const QString stored = storedTableName(table);
+    Transaction whole(connection_);
+    detail::Recipe order;
+    order.source = QStringLiteral("SELECT * FROM %1 %2").arg(quoteIdentifier(stored), orderBy);
+    order.type = RecordsetType::Dynaset;
+    const std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection_, order);
+    // Only a set of the table's own rows knows their ids.
+    if (!rows->source()->updatable) raise(errInvalidOperation);
+    detail::renumber(connection, stored, rows->visibleKeys(), 0);
+    whole.commit();
 }
 
 std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, RecordsetType type,
@@ -420,6 +459,7 @@ qint64 Database::createTableFrom(const QString& table, const QList<FieldDef>& fi
     Transaction whole(connection_);
     const std::optional<qint64> taken = takeRecordsWhole(connection, table, fields, file, sourceTable);
     const qint64 rows = taken ? *taken : fillByFieldName(connection, table, fields, file, sourceTable);
+    detail::settleInsert(connection, table, rows);
     // Made whole from the rows, not kept up to date row by row.
     detail::makeOwnIndexes(connection, table);
     whole.commit();

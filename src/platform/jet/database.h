@@ -82,6 +82,11 @@ public:
     QString path() const;
     bool finnishCollation() const;
 
+    // Gives the table's records the order of a Jet ORDER BY clause ("ORDER BY Nimi DESC") as their
+    // table order, inside the caller's transaction or one of its own. The records keep their
+    // values; each moves to a new id, and views that hold it follow it there (rowidentity.h).
+    void putInOrder(const QString& table, const QString& orderBy);
+
     // Runs an action or definition statement and gives the number of records it affected.
     // parameters are bound to the statement's "?" placeholders in order, so that a value typed
     // by a user never becomes SQL text; error 3061 when there are fewer values than placeholders.

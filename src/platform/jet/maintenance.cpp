@@ -4,6 +4,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
 #include "platform/jet/ownnames.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
 #include "platform/os/copybatch.h"
@@ -513,6 +514,8 @@ void compactInto(const QString& source, const QString& built)
         vacuum.bind(1, built);
         vacuum.step();
     }
+    // The compacted rows have new ids, and no view of the old file lives on.
+    detail::forgetMovedIds(built);
     requireSound(built, expected);
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/jet/connection.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/rowset.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/transaction.h"
 #include "platform/jet/values.h"
+#include "platform/vb/error.h"
 
 #include <algorithm>
 #include <limits>
@@ -107,14 +109,15 @@ void Recordset::noteSeen(int index, const QVariant& stored) const
     seenIn_[std::size_t(index)] = visit_;
 }
 
-// Whether a value the caller read of the record before the edit is no longer as stored now: what
-// the edit writes may have been worked out from it.
-bool Recordset::seenChangedSince(const QVariantList& current) const
+// The values the caller read of the current record in this visit: what it showed of it, and what a
+// write may have been worked out from.
+detail::Seen Recordset::seenThisVisit() const
 {
+    detail::Seen seen;
     for (std::size_t i = 0; i < seen_.size(); ++i) {
-        if (seenIn_[i] == visit_ && !detail::sameStored(seen_[i], current[qsizetype(i)])) return true;
+        if (seenIn_[i] == visit_) seen.emplace_back(int(i), seen_[i]);
     }
-    return false;
+    return seen;
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -197,6 +200,8 @@ void Recordset::moveTo(int position)
         position_ = afterLast;
     else
         position_ = position;
+    // The record moved onto is read as it is now.
+    rows().refresh(detail::Look::Now);
 }
 
 // Where a recordset stands when it opens: on its first record, or at the end when it has none.
@@ -249,7 +254,7 @@ Bookmark Recordset::bookmark() const
 
 void Recordset::setBookmark(Bookmark bookmark)
 {
-    const std::optional<int> position = rows().positionOf(qint64(bookmark));
+    const std::optional<int> position = rows().positionOfBookmark(qint64(bookmark));
     if (!position) raise(errNotValidBookmark);
     moveTo(*position);
 }
@@ -264,7 +269,17 @@ QVariant Recordset::valueAt(int row, int index) const
 {
     const FieldDef& definition = field(index);
     if (row < 0 || row >= recordCount()) raise(errNoCurrentRecord);
-    return detail::fromStored(definition, rows().stored(rows().positionOfRank(row), index));
+    detail::RowSet& set = rows();
+    const int position = set.positionOfRank(row);
+    QVariant stored = set.stored(position, index);
+    set.noteShown(this, position, index, stored);
+    return detail::fromStored(definition, stored);
+}
+
+Bookmark Recordset::followed(Bookmark bookmark) const
+{
+    const std::optional<int> position = rows().positionOfBookmark(qint64(bookmark));
+    return position ? Bookmark(rows().key(*position)) : bookmark;
 }
 
 void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const
@@ -324,10 +339,12 @@ void Recordset::appendTo(const Database& target, const QString& table, const std
         }
     }
     const detail::ChecksLeftOut unchecked(to, detail::textsFitFields(to, alias, source.table, filledFrom));
+    const QString stored = detail::findTableIn(to, table).value_or(table);
     to.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 WHERE rowid IN (SELECT k FROM temp.%6) "
                           "ORDER BY rowid")
-               .arg(quoteSqliteName(detail::findTableIn(to, table).value_or(table)), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")), quoteSqliteName(alias),
-                    quoteSqliteName(source.table), quoteSqliteName(keys.name)));
+               .arg(quoteSqliteName(stored), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")),
+                    quoteSqliteName(alias), quoteSqliteName(source.table), quoteSqliteName(keys.name)));
+    detail::settleInsert(to, stored, sqlite3_changes64(to.db()));
     whole.commit();
 }
 
@@ -420,7 +437,7 @@ void Recordset::edit()
     // The engine re-reads the record when an edit starts, so the edit begins from what is
     // stored now rather than from what the cursor saw.
     QVariantList current = rows().storedRow(position_);
-    const bool stale = seenChangedSince(current);
+    const bool stale = rows().changedSinceShown(this, position_, seenThisVisit(), current);
     leaveEdit();
     editOnStale_ = stale;
     buffer_ = current;
@@ -444,13 +461,23 @@ void Recordset::update()
         lastModified_ = rows().insertRow(fields, values);
     } else {
         // The engine refuses to write a record another user changed since it was read; the record
-        // as the edit read it is then what the recordset shows, and the next edit starts from it.
-        if (editOnStale_) {
+        // as it is now is then what the recordset shows, and the next edit starts from it: what the
+        // caller read of it before no longer counts as shown.
+        const auto refuse = [this](int error) {
             leaveEdit();
             ++visit_;
-            raise(errChangedByAnother);
+            rows().forgetShown(position_);
+            raise(error);
+        };
+        if (editOnStale_) refuse(errChangedByAnother);
+        if (!fields.isEmpty()) {
+            try {
+                rows().updateRow(position_, fields, values, editBase_);
+            } catch (const vb::Error& refusal) {
+                if (refusal.number() != errChangedByAnother && refusal.number() != errRecordDeleted) throw;
+                refuse(refusal.number());
+            }
         }
-        if (!fields.isEmpty()) rows().updateRow(position_, fields, values, editBase_);
         lastModified_ = rows().key(position_);
         ++visit_;
     }
@@ -468,7 +495,20 @@ void Recordset::remove()
     if (!updatable()) raise(errReadOnly);
     leaveEdit();
     requireCurrent();
-    rows().deleteRow(position_);
+    const detail::Seen seen = seenThisVisit();
+    // Refused or not, what the caller read before is no longer what the record shows.
+    ++visit_;
+    rows().deleteRow(position_, this, seen);
+}
+
+void Recordset::insertEmptyBefore()
+{
+    if (!updatable()) raise(errReadOnly);
+    leaveEdit();
+    requireCurrent();
+    rows().insertEmptyBefore(position_);
+    lastModified_ = rows().key(position_);
+    moveTo(position_);
 }
 
 // ---- the whole -------------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // name and index, moves, bookmarks, finds with Jet criteria, filter and sort, and edits.
 //
 // A recordset that reads one table keeps only the row ids of its rows and reads the rows in
-// small pages when they are visited; its writes go to that table by row id. Any other
+// small pages when they are visited, as they are now (rowidentity.h); its writes go to that table
+// by row id, to the record as it was shown. Any other
 // statement is a snapshot: its rows are held in memory, a great many copied into a scratch table
 // of the connection and read the same way. "Table order" is row id order, which is insertion
 // order.
@@ -12,6 +13,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@ namespace detail {
 class RowSet;
 struct Recipe;
 class Connection;
+using Seen = std::vector<std::pair<int, QVariant>>;
 }  // namespace detail
 
 // A record's place, valid in the recordset that gave it and in its clones.
@@ -66,11 +69,17 @@ public:
     void moveNext();
     void movePrevious();
     Bookmark bookmark() const;
+    // Also a bookmark taken before the record moved to a new id (another workstation's permanent
+    // sort, a record put before it); error 3159 for none of the recordset's records.
     void setBookmark(Bookmark bookmark);
+    // The bookmark the record has now, from one it had before it moved; the bookmark itself for a
+    // record that did not move or is none of the recordset's.
+    Bookmark followed(Bookmark bookmark) const;
     // The record last added or changed through this recordset.
     Bookmark lastModified() const;
 
-    // A row's value without moving the cursor, for grids (row counted as absolutePosition).
+    // A row's value without moving the cursor, for grids (row counted as absolutePosition). What it
+    // gives counts as shown: a write from the recordset to the record requires it to hold still.
     QVariant valueAt(int row, int index) const;
     // Every record's values of the fields, in the recordset's order, as valueAt gives them, without
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
@@ -100,11 +109,22 @@ public:
     bool updatable() const;
     EditMode editMode() const { return editMode_; }
     void addNew();
+    // Starts from the record as it is stored now. The update writes it only while it is so still,
+    // and only when what the recordset showed of it before the edit (value in this visit, valueAt)
+    // still holds: error 3197 when another workstation changed it, 3167 when it deleted it, and the
+    // record then reads as it is now.
     void edit();
     void update();
     void cancelUpdate();
-    // Deletes the current record; the cursor stays on it until the next move.
+    // Deletes the current record; the cursor stays on it until the next move. Only while the record
+    // is as the recordset showed it (what was read of it through value in this visit and through
+    // valueAt): error 3197 when another workstation changed it, 3167 when it deleted it, nothing
+    // deleted, and the record reads as it is now.
     void remove();
+    // Stores an empty record just before the current one in table order and makes it current; the
+    // records from the current one on keep their values and move to new ids after it (their
+    // bookmarks lead to them still). Error 3021 without a current record.
+    void insertEmptyBefore();
 
     // Appends the records at the bookmarks to a table of another database in one statement: what
     // addNew, setValue of each field in order (as far as both have fields) and update would do
@@ -139,7 +159,7 @@ private:
     int checkedIndex(const QString& name) const;
     void find(const QString& criteria, bool forward, int start);
     void noteSeen(int index, const QVariant& stored) const;
-    bool seenChangedSince(const QVariantList& current) const;
+    detail::Seen seenThisVisit() const;
 
     std::shared_ptr<detail::RowSet> rows_;
     std::shared_ptr<const detail::Recipe> recipe_;
@@ -163,6 +183,14 @@ private:
     QString sort_;
     std::optional<qint64> lastModified_;
 };
+
+// How long a recordset outside a transaction goes on from its last look at others' commits to the
+// file without looking again (rowidentity.h).
+inline constexpr std::chrono::milliseconds lookPause{50};
+// Makes every recordset of this process look at its file for others' commits at its next read,
+// however short the time since its last look: for a caller that has just waited for another
+// workstation.
+void lookAgainAtNextRead();
 
 // Opens a recordset on a connection: what Database::openRecordset does.
 std::shared_ptr<Recordset> openRecordsetOn(const std::shared_ptr<detail::Connection>& connection,

@@ -5,6 +5,7 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/sqlparser.h"
 #include "platform/jet/trace.h"
+#include "platform/jet/transaction.h"
 #include "platform/jet/values.h"
 #include "platform/os/files.h"
 #include "platform/vb/error.h"
@@ -580,6 +581,14 @@ RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys
     : source_(std::move(source)), selection_(std::move(selection)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
 {
     if (order == KeyOrder::Rising) ascending_ = true;
+    followsMoves_ = followsFile() && source_->connection->finnishCollation();
+    // Read with the ids, in the same read of the file.
+    if (followsMoves_) followedMoves_ = movesOf(*source_->connection, source_->table);
+}
+
+bool RowSet::followsFile() const
+{
+    return !source_->held && source_->schema == QLatin1String("main");
 }
 
 int RowSet::nextVisible(int from, int direction) const
@@ -628,6 +637,16 @@ std::optional<int> RowSet::positionOf(qint64 key) const
     return *it;
 }
 
+std::optional<int> RowSet::positionOfBookmark(qint64 key)
+{
+    if (const std::optional<int> position = positionOf(key)) return position;
+    if (!followsMoves_) return std::nullopt;
+    followMoves();
+    if (const std::optional<int> position = positionOf(key)) return position;
+    const qint64 now = currentId(*source_->connection, source_->table, key);
+    return now == key ? std::nullopt : positionOf(now);
+}
+
 std::vector<qint64> RowSet::visibleKeys() const
 {
     std::vector<qint64> visible;
@@ -638,20 +657,102 @@ std::vector<qint64> RowSet::visibleKeys() const
     return visible;
 }
 
-void RowSet::checkStamp()
+void RowSet::refresh(Look look)
 {
-    const qint64 now = source_->connection->writeStamp();
+    if (source_->held) return;
+    Connection& connection = *source_->connection;
+    // A scratch table of the connection's own changes only through it.
+    const ViewStamp now = followsFile() ? viewStamp(connection, look) : ViewStamp{connection.writeStamp(), 0, 0};
     if (now == stamp_) return;
-    // Something else wrote through this connection, or a rollback took writes back: any cached
-    // row may be stale.
+    // Something else wrote the file, through this connection or another, or a rollback took writes
+    // back: any cached row may be stale, and rows may have moved to new ids.
     forgetPages();
     rereadRows_.clear();
     stamp_ = now;
+    followMoves();
 }
 
 void RowSet::noteOwnWrite()
 {
-    stamp_ = source_->connection->writeStamp();
+    const Connection& connection = *source_->connection;
+    stamp_.own = connection.writeStamp();
+    if (followsFile()) stamp_.process = connection.commitCounter()->load();
+}
+
+bool RowSet::followMoves()
+{
+    if (!followsMoves_) return false;
+    Connection& connection = *source_->connection;
+    const qint64 moves = movesOf(connection, source_->table);
+    if (moves == followedMoves_) return false;
+    std::vector<std::pair<int, qint64>> moved;
+    for (const auto& [old, now] : movesAfter(connection, source_->table, followedMoves_)) {
+        if (const std::optional<int> position = positionOf(old)) moved.emplace_back(*position, now);
+    }
+    followedMoves_ = moves;
+    for (const auto& [position, key] : moved) keys_[std::size_t(position)] = key;
+    if (!moved.empty()) keysChanged();
+    return !moved.empty();
+}
+
+void RowSet::follow(int position, qint64 key)
+{
+    if (key == keys_[std::size_t(position)]) return;
+    keys_[std::size_t(position)] = key;
+    keysChanged();
+}
+
+// The ids of rows changed in place: what was read by id, and what was worked out from the ids.
+void RowSet::keysChanged()
+{
+    ascending_.reset();
+    positions_.clear();
+    forgetPages();
+    rereadRows_.clear();
+    matchCriteria_.clear();
+}
+
+void RowSet::noteShown(const void* viewer, int position, int field, const QVariant& stored)
+{
+    if (!source_->updatable) return;
+    constexpr std::size_t rowsKept = 4096;
+    if (!shown_.contains(position)) {
+        if (shownOrder_.size() >= rowsKept) {
+            shown_.remove(shownOrder_.front());
+            shownOrder_.pop_front();
+        }
+        shownOrder_.push_back(position);
+    }
+    shown_[position][viewer].insert(field, stored);
+}
+
+ShownRow RowSet::shownRow(const void* viewer, int position, const Seen& seen) const
+{
+    // What the caller read in its visit does not make good what the view showed before: a value
+    // read different from the one shown tells that the row changed since it was shown.
+    const QHash<int, QVariant> values = shown_.value(position).value(viewer);
+    ShownRow row;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        row.columns.append(source_->columns[it.key()]);
+        row.values.append(it.value());
+    }
+    for (const auto& [field, value] : seen) {
+        const auto shown = values.constFind(field);
+        if (shown != values.cend() && sameStored(*shown, value)) continue;
+        row.columns.append(source_->columns[field]);
+        row.values.append(value);
+    }
+    return row;
+}
+
+bool RowSet::changedSinceShown(const void* viewer, int position, const Seen& seen, const QVariantList& current) const
+{
+    const ShownRow shown = shownRow(viewer, position, seen);
+    for (qsizetype i = 0; i < shown.columns.size(); ++i) {
+        const qsizetype field = source_->columns.indexOf(shown.columns[i]);
+        if (!sameStored(shown.values[i], current.value(field))) return true;
+    }
+    return false;
 }
 
 QString RowSet::columnList() const
@@ -711,13 +812,18 @@ RowSet::Page RowSet::readPage(int pageIndex)
 
     Page page{Cells(width, count), std::vector<char>(std::size_t(count), 0)};
     sqlite3_stmt* raw = statement.get();
+    std::size_t found = 0;
     while (statement.step()) {
         const qint64 key = sqlite3_column_int64(raw, width);
         const auto slot = std::lower_bound(slots.begin(), slots.end(), std::make_pair(key, 0));
         if (slot == slots.end() || slot->first != key) continue;
         page.present[std::size_t(slot->second)] = 1;
         page.cells.setRow(slot->second, raw);
+        ++found;
     }
+    statement.reset();
+    // A row not found may have moved to a new id rather than gone.
+    if (found < slots.size() && followMoves()) return readPage(pageIndex);
     return page;
 }
 
@@ -764,7 +870,7 @@ QVariant RowSet::stored(int position, int field)
         source_->connection->db();
         return held->rows.value(int(key(position) - 1), field);
     }
-    checkStamp();
+    refresh(Look::AfterPause);
     const auto reread = rereadRows_.constFind(position);
     if (reread != rereadRows_.constEnd()) {
         if (reread->isEmpty()) raise(errRecordDeleted);
@@ -787,6 +893,7 @@ QVariantList RowSet::storedRow(int position)
 
 void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
 {
+    refresh(Look::Now);
     const bool bySelection = selection_ && !source_->held;
     std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
     for (int position = 0; position < size(); ++position) {
@@ -829,6 +936,7 @@ std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<S
         }
         return sums;
     }
+    refresh(Look::Now);
     const bool bySelection = selection_ && rereadRows_.isEmpty();
     if (!bySelection) {
         readAll(fields, [&](const QVariantList& values) {
@@ -884,41 +992,48 @@ std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
 void RowSet::reread(int position)
 {
     source_->requireTable();
-    checkStamp();
+    refresh(Look::AfterPause);
+    QVariantList row = readRow(key(position));
+    if (row.isEmpty() && followMoves()) row = readRow(key(position));
+    rereadRows_.insert(position, row);
+}
+
+// Empty when there is no row of the id.
+QVariantList RowSet::readRow(qint64 key)
+{
     const CachedStatement statement = source_->connection->cached(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList(), source_->qualifiedTable()));
-    sqlite3_bind_int64(statement->get(), 1, key(position));
+    sqlite3_bind_int64(statement->get(), 1, key);
     QVariantList row;
     if (statement->step()) {
         for (int field = 0; field < statement->columnCount(); ++field) row.append(statement->value(field));
     }
-    rereadRows_.insert(position, row);
+    return row;
+}
+
+// The view shows the row as it is now, and the write is refused.
+void RowSet::refuse(int position, WriteOutcome outcome)
+{
+    forgetShown(position);
+    reread(position);
+    raise(outcome == WriteOutcome::Changed ? errChangedByAnother : errRecordDeleted);
 }
 
 void RowSet::updateRow(int position, const QList<int>& fields, const QVariantList& values, const QVariantList& base)
 {
-    checkStamp();
+    refresh(Look::AfterPause);
     QStringList assignments;
     for (int i = 0; i < fields.size(); ++i)
         assignments.append(
             QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
-    const int keyIndex = int(fields.size()) + 1;
-    // The row as the edit read it, compared letter for letter in the one statement that writes it,
-    // so that no commit of another connection can come between the look and the write.
-    QStringList unchanged{QStringLiteral("rowid = ?%1").arg(keyIndex)};
-    for (int column = 0; column < source_->columns.size(); ++column)
-        unchanged.append(QStringLiteral("%1 IS ?%2 COLLATE BINARY")
-                             .arg(quoteSqliteName(source_->columns[column]), QString::number(keyIndex + 1 + column)));
-    // An edit loop sets the same fields of row after row: its statement is kept.
-    const CachedStatement statement = source_->connection->cached(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(source_->qualifiedTable(), assignments.join(QLatin1String(", ")), unchanged.join(QLatin1String(" AND "))));
-    statement->bindAll(values + QVariantList{key(position)} + base);
-    statement->step();
-    if (sqlite3_changes(source_->connection->db()) == 0) {
-        reread(position);
-        raise(rereadRows_.value(position).isEmpty() ? errRecordDeleted : errChangedByAnother);
-    }
+    // The row as the edit read it, whole.
+    const AsShown done = writeAsShown(
+        *source_->connection, source_->schema, source_->table, key(position),
+        QStringLiteral("UPDATE %1 SET %2").arg(source_->qualifiedTable(), assignments.join(QLatin1String(", "))),
+        values, {source_->columns, base});
+    follow(position, done.id);
+    if (done.outcome != WriteOutcome::Written) refuse(position, done.outcome);
+    shown_.remove(position);
     noteOwnWrite();
     reread(position);
 }
@@ -946,12 +1061,23 @@ Statement& RowSet::insertStatement(const QList<int>& fields)
 
 qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
 {
-    checkStamp();
-    Statement& statement = insertStatement(fields);
-    const StatementRun run(statement);
-    statement.bindAll(values);
-    statement.step();
-    const qint64 newKey = sqlite3_last_insert_rowid(source_->connection->db());
+    refresh(Look::AfterPause);
+    Connection& connection = *source_->connection;
+    // A row put into an empty table is moved above the ids it gave before, in the transaction that
+    // puts it there.
+    const bool settles = followsFile() && keepsRowIdentity(connection);
+    std::optional<Transaction> whole;
+    if (settles && sqlite3_get_autocommit(connection.db())) whole.emplace(source_->connection);
+    qint64 newKey = 0;
+    {
+        Statement& statement = insertStatement(fields);
+        const StatementRun run(statement);
+        statement.bindAll(values);
+        statement.step();
+        newKey = sqlite3_last_insert_rowid(connection.db());
+    }
+    if (settles) newKey += settleInsert(connection, source_->table, 1);
+    if (whole) whole->commit();
     const int position = size();
     if (ascending_ && !keys_.empty() && newKey < keys_.back()) ascending_ = false;
     keys_.push_back(newKey);
@@ -963,17 +1089,51 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     return newKey;
 }
 
-void RowSet::deleteRow(int position)
+void RowSet::deleteRow(int position, const void* viewer, const Seen& seen)
 {
-    checkStamp();
-    Statement statement =
-        source_->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_->qualifiedTable()));
-    const StatementRun run(statement);
-    sqlite3_bind_int64(statement.get(), 1, key(position));
-    statement.step();
-    if (sqlite3_changes(source_->connection->db()) == 0) raise(errRecordDeleted);
+    refresh(Look::AfterPause);
+    Connection& connection = *source_->connection;
+    // The delete and the move of the row that becomes the highest stand or fall together.
+    Transaction whole(source_->connection);
+    const AsShown done = writeAsShown(connection, source_->schema, source_->table, key(position),
+                                      QStringLiteral("DELETE FROM %1").arg(source_->qualifiedTable()), {},
+                                      shownRow(viewer, position, seen));
+    follow(position, done.id);
+    if (done.outcome != WriteOutcome::Written) refuse(position, done.outcome);
+    if (followsFile()) settleDelete(connection, source_->table, done.id);
+    whole.commit();
     deleted_[std::size_t(position)] = 1;
     deletedPositions_.insert(std::lower_bound(deletedPositions_.begin(), deletedPositions_.end(), position), position);
+    shown_.remove(position);
+    noteOwnWrite();
+    followMoves();
+}
+
+void RowSet::insertEmptyBefore(int position)
+{
+    refresh(Look::Now);
+    Connection& connection = *source_->connection;
+    Transaction whole(source_->connection);
+    const std::vector<qint64> following = collectKeys(
+        connection, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ?1 ORDER BY rowid").arg(source_->qualifiedTable()),
+        {key(position)});
+    const qint64 id = renumber(connection, source_->table, following, 1);
+    if (id == 0) raise(errInvalidOperation);
+    Statement insert = connection.prepare(QStringLiteral("INSERT INTO %1 (rowid) VALUES (?1)").arg(source_->qualifiedTable()));
+    insert.bindAll({id});
+    insert.step();
+    insert.reset();
+    whole.commit();
+    followMoves();
+    const auto at = [position](auto& list) { return list.begin() + position; };
+    keys_.insert(at(keys_), id);
+    deleted_.insert(at(deleted_), 0);
+    for (int& deleted : deletedPositions_) deleted += deleted >= position ? 1 : 0;
+    QHash<int, QHash<const void*, QHash<int, QVariant>>> shown;
+    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) shown.insert(it.key() + (it.key() >= position ? 1 : 0), it.value());
+    shown_ = std::move(shown);
+    for (int& row : shownOrder_) row += row >= position ? 1 : 0;
+    keysChanged();
     noteOwnWrite();
 }
 
@@ -990,16 +1150,16 @@ std::pair<qint64, qint64> RowSet::matchStamp() const
 
 // Whether the remembered match still holds for the criteria: a read of the file first brings its
 // data version up to date with others' commits.
+// The look that refresh made has brought the file's data version up to date.
 bool RowSet::matchHolds(const QString& criteria) const
 {
-    if (criteria != matchCriteria_) return false;
-    source_->connection->cached(QStringLiteral("PRAGMA data_version"))->step();
-    return matchStamp() == matchStamp_;
+    return criteria == matchCriteria_ && matchStamp() == matchStamp_;
 }
 
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
     source_->requireTable();
+    refresh(Look::Now);
     if (matchHolds(criteria)) return matchPositions_;
     const QString condition = criteriaCondition(*source_->connection, source_->fields, criteria);
     const std::vector<qint64> keys = collectKeys(
@@ -1019,6 +1179,7 @@ const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& orderList)
 {
     source_->requireTable();
+    refresh(Look::Now);
     std::vector<qint64> selected;
     if (orderList.trimmed().isEmpty()) {
         if (criteria.trimmed().isEmpty()) return visibleKeys();

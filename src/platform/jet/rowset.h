@@ -4,6 +4,7 @@
 // clones, and a small cache of rows read in pages.
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/translate.h"
 #include "platform/jet/types.h"
 
@@ -142,6 +143,9 @@ struct Selection {
 // Whether the keys a set is made of rise, as those of a table read in row id order do.
 enum class KeyOrder { Unknown, Rising };
 
+// Stored values of a row's fields that a view showed, by field.
+using Seen = std::vector<std::pair<int, QVariant>>;
+
 class RowSet {
 public:
     RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys,
@@ -159,11 +163,26 @@ public:
     int rankOf(int position) const;
     int positionOfRank(int rank) const;
     std::optional<int> positionOf(qint64 key) const;
+    // The position of a bookmark's row, also of one whose row has moved to a new id since.
+    std::optional<int> positionOfBookmark(qint64 key);
     // Row ids of the visible rows in order.
     std::vector<qint64> visibleKeys() const;
 
+    // Looks for others' writes as the kind of look says (rowidentity.h): after any, cached rows are
+    // read again when next used and rows moved to new ids are followed.
+    void refresh(Look look);
+
     // The stored value of a field; error 3167 when the row is no longer in the table.
     QVariant stored(int position, int field);
+    // A value a view (a recordset, the `viewer`) showed of a row, as a grid's cell: a write from
+    // that view requires the row to hold it still. A routine working a clone of the view writes
+    // each row as it reads it.
+    void noteShown(const void* viewer, int position, int field, const QVariant& stored);
+    // After a write refused, the row is shown as it is now.
+    void forgetShown(int position) { shown_.remove(position); }
+    // Whether the row, stored now as `current` (storedRow), no longer holds what the view showed of
+    // it: what noteShown kept of the viewer's, and `seen`.
+    bool changedSinceShown(const void* viewer, int position, const Seen& seen, const QVariantList& current) const;
     QVariantList storedRow(int position);
     // Each visible row's stored values of the fields, in order. With a selection every row is read
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
@@ -177,12 +196,19 @@ public:
     // them, as readAll reads.
     std::vector<double> totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers = {});
 
-    // Writes through the row source's table; the cache of the other rows stays. An update writes
-    // the row only while it is stored as `base` (all its fields, as storedRow gave them): error
-    // 3197 when another connection changed it since, 3167 when it is gone.
+    // Writes through the row source's table; the cache of the other rows stays. A write to a row
+    // follows it to a new id it has moved to, and is made only while the row holds what the view
+    // showed: error 3197 when another connection changed it since, 3167 when it is gone, nothing
+    // written, and the row is read as it is now. An update requires the row stored as `base` (all
+    // its fields, as storedRow gave them), a delete what noteShown kept of the viewer's and
+    // `seen`.
     void updateRow(int position, const QList<int>& fields, const QVariantList& values, const QVariantList& base);
     qint64 insertRow(const QList<int>& fields, const QVariantList& values);
-    void deleteRow(int position);
+    void deleteRow(int position, const void* viewer, const Seen& seen);
+    // Stores an empty row just before the position's row in table order, as a new row at the
+    // position; the table's rows from the position's row on take new ids after it, which the views
+    // holding them follow.
+    void insertEmptyBefore(int position);
 
     // The visible positions, in order, whose rows meet Jet criteria.
     const std::vector<int>& matchingPositions(const QString& criteria);
@@ -196,7 +222,13 @@ private:
         std::vector<char> present;
     };
 
-    void checkStamp();
+    // Follows the rows of the set that moved to new ids since it last looked; true when any had.
+    bool followMoves();
+    void follow(int position, qint64 key);
+    void keysChanged();
+    [[noreturn]] void refuse(int position, WriteOutcome outcome);
+    ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
+    QVariantList readRow(qint64 key);
     // The rows the selection chooses, each at its position; an empty list where it chooses none.
     std::vector<QVariantList> readSelected(const QList<int>& fields);
     void forgetPages();
@@ -205,6 +237,7 @@ private:
     QVariant cellValue(const Page& page, int row, int field) const;
     void reread(int position);
     void noteOwnWrite();
+    bool followsFile() const;
     Statement& insertStatement(const QList<int>& fields);
     void want(int field);
     Statement& pageStatement();
@@ -220,7 +253,12 @@ private:
     mutable std::optional<bool> ascending_;  // whether the row ids rise, known when built or on first use
     mutable QHash<qint64, int> positions_;  // built on first use where they do not
 
-    qint64 stamp_ = -1;
+    ViewStamp stamp_;
+    bool followsMoves_ = false;  // a table of the file, which others may renumber
+    qint64 followedMoves_ = 0;  // the table's count of moves the set's ids are as of
+    // What views showed of rows, by position and view, the rows shown last kept.
+    QHash<int, QHash<const void*, QHash<int, QVariant>>> shown_;
+    std::deque<int> shownOrder_;
     std::unordered_map<int, Page> pages_;
     std::deque<int> pageOrder_;  // least recently read first
     QHash<int, QVariantList> rereadRows_;  // rows re-read after a write of ours

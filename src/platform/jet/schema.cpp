@@ -1,6 +1,7 @@
 #include "platform/jet/schema.h"
 
 #include "platform/jet/connection.h"
+#include "platform/jet/rowidentity.h"
 
 #include <algorithm>
 
@@ -24,7 +25,11 @@ QStringList readTables(const Connection& connection, const QString& schema)
         QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'table' ORDER BY name COLLATE FINNISH")
             .arg(schemaPrefix(schema)));
     QStringList names;
-    while (statement->step()) names.append(statement->value(0).toString());
+    while (statement->step()) {
+        // The layer's own record of row ids is no table of the program's.
+        const QString name = statement->value(0).toString();
+        if (!isOwnTableName(name)) names.append(name);
+    }
     return names;
 }
 

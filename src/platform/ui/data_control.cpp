@@ -1,6 +1,8 @@
 #include "platform/ui/data_control.h"
 
+#include "platform/jet/errors.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <QHBoxLayout>
@@ -158,13 +160,21 @@ void DataControl::writeBoxes()
         const QString text = boxText(box);
         recordset_->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
     }
-    typed_.clear();
 }
 
-void DataControl::saveBoxes()
+void DataControl::saveBoxes(const std::function<void()>& store)
 {
     writeBoxes();
-    recordset_->update();
+    try {
+        if (store)
+            store();
+        else
+            recordset_->update();
+    } catch (const vb::Error& refusal) {
+        if (refusal.number() == jet::errChangedByAnother) refreshBoxes();
+        throw;
+    }
+    typed_.clear();
 }
 
 void DataControl::storeTypedChange()

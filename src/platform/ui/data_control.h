@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,11 +38,15 @@ public:
     void loadBoxes();
     // The texts of the boxes typed into since they were loaded put into the current record, or
     // into the record being added (an empty box is Null); the other fields keep what is stored,
-    // also when another window changed them meanwhile. writeBoxes leaves the storing to the
-    // caller, saveBoxes stores.
+    // also when another window changed them meanwhile. The typing stays pending until stored.
     void writeBoxes();
-    void saveBoxes();
-    // Whether a bound box was typed into since the boxes were last loaded.
+    // writeBoxes, and the record stored by `store` (the recordset's update when none). When the
+    // store is refused because another workstation changed the record or deleted it, the boxes
+    // show the record as it is now with the typing kept over it, still pending, and the refusal
+    // goes on to the caller, who tells it: the next save writes the typing over the record as it is
+    // now, or is refused again.
+    void saveBoxes(const std::function<void()>& store = {});
+    // Whether a bound box was typed into since the boxes were last loaded or stored.
     bool isDirty() const { return !typed_.isEmpty(); }
 
     // Moves; a typed change is stored first.

@@ -159,6 +159,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         store(index.row(), index.column(), stored);
     } catch (const vb::Error& e) {
         if (recordset_->editMode() != jet::EditMode::None) recordset_->cancelUpdate();
+        // A store refused because another workstation got there first: the line shows the record as
+        // it is now.
+        if (!inserting) refreshRow(index.row());
         Q_EMIT storeFailed(e.number(), e.description());
         return false;
     }

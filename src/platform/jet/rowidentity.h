@@ -1,0 +1,120 @@
+#pragma once
+// A view's row is the record it is, read as it is now. A recordset knows its rows by row id, and
+// several workstations write one file; so that an id a view holds never names another record:
+//
+// - An id is never given twice in a table. SQLite gives a new row the id after the highest one
+//   present, so a delete that takes the highest row would free its id: the new highest row then
+//   takes an id above the deleted one. A table left empty keeps the highest id it gave in a small
+//   table of the layer's own in the file, and rows put into it again go above that.
+// - A rewrite of a whole table in a new order (the permanent sort, a row put before another) gives
+//   the rows new ids above every id given before and leaves a forward from each old id to its new
+//   one, which a view holding the old id follows. Each such move raises the table's count of
+//   moves, so that a view learns with one look whether it has ids to follow.
+//
+// The layer keeps this record only in the program's own files (those made with the Finnish
+// collation) that are open for writing, not in a run's work file that only one connection sees;
+// and not for a table whose id is a counter field, which SQLite never gives twice.
+//
+// A view's cached rows are fresh while nothing has written the file since they were read: this
+// connection's own writes, the commits of this process through its other connections, and the
+// commits of other programs, which a look at the file's data version tells. The look is cheap (one
+// step of a kept statement, which reads nothing while the file is unchanged): a view looks at every
+// move onto a row, so that a routine or a window acts on the row as it is now; reads within the row
+// it stands on (a grid painting the cells of a row) look again only once a short pause has passed.
+#include "platform/jet/connection.h"
+#include "platform/jet/recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace jet::detail {
+
+// Whether a table of the file is one of the layer's own, which no listing shows.
+bool isOwnTableName(const QString& name);
+
+// Whether writes through the connection keep the record of row ids: a file of the program's own
+// open for writing, not a run's work file.
+bool keepsRowIdentity(const Connection& connection);
+
+// The commits this process made to the file, through any of its connections: each connection
+// counts its commits into the counter of its file (countCommitsOf).
+std::shared_ptr<std::atomic<quint64>> commitCounterFor(const QString& fileKey);
+void countCommitsOf(Connection& connection);
+
+// What a view compares to tell whether its cached rows may be stale.
+struct ViewStamp {
+    qint64 own = -1;  // this connection's writes and rollbacks
+    quint64 process = 0;  // this process's commits to the file
+    qint64 others = -1;  // what the last look found of other programs' commits
+    bool operator==(const ViewStamp&) const = default;
+};
+enum class Look {
+    Kept,  // what the last look found, without looking
+    AfterPause,  // a look once the pause has passed: a read within a row
+    Now,  // a look: a move onto a row, a statement over the set's rows
+};
+ViewStamp viewStamp(Connection& connection, Look look);
+
+// ---- ids moved ----------------------------------------------------------------------------------
+
+// The count of moves of the table's rows to new ids; 0 when the file has none.
+qint64 movesOf(Connection& connection, const QString& table);
+// The forwards left by the moves after `since`, each from an old id to the row's id now.
+std::vector<std::pair<qint64, qint64>> movesAfter(Connection& connection, const QString& table, qint64 since);
+// The id now of a row the id named once; the id itself when it never moved.
+qint64 currentId(Connection& connection, const QString& table, qint64 id);
+
+// Leaves out the record of ids given and moved from a compacted file that no connection has
+// open: compaction gives the rows new ids, and the file is compacted again without it.
+void forgetMovedIds(const QString& compacted);
+
+// ---- writes that keep the record ------------------------------------------------------------------
+
+// The highest id present in the table; 0 for an empty table.
+qint64 highestId(const Connection& connection, const QString& table);
+// After a statement put `rows` rows into the table (the last of them the connection's last
+// insert): rows put into an empty table are moved above the highest id it gave before. The
+// distance they moved, 0 when they stay.
+qint64 settleInsert(Connection& connection, const QString& table, qint64 rows);
+// After rows were deleted from the table whose highest id was `highestBefore`: when the highest
+// row went, the new highest row moves above it (its old id forwarded), or the empty table keeps
+// that id as given.
+void settleDelete(Connection& connection, const QString& table, qint64 highestBefore);
+// Before the table is dropped: its highest id given stays given under its name.
+void beforeDrop(Connection& connection, const QString& table);
+// Gives the rows of the ids, in the order given, new ids in that order above every id the table
+// has given, the first `gap` ids after the highest left free for rows to be put there; each old id
+// is forwarded to its new one. The first id left free (or the first new id without a gap). Inside
+// the caller's transaction. A table whose id is a counter keeps its ids: nothing is moved, and the
+// answer is 0.
+qint64 renumber(Connection& connection, const QString& table, const std::vector<qint64>& ids, int gap);
+
+// ---- writes made only to the row as it was shown ----------------------------------------------
+
+// Columns of a row and the values a view showed of them, as stored, which a write requires the
+// row to hold still.
+struct ShownRow {
+    QStringList columns;
+    QVariantList values;
+};
+enum class WriteOutcome { Written, Changed, Gone };
+struct AsShown {
+    WriteOutcome outcome;
+    qint64 id;  // the row's id now
+};
+// Runs the action ("UPDATE ... SET ..." or "DELETE FROM ...", its placeholders ?1..?n the values)
+// on the row of the id only while the row holds what was shown, compared letter for letter in the
+// same statement, so that no commit of another connection comes between the look and the write.
+// Where the row is not so at the id, a move of the id is followed and the write tried there.
+// Changed when the row is there but not as shown, Gone when it is not; nothing is written then.
+AsShown writeAsShown(Connection& connection, const QString& schema, const QString& table, qint64 id,
+                     const QString& action, const QVariantList& values, const ShownRow& shown);
+
+}  // namespace jet::detail
