@@ -46,7 +46,14 @@ void korvaaKentassa(const jet::FieldDef& kentta, const QString& vanha, const QSt
 
 bool poistaNykyinenRivi(jet::Recordset& rs)
 {
-    if (rs.recordCount() > 0 && rs.hasCurrentRecord()) rs.remove();
+    if (rs.recordCount() > 0 && rs.hasCurrentRecord()) {
+        try {
+            rs.remove();
+        } catch (const vb::Error& virhe) {
+            // Another workstation deleted the row first: it is gone, as asked.
+            if (virhe.number() != jet::errRecordDeleted) throw;
+        }
+    }
     if (rs.recordCount() == 0) return false;
     do
         rs.moveNext();

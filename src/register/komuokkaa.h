@@ -10,7 +10,8 @@
 // field's type; fields of other types change nothing.
 void korvaaKentassa(const jet::FieldDef& kentta, const QString& vanha, const QString& uusi);
 
-// Deletes the current row, when there is one, and stands on the next row still stored, or on the
+// Deletes the current row, when there is one (a row another workstation deleted first is gone as
+// asked; one it changed is refused with 3197), and stands on the next row still stored, or on the
 // last one before it when none follows (another workstation may have deleted rows meanwhile).
 // False when no stored rows remain.
 bool poistaNykyinenRivi(jet::Recordset& rs);

@@ -7,6 +7,8 @@
 #include "platform/jet/transaction.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
+
 #include <set>
 #include <thread>
 
@@ -200,7 +202,9 @@ TEST_F(RowIdentity, AViewReadsItsRowsAsTheyAreNow)
     }
 }
 
-TEST_F(RowIdentity, AMoveInsideATransactionOrAReadAfterThePauseLooksWithoutBeingTold)
+// Nobody tells the view that another committed: it looks at a move inside a transaction, at a move
+// after the event loop ran (a user's click or key), and at a read once the pause has passed.
+TEST_F(RowIdentity, AViewLooksInATransactionAfterTheEventLoopRanOrAfterThePause)
 {
     Database db = abc("tauko.kvo");
     auto rs = db.openRecordset("Laskut");
@@ -214,6 +218,10 @@ TEST_F(RowIdentity, AMoveInsideATransactionOrAReadAfterThePauseLooksWithoutBeing
     elsewhere(path("tauko.kvo"), "UPDATE Laskut SET Nimi = 'kolmas' WHERE Nro = 1");
     std::this_thread::sleep_for(lookPause + std::chrono::milliseconds(10));
     EXPECT_EQ(rs->value("Nimi").toString(), "kolmas");
+    elsewhere(path("tauko.kvo"), "UPDATE Laskut SET Nimi = 'neljas' WHERE Nro = 1");
+    QCoreApplication::processEvents();
+    rs->moveFirst();
+    EXPECT_EQ(rs->value("Nimi").toString(), "neljas");
 }
 
 TEST_F(RowIdentity, AWriteFromAViewIsMadeOnlyToTheRecordAsShown)

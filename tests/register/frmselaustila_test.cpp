@@ -273,6 +273,92 @@ void inRegister(const char* statement)
     jet::Database::open(gKortistoKanta).execute(QString::fromUtf8(statement));
 }
 
+// What another workstation does to the register while this one shows it.
+enum class Toinen { Jarjestaa, PoistaaJaLisaa, Muuttaa };
+
+void toinenTekee(Toinen mita)
+{
+    switch (mita) {
+    case Toinen::Jarjestaa: aakkostaKortisto("Nimi", "ASC"); break;
+    case Toinen::PoistaaJaLisaa:
+        inRegister("DELETE * FROM Myyjät WHERE Nimi = 'Beta Kolmonen'");
+        inRegister("INSERT INTO Myyjät (Nimi, Numero) VALUES ('Gamma Nelonen', '1004')");
+        break;
+    case Toinen::Muuttaa: inRegister("UPDATE Myyjät SET Paikka = 'Muualla' WHERE Numero = '1001'"); break;
+    }
+}
+
+const struct {
+    const char* what;
+    Toinen other;
+    int row;  // the row the views stand on
+    bool deletes;  // or types into the row's address
+    QStringList stored;  // name, address and place of each seller in name order
+    const char* told;  // the engine's number in the refusal the user sees, if any
+} staleCases[] = {
+    {"sorted, deleted", Toinen::Jarjestaa, 0, true, {"Aaro Kakkonen||", "Beta Kolmonen||"}, nullptr},
+    {"sorted, typed", Toinen::Jarjestaa, 0, false, {"Aaro Kakkonen||", "Beta Kolmonen||", "Myyja Yksi|Katu 9|"}, nullptr},
+    // The record the card showed is gone, as the user asked: the card moves on without a failure.
+    {"replaced, deleted", Toinen::PoistaaJaLisaa, 2, true, {"Aaro Kakkonen||", "Gamma Nelonen||", "Myyja Yksi||"},
+     nullptr},
+    {"replaced, typed", Toinen::PoistaaJaLisaa, 2, false, {"Aaro Kakkonen||", "Gamma Nelonen||", "Myyja Yksi||"},
+     "3167"},
+    {"changed, deleted", Toinen::Muuttaa, 0, true, {"Aaro Kakkonen||", "Beta Kolmonen||", "Myyja Yksi||Muualla"},
+     "3197"},
+    {"changed, typed", Toinen::Muuttaa, 0, false, {"Aaro Kakkonen||", "Beta Kolmonen||", "Myyja Yksi||Muualla"},
+     "3197"},
+};
+
+class StaleSelaustila : public Selaustila, public ::testing::WithParamInterface<int> {};
+
+// The card and the row window showed the sellers before another workstation got there first: a
+// delete or a typed cell acts on the record they show, as they showed it, or is refused with the
+// record then shown as it is now.
+TEST_P(StaleSelaustila, ActsOnTheRecordItShowsOrRefuses)
+{
+    const auto& c = staleCases[GetParam()];
+    SCOPED_TRACE(c.what);
+    expectProblemReports();
+    open({{{"Nimi", "Myyja Yksi"}, {"Numero", "1001"}},
+          {{"Nimi", "Aaro Kakkonen"}, {"Numero", "1002"}},
+          {{"Nimi", "Beta Kolmonen"}, {"Numero", "1003"}}});
+    const auto cell = [&](int row, const char* field) { return grid->model()->index(row, gKortistoRs->fieldIndex(field)); };
+    grid->setCurrentIndex(cell(c.row, "Nimi"));
+    ASSERT_EQ(box(0)->text(), cell(c.row, "Nimi").data().toString());
+    EXPECT_TRUE(cell(c.row, "Paikka").data().toString().isEmpty());
+
+    elsewhere([mita = c.other] { toinenTekee(mita); });
+    if (c.deletes) {
+        prompts.answer(ui::vbOK);
+        click("cmdPoista");
+    } else {
+        grid->model()->setData(cell(c.row, "Osoite"), "Katu 9", Qt::EditRole);
+    }
+
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Osoite, Paikka FROM Myyjät ORDER BY Nimi")
+                  .replaceInStrings("<null>", ""),
+              c.stored);
+    QStringList told;
+    for (const auto& problem : prompts.problems) told << problem.message;
+    for (const auto& message : prompts.messages.mid(c.deletes ? 1 : 0)) told << message.text;
+    if (c.told) {
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(c.told)) << told[0].toStdString();
+    } else {
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    }
+    // After a delete the card stands on a live record; a typed line shows its record as it is now.
+    if (c.deletes) {
+        const QString onCard = box(0)->text();
+        EXPECT_TRUE(c.stored.join('\n').contains(onCard + "|")) << onCard.toStdString();
+    } else {
+        const bool gone = c.told && QLatin1String(c.told) == QLatin1String("3167");
+        EXPECT_EQ(cell(c.row, "Paikka").data().toString(), gone ? "#Deleted" : c.stored.last().section('|', 2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selaustila, StaleSelaustila, ::testing::Range(0, int(std::size(staleCases))));
+
 // Another workstation changed the seller while this one typed on its card: "Päivitä" is refused
 // with the typing kept over the record as it is now, and pressed again it stores the typing there.
 TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)

@@ -200,8 +200,8 @@ void Recordset::moveTo(int position)
         position_ = afterLast;
     else
         position_ = position;
-    // The record moved onto is read as it is now.
-    rows().refresh(detail::Look::Now);
+    // The record moved onto is read as it is now (rowidentity.h).
+    rows().refresh(detail::Look::AfterPause);
 }
 
 // Where a recordset stands when it opens: on its first record, or at the end when it has none.
@@ -436,6 +436,7 @@ void Recordset::edit()
     requireCurrent();
     // The engine re-reads the record when an edit starts, so the edit begins from what is
     // stored now rather than from what the cursor saw.
+    rows().refresh(detail::Look::Now);
     QVariantList current = rows().storedRow(position_);
     const bool stale = rows().changedSinceShown(this, position_, seenThisVisit(), current);
     leaveEdit();

@@ -3,8 +3,12 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/types.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -12,8 +16,21 @@ namespace jet {
 
 namespace {
 
-// Moves on whenever a caller knows another workstation may have written meanwhile.
+// Moves on whenever a caller knows another workstation may have written meanwhile, and whenever
+// the program's event loop wakes: a user's click or key comes after whatever another workstation
+// committed while the program waited, so that what it acts on is read after that.
 std::atomic<quint64> lookEpoch{1};
+
+void followEventLoop()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) return;
+    static QPointer<QAbstractEventDispatcher> followed;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(application->thread());
+    if (!dispatcher || followed == dispatcher) return;
+    followed = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] { lookEpoch.fetch_add(1); });
+}
 
 }  // namespace
 
@@ -225,8 +242,11 @@ ViewStamp viewStamp(Connection& connection, Look look)
 {
     OthersLook& last = connection.othersLook();
     const auto now = std::chrono::steady_clock::now();
+    followEventLoop();
     const quint64 epoch = lookEpoch.load();
-    const bool due = look == Look::Now || last.version < 0 || last.epoch != epoch || now - last.at >= lookPause;
+    // Inside a transaction the look takes no lock, and it comes before the transaction's first read.
+    const bool due = look == Look::Now || !sqlite3_get_autocommit(connection.db()) || last.version < 0
+        || last.epoch != epoch || now - last.at >= lookPause;
     if (look != Look::Kept && due) {
         const CachedStatement version = connection.cached(QStringLiteral("PRAGMA main.data_version"));
         version->step();

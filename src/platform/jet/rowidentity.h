@@ -17,10 +17,14 @@
 //
 // A view's cached rows are fresh while nothing has written the file since they were read: this
 // connection's own writes, the commits of this process through its other connections, and the
-// commits of other programs, which a look at the file's data version tells. The look is cheap (one
-// step of a kept statement, which reads nothing while the file is unchanged): a view looks at every
-// move onto a row, so that a routine or a window acts on the row as it is now; reads within the row
-// it stands on (a grid painting the cells of a row) look again only once a short pause has passed.
+// commits of other programs, which a look at the file's data version tells. A look takes the file's
+// read lock, which costs several times the read of a row, so that a view does not look at every
+// move or read: it looks at a move onto a row, and at a read, when the program's event loop has run
+// since its last look (a user's click or key, after which a window acts on the row as it is now) or
+// once a short pause has passed (a routine looping over the rows); inside a transaction, where a
+// look takes no lock, at every move and read; before a statement over the set's rows and when an
+// edit starts. A write from the view is compared with the row as the view
+// showed it all the same.
 #include "platform/jet/connection.h"
 #include "platform/jet/recordset.h"
 
@@ -57,8 +61,8 @@ struct ViewStamp {
 };
 enum class Look {
     Kept,  // what the last look found, without looking
-    AfterPause,  // a look once the pause has passed: a read within a row
-    Now,  // a look: a move onto a row, a statement over the set's rows
+    AfterPause,  // a look after the event loop ran or once the pause has passed: a move, a read
+    Now,  // a look: a statement over the set's rows, an edit
 };
 ViewStamp viewStamp(Connection& connection, Look look);
 
