@@ -81,11 +81,16 @@ void frmTilikartta::mnuMuokkaaPoista_Click()
 {
     if (!nykyiseenRiviin()) return;
     jet::Recordset& rs = *dat()->recordset();
-    if (onSaldoja(rs)) {
-        ui::MsgBox(QStringLiteral("Tilillä saldoja, en voi poistaa."));
-        return;
-    }
-    runOrTellRefusal([&] { rs.remove(); }, riviaEiPoistettu);
+    // The balances as they are now: another workstation may have deleted the account or posted to
+    // it since the grid showed it.
+    runOrTellRefusal(
+        [&] {
+            if (onSaldoja(rs))
+                ui::MsgBox(QStringLiteral("Tilillä saldoja, en voi poistaa."));
+            else
+                rs.remove();
+        },
+        riviaEiPoistettu);
     lueRivitUudelleen(grdRivi());
 }
 

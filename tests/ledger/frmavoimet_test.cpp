@@ -15,6 +15,7 @@
 #include "ledger/frmavointennakymisjarjestys.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/frmostohaku.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/form_state.h"
 #include "shell/frmmdi.h"
 #include "shell/tyovaihe.h"
@@ -274,6 +275,54 @@ TEST_F(Ikkuna, TheMarkedTotalTakesInAMarkAnotherWorkstationStored)
     grid->setCurrentIndex(grid->model()->index(0, 1));
     Q_EMIT grid->doubleClicked(grid->currentIndex());
     EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("50,00"));
+}
+
+// Another workstation writes a note or a part amount into an invoice the grid shows: what is typed
+// here into its cells is refused with a message, the other's value stays, and the line and the
+// marked total show it.
+TEST_F(Ikkuna, ATypedNoteOrAmountNeverOverwritesAnothersChange)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        int column;
+        const char* typed;
+        QStringList stored;  // B's note and mark
+        const char* total;
+    } cases[] = {
+        {"note", "UPDATE Ostolaskut SET muistio = 'toinen' WHERE [Myyjän nimi] = 'B'", 10, "oma", {"toinen|<null>"},
+         "0,00"},
+        {"part amount", "UPDATE Ostolaskut SET Maksuehdotus = '5' WHERE [Myyjän nimi] = 'B'", 11, "7", {"<null>|5"},
+         "5,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jet::Database::open(gOstoreskontraKanta).execute("DELETE * FROM Ostolaskut");
+        for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+        frmAvoimet* ikkuna = avaa();
+        QAbstractItemModel* malli = ikkuna->grd()->model();
+        ASSERT_EQ(rivit(ikkuna->grd(), 1), (QStringList{"A", "B", "C"}));
+        for (int sarake = 0; sarake < malli->columnCount(); ++sarake) malli->index(1, sarake).data();
+        prompts.messages.clear();
+
+        StartedWorkstation other;
+        other.start([kanta = gOstoreskontraKanta, lause = QString::fromUtf8(c.other)] {
+            jet::Database::open(onTestsDataRoot(kanta)).execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+        EXPECT_FALSE(malli->setData(malli->index(1, c.column), QString::fromUtf8(c.typed)));
+
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{jet::errorMessage(jet::errChangedByAnother) + QStringLiteral("\n\nMuutosta ei tallennettu.")});
+        EXPECT_EQ(databaseRows(gOstoreskontraKanta,
+                               "SELECT muistio, Maksuehdotus FROM Ostolaskut WHERE [Myyjän nimi] = 'B'"),
+                  c.stored);
+        EXPECT_EQ(malli->index(1, c.column).data().toString(), c.stored.first().section(u'|', c.column - 10, c.column - 10));
+        EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QString::fromUtf8(c.total));
+        EXPECT_TRUE(prompts.problems.isEmpty());
+        frmAvoimet::unload();
+    }
 }
 
 TEST_F(Ikkuna, CorrectingAnInvoiceThatIsNoLongerFullyOpenIsRefused)

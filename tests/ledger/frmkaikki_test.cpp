@@ -382,6 +382,18 @@ TEST_F(Kaikki, DeletesTakeOnlyTheRowsAsShownAndTheRowsAreReadAgainAfterwards)
          },
          poistettu + QStringLiteral("Yhtään valituista riveistä ei poistettu."),
          {"Avoin", "Maksettu", "Vanha"}},
+        {"one of the chosen rows changed since",
+         "UPDATE Ostolaskut SET Summa = 55 WHERE Reskontratunniste = '2'",
+         0,
+         [this] {
+             ikkuna->grd()->selectRow(1);
+             ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             prompts.answer(ui::vbYes);
+             QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
+         },
+         muutettu + QStringLiteral("Yhtään valituista riveistä ei poistettu."),
+         {"Avoin", "Maksettu", "Maksettu", "Vanha"}},
         {"the whole invoice paid while asked",
          "UPDATE Ostolaskut SET Tila = '3', Avoinna = 0 WHERE Laskuntunniste = '10'",
          ui::vbYes,
@@ -411,6 +423,8 @@ TEST_F(Kaikki, DeletesTakeOnlyTheRowsAsShownAndTheRowsAreReadAgainAfterwards)
         rivit = 0;
         kolmeLaskua();
         ASSERT_NE(avaa(), nullptr);
+        for (int rivi = 0; rivi < malli()->rowCount(); ++rivi)  // as the user sees them
+            for (int sarake = 0; sarake < malli()->columnCount(); ++sarake) malli()->index(rivi, sarake).data();
         StartedWorkstation toinen;
         toinen.start([&toinen, muutos = t.muutos] {
             toinen.meet();

@@ -1,8 +1,10 @@
 #include "tilikartta_fixture.h"
 
 #include "ledger/frmtilikartta.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
+#include "support/workstations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +131,60 @@ TEST_F(Tilikarttaikkuna, DeleteRefusesAnAccountWithBalancesAndDeletesOthersAtOnc
     valitse(ikkuna, "mnuMuokkaaPoista");
     EXPECT_EQ(kartanRivit(), QStringList{"1000|<null>|0|12.5"});
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation changes the chart after the grid showed it: "Poista" judges the balances as
+// they are now, deletes only the account as shown, else says why, and the grid then shows the
+// chart as it is now.
+TEST_F(Tilikarttaikkuna, DeleteTakesTheAccountAsItIsNowOrSaysWhyNot)
+{
+    const QString eiPoistettu = QStringLiteral("\n\nRiviä ei poistettu.");
+    const struct {
+        const char* what;
+        const char* other;
+        QStringList messages;
+        QStringList shown;
+    } cases[] = {
+        {"balance posted",
+         "UPDATE Tilikartta SET Saldodebet = 5 WHERE Tilinumero = '100'",
+         {"Tilillä saldoja, en voi poistaa."},
+         {"100||Perustamismenot", "1000||Kassa", "101||Tutkimusmenot"}},
+        {"renamed",
+         "UPDATE Tilikartta SET Tilinnimi = 'Uusi' WHERE Tilinumero = '100'",
+         {jet::errorMessage(jet::errChangedByAnother) + eiPoistettu},
+         {"100||Uusi", "1000||Kassa", "101||Tutkimusmenot"}},
+        {"deleted",
+         "DELETE * FROM Tilikartta WHERE Tilinumero = '100'",
+         {jet::errorMessage(jet::errRecordDeleted) + eiPoistettu},
+         {"1000||Kassa", "101||Tutkimusmenot"}},
+        {"another added",
+         "INSERT INTO Tilikartta VALUES ('102', 'Uusi tili', Null, 0, 0)",
+         {},
+         {"1000||Kassa", "101||Tutkimusmenot", "102||Uusi tili"}},
+    };
+    int tapaus = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmTilikartta::pura();
+        kartta = rootPath(QStringLiteral("kartta%1.qnp").arg(++tapaus));
+        tilikartta(saldolliset);
+        frmTilikartta* ikkuna = avaa();
+        ASSERT_EQ(ruudukko(ikkuna).size(), 3);
+        prompts.messages.clear();
+        StartedWorkstation other;
+        other.start([polku = kartta, lause = QString::fromUtf8(c.other)] {
+            jet::Database::open(onTestsDataRoot(polku)).execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+
+        riville(ikkuna, 0);
+        valitse(ikkuna, "mnuMuokkaaPoista");
+
+        EXPECT_EQ(prompts.messageTexts(), c.messages);
+        EXPECT_EQ(ruudukko(ikkuna), c.shown);
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
 }
 
 TEST_F(Tilikarttaikkuna, CopiesTheWholeChartToTheClipboard)

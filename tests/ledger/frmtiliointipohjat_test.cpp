@@ -1,10 +1,12 @@
 #include "ledger/ledger_fixture.h"
 
 #include "ledger/frmtiliointipohjat.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmmdi.h"
 #include "shell/frmyritykset.h"
 #include "support/qt_warnings.h"
+#include "support/workstations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -102,6 +106,77 @@ TEST_F(Tiliointipohjat, DittoRepeatsTheRowAboveAndSummaIsANumberOrZero)
         (QStringList{"Vuokra|1|10|Vuokra|<null>|4000|****|100", "Vuokra|1|10|Alv|tammi|4000|****|24",
                      "Sähkö|2|20|Alv|<null>|4010|****|0", "<null>|<null>|<null>|<null>|<null>|<null>|****|<null>"}));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation changes or deletes templates after the grid showed them: a typed cell is
+// not written over the other's change, the ditto key repeats the row above as it is now, "Poista"
+// deletes only the row as shown; a refusal says so and the grid shows the templates as they are.
+TEST_F(Tiliointipohjat, EditsAndDeletesTakeTheTemplatesAsTheyAreNow)
+{
+    const QString eiTallennettu = QStringLiteral("\n\nMuutosta ei tallennettu.");
+    const struct {
+        const char* what;
+        const char* other;
+        std::function<void()> edit;
+        QStringList messages;
+        QStringList stored;
+    } cases[] = {
+        {"a cell of a row changed elsewhere",
+         "UPDATE [Tiliöintipohjat] SET Selite = 'Toinen' WHERE Selite = 'Vuokra'",
+         [this] { EXPECT_FALSE(kirjoita(0, 3, QStringLiteral("Oma"))); },
+         {jet::errorMessage(jet::errChangedByAnother) + eiTallennettu},
+         {"Vuokra|1|10|Toinen|tammi|4000|****|100", "Vuokra|1|10|Alv|tammi|2939|****|24",
+          "Sähkö|2|20|Sähkö|<null>|4010|****|50"}},
+        {"ditto under a row changed elsewhere",
+         "UPDATE [Tiliöintipohjat] SET Debet = '5000' WHERE Selite = 'Vuokra'",
+         [this] { EXPECT_TRUE(kirjoita(1, 5, QStringLiteral("."))); },
+         {},
+         {"Vuokra|1|10|Vuokra|tammi|5000|****|100", "Vuokra|1|10|Alv|tammi|5000|****|24",
+          "Sähkö|2|20|Sähkö|<null>|4010|****|50"}},
+        {"delete of a row deleted elsewhere",
+         "DELETE * FROM [Tiliöintipohjat] WHERE Selite = 'Sähkö'",
+         [this] {
+             solu(2, 0);
+             prompts.answer(ui::vbOK);
+             valitse("mnuMuokkaaPoista");
+         },
+         {QStringLiteral("Poistan tämän rivin."),
+          jet::errorMessage(jet::errRecordDeleted) + QStringLiteral("\n\nRiviä ei poistettu.")},
+         {"Vuokra|1|10|Vuokra|tammi|4000|****|100", "Vuokra|1|10|Alv|tammi|2939|****|24"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmTiliointipohjat::pura();
+        jet::Database::open(gOstoreskontraKanta).execute(QStringLiteral("DELETE * FROM [Tiliöintipohjat]"));
+        pohjat(kolmeRivia);
+        ASSERT_NE(avaa(), nullptr);
+        const QAbstractItemModel* malli = ikkuna->grd()->model();
+        for (int rivi = 0; rivi < 3; ++rivi)
+            for (int sarake = 0; sarake < malli->columnCount(); ++sarake) malli->index(rivi, sarake).data();
+        prompts.messages.clear();
+        StartedWorkstation other;
+        other.start([kanta = gOstoreskontraKanta, lause = QString::fromUtf8(c.other)] {
+            jet::Database::open(onTestsDataRoot(kanta)).execute(lause);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+
+        c.edit();
+
+        EXPECT_EQ(prompts.messageTexts(), c.messages);
+        EXPECT_EQ(taulu(), c.stored);
+        QStringList naytetyt;
+        for (int rivi = 0; rivi < malli->rowCount() - 1; ++rivi) {
+            QStringList kentat;
+            for (int sarake = 0; sarake < malli->columnCount(); ++sarake) {
+                const QString arvo = malli->index(rivi, sarake).data().toString();
+                kentat << (arvo.isEmpty() ? QStringLiteral("<null>") : arvo);
+            }
+            naytetyt << kentat.join(u'|');
+        }
+        EXPECT_EQ(naytetyt, c.stored) << "the grid shows the templates as they are now";
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
 }
 
 TEST_F(Tiliointipohjat, InsertBeforeTheFirstRowMovesEveryRowDown)

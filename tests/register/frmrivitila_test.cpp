@@ -286,9 +286,11 @@ TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
         const char* muutos;  // of the other workstation
         bool kysyttaessa;  // made while the question is open
         int virhe;
+        QStringList jaljella;
     };
     const Tapaus tapaukset[] = {
-        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167},
+        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167, {"1", "3", "4", "5", "6"}},
+        {1, 3, "UPDATE Myyjät SET Nimi = '4b' WHERE Nimi = '4'", true, 3197, {"1", "3", "4b", "5", "6"}},
     };
     for (const Tapaus& t : tapaukset) {
         SCOPED_TRACE(t.muutos);
@@ -311,7 +313,7 @@ TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
 
         menu("mnuPoista");
 
-        const QStringList jaljella{"1", "3", "4", "5", "6"};
+        const QStringList& jaljella = t.jaljella;
         EXPECT_EQ(storedNames(), jaljella);
         EXPECT_EQ(prompts.messageTexts().value(1),
                   jet::errorMessage(t.virhe) + "\n\nYhtään valituista riveistä ei poistettu.");

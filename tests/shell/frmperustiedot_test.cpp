@@ -417,6 +417,56 @@ TEST_F(Perustiedot, GridEditsAndDeletesAreStoredAtOnceAndStayAfterCancel)
     EXPECT_EQ(frmMDI::ladattu()->datALV()->value(QStringLiteral("KassaAleTili")).toString(), QStringLiteral("3400"));
 }
 
+// Another workstation changes or deletes VAT rows after the grid showed them: a typed account is
+// not written over the other's change, Delete deletes none of the rows chosen when one is gone, and
+// the user is told; the other's change stays.
+TEST_F(Perustiedot, GridEditsAndDeletesTakeTheVatRowsAsShown)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        bool deletes;  // else types into the first row's cash-discount account
+        QString message;
+        std::string left;
+    } cases[] = {
+        {"typed over a change", "UPDATE AlvTilit SET KassaAleTili = '3999' WHERE Prosentti = 24", false,
+         jet::errorMessage(jet::errChangedByAnother) + QStringLiteral("\n\nMuutosta ei tallennettu."),
+         "24|3999|2940 14|3455|2939 10|3454|2938"},
+        {"one of the chosen deleted", "DELETE * FROM AlvTilit WHERE Prosentti = 10", true,
+         jet::errorMessage(jet::errRecordDeleted) + QStringLiteral("\n\nYhtään valituista riveistä ei poistettu."),
+         "24|3456|2940 14|3455|2939"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmPerustiedot::pura();
+        jet::Database::open(rootPath(QStringLiteral("alfa/perusalv.oma"))).execute(QStringLiteral("DELETE * FROM AlvTilit"));
+        vatRows({QStringLiteral("24|3456|2940"), QStringLiteral("14|3455|2939"), QStringLiteral("10|3454|2938")});
+        frmPerustiedot& window = open();
+        auto* grid = field<QTableView>(window, QStringLiteral("grdAlvTilit"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            for (int column = 0; column < grid->model()->columnCount(); ++column) grid->model()->index(row, column).data();
+        prompts.messages.clear();
+        StartedWorkstation other;
+        other.start([file = rootPath(QStringLiteral("alfa/perusalv.oma")), sql = QString::fromUtf8(c.other)] {
+            jet::Database::open(onTestsDataRoot(file)).execute(sql);
+            return true;
+        });
+        ASSERT_TRUE(other.endedWell());
+
+        if (c.deletes) {
+            grid->selectRow(1);
+            grid->selectionModel()->select(grid->model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QTest::keyClick(grid, Qt::Key_Delete);
+        } else {
+            EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("3400")));
+        }
+
+        EXPECT_EQ(prompts.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(vat(), c.left);
+    }
+}
+
 // The VAT grid lets Tab out at its edges, to its buttons and back to the box above it; the tabs
 // switch by Ctrl keys from the grid, and the buttons have access keys of their own.
 TEST_F(Perustiedot, TheVatGridIsLeftByTabAndItsButtonsAndTheOtherTabsAreOneKeyAway)
