@@ -154,6 +154,12 @@ void raiseErrno()
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
 }
 
+void raiseForFolder(const QString& path)
+{
+    if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, QFileInfo(path).absolutePath());
+    raiseErrno();
+}
+
 bool isReadOnlyFile(const QByteArray& path, mode_t mode)
 {
     return !(mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
@@ -777,12 +783,15 @@ PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(targ
         path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
-        if (handle_ < 0) raiseErrno();
-        // Another writer's clean-up may take the file between its making and its lock.
+        if (handle_ < 0) raiseForFolder(target);
+        // Another writer's clean-up may take the file between its making and its lock. A file the
+        // writer could not lock is not left behind: unless such a clean-up took it, it is the
+        // writer's own still.
         if (lock_.take(QFile::decodeName(path_), false)) return;
+        if (stillNamed(handle_, path_)) ::unlink(path_.constData());
         ::close(std::exchange(handle_, -1));
     }
-    vb::raise(accessError);
+    raiseNaming(accessError, target);
 }
 
 PartialFile::~PartialFile()
@@ -807,7 +816,7 @@ void PartialFile::place(bool toDisk)
     refuseHeldFile(target);
     // A batch's copy, closed while it waited, looks at its target as it is now.
     if (closedBefore) takeOverRightsOf(path_, target);
-    if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
+    if (::rename(path_.constData(), target_.constData()) != 0) raiseForFolder(target);
     placed_ = true;
 }
 
