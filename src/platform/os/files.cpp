@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -369,6 +370,20 @@ const NameForm& partialName()
     return form;
 }
 
+// The partial name for a target's name. Where the target's name is long, the part of it the partial
+// name repeats is cut short, at the end of a character, so that the partial name is no longer than
+// a folder lets a name be: every name a file may have can be written. The random part keeps the
+// name apart from others, and the name is still of the form.
+QString partialNameFor(const QString& fileName)
+{
+    constexpr qsizetype longestName = NAME_MAX;
+    const qsizetype added = partialName().make(QStringLiteral("x")).size() - 1;
+    QString given = fileName;
+    while (QFile::encodeName(given).size() > longestName - added)
+        given.chop(given.size() >= 2 && given.back().isLowSurrogate() ? 2 : 1);
+    return partialName().make(given);
+}
+
 // A copy this large is started on its way to the disk at once, while the rest of the work goes on:
 // the wait for the disk that comes later then finds most of it there. Smaller files go with the
 // rest at that wait.
@@ -417,6 +432,7 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     checkCopyTarget(from, to, overwrite);
     QFile input(from.filePath());
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    removeAbandonedCopies(to.absolutePath());
     writeCopy(input.handle(), QFile::encodeName(to.filePath()), permissionsOf(input.handle()), Sync::ToDisk);
 }
 
@@ -696,6 +712,7 @@ void replaceFile(const QString& source, const QString& target)
     if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
     QFile input(from);
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    removeAbandonedCopies(QFileInfo(to).absolutePath());
     writeCopy(input.handle(), QFile::encodeName(to), permissionsOf(input.handle()), Sync::ToDisk);
     input.close();
     removeMoved(from);
@@ -780,7 +797,7 @@ PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(targ
     refuseHeldFile(target);
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
+        path_ = QFile::encodeName(place.dir().filePath(partialNameFor(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
         if (handle_ < 0) raiseForFolder(target);
