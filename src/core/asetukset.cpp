@@ -326,7 +326,10 @@ namespace {
 
 // What keeps the folder (a native path) from holding the work files of runs: an empty text when
 // nothing does. A work folder in the home folder would be the user's to trip over, and one in the
-// data root or a company folder would show as a company to every workstation.
+// data root or a company folder would show as a company to every workstation, or go with the
+// company's files into its backup. The folder is judged by what it is, not by its path: the
+// folders it leads to and those above it are compared with the data root by device and inode, so
+// that a link to a company folder, or a folder at any depth inside one, is told as what it is.
 QString tilapaiskansionVika(const QString& kansio)
 {
     const QFileInfo tiedot(kansio);
@@ -337,8 +340,15 @@ QString tilapaiskansionVika(const QString& kansio)
         return QStringLiteral("kansioon ei voi kirjoittaa");
     if (os::isSameFile(kansio, os::homeFolder())) return QStringLiteral("on kotikansio");
     const QString juuri = os::nativePath(gJuurenPolku);
-    if (!juuri.isEmpty() && os::isSameFile(kansio, juuri)) return QStringLiteral("on ohjelman tietojen kansio");
-    if (!juuri.isEmpty() && os::isSameFile(tiedot.absolutePath(), juuri)) return QStringLiteral("on yrityksen kansio");
+    if (juuri.isEmpty()) return {};
+    const QString todellinen = tiedot.canonicalFilePath();
+    if (os::isSameFile(todellinen, juuri)) return QStringLiteral("on ohjelman tietojen kansio");
+    // The folder of the data root on the way up, if any: a hidden one is no company's.
+    for (QString kohta = todellinen; QFileInfo(kohta).path() != kohta; kohta = QFileInfo(kohta).path()) {
+        if (!os::isSameFile(QFileInfo(kohta).path(), juuri)) continue;
+        if (QFileInfo(kohta).fileName().startsWith(u'.')) return {};
+        return kohta == todellinen ? QStringLiteral("on yrityksen kansio") : QStringLiteral("on yrityksen kansiossa");
+    }
     return {};
 }
 

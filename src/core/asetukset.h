@@ -45,8 +45,9 @@ QString settingsValue(const QStringList& rivit, const QString& avain);
 void setSettingsValue(QStringList& rivit, const QString& avain, const QString& arvo);
 // The workstation's folder for temporary files, with a trailing separator: TEMP, else TMP, else the
 // system's (TMPDIR when set, else /tmp), the first of them that is a folder this run can write and
-// is neither the home folder, the data root nor a company folder. Error 76 naming each folder tried and what is wrong
-// with it when none is.
+// is neither the home folder, the data root nor a company folder or a folder inside one at any
+// depth, judged by what the folder is whatever path or link leads to it. Error 76 naming each folder tried
+// and what is wrong with it when none is.
 QString fe_TempHakemisto();
 
 // One-value files: the text and CR LF as the whole file (failures are passed over), and the

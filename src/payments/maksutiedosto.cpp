@@ -98,15 +98,16 @@ const os::NameForm& varauksenNimi()
     return muoto;
 }
 
-// The rows the runs going on have reserved, those of ended runs left out.
-QSet<QString> toistenVaraukset(const QString& oma)
+// The rows the other runs going on have reserved, those of ended runs left out. The run's own
+// reservation is known by its mark, never by a lock test.
+QSet<QString> toistenVaraukset(const os::WorkFolder& oma)
 {
     os::removeAbandonedWorkFolders(gYrityksenHakemisto, varauksenNimi());
     QSet<QString> varatut;
     const QDir yritys(gYrityksenHakemisto);
     for (const QString& nimi : yritys.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString kansio = yritys.filePath(nimi);
-        if (!varauksenNimi().matches(nimi) || os::isSameFile(kansio, oma) || !os::workFolderInUse(kansio)) continue;
+        if (!varauksenNimi().matches(nimi) || oma.isThisFolder(kansio) || !os::workFolderInUse(kansio)) continue;
         QFile rivit;
         if (os::openOwnFile(rivit, kansio, varauksenRivit) != os::OwnFile::Opened) continue;
         for (const QByteArray& rivi : rivit.readAll().split('\n'))
@@ -146,7 +147,7 @@ void Maksuvaraus::varaa(const QStringList& rivit)
         // Without the lock no other run's rows can be known: a file written now might pay them too.
         jet::raise(jet::errFileInUse, QDir::toNativeSeparators(os::nativePath(gOstoreskontraKanta)));
     }
-    const QSet<QString> varatut = toistenVaraukset(kansio_->path());
+    const QSet<QString> varatut = toistenVaraukset(*kansio_);
     QByteArray omat;
     for (const QString& rivi : rivit) {
         if (rivi.isEmpty()) continue;

@@ -4,8 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/virheraportti.h"
-#include "platform/os/files.h"
-#include "platform/os/nameform.h"
+#include "platform/os/writing.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
@@ -16,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,9 +161,8 @@ void frmVirheLokinTarkastelu::Command4_Click()
         != ui::vbYes)
         return;
     trapped(10554, "frmVirheLokinTarkastelu", "Command4_Click", [&] {
-        const QFileInfo loki(errorLogPath());
-        if (!loki.exists()) vb::raise(53);
-        os::removeOwnFile(loki.path(), os::NameForm().text(loki.fileName()), loki.fileName());
+        // In the appenders' turn: a report being added as the log goes cannot bring the old log back.
+        os::removeAppendedFile(errorLogPath());
         ui::MsgBox(QStringLiteral("Virheloki ") + nativeLogPath() + QStringLiteral(" poistettu"), ui::vbInformation);
         close();
     });

@@ -351,20 +351,24 @@ TEST_F(Asetukset, CompanySettingPadsPayerIdentifiers)
 
 class TempFolder : public Asetukset {
 protected:
-    // A folder of the workstation's, not directly in the data root (where it would be a company's).
-    QString tyoasema(const QString& relative) const { return rootPath(QStringLiteral("tyoasema/") + relative); }
+    // A folder of the workstation's, in a hidden folder of the data root: a company's is not.
+    QString tyoasema(const QString& relative) const { return rootPath(QStringLiteral(".tyoasema/") + relative); }
 
     const SavedVariables variables_{"TEMP", "TMP", "TMPDIR", "HOME"};
 };
 
 // The workstation's folder for temporary files is the platform's: TEMP, TMP, then TMPDIR, else
 // /tmp; one that cannot be used gives way to the next, and the home folder, the data root and a
-// company folder are never used, whatever names them.
+// folder inside it (a company folder, at any depth) are never used, whatever path or link leads
+// to them.
 TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
 {
-    for (const char* kansio : {"tyoasema/temp", "tyoasema/koti", "tyoasema/tmpdir", "yritys"})
+    for (const char* kansio : {".tyoasema/temp", ".tyoasema/koti", ".tyoasema/tmpdir", "yritys/ala/syva"})
         QDir(root.path()).mkpath(kansio);
     writeBytes(tyoasema(QStringLiteral("tiedosto")), "");
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys")), tyoasema(QStringLiteral("yritykseen"))));
+    ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys/ala")), tyoasema(QStringLiteral("alakansioon"))));
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(gJuurenPolku), tyoasema(QStringLiteral("juureen"))));
     qputenv("HOME", tyoasema(QStringLiteral("koti")).toUtf8());
     const QString muu = tyoasema(QStringLiteral("temp"));
     const QString tmpdir = tyoasema(QStringLiteral("tmpdir"));
@@ -384,6 +388,10 @@ TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
         {"past the home folder", tyoasema(QStringLiteral("koti")), {}, tmpdir, tmpdir},
         {"past the data root", QDir::cleanPath(gJuurenPolku), {}, tmpdir, tmpdir},
         {"past a company folder", rootPath(QStringLiteral("yritys")), {}, tmpdir, tmpdir},
+        {"past a folder deep in a company folder", rootPath(QStringLiteral("yritys/ala/syva")), {}, tmpdir, tmpdir},
+        {"past a link to a company folder", tyoasema(QStringLiteral("yritykseen")), {}, tmpdir, tmpdir},
+        {"past a link into a company folder", tyoasema(QStringLiteral("alakansioon")), {}, tmpdir, tmpdir},
+        {"past a link to the data root", tyoasema(QStringLiteral("juureen")), {}, tmpdir, tmpdir},
         {"past a relative path", QStringLiteral("temp"), {}, tmpdir, tmpdir},
     };
     for (const auto& t : tapaukset) {

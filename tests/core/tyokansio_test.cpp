@@ -15,18 +15,18 @@
 
 namespace {
 
-// The folder for temporary files, a folder of the test's own (not directly in the data root, where
-// it would be a company's).
+// The folder for temporary files, a folder of the test's own (in a hidden folder of the data root,
+// not in a company's).
 class Tyokansio : public TestEnv {
 protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        QDir(root.path()).mkpath(QStringLiteral("tyoasema/temp"));
+        QDir(root.path()).mkpath(QStringLiteral(".tyoasema/temp"));
         qputenv("TEMP", temp().toUtf8());
     }
 
-    QString temp(const QString& relative = {}) const { return rootPath(QStringLiteral("tyoasema/temp/") + relative); }
+    QString temp(const QString& relative = {}) const { return rootPath(QStringLiteral(".tyoasema/temp/") + relative); }
 
     QStringList tyokansiot() const
     {
@@ -99,5 +99,5 @@ TEST_F(Tyokansio, AnUnusableFolderForTemporaryFilesIsNamedWithWhatIsWrong)
                       .arg(rootPath(QStringLiteral("ei-ole")), QDir::cleanPath(gJuurenPolku)));
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("tyoasema")});
+              QStringList{QStringLiteral(".tyoasema")});
 }

@@ -32,8 +32,8 @@ protected:
         if (corpusPath(QStringLiteral("finvoice-samples")).isEmpty())
             GTEST_SKIP() << "the Finvoice samples of the shared corpus are not here";
         vanhaTemp_ = qgetenv("TEMP");
-        QDir().mkpath(rootPath(QStringLiteral("tyoasema/temp")));
-        qputenv("TEMP", rootPath(QStringLiteral("tyoasema/temp")).toUtf8());
+        QDir().mkpath(rootPath(QStringLiteral(".tyoasema/temp")));
+        qputenv("TEMP", rootPath(QStringLiteral(".tyoasema/temp")).toUtf8());
         core::hooks().openWebPage = se_AvaaNettisivu;
         QByteArray tavut;
         for (const char* n : {"pupenext__example_finvoice-2.01.xml", "py-finvoice__finvoice-1.2-sample.xml"})
@@ -79,7 +79,7 @@ TEST_F(Katseluikkuna, FromTheCompanyListWorksInAPrivateFolderAndListsTheDelivery
 {
     avaa(QStringLiteral("1"));
     EXPECT_EQ(osa<QLabel>("lblTapa")->text(), QStringLiteral("1"));
-    EXPECT_TRUE(ikkuna->tyohakemisto().startsWith(rootPath(QStringLiteral("tyoasema/temp"))));
+    EXPECT_TRUE(ikkuna->tyohakemisto().startsWith(rootPath(QStringLiteral(".tyoasema/temp"))));
     EXPECT_EQ(QFileInfo(ikkuna->tyohakemisto()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
               QFile::Permissions());
     EXPECT_TRUE(osa<QPushButton>("cmdTuoKaikki")->isVisibleTo(ikkuna));

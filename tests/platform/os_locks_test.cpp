@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -228,5 +229,109 @@ TEST_F(Appends, AKilledAppendLeavesTheFileAsItWasAndTheNextGoesAfterItsWholeReco
         EXPECT_EQ(info.st_mode & 07777, 0640u);
         EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("maksut.lmp")});
+    }
+}
+
+// Appenders have their turns in the order they came: one that comes back for its next turn goes
+// behind one that waited meanwhile, and one killed while it waited holds nobody up.
+TEST_F(Appends, AppendersHaveTheirTurnsInTheOrderTheyCame)
+{
+    const QString log = rootPath(QStringLiteral("virhelog.txt"));
+    writeBytes(log, {});
+    StartedWorkstation killedWaiter;
+    StartedWorkstation waiter;
+    {
+        const os::FileLock turn(log);
+        killedWaiter.start([&] {
+            os::FileLock::beforeWaiting() = [](const QString&) { std::raise(SIGKILL); };
+            os::appendToFile(onTestsDataRoot(log), "kuollut\r\n");
+            return true;
+        });
+        EXPECT_TRUE(killedWaiter.killedInRole());
+        waiter.start([&] {
+            os::FileLock::beforeWaiting() = [&](const QString&) { waiter.meet(); };
+            os::appendToFile(onTestsDataRoot(log), "odottanut\r\n");
+            return true;
+        });
+        waiter.meet();
+    }
+    QByteArray expected = "odottanut\r\n";
+    for (int i = 1; i <= 20; ++i) {
+        os::appendToFile(log, QByteArray::number(i) + "\r\n");
+        expected += QByteArray::number(i) + "\r\n";
+    }
+    EXPECT_TRUE(waiter.endedWell());
+    EXPECT_EQ(readBytes(log).toStdString(), expected.toStdString());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("virhelog.txt")});
+}
+
+namespace {
+
+// The error an ordinary user's call raises: in a child process as the user "nobody" when the
+// tests run as root, who may write anywhere; the number 0 when it raises none.
+vb::Error raisedAsOrdinaryUser(const std::function<void()>& call)
+{
+    if (::geteuid() != 0) return raisedBy(call);
+    int channel[2];
+    if (::pipe(channel) != 0) return vb::Error(-1, {});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QByteArray told = "-1";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const vb::Error raised = raisedBy(call);
+            told = QByteArray::number(raised.number()) + ' ' + raised.description().toUtf8();
+        }
+        (void)!::write(channel[1], told.constData(), std::size_t(told.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray told;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) told.append(buffer, got);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    const qsizetype space = told.indexOf(' ');
+    return vb::Error(told.left(space).toInt(), QString::fromUtf8(told.mid(space + 1)));
+}
+
+}  // namespace
+
+// Where the folder does not let the file be replaced (a read-only folder, a shared one with the
+// sticky bit and another user's file), the append is refused naming the folder as the cause, and
+// the file and the folder stay as they were.
+TEST_F(OsLocks, AnAppendTheFolderForbidsNamesTheFolder)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t fileOwner;
+    } folders[] = {
+        {"lukukansio", 0555, ::geteuid()},
+        {"jaettu", 01777, uid_t(65533)},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        if (!root && folder.fileOwner != ::geteuid()) continue;
+        const QString place = path(QString::fromLatin1(folder.name));
+        const QString log = place + QStringLiteral("/virhelog.txt");
+        QDir().mkpath(place);
+        writeBytes(log, "vanha\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0666), 0);
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(log).constData(), folder.fileOwner, folder.fileOwner), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), folder.folderMode), 0);
+
+        const vb::Error refused = raisedAsOrdinaryUser([&] { os::appendToFile(log, "uusi\r\n"); });
+
+        EXPECT_EQ(refused.number(), 70);
+        EXPECT_TRUE(refused.description().endsWith(place)) << refused.description().toStdString();
+        EXPECT_EQ(readBytes(log), "vanha\r\n");
+        EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("virhelog.txt")});
+        ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0755), 0);
     }
 }

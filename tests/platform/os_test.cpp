@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
@@ -52,7 +53,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         os::setDriveRoot(dir.path());
     }
-    void TearDown() override { os::setDriveRoot({}); }
+    void TearDown() override
+    {
+        os::setDriveRoot({});
+        os::setRunLockFunction({});
+    }
 
     QString path(const QString& relative) const { return dir.filePath(relative); }
     QString make(const QString& relative, const QByteArray& bytes = "x")
@@ -385,21 +390,19 @@ TEST_F(OsFiles, AWritersCleanUpTakesOnlyPartialFilesOfItsOwnForm)
 }
 
 // Another program's clean-up of abandoned work folders may come between the making of a run's
-// folder and its lock, when the folder holds no run's lock yet. It leaves a folder without the
-// program's mark, which the run goes on to lock; one still at the folder's lock file makes the run
-// work in a folder of its own, locked, and the clean-up's folder is not used.
+// folder and its lock, when the folder holds no run's lock yet. Done, it has removed the folder,
+// which held nothing of anyone's; still at the folder's lock file, it keeps it. Either way the run
+// goes on in a folder of its own, locked, and the clean-up's folder is not used.
 TEST_F(OsFiles, AWorkFolderMetByAnotherCleanUpBeforeItsLockIsTheRunsOwn)
 {
     os::RunLock cleaning;
     const struct {
         const char* cleanUp;
         std::function<void(const QString& folder)> comeBetween;
-        bool sameFolder;
     } cases[] = {
-        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }, true},
+        {"done", [this](const QString&) { os::removeAbandonedWorkFolders(dir.path(), workFolder); }},
         {"still at it",
-         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); },
-         false},
+         [&cleaning](const QString& folder) { ASSERT_TRUE(cleaning.take(QDir(folder).filePath(".kaytossa"), true)); }},
     };
     for (const auto& tapaus : cases) {
         SCOPED_TRACE(tapaus.cleanUp);
@@ -412,11 +415,58 @@ TEST_F(OsFiles, AWorkFolderMetByAnotherCleanUpBeforeItsLockIsTheRunsOwn)
         std::unique_ptr<os::WorkFolder> work;
         ASSERT_EQ(errorNumberOf([&] { work = std::make_unique<os::WorkFolder>(dir.path(), workFolder); }), 0);
         os::WorkFolder::madeBeforeLock() = {};
-        EXPECT_EQ(work->path() == takenFolder, tapaus.sameFolder);
+        EXPECT_NE(QFileInfo(work->path()).fileName(), QFileInfo(takenFolder).fileName());
+        EXPECT_TRUE(workFolder.matches(QFileInfo(work->path()).fileName()));
         EXPECT_TRUE(QFileInfo(work->path()).isDir());
         EXPECT_TRUE(os::removeAbandonedWorkFolders(dir.path(), workFolder).isEmpty());
         EXPECT_TRUE(QFileInfo(work->path()).isDir()) << "a clean-up passes a folder whose run holds its lock";
     }
+}
+
+// Whatever step of its making a kill ends, what the making of a work folder left is known as the
+// program's own and goes at the next clean-up: a folder made before its lock, one whose lock file
+// got no mark yet. What only resembles it holds a user's file and stays.
+TEST_F(OsFiles, WhatAKilledMakingOfAWorkFolderLeftGoesAtTheNextCleanUp)
+{
+    EXPECT_TRUE(killedInChild([&] {
+        os::WorkFolder::madeBeforeLock() = [](const QString&) { std::raise(SIGKILL); };
+        const os::WorkFolder work(dir.path(), workFolder);
+    }));
+    make("..työ-Ab12Cd.poistuu/.kaytossa", {});
+    make("..työ-Cd34Ef.poistuu/.kaytossa", {});
+    make("..työ-Cd34Ef.poistuu/muistio.txt", "käyttäjän");
+    ASSERT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+
+    os::removeAbandonedWorkFolders(dir.path(), workFolder);
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"..työ-Cd34Ef.poistuu"});
+    EXPECT_EQ(readBytes(path("..työ-Cd34Ef.poistuu/muistio.txt")), "käyttäjän");
+}
+
+// On a share whose locks do not tell one program's own apart (a lock the program holds is had again
+// by another opening of its own), the run knows its own work folders by its record of them, never
+// by that lock test: a clean-up keeps them while an ended run's folder goes, and they are in use.
+TEST_F(OsFiles, ARunKnowsItsOwnWorkFoldersByItsRecordNotByALockTest)
+{
+    os::setRunLockFunction([](int handle) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        return ::fcntl(handle, F_SETLK, &whole) == 0;
+    });
+    const os::WorkFolder own(dir.path(), workFolder);
+    EXPECT_TRUE(killedInChild([&] {
+        const os::WorkFolder ended(dir.path(), workFolder);
+        std::raise(SIGKILL);
+    }));
+
+    EXPECT_EQ(os::removeAbandonedWorkFolders(dir.path(), workFolder).size(), 1) << "the ended run's";
+
+    EXPECT_TRUE(QFileInfo(own.path() + "/.kaytossa").isFile());
+    EXPECT_TRUE(os::workFolderInUse(own.path()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(own.path()).fileName()});
 }
 
 // A folder another user made in a folder all share is left to its maker, also by a clean-up that

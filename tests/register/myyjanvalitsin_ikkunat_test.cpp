@@ -138,8 +138,8 @@ TEST_F(MyyjanValitsimet, TheRunsResultsCloseAndTheirFolderGoesWithTheProgramsSta
 {
     // A folder for temporary files of the test's own: the system's is every program's.
     const SavedVariables ymparisto{"TEMP"};
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("tyoasema/temp")));
-    qputenv("TEMP", QFile::encodeName(rootPath(QStringLiteral("tyoasema/temp"))));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral(".tyoasema/temp")));
+    qputenv("TEMP", QFile::encodeName(rootPath(QStringLiteral(".tyoasema/temp"))));
     const QDir temp(fe_TempHakemisto());
     const QStringList tyokansiot{QStringLiteral("ostoreskontra-*")};
     ASSERT_TRUE(temp.entryList(tyokansiot, QDir::Dirs).isEmpty());

@@ -4,9 +4,12 @@
 #include "core/errorlog_fixture.h"
 #include "core/virheraportti.h"
 #include "platform/print/recording.h"
+#include "platform/os/lockedfile.h"
+#include "platform/os/writing.h"
 #include "platform/ui/clipboard.h"
 #include "shell/frmvirhelokintarkastelu.h"
 #include "support/named_control.h"
+#include "support/workstations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +128,42 @@ TEST_F(Virheloki, EmptyingTheLogAsksThenDeletes)
     ASSERT_EQ(prompts.messages.size(), 3);
     EXPECT_EQ(prompts.messages[2].text, QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" poistettu"));
     EXPECT_EQ(prompts.messages[2].icon(), ui::vbInformation);
+}
+
+// A log emptied while another workstation adds a report to it goes after that append, with the
+// report: nothing of the old log comes back.
+TEST_F(Virheloki, EmptyingTheLogWhileAReportIsAddedBringsNothingOldBack)
+{
+    expectProblemReports();
+    writeReports(3);
+    const QString log = rootPath("virhelog.txt");
+    StartedWorkstation appender;
+    appender.start([&] {
+        os::beforeAppendStep() = [&](const QString& step) {
+            if (step != QLatin1String("copy")) return;
+            // The append holds the log; it goes on once the emptying has come to it.
+            appender.meet();
+            appender.meet();
+        };
+        os::appendToFile(onTestsDataRoot(log), "uusi raportti\r\n");
+        return true;
+    });
+    viewer.show();
+    ASSERT_TRUE(viewer.aloita());
+    appender.meet();
+    bool waited = false;
+    os::FileLock::beforeWaiting() = [&](const QString&) {
+        waited = true;
+        appender.meet();
+    };
+    prompts.answer(ui::vbYes);
+
+    click("Command4");
+    if (!waited) appender.meet();
+
+    EXPECT_TRUE(appender.endedWell());
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Virheloki ") + logPath() + QStringLiteral(" poistettu"));
+    EXPECT_FALSE(QFile::exists(log));
 }
 
 TEST_F(Virheloki, EmptyingAMissingLogIsReportedNotClaimed)

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -152,6 +153,12 @@ void raiseNaming(int number, const QString& path)
 void raiseErrno()
 {
     vb::raise(errorNumber(std::error_code(errno, std::generic_category())));
+}
+
+void raiseForFolder(const QString& path)
+{
+    if (errno == EACCES || errno == EPERM || errno == EROFS) raiseNaming(permissionDenied, QFileInfo(path).absolutePath());
+    raiseErrno();
 }
 
 bool isReadOnlyFile(const QByteArray& path, mode_t mode)
@@ -363,6 +370,20 @@ const NameForm& partialName()
     return form;
 }
 
+// The partial name for a target's name. Where the target's name is long, the part of it the partial
+// name repeats is cut short, at the end of a character, so that the partial name is no longer than
+// a folder lets a name be: every name a file may have can be written. The random part keeps the
+// name apart from others, and the name is still of the form.
+QString partialNameFor(const QString& fileName)
+{
+    constexpr qsizetype longestName = NAME_MAX;
+    const qsizetype added = partialName().make(QStringLiteral("x")).size() - 1;
+    QString given = fileName;
+    while (QFile::encodeName(given).size() > longestName - added)
+        given.chop(given.size() >= 2 && given.back().isLowSurrogate() ? 2 : 1);
+    return partialName().make(given);
+}
+
 // A copy this large is started on its way to the disk at once, while the rest of the work goes on:
 // the wait for the disk that comes later then finds most of it there. Smaller files go with the
 // rest at that wait.
@@ -411,6 +432,7 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     checkCopyTarget(from, to, overwrite);
     QFile input(from.filePath());
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    removeAbandonedCopies(to.absolutePath());
     writeCopy(input.handle(), QFile::encodeName(to.filePath()), permissionsOf(input.handle()), Sync::ToDisk);
 }
 
@@ -690,6 +712,7 @@ void replaceFile(const QString& source, const QString& target)
     if (error != std::errc::cross_device_link) vb::raise(errorNumber(error));
     QFile input(from);
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
+    removeAbandonedCopies(QFileInfo(to).absolutePath());
     writeCopy(input.handle(), QFile::encodeName(to), permissionsOf(input.handle()), Sync::ToDisk);
     input.close();
     removeMoved(from);
@@ -774,15 +797,18 @@ PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(targ
     refuseHeldFile(target);
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = QFile::encodeName(place.dir().filePath(partialName().make(place.fileName())));
+        path_ = QFile::encodeName(place.dir().filePath(partialNameFor(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
-        if (handle_ < 0) raiseErrno();
-        // Another writer's clean-up may take the file between its making and its lock.
+        if (handle_ < 0) raiseForFolder(target);
+        // Another writer's clean-up may take the file between its making and its lock. A file the
+        // writer could not lock is not left behind: unless such a clean-up took it, it is the
+        // writer's own still.
         if (lock_.take(QFile::decodeName(path_), false)) return;
+        if (stillNamed(handle_, path_)) ::unlink(path_.constData());
         ::close(std::exchange(handle_, -1));
     }
-    vb::raise(accessError);
+    raiseNaming(accessError, target);
 }
 
 PartialFile::~PartialFile()
@@ -807,7 +833,7 @@ void PartialFile::place(bool toDisk)
     refuseHeldFile(target);
     // A batch's copy, closed while it waited, looks at its target as it is now.
     if (closedBefore) takeOverRightsOf(path_, target);
-    if (::rename(path_.constData(), target_.constData()) != 0) raiseErrno();
+    if (::rename(path_.constData(), target_.constData()) != 0) raiseForFolder(target);
     placed_ = true;
 }
 

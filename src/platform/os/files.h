@@ -63,11 +63,12 @@ void copyFileCached(const QString& source, const QString& target, bool overwrite
 void copyFileCached(const QFile& from, const QString& target, bool overwrite);
 // A file that replaces another (a copy above, replaceFile's across file systems, writeWholeFile's
 // and a SaveFile's new content) is written beside it first under a partial name, "." + the
-// target's name + ".kopio-" + six of A–Z, a–z and 0–9, while its writer holds the run lock of it
-// (runlock.h), and then renamed over the target. This removes the partial files that writers into
-// the folder left when a kill ended them: regular files of exactly that form, letter case
-// included, that no writer holds. That of a writer still at work stays, and so does every other
-// file, also one whose name only resembles the form. writeWholeFile and a SaveFile call it at
+// target's name + ".kopio-" + six of A–Z, a–z and 0–9 (the target's name cut short where the whole
+// would be longer than a name may be), while its writer holds the run lock of it (runlock.h), and
+// then renamed over the target. This removes the partial files that writers into the folder left
+// when a kill ended them: regular files of exactly that form, letter case included, that no writer
+// holds. That of a writer still at work stays, and so does every other file, also one whose name
+// only resembles the form. writeWholeFile, a SaveFile, copyFile and replaceFile's copy call it at
 // every write, a copy made many at a time leaves it to its caller.
 void removeAbandonedCopies(const QString& folder);
 // Run when a partial file is complete, before it takes its target's name: tests end a writer

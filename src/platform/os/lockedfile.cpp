@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 #include <utility>
@@ -45,12 +47,6 @@ std::chrono::milliseconds& lockWaitOverride()
     return *wait;
 }
 
-// When a writer that starts waiting now gives up.
-Clock::time_point lockDeadline()
-{
-    return Clock::now() + fileLockWait();
-}
-
 // The bytes of a file a lock covers; a length of 0 reaches past the file's end.
 struct Range {
     off_t start;
@@ -59,10 +55,19 @@ struct Range {
 // Every byte a file can hold, short of the byte that the programs with the file open lock
 // (presence.h): a writer's lock is not taken for theirs.
 constexpr Range wholeFile{0, presenceByte};
-// A SettingsLock's writer holds the first byte while it writes; the second is the place in the
-// queue of the one that waits for it.
+// The bytes of a lock file beside the file it locks: a writer holds the first while it has its
+// turn; the second is held while a writer takes its number in the line; from the fourth on comes
+// the ring of the places in the line, one byte for each number, held by the writer of that number
+// while it waits and writes.
 constexpr Range turnByte{0, 1};
-constexpr Range queueByte{1, 1};
+constexpr Range numberByte{1, 1};
+constexpr off_t firstPlace = 3;
+constexpr off_t places = 256;
+
+Range placeOf(quint64 number)
+{
+    return {firstPlace + off_t(number % places), 1};
+}
 
 bool setLock(int handle, short type, Range range)
 {
@@ -79,36 +84,105 @@ bool isHeldByAnother(int error)
     return error == EAGAIN || error == EACCES || error == EINTR;
 }
 
-// Takes the write lock of the range, held by its open file description as runlock.h holds its
-// locks, waiting for another holder until the deadline and no longer: 70 naming the file then,
-// 75 when the file takes no lock. The system's own wait would not end, so the lock is asked for
-// again after short pauses of random length, which keep two waiters from asking in step.
-void waitForLock(int handle, Range range, const QString& path, Clock::time_point deadline)
+// Whether another open file description holds a lock on the range. One that cannot be asked about
+// is taken as free.
+bool isHeld(int handle, Range range)
 {
-    if (setLock(handle, F_WRLCK, range)) return;
-    if (!isHeldByAnother(errno)) raiseNaming(accessError, path);
-    if (FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
-    thread_local std::minstd_rand random(std::random_device{}());
-    for (;;) {
-        const Clock::duration left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) raiseNaming(permissionDenied, path);
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
-        if (setLock(handle, F_WRLCK, range)) return;
-        if (!isHeldByAnother(errno)) raiseNaming(accessError, path);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = range.start;
+    probe.l_len = range.length;
+    return ::fcntl(handle, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// One writer's wait for a file, from its start for as long as the lock wait and no longer: 70
+// naming the file then. The system's own wait would not end, so a lock is asked for again after
+// short pauses of random length, which keep two waiters from asking in step. The tests' hook
+// (FileLock::beforeWaiting) is told once, when the writer first finds another ahead of it.
+class Wait {
+public:
+    explicit Wait(QString path) : path_(std::move(path)), deadline_(Clock::now() + fileLockWait()) {}
+
+    // 70 naming the file when the wait is over.
+    void check() const
+    {
+        if (Clock::now() >= deadline_) raiseNaming(permissionDenied, path_);
     }
+    // Takes the write lock of the range, held by its open file description as runlock.h holds its
+    // locks: 75 when the file takes no lock.
+    void forLock(int handle, Range range)
+    {
+        while (!setLock(handle, F_WRLCK, range)) {
+            if (!isHeldByAnother(errno)) raiseNaming(accessError, path_);
+            pause();
+        }
+    }
+    // Until no other holds a lock on the range.
+    void untilFree(int handle, Range range)
+    {
+        while (isHeld(handle, range)) pause();
+    }
+
+private:
+    void pause()
+    {
+        if (!told_ && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path_);
+        told_ = true;
+        thread_local std::minstd_rand random(std::random_device{}());
+        const Clock::duration left = deadline_ - Clock::now();
+        if (left <= Clock::duration::zero()) raiseNaming(permissionDenied, path_);
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
+    }
+
+    QString path_;
+    Clock::time_point deadline_;
+    bool told_ = false;
+};
+
+// The number the next writer to come takes, kept in the lock file's first eight bytes.
+quint64 nextNumber(int handle)
+{
+    uchar stored[8] = {};
+    return ::pread(handle, stored, sizeof stored, 0) == ssize_t(sizeof stored) ? qFromLittleEndian<quint64>(stored)
+                                                                                : 0;
+}
+
+// Takes the turn of the writers of the lock file open as `handle` in the order they came: the
+// writer takes the next number and holds its place in the ring while it waits and writes, and goes
+// when nobody holds the place of the number before it (that writer has had its turn, given up its
+// wait or ended, a kill too); the turn's own byte then keeps the writers apart whatever the line
+// does. A writer that comes back for its next turn so waits behind those that waited before it.
+// A number not stored (a full disk) is taken again by the next writer, who finds its place held and
+// takes the one after it; so is the number of a place still held a whole ring of numbers back.
+void takeTurnInLine(int handle, Wait& wait)
+{
+    wait.forLock(handle, numberByte);
+    quint64 number = nextNumber(handle);
+    for (off_t passed = 0; passed < places && !setLock(handle, F_WRLCK, placeOf(number)); ++passed) ++number;
+    uchar stored[8];
+    qToLittleEndian(number + 1, stored);
+    (void)!::pwrite(handle, stored, sizeof stored, 0);
+    setLock(handle, F_UNLCK, numberByte);
+    wait.untilFree(handle, placeOf(number - 1));
+    wait.forLock(handle, turnByte);
+}
+
+QByteArray lockFileName(const QString& path)
+{
+    const QFileInfo file(path);
+    return QFile::encodeName(file.dir().filePath(settingsLockName().make(file.fileName())));
 }
 
 // The regular file under the name opened for writing and locked: -1 when there is none to lock
 // (nothing there unless made, a link that leads nowhere, one that `follow` refuses, a file that
 // cannot be written). Opened without waiting for a pipe's other end; a file found under the name
 // but no longer there once locked was replaced by its writer meanwhile, and the new one is locked.
-// A lock not had within the lock wait is 70.
-int lockUnder(const QString& path, int follow, bool create)
+int lockUnder(const QString& path, int follow, bool create, Wait& wait)
 {
     const QByteArray name = QFile::encodeName(path);
-    const Clock::time_point deadline = lockDeadline();
     for (;;) {
-        if (Clock::now() >= deadline) raiseNaming(permissionDenied, path);
+        wait.check();
         struct stat own {};
         const bool missing = ::lstat(name.constData(), &own) != 0;
         if (missing && (errno != ENOENT || !create)) return -1;
@@ -123,10 +197,49 @@ int lockUnder(const QString& path, int follow, bool create)
         struct stat locked {};
         if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) vb::raise(accessError);
         if (::fcntl(opened.get(), F_SETFL, ::fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK) != 0) return -1;
-        waitForLock(opened.get(), wholeFile, path, deadline);
+        wait.forLock(opened.get(), wholeFile);
         if (stillNamed(opened.get(), name, follow != O_NOFOLLOW)) return opened.release();
     }
 }
+
+}  // namespace
+
+// The line of the writers of a file they write in place or add to, on the lock file beside it
+// (settingsLockName): it orders them only, as the file's own lock keeps them apart. Where no lock
+// file can be had (a folder that takes no new file, a name too long to have one beside it, another
+// user's lock file) the writers take the file's lock as it comes. The last writer in the line
+// removes the lock file, so that none stays beside the file.
+class WritersLine {
+public:
+    WritersLine(const QString& path, Wait& wait) : name_(lockFileName(path))
+    {
+        for (;;) {
+            Descriptor opened(openLockFile(name_));
+            if (opened.get() < 0) return;
+            takeTurnInLine(opened.get(), wait);
+            if (stillNamed(opened.get(), name_)) {
+                handle_ = opened.release();
+                return;
+            }
+            wait.check();
+        }
+    }
+    ~WritersLine()
+    {
+        if (handle_ < 0) return;
+        // Nobody else holds a byte of it: no writer waits.
+        if (setLock(handle_, F_WRLCK, wholeFile) && stillNamed(handle_, name_)) ::unlink(name_.constData());
+        ::close(handle_);
+    }
+    WritersLine(const WritersLine&) = delete;
+    WritersLine& operator=(const WritersLine&) = delete;
+
+private:
+    QByteArray name_;
+    int handle_ = -1;
+};
+
+namespace {
 
 // The lock file opened for writing (openLockFile): the users the umask lets write beside the
 // settings may lock them, and no other user can hold them. Anything but a regular file under the
@@ -182,7 +295,12 @@ FileSeen lookAt(const QString& path)
     return seenOf(info);
 }
 
-FileLock::FileLock(const QString& path, bool create) : handle_(lockUnder(path, 0, create)) {}
+FileLock::FileLock(const QString& path, bool create)
+{
+    Wait wait(path);
+    line_ = std::make_unique<WritersLine>(path, wait);
+    handle_ = lockUnder(path, 0, create, wait);
+}
 
 FileLock::~FileLock()
 {
@@ -191,21 +309,16 @@ FileLock::~FileLock()
 
 SettingsLock::SettingsLock(const QString& path)
 {
-    const QFileInfo file(path);
-    const QByteArray name = QFile::encodeName(file.dir().filePath(settingsLockName().make(file.fileName())));
-    const Clock::time_point deadline = lockDeadline();
+    const QByteArray name = lockFileName(path);
+    Wait wait(path);
     for (;;) {
         Descriptor opened(openSettingsLockFile(name, path));
-        // In the queue first: a writer that comes back for its next turn while another waits finds
-        // the queue taken and waits behind it.
-        waitForLock(opened.get(), queueByte, path, deadline);
-        waitForLock(opened.get(), turnByte, path, deadline);
-        setLock(opened.get(), F_UNLCK, queueByte);
+        takeTurnInLine(opened.get(), wait);
         if (stillNamed(opened.get(), name)) {
             handle_ = opened.release();
             return;
         }
-        if (Clock::now() >= deadline) raiseNaming(permissionDenied, path);
+        wait.check();
     }
 }
 
@@ -241,7 +354,8 @@ bool placeUnlessChanged(const QString& source, const QString& target, const File
 {
     if (!seen.exists) return placeWithoutReplacing(source, target);
     refuseHeldFile(target);
-    const int handle = lockUnder(target, O_NOFOLLOW, false);
+    Wait wait(target);
+    const int handle = lockUnder(target, O_NOFOLLOW, false, wait);
     struct stat locked {};
     const bool same = handle >= 0 && ::fstat(handle, &locked) == 0 && seenOf(locked) == seen;
     // A file this program cannot write (or a link) is compared without a lock, as nothing of the
@@ -286,11 +400,14 @@ void appendStep(const char* step)
 // The records go in whole or not at all, whatever ends the run, for every reader: the file with
 // them is made beside the old one, which stays as it is, and takes its name only when complete,
 // while the lock keeps the other writers out. Those waiting for the lock of the old file find
-// another under the name and lock that one.
+// another under the name and lock that one. A folder that lets no file be made or renamed over the
+// old one is the cause named (partial.h).
 void appendLocked(const QString& path, const QByteArray& bytes)
 {
     appendStep("lock");
-    const Descriptor locked(lockUnder(path, O_NOFOLLOW, true));
+    Wait wait(path);
+    const WritersLine line(path, wait);
+    const Descriptor locked(lockUnder(path, O_NOFOLLOW, true, wait));
     if (locked.get() < 0) raiseWriteError(path);
     refuseReadOnly(path);
     appendStep("clear");
@@ -317,8 +434,27 @@ void appendToFile(const QString& path, const QByteArray& bytes)
     try {
         appendLocked(native, bytes);
     } catch (const vb::Error& refused) {
-        vb::raise(refused.number(), vb::errorText(refused.number()) + QStringLiteral(": ") + QDir::toNativeSeparators(native));
+        // An error that names its cause (the folder, say) keeps its text.
+        if (refused.description() != vb::errorText(refused.number())) throw;
+        raiseNaming(refused.number(), native);
     }
+}
+
+void removeAppendedFile(const QString& path)
+{
+    const QString native = nativePath(path);
+    const QByteArray name = QFile::encodeName(native);
+    struct stat own {};
+    if (native.isEmpty() || (::lstat(name.constData(), &own) != 0 && errno == ENOENT)) vb::raise(53);
+    if (!S_ISREG(own.st_mode) || !(own.st_mode & S_IWUSR)) raiseNaming(accessError, native);
+    refuseHeldFile(native);
+    Wait wait(native);
+    const WritersLine line(native, wait);
+    const Descriptor locked(lockUnder(native, O_NOFOLLOW, false, wait));
+    if (locked.get() < 0 && !QFileInfo::exists(native)) vb::raise(53);
+    if (locked.get() < 0) raiseWriteError(native);
+    // Under the lock the name is the file locked: what an append put there meanwhile goes with it.
+    if (::unlink(name.constData()) != 0) raiseForFolder(native);
 }
 
 bool createNewFile(const QString& path, const QByteArray& bytes)

@@ -9,8 +9,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace os {
+
+class WritersLine;
 
 // What a run saw under a name when it looked: nothing, or a file of this identity and state. A
 // link is seen as the link.
@@ -26,9 +29,11 @@ FileSeen lookAt(const QString& path);
 
 // The lock of the regular file under a name, held while the object lives, for writers that write
 // the file in place (an append). Another writer's lock is waited for: writers hold it only while
-// they write, never while they ask anything. Once it has the lock, the writer checks that the name
-// still holds the file it locked, and locks the new one when another put it there meanwhile. A link
-// to a regular file leads to the file locked. Nothing is held when nothing is under the name
+// they write, never while they ask anything, and those that wait have it in the order they came
+// (the line SettingsLock's writers wait in, on the lock file beside the file, which the last in
+// line removes). Once it has the lock, the writer checks that the name still holds the file it
+// locked, and locks the new one when another put it there meanwhile. A link to a regular file
+// leads to the file locked. Nothing is held when nothing is under the name
 // (unless `create`, which makes an empty file there, never through a link that leads nowhere) or
 // when the file cannot be opened for writing; anything but a regular file is error 75.
 class FileLock {
@@ -47,6 +52,7 @@ public:
     static std::function<void(const QString& path)>& beforeWaiting();
 
 private:
+    std::unique_ptr<WritersLine> line_;
     int handle_ = -1;
 };
 
@@ -55,9 +61,11 @@ private:
 // the object lives. Every writer of the file, a change of one key or a save of a whole form, holds
 // it from its read to its rename. The lock is not on the file, which each rename replaces, but on
 // a lock file beside it that nothing replaces: "." + the file's name + ".lukko", made when missing
-// and left there. A writer that comes back for its next turn while another waits lets that one go
-// first, so that one writing many times over does not keep another out. Error 75 when anything but
-// a regular file has the lock file's name (nothing is followed through a link).
+// and removed by the last writer out. The writers have their turns in the order they came: one
+// that comes back for its next turn while others wait goes after them, so that one writing many
+// times over does not keep another out, and one that gave up its wait or was killed holds nobody
+// up. Error 75 when anything but a regular file has the lock file's name (nothing is followed
+// through a link).
 class SettingsLock {
 public:
     explicit SettingsLock(const QString& path);

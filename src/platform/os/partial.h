@@ -19,6 +19,10 @@ struct FileSeen;
 [[noreturn]] void raiseErrno();
 // The run-time's error of the number, its text naming the file (a native path).
 [[noreturn]] void raiseNaming(int number, const QString& path);
+// The run-time's error for the errno of a failed making, renaming or removal of the file `path` (a
+// native path) in its folder: a refusal is the folder's (70, naming the folder), as it is the
+// folder that lets names be made and replaced in it.
+[[noreturn]] void raiseForFolder(const QString& path);
 // The name form of the lock files of SettingsLock (lockedfile.h), beside the files they lock.
 const NameForm& settingsLockName();
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
@@ -66,7 +70,8 @@ private:
 class PartialFile {
 public:
     // Makes a new partial file under its run lock. Error 76 when the target's folder is missing,
-    // 70 when it cannot be written.
+    // 70 naming the folder when no file can be made there, 75 naming the target when no partial
+    // file could be locked (none is left behind).
     explicit PartialFile(const QString& target);
     // A partial file not placed is removed.
     ~PartialFile();
@@ -79,7 +84,8 @@ public:
     void close();
     // Closes the complete file, on the disk first when asked (while still open), and renames it over
     // the target, whatever stands under the target's name: a link there is replaced, never written
-    // through.
+    // through. A folder that lets no file of the writer's be renamed over the target (a read-only
+    // one, a shared one with the sticky bit and another user's file) is 70 naming the folder.
     void place(bool toDisk);
     // Closes the complete file, on the disk first, and gives it the target's name when the name
     // still holds what `seen` saw (lockedfile.h); false, the file kept for another try, otherwise.

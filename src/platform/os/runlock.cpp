@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 namespace os {
@@ -27,19 +31,57 @@ constexpr int maxMakingAttempts = 100;
 
 const QString lockName = QStringLiteral(".kaytossa");
 // What a work folder's lock file holds from its making on: the program's own words, then the run
-// that made it. A folder of a work folder's name whose lock file does not hold them is a user's.
+// that made it and the folder's number among the run's. A folder of a work folder's name whose lock
+// file does not hold them is a user's.
 const QByteArray markHeading = QByteArrayLiteral("ostoreskontra: ajon työkansio\n");
+// The longest mark a work folder's lock file holds.
+constexpr qint64 longestMark = 1024;
 
-QByteArray markOfThisRun()
+// The marks of this run's work folders still in use: the run knows its own folders by them, never
+// by testing a lock it holds itself (a share may not tell one program's locks apart). A process
+// forked from the run is another run, with folders of its own.
+QSet<QByteArray>& ownMarks()
 {
-    return markHeading + instanceName().toUtf8() + '\n';
+    static QSet<QByteArray> marks;
+    static pid_t run = ::getpid();
+    if (run != ::getpid()) {
+        marks.clear();
+        run = ::getpid();
+    }
+    return marks;
+}
+QMutex ownMarksMutex;
+
+QByteArray newMarkOfThisRun()
+{
+    static std::atomic<quint64> made{0};
+    return markHeading + instanceName().toUtf8() + ' ' + QByteArray::number(++made) + '\n';
+}
+
+// What the work folder's lock file holds, as far as a mark reaches; empty when it holds nothing or
+// is no regular file of the folder's.
+QByteArray markIn(const QString& folder)
+{
+    QFile lockFile;
+    if (openOwnFile(lockFile, folder, lockName) != OwnFile::Opened) return {};
+    return lockFile.read(longestMark);
 }
 
 bool isMarked(const QString& folder)
 {
-    QFile lockFile;
-    return openOwnFile(lockFile, folder, lockName) == OwnFile::Opened
-        && lockFile.read(markHeading.size()) == markHeading;
+    return markIn(folder).startsWith(markHeading);
+}
+
+bool isOwnMark(const QByteArray& mark)
+{
+    const QMutexLocker locked(&ownMarksMutex);
+    return ownMarks().contains(mark);
+}
+
+RunLockFunction& runLockOverride()
+{
+    static platform::Resettable<RunLockFunction> lock;
+    return *lock;
 }
 
 // A lock of an open file description: two openings of the file in one process exclude each
@@ -48,6 +90,7 @@ bool isMarked(const QString& folder)
 // work database is not taken for theirs.
 bool lockWhole(int handle)
 {
+    if (runLockOverride()) return runLockOverride()(handle);
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
@@ -86,6 +129,35 @@ bool isRemovalName(const QString& name, const NameForm& form)
         && form.matches(name.mid(1, name.size() - 1 - removalEnding.size()));
 }
 
+QString removalName(const QString& name)
+{
+    return u'.' + name + removalEnding;
+}
+
+// Whether a folder under a removal's name holds what only a making of a work folder that a kill
+// ended before its mark leaves: its lock file, empty.
+bool holdsOnlyAnEmptyLockFile(const QString& folder)
+{
+    QFile lockFile;
+    return entriesOf(folder) == QStringList{lockName} && openOwnFile(lockFile, folder, lockName) == OwnFile::Opened
+        && lockFile.size() == 0;
+}
+
+// Gives the folder `from` the name `to` only when nothing has that name: false when something has.
+// Where the file system has no rename that replaces nothing, a folder found under the name is
+// not replaced either, but one put there in between would be.
+bool renameFolderWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    struct stat there {};
+    if (::lstat(to.constData(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
 // Removes the folder of a run that ends or has ended: it takes its removal name, then what it holds
 // goes while the run's lock is held, then the lock's own file once the lock is let go, then the
 // folder. On a share where a removed file that is still open keeps a placeholder name, the lock
@@ -97,7 +169,7 @@ bool removeRunFolder(const QString& named, RunLock& lock)
     const QFileInfo given(named);
     QString path = named;
     if (!given.fileName().endsWith(removalEnding)) {
-        const QString removal = given.dir().filePath(u'.' + given.fileName() + removalEnding);
+        const QString removal = given.dir().filePath(removalName(given.fileName()));
         if (::rename(QFile::encodeName(named).constData(), QFile::encodeName(removal).constData()) == 0) path = removal;
     }
     const QDir folder(path);
@@ -139,6 +211,27 @@ bool isOwnFolder(const QString& path)
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::geteuid();
+}
+
+// Removes the entry `name` of `parent` when it proves to be what an ended run left of a work folder
+// of the form (removeAbandonedWorkFolders): true when it went.
+bool removeIfAbandoned(const QString& parent, const QString& name, const NameForm& form,
+                       const std::function<bool(const QString& folder)>& finish)
+{
+    const bool beingRemoved = isRemovalName(name, form);
+    const QString folder = QDir(parent).filePath(name);
+    if ((!form.matches(name) && !beingRemoved) || !isOwnFolder(folder) || isOwnWorkFolder(folder)) return false;
+    // A removal ended by a kill after the lock file went, or a making before the folder had its lock
+    // file: nothing of anyone's is left in it.
+    if (beingRemoved && entriesOf(folder).isEmpty()) return removeEmptyFolder(folder);
+    RunLock lock;
+    if (!lock.take(QDir(folder).filePath(lockName), false)) return false;
+    // A making that a kill ended before the mark leaves only the empty lock file.
+    const bool unmarkedMaking = beingRemoved && holdsOnlyAnEmptyLockFile(folder);
+    if ((!unmarkedMaking && !isMarked(folder)) || holdsLivePlaceholder(folder)
+        || (!beingRemoved && finish && !finish(folder)))
+        return false;
+    return removeRunFolder(folder, lock);
 }
 
 }  // namespace
@@ -205,26 +298,62 @@ void RunLock::removeAndRelease()
 
 WorkFolder::WorkFolder(const QString& parent, const NameForm& form, const QString& given)
 {
-    // Another program's clean-up may take a folder between its making and its lock, as it holds no
-    // run's lock yet: a folder of a name of its own is then made again. The lock's file is made
-    // here, never found: one found is a clean-up's, whatever stage of its removal it is at.
+    // The folder is made under the name of its removal, which a clean-up takes as the program's own
+    // whatever step a kill ends the making at, and takes its working name once it bears the mark.
+    // Another program's clean-up may take it before this run locks it, as it holds no run's lock
+    // yet: a folder is then made again. The lock's file is made here, never found: one found is a
+    // clean-up's, whatever stage of its removal it is at.
     for (int attempt = 1;; ++attempt) {
-        const QByteArray folder = QFile::encodeName(QDir(parent).filePath(form.make(given)));
-        if (::mkdir(folder.constData(), 0700) != 0) {
+        const bool again = form.isRandom() && attempt < maxMakingAttempts;
+        const QString name = form.make(given);
+        const QByteArray working = QFile::encodeName(QDir(parent).filePath(name));
+        const QByteArray making = QFile::encodeName(QDir(parent).filePath(removalName(name)));
+        struct stat there {};
+        if (!form.isRandom() && ::lstat(working.constData(), &there) == 0) vb::raise(fileExists, QFile::decodeName(working));
+        if (::mkdir(making.constData(), 0700) != 0) {
             const bool taken = errno == EEXIST;
-            if (taken && form.isRandom() && attempt < maxMakingAttempts) continue;
-            vb::raise(taken && !form.isRandom() ? fileExists : accessError, QFile::decodeName(folder));
+            // A making or removal of a folder of the one name the form gives that a kill ended is
+            // cleared first.
+            if (taken && !form.isRandom() && attempt == 1 && removeIfAbandoned(parent, removalName(name), form, {}))
+                continue;
+            if (taken && again) continue;
+            vb::raise(accessError, QFile::decodeName(working));
         }
-        path_ = QFile::decodeName(folder);
+        path_ = QFile::decodeName(making);
         if (madeBeforeLock()) madeBeforeLock()(path_);
-        if (lock_.takeNew(QDir(path_).filePath(lockName))) {
-            lock_.tell(markOfThisRun());
+        if (!lock_.takeNew(QDir(path_).filePath(lockName))) {
+            // Empty unless the clean-up that took it is still at it: that one removes it.
+            ::rmdir(making.constData());
+            if (again) continue;
+            vb::raise(accessError, path_);
+        }
+        mark_ = newMarkOfThisRun();
+        {
+            const QMutexLocker locked(&ownMarksMutex);
+            ownMarks().insert(mark_);
+        }
+        lock_.tell(mark_);
+        if (renameFolderWithoutReplacing(making, working)) {
+            path_ = QFile::decodeName(working);
             return;
         }
-        // Empty unless the clean-up that took it is still at it: that one removes it.
-        ::rmdir(folder.constData());
-        if (!form.isRandom() || attempt == maxMakingAttempts) vb::raise(accessError, path_);
+        const bool taken = errno == EEXIST || errno == ENOTEMPTY;
+        forget();
+        removeRunFolder(path_, lock_);
+        if (taken && again) continue;
+        vb::raise(taken && !form.isRandom() ? fileExists : accessError, QFile::decodeName(working));
     }
+}
+
+bool WorkFolder::isThisFolder(const QString& folder) const
+{
+    return markIn(folder) == mark_;
+}
+
+void WorkFolder::forget()
+{
+    const QMutexLocker locked(&ownMarksMutex);
+    ownMarks().remove(mark_);
 }
 
 std::function<void(const QString& folder)>& WorkFolder::madeBeforeLock()
@@ -235,6 +364,7 @@ std::function<void(const QString& folder)>& WorkFolder::madeBeforeLock()
 
 WorkFolder::~WorkFolder()
 {
+    forget();
     removeRunFolder(path_, lock_);
 }
 
@@ -242,30 +372,28 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& fo
                                        const std::function<bool(const QString& folder)>& finish)
 {
     QStringList removed;
-    for (const QString& name : entriesOf(parent)) {
-        const bool beingRemoved = isRemovalName(name, form);
-        const QString folder = QDir(parent).filePath(name);
-        if ((!form.matches(name) && !beingRemoved) || !isOwnFolder(folder)) continue;
-        // A removal ended by a kill after the lock file went: nothing of anyone's is left in it.
-        if (beingRemoved && entriesOf(folder).isEmpty()) {
-            if (removeEmptyFolder(folder)) removed << name;
-            continue;
-        }
-        const QString lockFile = QDir(folder).filePath(lockName);
-        RunLock lock;
-        if (!lock.take(lockFile, false) || !isMarked(folder) || holdsLivePlaceholder(folder)
-            || (!beingRemoved && finish && !finish(folder)))
-            continue;
-        if (removeRunFolder(folder, lock)) removed << name;
-    }
+    for (const QString& name : entriesOf(parent))
+        if (removeIfAbandoned(parent, name, form, finish)) removed << name;
     return removed;
 }
 
 bool workFolderInUse(const QString& folder)
 {
+    if (isOwnWorkFolder(folder)) return true;
     const QString lockFile = QDir(folder).filePath(lockName);
     RunLock probe;
     return !probe.take(lockFile, false) && QFileInfo::exists(lockFile);
+}
+
+bool isOwnWorkFolder(const QString& folder)
+{
+    const QByteArray mark = markIn(folder);
+    return !mark.isEmpty() && isOwnMark(mark);
+}
+
+void setRunLockFunction(RunLockFunction lock)
+{
+    runLockOverride() = std::move(lock);
 }
 
 void removeAbandonedFiles(const QString& folder, const NameForm& form,

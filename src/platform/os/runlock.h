@@ -52,8 +52,11 @@ private:
 // holds a lock in it while the folder lives, on a file that bears the program's mark and the run's
 // identity, and the folder goes with what it holds when the run ends: the lock is let go before its
 // file is removed, so that a share that keeps a placeholder for a removed open file does not keep
-// the folder. Error 75 when it cannot be made (58 when a folder of
-// a name without a random part is there).
+// the folder. The folder is made under the name of its removal and takes its working name only once
+// it bears the mark, so that whatever step of its making a kill ends, a clean-up knows what it left
+// as the program's own. The run keeps the mark in memory while the folder lives: it knows its own
+// folder by it. Error 75 when it cannot be made (58 when a folder of a name without a random part
+// is there).
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const NameForm& form, const QString& given = {});
@@ -62,13 +65,19 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     QString path() const { return path_; }
+    // Whether the folder (reached by whatever path) is this one: it bears this folder's mark.
+    bool isThisFolder(const QString& folder) const;
     // Called between the making of the folder and the taking of its lock: tests reach a clean-up
     // that comes in between through it.
     static std::function<void(const QString& folder)>& madeBeforeLock();
 
 private:
+    // Lets go of the run's record of the folder.
+    void forget();
+
     QString path_;
     RunLock lock_;
+    QByteArray mark_;
 };
 
 // The clean-ups of what killed runs left. A folder shared with users and other programs holds
@@ -78,18 +87,31 @@ private:
 
 // Removes the work folders of `parent` named in the form whose runs have ended, as their lock files
 // prove (a lock file no run holds, holding the mark WorkFolder writes in it when it makes the
-// folder); gives the names of those removed. Only the current user's own real folders are taken. A
-// folder of the form without that mark is a user's, whatever it holds, and stays as it is; so does
-// one whose placeholder (of a removed file still open, on a share) a run still holds. A work folder
-// takes a name of its removal before it goes ("." + its name + ".poistuu"): one of that name that a
-// kill left goes too, whole when its lock file still bears the mark, else only when it is empty. `finish`,
-// when given, first finishes what the ended run left in a folder while the folder is held; false
-// keeps the folder.
+// folder); gives the names of those removed. This run's own work folders still in use are known by
+// its record of their marks and kept, whatever a lock test would say of them. Only the current
+// user's own real folders are taken. A folder of the form without that mark is a user's, whatever
+// it holds, and stays as it is; so does one whose placeholder (of a removed file still open, on a
+// share) a run still holds. A work folder is made, and goes, under a name of its removal ("." + its
+// name + ".poistuu"): one of that name that a kill left goes too, whole when its lock file still
+// bears the mark, else only when it is empty or holds nothing but its lock file, empty and held by
+// no run. `finish`, when given, first finishes what the ended run left in a folder while the folder
+// is held; false keeps the folder.
 QStringList removeAbandonedWorkFolders(const QString& parent, const NameForm& form,
                                        const std::function<bool(const QString& folder)>& finish = {});
 
-// Whether the run of a work folder of WorkFolder's making still goes on: it holds its lock.
+// Whether the run of a work folder of WorkFolder's making still goes on: it is one of this run's
+// own (isOwnWorkFolder), or another run holds its lock.
 bool workFolderInUse(const QString& folder);
+// Whether the folder is one of this run's work folders still in use, by the run's own record of
+// the marks it wrote: never by a lock test, which a share may answer alike for a lock of this
+// program's own and for none.
+bool isOwnWorkFolder(const QString& folder);
+
+// The lock the run locks take, of the open file as a handle: true when had. Tests may put another
+// in its place (one of a share whose locks do not tell one program's own apart, or one that is never
+// had); an empty function restores the system's.
+using RunLockFunction = std::function<bool(int handle)>;
+void setRunLockFunction(RunLockFunction lock);
 
 // Removes the regular files (no link, pipe or folder) of the folder named in the form that no run
 // holds by its run lock and, when `proven` is given, that it proves left by a run that has ended
