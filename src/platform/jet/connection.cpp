@@ -656,6 +656,7 @@ std::shared_ptr<Connection> Connection::openForLookup(const QString& path)
 void Connection::prepareForUse(bool writeAheadLog)
 {
     rememberIdentity(registryKey_, path_);
+    if (isRememberedWorkFile(registryKey_)) scratch_ = true;
     commitCounter_ = commitCounterFor(registryKey_);
     countCommitsOf(*this);
     sqlite3_extended_result_codes(db_, 1);
@@ -835,6 +836,7 @@ QString Connection::nextScratchName()
 void Connection::keepAsScratch()
 {
     scratch_ = true;
+    rememberWorkFile(registryKey_);
     run(QStringLiteral("PRAGMA synchronous = OFF"));
     run(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
 }
