@@ -1,12 +1,13 @@
 // The open-at-a-date list at the middle of the year to its finished work table, and the daily sums
 // of due dates over a whole year, against plain SQLite C API code. The plain open-at-a-date code
-// reads the ledger once, rebuilds each invoice's amount at the date and writes the current rows by
-// a prepared statement in one transaction; the plain daily sums run the report's statements per
-// day (the sum and the count of the invoices due that day), prepared once, in one transaction.
-// Ledgers of 10,000 and 100,000 invoices (a third paid in two parts), without an index; the results
-// are compared before timing. Prints the ratios against the targets (at most 1.5 times the plain
-// code, and the large open-at-a-date run at most 12 times the small one). Plain timing main; sizes
-// may be given: build/bench/avoimet_bench 10000 100000
+// reads the ledger once into rows of stored texts and numbers, groups them by invoice, rebuilds
+// each invoice's amount at the date and writes the current rows by a prepared statement in one
+// transaction; the plain daily sums read the open invoices' due dates and amounts once and add
+// them up by day. Both write their work files as the program does, without waiting for the disk.
+// Ledgers of 10,000 and 100,000 invoices (a third paid in two parts), without an index; every
+// field of the results is compared before timing. Prints the medians of alternating runs against
+// the targets (at most 1.5 times the plain code, and the large open-at-a-date run at most 12 times
+// the small one). Sizes may be given: build/bench/avoimet_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -16,8 +17,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
+
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,21 +42,90 @@ QString plainTarget()
     return gYrityksenHakemisto + QStringLiteral("plainavp.tmp");
 }
 
+// A work file as the program keeps its own: written without waiting for the disk.
+sqlite3* newWorkFile(const QString& path, const char* create)
+{
+    QFile::remove(path);
+    sqlite3* out = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &out);
+    sqlite3_exec(out, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+    sqlite3_exec(out, create, nullptr, nullptr, nullptr);
+    return out;
+}
+
+// One ledger row of the report's 16 fields as stored: the seven texts, then the nine numbers and
+// dates (serials), each with whether it is Null.
+struct LedgerRow {
+    static constexpr int texts = 7;
+    static constexpr int fields = 16;
+    std::array<std::string, texts> text;
+    std::array<double, fields - texts> number;
+    std::array<bool, fields> null;
+    bool isNull(int field) const { return null[std::size_t(field)]; }
+    double value(int field) const { return number[std::size_t(field - texts)]; }
+};
+
+// Field positions.
+enum { Tunniste, Rivitunniste, Tila, LaskunPvm = 7, Summa, Avoinna = 11, Suorituspaiva = 13, Alennus, Suoritus };
+
+double orZero(const LedgerRow& r, int field)
+{
+    return r.isNull(field) ? 0 : r.value(field);
+}
+
+// Whether the invoice belongs to the report at D: paid off after D, or open now.
+bool included(const std::vector<LedgerRow>& rows, double D)
+{
+    for (const LedgerRow& r : rows) {
+        const bool openNull = r.isNull(Avoinna);
+        const double open = r.value(Avoinna);
+        if (!openNull && open == 0 && !r.isNull(Suorituspaiva) && r.value(Suorituspaiva) > D) return true;
+        if (!openNull && open != 0 && (r.text[Tila] == "1" || r.text[Tila] == "2")) return true;
+    }
+    return false;
+}
+
+void writeCurrentRows(sqlite3_stmt* insert, const std::vector<LedgerRow>& rows, double D)
+{
+    double newest = -1;
+    bool paid = false;
+    double sum = 0;
+    for (const LedgerRow& r : rows) {
+        newest = std::max(newest, std::strtod(r.text[Rivitunniste].c_str(), nullptr));
+        if (!r.isNull(Suorituspaiva) && r.value(Suorituspaiva) <= D) {
+            paid = true;
+            sum += orZero(r, Suoritus) + orZero(r, Alennus);
+        }
+    }
+    for (const LedgerRow& r : rows) {
+        if (std::strtod(r.text[Rivitunniste].c_str(), nullptr) != newest) continue;
+        for (int i = 0; i < LedgerRow::fields; ++i) {
+            if (r.isNull(i))
+                sqlite3_bind_null(insert, i + 1);
+            else if (i < LedgerRow::texts)
+                sqlite3_bind_text(insert, i + 1, r.text[std::size_t(i)].data(), int(r.text[std::size_t(i)].size()),
+                                  SQLITE_STATIC);
+            else if (i == Avoinna && !r.isNull(Suorituspaiva))
+                sqlite3_bind_double(insert, i + 1, pyorista(orZero(r, Summa) - (paid ? sum : 0)));
+            else
+                sqlite3_bind_double(insert, i + 1, r.value(i));
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+}
+
+// The ledger read once, the rows grouped by invoice in the order first met, each invoice's current
+// row written with its amount open at D by a prepared statement in one transaction.
 void plainOpenAtDate()
 {
     const double D = vb::toDateSerial(atDate);
-    QFile::remove(plainTarget());
-    sqlite3* out = nullptr;
-    sqlite3_open(plainTarget().toUtf8().constData(), &out);
-    sqlite3_exec(out,
-                 "PRAGMA synchronous = OFF; CREATE TABLE t (Laskuntunniste TEXT, Reskontratunniste TEXT, Tila TEXT, "
-                 "Tositenumero TEXT, \"Myyjän nimi\" TEXT, \"Tavaran selostus\" TEXT, Laskunnumero TEXT, \"Laskun pvm\" "
-                 "REAL, Summa REAL, Kassasumma REAL, \"Kassapäivä\" REAL, Avoinna REAL, \"Eräpäivä\" REAL, "
-                 "\"Suorituspäivä\" REAL, Alennus REAL, Suoritus REAL, Mukaan TEXT); BEGIN",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(out, "INSERT INTO t VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'x')", -1,
-                       &insert, nullptr);
+    sqlite3* out = newWorkFile(
+        plainTarget(),
+        "CREATE TABLE t (Laskuntunniste TEXT, Reskontratunniste TEXT, Tila TEXT, Tositenumero TEXT, \"Myyjän nimi\" "
+        "TEXT, \"Tavaran selostus\" TEXT, Laskunnumero TEXT, \"Laskun pvm\" REAL, Summa REAL, Kassasumma REAL, "
+        "\"Kassapäivä\" REAL, Avoinna REAL, \"Eräpäivä\" REAL, \"Suorituspäivä\" REAL, Alennus REAL, Suoritus REAL, "
+        "Mukaan TEXT)");
     sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(db,
@@ -59,53 +134,32 @@ void plainOpenAtDate()
                        "\"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus FROM Ostolaskut WHERE Tila IN "
                        "('1','2','3','4')",
                        -1, &read, nullptr);
-    std::vector<std::vector<QVariantList>> invoices;
-    QHash<QString, std::size_t> places;
+    std::vector<std::vector<LedgerRow>> invoices;
+    std::unordered_map<std::string, std::size_t> places;
     while (sqlite3_step(read) == SQLITE_ROW) {
-        QVariantList row;
-        for (int i = 0; i < 16; ++i) row << plainValue(read, i);
-        if (row[7].isNull() || row[7].toDouble() > D) continue;
-        const QString id = row[0].toString();
-        auto place = places.constFind(id);
-        if (place == places.constEnd()) {
-            place = places.insert(id, invoices.size());
-            invoices.emplace_back();
+        if (sqlite3_column_type(read, LaskunPvm) == SQLITE_NULL || sqlite3_column_double(read, LaskunPvm) > D) continue;
+        LedgerRow row;
+        for (int i = 0; i < LedgerRow::fields; ++i) {
+            row.null[std::size_t(i)] = sqlite3_column_type(read, i) == SQLITE_NULL;
+            if (i < LedgerRow::texts) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, i));
+                if (text) row.text[std::size_t(i)].assign(text, std::size_t(sqlite3_column_bytes(read, i)));
+            } else {
+                row.number[std::size_t(i - LedgerRow::texts)] = sqlite3_column_double(read, i);
+            }
         }
-        invoices[*place].push_back(row);
+        const auto [place, added] = places.try_emplace(row.text[Tunniste], invoices.size());
+        if (added) invoices.emplace_back();
+        invoices[place->second].push_back(std::move(row));
     }
     sqlite3_finalize(read);
     sqlite3_close(db);
-    for (const auto& rows : invoices) {
-        bool taken = false;
-        double newest = -1;
-        bool paid = false;
-        double sum = 0;
-        for (const QVariantList& r : rows) {
-            const QString state = r[2].toString();
-            if (!r[11].isNull() && r[11].toDouble() == 0 && !r[13].isNull() && r[13].toDouble() > D) taken = true;
-            if (!r[11].isNull() && r[11].toDouble() != 0 && (state == u"1" || state == u"2")) taken = true;
-            newest = std::max(newest, r[1].toString().toDouble());
-            if (!r[13].isNull() && r[13].toDouble() <= D) {
-                paid = true;
-                sum += r[15].toDouble() + r[14].toDouble();
-            }
-        }
-        if (!taken) continue;
-        for (QVariantList r : rows) {
-            if (r[1].toString().toDouble() != newest) continue;
-            if (!r[13].isNull()) r[11] = pyorista(r[8].toDouble() - (paid ? sum : 0));
-            for (int i = 0; i < 16; ++i) {
-                if (r[i].isNull())
-                    sqlite3_bind_null(insert, i + 1);
-                else if (r[i].typeId() == QMetaType::Double)
-                    sqlite3_bind_double(insert, i + 1, r[i].toDouble());
-                else
-                    bindText(insert, i + 1, r[i].toString());
-            }
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-    }
+    sqlite3_exec(out, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(out, "INSERT INTO t VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'x')", -1,
+                       &insert, nullptr);
+    for (const std::vector<LedgerRow>& rows : invoices)
+        if (included(rows, D)) writeCurrentRows(insert, rows, D);
     sqlite3_finalize(insert);
     sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(out);
@@ -119,48 +173,57 @@ void layerDailySums()
     tulosta::paivanSummat(QStringLiteral("ei tulostusta"), true);
 }
 
+QString plainSumsTarget()
+{
+    return gYrityksenHakemisto + QStringLiteral("plainpv.tmp");
+}
+
+// The open invoices due by the year's end read once, their amounts added up in cents by day (and
+// those due before the year as one), and the days written by a prepared statement in one
+// transaction.
 void plainDailySums()
 {
-    const QString path = gYrityksenHakemisto + QStringLiteral("plainpv.tmp");
-    QFile::remove(path);
-    sqlite3* out = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &out);
-    sqlite3_exec(out, "PRAGMA synchronous = OFF; CREATE TABLE Lista (\"Päivä\" TEXT, Kpl TEXT, Summa REAL)", nullptr,
-                 nullptr, nullptr);
+    const QDate first(2023, 1, 1);
+    const QDate last(2023, 12, 31);
+    const double firstDay = vb::toDateSerial(first);
+    struct Sum {
+        qint64 cents = 0;
+        int count = 0;
+    };
+    Sum overdue;
+    std::vector<Sum> days(std::size_t(first.daysTo(last) + 1));
+    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT \"Eräpäivä\", Avoinna FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND "
+                       "\"Eräpäivä\" <= ?1",
+                       -1, &read, nullptr);
+    sqlite3_bind_double(read, 1, vb::toDateSerial(last));
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const double day = sqlite3_column_double(read, 0) - firstDay;
+        Sum& sum = day < 0 ? overdue : days[std::size_t(day)];
+        sum.cents += std::llround(sqlite3_column_double(read, 1) * 100);
+        ++sum.count;
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    sqlite3* out = newWorkFile(plainSumsTarget(), "CREATE TABLE Lista (\"Päivä\" TEXT, Kpl TEXT, Summa REAL)");
+    sqlite3_exec(out, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(out, "INSERT INTO Lista VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
-    sqlite3* db = bench::openPlain(gOstoreskontraKanta);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(out, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* before = nullptr;
-    sqlite3_stmt* onDay = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Sum(Avoinna), Count(*) FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND "
-                       "\"Eräpäivä\" < ?1",
-                       -1, &before, nullptr);
-    sqlite3_prepare_v2(db,
-                       "SELECT Sum(Avoinna), Count(*) FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND "
-                       "\"Eräpäivä\" = ?1",
-                       -1, &onDay, nullptr);
-    auto add = [&](sqlite3_stmt* statement, double day, const QString& text) {
-        sqlite3_bind_double(statement, 1, day);
-        sqlite3_step(statement);
-        bindText(insert, 1, text);
-        bindText(insert, 2, QStringLiteral("%1 kpl").arg(sqlite3_column_int(statement, 1)));
-        sqlite3_bind_double(insert, 3, pyorista(sqlite3_column_double(statement, 0)));
+    const auto add = [&](const std::string& text, const Sum& sum) {
+        const std::string count = std::to_string(sum.count) + " kpl";
+        sqlite3_bind_text(insert, 1, text.data(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, count.data(), int(count.size()), SQLITE_STATIC);
+        sqlite3_bind_double(insert, 3, double(sum.cents) / 100);
         sqlite3_step(insert);
         sqlite3_reset(insert);
-        sqlite3_reset(statement);
     };
-    const QDate first(2023, 1, 1);
-    add(before, vb::toDateSerial(first), QStringLiteral("Erääntynyt"));
-    for (QDate d = first; d <= QDate(2023, 12, 31); d = d.addDays(1))
-        add(onDay, vb::toDateSerial(d), QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()));
-    sqlite3_finalize(before);
-    sqlite3_finalize(onDay);
+    add("Erääntynyt", overdue);
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        add(std::to_string(d.day()) + '.' + std::to_string(d.month()) + '.' + std::to_string(d.year()),
+            days[std::size_t(first.daysTo(d))]);
     sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(out);
 }
@@ -174,38 +237,31 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
     std::vector<double> openTimes;
+    bench::printVerdictHeader();
     for (const int invoices : sizes) {
         bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
-        const int rounds = invoices > 10000 ? 3 : 5;
+        const int rounds = invoices > 10000 ? 7 : 9;
         layerOpenAtDate();
         plainOpenAtDate();
         // The ledger may give its rows in another order to another statement: the rows are compared sorted.
-        bench::printMismatch(
+        const bool openAgree = bench::printMismatch(
             "open at a date", invoices, "invoices",
             bench::fileRows(tyotiedosto(QStringLiteral("avperpvm.tmp")),
-                            "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM \"Avoimet-per-pvm\" ORDER BY "
-                            "Laskuntunniste COLLATE BINARY, Reskontratunniste COLLATE BINARY",
-                            3),
-            bench::fileRows(
-                plainTarget(),
-                "SELECT Laskuntunniste, Reskontratunniste, Avoinna FROM t ORDER BY Laskuntunniste, Reskontratunniste",
-                3));
+                            "SELECT * FROM \"Avoimet-per-pvm\" ORDER BY Laskuntunniste COLLATE BINARY, "
+                            "Reskontratunniste COLLATE BINARY"),
+            bench::fileRows(plainTarget(), "SELECT * FROM t ORDER BY Laskuntunniste, Reskontratunniste"));
         layerDailySums();
         plainDailySums();
-        bench::printMismatch("daily sums", invoices, "invoices",
-                             bench::fileRows(tyotiedosto(QStringLiteral("erpvsum.tmp")),
-                                             "SELECT * FROM Lista ORDER BY rowid", 3),
-                             bench::fileRows(gYrityksenHakemisto + QStringLiteral("plainpv.tmp"),
-                                             "SELECT * FROM Lista ORDER BY rowid", 3));
-        const double openLayer = bench::quickestMilliseconds(rounds, layerOpenAtDate);
-        const double openPlain = bench::quickestMilliseconds(rounds, plainOpenAtDate);
-        const double sumsLayer = bench::quickestMilliseconds(rounds, layerDailySums);
-        const double sumsPlain = bench::quickestMilliseconds(1, plainDailySums);
-        openTimes.push_back(openLayer);
-        bench::printTimedRatio(QStringLiteral("open at a date, %1 invoices").arg(invoices).toUtf8().constData(),
-                               openLayer, openPlain);
-        bench::printTimedRatio(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices).toUtf8().constData(),
-                               sumsLayer, sumsPlain);
+        const bool sumsAgree = bench::printMismatch(
+            "daily sums", invoices, "invoices",
+            bench::fileRows(tyotiedosto(QStringLiteral("erpvsum.tmp")), "SELECT * FROM Lista ORDER BY rowid"),
+            bench::fileRows(plainSumsTarget(), "SELECT * FROM Lista ORDER BY rowid"));
+        if (!openAgree || !sumsAgree) return 1;
+        const bench::Verdict open = bench::alternatingRuns(rounds, layerOpenAtDate, plainOpenAtDate);
+        openTimes.push_back(open.program.wall);
+        bench::printVerdict(qPrintable(QStringLiteral("open at a date, %1 invoices").arg(invoices)), open, 1.5);
+        bench::printVerdict(qPrintable(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices)),
+                            bench::alternatingRuns(rounds, layerDailySums, plainDailySums), 1.5);
     }
     if (openTimes.size() == 2)
         bench::printGrowth("open at a date", sizes[1], sizes[0], "invoices", openTimes[1], openTimes[0]);

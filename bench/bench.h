@@ -1,8 +1,8 @@
 #pragma once
-// What every benchmark shares: its sizes from the command line, how a piece of work is timed, the
-// lines that print the program's time beside the plain code's with the target their ratio is held
-// to, the Google Benchmark reporter that keeps the times for those lines, and the generated
-// company the program and the plain code both work on.
+// What every benchmark shares: its sizes from the command line; how a line is timed, the program's
+// runs alternating with the plain code's; the lines that print both sides' times, their ratios and
+// the target each line is held to with its verdict; and the generated company the program and the
+// plain code both work on.
 #include "core/globals.h"
 #include "core/tietokanta.h"
 #include "plain_ledger.h"
@@ -25,8 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace bench {
@@ -54,46 +52,6 @@ inline std::vector<int> sizesFromArguments(int& argc, char** argv, std::vector<i
 
 // ---- timing -----------------------------------------------------------------------------------
 
-// The times of the runs in milliseconds, quickest first; `prepare` runs untimed before each.
-inline std::vector<double> runTimes(int runs, const std::function<void()>& work,
-                                    const std::function<void()>& prepare = {})
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        if (prepare) prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times;
-}
-
-// The quickest run: a busy machine only ever makes a run slower.
-inline double quickestMilliseconds(int runs, const std::function<void()>& work,
-                                   const std::function<void()>& prepare = {})
-{
-    return runTimes(runs, work, prepare).front();
-}
-
-inline double medianMilliseconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {})
-{
-    const std::vector<double> times = runTimes(runs, work, prepare);
-    return times[times.size() / 2];
-}
-
-// Milliseconds per run of work too short to time alone: the quickest of five rounds of `runs` runs.
-inline double perRunMilliseconds(int runs, const std::function<void()>& work)
-{
-    const auto round = [&] {
-        for (int i = 0; i < runs; ++i) work();
-    };
-    return quickestMilliseconds(5, round) / runs;
-}
-
-// ---- alternating runs -------------------------------------------------------------------------
-
 // The process's CPU time in milliseconds: a run's own work, whatever else the machine does.
 inline double cpuMilliseconds()
 {
@@ -116,6 +74,49 @@ inline RunCost measuredRun(const std::function<void()>& work)
     return {double(timer.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart};
 }
 
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One side of a line: its work, what readies each of its runs untimed (a fresh copy of a file, a
+// window closed), and how many calls of the work one timed run makes, for work too short to time
+// alone; its times are per call.
+struct Side {
+    std::function<void()> work;
+    std::function<void()> prepare = {};
+    int calls = 1;
+};
+
+// One timed run of a side. Each run starts from a heap given back to the system: no run works
+// on memory another left mapped, and each pays for the memory it takes itself.
+inline RunCost sideRun(const Side& side)
+{
+    if (side.prepare) side.prepare();
+    malloc_trim(0);
+    const RunCost cost = measuredRun([&] {
+        for (int call = 0; call < side.calls; ++call) side.work();
+    });
+    return {cost.wall / side.calls, cost.cpu / side.calls};
+}
+
+// The medians of `runs` runs (at least five) after one untimed run: a line held to a time of its
+// own, with no plain code beside it.
+inline RunCost medianRun(int runs, const Side& side)
+{
+    sideRun(side);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < std::max(runs, 5); ++i) {
+        const RunCost cost = sideRun(side);
+        wall.push_back(cost.wall);
+        cpu.push_back(cost.cpu);
+    }
+    return {median(wall), median(cpu)};
+}
+
+// ---- alternating runs -------------------------------------------------------------------------
+
 // The program against the plain code, each run in turn with the other so that both meet the same
 // load: the median of the runs' times and of the ratios of each pair.
 struct Verdict {
@@ -125,29 +126,15 @@ struct Verdict {
     double cpuRatio = 0;
 };
 
-inline double median(std::vector<double> values)
+// `runs` pairs (at least five) after one untimed pair, the program's run first in each.
+inline Verdict alternatingRuns(int runs, const Side& program, const Side& plain)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// `runs` pairs (at least five) after one untimed pair; `prepare`, when given, runs untimed before
-// every run of either side. Each run starts from a heap given back to the system: neither side
-// runs on memory the other's run left mapped, and each pays for the memory it takes itself.
-inline Verdict alternatingRuns(int runs, const std::function<void()>& program, const std::function<void()>& plain,
-                               const std::function<void()>& prepare = {})
-{
-    const auto run = [&](const std::function<void()>& work) {
-        if (prepare) prepare();
-        malloc_trim(0);
-        return measuredRun(work);
-    };
-    run(program);
-    run(plain);
+    sideRun(program);
+    sideRun(plain);
     std::vector<double> programWall, programCpu, plainWall, plainCpu, wallRatios, cpuRatios;
     for (int i = 0; i < std::max(runs, 5); ++i) {
-        const RunCost ours = run(program);
-        const RunCost theirs = run(plain);
+        const RunCost ours = sideRun(program);
+        const RunCost theirs = sideRun(plain);
         programWall.push_back(ours.wall);
         programCpu.push_back(ours.cpu);
         plainWall.push_back(theirs.wall);
@@ -161,9 +148,24 @@ inline Verdict alternatingRuns(int runs, const std::function<void()>& program, c
             median(cpuRatios)};
 }
 
+// The same, both sides readied by the same `prepare`.
+inline Verdict alternatingRuns(int runs, const std::function<void()>& program, const std::function<void()>& plain,
+                               const std::function<void()>& prepare = {})
+{
+    return alternatingRuns(runs, Side{program, prepare}, Side{plain, prepare});
+}
+
+// ---- printing ---------------------------------------------------------------------------------
+
+// Every line ends in its target and whether it was met.
+inline const char* verdictText(bool met)
+{
+    return met ? "met" : "NOT met";
+}
+
 inline void printVerdictHeader(int width = 44)
 {
-    std::printf("%-*s %10s %10s %8s %8s %8s %8s\n", width, "(medians of alternating runs)", "program ms", "plain ms",
+    std::printf("%-*s %10s %10s %8s %9s %9s %8s\n", width, "(medians of alternating runs)", "program ms", "plain ms",
                 "wall", "prog cpu", "plain cpu", "cpu");
 }
 
@@ -172,38 +174,38 @@ inline void printVerdictHeader(int width = 44)
 inline bool printVerdict(const char* what, const Verdict& v, double target, int width = 44)
 {
     const bool met = v.wallRatio <= target;
-    std::printf("%-*s %10.1f %10.1f %7.2fx %8.1f %8.1f %7.2fx  (target <= %g)%s\n", width, what, v.program.wall,
-                v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, met ? "" : "  NOT met");
+    std::printf("%-*s %10.1f %10.1f %7.2fx %9.1f %9.1f %7.2fx  target <= %gx: %s\n", width, what, v.program.wall,
+                v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, verdictText(met));
     return met;
 }
 
-// ---- printing ---------------------------------------------------------------------------------
-
-// One line: what was measured, the program's and the plain code's milliseconds, their ratio and
-// the target it is held to, marked where it is missed. True when the target is met.
-inline bool printRatioLine(const char* what, double program, double plain, double target, int width = 34)
+// One line held to a time of its own: the median wall and CPU time against the limit on the
+// wall time. True when it is met.
+inline bool printTimeVerdict(const char* what, const RunCost& cost, double limitMs, int width = 44)
 {
-    const double ratio = program / plain;
-    std::printf("%-*s %12.1f %12.1f %7.2fx  (target <= %g)%s\n", width, what, program, plain, ratio, target,
-                ratio <= target ? "" : "  NOT met");
-    return ratio <= target;
+    const bool met = cost.wall < limitMs;
+    std::printf("%-*s %10.1f ms (cpu %.1f ms)  target < %g ms: %s\n", width, what, cost.wall, cost.cpu, limitMs,
+                verdictText(met));
+    return met;
 }
 
-inline void printRatioHeader(int width = 34)
+// One line held to a figure of another kind (a ratio of memory, a count): its value against the
+// largest it may be. True when it is met.
+inline bool printFigureVerdict(const char* what, double value, double target, const char* unit, int width = 44)
 {
-    std::printf("%-*s %12s %12s %8s\n", width, "", "program ms", "plain ms", "ratio");
+    const bool met = value <= target;
+    std::printf("%-*s %10.2f%s  target <= %g%s: %s\n", width, what, value, unit, target, unit, verdictText(met));
+    return met;
 }
 
-// The layer's time against the plain code's, by default held to at most 1.5 times.
-inline void printTimedRatio(const char* what, double layer, double plain, double target = 1.5)
+// How the program's time grows from the small size to the large one, held to at most 12 times
+// unless another target is given.
+inline bool printGrowth(const char* what, int large, int small, const char* unit, double largeMs, double smallMs,
+                        double target = 12)
 {
-    printRatioLine(what, layer, plain, target, 44);
-}
-
-// How the program's time grows from the small size to the large one.
-inline void printGrowth(const char* what, int large, int small, const char* unit, double largeMs, double smallMs)
-{
-    std::printf("%-44s %d / %d %s = %5.2f  (target <= 12)\n", what, large, small, unit, largeMs / smallMs);
+    const QByteArray line = QStringLiteral("%1, %2 / %3 %4").arg(QString::fromUtf8(what)).arg(large).arg(small)
+                                .arg(QString::fromUtf8(unit)).toUtf8();
+    return printFigureVerdict(line.constData(), largeMs / smallMs, target, "x");
 }
 
 // A failure the program reported while no one was there to see it.
@@ -213,61 +215,17 @@ inline void printReportedFailures(const ui::ScriptedPrompts& prompts)
         std::printf("FAILURE REPORTED: %s\n", qPrintable(problem.message.simplified()));
 }
 
-// Prints where the program's rows first differ from the plain code's.
-inline void printMismatch(const char* what, int size, const char* unit, const QStringList& layer,
+// Prints where the program's rows first differ from the plain code's; true when they do not.
+inline bool printMismatch(const char* what, int size, const char* unit, const QStringList& layer,
                           const QStringList& plain)
 {
-    if (layer == plain) return;
+    if (layer == plain) return true;
     qsizetype at = 0;
     while (at < layer.size() && at < plain.size() && layer[at] == plain[at]) ++at;
     std::printf("MISMATCH: %s, %d %s, row %lld of %lld / %lld:\n  layer %s\n  plain %s\n", what, size, unit,
                 qlonglong(at), qlonglong(layer.size()), qlonglong(plain.size()), qPrintable(layer.value(at)),
                 qPrintable(plain.value(at)));
-}
-
-// ---- Google Benchmark runs ----------------------------------------------------------------------
-
-// Prints the runs as the console does and keeps each benchmark's time and counters, so that main
-// can print the program-to-plain-code ratios after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
-        }
-    }
-    std::map<std::string, double> milliseconds;
-    std::map<std::string, double> counters;
-};
-
-// The time of BM_<name>_Layer against BM_<name>_Plain (their names ending in `suffix`, such as
-// "/iterations:3"), when both ran.
-inline void printRatio(const RatioReporter& reporter, const char* what, const std::string& name,
-                       const std::string& suffix = {}, int width = 40)
-{
-    const auto layer = reporter.milliseconds.find("BM_" + name + "_Layer" + suffix);
-    const auto plain = reporter.milliseconds.find("BM_" + name + "_Plain" + suffix);
-    if (layer != reporter.milliseconds.end() && plain != reporter.milliseconds.end())
-        std::printf("%-*s layer / plain = %5.2f  (target <= 1.5)\n", width, what, layer->second / plain->second);
-}
-
-// The registered benchmarks run once for each invoice count: `prepare` makes the ledger of the
-// count and checks the program's results against the plain code's (false: they differ, and the
-// runs stop), `report` prints the runs' ratios. 1 when a check failed, else 0.
-inline int runAtSizes(const std::vector<int>& sizes, const std::function<bool(int)>& prepare,
-                      const std::function<void(const RatioReporter&)>& report)
-{
-    for (const int size : sizes) {
-        if (!prepare(size)) return 1;
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\n%d invoices:\n", size);
-        report(reporter);
-    }
-    return 0;
+    return false;
 }
 
 // ---- the generated company ----------------------------------------------------------------------
@@ -304,6 +262,18 @@ inline sqlite3* openPlain(const QString& path)
     sqlite3_open(path.toUtf8().constData(), &db);
     jet::registerJetFunctions(db);
     return db;
+}
+
+// Reads every field of the statement's current row in the type it is stored in, as code that
+// shows the row would.
+inline void readRow(sqlite3_stmt* statement)
+{
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+        else
+            benchmark::DoNotOptimize(sqlite3_column_double(statement, i));
+    }
 }
 
 // The rows a statement reads from a database file, each as its first `columns` fields joined by

@@ -1,7 +1,9 @@
 // The reading of a bank's camt.054 notification of 10,000 booked credits in two notifications,
 // side by side with plain code doing the same work: a stream reader that takes the six values of
-// each transaction and inserts them with one prepared sqlite3 statement in one transaction.
-// Prints the ratio against the target of at most 3 times the baseline.
+// each transaction and inserts them with one prepared sqlite3 statement in one transaction, into a
+// work file kept as the program keeps its own (not waited for on the disk).
+// The program's rows are counted before timing. Prints the medians of alternating runs against the
+// target of at most 3 times the baseline.
 #include "bench.h"
 #include "core/globals.h"
 #include "dormant/sepa_camt054.h"
@@ -60,7 +62,7 @@ void perus(const QString& xmlPolku, const QString& kantaPolku)
     sqlite3* db = nullptr;
     sqlite3_open(kantaPolku.toUtf8().constData(), &db);
     sqlite3_exec(db,
-                 "CREATE TABLE Saapuneet (IBAN TEXT, Kirjauspaiva TEXT, Arvopaiva TEXT, MaksajanNimi TEXT, Viite TEXT, "
+                 "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; CREATE TABLE Saapuneet (IBAN TEXT, Kirjauspaiva TEXT, Arvopaiva TEXT, MaksajanNimi TEXT, Viite TEXT, "
                  "Summa REAL)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -113,15 +115,19 @@ int main(int argc, char** argv)
         f.write(tiedosto());
     }
     int riveja = 0;
-    const double oma = bench::quickestMilliseconds(3, [&] {
+    const auto oma = [&] {
         auto rs = dormant::SEPA_ISOsaapuvatToRsIBAN(xml);
         riveja = rs ? rs->recordCount() : -1;
-    });
-    const double perusAika =
-        bench::quickestMilliseconds(3, [&] { perus(xml, juuri.filePath(QStringLiteral("perus.db"))); });
-    if (riveja != kTapahtumia) std::printf("  the reader gave %d rows\n", riveja);
-    bench::printRatioHeader();
-    bench::printRatioLine(qPrintable(QStringLiteral("camt.054, %1 credits").arg(kTapahtumia)), oma, perusAika, 3);
+    };
+    const auto perusAjo = [&] { perus(xml, juuri.filePath(QStringLiteral("perus.db"))); };
+    oma();
+    if (riveja != kTapahtumia) {
+        std::printf("MISMATCH: the reader gave %d rows of %d\n", riveja, kTapahtumia);
+        return 1;
+    }
+    bench::printVerdictHeader();
+    bench::printVerdict(qPrintable(QStringLiteral("camt.054, %1 credits").arg(kTapahtumia)),
+                        bench::alternatingRuns(9, oma, perusAjo), 3);
     bench::printReportedFailures(kehotteet);
     return 0;
 }

@@ -3,7 +3,7 @@
 // register, and the 20,000-seller register written as a ".kto" file. The baselines read and
 // decode the lines and insert them with one prepared sqlite3 statement in one transaction, and
 // read the rows with one statement, encode them and write them, ending with the wait for the disk
-// that the program's safe writer ends with. Prints the ratios against the target of at most 1.5
+// that the program's safe writer ends with. Prints the medians of alternating runs against the target of at most 1.5
 // times the baseline.
 #include "common/tulosteapu.h"
 #include "core/globals.h"
@@ -130,18 +130,18 @@ int main(int argc, char** argv)
     };
 
     std::vector<Tulos> tulokset;
-    const double tuonti = millisekunnit([&] { YhdistaDOSmyyjakortisto(kt2); },
-                                        [&] {
-                                            gKortistoRs.reset();
-                                            uusiTyhja(tyhja);
-                                            jet::Database kanta = jet::Database::open(tyhja);
-                                            avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
-                                        });
+    tulokset.push_back(vertaa("merge of a .kt2 file (10,000 cards)",
+                              {[&] { YhdistaDOSmyyjakortisto(kt2); },
+                               [&] {
+                                   gKortistoRs.reset();
+                                   uusiTyhja(tyhja);
+                                   jet::Database kanta = jet::Database::open(tyhja);
+                                   avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
+                               }},
+                              {[&] { perusTuonti(perusTyhja, kt2); }, [&] { uusiTyhja(perusTyhja); }}));
     if (gKortistoRs->recordCount() != kortteja)
-        std::printf("  the merge added %d sellers\n", gKortistoRs->recordCount());
+        std::printf("MISMATCH: the merge added %d sellers\n", gKortistoRs->recordCount());
     gKortistoRs.reset();
-    tulokset.push_back({"merge of a .kt2 file (10,000 cards)", tuonti,
-                        millisekunnit([&] { perusTuonti(perusTyhja, kt2); }, [&] { uusiTyhja(perusTyhja); })});
 
     const QString rekisteri = juuri.filePath(QStringLiteral("myyja.qmk"));
     std::printf("generating %d sellers...\n", myyjia);
@@ -150,11 +150,11 @@ int main(int argc, char** argv)
     avaaKortistonRs(kanta, QStringLiteral("Myyjät"));
     const QString kto = juuri.filePath(QStringLiteral("ulos.kto"));
     const QString perusKto = juuri.filePath(QStringLiteral("perus.kto"));
-    tulokset.push_back(
-        {"writing a .kto file (20,000 sellers)",
-         millisekunnit([&] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); }, [&] { kehotteet.answerFile(kto); }),
-         millisekunnit([&] { perusVienti(rekisteri, perusKto); })});
-    if (QFile(kto).size() != QFile(perusKto).size()) std::printf("  the two .kto files differ in size\n");
+    tulokset.push_back(vertaa(
+        "writing a .kto file (20,000 sellers)",
+        {[&] { TallennaDOSkortistoksi(QStringLiteral("rivitila")); }, [&] { kehotteet.answerFile(kto); }},
+        {[&] { perusVienti(rekisteri, perusKto); }}));
+    if (QFile(kto).size() != QFile(perusKto).size()) std::printf("MISMATCH: the two .kto files differ in size\n");
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);

@@ -1,8 +1,9 @@
 // The euro conversion of a generated markka ledger (100,000 invoices with 3 postings each unless
 // given other counts; cash discounts, payments, credit notes, payment batches and posting
 // templates among them) through the program's conversion against the same nine updates written
-// for SQLite directly, with floor(), in one transaction. Prints the ratio and any amount that
-// differs.
+// for SQLite directly, with floor(), in one transaction. Any amount that differs is printed before
+// timing; then the medians of alternating runs against the target of at most 1.5 times the plain
+// code.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     const std::vector<int> koot = bench::sizesFromArguments(argc, argv, {100000});
     QTemporaryDir juuri;
     bool kaikkiSamat = true;
-    bench::printRatioHeader(44);
+    bench::printVerdictHeader();
     for (const int koko : koot) {
         invoiceCount = koko;
         const bench::Company markat = bench::newCompany(juuri, koko, [](sqlite3* db) {
@@ -107,13 +108,19 @@ int main(int argc, char** argv)
         const QString ohjelman = QDir(kansio).filePath(QStringLiteral("bench.kvo"));
         const QString tavallisen = juuri.filePath(QStringLiteral("plain%1.kvo").arg(koko));
 
-        const double ohjelma = bench::quickestMilliseconds(
-            3, [&] { MuunnaOstoreskontratietokannat(kansio); }, [&] { kopioi(markat.ledger, ohjelman); });
-        const double tavallinen = bench::quickestMilliseconds(
-            3, [&] { muunnaTavallisesti(tavallisen); }, [&] { kopioi(markat.ledger, tavallisen); });
-        kaikkiSamat = samatSummat(ohjelman, tavallisen, koko) && kaikkiSamat;
-        bench::printTimedRatio(qPrintable(QStringLiteral("euro conversion, %1 invoices").arg(koko)), ohjelma,
-                               tavallinen);
+        const bench::Side ohjelma{[&] { MuunnaOstoreskontratietokannat(kansio); },
+                                  [&] { kopioi(markat.ledger, ohjelman); }};
+        const bench::Side tavallinen{[&] { muunnaTavallisesti(tavallisen); }, [&] { kopioi(markat.ledger, tavallisen); }};
+        for (const bench::Side& puoli : {ohjelma, tavallinen}) {
+            puoli.prepare();
+            puoli.work();
+        }
+        if (!samatSummat(ohjelman, tavallisen, koko)) {
+            kaikkiSamat = false;
+            continue;
+        }
+        bench::printVerdict(qPrintable(QStringLiteral("euro conversion, %1 invoices").arg(koko)),
+                            bench::alternatingRuns(7, ohjelma, tavallinen), 1.5);
     }
     bench::printReportedFailures(kehotteet);
     return kaikkiSamat && kehotteet.problems.empty() ? 0 : 1;

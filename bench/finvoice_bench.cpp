@@ -1,11 +1,11 @@
 // The e-invoice import of a generated file of 1,000 messages (200 sellers, three rows each, new
 // sellers added automatically) into a ledger of 100,000 invoices and a register of 2,000 sellers,
 // side by side with a plain baseline doing the same work: QXmlStreamReader reading the same
-// fields and raw sqlite3 making the same lookups and inserts in one transaction. Prints the
-// ratio against the target of at most 4 times the baseline and the time per message. Then runs
-// of 5,000 and 20,000 messages, each into a company of its own, show whether the time of a
-// message stays the same however many come before it: the target is at most 4.5 times between
-// them.
+// fields and raw sqlite3 making the same lookups and inserts in one transaction, each run into a
+// company made anew. Prints the medians of alternating runs against the target of at most 4 times
+// the baseline and the time per message. Then runs of 5,000 and 20,000 messages, each into a
+// company of its own, show whether the time of a message stays the same however many come before
+// it: the target is at most 4.5 times between them.
 #include "bench.h"
 #include "finvoice_data.h"
 
@@ -243,25 +243,53 @@ void tuoPerus(sqlite3* db, const QList<Viesti>& viestit)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-// Imports the messages into a new company in the folder; the time in milliseconds, or a negative
-// one after a reported failure.
-double tuontiMs(const QString& kansio, const QString& tiedosto, const ui::ScriptedPrompts& kysymykset)
+// The import of the messages into a new company made in the folder before each run (untimed).
+bench::Side tuonti(const QString& kansio, const QString& tiedosto)
 {
-    QDir().mkpath(kansio);
-    luoYritys(kansio);
-    FinvoiceAsetukset asetukset;
-    asetukset.lisaaMyyjaAutomaattisesti = true;
-    const double ms = bench::quickestMilliseconds(1, [&] {
-        DbTuodutAlusta();
-        FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
-        DbTuodutSulje();
-    });
-    if (kysymykset.problems.isEmpty()) return ms;
-    std::printf("the import reported: %s\n", qPrintable(kysymykset.problems.first().message));
-    return -1;
+    return {[tiedosto] {
+                FinvoiceAsetukset asetukset;
+                asetukset.lisaaMyyjaAutomaattisesti = true;
+                DbTuodutAlusta();
+                FinvoicenSisaanlukuTiedostosta(tiedosto, asetukset);
+                DbTuodutSulje();
+            },
+            [kansio] {
+                QDir(kansio).removeRecursively();
+                QDir().mkpath(kansio);
+                luoYritys(kansio);
+            }};
 }
 
-// The time of a message against the number of messages of the run.
+// The plain import into fresh plain tables made before each run (untimed).
+bench::Side perustuonti(const QString& polku, const QString& tiedosto, sqlite3*& db)
+{
+    return {[tiedosto, &db] { tuoPerus(db, luePerus(tiedosto)); },
+            [polku, &db] {
+                sqlite3_close(db);
+                QFile::remove(polku);
+                sqlite3_open(polku.toUtf8().constData(), &db);
+                luoPerus(db);
+            }};
+}
+
+// The invoices and sellers the last runs of both sides left, counted alike.
+bool samatMaarat(const QString& perusPolku)
+{
+    const QStringList ohjelman = bench::fileRows(gOstoreskontraKanta, "SELECT count(*) FROM Ostolaskut WHERE Tila = '1'")
+        + bench::fileRows(gYrityksenHakemisto + QStringLiteral("myyja.qmk"), "SELECT count(*) FROM \"Myyjät\"");
+    const QStringList perus = bench::fileRows(perusPolku, "SELECT count(*) FROM Ostolaskut WHERE Tila = '1'")
+        + bench::fileRows(perusPolku, "SELECT count(*) FROM Myyjat");
+    return bench::printMismatch("invoices and sellers imported", kViesteja, "messages", ohjelman, perus);
+}
+
+bool raportoitu(const ui::ScriptedPrompts& kysymykset)
+{
+    if (kysymykset.problems.isEmpty()) return false;
+    std::printf("FAILURE REPORTED: %s\n", qPrintable(kysymykset.problems.first().message));
+    return true;
+}
+
+// The time of a message against the number of messages of the run: one import of each count.
 bool tasainenTahti(const QTemporaryDir& juuri, const ui::ScriptedPrompts& kysymykset)
 {
     double ajat[2] = {};
@@ -269,11 +297,13 @@ bool tasainenTahti(const QTemporaryDir& juuri, const ui::ScriptedPrompts& kysymy
     for (int i = 0; i < 2; ++i) {
         const QString tiedosto = juuri.filePath(QStringLiteral("laskut%1.xml").arg(maarat[i]));
         kirjoita(tiedosto, aineisto(maarat[i]));
-        ajat[i] = tuontiMs(juuri.filePath(QStringLiteral("bench%1").arg(maarat[i])), tiedosto, kysymykset);
-        if (ajat[i] < 0) return false;
+        const bench::Side ajo = tuonti(juuri.filePath(QStringLiteral("bench%1").arg(maarat[i])), tiedosto);
+        ajo.prepare();
+        ajat[i] = bench::measuredRun(ajo.work).wall;
+        if (raportoitu(kysymykset)) return false;
         std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", maarat[i], ajat[i], ajat[i] / maarat[i]);
     }
-    std::printf("%d against %d messages: ratio %.2f (target at most 4.5)\n", maarat[1], maarat[0], ajat[1] / ajat[0]);
+    bench::printGrowth("import time", maarat[1], maarat[0], "messages", ajat[1], ajat[0], 4.5);
     return true;
 }
 
@@ -288,16 +318,19 @@ int main(int argc, char** argv)
     std::printf("each company: a ledger of %d invoices and a register of %d sellers\n", kLaskuja, kMyyjia);
     const QString tiedosto = juuri.filePath(QStringLiteral("laskut.xml"));
     kirjoita(tiedosto, aineisto());
-    const double tuonti = tuontiMs(juuri.filePath(QStringLiteral("bench")), tiedosto, kysymykset);
-    if (tuonti < 0) return 1;
     sqlite3* db = nullptr;
-    sqlite3_open(juuri.filePath(QStringLiteral("perus.db")).toUtf8().constData(), &db);
-    luoPerus(db);
-    const double perus = bench::quickestMilliseconds(1, [&] { tuoPerus(db, luePerus(tiedosto)); });
+    const QString perusPolku = juuri.filePath(QStringLiteral("perus.db"));
+    const bench::Side ohjelma = tuonti(juuri.filePath(QStringLiteral("bench")), tiedosto);
+    const bench::Side perus = perustuonti(perusPolku, tiedosto, db);
+    for (const bench::Side& puoli : {ohjelma, perus}) {
+        puoli.prepare();
+        puoli.work();
+    }
+    if (raportoitu(kysymykset) || !samatMaarat(perusPolku)) return 1;
+    const bench::Verdict tulos = bench::alternatingRuns(5, ohjelma, perus);
     sqlite3_close(db);
-
-    std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", kViesteja, tuonti, tuonti / kViesteja);
-    std::printf("baseline (QXmlStreamReader + raw sqlite3, one transaction): %.0f ms\n", perus);
-    std::printf("ratio %.2f (target at most 4)\n", tuonti / perus);
+    bench::printVerdictHeader();
+    bench::printVerdict(qPrintable(QStringLiteral("import of %1 messages").arg(kViesteja)), tulos, 4);
+    std::printf("  (%.2f ms a message)\n", tulos.program.wall / kViesteja);
     return tasainenTahti(juuri, kysymykset) ? 0 : 1;
 }

@@ -1,13 +1,13 @@
 // The e-invoice viewer on a generated bank delivery of 1,000 messages (about 7 MB):
-// - filling the list, against QXmlStreamReader reading the same five fields in one run
-//   (target: at most 3x);
+// - filling the list, against QXmlStreamReader reading the same five fields in one run; the lines
+//   are counted first (target: at most 3x);
 // - cutting every invoice out, against one plain pass that reads the file once and puts each
 //   message's bytes in a file of its own as the viewer does: written beside its target under a
 //   partial name, one wait for the disk for all of them, then renamed into place (target: at most
-//   2x, medians of alternating runs, wall and CPU time); every file of both is compared first;
-//   against one plain copy of the file for information;
+//   2x); every file of both is compared first;
 // - showing one invoice: cut out, page made, page opened by a recording browser (target: under
 //   300 ms, a first screen).
+// Each line gives the medians of alternating runs, wall and CPU time.
 #include "bench.h"
 #include "einvoice/esitystiedostot.h"
 #include "einvoice/finvoicekatselu.h"
@@ -80,14 +80,6 @@ int virtaluku(const QByteArray& tavut)
     return rivit;
 }
 
-void kopioi(const QString& lahde, const QString& kohde)
-{
-    QFile sisaan(lahde);
-    QFile ulos(kohde);
-    if (!sisaan.open(QIODevice::ReadOnly) || !ulos.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    ulos.write(sisaan.readAll());
-}
-
 // Each message's bytes, from its "<?xml" to the next, into a partial file beside its target under
 // the name given; one wait for the file system, then each renamed into its place.
 void kopioiViestitLevylle(const QString& lahde, const QString& kansio, const QStringList& nimet)
@@ -142,12 +134,17 @@ int main(int argc, char** argv)
     tiedosto.close();
     std::printf("delivery: %d messages, %.1f MB\n", viestienMaara, double(tavut.size()) / 1e6);
 
-    QStringList lista;
-    const double taytto = bench::quickestMilliseconds(5, [&] { lista = HaeFinvoicetListalle(aineisto, false); });
-    int virrasta = 0;
-    const double virta = bench::quickestMilliseconds(5, [&] { virrasta = virtaluku(tavut); });
-    std::printf("list fill: %.1f ms (%lld lines), QXmlStreamReader: %.1f ms (%d), ratio %.2f (target <= 3)\n", taytto,
-                static_cast<long long>(lista.size()), virta, virrasta, taytto / virta);
+    QStringList lista = HaeFinvoicetListalle(aineisto, false);
+    if (lista.size() != virtaluku(tavut)) {
+        std::printf("MISMATCH: the list has %lld lines, the plain reading %d\n", static_cast<long long>(lista.size()),
+                    virtaluku(tavut));
+        return 1;
+    }
+    bench::printVerdictHeader();
+    bench::printVerdict("list fill, 1,000 messages",
+                        bench::alternatingRuns(
+                            7, [&] { lista = HaeFinvoicetListalle(aineisto, false); }, [&] { virtaluku(tavut); }),
+                        3);
 
     QStringList nimet;
     for (const QString& rivi : lista) nimet << fvtdnimi(rivi);
@@ -166,22 +163,18 @@ int main(int argc, char** argv)
         std::printf("MISMATCH: cut all, file %s\n", qPrintable(eri));
         return 1;
     }
-    bench::printVerdictHeader();
     const bench::Verdict erotus =
         bench::alternatingRuns(5, erotaKaikki, [&] { kopioiViestitLevylle(aineisto, suorat, nimet); });
     bench::printVerdict("cut all, 1,000 messages", erotus, 2);
-    const double kopio =
-        bench::quickestMilliseconds(5, [&] { kopioi(aineisto, kansio.filePath(QStringLiteral("kopio.xml"))); });
-    std::printf("  against one plain copy of the file: %.1f ms, ratio %.2f (for information)\n", kopio,
-                erotus.program.wall / kopio);
 
     os::RecordingLauncher selain;
     const QString nakyma = kansio.filePath(QStringLiteral("nakyma"));
-    const double naytto = bench::quickestMilliseconds(5, [&] {
-        ErotaFinvoice(500, QStringLiteral("~tmp-kelvio.xml"), nakyma, aineisto, otsaketapa::omaJosPuuttuu);
-        os::openDocument(teeLaskusivu(nakyma + QStringLiteral("/~tmp-kelvio.xml")));
-    });
-    std::printf("show one invoice: %.1f ms (target < 300), pages opened %lld\n", naytto,
-                static_cast<long long>(selain.opened.size()));
+    bench::printTimeVerdict("show one invoice", bench::medianRun(7, {[&] {
+                                ErotaFinvoice(500, QStringLiteral("~tmp-kelvio.xml"), nakyma, aineisto,
+                                              otsaketapa::omaJosPuuttuu);
+                                os::openDocument(teeLaskusivu(nakyma + QStringLiteral("/~tmp-kelvio.xml")));
+                            }}),
+                            300);
+    if (selain.opened.isEmpty()) std::printf("MISMATCH: no page was opened\n");
     return 0;
 }

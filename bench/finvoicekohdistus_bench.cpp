@@ -3,7 +3,8 @@
 // routing (business id, OVT id, constant identifier, seller's identifier), the companies of the
 // last stages last in the folder order so that their lookups pass every company before them.
 // Against the same 1,000 imports on the already known company folders (target: routing adds at
-// most 50%, a ratio of at most 1.5). Every run imports into fresh ledgers and registers.
+// most 50%, a ratio of at most 1.5, in the medians of alternating runs). Every run imports into
+// fresh ledgers and registers.
 #include "bench.h"
 #include "finvoice_data.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int yrityksia = 50;
 constexpr int laskuja = 1000;
-constexpr int ajoja = 3;
+constexpr int ajoja = 5;
 
 // The routing stage that reaches the company: the companies of the later stages come later in
 // the folder order.
@@ -161,30 +162,15 @@ void tuoTunnettuihin()
         tuoYritykseen(erotetut.hakemisto + erotetut.nimet[i], gJuurenPolku + kansio(i % yrityksia) + u'/', asetukset);
 }
 
-void ajaTuoreisiin(benchmark::State& state, void (*tuonti)())
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto juuri = std::make_unique<Juuri>();
-        kysymykset->messages.clear();
-        state.ResumeTiming();
-        tuonti();
-        state.PauseTiming();
-        juuri.reset();
-        state.ResumeTiming();
-    }
-}
+// A data root of fresh companies before each run, untimed.
+std::unique_ptr<Juuri> juuri;
 
-void BM_ImportAll_Routed(benchmark::State& state)
+void tuoreJuuri()
 {
-    ajaTuoreisiin(state, tuoKaikkiKohdistaen);
+    juuri.reset();
+    juuri = std::make_unique<Juuri>();
+    kysymykset->messages.clear();
 }
-void BM_ImportAll_KnownTarget(benchmark::State& state)
-{
-    ajaTuoreisiin(state, tuoTunnettuihin);
-}
-BENCHMARK(BM_ImportAll_Routed)->Unit(benchmark::kMillisecond)->Iterations(ajoja);
-BENCHMARK(BM_ImportAll_KnownTarget)->Unit(benchmark::kMillisecond)->Iterations(ajoja);
 
 int laskujaKirjanpidoissa()
 {
@@ -234,16 +220,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [&](const char* nimi) {
-        return reporter.milliseconds[std::string(nimi) + "/iterations:" + std::to_string(ajoja)];
-    };
-    const double kohdistaen = ms("BM_ImportAll_Routed");
-    const double tunnettuihin = ms("BM_ImportAll_KnownTarget");
-    std::printf("\nimport all of %d invoices into %d companies: routed %.0f ms, known targets %.0f ms\n", laskuja,
-                yrityksia, kohdistaen, tunnettuihin);
-    std::printf("routed / known = %.2f (target <= 1.5)\n", kohdistaen / tunnettuihin);
+    bench::printVerdictHeader();
+    bench::printVerdict(qPrintable(QStringLiteral("routed against known targets, %1 invoices into %2 companies")
+                                       .arg(laskuja)
+                                       .arg(yrityksia)),
+                        bench::alternatingRuns(ajoja, tuoKaikkiKohdistaen, tuoTunnettuihin, tuoreJuuri), 1.5);
+    juuri.reset();
     return 0;
 }

@@ -2,8 +2,9 @@
 // counts may be given as arguments) against plain sqlite3 code doing the same
 // work: the result of "LIKE" on a text field, "Etsi seuraava" from the first row to a match
 // near the end, and choosing a result row (the all-fields locate). Also the result window's
-// first screen. Prints the ratios against the target of at most 1.5 times the baseline. The two
-// single operations take a fraction of a millisecond each, so they are timed a batch at a time.
+// first screen. Prints the medians of alternating runs against the target of at most 1.5 times the
+// baseline. The two single operations take a fraction of a millisecond each, so they are timed a
+// batch of 100 at a time.
 #include "bench.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -72,18 +73,20 @@ sqlite3_int64 perusPaikannus(sqlite3* db, sqlite3_int64 rowid)
     return loytyi;
 }
 
-// Milliseconds per operation, the median of five batches of `kertaa` operations timed together:
-// one operation alone is too short for the clock and the machine's moods. Before each batch,
-// untimed, `valmistele(i)` readies the i-th operation's own starting point.
+// Each operation of a batch of `kertaa`, timed together: one operation alone is too short for the
+// clock and the machine's moods. Before each batch, untimed, `valmistele(i)` readies the i-th
+// operation's own starting point.
 constexpr int kertaa = 100;
 
-double eralta(const std::function<void(int)>& tyo, const std::function<void(int)>& valmistele = {})
+bench::Side eralta(const std::function<void(int)>& tyo, const std::function<void(int)>& valmistele = {})
 {
-    const auto kaikki = [](const std::function<void(int)>& kukin) {
-        for (int i = 0; i < kertaa; ++i) kukin(i);
-    };
-    return bench::medianMilliseconds(
-               5, [&] { kaikki(tyo); }, [&] { if (valmistele) kaikki(valmistele); }) / kertaa;
+    return {[tyo] {
+                for (int i = 0; i < kertaa; ++i) tyo(i);
+            },
+            [valmistele] {
+                if (valmistele)
+                    for (int i = 0; i < kertaa; ++i) valmistele(i);
+            }};
 }
 
 // A ledger line's name, kept for the printout at the end.
@@ -128,8 +131,8 @@ void kirjanpidonHaut(const QString& kirjanpito, int laskuja, std::vector<Tulos>&
         avaaOstot();
         if (const int omat = oma(), perus = perusRivit(laskut, haku.sql); omat != perus)
             std::printf("  %s: %d rows, plain %d\n", haku.nimi, omat, perus);
-        tulokset.push_back({nimi(haku.nimi, laskuja), millisekunnit([&] { oma(); }, avaaOstot),
-                            millisekunnit([&] { perusRivit(laskut, haku.sql); })});
+        tulokset.push_back(
+            vertaa(nimi(haku.nimi, laskuja), {[&] { oma(); }, avaaOstot}, {[&] { perusRivit(laskut, haku.sql); }}));
     }
     gKortistoRs.reset();
     sqlite3_close(laskut);
@@ -161,26 +164,25 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 
-    const double ensimmainen = millisekunnit(
+    const bench::RunCost ensimmainen = millisekunnit(
         [] {
             Hae(QStringLiteral("[Nimi] LIKE '*Oy'"));
             QCoreApplication::processEvents();
         },
         sulje);
-    std::printf("result window's first screen: %.1f ms (target under 100 ms): %s\n", ensimmainen,
-                ensimmainen < 100 ? "met" : "NOT met");
+    bench::printTimeVerdict("result window's first screen", ensimmainen, 100);
 
     std::vector<Tulos> tulokset;
-    tulokset.push_back({"result of LIKE on a text field",
-                        millisekunnit(
-                            [] {
-                                gKortistoRs->setFilter(QStringLiteral("[Nimi] LIKE '*Oy'"));
-                                gKortistoRs->openRecordset()->recordCount();
-                            },
-                            avaaRs),
-                        millisekunnit([&] {
-                            perusRivit(yhteys, "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid");
-                        })});
+    tulokset.push_back(vertaa("result of LIKE on a text field",
+                              {[] {
+                                   gKortistoRs->setFilter(QStringLiteral("[Nimi] LIKE '*Oy'"));
+                                   gKortistoRs->openRecordset()->recordCount();
+                               },
+                               avaaRs},
+                              {[&] {
+                                  perusRivit(yhteys,
+                                             "SELECT rowid FROM \"Myyjät\" WHERE Nimi LIKE '%Oy' ORDER BY rowid");
+                              }}));
     // Each operation of a batch starts from a register opened anew, as a search does: a recordset
     // keeps what it has read.
     std::vector<std::shared_ptr<jet::Recordset>> avatut(kertaa);
@@ -190,16 +192,16 @@ int main(int argc, char** argv)
     };
     const QString loppupaa = QString::number(1001 + myyjia - 10);
     tulokset.push_back(
-        {"find next to a row near the end",
-         eralta([&](int i) { avatut[i]->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); }, avaaAlusta),
-         eralta([&](int) { perusSeuraava(yhteys, qPrintable(loppupaa)); })});
+        vertaa("find next to a row near the end, 100 times",
+               eralta([&](int i) { avatut[i]->findNext(QStringLiteral("[Numero] = '%1'").arg(loppupaa)); }, avaaAlusta),
+               eralta([&](int) { perusSeuraava(yhteys, qPrintable(loppupaa)); })));
     Hae(QStringLiteral("[Numero] = '%1'").arg(loppupaa));
     frmKoHakutulos::ladattu()->tulos()->moveFirst();
     tulokset.push_back(
-        {"choosing a result row",
-         eralta([&](int i) { avatut[i]->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
-                avaaAlusta),
-         eralta([&](int) { perusPaikannus(yhteys, myyjia - 9); })});
+        vertaa("choosing a result row, 100 times",
+               eralta([&](int i) { avatut[i]->findFirst(kaikkiKentatEhto(*frmKoHakutulos::ladattu()->tulos())); },
+                      avaaAlusta),
+               eralta([&](int) { perusPaikannus(yhteys, myyjia - 9); })));
     avatut.clear();
     sqlite3_close(yhteys);
     sulje();

@@ -1,8 +1,9 @@
 // The database layer against plain SQLite C API code doing the same work, on a generated
 // ledger of 100,000 invoices and their postings unless other counts are given as arguments.
-// Prints, for each size, the ratios against the targets: reading and querying at most 1.5 times
-// the plain code, a grid's first screen under 100 ms, an open recordset of every invoice holding
-// at most twice its data's bytes.
+// Prints, for each size, the medians of alternating runs against the targets: reading and querying
+// at most 1.5 times the plain code, a grid's first screen at most 3 times plain code that reads
+// every row id as a recordset must and under 100 ms, an open recordset of every invoice holding at
+// most twice its data's bytes.
 #include "bench.h"
 #include "plain_ledger.h"
 
@@ -22,11 +23,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -106,8 +105,13 @@ struct Ledger {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("bench.kvo"));
     sqlite3* plain = nullptr;
+    sqlite3_stmt* find = nullptr;  // the plain code's look-up, prepared once
     std::optional<jet::Database> layer;
-    ~Ledger() { sqlite3_close(plain); }
+    ~Ledger()
+    {
+        sqlite3_finalize(find);
+        sqlite3_close(plain);
+    }
 };
 
 std::unique_ptr<Ledger>& currentLedger()
@@ -152,40 +156,28 @@ struct Item {
     QDateTime due;
 };
 
-void BM_OpenItems_Plain(benchmark::State& state)
+void readOpenItemsPlain()
 {
-    sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, openItemsPlain, -1, &statement, nullptr);
-        const int id = 0, open = 24, due = 14;
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            Item item{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, id))),
-                      sqlite3_column_double(statement, open),
-                      vb::fromDateSerial(sqlite3_column_double(statement, due))};
-            benchmark::DoNotOptimize(item);
-            ++rows;
-        }
-        sqlite3_finalize(statement);
-        state.counters["rows"] = rows;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(plainConnection(), openItemsPlain, -1, &statement, nullptr);
+    const int id = 0, open = 24, due = 14;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        Item item{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, id))),
+                  sqlite3_column_double(statement, open), vb::fromDateSerial(sqlite3_column_double(statement, due))};
+        benchmark::DoNotOptimize(item);
     }
+    sqlite3_finalize(statement);
 }
 
-void BM_OpenItems_Layer(benchmark::State& state)
+void readOpenItemsLayer()
 {
-    for (auto _ : state) {
-        auto rs = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
-        const int id = rs->fieldIndex(QStringLiteral("Reskontratunniste"));
-        const int open = rs->fieldIndex(QStringLiteral("Avoinna"));
-        const int due = rs->fieldIndex(QStringLiteral("Eräpäivä"));
-        int rows = 0;
-        for (; !rs->eof(); rs->moveNext()) {
-            Item item{rs->value(id).toString(), rs->value(open).toDouble(), rs->value(due).toDateTime()};
-            benchmark::DoNotOptimize(item);
-            ++rows;
-        }
-        state.counters["rows"] = rows;
+    auto rs = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
+    const int id = rs->fieldIndex(QStringLiteral("Reskontratunniste"));
+    const int open = rs->fieldIndex(QStringLiteral("Avoinna"));
+    const int due = rs->fieldIndex(QStringLiteral("Eräpäivä"));
+    for (; !rs->eof(); rs->moveNext()) {
+        Item item{rs->value(id).toString(), rs->value(open).toDouble(), rs->value(due).toDateTime()};
+        benchmark::DoNotOptimize(item);
     }
 }
 
@@ -194,126 +186,91 @@ QString searchedId(int iteration)
     return QString::number(1 + (iteration * 7919) % invoiceCount);
 }
 
-// Finding one invoice of the open items by its identifier.
-void BM_Find_Plain(benchmark::State& state)
+// Finding one invoice of the open items by its identifier: the statement prepared once.
+void findPlain()
 {
-    sqlite3* db = plainConnection();
-    const QString sql =
-        QString::fromUtf8(openItemsPlain)
-            .replace(QStringLiteral("Avoinna <> 0"), QStringLiteral("Avoinna <> 0 AND Reskontratunniste = ?1"));
-    int iteration = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-        bindText(statement, 1, searchedId(iteration++));
-        benchmark::DoNotOptimize(sqlite3_step(statement));
-        sqlite3_finalize(statement);
+    static int iteration = 0;
+    sqlite3_stmt*& statement = currentLedger()->find;
+    if (!statement) {
+        const QString sql = QString::fromUtf8(openItemsPlain)
+                                .replace(QStringLiteral("Avoinna <> 0"),
+                                         QStringLiteral("Avoinna <> 0 AND Reskontratunniste = ?1"));
+        sqlite3_prepare_v2(plainConnection(), sql.toUtf8().constData(), -1, &statement, nullptr);
     }
+    bindText(statement, 1, searchedId(iteration++));
+    benchmark::DoNotOptimize(sqlite3_step(statement));
+    sqlite3_reset(statement);
 }
 
-void BM_Find_Layer(benchmark::State& state)
+void findLayer(jet::Recordset& rs)
 {
-    auto rs = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
-    int iteration = 0;
-    for (auto _ : state) {
-        rs->findFirst(QStringLiteral("Reskontratunniste = '%1'").arg(searchedId(iteration++)));
-        benchmark::DoNotOptimize(rs->noMatch());
-    }
+    static int iteration = 0;
+    rs.findFirst(QStringLiteral("Reskontratunniste = '%1'").arg(searchedId(iteration++)));
+    benchmark::DoNotOptimize(rs.noMatch());
 }
 
-void BM_Report_Plain(benchmark::State& state)
+void readReportPlain()
 {
-    sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, reportPlain, -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const QString seller = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            benchmark::DoNotOptimize(seller);
-            benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
-        }
-        sqlite3_finalize(statement);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(plainConnection(), reportPlain, -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const QString seller = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        benchmark::DoNotOptimize(seller);
+        benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
     }
+    sqlite3_finalize(statement);
 }
 
-void BM_Report_Layer(benchmark::State& state)
+void readReportLayer()
 {
-    for (auto _ : state) {
-        auto rs = layerDatabase().openRecordset(QString::fromUtf8(reportJet));
-        for (; !rs->eof(); rs->moveNext()) {
-            benchmark::DoNotOptimize(rs->value(0).toString());
-            benchmark::DoNotOptimize(rs->value(2).toDouble());
-        }
+    auto rs = layerDatabase().openRecordset(QString::fromUtf8(reportJet));
+    for (; !rs->eof(); rs->moveNext()) {
+        benchmark::DoNotOptimize(rs->value(0).toString());
+        benchmark::DoNotOptimize(rs->value(2).toDouble());
     }
 }
 
 constexpr int screenRows = 40;
 
 // A grid of every invoice: opening its recordset and drawing the first screen.
-void showFirstScreen(benchmark::State& state, const QString& source)
+void showFirstScreen(const QString& source)
 {
-    for (auto _ : state) {
-        ui::RecordsetModel model;
-        model.setRecordset(layerDatabase().openRecordset(source));
-        for (int row = 0; row < screenRows; ++row) {
-            for (int column = 0; column < model.columnCount(); ++column)
-                benchmark::DoNotOptimize(model.data(model.index(row, column)));
-        }
+    ui::RecordsetModel model;
+    model.setRecordset(layerDatabase().openRecordset(source));
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }
 }
 
-void BM_FirstScreen_Layer(benchmark::State& state)
+void firstScreenLayer()
 {
-    showFirstScreen(state, QStringLiteral("SELECT * FROM Ostolaskut ORDER BY Eräpäivä"));
-}
-
-void BM_FirstScreen_Plain(benchmark::State& state)
-{
-    sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY \"Eräpäivä\", rowid", -1, &statement, nullptr);
-        for (int row = 0; row < screenRows && sqlite3_step(statement) == SQLITE_ROW; ++row) {
-            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                benchmark::DoNotOptimize(QString::fromUtf8(text));
-            }
-        }
-        sqlite3_finalize(statement);
-    }
+    showFirstScreen(QStringLiteral("SELECT * FROM Ostolaskut ORDER BY Eräpäivä"));
 }
 
 // What the recordset's semantics ask of any code on opening, done with plain SQLite: every row
 // id in the grid's order (the record count the grid's scroll bar shows, absolute positions and
 // bookmarks stay fixed while others add rows), then the first screen's rows by row id.
-void BM_FirstScreen_Keyset(benchmark::State& state)
+void firstScreenKeyset()
 {
     sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        std::vector<qint64> keys;
-        sqlite3_stmt* order = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut ORDER BY \"Eräpäivä\", rowid", -1, &order, nullptr);
-        while (sqlite3_step(order) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(order, 0));
-        sqlite3_finalize(order);
-        sqlite3_stmt* row = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut WHERE rowid = ?1", -1, &row, nullptr);
-        for (int r = 0; r < screenRows && r < int(keys.size()); ++r) {
-            sqlite3_bind_int64(row, 1, keys[std::size_t(r)]);
-            sqlite3_step(row);
-            for (int column = 0; column < sqlite3_column_count(row); ++column) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-                benchmark::DoNotOptimize(QString::fromUtf8(text));
-            }
-            sqlite3_reset(row);
+    std::vector<qint64> keys;
+    sqlite3_stmt* order = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut ORDER BY \"Eräpäivä\", rowid", -1, &order, nullptr);
+    while (sqlite3_step(order) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(order, 0));
+    sqlite3_finalize(order);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut WHERE rowid = ?1", -1, &row, nullptr);
+    for (int r = 0; r < screenRows && r < int(keys.size()); ++r) {
+        sqlite3_bind_int64(row, 1, keys[std::size_t(r)]);
+        sqlite3_step(row);
+        for (int column = 0; column < sqlite3_column_count(row); ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            benchmark::DoNotOptimize(QString::fromUtf8(text));
         }
-        sqlite3_finalize(row);
-        state.counters["rows"] = double(keys.size());
+        sqlite3_reset(row);
     }
-}
-
-void BM_FirstScreenTableOrder(benchmark::State& state)
-{
-    showFirstScreen(state, QStringLiteral("Ostolaskut"));
+    sqlite3_finalize(row);
 }
 
 std::size_t heapInUse()
@@ -324,7 +281,7 @@ std::size_t heapInUse()
 // Heap held by an open recordset of all invoices after a full pass, against the bytes of
 // the rows as SQLite stores them. The connection's page cache is filled first: it belongs to
 // the connection, not to the recordset.
-void BM_RecordsetMemory(benchmark::State& state)
+double recordsetMemoryRatio(jet::RecordsetType type)
 {
     sqlite3_stmt* payload = nullptr;
     sqlite3_prepare_v2(plainConnection(), "SELECT sum(payload) FROM dbstat WHERE name = 'Ostolaskut'", -1, &payload,
@@ -333,29 +290,12 @@ void BM_RecordsetMemory(benchmark::State& state)
     const double dataBytes = sqlite3_column_double(payload, 0);
     sqlite3_finalize(payload);
     layerDatabase().openRecordset(QStringLiteral("SELECT Count(*) FROM Ostolaskut WHERE Viesti Is Null"));
-    for (auto _ : state) {
-        for (const jet::RecordsetType type : {jet::RecordsetType::Dynaset, jet::RecordsetType::Snapshot}) {
-            malloc_trim(0);
-            const std::size_t before = heapInUse();
-            auto rs = layerDatabase().openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"), type);
-            for (; !rs->eof(); rs->moveNext()) benchmark::DoNotOptimize(rs->value(7));
-            const double ratio = double(heapInUse() - before) / dataBytes;
-            state.counters[type == jet::RecordsetType::Dynaset ? "dynasetRatio" : "snapshotRatio"] = ratio;
-        }
-    }
+    malloc_trim(0);
+    const std::size_t before = heapInUse();
+    auto rs = layerDatabase().openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"), type);
+    for (; !rs->eof(); rs->moveNext()) benchmark::DoNotOptimize(rs->value(7));
+    return double(heapInUse() - before) / dataBytes;
 }
-
-BENCHMARK(BM_OpenItems_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenItems_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Find_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Find_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Report_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Report_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreen_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreen_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreen_Keyset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreenTableOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The GROUP BY report's groups and total through the layer against the plain code's, before
 // anything is timed.
@@ -377,47 +317,37 @@ bool reportsAgree()
     }
     sqlite3_finalize(statement);
     if (layerGroups == plainGroups && std::llround(layerTotal * 100) == std::llround(plainTotal * 100)) return true;
-    std::printf("THE REPORTS DIFFER: %d groups, %.2f; plain %d groups, %.2f\n", layerGroups, layerTotal, plainGroups,
-                plainTotal);
+    std::printf("MISMATCH: the reports differ: %d groups, %.2f; plain %d groups, %.2f\n", layerGroups, layerTotal,
+                plainGroups, plainTotal);
     return false;
 }
 
-// The report of one size's runs.
-void printRatios(const bench::RatioReporter& reporter)
+// The lines of one size.
+void measure(int invoices)
 {
-    bench::printRatio(reporter, "open items: open and step", "OpenItems", {}, 36);
-    bench::printRatio(reporter, "findFirst on Reskontratunniste", "Find", {}, 36);
-    bench::printRatio(reporter, "GROUP BY report", "Report", {}, 36);
-    const auto layerScreen = reporter.milliseconds.find("BM_FirstScreen_Layer");
-    const auto plainScreen = reporter.milliseconds.find("BM_FirstScreen_Plain");
-    const auto keyset = reporter.milliseconds.find("BM_FirstScreen_Keyset");
-    if (layerScreen != reporter.milliseconds.end() && plainScreen != reporter.milliseconds.end())
-        std::printf("%-36s layer / plain = %5.2f  (for information)\n", "grid by due date: open, 1st screen",
-                    layerScreen->second / plainScreen->second);
-    if (layerScreen != reporter.milliseconds.end() && keyset != reporter.milliseconds.end()) {
-        std::printf("%-36s layer / keyset = %5.2f  (target <= 3)\n", "  against plain code with the keyset",
-                    layerScreen->second / keyset->second);
-        std::printf(
-            "  The plain query reads only the 40 rows it shows. A recordset fixes its rows and their\n"
-            "  order when it opens: its record count (the grid's scroll bar), absolute positions and\n"
-            "  bookmarks need every row id, and ids read later would take in rows others added since.\n"
-            "  Reading every id is the time above the plain query; the layer is measured\n"
-            "  against plain code that does the same.\n");
-    }
-    const struct {
-        const char* what;
-        const char* name;
-    } screens[] = {{"grid by due date: open, 1st screen", "BM_FirstScreen_Layer"},
-                   {"grid in table order: open, 1st screen", "BM_FirstScreenTableOrder"}};
-    for (const auto& screen : screens) {
-        const auto time = reporter.milliseconds.find(screen.name);
-        if (time != reporter.milliseconds.end())
-            std::printf("%-36s %6.1f ms         (target < 100 ms)\n", screen.what, time->second);
-    }
-    for (const char* type : {"dynaset", "snapshot"}) {
-        const auto ratio = reporter.counters.find(std::string(type) + "Ratio");
-        if (ratio != reporter.counters.end())
-            std::printf("open %-8s of every invoice       memory / data = %5.2f  (target <= 2)\n", type, ratio->second);
+    const QString size = QStringLiteral(", %1 invoices").arg(invoices);
+    const auto line = [&](const char* what) { return (QString::fromUtf8(what) + size).toUtf8(); };
+    bench::printVerdictHeader();
+    bench::printVerdict(line("open items: open and step").constData(),
+                        bench::alternatingRuns(9, readOpenItemsLayer, readOpenItemsPlain), 1.5);
+    const auto openItems = layerDatabase().openRecordset(QString::fromUtf8(openItemsJet));
+    bench::printVerdict(line("findFirst on Reskontratunniste").constData(),
+                        bench::alternatingRuns(9, {[&] { findLayer(*openItems); }, {}, 200}, {findPlain, {}, 200}),
+                        1.5);
+    bench::printVerdict(line("GROUP BY report").constData(), bench::alternatingRuns(9, readReportLayer, readReportPlain), 1.5);
+    // The plain query of the first screen reads only the 40 rows it shows. A recordset fixes its
+    // rows and their order when it opens: its record count (the grid's scroll bar), absolute
+    // positions and bookmarks need every row id, and ids read later would take in rows others
+    // added since. The layer is measured against plain code that reads every id too.
+    const bench::Verdict screen = bench::alternatingRuns(9, firstScreenLayer, firstScreenKeyset);
+    bench::printVerdict(line("grid by due date against a plain keyset").constData(), screen, 3);
+    bench::printTimeVerdict(line("grid by due date: open, 1st screen").constData(), screen.program, 100);
+    bench::printTimeVerdict(line("grid in table order: open, 1st screen").constData(),
+                            bench::medianRun(9, {[] { showFirstScreen(QStringLiteral("Ostolaskut")); }}), 100);
+    for (const jet::RecordsetType type : {jet::RecordsetType::Dynaset, jet::RecordsetType::Snapshot}) {
+        const char* name = type == jet::RecordsetType::Dynaset ? "open dynaset of every invoice, memory / data"
+                                                               : "open snapshot of every invoice, memory / data";
+        bench::printFigureVerdict(line(name).constData(), recordsetMemoryRatio(type), 2, "x");
     }
 }
 
@@ -426,16 +356,11 @@ void printRatios(const bench::RatioReporter& reporter)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
-    benchmark::Initialize(&argc, argv);
-    const int result = bench::runAtSizes(
-        sizes,
-        [](int invoices) {
-            prepareLedger(invoices);
-            return reportsAgree();
-        },
-        printRatios);
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000})) {
+        prepareLedger(invoices);
+        if (!reportsAgree()) return 1;
+        measure(invoices);
+    }
     currentLedger().reset();
-    benchmark::Shutdown();
-    return result;
+    return 0;
 }

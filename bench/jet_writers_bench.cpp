@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         std::printf("writer %d: %d of %d writes refused with 3050, %d other errors, longest wait %lld ms\n", w + 1,
                     result.refused, writes, result.otherErrors, static_cast<long long>(result.longestWaitMs));
     }
-    std::printf("%d writes in %lld ms; refused: %d (target 0)\n", 2 * writes, static_cast<long long>(total.elapsed()),
-                refused);
+    std::printf("%d writes in %lld ms\n", 2 * writes, static_cast<long long>(total.elapsed()));
+    bench::printFigureVerdict("writes refused with 3050", refused, 0, "");
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The run shared by the journal benchmarks: at a small and a large company each journal is written
-// by the layer and by the plain code, the two files' rows compared, both timed (best of a few
-// runs) and their ratio printed, then how the layer's time grows from the small to the large one.
+// by the layer and by the plain code, the two files' rows compared, both timed in alternating runs
+// and their ratios printed, then how the layer's time grows from the small to the large one.
 #include "bench.h"
 
 #include <QFile>
@@ -65,6 +65,7 @@ inline void compareJournals(const char* unit, const int (&sizes)[2], const std::
                             std::span<const JournalPair> journals, const JournalFiles& files)
 {
     std::vector<std::array<double, 2>> layerTimes(journals.size());
+    bench::printVerdictHeader();
     for (int size = 0; size < 2; ++size) {
         prepare(sizes[size]);
         for (std::size_t j = 0; j < journals.size(); ++j) {
@@ -72,19 +73,19 @@ inline void compareJournals(const char* unit, const int (&sizes)[2], const std::
             journal.layer();
             journal.plain();
             const QByteArray read = QByteArray("SELECT * FROM \"") + files.table + "\" ORDER BY rowid";
-            bench::printMismatch(journal.name, sizes[size], unit, bench::fileRows(files.layer(), read.constData()),
-                                 bench::fileRows(files.plain(), read.constData()));
-            const int rounds = size == 0 ? 5 : 3;
-            const double layer = bench::quickestMilliseconds(rounds, journal.layer);
-            const double plain = bench::quickestMilliseconds(rounds, journal.plain);
-            layerTimes[j][std::size_t(size)] = layer;
-            bench::printTimedRatio(qPrintable(QStringLiteral("%1, %2 %3")
-                                                  .arg(QLatin1String(journal.name))
-                                                  .arg(sizes[size])
-                                                  .arg(QLatin1String(unit))),
-                                   layer, plain);
+            if (!bench::printMismatch(journal.name, sizes[size], unit, bench::fileRows(files.layer(), read.constData()),
+                                      bench::fileRows(files.plain(), read.constData())))
+                continue;
+            const bench::Verdict verdict = bench::alternatingRuns(size == 0 ? 9 : 7, journal.layer, journal.plain);
+            layerTimes[j][std::size_t(size)] = verdict.program.wall;
+            bench::printVerdict(qPrintable(QStringLiteral("%1, %2 %3")
+                                               .arg(QLatin1String(journal.name))
+                                               .arg(sizes[size])
+                                               .arg(QLatin1String(unit))),
+                                verdict, 1.5);
         }
     }
     for (std::size_t j = 0; j < journals.size(); ++j)
-        bench::printGrowth(journals[j].name, sizes[1], sizes[0], unit, layerTimes[j][1], layerTimes[j][0]);
+        if (layerTimes[j][0] > 0 && layerTimes[j][1] > 0)
+            bench::printGrowth(journals[j].name, sizes[1], sizes[0], unit, layerTimes[j][1], layerTimes[j][0]);
 }

@@ -1,7 +1,8 @@
 // The all-rows window's first screen, deleting paid invoices and taking a payment batch back, against plain SQLite C API code doing
 // the same work, on the generated ledger of 100,000 invoices of which 40,000 are paid, 500 of those
-// in one payment batch. Each run works on a fresh copy of the ledger. Prints the ratios against the
-// target of at most 1.5 times the plain code, and the first screen against 0.3 s.
+// in one payment batch. Each run works on a fresh copy of the ledger, and the rows each side leaves
+// are compared before timing. Prints the medians of alternating runs against the target of at most
+// 1.5 times the plain code, and the first screen against 0.3 s.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -57,147 +57,138 @@ void preparePaidLedger()
     pristine = gOstoreskontraKanta;
 }
 
-// A fresh copy of the ledger becomes the company's, outside the timing.
-QString freshLedger(benchmark::State& state)
+// A fresh copy of the ledger becomes the company's, readied untimed before each run.
+QString copyPath()
 {
-    static int copies = 0;
-    state.PauseTiming();
-    gAvoimetRs.reset();
-    const QString path = gYrityksenHakemisto + QStringLiteral("copy%1.kvo").arg(++copies);
-    QFile::copy(pristine, path);
-    gOstoreskontraKanta = path;
-    state.ResumeTiming();
-    return path;
+    return gYrityksenHakemisto + QStringLiteral("kopio.kvo");
 }
 
-void dropLedger(benchmark::State& state, const QString& path)
+void freshLedger()
 {
-    state.PauseTiming();
     gAvoimetRs.reset();
-    QFile::remove(path);
-    state.ResumeTiming();
+    jet::removeChosenDatabaseFile(copyPath());
+    QFile::copy(pristine, copyPath());
+    gOstoreskontraKanta = copyPath();
 }
 
 // The plain first screen: every row sorted newest invoice first, and the first screen's fields read.
-void BM_FirstScreen_Plain(benchmark::State& state)
+void firstScreenPlain()
 {
-    for (auto _ : state) {
-        sqlite3* db = bench::openPlain(pristine);
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY jet_val(Laskuntunniste) DESC", -1, &rows, nullptr);
-        for (int row = 0; row < firstScreenRows && sqlite3_step(rows) == SQLITE_ROW; ++row)
-            for (int i = 0; i < sqlite3_column_count(rows); ++i)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i))));
-        sqlite3_finalize(rows);
-        sqlite3_close(db);
-    }
+    sqlite3* db = bench::openPlain(pristine);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Ostolaskut ORDER BY jet_val(Laskuntunniste) DESC", -1, &rows, nullptr);
+    for (int row = 0; row < firstScreenRows && sqlite3_step(rows) == SQLITE_ROW; ++row)
+        for (int i = 0; i < sqlite3_column_count(rows); ++i)
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i))));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
 }
 
-void BM_FirstScreen_Layer(benchmark::State& state)
+void firstScreenLayer()
 {
-    for (auto _ : state) {
-        frmKaikki::nayta();
-        const QAbstractItemModel* model = frmKaikki::ladattu()->grd()->model();
-        for (int row = 0; row < firstScreenRows; ++row)
-            for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->index(row, c).data());
-        state.PauseTiming();
-        frmKaikki::pura();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+    frmKaikki::nayta();
+    const QAbstractItemModel* model = frmKaikki::ladattu()->grd()->model();
+    for (int row = 0; row < firstScreenRows; ++row)
+        for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->index(row, c).data());
 }
 
-void BM_DeletePaid_Plain(benchmark::State& state)
+void closeWindow()
 {
-    for (auto _ : state) {
-        const QString path = freshLedger(state);
-        sqlite3* db = bench::openPlain(path);
-        const char* paid =
-            " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= "
-            "?1)";
-        exec(db, "BEGIN IMMEDIATE");
-        for (const char* table : {"DELETE FROM \"Tiliöintirivit\"", "DELETE FROM Ostolaskut"}) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, (std::string(table) + paid).c_str(), -1, &statement, nullptr);
-            sqlite3_bind_double(statement, 1, vb::toDateSerial(deleteUpTo));
-            sqlite3_step(statement);
-            sqlite3_finalize(statement);
-        }
-        exec(db, "COMMIT");
-        state.counters["rows deleted"] = sqlite3_total_changes(db);
-        sqlite3_close(db);
-        dropLedger(state, path);
-    }
+    frmKaikki::pura();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_DeletePaid_Layer(benchmark::State& state)
+void deletePaidPlain()
 {
-    for (auto _ : state) {
-        const QString path = freshLedger(state);
-        {
-            jet::Database kanta = ostolaskut::avaaKirjanpito();
-            ostolaskut::poistaMaksetut(kanta, deleteUpTo);
-        }
-        dropLedger(state, path);
+    sqlite3* db = bench::openPlain(copyPath());
+    const char* paid =
+        " WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE Tila = '3' AND \"Suorituspäivä\" <= ?1)";
+    exec(db, "BEGIN IMMEDIATE");
+    for (const char* table : {"DELETE FROM \"Tiliöintirivit\"", "DELETE FROM Ostolaskut"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, (std::string(table) + paid).c_str(), -1, &statement, nullptr);
+        sqlite3_bind_double(statement, 1, vb::toDateSerial(deleteUpTo));
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
     }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void deletePaidLayer()
+{
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    ostolaskut::poistaMaksetut(kanta, deleteUpTo);
 }
 
 // The plain reversal: the batch's rows found, each opened again in its own transaction, and the
 // open items read anew as the list shows them.
-void BM_ReverseBatch_Plain(benchmark::State& state)
+void reverseBatchPlain()
 {
-    for (auto _ : state) {
-        const QString path = freshLedger(state);
-        sqlite3* db = bench::openPlain(path);
-        std::vector<sqlite3_int64> rows;
-        sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut WHERE \"Maksueränumero\" = ?1", -1, &find, nullptr);
-        sqlite3_bind_text(find, 1, batch, -1, SQLITE_STATIC);
-        while (sqlite3_step(find) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(find, 0));
-        sqlite3_finalize(find);
-        sqlite3_stmt* reopen = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa, Suoritus = NULL, Maksuehdotus = NULL, "
-            "\"Maksueränumero\" = NULL, \"Suorituksen tositenumero\" = NULL, Maksutili = NULL, Ylikorko = NULL, "
-            "Alennus = NULL, \"Suorituspäivä\" = NULL, \"Monesko suoritus\" = NULL WHERE rowid = ?1",
-            -1, &reopen, nullptr);
-        for (const sqlite3_int64 row : rows) {
-            exec(db, "BEGIN IMMEDIATE");
-            sqlite3_bind_int64(reopen, 1, row);
-            sqlite3_step(reopen);
-            sqlite3_reset(reopen);
-            exec(db, "COMMIT");
-        }
-        sqlite3_finalize(reopen);
-        sqlite3_stmt* open = nullptr;
-        sqlite3_prepare_v2(
-            db, "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\"", -1,
-            &open, nullptr);
-        while (sqlite3_step(open) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(open); ++i) benchmark::DoNotOptimize(sqlite3_column_text(open, i));
-        sqlite3_finalize(open);
-        sqlite3_close(db);
-        dropLedger(state, path);
+    sqlite3* db = bench::openPlain(copyPath());
+    std::vector<sqlite3_int64> rows;
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM Ostolaskut WHERE \"Maksueränumero\" = ?1", -1, &find, nullptr);
+    sqlite3_bind_text(find, 1, batch, -1, SQLITE_STATIC);
+    while (sqlite3_step(find) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(find, 0));
+    sqlite3_finalize(find);
+    sqlite3_stmt* reopen = nullptr;
+    sqlite3_prepare_v2(db,
+                       "UPDATE Ostolaskut SET Tila = '1', Avoinna = Summa, Suoritus = NULL, Maksuehdotus = NULL, "
+                       "\"Maksueränumero\" = NULL, \"Suorituksen tositenumero\" = NULL, Maksutili = NULL, Ylikorko = "
+                       "NULL, Alennus = NULL, \"Suorituspäivä\" = NULL, \"Monesko suoritus\" = NULL WHERE rowid = ?1",
+                       -1, &reopen, nullptr);
+    for (const sqlite3_int64 row : rows) {
+        exec(db, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(reopen, 1, row);
+        sqlite3_step(reopen);
+        sqlite3_reset(reopen);
+        exec(db, "COMMIT");
     }
+    sqlite3_finalize(reopen);
+    sqlite3_stmt* open = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT * FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY "
+                       "\"Eräpäivä\"",
+                       -1, &open, nullptr);
+    while (sqlite3_step(open) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(open); ++i) benchmark::DoNotOptimize(sqlite3_column_text(open, i));
+    sqlite3_finalize(open);
+    sqlite3_close(db);
 }
 
-void BM_ReverseBatch_Layer(benchmark::State& state)
+void reverseBatchLayer()
 {
-    for (auto _ : state) {
-        const QString path = freshLedger(state);
-        PeruutaMaksuera(QString::fromLatin1(batch));
-        dropLedger(state, path);
-    }
+    PeruutaMaksuera(QString::fromLatin1(batch));
 }
 
-BENCHMARK(BM_FirstScreen_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FirstScreen_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DeletePaid_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeletePaid_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReverseBatch_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReverseBatch_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The rows left after each side's deletion, compared before timing.
+QStringList remainingRows()
+{
+    return bench::fileRows(copyPath(), "SELECT Reskontratunniste, Tila FROM Ostolaskut ORDER BY rowid");
+}
+
+bool deletionsAgree()
+{
+    freshLedger();
+    deletePaidLayer();
+    const QStringList layer = remainingRows();
+    freshLedger();
+    deletePaidPlain();
+    return bench::printMismatch("deleting paid invoices", invoiceCount, "invoices", layer, remainingRows());
+}
+
+bool reversalsAgree()
+{
+    const char* read = "SELECT Reskontratunniste, Tila, Avoinna, Suoritus, \"Maksueränumero\" FROM Ostolaskut ORDER BY rowid";
+    freshLedger();
+    reverseBatchLayer();
+    const QStringList layer = bench::fileRows(copyPath(), read);
+    freshLedger();
+    reverseBatchPlain();
+    return bench::printMismatch("taking a batch back", invoiceCount, "invoices", layer,
+                                bench::fileRows(copyPath(), read));
+}
 
 }  // namespace
 
@@ -205,19 +196,20 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
-    benchmark::Initialize(&argc, argv);
     preparePaidLedger();
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    bench::printRatio(reporter, "FirstScreen", "FirstScreen", "/iterations:5");
-    bench::printRatio(reporter, "DeletePaid", "DeletePaid", "/iterations:3");
-    bench::printRatio(reporter, "ReverseBatch", "ReverseBatch", "/iterations:3");
-    std::printf("%-40s %6.1f ms         (target < 300 ms)\n", "all-rows window's first screen",
-                reporter.milliseconds["BM_FirstScreen_Layer/iterations:5"]);
+    if (!deletionsAgree() || !reversalsAgree()) return 1;
+    gOstoreskontraKanta = pristine;
+    bench::printVerdictHeader(40);
+    const bench::Verdict screen =
+        bench::alternatingRuns(7, {firstScreenLayer, closeWindow}, {firstScreenPlain, closeWindow});
+    closeWindow();
+    bench::printVerdict("all-rows window's first screen", screen, 1.5, 40);
+    bench::printTimeVerdict("all-rows window's first screen", screen.program, 300, 40);
+    bench::printVerdict("deleting paid invoices", bench::alternatingRuns(5, deletePaidLayer, deletePaidPlain, freshLedger),
+                        1.5, 40);
+    bench::printVerdict("taking a payment batch back",
+                        bench::alternatingRuns(5, reverseBatchLayer, reverseBatchPlain, freshLedger), 1.5, 40);
     bench::printReportedFailures(prompts);
-    std::fflush(stdout);
     gAvoimetRs.reset();
-    benchmark::Shutdown();
     return 0;
 }

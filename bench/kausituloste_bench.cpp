@@ -3,9 +3,10 @@
 // its end; and the ledger read once ordered by seller, the same rows computed and written by a
 // prepared statement in one transaction. Ledgers of 10,000 invoices of 300 sellers and 100,000
 // invoices of 3,000 sellers, without an index. The period report's table is compared with the
-// baseline's before timing. Prints the ratios against the targets (the screen report at most 1.5
-// times the plain code in the medians of alternating runs, wall and CPU time; the period report at
-// most 2 times, the large period report at most 12 times the small one). Plain timing main; sizes may be given: build/bench/kausituloste_bench 10000 100000
+// baseline's before timing. Prints the medians of alternating runs, wall and CPU time, against the
+// targets (the screen report at most 1.5 times the plain code, the period report at most 2 times,
+// the large period report at most 12 times the small one). Sizes may be given:
+// build/bench/kausituloste_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -54,7 +55,7 @@ int plainPaid()
     int rows = 0;
     double sum = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
-        for (int i = 0; i < 10; ++i) plainValue(read, i);
+        bench::readRow(read);
         sum += sqlite3_column_double(read, 6) + sqlite3_column_double(read, 8);
         ++rows;
     }
@@ -87,6 +88,12 @@ void bindTextOrNull(sqlite3_stmt* statement, int index, const QVariant& value)
 QString plainTarget()
 {
     return gYrityksenHakemisto + QStringLiteral("plainkau.tmp");
+}
+
+QString columnText(sqlite3_stmt* statement, int i)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, i)) : QString();
 }
 
 const char* const periodRows = "SELECT * FROM Kausituloste ORDER BY rowid";
@@ -173,13 +180,13 @@ void plainPeriod()
                        "Suoritus, Alennus FROM Ostolaskut ORDER BY CAST(\"Myyjän nro\" AS REAL), rowid",
                        -1, &read, nullptr);
     while (sqlite3_step(read) == SQLITE_ROW) {
-        const QString number = plainValue(read, 0).toString();
+        const QString number = columnText(read, 0);
         if (number != seller) {
             if (!seller.isNull()) flush();
             seller = number;
         }
-        const QString state = plainValue(read, 1).toString();
-        const QString invoice = plainValue(read, 2).toString();
+        const QString state = columnText(read, 1);
+        const QString invoice = columnText(read, 2);
         if (state != u"4")
             events.push_back({QStringLiteral("Ostolasku ") + invoice, sqlite3_column_double(read, 3),
                               sqlite3_column_double(read, 4)});
@@ -213,9 +220,10 @@ int main(int argc, char** argv)
         [&](int invoices, int rounds) {
             layerPeriod();
             plainPeriod();
-            bench::printMismatch("period report", invoices, "invoices",
-                                 bench::fileRows(tyotiedosto(QStringLiteral("~reskau1.tmp")), periodRows, 6),
-                                 bench::fileRows(plainTarget(), periodRows, 6));
+            if (!bench::printMismatch("period report", invoices, "invoices",
+                                      bench::fileRows(tyotiedosto(QStringLiteral("~reskau1.tmp")), periodRows, 6),
+                                      bench::fileRows(plainTarget(), periodRows, 6)))
+                return;
             const auto shown = [] {
                 const auto raportti = fe_RuudullaOlevaRaportti();
                 return raportti ? int(raportti->rivit->recordCount()) : -1;
@@ -228,13 +236,11 @@ int main(int argc, char** argv)
             };
             const bench::Verdict paid = bench::alternatingRuns(rounds, layerPaid, [] { plainPaid(); }, unload);
             unload();
-            const double periodLayer = bench::quickestMilliseconds(rounds, layerPeriod);
-            const double periodPlain = bench::quickestMilliseconds(rounds, plainPeriod);
-            periodTimes.push_back(periodLayer);
+            const bench::Verdict period = bench::alternatingRuns(rounds, layerPeriod, plainPeriod);
+            periodTimes.push_back(period.program.wall);
             bench::printVerdictHeader();
             bench::printVerdict(qPrintable(QStringLiteral("paid invoices to the screen, %1").arg(invoices)), paid, 1.5);
-            bench::printTimedRatio(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), periodLayer,
-                                   periodPlain, 2);
+            bench::printVerdict(qPrintable(QStringLiteral("period report, %1 invoices").arg(invoices)), period, 2);
         },
         [&](const std::vector<int>& sizes) {
             if (periodTimes.size() == 2)

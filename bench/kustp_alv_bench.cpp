@@ -3,7 +3,8 @@
 // other invoice counts are given as arguments. Each
 // posting gets one of ten cost centres; the report takes one centre over one year. The journal
 // reads a screen report of 10,000 paid invoices and goes to the clipboard, row by row and as
-// account totals. Prints the ratios against the target of at most 1.5 times the plain code.
+// account totals. The rows of both sides are compared first. Prints the medians of alternating runs
+// against the target of at most 1.5 times the plain code.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -28,13 +29,20 @@ const QString payables = QStringLiteral("2871");
 const QString payingAccount = QStringLiteral("1910");
 const QString centre = QStringLiteral("KP3");
 
-QVariant column(sqlite3_stmt* statement, int i)
+QString text(sqlite3_stmt* statement, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                             sqlite3_column_bytes(statement, i));
+}
+
+// A field as the clipboard text has it: a number in its shortest form, Null as nothing.
+QString clipboardText(sqlite3_stmt* statement, int i)
 {
     switch (sqlite3_column_type(statement, i)) {
     case SQLITE_NULL: return {};
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER: return sqlite3_column_double(statement, i);
-    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_double(statement, i), 'g', QLocale::FloatingPointShortest);
+    default: return text(statement, i);
     }
 }
 
@@ -77,7 +85,14 @@ void prepareReports()
 
 // The plain code's rows of the report: the centre's postings of the year's invoices, not the
 // removed ones.
-std::vector<QVariantList> plainCostCentreRows()
+struct CostCentreRow {
+    QString centre;
+    double date;
+    QString voucher, seller, text, debit, credit;
+    double sum;
+};
+
+std::vector<CostCentreRow> plainCostCentreRows()
 {
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(plainLedger(),
@@ -89,12 +104,10 @@ std::vector<QVariantList> plainCostCentreRows()
     sqlite3_bind_double(read, 1, vb::toDateSerial(QDate(2023, 1, 1)));
     sqlite3_bind_double(read, 2, vb::toDateSerial(QDate(2023, 12, 31)));
     bindText(read, 3, centre);
-    std::vector<QVariantList> rows;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        QVariantList row;
-        for (int i = 0; i < 8; ++i) row << column(read, i);
-        rows.push_back(std::move(row));
-    }
+    std::vector<CostCentreRow> rows;
+    while (sqlite3_step(read) == SQLITE_ROW)
+        rows.push_back({text(read, 0), sqlite3_column_double(read, 1), text(read, 2), text(read, 3), text(read, 4),
+                        text(read, 5), text(read, 6), sqlite3_column_double(read, 7)});
     sqlite3_finalize(read);
     return rows;
 }
@@ -111,22 +124,10 @@ bool costCentreRowsAgree()
     return false;
 }
 
-void BM_CostCentre_Plain(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(plainCostCentreRows());
-}
-
-void BM_CostCentre_Layer(benchmark::State& state)
-{
-    for (auto _ : state) {
-        const auto rs = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), choices);
-        benchmark::DoNotOptimize(rs->recordCount());
-    }
-}
-
 // --- The VAT journal ------------------------------------------------------------------------------
 
-// The journal's table made anew, each reported invoice's postings scaled to the paid part with the
+// The journal's table made anew as a work file (not waited for on the disk, as the program keeps
+// its own), each reported invoice's postings scaled to the paid part with the
 // paying account in place of the payables account, and the rows or the totals per account put on
 // the clipboard as TAB text.
 void plainJournal(bool totals)
@@ -136,7 +137,7 @@ void plainJournal(bool totals)
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db,
-                 "CREATE TABLE AlvPvk (Tositenumero TEXT, Paivamaara TEXT, Tositelaji TEXT, Kustannuspaikka TEXT, "
+                 "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; CREATE TABLE AlvPvk (Tositenumero TEXT, Paivamaara TEXT, Tositelaji TEXT, Kustannuspaikka TEXT, "
                  "Laskunnumero TEXT, Selite TEXT, Selite2 TEXT, Debet TEXT, Kredit TEXT, Summa REAL); BEGIN",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
@@ -155,18 +156,18 @@ void plainJournal(bool totals)
     sqlite3_stmt* report = nullptr;
     sqlite3_prepare_v2(reportDb, "SELECT laskuntunniste, summa, suoritus FROM Raportti", -1, &report, nullptr);
     while (sqlite3_step(report) == SQLITE_ROW) {
-        const QString id = column(report, 0).toString();
+        const QString id = text(report, 0);
         const double sum = sqlite3_column_double(report, 1);
         const double factor = sum == 0 ? 0 : sqlite3_column_double(report, 2) / sum;
         bindText(invoice, 1, id);
         const bool found = sqlite3_step(invoice) == SQLITE_ROW;
-        const QString paidFrom = found ? column(invoice, 0).toString() : QString();
+        const QString paidFrom = found ? text(invoice, 0) : QString();
         sqlite3_reset(invoice);
         bindText(postings, 1, id);
         while (sqlite3_step(postings) == SQLITE_ROW) {
-            bindText(insert, 1, column(postings, 0).toString());
+            bindText(insert, 1, text(postings, 0));
             for (int side : {1, 2}) {
-                const QString account = column(postings, side).toString();
+                const QString account = text(postings, side);
                 bindText(insert, side + 1, found && account == payables ? paidFrom : account);
             }
             sqlite3_bind_double(insert, 4, std::round(sqlite3_column_double(postings, 3) * factor * 100) / 100);
@@ -184,46 +185,53 @@ void plainJournal(bool totals)
                                 "Kredit <> '****' GROUP BY Kredit"
                               : "SELECT * FROM AlvPvk",
                        -1, &out, nullptr);
-    QString text;
+    QString copied;
     while (sqlite3_step(out) == SQLITE_ROW) {
         for (int i = 0; i < 10; ++i) {
-            if (i > 0) text += QLatin1Char('\t');
-            text += column(out, i).toString();
+            if (i > 0) copied += QLatin1Char('\t');
+            copied += clipboardText(out, i);
         }
-        text += QLatin1String("\r\n");
+        copied += QLatin1String("\r\n");
     }
-    ui::clipboard().setText(text);
+    ui::clipboard().setText(copied);
     for (sqlite3_stmt* statement : {insert, postings, invoice, report, out}) sqlite3_finalize(statement);
     sqlite3_close(reportDb);
     sqlite3_close(db);
 }
 
-void BM_JournalRows_Plain(benchmark::State& state)
+// The journal's rows as the clipboard has them after each side's run, compared before timing.
+bool journalsAgree(const char* how, bool totals)
 {
-    for (auto _ : state) plainJournal(false);
+    alv_AlvPaivakirja(QString::fromLatin1(how), QStringLiteral("leike"));
+    const QStringList layer = ui::clipboard().text().split(QStringLiteral("\r\n"));
+    plainJournal(totals);
+    return bench::printMismatch(totals ? "VAT journal, account totals" : "VAT journal, rows", invoiceCount, "invoices",
+                                layer, ui::clipboard().text().split(QStringLiteral("\r\n")));
 }
 
-void BM_JournalRows_Layer(benchmark::State& state)
+void measure(int invoices)
 {
-    for (auto _ : state) alv_AlvPaivakirja(QStringLiteral("tapahtumittain"), QStringLiteral("leike"));
+    const auto line = [&](const char* what) { return QStringLiteral("%1, %2 invoices").arg(QLatin1String(what)).arg(invoices).toUtf8(); };
+    bench::printVerdictHeader();
+    bench::printVerdict(line("one cost centre over a year").constData(),
+                        bench::alternatingRuns(
+                            9,
+                            [] {
+                                const auto rs = fe_YhdenKustpRivit(QStringLiteral("Ostor kp"), choices);
+                                benchmark::DoNotOptimize(rs->recordCount());
+                            },
+                            [] { benchmark::DoNotOptimize(plainCostCentreRows()); }),
+                        1.5);
+    for (const bool totals : {false, true}) {
+        const QString how = totals ? QStringLiteral("yhteissummin") : QStringLiteral("tapahtumittain");
+        bench::printVerdict(
+            line(totals ? "VAT journal to the clipboard, account totals" : "VAT journal to the clipboard, rows")
+                .constData(),
+            bench::alternatingRuns(
+                9, [&] { alv_AlvPaivakirja(how, QStringLiteral("leike")); }, [&] { plainJournal(totals); }),
+            1.5);
+    }
 }
-
-void BM_JournalTotals_Plain(benchmark::State& state)
-{
-    for (auto _ : state) plainJournal(true);
-}
-
-void BM_JournalTotals_Layer(benchmark::State& state)
-{
-    for (auto _ : state) alv_AlvPaivakirja(QStringLiteral("yhteissummin"), QStringLiteral("leike"));
-}
-
-BENCHMARK(BM_CostCentre_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CostCentre_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JournalRows_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JournalRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JournalTotals_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JournalTotals_Layer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -231,23 +239,15 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
-    benchmark::Initialize(&argc, argv);
-    const int result = bench::runAtSizes(
-        sizes,
-        [](int invoices) {
-            prepareCompany(invoices);
-            prepareReports();
-            return costCentreRowsAgree();
-        },
-        [&](const bench::RatioReporter& reporter) {
-            for (const char* name : {"CostCentre", "JournalRows", "JournalTotals"})
-                bench::printRatio(reporter, name, name);
-            bench::printReportedFailures(prompts);
-            prompts.problems.clear();
-            std::fflush(stdout);
-        });
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000})) {
+        prepareCompany(invoices);
+        prepareReports();
+        if (!costCentreRowsAgree() || !journalsAgree("tapahtumittain", false) || !journalsAgree("yhteissummin", true))
+            return 1;
+        measure(invoices);
+        bench::printReportedFailures(prompts);
+        prompts.problems.clear();
+    }
     closePlainLedger();
-    benchmark::Shutdown();
-    return result;
+    return 0;
 }

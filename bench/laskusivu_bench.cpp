@@ -1,10 +1,10 @@
 // Showing an e-invoice is a first screen: a generated Finvoice message of 200 rows, with sub-rows,
 // free texts and row references, turned into its page with the program's stylesheet. The target
-// is under 200 ms for one page; the presentation files are already in the folder, as they are
-// after the first showing.
+// is under 200 ms for one page, the median of runs; the presentation files are already in the
+// folder, as they are after the first showing.
+#include "bench.h"
 #include "einvoice/esitystiedostot.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,30 +56,22 @@ QByteArray generatedMessage()
              "</Finvoice>\n";
 }
 
-void BM_InvoicePage200Rows(benchmark::State& state)
-{
-    QTemporaryDir folder;
-    const QString message = folder.filePath(QStringLiteral("lasku.xml"));
-    QFile file(message);
-    if (!file.open(QIODevice::WriteOnly) || file.write(generatedMessage()) < 0) {
-        state.SkipWithError("cannot write the message");
-        return;
-    }
-    file.close();
-    teeLaskusivu(message);  // writes the presentation files once
-    for (auto _ : state) benchmark::DoNotOptimize(teeLaskusivu(message));
-    state.counters["page_bytes"] = double(QFile(folder.filePath(QStringLiteral("lasku.html"))).size());
-}
-BENCHMARK(BM_InvoicePage200Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::printf("Target: one 200-row invoice page under 200 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QTemporaryDir folder;
+    const QString message = folder.filePath(QStringLiteral("lasku.xml"));
+    QFile file(message);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generatedMessage()) < 0) {
+        std::printf("cannot write the message\n");
+        return 1;
+    }
+    file.close();
+    teeLaskusivu(message);  // writes the presentation files once
+    bench::printTimeVerdict("one 200-row invoice page", bench::medianRun(9, {[&] { teeLaskusivu(message); }}), 200);
+    std::printf("  (page of %lld bytes)\n",
+                static_cast<long long>(QFile(folder.filePath(QStringLiteral("lasku.html"))).size()));
     return 0;
 }

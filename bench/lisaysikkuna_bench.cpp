@@ -1,8 +1,9 @@
 // Opening invoice entry for a new invoice on the generated ledger of 100,000 invoices: the free
 // invoice and ledger-entry ids and the voucher number under both settings of
-// optLaskTosnoSuurinPlus1, beside plain SQLite C API code doing the same scans, and the window's
-// opening up to its first paint. Prints the ratios against the target of at most 1.5 times the
-// plain code, and the opening against 0.3 s.
+// optLaskTosnoSuurinPlus1, beside plain SQLite C API code doing the same scans (their answers
+// compared first), and the window's opening up to its first paint. Prints the medians of
+// alternating runs against the target of at most 1.5 times the plain code, and the opening
+// against 0.3 s.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -23,10 +24,11 @@
 
 namespace {
 
-// The largest number at the start of the field's texts, plus one, as the plain code finds it.
+// The largest number at the start of the field's texts, plus one, as the plain code finds it: by the
+// same function of the texts, which the ledger's own index of it serves where there is one.
 double plainNext(const char* field, bool onlyFilled)
 {
-    const std::string sql = std::string("SELECT max(jet_val(\"") + field + "\" || '')) FROM Ostolaskut"
+    const std::string sql = std::string("SELECT max(jet_val(\"") + field + "\")) FROM Ostolaskut"
         + (onlyFilled ? std::string(" WHERE \"") + field + "\" <> ''" : std::string());
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(plainLedger(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
@@ -67,40 +69,53 @@ int main(int argc, char** argv)
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
 
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-    bench::printTimedRatio("free ids (Laskuntunniste, Reskontratunniste)",
-                           bench::perRunMilliseconds(5,
-                                                     [&] {
-                                                         VapaaLaskuntunniste(kanta);
-                                                         VapaaReskontratunniste(kanta);
-                                                     }),
-                           bench::perRunMilliseconds(5, [] {
-                               plainNext("Laskuntunniste", false);
-                               plainNext("Reskontratunniste", false);
-                           }));
-    voucherSetting(true);
-    bench::printTimedRatio("voucher number, largest used + 1",
-                           bench::perRunMilliseconds(5, [&] { VapaaTositenumero(kanta); }),
-                           bench::perRunMilliseconds(5, [] { plainNext("Tositenumero", true); }));
-    voucherSetting(false);
-    bench::printTimedRatio("voucher number, counter file",
-                           bench::perRunMilliseconds(20, [&] { VapaaTositenumero(kanta); }),
-                           bench::perRunMilliseconds(20, [] { plainCounterFile(); }));
+    if (VapaaLaskuntunniste(kanta).toDouble() != plainNext("Laskuntunniste", false)
+        || VapaaReskontratunniste(kanta).toDouble() != plainNext("Reskontratunniste", false))
+        std::printf("MISMATCH: the free ids differ from the plain code's\n");
+    bench::printVerdictHeader();
+    bench::printVerdict("free ids (Laskuntunniste, Reskontratunniste)",
+                        bench::alternatingRuns(
+                            9,
+                            [&] {
+                                VapaaLaskuntunniste(kanta);
+                                VapaaReskontratunniste(kanta);
+                            },
+                            [] {
+                                plainNext("Laskuntunniste", false);
+                                plainNext("Reskontratunniste", false);
+                            }),
+                        1.5);
+    for (const bool largestPlusOne : {true, false}) {
+        voucherSetting(largestPlusOne);
+        const double plain = largestPlusOne ? plainNext("Tositenumero", true) : plainCounterFile();
+        if (VapaaTositenumero(kanta).toDouble() != plain)
+            std::printf("MISMATCH: the voucher number differs from the plain code's\n");
+        const int calls = largestPlusOne ? 1 : 20;
+        bench::printVerdict(
+            largestPlusOne ? "voucher number, largest used + 1" : "voucher number, counter file",
+            bench::alternatingRuns(9, {[&] { VapaaTositenumero(kanta); }, {}, calls},
+                                   {[=] { largestPlusOne ? plainNext("Tositenumero", true) : plainCounterFile(); }, {},
+                                    calls}),
+            1.5);
+    }
 
     NaytaAvoimetLaskut();
     for (const bool largestPlusOne : {false, true}) {
         voucherSetting(largestPlusOne);
-        const double opening = bench::perRunMilliseconds(1, [] {
-            frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
-            frmLisaaOstolasku::ladattu()->repaint();
-            QCoreApplication::processEvents();
-            frmLisaaOstolasku::pura();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        std::printf(
-            "%-44s %8.1f ms  (target < 300 ms)\n",
+        bench::printTimeVerdict(
             largestPlusOne ? "window up to its first paint, largest + 1" : "window up to its first paint, counter file",
-            opening);
+            bench::medianRun(7, {[] {
+                                     frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+                                     frmLisaaOstolasku::ladattu()->repaint();
+                                     QCoreApplication::processEvents();
+                                 },
+                                 [] {
+                                     frmLisaaOstolasku::pura();
+                                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                 }}),
+            300);
     }
+    frmLisaaOstolasku::pura();
     bench::printReportedFailures(prompts);
     frmAvoimet::unload();
     gAvoimetRs.reset();

@@ -1,7 +1,7 @@
 // The payment lists against plain SQLite C API code doing the same inserts in one transaction, on
-// the generated ledger of 100,000 invoices with 2,000 marked open items. Prints the ratios against
-// the target of at most 1.5 times the plain code, and the screen list's first screen with its
-// sums against 0.5 s.
+// the generated ledger of 100,000 invoices with 2,000 marked open items; the lists' rows are
+// compared first. Prints the medians of alternating runs against the target of at most 1.5 times
+// the plain code, and the screen list's first screen with its sums against 0.5 s.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
-#include <map>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,34 +32,60 @@ const char* const openItems =
     "\"Kassapäivä\", Kassasumma, Summa, \"Eräpäivä\", Avoinna, Maksuehdotus FROM Ostolaskut "
     "WHERE (Tila = '1' OR Tila = '2') AND Avoinna <> 0 ORDER BY \"Eräpäivä\", rowid";
 
-QVariant column(sqlite3_stmt* statement, int i)
+// A value of the read statement copied as it is stored into a parameter of the insert.
+void copy(sqlite3_stmt* read, int column, sqlite3_stmt* insert, int parameter)
 {
-    switch (sqlite3_column_type(statement, i)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_FLOAT:
-    case SQLITE_INTEGER: return sqlite3_column_double(statement, i);
-    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+    sqlite3_bind_value(insert, parameter, sqlite3_column_value(read, column));
+}
+
+// A stored date as the paper list prints it; Null stays Null.
+void bindDateText(sqlite3_stmt* read, int column, sqlite3_stmt* insert, int parameter)
+{
+    if (sqlite3_column_type(read, column) == SQLITE_NULL) {
+        sqlite3_bind_null(insert, parameter);
+        return;
     }
+    const QDate day = QDate(1899, 12, 30).addDays(qint64(sqlite3_column_double(read, column)));
+    bindText(insert, parameter, vb::dateText(day));
 }
 
-void bind(sqlite3_stmt* statement, int index, const QVariant& value)
+QDate dateOrNone(sqlite3_stmt* read, int column)
 {
-    if (value.isNull())
-        sqlite3_bind_null(statement, index);
-    else if (value.typeId() == QMetaType::Double)
-        sqlite3_bind_double(statement, index, value.toDouble());
-    else
-        bindText(statement, index, value.toString());
+    if (sqlite3_column_type(read, column) == SQLITE_NULL) return {};
+    return QDate(1899, 12, 30).addDays(qint64(sqlite3_column_double(read, column)));
 }
 
-// The plain list: the file made anew, the table, and one insert per marked row in one transaction.
+// A mark is neither Null nor blank.
+bool marked(sqlite3_stmt* read, int column)
+{
+    const auto* mark = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
+    if (!mark) return false;
+    for (; *mark; ++mark)
+        if (!std::isspace(static_cast<unsigned char>(*mark))) return true;
+    return false;
+}
+
+// The amounts the list shows for a marked row, by the program's own rule.
+Listamaarat amounts(sqlite3_stmt* read)
+{
+    const auto* mark = reinterpret_cast<const char*>(sqlite3_column_text(read, 13));
+    const QVariant cash =
+        sqlite3_column_type(read, 9) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 9));
+    const Maksettava item{QString::fromUtf8(mark), sqlite3_column_double(read, 12), sqlite3_column_double(read, 10),
+                          cash, dateOrNone(read, 8), dateOrNone(read, 11)};
+    return listanMaarat(item, gMaksupaiva);
+}
+
+// The plain list: the work file made anew (not waited for on the disk, as the program keeps its
+// own), the table, and one insert per marked row in one transaction.
 void plainList(const char* file, const char* createTable, int fields,
-               const std::function<QVariantList(sqlite3_stmt*, const Listamaarat&)>& row)
+               const std::function<void(sqlite3_stmt* read, sqlite3_stmt* insert)>& row)
 {
     const QString path = gYrityksenHakemisto + QString::fromUtf8(file);
     QFile::remove(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_exec(db, createTable, nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     std::string placeholders = "?";
@@ -69,15 +95,8 @@ void plainList(const char* file, const char* createTable, int fields,
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(plainLedger(), openItems, -1, &read, nullptr);
     while (sqlite3_step(read) == SQLITE_ROW) {
-        const QVariant mark = column(read, 13);
-        if (!ostolaskut::onMerkitty(mark)) continue;
-        auto date = [&](int i) {
-            return column(read, i).isNull() ? QDate() : vb::fromDateSerial(sqlite3_column_double(read, i)).date();
-        };
-        const Maksettava item{
-            mark, column(read, 12).toDouble(), column(read, 10).toDouble(), column(read, 9), date(8), date(11)};
-        const QVariantList values = row(read, listanMaarat(item, gMaksupaiva));
-        for (int i = 0; i < values.size(); ++i) bind(insert, i + 1, values[i]);
+        if (!marked(read, 13)) continue;
+        row(read, insert);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -87,70 +106,83 @@ void plainList(const char* file, const char* createTable, int fields,
     sqlite3_close(db);
 }
 
-void BM_ScreenTable_Plain(benchmark::State& state)
+void screenTablePlain()
 {
-    for (auto _ : state) {
-        plainList(
-            "plain1.tmp",
-            "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL, j REAL, k REAL, "
-            "l REAL, m REAL, n REAL, o REAL, p REAL, q REAL)",
-            17, [](sqlite3_stmt* read, const Listamaarat& m) {
-                QVariantList values;
-                for (int i = 0; i < 13; ++i) values << column(read, i);
-                return values << m.maksetaan << m.alennus << m.ylikorko << m.avoimeksi;
-            });
-    }
+    plainList("plain1.tmp",
+              "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL, j REAL, k REAL, "
+              "l REAL, m REAL, n REAL, o REAL, p REAL, q REAL)",
+              17, [](sqlite3_stmt* read, sqlite3_stmt* insert) {
+                  for (int i = 0; i < 13; ++i) copy(read, i, insert, i + 1);
+                  const Listamaarat m = amounts(read);
+                  int parameter = 14;
+                  for (const double amount : {m.maksetaan, m.alennus, m.ylikorko, m.avoimeksi})
+                      sqlite3_bind_double(insert, parameter++, amount);
+              });
 }
 
-void BM_ScreenTable_Layer(benchmark::State& state)
+void paperTablePlain()
 {
-    for (auto _ : state) benchmark::DoNotOptimize(RsMaksettavat());
-}
-
-void BM_PaperTable_Plain(benchmark::State& state)
-{
-    for (auto _ : state) {
-        plainList(
-            "plain2.tmp", "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL)", 9,
-            [](sqlite3_stmt* read, const Listamaarat& m) {
-                auto text = [&](int i) {
-                    const QVariant date = column(read, i);
-                    return date.isNull() ? QVariant() : QVariant(vb::dateText(vb::fromDateSerial(date.toDouble())));
-                };
-                return QVariantList{column(read, 1), column(read, 2), column(read, 6), column(read, 4), QString(),
-                                    column(read, 5), text(8),         text(11),        m.maksetaan};
-            });
-    }
-}
-
-void BM_PaperTable_Layer(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(RsMaksPaperille());
+    plainList("plain2.tmp", "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i REAL)",
+              9, [](sqlite3_stmt* read, sqlite3_stmt* insert) {
+                  copy(read, 1, insert, 1);
+                  copy(read, 2, insert, 2);
+                  copy(read, 6, insert, 3);
+                  copy(read, 4, insert, 4);
+                  bindText(insert, 5, QString());
+                  copy(read, 5, insert, 6);
+                  bindDateText(read, 8, insert, 7);
+                  bindDateText(read, 11, insert, 8);
+                  sqlite3_bind_double(insert, 9, amounts(read).maksetaan);
+              });
 }
 
 // The list built and shown with its sums, and the grid's first screen read.
-void BM_ScreenListFirstScreen(benchmark::State& state)
+void screenListFirstScreen()
 {
-    for (auto _ : state) {
-        frmRuudulleMaksulista::pura();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto rs = RsMaksettavat();
-        se_RsRuudulleKvoMaksulista(rs, [] { return frmRuudulleMaksulista::lataa(); });
-        frmRuudulleMaksulista* window = frmRuudulleMaksulista::ladattu();
-        window->show();
-        const QAbstractItemModel* model = window->grdRuudulle()->model();
-        for (int row = 0; row < firstScreenRows; ++row)
-            for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->index(row, c).data());
-        benchmark::DoNotOptimize(window->lblSumma(13)->text());
-    }
-    frmRuudulleMaksulista::pura();
+    const auto rs = RsMaksettavat();
+    se_RsRuudulleKvoMaksulista(rs, [] { return frmRuudulleMaksulista::lataa(); });
+    frmRuudulleMaksulista* window = frmRuudulleMaksulista::ladattu();
+    window->show();
+    const QAbstractItemModel* model = window->grdRuudulle()->model();
+    for (int row = 0; row < firstScreenRows; ++row)
+        for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->index(row, c).data());
+    benchmark::DoNotOptimize(window->lblSumma(13)->text());
 }
 
-BENCHMARK(BM_ScreenTable_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenTable_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaperTable_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaperTable_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenListFirstScreen)->Unit(benchmark::kMillisecond);
+void closeScreenList()
+{
+    frmRuudulleMaksulista::pura();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each list's rows as the program and the plain code wrote them, before timing.
+bool listsAgree()
+{
+    const auto layerRows = [](const std::shared_ptr<jet::Recordset>& rs) {
+        QStringList rows;
+        for (int row = 0; row < rs->recordCount(); ++row) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant value = rs->valueAt(row, i);
+                const bool date = value.typeId() == QMetaType::QDateTime;
+                fields << (date ? QVariant(vb::toDateSerial(value.toDateTime())) : value).toString();
+            }
+            rows << fields.join(u'|');
+        }
+        return rows;
+    };
+    const QStringList screen = layerRows(RsMaksettavat());
+    const QStringList paper = layerRows(RsMaksPaperille());
+    screenTablePlain();
+    paperTablePlain();
+    const bool screensAgree = bench::printMismatch("screen list", invoiceCount, "invoices", screen,
+                                                   bench::fileRows(gYrityksenHakemisto + QStringLiteral("plain1.tmp"),
+                                                                   "SELECT * FROM t ORDER BY rowid"));
+    return bench::printMismatch("paper list", invoiceCount, "invoices", paper,
+                                bench::fileRows(gYrityksenHakemisto + QStringLiteral("plain2.tmp"),
+                                                "SELECT * FROM t ORDER BY rowid"))
+        && screensAgree;
+}
 
 }  // namespace
 
@@ -158,20 +190,19 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
-    benchmark::Initialize(&argc, argv);
     prepareCompany();
     gMaksupaiva = QDate(2024, 6, 1);
     NaytaAvoimetLaskut();
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    bench::printRatio(reporter, "ScreenTable", "ScreenTable");
-    bench::printRatio(reporter, "PaperTable", "PaperTable");
-    std::printf("%-40s %6.1f ms         (target < 500 ms)\n", "screen list's first screen with its sums",
-                reporter.milliseconds["BM_ScreenListFirstScreen"]);
+    if (!listsAgree()) return 1;
+    bench::printVerdictHeader(40);
+    bench::printVerdict("screen list's table", bench::alternatingRuns(9, [] { RsMaksettavat(); }, screenTablePlain),
+                        1.5, 40);
+    bench::printVerdict("paper list's table", bench::alternatingRuns(9, [] { RsMaksPaperille(); }, paperTablePlain),
+                        1.5, 40);
+    bench::printTimeVerdict("screen list's first screen with its sums",
+                            bench::medianRun(7, {screenListFirstScreen, closeScreenList}), 500, 40);
+    closeScreenList();
     bench::printReportedFailures(prompts);
-    std::fflush(stdout);
     gAvoimetRs.reset();
-    benchmark::Shutdown();
     return 0;
 }

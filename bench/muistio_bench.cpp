@@ -1,7 +1,8 @@
 // The notes window on a generated 2 MB Windows-1252 text of 40,000 lines: opening it until the
 // first screen is drawn, finding forward and backward through the whole text against
-// QString::indexOf and lastIndexOf on the same text, and the status line's refresh after a key
-// in a 60,000-character text. Prints each figure beside its target.
+// QString::indexOf and lastIndexOf on the same text (where the search stops compared first), and
+// the status line's refresh after a key in a 60,000-character text. Prints the medians of the runs
+// (alternating where there is a plain side) against each line's target.
 #include "backup/frmkelviomuistio.h"
 
 #include "bench.h"
@@ -40,22 +41,16 @@ QByteArray tuotaTeksti()
     return os::encode(teksti, os::CodePage::Windows1252);
 }
 
-void tulosta(const char* mita, double arvo, const char* yksikko, double raja)
+bench::RunCost avaaminen(const QString& polku)
 {
-    std::printf("%-58s %9.3f %-3s (target %s %.1f) %s\n", mita, arvo, yksikko, "<=", raja,
-                arvo <= raja ? "ok" : "MISSED");
-}
-
-double avaaminen(const QString& polku)
-{
-    return bench::quickestMilliseconds(5, [&] {
+    return bench::medianRun(7, {[&] {
         frmKelvioMuistio* ikkuna = frmKelvioMuistio::uusi();
         ikkuna->lblTd = polku;
         ikkuna->lblExecute_Change();
         ikkuna->show();
         ikkuna->repaint();
         delete ikkuna;
-    });
+    }});
 }
 
 void haku(const QString& polku)
@@ -65,38 +60,56 @@ void haku(const QString& polku)
     ikkuna->lblExecute_Change();
     ikkuna->show();
     auto* teksti = ikkuna->findChild<QPlainTextEdit*>(QStringLiteral("txtKelvioMuistio"));
-    ikkuna->findChild<QLineEdit*>(QStringLiteral("txtEtsi"))->setText(QStringLiteral("loppu0"));
+    auto* etsittava = ikkuna->findChild<QLineEdit*>(QStringLiteral("txtEtsi"));
     auto* eteenpain = ikkuna->findChild<QPushButton*>(QStringLiteral("cmdEtsi_0"));
     auto* taaksepain = ikkuna->findChild<QPushButton*>(QStringLiteral("cmdEtsi_1"));
     const QString sisalto = ikkuna->teksti();
     auto alkuun = [&] { teksti->moveCursor(QTextCursor::Start); };
     auto loppuun = [&] { teksti->moveCursor(QTextCursor::End); };
 
-    qsizetype loytyi = 0;
-    const double indexOf = bench::quickestMilliseconds(
-        toistoja, [&] { loytyi += sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive); });
+    etsittava->setText(QStringLiteral("loppu0"));
     alkuun();
-    const double seuraava = bench::quickestMilliseconds(toistoja, [&] {
-        alkuun();
-        eteenpain->click();
-    });
-    ikkuna->findChild<QLineEdit*>(QStringLiteral("txtEtsi"))->setText(QStringLiteral("alku01"));
-    const double lastIndexOf = bench::quickestMilliseconds(toistoja, [&] {
-        loytyi += sisalto.lastIndexOf(QStringLiteral("alku01"), sisalto.size() - 6, Qt::CaseInsensitive);
-    });
-    const double edellinen = bench::quickestMilliseconds(toistoja, [&] {
-        loppuun();
-        taaksepain->click();
-    });
-    std::printf("(found at %lld)\n", static_cast<long long>(loytyi));
-    std::printf("%-58s %9.3f ms\n", "QString::indexOf over the text", indexOf);
-    tulosta("\"Etsi Seuraava >>\" over the text, x indexOf", seuraava / indexOf, "x", 1.5);
-    std::printf("%-58s %9.3f ms\n", "QString::lastIndexOf over the text", lastIndexOf);
-    tulosta("\"<< Etsi edellinen\" over the text, x lastIndexOf", edellinen / lastIndexOf, "x", 1.5);
+    eteenpain->click();
+    const qsizetype loppu = sisalto.indexOf(QStringLiteral("loppu0"), 0, Qt::CaseInsensitive);
+    if (teksti->textCursor().selectionStart() != loppu)
+        std::printf("MISMATCH: \"Etsi Seuraava >>\" stopped at %d, indexOf at %lld\n",
+                    teksti->textCursor().selectionStart(), static_cast<long long>(loppu));
+    bench::printVerdict("\"Etsi Seuraava >>\" over the text against indexOf",
+                        bench::alternatingRuns(9,
+                                               {[&] {
+                                                    alkuun();
+                                                    eteenpain->click();
+                                                },
+                                                {},
+                                                toistoja},
+                                               {[&] {
+                                                    benchmark::DoNotOptimize(sisalto.indexOf(
+                                                        QStringLiteral("loppu0"), 0, Qt::CaseInsensitive));
+                                                },
+                                                {},
+                                                toistoja}),
+                        1.5, 58);
+    etsittava->setText(QStringLiteral("alku01"));
+    bench::printVerdict("\"<< Etsi edellinen\" over the text against lastIndexOf",
+                        bench::alternatingRuns(9,
+                                               {[&] {
+                                                    loppuun();
+                                                    taaksepain->click();
+                                                },
+                                                {},
+                                                toistoja},
+                                               {[&] {
+                                                    benchmark::DoNotOptimize(sisalto.lastIndexOf(
+                                                        QStringLiteral("alku01"), sisalto.size() - 6,
+                                                        Qt::CaseInsensitive));
+                                                },
+                                                {},
+                                                toistoja}),
+                        1.5, 58);
     delete ikkuna;
 }
 
-double tilarivi()
+bench::RunCost tilarivi()
 {
     frmKelvioMuistio* ikkuna = frmKelvioMuistio::uusi();
     QString sisalto;
@@ -106,10 +119,13 @@ double tilarivi()
     auto* teksti = ikkuna->findChild<QPlainTextEdit*>(QStringLiteral("txtKelvioMuistio"));
     teksti->setFocus();
     teksti->moveCursor(QTextCursor::End);
-    const double aika = bench::quickestMilliseconds(200, [&] {
-        QKeyEvent painallus(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(teksti, &painallus);
-    });
+    const bench::RunCost aika = bench::medianRun(9, {[&] {
+                                                        QKeyEvent painallus(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                                            QStringLiteral("x"));
+                                                        QCoreApplication::sendEvent(teksti, &painallus);
+                                                    },
+                                                    {},
+                                                    20});
     delete ikkuna;
     return aika;
 }
@@ -128,8 +144,9 @@ int main(int argc, char** argv)
     tiedosto.close();
     std::printf("text: %lld bytes, %d lines\n", static_cast<long long>(tavut.size()), riveja);
 
-    tulosta("opening it until the first screen is drawn", avaaminen(polku), "ms", 300);
+    bench::printVerdictHeader(58);
+    bench::printTimeVerdict("opening it until the first screen is drawn", avaaminen(polku), 300, 58);
     haku(polku);
-    tulosta("status line after a key in a 60,000-character text", tilarivi(), "ms", 2);
+    bench::printTimeVerdict("status line after a key in a 60,000-character text", tilarivi(), 2, 58);
     return 0;
 }

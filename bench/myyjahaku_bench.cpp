@@ -1,6 +1,6 @@
 // The seller searches of invoice entry on a register of 20,000 sellers (and 30 more that one name
 // search finds), beside plain SQLite C API code running the same LIKE query: the name search with
-// 30 hits up to the shown result panel, and the number search. Prints the ratios against the
+// 30 hits up to the shown result panel, and the number search. Prints the medians of alternating runs against the
 // target of at most 1.5 times the plain code, and the panel against 100 ms.
 #include "register_data.h"
 
@@ -67,13 +67,13 @@ int main(int argc, char** argv)
     sqlite3* db = avaa(rekisteri);
     jet::registerJetFunctions(db);
     std::vector<Tulos> tulokset;
-    tulokset.push_back({"name search, 30 hits", millisekunnit([] { (void)ostolaskunsyotto::myyjatNimella(osuma); }),
-                        millisekunnit([&] {
-                            plainRows(db, "SELECT * FROM \"Myyjät\" WHERE jet_like(Nimi, ?1)", u'*' + osuma + u'*');
-                        })});
-    tulokset.push_back(
-        {"number search", millisekunnit([] { (void)ostolaskunsyotto::myyjaNumerolla(QStringLiteral("19001")); }),
-         millisekunnit([&] { plainRows(db, "SELECT * FROM \"Myyjät\" WHERE Numero = ?1", QStringLiteral("19001")); })});
+    tulokset.push_back(vertaa("name search, 30 hits", {[] { (void)ostolaskunsyotto::myyjatNimella(osuma); }},
+                              {[&] {
+                                  plainRows(db, "SELECT * FROM \"Myyjät\" WHERE jet_like(Nimi, ?1)", u'*' + osuma + u'*');
+                              }}));
+    tulokset.push_back(vertaa(
+        "number search", {[] { (void)ostolaskunsyotto::myyjaNumerolla(QStringLiteral("19001")); }, {}, 20},
+        {[&] { plainRows(db, "SELECT * FROM \"Myyjät\" WHERE Numero = ?1", QStringLiteral("19001")); }, {}, 20}));
     tulostaSuhteet(tulokset);
 
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
@@ -81,15 +81,16 @@ int main(int argc, char** argv)
     NaytaAvoimetLaskut();
     frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
     frmLisaaOstolasku* ikkuna = frmLisaaOstolasku::ladattu();
-    const double paneeli = millisekunnit(
+    const bench::RunCost paneeli = millisekunnit(
         [&] {
             ikkuna->findChild<QPushButton*>(QStringLiteral("cmdHaeNimella"))->click();
             ikkuna->repaint();
             QCoreApplication::processEvents();
         },
         [&] { ikkuna->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->setText(osuma); });
-    std::printf("%-34s %12.1f ms  (target < 100 ms)%s\n", "result panel on screen", paneeli,
-                ikkuna->findChild<QWidget*>(QStringLiteral("pnlHakutulos"))->isVisible() ? "" : "  PANEL NOT SHOWN");
+    if (!ikkuna->findChild<QWidget*>(QStringLiteral("pnlHakutulos"))->isVisible())
+        std::printf("MISMATCH: the result panel is not shown\n");
+    bench::printTimeVerdict("result panel on screen", paneeli, 100);
     frmLisaaOstolasku::pura();
     frmAvoimet::unload();
     gAvoimetRs.reset();

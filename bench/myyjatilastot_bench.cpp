@@ -2,9 +2,9 @@
 // the recording printer, against plain SQLite C API code that reads the same invoice rows ordered
 // by seller in one statement and sums them by seller. Ledgers of 10,000 invoices of 300 sellers
 // and 100,000 invoices of 3,000 sellers, every seller with a card. The printed grand totals and
-// seller count are compared with the baseline's before timing. Prints the ratios against the
-// targets (at most 2 times the plain code, the large run at most 12 times the small one). Plain
-// timing main; sizes may be given: build/bench/myyjatilastot_bench 10000 100000
+// seller count are compared with the baseline's before timing. Prints the medians of alternating
+// runs against the targets (at most 2 times the plain code, the large run at most 12 times the
+// small one). Sizes may be given: build/bench/myyjatilastot_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -63,10 +63,10 @@ Tulos plain()
     Tulos tulos;
     QString seller;
     double sellerSum = 0, sellerOpen = 0, sum = 0, open = 0;
-    const int columns = sqlite3_column_count(read);
     while (sqlite3_step(read) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) plainValue(read, i);
-        const QString number = plainValue(read, 4).toString();
+        bench::readRow(read);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 4));
+        const QString number = text ? QString::fromUtf8(text, sqlite3_column_bytes(read, 4)) : QString();
         if (number != seller) {
             sum += sellerSum;
             open += sellerOpen;
@@ -102,14 +102,11 @@ int main(int argc, char** argv)
                 std::printf("MISMATCH: %d invoices: sellers %d / %d, totals %s %s / %s %s\n", invoices, shown.myyjia,
                             expected.myyjia, qPrintable(shown.summa), qPrintable(shown.avoinna),
                             qPrintable(expected.summa), qPrintable(expected.avoinna));
-            const double layerTime = bench::quickestMilliseconds(rounds, [&] {
-                printers.jobs.clear();
-                layer();
-            });
-            const double plainTime = bench::quickestMilliseconds(rounds, [] { plain(); });
-            times.push_back(layerTime);
-            bench::printTimedRatio(qPrintable(QStringLiteral("sellers' invoices, %1 invoices").arg(invoices)),
-                                   layerTime, plainTime, 2);
+            const bench::Verdict verdict = bench::alternatingRuns(
+                rounds, [] { layer(); }, [] { plain(); }, [&] { printers.jobs.clear(); });
+            times.push_back(verdict.program.wall);
+            bench::printVerdictHeader();
+            bench::printVerdict(qPrintable(QStringLiteral("sellers' invoices, %1 invoices").arg(invoices)), verdict, 2);
         },
         [&](const std::vector<int>& sizes) {
             if (times.size() == 2)

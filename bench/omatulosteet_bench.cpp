@@ -2,7 +2,7 @@
 // the same cells, rules, texts and bar rectangles on the same pages: an own printout of the
 // seller register in ten columns (20,000 sellers unless other counts are given as arguments), and
 // 2,000 labels of three lines with an EAN-13 code.
-// Prints each pair's median times and their ratio (target: at most 1.5).
+// Prints the medians of alternating runs and their ratios against the target of at most 1.5.
 #include "bench.h"
 #include "common/euro.h"
 #include "common/vezuvuvlenu_ean13.h"
@@ -256,9 +256,8 @@ int main(int argc, char** argv)
     const QString tuotteet = kansio.filePath(QStringLiteral("tuotteet.mdb"));
     luoTuotteet(tuotteet);
     const QString pdf = kansio.filePath(QStringLiteral("tuloste.pdf"));
-    std::vector<Tulos> tulokset{{"label sheets, 2,000 labels with EAN-13",
-                                 millisekunnit([&] { tarrat(tuotteet, kehotteet, pdf); }),
-                                 millisekunnit([&] { tarratPerus(tuotteet, pdf); })}};
+    std::vector<Tulos> tulokset{vertaa("label sheets, 2,000 labels with EAN-13",
+                                       {[&] { tarrat(tuotteet, kehotteet, pdf); }}, {[&] { tarratPerus(tuotteet, pdf); }})};
     const std::vector<int> koot = bench::sizesFromArguments(argc, argv, {20000});
     std::vector<QByteArray> nimet;
     nimet.reserve(koot.size());  // the results point at the names
@@ -267,8 +266,8 @@ int main(int argc, char** argv)
         const QString kortisto = kansio.filePath(QStringLiteral("myyja%1.qmk").arg(koko));
         luoKortisto(kortisto, 37);
         nimet.push_back(QStringLiteral("own printout, %1 sellers x 10 columns").arg(koko).toUtf8());
-        tulokset.push_back({nimet.back().constData(), millisekunnit([&] { oma(kortisto, kehotteet, pdf); }),
-                            millisekunnit([&] { omaPerus(kortisto, pdf); })});
+        tulokset.push_back(vertaa(nimet.back().constData(), {[&] { oma(kortisto, kehotteet, pdf); }},
+                                  {[&] { omaPerus(kortisto, pdf); }}));
     }
     tulostaSuhteet(tulokset);
     return 0;

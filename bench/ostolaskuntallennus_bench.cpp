@@ -1,9 +1,10 @@
-// The checks and the save of invoice entry on the generated ledger (100,000 invoices unless other
-// counts are given as arguments), beside plain SQLite C API code doing the same work: the
-// duplicate search and the voucher-number check, on a connection kept open as the entry window
+// The checks and the save of invoice entry on the generated ledgers (100,000 and 300,000 invoices
+// unless other counts are given as arguments), beside plain SQLite C API code doing the same work:
+// the duplicate search and the voucher-number check, on a connection kept open as the entry window
 // keeps its own, and a save with four posting rows. The checks must answer as the plain code does
-// before they are timed. Prints, for each ledger size, the ratios against the target of at most 1.5
-// times the plain code, and "&Tallenna, jatka" back at an empty window against 100 ms.
+// before they are timed. Prints, for each ledger size, the medians of alternating runs against the
+// target of at most 1.5 times the plain code, and the median of "&Tallenna, jatka" back at an
+// empty window against 100 ms.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -17,11 +18,9 @@
 #include "platform/ui/scripted_prompts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -58,7 +57,10 @@ void plainSave(int n)
 {
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "SELECT max(CAST(Laskuntunniste AS REAL)), max(CAST(Reskontratunniste AS REAL)) FROM Ostolaskut",
+    // The largest ids by the ledger's own index of their numbers.
+    sqlite3_exec(db,
+                 "SELECT max(jet_val(Laskuntunniste)) FROM Ostolaskut; "
+                 "SELECT max(jet_val(Reskontratunniste)) FROM Ostolaskut",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* invoice = nullptr;
     sqlite3_prepare_v2(
@@ -110,40 +112,61 @@ void timeChecks(jet::Database& kanta, const QString& size)
             || TositenumeroJoKaytossa(voucher, kanta) != plainVoucher(voucher))
             std::printf("THE CHECKS ANSWER OTHERWISE THAN THE PLAIN CODE (%s)\n", qPrintable(voucher));
     }
-    bench::printTimedRatio(qPrintable(QStringLiteral("duplicate search, ") + size),
-                           bench::perRunMilliseconds(20, [&] { onSamaLasku(kanta, twin, false); }),
-                           bench::perRunMilliseconds(20, [&] { plainDuplicate(twin); }));
-    bench::printTimedRatio(
+    bench::printVerdict(qPrintable(QStringLiteral("duplicate search, ") + size),
+                        bench::alternatingRuns(9, {[&] { onSamaLasku(kanta, twin, false); }, {}, 20},
+                                               {[&] { plainDuplicate(twin); }, {}, 20}),
+                        1.5);
+    bench::printVerdict(
         qPrintable(QStringLiteral("voucher number in use, ") + size),
-        bench::perRunMilliseconds(20, [&] { TositenumeroJoKaytossa(QStringLiteral("999999"), kanta); }),
-        bench::perRunMilliseconds(20, [] { plainVoucher(QStringLiteral("999999")); }));
+        bench::alternatingRuns(9, {[&] { TositenumeroJoKaytossa(QStringLiteral("999999"), kanta); }, {}, 20},
+                               {[] { plainVoucher(QStringLiteral("999999")); }, {}, 20}),
+        1.5);
 }
 
 // "&Tallenna, jatka" of a new invoice in the entry window, up to the empty window with the open
-// items read again: the quickest of five invoices, each another (a second of the same would meet
-// the duplicate question).
-double saveAndContinue()
-{
-    frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
-    frmLisaaOstolasku* window = frmLisaaOstolasku::ladattu();
-    double quickest = 1e300;
-    for (int n = 1; n <= 5; ++n) {
-        QElapsedTimer timer;
-        timer.start();
-        for (const auto& [box, text] : invoice(n).tekstit.asKeyValueRange())
-            if (auto* edit = window->findChild<QLineEdit*>(box)) edit->setText(text);
-        window->findChild<QLineEdit*>(QStringLiteral("txtViitenumero"))->setText(QStringLiteral("13"));
-        window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
-        window->findChild<QLineEdit*>(QStringLiteral("txtTositenumero"))->setText(QString::number(300000 + n));
-        window->findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_0"))->click();
-        quickest = std::min(quickest, double(timer.nsecsElapsed()) / 1e6);
-        if (!window->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty()) {
-            std::printf("  NOT SAVED\n");
-            break;
-        }
+// items read again, each run another invoice (a second of the same would meet the duplicate
+// question).
+class SaveAndContinue {
+public:
+    SaveAndContinue()
+    {
+        frmLisaaOstolasku::avaa(frmLisaaOstolasku::Tila::Uusi);
+        window_ = frmLisaaOstolasku::ladattu();
     }
-    frmLisaaOstolasku::pura();
-    return quickest;
+    ~SaveAndContinue() { frmLisaaOstolasku::pura(); }
+    SaveAndContinue(const SaveAndContinue&) = delete;
+    SaveAndContinue& operator=(const SaveAndContinue&) = delete;
+
+    // The next invoice typed in, untimed.
+    void type()
+    {
+        ++n_;
+        for (const auto& [box, text] : invoice(n_).tekstit.asKeyValueRange())
+            if (auto* edit = window_->findChild<QLineEdit*>(box)) edit->setText(text);
+        window_->findChild<QLineEdit*>(QStringLiteral("txtViitenumero"))->setText(QStringLiteral("13"));
+        window_->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNumero"))->setText(QStringLiteral("1001"));
+        window_->findChild<QLineEdit*>(QStringLiteral("txtTositenumero"))->setText(QString::number(300000 + n_));
+    }
+    // The button pressed; an invoice left in the window was not saved.
+    void save()
+    {
+        window_->findChild<QPushButton*>(QStringLiteral("cmdTallennaJatka_0"))->click();
+        if (!window_->findChild<QLineEdit*>(QStringLiteral("txtMyyjanNimi"))->text().isEmpty()) ++unsaved_;
+    }
+    int unsaved() const { return unsaved_; }
+
+private:
+    frmLisaaOstolasku* window_ = nullptr;
+    int n_ = 0;
+    int unsaved_ = 0;
+};
+
+void timeSaveAndContinue(const QString& size)
+{
+    SaveAndContinue entry;
+    bench::printTimeVerdict(qPrintable(QStringLiteral("\"&Tallenna, jatka\", ") + size),
+                            bench::medianRun(7, {[&] { entry.save(); }, [&] { entry.type(); }}), 100);
+    if (entry.unsaved() > 0) std::printf("MISMATCH: %d invoices were not saved\n", entry.unsaved());
 }
 
 }  // namespace
@@ -154,7 +177,8 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts prompts;
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
-    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000})) {
+    bench::printVerdictHeader();
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000, 300000})) {
         prepareCompany(invoices);
         const QString size = QStringLiteral("%1 invoices").arg(invoices);
         {
@@ -166,12 +190,12 @@ int main(int argc, char** argv)
             rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
         Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
         int plainRun = 0;
-        bench::printTimedRatio(
+        bench::printVerdict(
             qPrintable(QStringLiteral("save with four posting rows, ") + size),
-            bench::perRunMilliseconds(5, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); }),
-            bench::perRunMilliseconds(5, [&] { plainSave(++plainRun); }));
-        std::printf("%-44s %8.1f ms  (target < 100 ms)\n",
-                    qPrintable(QStringLiteral("\"&Tallenna, jatka\", ") + size), saveAndContinue());
+            bench::alternatingRuns(9, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); },
+                                   [&] { plainSave(++plainRun); }),
+            1.5);
+        timeSaveAndContinue(size);
         for (const QString& message : prompts.messageTexts())
             std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));
         prompts.messages.clear();

@@ -1,14 +1,18 @@
 // The open items of the ledger module against plain SQLite C API code doing the same work, on a
 // generated ledger (100,000 invoices unless other counts are given as arguments; a tenth of them
-// open, a fifth of those marked, 3 postings each). The totals must equal the plain code's before
-// they are timed. Prints, for each ledger size, the ratios against the targets: at most 1.5 times
-// the plain code, a first screen with both totals under 0.3 s.
+// open, a fifth of those marked, 3 postings each). The totals, the rows found and the rows written
+// must equal the plain code's before they are timed. Prints, for each ledger size (10,000, 100,000
+// and 300,000 invoices unless given), the medians of alternating runs against the targets: at most
+// 1.5 times the plain code, a first screen with both totals under 0.3 s, a double-click on a
+// payment mark under 0.1 s, and the click costing no more at the largest size than at the
+// smallest (at most twice).
 #include "bench.h"
 #include "ostolaskut_data.h"
 
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
+#include "ledger/frmavoimet.h"
 #include "ledger/ostolaskut.h"
 #include "platform/jet/connection.h"
 #include "platform/jet/database.h"
@@ -22,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -99,21 +104,18 @@ int plainScreen(sqlite3_stmt* statement)
     return rows;
 }
 
-void plainFirstScreen(benchmark::State& state, const std::string& orderBy, bool fillVouchers)
+void plainFirstScreen(const std::string& orderBy, bool fillVouchers)
 {
     sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        if (fillVouchers)
-            sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr,
-                         nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY ", orderBy).c_str(), -1, &statement,
-                           nullptr);
-        benchmark::DoNotOptimize(plainScreen(statement));
-        sqlite3_finalize(statement);
-        benchmark::DoNotOptimize(plainScalar(db, openSql("SELECT sum(Avoinna) FROM Ostolaskut")));
-        benchmark::DoNotOptimize(plainMarkedTotal(db));
-    }
+    if (fillVouchers)
+        sqlite3_exec(db, "UPDATE Ostolaskut SET Tositenumero = 0 WHERE Tositenumero IS NULL", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY ", orderBy).c_str(), -1, &statement,
+                       nullptr);
+    benchmark::DoNotOptimize(plainScreen(statement));
+    sqlite3_finalize(statement);
+    benchmark::DoNotOptimize(plainScalar(db, openSql("SELECT sum(Avoinna) FROM Ostolaskut")));
+    benchmark::DoNotOptimize(plainMarkedTotal(db));
 }
 
 // The totals the program's reload of the open items hands to the window.
@@ -126,18 +128,15 @@ void takeTotals(double open, double marked)
 
 // The open-items window's work up to its first screen: the reload with its open total and marked
 // total, and 40 rows of 12 columns.
-void layerFirstScreen(benchmark::State& state, const char* field)
+void layerFirstScreen()
 {
-    order(field);
     gNaytaAvoimetIkkuna = takeTotals;
-    for (auto _ : state) {
-        NaytaAvoimetLaskut();
-        jet::Recordset& rs = *gAvoimetRs;
-        for (int row = 0; row < firstScreenRows && row < rs.recordCount(); ++row)
-            for (int column = 0; column < 12; ++column) benchmark::DoNotOptimize(rs.valueAt(row, column));
-        benchmark::DoNotOptimize(shownTotals);
-    }
+    NaytaAvoimetLaskut();
     gNaytaAvoimetIkkuna = nullptr;
+    jet::Recordset& rs = *gAvoimetRs;
+    for (int row = 0; row < firstScreenRows && row < rs.recordCount(); ++row)
+        for (int column = 0; column < 12; ++column) benchmark::DoNotOptimize(rs.valueAt(row, column));
+    benchmark::DoNotOptimize(shownTotals);
 }
 
 bool sameCents(double a, double b)
@@ -158,137 +157,78 @@ bool totalsAgree()
     if (sameCents(shownTotals.first, open) && sameCents(shownTotals.second, marked)
         && sameCents(recordsetMarked, marked))
         return true;
-    std::printf("TOTALS DIFFER: open %.2f (plain %.2f), marked %.2f and %.2f (plain %.2f)\n", shownTotals.first, open,
-                shownTotals.second, recordsetMarked, marked);
+    std::printf("MISMATCH: totals: open %.2f (plain %.2f), marked %.2f and %.2f (plain %.2f)\n", shownTotals.first,
+                open, shownTotals.second, recordsetMarked, marked);
     return false;
 }
 
-void BM_ScreenByDueDate_Plain(benchmark::State& state)
+// From the first row, the next marked row (the 50th open item here), as the menu command does: the
+// plain statement prepared once.
+int plainFindNextMarked(sqlite3_stmt* statement)
 {
-    plainFirstScreen(state, "\"Eräpäivä\", rowid", false);
-}
-void BM_ScreenByDueDate_Layer(benchmark::State& state)
-{
-    layerFirstScreen(state, "Eräpäivä");
-}
-void BM_ScreenByVoucher_Plain(benchmark::State& state)
-{
-    plainFirstScreen(state, "jet_val(Tositenumero), rowid", true);
-}
-void BM_ScreenByVoucher_Layer(benchmark::State& state)
-{
-    layerFirstScreen(state, "Tositenumero");
-}
-
-void BM_MarkedTotal_Plain(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(plainMarkedTotal(plainConnection()));
-}
-
-void BM_MarkedTotal_Layer(benchmark::State& state)
-{
-    order("Eräpäivä");
-    NaytaAvoimetLaskut();
-    for (auto _ : state) benchmark::DoNotOptimize(ostolaskut::maksuunYhteensa(*gAvoimetRs));
-}
-
-// From the first row, the next marked row (the 50th open item here), as the menu command does.
-void BM_FindNextMarked_Plain(benchmark::State& state)
-{
-    sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, openSql("SELECT Maksuehdotus FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(),
-                           -1, &statement, nullptr);
-        int row = 0;
-        sqlite3_step(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++row;
-            const unsigned char* mark = sqlite3_column_text(statement, 0);
-            if (mark && *mark) break;
-        }
-        benchmark::DoNotOptimize(row);
-        sqlite3_finalize(statement);
+    int row = 0;
+    sqlite3_step(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++row;
+        const unsigned char* mark = sqlite3_column_text(statement, 0);
+        if (mark && *mark) break;
     }
+    sqlite3_reset(statement);
+    return row;
 }
 
-void BM_FindNextMarked_Layer(benchmark::State& state)
+int layerFindNextMarked()
 {
-    order("Eräpäivä");
-    NaytaAvoimetLaskut();
-    for (auto _ : state) {
-        gAvoimetRs->moveFirst();
-        benchmark::DoNotOptimize(ostolaskut::etsiSeuraava(*gAvoimetRs, ostolaskut::maksuunMerkittyEhto));
-    }
+    gAvoimetRs->moveFirst();
+    ostolaskut::etsiSeuraava(*gAvoimetRs, ostolaskut::maksuunMerkittyEhto);
+    return gAvoimetRs->absolutePosition();
 }
 
 // "&Hae...": every found row read.
-void plainSearch(benchmark::State& state, const char* condition, const QVariant& value)
+int plainSearch(const char* condition, const QVariant& value)
 {
-    sqlite3* db = plainConnection();
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(
-            db, openSql("SELECT * FROM Ostolaskut", "AND ", condition, " ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
-            &statement, nullptr);
-        if (value.typeId() == QMetaType::Double)
-            sqlite3_bind_double(statement, 1, value.toDouble());
-        else
-            bindText(statement, 1, value.toString());
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) ++rows;
-        benchmark::DoNotOptimize(rows);
-        sqlite3_finalize(statement);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(plainConnection(),
+                       openSql("SELECT * FROM Ostolaskut", "AND ", condition, " ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+                       &statement, nullptr);
+    if (value.typeId() == QMetaType::Double)
+        sqlite3_bind_double(statement, 1, value.toDouble());
+    else
+        bindText(statement, 1, value.toString());
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+        ++rows;
     }
+    sqlite3_finalize(statement);
+    return rows;
 }
 
-void layerSearch(benchmark::State& state, const char* text)
+int layerSearch(jet::Database& kanta, const Hakuehto& ehto)
 {
-    order("Eräpäivä");
-    const Hakuehto ehto = hakuehtoAvoimille(QString::fromUtf8(text));
-    // The plain code keeps its connection; so does this loop, and opening the ledger is timed apart.
-    jet::Database kanta = ostolaskut::avaaKirjanpito();
-    for (auto _ : state) {
-        const auto rs = haeAvoimet(kanta, ehto);
-        for (int row = 0; row < rs->recordCount(); ++row) benchmark::DoNotOptimize(rs->valueAt(row, 0));
-    }
+    const auto rs = haeAvoimet(kanta, ehto);
+    for (int row = 0; row < rs->recordCount(); ++row) benchmark::DoNotOptimize(rs->valueAt(row, 0));
+    return rs->recordCount();
 }
 
-void BM_SearchName_Plain(benchmark::State& state)
-{
-    plainSearch(state, "\"Myyjän nimi\" LIKE ?1", QStringLiteral("%ja 12%"));
-}
-void BM_SearchName_Layer(benchmark::State& state)
-{
-    layerSearch(state, "'ja 12");
-}
-void BM_SearchSum_Plain(benchmark::State& state)
-{
-    plainSearch(state, "Summa = ?1", 2500.0);
-}
-void BM_SearchSum_Layer(benchmark::State& state)
-{
-    layerSearch(state, "2500,00");
-}
-
-void BM_OpenLedger(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(ostolaskut::avaaKirjanpito().isOpen());
-}
-
-// ---- recording and marking (each iteration on a fresh copy of the ledger) ----
+// ---- recording and marking (each run on a fresh copy of the ledger) ----
 
 constexpr int recordedRows = 1000;
 
+QString benchCopy()
+{
+    return gYrityksenHakemisto + QStringLiteral("kopio.kvo");
+}
+
 // A copy of the generated ledger with 1,000 open items marked, half of them part-paid before.
-void freshCopy(const QString& ledger, const QString& copy)
+void freshCopy(const QString& ledger)
 {
     // The last run's reload still holds the old copy.
     gAvoimetRs.reset();
-    jet::removeChosenDatabaseFile(copy);
-    QFile::copy(ledger, copy);
+    jet::removeChosenDatabaseFile(benchCopy());
+    QFile::copy(ledger, benchCopy());
     sqlite3* db = nullptr;
-    sqlite3_open(copy.toUtf8().constData(), &db);
+    sqlite3_open(benchCopy().toUtf8().constData(), &db);
     jet::registerJetFunctions(db);
     sqlite3_exec(db, "UPDATE Ostolaskut SET Maksuehdotus = NULL", nullptr, nullptr, nullptr);
     const std::string marked =
@@ -302,151 +242,256 @@ void freshCopy(const QString& ledger, const QString& copy)
     sqlite3_close(db);
 }
 
-QString benchCopy()
+const QDate paymentDay(2024, 6, 1);
+
+// A marked row as the walk reads it and as the recording reads it again under the write lock.
+struct MarkedRow {
+    sqlite3_int64 rowid;
+    std::string state, mark;
+    double open, sum;
+    bool operator==(const MarkedRow&) const = default;
+};
+
+MarkedRow markedRow(sqlite3_stmt* statement)
 {
-    return gYrityksenHakemisto + QStringLiteral("kopio.kvo");
+    const auto text = [&](int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return t ? std::string(t) : std::string();
+    };
+    return {sqlite3_column_int64(statement, 0), text(1), text(2), sqlite3_column_double(statement, 3),
+            sqlite3_column_double(statement, 4)};
 }
 
-// The plain code of one recording: per marked row one transaction with the history copy of a
-// part-paid row and the update of the row.
-void plainRecording(sqlite3* db)
+// The plain code of one recording: the marked rows walked in the open items' order, and per row
+// one transaction that reads the row again, goes on only while it is as the walk read it, keeps a
+// part-paid row's history copy and writes the payment the program's rule gives; then the open
+// items read again, as the run's reload does.
+void plainRecording()
 {
+    sqlite3* db = nullptr;
+    sqlite3_open(benchCopy().toUtf8().constData(), &db);
+    jet::registerJetFunctions(db);
+    const char* fields = "SELECT rowid, Tila, Maksuehdotus, Avoinna, Summa FROM Ostolaskut";
     sqlite3_stmt* walk = nullptr;
-    sqlite3_prepare_v2(db,
-                       openSql("SELECT rowid, Tila, Avoinna FROM Ostolaskut",
-                               "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid")
-                           .c_str(),
-                       -1, &walk, nullptr);
-    std::vector<std::tuple<sqlite3_int64, std::string, double>> rows;
-    while (sqlite3_step(walk) == SQLITE_ROW)
-        rows.emplace_back(sqlite3_column_int64(walk, 0), reinterpret_cast<const char*>(sqlite3_column_text(walk, 1)),
-                          sqlite3_column_double(walk, 2));
+    sqlite3_prepare_v2(db, openSql(fields, "AND Trim(Maksuehdotus) <> '' ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+                       &walk, nullptr);
+    std::vector<MarkedRow> rows;
+    while (sqlite3_step(walk) == SQLITE_ROW) rows.push_back(markedRow(walk));
     sqlite3_finalize(walk);
+    sqlite3_stmt* again = nullptr;
+    std::string byRowid = fields;
+    byRowid += " WHERE rowid = ?1";
+    sqlite3_prepare_v2(db, byRowid.c_str(), -1, &again, nullptr);
     sqlite3_stmt* copy = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Ostolaskut SELECT * FROM Ostolaskut WHERE rowid = ?1", -1, &copy, nullptr);
     sqlite3_stmt* history = nullptr;
     sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Tila = '4' WHERE rowid = last_insert_rowid()", -1, &history, nullptr);
     sqlite3_stmt* pay = nullptr;
     sqlite3_prepare_v2(db,
-                       "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Maksuehdotus = NULL, "
-                       "Maksueränumero = '1', \"Suorituksen tositenumero\" = '1', Maksutili = '****', "
-                       "\"Monesko suoritus\" = ?5, Reskontratunniste = ?6 WHERE rowid = ?1",
+                       "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Alennus = ?5, Ylikorko = ?6, "
+                       "\"Suorituspäivä\" = ?7, Maksuehdotus = NULL, Maksueränumero = '1', \"Suorituksen "
+                       "tositenumero\" = '1', Maksutili = '1910', \"Monesko suoritus\" = ?8, Reskontratunniste = "
+                       "coalesce(?9, Reskontratunniste) WHERE rowid = ?1",
                        -1, &pay, nullptr);
     int nextId = invoiceCount + 1;
-    for (const auto& [rowid, state, open] : rows) {
+    for (const MarkedRow& row : rows) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        const bool partPaid = state == "2";
+        sqlite3_bind_int64(again, 1, row.rowid);
+        const bool unchanged = sqlite3_step(again) == SQLITE_ROW && markedRow(again) == row;
+        sqlite3_reset(again);
+        if (!unchanged) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            continue;
+        }
+        const bool partPaid = row.state == "2";
         if (partPaid) {
-            sqlite3_bind_int64(copy, 1, rowid);
+            sqlite3_bind_int64(copy, 1, row.rowid);
             sqlite3_step(copy);
             sqlite3_reset(copy);
             sqlite3_step(history);
             sqlite3_reset(history);
         }
-        const double paid = partPaid ? 10 : open;
-        sqlite3_bind_int64(pay, 1, rowid);
-        bindText(pay, 2, open - paid == 0 ? QStringLiteral("3") : QStringLiteral("2"));
-        sqlite3_bind_double(pay, 3, open - paid);
-        sqlite3_bind_double(pay, 4, paid);
-        bindText(pay, 5, partPaid ? QStringLiteral("2") : QStringLiteral("1"));
-        bindText(pay, 6, QString::number(partPaid ? nextId++ : rowid));
+        const Suoritus s = laskeSuoritus({QString::fromStdString(row.mark), row.open, row.sum, {}, {}, {}},
+                                         Tallennustapa::Maksupaivana, paymentDay);
+        sqlite3_bind_int64(pay, 1, row.rowid);
+        bindText(pay, 2, s.tila);
+        sqlite3_bind_double(pay, 3, s.avoinna);
+        sqlite3_bind_double(pay, 4, s.maksu);
+        sqlite3_bind_double(pay, 5, s.alennus);
+        sqlite3_bind_double(pay, 6, s.ylikorko);
+        sqlite3_bind_double(pay, 7, vb::toDateSerial(s.paiva));
+        bindText(pay, 8, partPaid ? QStringLiteral("2") : QStringLiteral("1"));
+        if (partPaid)
+            bindText(pay, 9, QString::number(nextId++));
+        else
+            sqlite3_bind_null(pay, 9);
         sqlite3_step(pay);
         sqlite3_reset(pay);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(copy);
-    sqlite3_finalize(history);
-    sqlite3_finalize(pay);
+    for (sqlite3_stmt* statement : {again, copy, history, pay}) sqlite3_finalize(statement);
+    sqlite3_stmt* open = nullptr;
+    sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(), -1, &open,
+                       nullptr);
+    benchmark::DoNotOptimize(plainScreen(open));
+    sqlite3_finalize(open);
+    sqlite3_close(db);
 }
 
-void BM_Recording_Plain(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshCopy(gOstoreskontraKanta, benchCopy());
-        sqlite3* db = nullptr;
-        sqlite3_open(benchCopy().toUtf8().constData(), &db);
-        jet::registerJetFunctions(db);
-        state.ResumeTiming();
-        plainRecording(db);
-        sqlite3_close(db);
-    }
-}
-
-void BM_Recording_Layer(benchmark::State& state)
+void layerRecording()
 {
     const QString ledger = gOstoreskontraKanta;
-    gMaksutiedostoKaynnissa = true;
-    gMaksupaiva = QDate(2024, 6, 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshCopy(ledger, benchCopy());
-        gOstoreskontraKanta = benchCopy();
-        state.ResumeTiming();
-        TallennaMaksut();
-    }
+    gOstoreskontraKanta = benchCopy();
+    TallennaMaksut();
     gAvoimetRs.reset();
     gOstoreskontraKanta = ledger;
 }
 
-void BM_MarkDue_Plain(benchmark::State& state)
+// Marking the due ones: every row of the whole table due by the date gets "x", and the open items
+// are read again as the command's reload does.
+void plainMarkDue()
 {
-    sqlite3* db = plainConnection();
-    const double due = vb::toDateSerial(QDate(2024, 6, 1));
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE \"Eräpäivä\" <= ?1", -1, &statement,
-                           nullptr);
-        sqlite3_bind_double(statement, 1, due);
-        sqlite3_step(statement);
-        sqlite3_finalize(statement);
-        // The open items are read again, as the command's reload does.
-        sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
-                           &statement, nullptr);
-        benchmark::DoNotOptimize(plainScreen(statement));
-        sqlite3_finalize(statement);
-    }
+    sqlite3* db = nullptr;
+    sqlite3_open(benchCopy().toUtf8().constData(), &db);
+    jet::registerJetFunctions(db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE \"Eräpäivä\" <= ?1", -1, &statement,
+                       nullptr);
+    sqlite3_bind_double(statement, 1, vb::toDateSerial(paymentDay));
+    sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    sqlite3_prepare_v2(db, openSql("SELECT * FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+                       &statement, nullptr);
+    benchmark::DoNotOptimize(plainScreen(statement));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
-void BM_MarkDue_Layer(benchmark::State& state)
+void layerMarkDue()
 {
-    order("Eräpäivä");
-    for (auto _ : state) {
-        state.PauseTiming();
-        static_cast<ui::ScriptedPrompts&>(ui::prompts()).answerInput(QStringLiteral("1.6.2024"));
-        state.ResumeTiming();
-        MerkitseEraantyneet();
-    }
+    const QString ledger = gOstoreskontraKanta;
+    gOstoreskontraKanta = benchCopy();
+    static_cast<ui::ScriptedPrompts&>(ui::prompts()).answerInput(vb::dateText(paymentDay));
+    MerkitseEraantyneet();
+    gAvoimetRs.reset();
+    gOstoreskontraKanta = ledger;
 }
 
-void BM_Toggle_Layer(benchmark::State& state)
+// The copy's rows after the program's work and after the plain code's, compared before timing.
+bool sameWork(const char* what, const std::function<void()>& layer, const std::function<void()>& plain)
 {
+    const char* read = "SELECT * FROM Ostolaskut ORDER BY rowid";
+    const QString ledger = gOstoreskontraKanta;
+    freshCopy(ledger);
+    layer();
+    const QStringList layerRows = bench::fileRows(benchCopy(), read);
+    freshCopy(ledger);
+    plain();
+    return bench::printMismatch(what, invoiceCount, "invoices", layerRows, bench::fileRows(benchCopy(), read));
+}
+
+// ---- the double-click on "Maksuun" ----
+
+// The open-items window over the open items, its grid on a row near the middle.
+QTableView* openItemsGrid()
+{
+    gNaytaAvoimetIkkuna = frmAvoimet::nayta;
+    NaytaAvoimetLaskut();
+    QTableView* grid = frmAvoimet::ladattu()->grd();
+    grid->setCurrentIndex(grid->model()->index(std::min(5000, gAvoimetRs->recordCount() / 2), 11));
+    return grid;
+}
+
+void doubleClick(QTableView* grid)
+{
+    Q_EMIT grid->doubleClicked(grid->currentIndex());
+}
+
+void closeOpenItems()
+{
+    frmAvoimet::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gNaytaAvoimetIkkuna = nullptr;
+    gAvoimetRs.reset();
+}
+
+// ---- the lines ----
+
+std::map<int, double> clickTimes;
+
+void measure(int invoices)
+{
+    const QString size = QStringLiteral(", %1 invoices").arg(invoices);
+    const auto line = [&](const char* what) { return (QString::fromUtf8(what) + size).toUtf8(); };
+    bench::printVerdictHeader();
+    const struct {
+        const char* what;
+        const char* field;
+        const char* plainOrder;
+        bool vouchers;
+    } screens[] = {{"first screen by due date, both totals", "Eräpäivä", "\"Eräpäivä\", rowid", false},
+                   {"first screen by voucher, both totals", "Tositenumero", "jet_val(Tositenumero), rowid", true}};
+    for (const auto& screen : screens) {
+        order(screen.field);
+        const bench::Verdict v = bench::alternatingRuns(
+            9, layerFirstScreen, [&] { plainFirstScreen(screen.plainOrder, screen.vouchers); });
+        bench::printVerdict(line(screen.what).constData(), v, 1.5);
+        bench::printTimeVerdict(line(screen.what).constData(), v.program, 300);
+    }
     order("Eräpäivä");
     NaytaAvoimetLaskut();
-    for (auto _ : state) {
-        gAvoimetRs->setAbsolutePosition(std::min(5000, gAvoimetRs->recordCount() / 2));
-        ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+    bench::printVerdict(line("marked total").constData(),
+                        bench::alternatingRuns(
+                            9, [] { benchmark::DoNotOptimize(ostolaskut::maksuunYhteensa(*gAvoimetRs)); },
+                            [] { benchmark::DoNotOptimize(plainMarkedTotal(plainConnection())); }),
+                        1.5);
+    sqlite3_stmt* nextMarked = nullptr;
+    sqlite3_prepare_v2(plainConnection(),
+                       openSql("SELECT Maksuehdotus FROM Ostolaskut", "ORDER BY \"Eräpäivä\", rowid").c_str(), -1,
+                       &nextMarked, nullptr);
+    if (layerFindNextMarked() != plainFindNextMarked(nextMarked))
+        std::printf("MISMATCH: the next marked row is %d, plain %d\n", layerFindNextMarked(),
+                    plainFindNextMarked(nextMarked));
+    bench::printVerdict(line("find next marked row").constData(),
+                        bench::alternatingRuns(9, {[] { layerFindNextMarked(); }, {}, 20},
+                                               {[&] { plainFindNextMarked(nextMarked); }, {}, 20}),
+                        1.5);
+    sqlite3_finalize(nextMarked);
+    // The plain code keeps its connection; so do the searches. A part of a name is found as the
+    // program finds it, letters compared by the Finnish rule.
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* condition;
+        QVariant value;
+    } searches[] = {{"search by a part of a name", "'ja 12", "jet_like(\"Myyjän nimi\", ?1)", QStringLiteral("*ja 12*")},
+                    {"search by a sum", "2500,00", "Summa = ?1", 2500.0}};
+    for (const auto& search : searches) {
+        const Hakuehto ehto = hakuehtoAvoimille(QString::fromUtf8(search.typed));
+        const int found = layerSearch(kanta, ehto);
+        if (found != plainSearch(search.condition, search.value))
+            std::printf("MISMATCH: %s finds %d rows, plain %d\n", search.what, found,
+                        plainSearch(search.condition, search.value));
+        bench::printVerdict(line(search.what).constData(),
+                            bench::alternatingRuns(9, [&] { layerSearch(kanta, ehto); },
+                                                   [&] { plainSearch(search.condition, search.value); }),
+                            1.5);
     }
+    const QString ledger = gOstoreskontraKanta;
+    const auto copy = [&] { freshCopy(ledger); };
+    if (sameWork("marking the due ones", layerMarkDue, plainMarkDue))
+        bench::printVerdict(line("marking the due ones on the whole table").constData(),
+                            bench::alternatingRuns(7, layerMarkDue, plainMarkDue, copy), 1.5);
+    if (sameWork("recording", layerRecording, plainRecording))
+        bench::printVerdict(line("recording 1,000 marked rows").constData(),
+                            bench::alternatingRuns(5, layerRecording, plainRecording, copy), 1.5);
+    QTableView* grid = openItemsGrid();
+    const bench::RunCost click = bench::medianRun(9, {[&] { doubleClick(grid); }});
+    closeOpenItems();
+    clickTimes[invoices] = click.wall;
+    bench::printTimeVerdict(line("double-click on \"Maksuun\" with the marked total").constData(), click, 100);
 }
-
-BENCHMARK(BM_Recording_Plain)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Recording_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_MarkDue_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkDue_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Toggle_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLedger)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenByDueDate_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenByDueDate_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenByVoucher_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenByVoucher_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkedTotal_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkedTotal_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNextMarked_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNextMarked_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchName_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchName_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchSum_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchSum_Layer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -455,43 +500,23 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // No one answers questions here; a failure's report is counted instead of shown.
     ui::ScriptedPrompts prompts;
-    const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
-    benchmark::Initialize(&argc, argv);
-    const int result = bench::runAtSizes(
-        sizes,
-        [](int invoices) {
-            prepareCompany(invoices);
-            return totalsAgree();
-        },
-        [&](const bench::RatioReporter& reporter) {
-            const struct {
-                const char* what;
-                const char* name;
-                const char* suffix = "";
-            } pairs[] = {{"first screen by due date, both totals", "ScreenByDueDate"},
-                         {"first screen by voucher, both totals", "ScreenByVoucher"},
-                         {"marked total", "MarkedTotal"},
-                         {"find next marked row", "FindNextMarked"},
-                         {"search by a part of a name", "SearchName"},
-                         {"search by a sum", "SearchSum"},
-                         {"marking the due ones on the whole table", "MarkDue"},
-                         {"recording 1,000 marked rows", "Recording", "/iterations:2"}};
-            for (const auto& pair : pairs) bench::printRatio(reporter, pair.what, pair.name, pair.suffix);
-            for (const char* screen : {"BM_ScreenByDueDate_Layer", "BM_ScreenByVoucher_Layer"}) {
-                const auto time = reporter.milliseconds.find(screen);
-                if (time != reporter.milliseconds.end())
-                    std::printf("%-40s %6.1f ms         (target < 300 ms)\n", screen, time->second);
-            }
-            const auto toggle = reporter.milliseconds.find("BM_Toggle_Layer");
-            if (toggle != reporter.milliseconds.end())
-                std::printf("%-40s %6.2f ms         (target < 100 ms)\n", "double-click toggle", toggle->second);
-            bench::printReportedFailures(prompts);
-            prompts.problems.clear();
-            std::fflush(stdout);
-            // The open items hold the ledger; they go before the database layer's own statics.
-            gAvoimetRs.reset();
-        });
-    closePlainLedger();
-    benchmark::Shutdown();
-    return result;
+    gMaksutiedostoKaynnissa = true;
+    gMaksupaiva = paymentDay;
+    gMaksutili = QStringLiteral("1910");
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {10000, 100000, 300000})) {
+        prepareCompany(invoices);
+        if (!totalsAgree()) return 1;
+        measure(invoices);
+        bench::printReportedFailures(prompts);
+        prompts.problems.clear();
+        std::fflush(stdout);
+        // The open items hold the ledger; they go before the database layer's own statics.
+        gAvoimetRs.reset();
+        closePlainLedger();
+    }
+    // A click reads the open items no more at 300,000 invoices than at 10,000.
+    if (clickTimes.size() > 1)
+        bench::printGrowth("double-click on \"Maksuun\"", clickTimes.rbegin()->first, clickTimes.begin()->first,
+                           "invoices", clickTimes.rbegin()->second, clickTimes.begin()->second, 2);
+    return 0;
 }

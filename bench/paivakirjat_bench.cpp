@@ -3,7 +3,7 @@
 // same: the period's invoices once each, their posting rows, and the same lines inserted by
 // prepared statements in one transaction. Ledgers of 10,000 and 100,000 invoices of three posting
 // rows each over two years, every twentieth part-paid with a history row; the ledger has no
-// index. Both results are compared with the baseline's before timing. Prints the ratios against
+// index. Both results are compared with the baseline's before timing. Prints the medians of alternating runs against
 // the targets: at most 1.5 times the plain code, and the 100,000-invoice run at most 12 times the
 // 10,000-invoice run. Plain timing main:
 //   build/bench/paivakirjat_bench

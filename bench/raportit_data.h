@@ -117,7 +117,7 @@ inline int mainOverLedgers(int argc, char** argv, const std::function<void(int i
     QTemporaryDir root;
     for (const int invoices : sizes) {
         bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
-        measure(invoices, invoices > 10000 ? 3 : 5);
+        measure(invoices, invoices > 10000 ? 7 : 9);
     }
     summarise(sizes);
     bench::printReportedFailures(prompts);

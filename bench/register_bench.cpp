@@ -3,7 +3,7 @@
 // the same work: the next free seller number (the baseline reads the numbers with the same
 // leading-number rule in C), the upgrade of the 34-field register (the baseline attaches, creates
 // and inserts by column list in one transaction, without the backup copy), and taking the
-// register into use without windows. Prints, for each register size, the ratios against the
+// register into use without windows. Prints, for each register size, the medians of alternating runs against the
 // target of at most 1.5 times the baseline.
 #include "bench.h"
 #include "core/globals.h"
@@ -108,10 +108,10 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     std::vector<Tulos> tulokset;
 
     QString oma, perus;
-    tulokset.push_back({"VapaaMyyjanumero", millisekunnit([&] {
-                            oma = VapaaMyyjanumero(rekisteri, QStringLiteral("Myyjät"), QStringLiteral("Numero"));
-                        }),
-                        millisekunnit([&] { perus = perusVapaaNumero(rekisteri); })});
+    tulokset.push_back(vertaa("VapaaMyyjanumero", {[&] {
+                                  oma = VapaaMyyjanumero(rekisteri, QStringLiteral("Myyjät"), QStringLiteral("Numero"));
+                              }},
+                              {[&] { perus = perusVapaaNumero(rekisteri); }}));
     if (oma != perus) std::printf("  next numbers differ: %s and %s\n", qPrintable(oma), qPrintable(perus));
 
     const QString paivitettava = gYrityksenHakemisto + QStringLiteral("myyja.qmk");
@@ -121,10 +121,9 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
         for (const QString& nimi : QDir(kansio).entryList(QDir::Files)) QFile::remove(kansio + u'/' + nimi);
         QFile::copy(vanhaMalli, paivitettava);
     };
-    tulokset.push_back(
-        {"upgrade of the 34-field register", millisekunnit([] { LisaaKentatMyyjakortistoon(); }, vanhaPaikalleen),
-         millisekunnit([&] { perusPaivitys(paivitettava, gYrityksenHakemisto + QStringLiteral("uusi.tmp")); },
-                       vanhaPaikalleen)});
+    tulokset.push_back(vertaa(
+        "upgrade of the 34-field register", {[] { LisaaKentatMyyjakortistoon(); }, vanhaPaikalleen},
+        {[&] { perusPaivitys(paivitettava, gYrityksenHakemisto + QStringLiteral("uusi.tmp")); }, vanhaPaikalleen}));
     if (jet::Database::open(paivitettava).fields(QStringLiteral("Myyjät")).size() != 37)
         std::printf("  the upgrade failed\n");
     vanhaPaikalleen();
@@ -133,9 +132,8 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
 
     gKortistoKanta = rekisteri;
     gKortistoTaulu = QStringLiteral("Myyjät");
-    tulokset.push_back({"OtaKortistoKayttoon",
-                        millisekunnit([] { OtaKortistoKayttoon(false); }, [] { gKortistoRs.reset(); }),
-                        millisekunnit([&] { perusKayttoon(rekisteri); })});
+    tulokset.push_back(vertaa("OtaKortistoKayttoon", {[] { OtaKortistoKayttoon(false); }, [] { gKortistoRs.reset(); }},
+                              {[&] { perusKayttoon(rekisteri); }}));
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);

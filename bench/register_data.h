@@ -1,7 +1,7 @@
 #pragma once
 // The seller registers the register benchmarks measure: 20,000 sellers with Finnish names,
-// towns, accounts, IBANs and memos, in the current or an older layout; the median timing; and
-// the plain sqlite3 connection of the baselines.
+// towns, accounts, IBANs and memos, in the current or an older layout; the timing of a line, in
+// alternating runs against its baseline; and the plain sqlite3 connection of the baselines.
 #include "bench.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -79,10 +79,10 @@ inline void luoKortisto(const QString& polku, int kenttia)
     tapahtuma.commit();
 }
 
-// The median of five runs, in milliseconds; valmistele runs untimed before each.
-inline double millisekunnit(const std::function<void()>& tyo, const std::function<void()>& valmistele = {})
+// The medians of a line held to a time of its own; valmistele runs untimed before each run.
+inline bench::RunCost millisekunnit(const std::function<void()>& tyo, const std::function<void()>& valmistele = {})
 {
-    return bench::medianMilliseconds(5, tyo, valmistele);
+    return bench::medianRun(7, {tyo, valmistele});
 }
 
 // The register's text columns name the program's collation; the baseline compares bytes.
@@ -145,18 +145,20 @@ inline double alkuluku(const unsigned char* teksti)
 
 struct Tulos {
     const char* nimi;
-    double oma;
-    double perus;
+    bench::Verdict tulos;
 };
 
-// Prints each measurement with its ratio to the baseline and whether every ratio is at most
-// 1.5.
+// The program's work against the baseline's in alternating runs.
+inline Tulos vertaa(const char* nimi, const bench::Side& oma, const bench::Side& perus)
+{
+    return {nimi, bench::alternatingRuns(9, oma, perus)};
+}
+
+// Prints each line with its ratios to the baseline against the target of at most 1.5.
 inline void tulostaSuhteet(const std::vector<Tulos>& tulokset)
 {
-    bench::printRatioHeader();
-    bool tavoite = true;
-    for (const Tulos& t : tulokset) tavoite = bench::printRatioLine(t.nimi, t.oma, t.perus, 1.5) && tavoite;
-    std::printf("target at most 1.5x the plain baseline: %s\n", tavoite ? "met" : "NOT met");
+    bench::printVerdictHeader();
+    for (const Tulos& t : tulokset) bench::printVerdict(t.nimi, t.tulos, 1.5);
 }
 
 }  // namespace kortistodata

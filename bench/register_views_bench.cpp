@@ -3,7 +3,7 @@
 // mode (target under 300 ms), and side by side with plain sqlite3 code doing the same work, "Etsi
 // seuraava, jolta puuttuu IBAN" across the register, the line-break replacement and the account
 // comparison (the baseline calls the same IBAN routine; both must list the same sellers before they
-// are timed). Prints, for each register size, the ratios against the target of at most 1.5 times the
+// are timed). Prints, for each register size, the medians of alternating runs against the target of at most 1.5 times the
 // baseline.
 #include "bench.h"
 #include "common/iban.h"
@@ -129,7 +129,7 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     std::printf("generating %d sellers...\n", myyjia);
     luoKortisto(rekisteri, 37);
 
-    const double ensimmainen = millisekunnit(
+    const bench::RunCost ensimmainen = millisekunnit(
         [&] {
             KaynnistaMyyjakortisto(rekisteri, false);
             QCoreApplication::processEvents();
@@ -139,8 +139,7 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
             gKortistoRs.reset();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-    std::printf("first screen of the register windows: %.1f ms (target under 300 ms): %s\n", ensimmainen,
-                ensimmainen < 300 ? "met" : "NOT met");
+    bench::printTimeVerdict("first screen of the register windows", ensimmainen, 300);
     frmMDI::pura();
     gKortistoRs.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -152,8 +151,8 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     if (listatut != listattuja(kansio + QStringLiteral("perus3.tmp")))
         std::printf("  THE COMPARISONS LIST OTHER SELLERS: %d and %d\n", listatut,
                     listattuja(kansio + QStringLiteral("perus3.tmp")));
-    tulokset.push_back({"account comparison", millisekunnit([] { vertaaSuomitiliaJaIbania(); }),
-                        millisekunnit([&] { perusVertailu(rekisteri, kansio); })});
+    tulokset.push_back(
+        vertaa("account comparison", {[] { vertaaSuomitiliaJaIbania(); }}, {[&] { perusVertailu(rekisteri, kansio); }}));
 
     vainViimeiseltaPuuttuuIban(rekisteri);
     gKortistoKanta = rekisteri;
@@ -162,15 +161,14 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     avaaKortistonRs(kanta, gKortistoTaulu);
     sqlite3* yhteys = avaa(rekisteri);
     // A recordset opened anew each time: its finds keep what they have read.
-    tulokset.push_back(
-        {"next seller without an IBAN",
-         millisekunnit([] { etsiSeuraavaIlmanIbania(*gKortistoRs); }, [&] { avaaKortistonRs(kanta, gKortistoTaulu); }),
-         millisekunnit([&] { perusIbanHaku(yhteys); })});
+    tulokset.push_back(vertaa("next seller without an IBAN",
+                              {[] { etsiSeuraavaIlmanIbania(*gKortistoRs); }, [&] { avaaKortistonRs(kanta, gKortistoTaulu); }},
+                              {[&] { perusIbanHaku(yhteys); }}));
     if (gKortistoRs->absolutePosition() != myyjia - 1)
         std::printf("  the search stopped at row %d\n", gKortistoRs->absolutePosition());
     sqlite3_close(yhteys);
-    tulokset.push_back({"line-break replacement", millisekunnit([] { korvaaRivinvaihdot(*gKortistoRs); }),
-                        millisekunnit([&] { perusRivinvaihdot(rekisteri); })});
+    tulokset.push_back(vertaa("line-break replacement", {[] { korvaaRivinvaihdot(*gKortistoRs); }},
+                              {[&] { perusRivinvaihdot(rekisteri); }}));
     gKortistoRs.reset();
 
     tulostaSuhteet(tulokset);

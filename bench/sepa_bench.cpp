@@ -8,7 +8,7 @@
 // beside the target, synced and renamed into its place. The bytes are compared before timing.
 // A run starts, as the user's does, from the open items the window has loaded (untimed).
 // Each line gives the medians of alternating runs and their wall and CPU-time ratios, held to at
-// most 2 times the plain code.
+// most 2 times the plain code at 1,000 rows and 1.5 times at 10,000.
 #include "bench.h"
 #include "core/globals.h"
 #include "core/tietokanta.h"
@@ -676,7 +676,9 @@ int main(int argc, char** argv)
             if (!samatTavut(laji, maara, ohjelmanTiedosto, plainTiedosto)) return false;
             const bench::Verdict tulos = bench::alternatingRuns(
                 9, [&] { oma(ohjelmanTiedosto); }, [&] { perus(plainTiedosto); }, avoimetNakyviin);
-            tavoite = bench::printVerdict(qPrintable(QStringLiteral("%1, %2 rows").arg(laji).arg(maara)), tulos, 2)
+            // A run's fixed cost counts at 1,000 rows; at 10,000 and more the rows' own cost does.
+            const double raja = maara >= 10000 ? 1.5 : 2;
+            tavoite = bench::printVerdict(qPrintable(QStringLiteral("%1, %2 rows").arg(laji).arg(maara)), tulos, raja)
                 && tavoite;
             if (!kehotteet.messages.isEmpty() || !kehotteet.problems.isEmpty())
                 std::printf("  the run asked or reported something\n");
@@ -687,6 +689,6 @@ int main(int argc, char** argv)
         if (!vertaa("LM02", ohjelmanLm02, plainLm02)) return 1;
         gAvoimetRs.reset();
     }
-    std::printf("target at most 2x the plain code: %s\n", tavoite ? "met" : "NOT met");
+    std::printf("every line within its target: %s\n", bench::verdictText(tavoite));
     return 0;
 }

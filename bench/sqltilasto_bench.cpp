@@ -1,8 +1,9 @@
 // The query tool on the generated ledger (100,000 invoices unless sizes are given): the company's
 // first stored query over a whole year, its translated statement stepped to its end against the
-// same query written for SQLite by hand; and "SELECT * FROM Ostolaskut" from "&Suorita" to the
+// same query written for SQLite by hand, their rows compared first; and "SELECT * FROM Ostolaskut" from "&Suorita" to the
 // grid's first screen with its sum panels against a C API loop that steps the statement to its
-// end and sums its Double columns. Prints the ratios (targets 1.1 and 1.5).
+// end and sums its Double columns; the sums are compared first. Prints the medians of alternating
+// runs against the targets (1.1 and 1.5).
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -41,6 +42,19 @@ void stepToEnd(sqlite3_stmt* statement, int sumColumn)
 {
     while (sqlite3_step(statement) == SQLITE_ROW) checksum += sqlite3_column_double(statement, sumColumn);
     sqlite3_reset(statement);
+}
+
+// The statement's rows, each as its fields' texts joined by "|".
+QStringList rowsOf(sqlite3_stmt* statement)
+{
+    QStringList rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList fields;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) fields << plainValue(statement, i).toString();
+        rows << fields.join(u'|');
+    }
+    sqlite3_reset(statement);
+    return rows;
 }
 
 QString translatedQuery1()
@@ -90,10 +104,13 @@ int main(int argc, char** argv)
         const QByteArray translated = translatedQuery1().toUtf8();
         sqlite3_stmt* layerStatement = plainStatement(translated.constData());
         sqlite3_stmt* nativeStatement = plainStatement(nativeQuery1);
-        const double layer1 = bench::perRunMilliseconds(5, [&] { stepToEnd(layerStatement, 2); });
-        const double plain1 = bench::perRunMilliseconds(5, [&] { stepToEnd(nativeStatement, 2); });
-        std::printf("%-44s layer %8.3f ms  plain %8.3f ms  ratio %5.2f  (target <= 1.1)\n",
-                    "query 1, a whole year, stepped to its end", layer1, plain1, layer1 / plain1);
+        if (!bench::printMismatch("query 1", invoices, "invoices", rowsOf(layerStatement), rowsOf(nativeStatement)))
+            return 1;
+        bench::printVerdictHeader();
+        bench::printVerdict("query 1, a whole year, stepped to its end",
+                            bench::alternatingRuns(9, {[&] { stepToEnd(layerStatement, 2); }, {}, 5},
+                                                   {[&] { stepToEnd(nativeStatement, 2); }, {}, 5}),
+                            1.1);
 
         frmSQLtilasto window;
         window.resize(1200, 800);
@@ -101,15 +118,20 @@ int main(int argc, char** argv)
         window.SQLLoppukayttajatilaan();
         window.findChild<QPlainTextEdit*>(QStringLiteral("txtKysely"))->setPlainText(QStringLiteral("SELECT * FROM Ostolaskut"));
         std::vector<double> sums;
-        const double layer2 = bench::perRunMilliseconds(1, [&] { toolSelectAll(window); });
-        const double plain2 = bench::perRunMilliseconds(1, [&] { plainSelectAll(sums); });
-        bench::printTimedRatio("SELECT *: run, first screen and sum panels", layer2, plain2);
+        toolSelectAll(window);
+        plainSelectAll(sums);
         std::vector<double> toolSums;
         for (const std::optional<double>& sum : sqltilasto::doubleSummat(*window.tulos()))
             if (sum) toolSums.push_back(*sum);
         bool agree = toolSums.size() == sums.size();
         for (std::size_t k = 0; agree && k < sums.size(); ++k) agree = std::abs(toolSums[k] - sums[k]) < 1e-6 * (1 + std::abs(sums[k]));
-        std::printf("the %zu Double columns' sums %s the plain code's\n", sums.size(), agree ? "equal" : "DIFFER FROM");
+        if (!agree) {
+            std::printf("MISMATCH: the %zu Double columns' sums differ from the plain code's\n", sums.size());
+            return 1;
+        }
+        bench::printVerdict("SELECT *: run, first screen and sum panels",
+                            bench::alternatingRuns(7, [&] { toolSelectAll(window); }, [&] { plainSelectAll(sums); }),
+                            1.5);
         closePlainLedger();
     }
     bench::printReportedFailures(prompts);

@@ -1,8 +1,8 @@
 // The query tool's outputs on a result of the generated ledger's invoices (100,000 unless sizes are
 // given), "SELECT * FROM Ostolaskut" with an added "Sähköposti" column that two rows of three fill:
 // "Laske sarakkeiden summat yhteen" and the comma-separated e-mail copy, each against a plain C API
-// loop over the same statement computing the same sums, resp. the same address text. Prints the
-// ratios (target 1.5).
+// loop over the same statement computing the same sums, resp. the same address text (compared
+// first). Prints the medians of alternating runs against the target of 1.5.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -93,21 +93,26 @@ int main(int argc, char** argv)
         jet::Database db = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
         const std::shared_ptr<jet::Recordset> result = db.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut"));
 
-        QString message;
-        const double layerSums =
-            bench::perRunMilliseconds(1, [&] { message = sqltulosteet::sarakkeidenSummat(*result); });
-        const double plainSumsTime = bench::perRunMilliseconds(1, plainSums);
-        bench::printTimedRatio("Laske sarakkeiden summat yhteen", layerSums, plainSumsTime);
+        QString message = sqltulosteet::sarakkeidenSummat(*result);
+        bench::printVerdictHeader();
+        bench::printVerdict("Laske sarakkeiden summat yhteen",
+                            bench::alternatingRuns(
+                                7, [&] { message = sqltulosteet::sarakkeidenSummat(*result); }, plainSums),
+                            1.5);
+        std::printf("  %s\n", qPrintable(message.section(QStringLiteral("\r\n"), 13, 13)));
 
-        QString layerText;
-        const double layerMail =
-            bench::perRunMilliseconds(1, [&] { layerText = sqltulosteet::sahkopostiosoitteet(*result, true)->teksti; });
-        QString plainText;
-        const double plainMail = bench::perRunMilliseconds(1, [&] { plainText = plainAddresses(); });
-        bench::printTimedRatio("e-mail addresses separated by commas", layerMail, plainMail);
-        std::printf("the address texts %s (%lld characters)\n", layerText == plainText ? "are equal" : "DIFFER",
-                    static_cast<long long>(layerText.size()));
-        std::printf("%s\n", qPrintable(message.section(QStringLiteral("\r\n"), 13, 13)));
+        QString layerText = sqltulosteet::sahkopostiosoitteet(*result, true)->teksti;
+        QString plainText = plainAddresses();
+        if (layerText != plainText) {
+            std::printf("MISMATCH: the address texts differ (%lld and %lld characters)\n",
+                        static_cast<long long>(layerText.size()), static_cast<long long>(plainText.size()));
+            return 1;
+        }
+        bench::printVerdict("e-mail addresses separated by commas",
+                            bench::alternatingRuns(
+                                7, [&] { layerText = sqltulosteet::sahkopostiosoitteet(*result, true)->teksti; },
+                                [&] { plainText = plainAddresses(); }),
+                            1.5);
         closePlainLedger();
     }
     bench::printReportedFailures(prompts);

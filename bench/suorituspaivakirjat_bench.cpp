@@ -5,7 +5,7 @@
 // Ledgers of 2,000 and 20,000 payments, three posting rows per invoice, every third invoice paid
 // with a cash discount over two VAT rates, every tenth with overpayment interest; a chart of
 // accounts and the VAT-rate accounts. Both results are compared with the baseline's before timing.
-// Prints the ratios against the targets: at most 1.5 times the plain code, and the 20,000-payment
+// Prints the medians of alternating runs against the targets: at most 1.5 times the plain code, and the 20,000-payment
 // run at most 12 times the 2,000-payment run. Plain timing main:
 //   build/bench/suorituspaivakirjat_bench
 #include "journal_compare.h"

@@ -1,7 +1,8 @@
 // The backup copy engine on a generated company folder (a 100,000-invoice ledger, a seller
 // register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
 // overwriting) of the same tree into an empty target: alone, and while another program keeps
-// writing the ledger. Both copies end when they are on the disk. Prints both ratios.
+// writing the ledger. Both copies end when they are on the disk. Prints the medians of alternating
+// runs against the target of at most 1.5 times the plain copy.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -89,17 +90,11 @@ void kopioiTavallisesti(const QString& lahde, const QString& kohde)
     }
 }
 
-struct Vertailu {
-    double kone;
-    double tavallinen;
-};
-
-Vertailu vertaa(const QString& lahde, const QString& kohde)
+bench::Verdict vertaa(const QString& lahde, const QString& kohde)
 {
     const auto tyhjenna = [&] { QDir(kohde).removeRecursively(); };
-    Vertailu tulos{};
-    tulos.kone = bench::quickestMilliseconds(
-        5,
+    return bench::alternatingRuns(
+        7,
         [&] {
             Kopiointiajo ajo;
             se_LuoHaketKopTstot(ajo, ilmanLoppuerottimia(lahde), kohde, {}, {}, {});
@@ -107,10 +102,7 @@ Vertailu vertaa(const QString& lahde, const QString& kohde)
                 std::printf("NOT ALL COPIED: %d in use, %lld failed\n", ajo.jaljella(),
                             static_cast<long long>(ajo.epaonnistuneet().size()));
         },
-        tyhjenna);
-    tulos.tavallinen = bench::quickestMilliseconds(
-        5, [&] { kopioiTavallisesti(ilmanLoppuerottimia(lahde), kohde); }, tyhjenna);
-    return tulos;
+        [&] { kopioiTavallisesti(ilmanLoppuerottimia(lahde), kohde); }, tyhjenna);
 }
 
 }  // namespace
@@ -128,8 +120,8 @@ int main(int argc, char** argv)
     const QString kohde = varmuus.filePath(QStringLiteral("abc"));
     std::printf("ledger %.1f MB\n", QFileInfo(gOstoreskontraKanta).size() / 1e6);
 
-    const Vertailu yksin = vertaa(gYrityksenHakemisto, kohde);
-    bench::printTimedRatio("copy of the company folder", yksin.kone, yksin.tavallinen);
+    bench::printVerdictHeader();
+    bench::printVerdict("copy of the company folder", vertaa(gYrityksenHakemisto, kohde), 1.5);
 
     // Another program writes the ledger, one invoice after another, until it is ended.
     int valmis[2];
@@ -145,10 +137,10 @@ int main(int argc, char** argv)
     }
     char merkki = 0;
     (void)!read(valmis[0], &merkki, 1);
-    const Vertailu kirjoittaessa = vertaa(gYrityksenHakemisto, kohde);
+    const bench::Verdict kirjoittaessa = vertaa(gYrityksenHakemisto, kohde);
     kill(kirjoittaja, SIGKILL);
     waitpid(kirjoittaja, nullptr, 0);
-    bench::printTimedRatio("copy while another connection writes", kirjoittaessa.kone, kirjoittaessa.tavallinen);
+    bench::printVerdict("copy while another connection writes", kirjoittaessa, 1.5);
     bench::printReportedFailures(kehotteet);
     return 0;
 }

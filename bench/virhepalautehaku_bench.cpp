@@ -1,8 +1,8 @@
 // The search of sent e-invoice material for the message the bank's error feedback names, over a
 // tree of 2,000 folders and 20,000 material files of about 5 KB with the id in the last file in
 // listing order, with the search window shown offscreen; side by side with a plain recursive
-// scan that reads each file once looking for the id. Prints the ratio against the target of at
-// most 3 times the plain scan.
+// scan that reads each file once looking for the id; both must find it first. Prints the medians of
+// alternating runs against the target of at most 3 times the plain scan.
 #include "bench.h"
 #include "core/globals.h"
 #include "dormant/finvoiceyhteiset.h"
@@ -89,16 +89,19 @@ int main(int argc, char** argv)
     ikkuna->show();
     ikkuna->txtKansio->setText(puunJuuri);
     ikkuna->txtMessageId->setText(QStringLiteral("ETSITTY/1"));
-    const double oma = bench::quickestMilliseconds(3, [&] { ikkuna->cmdEtsi_Click(); });
-    QString loydetty;
-    const double perusAika = bench::quickestMilliseconds(3, [&] { loydetty = perus(puunJuuri, "ETSITTY/1"); });
-    if (QDir::cleanPath(ikkuna->txtAineistotiedosto->text().replace(u'\\', u'/')) != etsitty)
-        std::printf("  the search found %s\n", qPrintable(ikkuna->txtAineistotiedosto->text()));
-    bench::printRatioHeader(50);
-    bench::printRatioLine(qPrintable(QStringLiteral("error-feedback search, %1 files in %2 folders")
-                                         .arg(kKansioita * kTiedostojaKansiossa)
-                                         .arg(kKansioita)),
-                          oma, perusAika, 3, 50);
+    ikkuna->cmdEtsi_Click();
+    if (QDir::cleanPath(ikkuna->txtAineistotiedosto->text().replace(u'\\', u'/')) != etsitty
+        || perus(puunJuuri, "ETSITTY/1") != etsitty) {
+        std::printf("MISMATCH: the search found %s\n", qPrintable(ikkuna->txtAineistotiedosto->text()));
+        return 1;
+    }
+    bench::printVerdictHeader(50);
+    bench::printVerdict(qPrintable(QStringLiteral("error-feedback search, %1 files in %2 folders")
+                                       .arg(kKansioita * kTiedostojaKansiossa)
+                                       .arg(kKansioita)),
+                        bench::alternatingRuns(5, [&] { ikkuna->cmdEtsi_Click(); },
+                                               [&] { perus(puunJuuri, "ETSITTY/1"); }),
+                        3, 50);
     bench::printReportedFailures(kehotteet);
     return 0;
 }

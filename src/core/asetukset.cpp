@@ -475,15 +475,65 @@ void writeSettingsLines(const QString& tiedosto, const QStringList& rivit, int* 
     writeLines(tiedosto, rivit, numero);
 }
 
+namespace {
+
+QString formSaveTitle(const QString& tiedosto, int numero)
+{
+    return QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + tiedosto
+        + QStringLiteral("'\nNumero = ") + QString::number(numero);
+}
+
+// The file's line for a form key: "key = value", or the "key =" a whole-form save writes for an
+// empty single-line box; -1 when there is none.
+qsizetype formKeyLine(const QStringList& rivit, const QString& avain)
+{
+    const qsizetype kohta = keyLine(rivit, searchText(avain));
+    if (kohta >= 0) return kohta;
+    const QString tyhja = searchText(avain).trimmed();
+    for (qsizetype i = 0; i < rivit.size(); ++i)
+        if (vb::LCase(vb::Trim(rivit.at(i))) == tyhja) return i;
+    return -1;
+}
+
+}  // namespace
+
 void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)
 {
     int numero = -1;
+    withErrorBox([&] { writeLines(tiedosto, formLines(lomake, {}), &numero); },
+                 [&] { return formSaveTitle(tiedosto, numero); });
+}
+
+FormSnapshot formSnapshot(const ui::Window& lomake)
+{
+    FormSnapshot rivit;
+    for (const ui::Control& kontrolli : lomake.controls())
+        if (takesPartByDefault(kontrolli)) rivit.insert(formKey(kontrolli, {}), savedLine(kontrolli, {}));
+    return rivit;
+}
+
+void saveChangedFormLines(const QString& tiedosto, const ui::Window& lomake, const FormSnapshot& luettu)
+{
     withErrorBox(
-        [&] { writeLines(tiedosto, formLines(lomake, {}), &numero); },
         [&] {
-            return QStringLiteral("Pulma lomakkeen oletustekstien tallennuksessa\nTiedostonimi = '") + tiedosto
-                + QStringLiteral("'\nNumero = ") + QString::number(numero);
-        });
+            changeSettingsLines(tiedosto, [&](QStringList& rivit, bool) {
+                bool muutettu = false;
+                for (const ui::Control& kontrolli : lomake.controls()) {
+                    if (!takesPartByDefault(kontrolli)) continue;
+                    const QString avain = formKey(kontrolli, {});
+                    const QString rivi = savedLine(kontrolli, {});
+                    const qsizetype kohta = formKeyLine(rivit, avain);
+                    if (kohta >= 0 && luettu.value(avain) == rivi) continue;
+                    if (kohta < 0)
+                        rivit << rivi;
+                    else
+                        rivit[kohta] = rivi;
+                    muutettu = true;
+                }
+                return muutettu;
+            });
+        },
+        [&] { return formSaveTitle(tiedosto, -1); });
 }
 
 void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake)

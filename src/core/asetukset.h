@@ -12,6 +12,7 @@
 // paths.
 #include "platform/ui/form_state.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,15 @@ QString fe_KontrolliIndeksi(const ui::Control& kontrolli);
 // Saves every value control of the window, one line each in control order, and restores them.
 void se_TallennaLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
 void se_LueLomakkeenOletukset(const QString& tiedosto, const ui::Window& lomake);
+
+// Each saved line of a window's controls by the control's key, as se_TallennaLomakkeenOletukset
+// would write it now.
+using FormSnapshot = QHash<QString, QString>;
+FormSnapshot formSnapshot(const ui::Window& lomake);
+// Writes into the file as it is now only the lines of the controls changed since the window showed
+// `luettu`, and of those the file has no line for: what another workstation saved meanwhile into
+// the rest of the file stays. Failures show the box se_TallennaLomakkeenOletukset shows.
+void saveChangedFormLines(const QString& tiedosto, const ui::Window& lomake, const FormSnapshot& luettu);
 
 // The walk of the two routines above with its variants as options: which controls take part,
 // whether a line's key is the control's name or its "Tag" (with "(index)" for an array member

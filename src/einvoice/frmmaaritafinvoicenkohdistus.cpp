@@ -4,6 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
+#include "core/view_writes.h"
 #include "einvoice/finvoicekohdistus.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -128,13 +129,16 @@ void frmMaaritaFinvoicenKohdistus::poistaValitut(QTableView* grid)
         QList<int> rivit;
         for (const QModelIndex& i : grid->selectionModel()->selectedIndexes()) rivit << i.row();
         if (rivit.isEmpty() && grid->currentIndex().isValid()) rivit << grid->currentIndex().row();
-        std::sort(rivit.rbegin(), rivit.rend());
+        std::sort(rivit.begin(), rivit.end());
         rivit.erase(std::unique(rivit.begin(), rivit.end()), rivit.end());
+        jet::Recordset& rs = *malli->recordset();
+        QList<jet::Bookmark> poistettavat;
         for (const int rivi : rivit) {
             if (malli->isNewRowLine(rivi)) continue;
-            malli->recordset()->setAbsolutePosition(rivi);
-            malli->recordset()->remove();
+            rs.setAbsolutePosition(rivi);
+            poistettavat << rs.bookmark();
         }
+        runOrTellRefusal([&] { deleteRecordsOrNone(rs, poistettavat); }, rivejaEiPoistettu);
         malli->reload();
     });
 }

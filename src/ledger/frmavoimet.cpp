@@ -203,6 +203,9 @@ frmAvoimet::frmAvoimet() : LapsiIkkuna(QStringLiteral("frmAvoimet"))
     grd()->viewport()->installEventFilter(this);
     connect(grd(), &QTableView::doubleClicked, this, &frmAvoimet::grd_DblClick);
     dat()->setAfterStore([this](int, int) { AvoimetMaksuunYhteensa(); });
+    // A mark refused because another workstation changed the row shows the total of the marks as
+    // they are now.
+    connect(dat(), &ui::RecordsetModel::storeFailed, this, [this] { AvoimetMaksuunYhteensa(); });
 }
 
 frmAvoimet::~frmAvoimet()

@@ -8,6 +8,7 @@
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
+#include "core/view_writes.h"
 #include "ledger/frmjarjestakaikki.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/ostolaskut.h"
@@ -145,15 +146,8 @@ bool frmKaikki::poistaValitutRivit()
         rs.setAbsolutePosition(rivi);
         poistettavat << rs.bookmark();
     }
-    {
-        jet::Transaction tapahtuma(rs);
-        for (const jet::Bookmark rivi : poistettavat) {
-            rs.setBookmark(rivi);
-            rs.remove();
-        }
-        tapahtuma.commit();
-    }
-    naytaRivit(rivit.first());
+    runOrTellRefusal([&] { deleteRecordsOrNone(rs, poistettavat); }, rivejaEiPoistettu);
+    lueRivitUudelleen(rivit.first());
     return true;
 }
 
@@ -174,11 +168,9 @@ void frmKaikki::mnuMuokkaaKorjaaTiliointia_Click()
 void frmKaikki::mnuMuokkaaPoistaKokoLasku_Click()
 {
     if (!nykyiseenRiviin()) return;
-    const jet::Recordset& rs = *dat()->recordset();
-    if (ui::MsgBox(ostolaskut::poistokysymys(rs), ui::vbYesNo) != ui::vbYes) return;
     {
         jet::Database kanta = ostolaskut::avaaKirjanpito();
-        ostolaskut::poistaLasku(kanta, rs.value(QStringLiteral("Laskuntunniste")));
+        if (!ostolaskut::kysyJaPoistaLasku(kanta, *dat()->recordset())) return;
     }
     NaytaAvoimetLaskut();
     pura();

@@ -166,6 +166,7 @@ private:
     bool kassaAleKirjoitetaan_ = false;
     // The rows of the last name search; the grid of the result panel shows them.
     QList<QStringList> hakutulos_;
+    ostolaskunsyotto::Myyjahaku haku_;  // the cards of the result, read again when one is chosen
     bool tilikartta_ = false;
     QString seuraavaLaskuntunniste_;
     QString seuraavaReskontratunniste_;

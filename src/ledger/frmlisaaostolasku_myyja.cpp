@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/numerot.h"
+#include "core/view_writes.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"
@@ -86,8 +87,8 @@ void frmLisaaOstolasku::cmdHaeNimella_Click()
 {
     trapped(0, lomake, "cmdHaeNimella_Click", [this] {
         const ui::BusyCursor tiimalasi;
-        const QList<QStringList> rivit =
-            ostolaskunsyotto::hakutulos(ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi"))));
+        haku_ = ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi")));
+        const QList<QStringList> rivit = ostolaskunsyotto::hakutulos(haku_.kortit);
         if (rivit.isEmpty()) return;
         naytaHakutulos(rivit);
         if (rivit.size() == 1)
@@ -129,10 +130,12 @@ void frmLisaaOstolasku::HakutulosLaatikoihin()
 {
     trapped(0, lomake, "HakutulosLaatikoihin", [this] {
         const int rivi = findChild<QTableView*>(QStringLiteral("grdHakutulos"))->currentIndex().row();
-        if (rivi < 0 || rivi >= hakutulos_.size()) return;
+        if (rivi < 0 || rivi >= hakutulos_.size() || !haku_.rivit) return;
+        // The card as it is now: another workstation may have corrected its bank data since the search.
         ostolaskunsyotto::Myyjakortti kortti;
-        const QStringList& sarakkeet = ostolaskunsyotto::hakutuloksenSarakkeet();
-        for (int i = 1; i < sarakkeet.size(); ++i) kortti.insert(sarakkeet[i], hakutulos_[rivi].value(i));
+        if (!runOrTellRefusal([&] { kortti = ostolaskunsyotto::haettuKortti(haku_, rivi); },
+                              QStringLiteral("Myyjää ei valittu.")))
+            return;
         taytaMyyja(kortti, true);
         LaskeErapaiva();
         myyjakohtainenviite();

@@ -5,6 +5,7 @@
 #include "core/errortrap.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
+#include "core/view_writes.h"
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
@@ -84,8 +85,8 @@ void frmTilikartta::mnuMuokkaaPoista_Click()
         ui::MsgBox(QStringLiteral("Tilillä saldoja, en voi poistaa."));
         return;
     }
-    rs.remove();
-    naytaRivit(grdRivi());
+    runOrTellRefusal([&] { rs.remove(); }, riviaEiPoistettu);
+    lueRivitUudelleen(grdRivi());
 }
 
 void frmTilikartta::mnuMuokkaaKopioi_Click()

@@ -76,7 +76,7 @@ void frmTiliointipohjat::mnuMuokkaaLisaa_Click()
 {
     if (!nykyiseenRiviin()) return;
     se_RsLisaaEteen(*dat()->recordset());
-    naytaRivit(grdRivi());
+    lueRivitUudelleen(grdRivi());
 }
 
 void frmTiliointipohjat::mnuMuokkaaKopioi_Click()
@@ -89,5 +89,5 @@ void frmTiliointipohjat::mnuMuokkaaLiita_Click()
 {
     jet::Recordset& rs = *dat()->recordset();
     se_RsLeikepoydalta(rs);
-    naytaRivit(rs.recordCount() - 1);
+    lueRivitUudelleen(rs.recordCount() - 1);
 }

@@ -3,6 +3,7 @@
 #include "core/errortrap.h"
 #include "core/hooks.h"
 #include "core/valikko_ikkunat.h"
+#include "core/view_writes.h"
 #include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/keyboard_rules.h"
@@ -70,9 +71,15 @@ void LapsiIkkuna::purettaessa()
 }
 
 // A value the database refuses (too long for its field, of the wrong type) is reported; the cell
-// keeps what is stored.
+// keeps what is stored. A record another workstation changed or deleted since the grid showed it
+// is not written: the user is told, and the grid shows the record as it is now.
 void LapsiIkkuna::grd_Error(int numero, const QString& kuvaus)
 {
+    if (isViewRefusal(numero)) {
+        tellRefusal(kuvaus, muutostaEiTallennettu);
+        grd_->viewport()->update();
+        return;
+    }
     vb::Err().set(numero, kuvaus);
     ui::restorePointer();
     se_VirheRaportti(0, objectName(), QStringLiteral("grd_AfterColUpdate"));
@@ -130,14 +137,21 @@ void LapsiIkkuna::poistaNykyinenRivi()
     if (!nykyiseenRiviin()) return;
     if (ui::MsgBox(QStringLiteral("Poistan tämän rivin."), ui::vbOKCancel) != ui::vbOK) return;
     const ui::BusyCursor tiimalasi;
-    dat_->recordset()->remove();
-    naytaRivit(grdRivi());
+    runOrTellRefusal([&] { dat_->recordset()->remove(); }, riviaEiPoistettu);
+    lueRivitUudelleen(grdRivi());
 }
 
 void LapsiIkkuna::naytaRivit(int rivi)
 {
     const int sarake = gridPaikka().sarake;
     dat_->setRecordset(dat_->recordset(), dat_->columns());
+    palautaGridPaikka({rivi, sarake});
+}
+
+void LapsiIkkuna::lueRivitUudelleen(int rivi)
+{
+    const int sarake = gridPaikka().sarake;
+    dat_->refresh();
     palautaGridPaikka({rivi, sarake});
 }
 

@@ -76,10 +76,14 @@ protected:
     // Shows the recordset's rows anew (after rows were added or deleted without running its
     // source again) and puts the grid on the row, or on the last row when there are fewer.
     void naytaRivit(int rivi);
+    // Runs the source again, so that the grid shows the rows as they are now with what other
+    // workstations changed, added and deleted, and puts the grid on the row as naytaRivit does.
+    void lueRivitUudelleen(int rivi);
     // The row the grid stands on, -1 when none.
     int grdRivi() const;
-    // "&Poista": after the question, deletes the grid's row from the recordset (nothing else of
-    // the table goes with it) and stands on the row that took its place.
+    // "&Poista": after the question, deletes the grid's row from the recordset as the grid showed
+    // it (nothing else of the table goes with it), reads the rows again and stands on the row that
+    // took its place.
     void poistaNykyinenRivi();
 
     // Enter or the right arrow in the grid's last visible column, in an editor too, goes on to

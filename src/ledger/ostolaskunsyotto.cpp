@@ -247,6 +247,28 @@ QString kaksiDesimaalia(double luku)
 
 namespace {
 
+// The recordset's current row.
+QVariantList nykyinenRivi(const jet::Recordset& rs)
+{
+    QVariantList arvot;
+    for (int i = 0; i < rs.fieldCount(); ++i) arvot << rs.value(i);
+    return arvot;
+}
+
+Myyjakortti kortti(const jet::Recordset& rs, const QVariantList& arvot)
+{
+    Myyjakortti tulos;
+    for (int i = 0; i < arvot.size(); ++i) tulos.insert(rs.field(i).name, kentanTeksti(arvot[i]));
+    return tulos;
+}
+
+QList<int> kaikkiKentat(const jet::Recordset& rs)
+{
+    QList<int> kentat;
+    for (int i = 0; i < rs.fieldCount(); ++i) kentat << i;
+    return kentat;
+}
+
 QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int enintaan = -1)
 {
     const QString rekisteri = Myyjakortisto();
@@ -258,11 +280,7 @@ QList<Myyjakortti> kortit(const QString& ehto, const QVariantList& arvot, int en
     const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE ") + ehto,
                                         jet::RecordsetType::Snapshot, arvot);
     QList<Myyjakortti> loydetyt;
-    for (; !rs->eof() && loydetyt.size() != enintaan; rs->moveNext()) {
-        Myyjakortti kortti;
-        for (int i = 0; i < rs->fieldCount(); ++i) kortti.insert(rs->field(i).name, kentanTeksti(rs->value(i)));
-        loydetyt << kortti;
-    }
+    for (; !rs->eof() && loydetyt.size() != enintaan; rs->moveNext()) loydetyt << kortti(*rs, nykyinenRivi(*rs));
     haku.commit();
     return loydetyt;
 }
@@ -287,9 +305,24 @@ QString kirjaimellisesti(const QString& teksti)
 
 }  // namespace
 
-QList<Myyjakortti> myyjatNimella(const QString& nimenOsa)
+Myyjahaku myyjatNimella(const QString& nimenOsa)
 {
-    return kortit(QStringLiteral("Nimi Like ?"), {u'*' + kirjaimellisesti(nimenOsa) + u'*'});
+    const QString rekisteri = Myyjakortisto();
+    if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
+    jet::Database kanta = jet::Database::open(os::nativePath(rekisteri));
+    if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
+    Myyjahaku haku;
+    haku.rivit = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE Nimi Like ?"),
+                                     jet::RecordsetType::Dynaset, {u'*' + kirjaimellisesti(nimenOsa) + u'*'});
+    haku.rivit->forEachRecord(kaikkiKentat(*haku.rivit),
+                              [&](const QVariantList& arvot) { haku.kortit << kortti(*haku.rivit, arvot); });
+    return haku;
+}
+
+Myyjakortti haettuKortti(const Myyjahaku& haku, int rivi)
+{
+    haku.rivit->setAbsolutePosition(rivi);
+    return kortti(*haku.rivit, nykyinenRivi(*haku.rivit));
 }
 
 std::optional<Myyjakortti> myyjaNumerolla(const QString& numero)

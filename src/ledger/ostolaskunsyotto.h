@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace jet {
 class Database;
+class Recordset;
 }
 
 namespace ostolaskunsyotto {
@@ -92,10 +94,17 @@ QString kaksiDesimaalia(double luku);
 
 // A seller card of the company's register (Myyjakortisto()), its fields as texts by name.
 using Myyjakortti = QHash<QString, QString>;
-// The cards whose name contains the text as it is written (no character of it is a wildcard),
-// letters compared without regard to case, in the register's order. None when the register is
-// missing or empty.
-QList<Myyjakortti> myyjatNimella(const QString& nimenOsa);
+// A name search: the cards whose name contains the text as it is written (no character of it is a
+// wildcard), letters compared without regard to case, in the register's order, and the register's
+// rows they are. None when the register is missing or empty.
+struct Myyjahaku {
+    QList<Myyjakortti> kortit;
+    std::shared_ptr<jet::Recordset> rivit;  // the cards' rows, in the same order
+};
+Myyjahaku myyjatNimella(const QString& nimenOsa);
+// The card of the search's row (from 0) as the register holds it now, another workstation's change
+// since the search included; error 3167 when it has been deleted since.
+Myyjakortti haettuKortti(const Myyjahaku& haku, int rivi);
 // The card of the number, the number bound as a value.
 std::optional<Myyjakortti> myyjaNumerolla(const QString& numero);
 // The first card whose account or IBAN is the one given (an empty one matches nothing).

@@ -158,6 +158,17 @@ void NollaaSuorituksenTositenumero();
 
 // ---- recording payments ----
 
+// Where a payment goes, as a list or a file shows it: a recording compares it too, so that an IBAN
+// corrected elsewhere after the list was made is not recorded as paid to the old one. Null reads as
+// empty.
+struct Maksunkohde {
+    QString iban;
+    QString bic;
+    QString viite;  // Viitenumero
+    static Maksunkohde luettu(const QVariant& iban, const QVariant& bic, const QVariant& viitenumero);
+    bool operator==(const Maksunkohde&) const = default;
+};
+
 // A marked open item as the recording reads it.
 struct Maksettava {
     QVariant merkinta;  // Maksuehdotus
@@ -166,6 +177,7 @@ struct Maksettava {
     QVariant kassasumma;  // Kassasumma, Null when none
     QDate kassapaiva;  // invalid when none
     QDate erapaiva;
+    Maksunkohde kohde;
 
     // From the stored values, as every list, file and recording reads them (an empty amount as 0,
     // a date without its time), so that a row read twice compares equal.
@@ -332,10 +344,14 @@ QStringList peruttavatMaksuerat(jet::Database& kanta);
 // The batch number of one of those lines.
 QString maksueranNumero(const QString& peruttavaEra);
 
-// The question before an invoice is deleted, for the recordset's current row.
-QString poistokysymys(const jet::Recordset& rivi);
 // Deletes every row and posting row of the invoice, all of them or none.
 void poistaLasku(jet::Database& kanta, const QVariant& laskuntunniste);
+// "Poistetaanko ostolasku: …" for the invoice of the view's current row as the ledger holds it now;
+// Yes deletes its rows and postings only while its rows are still as the question read them: an
+// invoice another workstation paid or changed meanwhile is not deleted, and the user is told so.
+// True when the ledger may have changed (deleted, or another's change found), so that the view is
+// shown anew.
+bool kysyJaPoistaLasku(jet::Database& kanta, const jet::Recordset& rivi);
 // Deletes, all or none, every invoice paid in full on or before the date, with its history rows
 // and posting rows; part-paid invoices stay.
 void poistaMaksetut(jet::Database& kanta, const QDate& paiva);

@@ -19,6 +19,8 @@
 #include "platform/vb/datetime.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,20 +53,38 @@ const std::array<const char*, kenttia> kenttienNimet{
 };
 using Paikat = std::array<int, kenttia>;
 
-// A row of the open items, read without moving their cursor.
+// A marked row of the open items as the list read it: the values of the fields above.
 struct Avoin {
-    const jet::Recordset& rs;
-    const Paikat& paikat;
-    int rivi;
+    QVariantList arvot;
 
-    QVariant arvo(Kentta kentta) const { return rs.valueAt(rivi, paikat[kentta]); }
+    const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
     Maksettava maksettava() const
     {
-        return Maksettava::luettu(arvo(Maksuehdotus), arvo(Avoinna), arvo(Summa), arvo(Kassasumma), arvo(Kassapaiva),
-                                  arvo(Erapaiva));
+        Maksettava rivi = Maksettava::luettu(arvo(Maksuehdotus), arvo(Avoinna), arvo(Summa), arvo(Kassasumma),
+                                             arvo(Kassapaiva), arvo(Erapaiva));
+        rivi.kohde = Maksunkohde::luettu(arvo(Iban), arvo(Bic), arvo(Viitenumero));
+        return rivi;
     }
     Listamaarat maarat() const { return listanMaarat(maksettava(), gMaksupaiva); }
 };
+
+// The marked open items as they are now, read from one state of the ledger: another workstation
+// may have corrected an IBAN or changed a mark since the open-items window read them. Nothing
+// when the ledger has no open items at all; the ledger is let go before anything is asked.
+std::optional<std::vector<Avoin>> merkitytAvoimet()
+{
+    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    jet::Transaction luku(kanta);
+    const auto avoimet = ostolaskut::avaaAvoimet(kanta);
+    if (avoimet->recordCount() == 0) return std::nullopt;
+    const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
+    std::vector<Avoin> merkityt;
+    avoimet->forEachRecord(QList<int>(paikat.begin(), paikat.end()), [&](QVariantList& arvot) {
+        if (ostolaskut::onMerkitty(arvot[Maksuehdotus])) merkityt.push_back({std::move(arvot)});
+    });
+    luku.commit();
+    return merkityt;
+}
 
 jet::FieldDef teksti(const char* nimi)
 {
@@ -82,27 +102,24 @@ jet::FieldDef pvm(const char* nimi)
 }
 
 // Makes the list's database anew in this run's work folder with its one table and fills it, in one
-// transaction, with a row per marked open item in their order; the table opened. naytetyt, when
-// given, takes the rows listed. Another workstation showing its list at the same moment has a
-// file of its own.
+// transaction, with a row per marked open item as it is now, in their order; the table opened.
+// naytetyt, when given, takes the rows listed. Another workstation showing its list at the same
+// moment has a file of its own.
 std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString& taulu,
                                          const QList<jet::FieldDef>& kentat, NaytetytMaksut* naytetyt,
                                          const std::function<QVariantList(const Avoin&)>& rivinArvot)
 {
-    const auto avoimet = gAvoimetRs ? gAvoimetRs->clone() : nullptr;
-    if (!avoimet || avoimet->recordCount() == 0) {
+    const std::optional<std::vector<Avoin>> merkityt = merkitytAvoimet();
+    if (!merkityt) {
         ui::MsgBox(eiMaksettavia);
         return nullptr;
     }
-    const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
     jet::Database kanta = uusiTyokanta(tiedosto);
     kanta.createTable(taulu, kentat);
     {
         jet::Transaction tapahtuma(kanta);
         const auto lista = kanta.openRecordset(taulu, jet::RecordsetType::Table);
-        for (int rivi = 0; rivi < avoimet->recordCount(); ++rivi) {
-            const Avoin avoin{*avoimet, paikat, rivi};
-            if (!ostolaskut::onMerkitty(avoin.arvo(Maksuehdotus))) continue;
+        for (const Avoin& avoin : *merkityt) {
             if (naytetyt) naytetyt->insert(avoin.arvo(Reskontratunniste).toString(), avoin.maksettava());
             const QVariantList arvot = rivinArvot(avoin);
             lista->addNew();

@@ -9,10 +9,13 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/transaction.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <optional>
@@ -152,6 +155,54 @@ void MerkintaPoistaKassaAleTanaan()
     merkitse({"MerkintaPoistaKassaAleTanaan", 1097, Muutos::Poista, Rajaus::KassaEraantyy, "Poista merkintä"});
 }
 
+namespace {
+
+// Marks "v" the row whose IBAN is not valid as the row is stored now, read again under the
+// ledger's write lock; its line of the report, none when it is valid now.
+std::optional<QString> merkitseLukossa(jet::Recordset& rs)
+{
+    jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
+    rs.edit();
+    const QString iban = rs.value(QStringLiteral("IBAN")).toString();
+    if (fe_TarkistaIBAN(fe_IlmanValilyonteja(iban))) {
+        rs.cancelUpdate();
+        return std::nullopt;
+    }
+    rs.setValue(QStringLiteral("Maksuehdotus"), QStringLiteral("v"));
+    const QString nimi = rs.value(QStringLiteral("Myyjän nimi")).toString();
+    rs.update();
+    tapahtuma.commit();
+    return nimi + QStringLiteral("/ ") + iban + QStringLiteral("\r\n");
+}
+
+// A row changed by another workstation since the walk read it is marked by what it holds now: the
+// refused edit has let go of what the walk read, and the row is read again.
+std::optional<QString> merkitseVirheellinenIban(jet::Recordset& rs)
+{
+    for (int kerta = 0;; ++kerta) {
+        try {
+            return merkitseLukossa(rs);
+        } catch (const vb::Error& virhe) {
+            if (virhe.number() != jet::errChangedByAnother || kerta > 0) throw;
+        }
+    }
+}
+
+// The row's line of the report when its IBAN is not valid. Another workstation's change of it is
+// neither written over nor a reason to stop the walk; a row deleted meanwhile is passed over.
+std::optional<QString> tarkastaIban(jet::Recordset& rs)
+{
+    try {
+        if (fe_TarkistaIBAN(fe_IlmanValilyonteja(rs.value(QStringLiteral("IBAN")).toString()))) return std::nullopt;
+        return merkitseVirheellinenIban(rs);
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errRecordDeleted) throw;
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void TarkastaIBANit()
 {
     trapped(0, "Ostolaskut", "TarkastaIBANit", [] {
@@ -165,14 +216,10 @@ void TarkastaIBANit()
         if (gAvoimetRs && gAvoimetRs->recordCount() > 0) {
             const auto rs = gAvoimetRs->clone();
             for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-                const QString iban = rs->value(QStringLiteral("IBAN")).toString();
-                if (fe_TarkistaIBAN(fe_IlmanValilyonteja(iban))) continue;
-                rs->edit();
-                rs->setValue(QStringLiteral("Maksuehdotus"), QStringLiteral("v"));
-                rs->update();
-                raportti += rs->value(QStringLiteral("Myyjän nimi")).toString() + QStringLiteral("/ ") + iban
-                    + QStringLiteral("\r\n");
-                ++virheellisia;
+                if (const std::optional<QString> rivi = tarkastaIban(*rs)) {
+                    raportti += *rivi;
+                    ++virheellisia;
+                }
             }
         }
         raportti += QStringLiteral("Virheellisiä IBAN tilinumeroista %1\r\n").arg(virheellisia);

@@ -4,7 +4,9 @@
 #include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/globals.h"
+#include "core/view_writes.h"
 #include "platform/jet/database.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/ui/prompt.h"
@@ -15,7 +17,9 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -121,6 +125,55 @@ void peruutaJaPaivita(const std::function<QString(jet::Recordset&, Epaonnistunee
     NaytaAvoimetLaskut();
 }
 
+const QString laskuaEiPoistettu = QStringLiteral("Laskua ei poistettu.");
+
+// An invoice's rows of Ostolaskut, whole and in a stable order, and the question about the row the
+// user stands on among them: what a deletion asks about and then deletes.
+struct LaskunRivit {
+    std::vector<QVariantList> rivit;
+    QString kysymys;
+};
+
+QString rivinTeksti(const QVariantList& rivi)
+{
+    QStringList arvot;
+    for (const QVariant& arvo : rivi) arvot << (arvo.isNull() ? QStringLiteral("\x01") : arvo.toString());
+    return arvot.join(u'\x02');
+}
+
+// The invoice's rows as the ledger holds them now, read from one state of it. Error 3167 when the
+// invoice has no rows left, 3197 when the row (known by its ledger id) is no longer among them.
+LaskunRivit laskunRivit(jet::Database& kanta, const QVariant& laskuntunniste, const QVariant& reskontratunniste)
+{
+    jet::Transaction luku(kanta);
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT * FROM Ostolaskut WHERE Laskuntunniste = ?"),
+                                        jet::RecordsetType::Snapshot, {tekstina(laskuntunniste)});
+    QList<int> kentat;
+    for (int i = 0; i < rs->fieldCount(); ++i) kentat << i;
+    const int nimi = rs->fieldIndex(QStringLiteral("Myyjän nimi"));
+    const int summa = rs->fieldIndex(QStringLiteral("Summa"));
+    const int tunniste = rs->fieldIndex(QStringLiteral("Reskontratunniste"));
+    LaskunRivit lasku;
+    rs->forEachRecord(kentat, [&](QVariantList& arvot) {
+        if (lasku.kysymys.isEmpty() && tekstina(arvot[tunniste]) == tekstina(reskontratunniste))
+            lasku.kysymys = QStringLiteral("Poistetaanko ostolasku: ") + tekstina(arvot[nimi]) + QStringLiteral(", ")
+                + vb::Format(arvot[summa], QStringLiteral("### ### ##0.00"));
+        lasku.rivit.push_back(std::move(arvot));
+    });
+    luku.commit();
+    if (lasku.rivit.empty()) jet::raise(jet::errRecordDeleted);
+    if (lasku.kysymys.isEmpty()) jet::raise(jet::errChangedByAnother);
+    std::ranges::sort(lasku.rivit, {}, rivinTeksti);
+    return lasku;
+}
+
+void poistaLaskunRivit(jet::Database& kanta, const QVariant& laskuntunniste)
+{
+    const QVariantList tunniste{tekstina(laskuntunniste)};
+    kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), tunniste);
+    kanta.execute(QStringLiteral("DELETE * FROM Tiliöintirivit WHERE Laskuntunniste = ?"), tunniste);
+}
+
 }  // namespace
 
 namespace ostolaskut {
@@ -180,19 +233,35 @@ QString maksueranNumero(const QString& peruttavaEra)
     return peruttavaEra.section(maksueranErotin, 0, 0);
 }
 
-QString poistokysymys(const jet::Recordset& rivi)
-{
-    return QStringLiteral("Poistetaanko ostolasku: ") + tekstina(rivi.value(QStringLiteral("Myyjän nimi")))
-        + QStringLiteral(", ") + vb::Format(rivi.value(QStringLiteral("Summa")), QStringLiteral("### ### ##0.00"));
-}
-
 void poistaLasku(jet::Database& kanta, const QVariant& laskuntunniste)
 {
-    const QVariantList tunniste{tekstina(laskuntunniste)};
     jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
-    kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE Laskuntunniste = ?"), tunniste);
-    kanta.execute(QStringLiteral("DELETE * FROM Tiliöintirivit WHERE Laskuntunniste = ?"), tunniste);
+    poistaLaskunRivit(kanta, laskuntunniste);
     tapahtuma.commit();
+}
+
+bool kysyJaPoistaLasku(jet::Database& kanta, const jet::Recordset& rivi)
+{
+    QVariant laskuntunniste;
+    QVariant reskontratunniste;
+    std::optional<LaskunRivit> luetut;
+    const auto lue = [&] {
+        laskuntunniste = rivi.value(QStringLiteral("Laskuntunniste"));
+        reskontratunniste = rivi.value(QStringLiteral("Reskontratunniste"));
+        luetut = laskunRivit(kanta, laskuntunniste, reskontratunniste);
+    };
+    if (!runOrTellRefusal(lue, laskuaEiPoistettu)) return true;
+    if (ui::MsgBox(luetut->kysymys, ui::vbYesNo) != ui::vbYes) return false;
+    runOrTellRefusal(
+        [&] {
+            jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+            if (laskunRivit(kanta, laskuntunniste, reskontratunniste).rivit != luetut->rivit)
+                jet::raise(jet::errChangedByAnother);
+            poistaLaskunRivit(kanta, laskuntunniste);
+            tapahtuma.commit();
+        },
+        laskuaEiPoistettu);
+    return true;
 }
 
 void poistaMaksetut(jet::Database& kanta, const QDate& paiva)
@@ -245,9 +314,7 @@ void PoistaOstolasku()
 {
     trapped(1099, "Ostolaskut", "PoistaOstolasku", [] {
         if (!gAvoimetRs || gAvoimetRs->recordCount() == 0 || !gAvoimetRs->hasCurrentRecord()) return;
-        if (ui::MsgBox(ostolaskut::poistokysymys(*gAvoimetRs), ui::vbYesNo) != ui::vbYes) return;
         jet::Database kanta = ostolaskut::avaaKirjanpito();
-        ostolaskut::poistaLasku(kanta, gAvoimetRs->value(QStringLiteral("Laskuntunniste")));
-        NaytaAvoimetLaskut();
+        if (ostolaskut::kysyJaPoistaLasku(kanta, *gAvoimetRs)) NaytaAvoimetLaskut();
     });
 }

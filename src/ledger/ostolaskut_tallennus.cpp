@@ -127,13 +127,20 @@ Maksettava Maksettava::luettu(const QVariant& maksuehdotus, const QVariant& avoi
             kassasumma,          kassapaiva.toDateTime().date(), erapaiva.toDateTime().date()};
 }
 
+Maksunkohde Maksunkohde::luettu(const QVariant& iban, const QVariant& bic, const QVariant& viitenumero)
+{
+    return {iban.toString(), bic.toString(), viitenumero.toString()};
+}
+
 namespace {
 
 Maksettava maksettava(const jet::Recordset& rs)
 {
     auto arvo = [&](const char* kentta) { return rs.value(QString::fromUtf8(kentta)); };
-    return Maksettava::luettu(arvo("Maksuehdotus"), arvo("Avoinna"), arvo("Summa"), arvo("Kassasumma"),
-                              arvo("Kassapäivä"), arvo("Eräpäivä"));
+    Maksettava rivi = Maksettava::luettu(arvo("Maksuehdotus"), arvo("Avoinna"), arvo("Summa"), arvo("Kassasumma"),
+                                         arvo("Kassapäivä"), arvo("Eräpäivä"));
+    rivi.kohde = Maksunkohde::luettu(arvo("IBAN"), arvo("BIC"), arvo("Viitenumero"));
+    return rivi;
 }
 
 // The free ledger-entry ids a run gives to the part-paid rows. The largest one is read from the
@@ -200,13 +207,14 @@ QString tosite(jet::Database& kanta, Ajo& ajo)
 }
 
 // Whether a row stands as the run took it. An edit clears the mark, so the mark alone tells most
-// changes; the amounts and dates tell an edited row marked again.
+// changes; the amounts and dates tell an edited row marked again, and where the payment goes tells
+// an account or reference corrected without touching the mark.
 bool ennallaan(const Maksettava& silloin, const Maksettava& nyt)
 {
     auto kassasumma = [](const QVariant& v) { return v.isNull() ? std::optional<double>() : v.toDouble(); };
     return silloin.merkinta.toString() == nyt.merkinta.toString() && silloin.avoinna == nyt.avoinna
         && silloin.summa == nyt.summa && kassasumma(silloin.kassasumma) == kassasumma(nyt.kassasumma)
-        && silloin.kassapaiva == nyt.kassapaiva && silloin.erapaiva == nyt.erapaiva;
+        && silloin.kassapaiva == nyt.kassapaiva && silloin.erapaiva == nyt.erapaiva && silloin.kohde == nyt.kohde;
 }
 
 enum class Tulos { Tallennettu, Muuttunut, Ohitettu, Poistettu };

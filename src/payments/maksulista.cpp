@@ -105,6 +105,7 @@ Rivi luettuRivi(QVariantList& luetut, const QDateTime& vertailupaiva)
     std::move(luetut.begin(), luetut.begin() + qsizetype(rivi.arvot.size()), rivi.arvot.begin());
     rivi.maksettava = Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa),
                                          rivi.arvo(Kassasumma), rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva));
+    rivi.maksettava.kohde = Maksunkohde::luettu(rivi.arvo(Iban), rivi.arvo(Bic), rivi.arvo(Viitenumero));
     return rivi;
 }
 

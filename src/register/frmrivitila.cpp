@@ -8,6 +8,7 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
+#include "core/view_writes.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -320,10 +321,15 @@ void frmRivitila::seuraaRivia(const QModelIndex& rivi)
     seurataan_ = false;
 }
 
-// The rows as the recordset holds them now, the current row kept.
+// The rows read again as they are now, with what other workstations changed, added and deleted;
+// the current row kept by its place.
 void frmRivitila::paivitaRivit()
 {
     const int sarake = qMax(0, grdRivitila_->currentIndex().column());
+    const int rivi = gKortistoRs->hasCurrentRecord() ? gKortistoRs->absolutePosition() : -1;
+    gKortistoRs->requery();
+    if (rivi >= 0 && gKortistoRs->recordCount() > 0)
+        gKortistoRs->setAbsolutePosition(qMin(rivi, gKortistoRs->recordCount() - 1));
     seurataan_ = true;
     malli_->reload();
     seurataan_ = false;
@@ -446,7 +452,7 @@ void frmRivitila::mnuPoista_Click()
             kirjanmerkit << kopio->bookmark();
         }
         grdRivitila_->clearSelection();
-        poistaRivit(*gKortistoRs, kirjanmerkit);
+        runOrTellRefusal([&] { poistaRivit(*gKortistoRs, kirjanmerkit); }, rivejaEiPoistettu);
         paivitaRivit();
     });
 }

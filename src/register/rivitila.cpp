@@ -5,6 +5,7 @@
 #include "common/iban.h"
 #include "common/tekstit.h"
 #include "core/globals.h"
+#include "core/view_writes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -51,10 +52,7 @@ void kopioiRajattuun(const jet::Recordset& rs)
 
 void poistaRivit(jet::Recordset& rs, const QList<jet::Bookmark>& rivit)
 {
-    for (const jet::Bookmark rivi : rivit) {
-        rs.setBookmark(rivi);
-        rs.remove();
-    }
+    deleteRecordsOrNone(rs, rivit);
     rs.moveNext();
     if (rs.eof() && rs.recordCount() > 0) rs.moveLast();
 }

@@ -16,7 +16,8 @@ void lisaaRiviEteen(jet::Recordset& rs);
 // Appends a copy of the current row, field by field in order, to the subset table of the open
 // register.
 void kopioiRajattuun(const jet::Recordset& rs);
-// Deletes the rows in the order given; then the row after the last deleted is current (the one
+// Deletes the rows, each as the view showed it, all of them in one transaction or none (a refusal
+// passes on, the recordset read again); then the row after the last deleted is current (the one
 // before at the end).
 void poistaRivit(jet::Recordset& rs, const QList<jet::Bookmark>& rivit);
 // Moves to the next row after the current one with an empty or missing IBAN, from the start when

@@ -7,6 +7,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
+#include "core/view_writes.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/frmtiliointitilikartta.h"
 #include "platform/jet/database.h"
@@ -216,6 +217,14 @@ QWidget* frmPerustiedot::rakennaAlvTilit()
     grdAlvTilit_ = ui::control<QTableView>(alue, QStringLiteral("grdAlvTilit"));
     datAlvTilit_ = new ui::RecordsetModel(this);
     datAlvTilit_->setObjectName(QStringLiteral("datAlvTilit"));
+    // A rate row another workstation changed or deleted since the grid showed it is not written.
+    connect(datAlvTilit_, &ui::RecordsetModel::storeFailed, this, [this](int numero, const QString& kuvaus) {
+        if (isViewRefusal(numero))
+            tellRefusal(kuvaus, muutostaEiTallennettu);
+        else
+            ui::MsgBox(kuvaus, ui::vbExclamation);
+        grdAlvTilit_->viewport()->update();
+    });
     grdAlvTilit_->installEventFilter(this);
     auto* cmdLisaaAlvRivi =
         ui::control<QPushButton>(alue, QStringLiteral("cmdLisaaAlvRivi"), QStringLiteral("&Lisää ALV-rivi"));
@@ -303,6 +312,7 @@ void frmPerustiedot::Form_Load()
             ->addItems({QStringLiteral("(ei vakioviitettä)"), QStringLiteral("Vapaa1"), QStringLiteral("Vapaa2"),
                         QStringLiteral("Vapaa3"), QStringLiteral("Vapaa4"), QStringLiteral("Vapaa5")});
         se_LueLomakkeenOletukset(perusOma(), this);
+        luettu_ = formSnapshot(this);
         if (const frmMDI* kehys = frmMDI::ladattu()) alvRs_ = kehys->datALV();
         paivitaAlvTilit();
         avattuTilikartta_ = txtTilikartta_->text();
@@ -325,7 +335,7 @@ void frmPerustiedot::cmdOK_Click()
     trapped(111102, moduuli, "cmdOK_Click", [&] {
         if (!tilinumerotKelpaavat() || !ibanitKelpaavat()) return;
         if (txtTilikartta_->text() != avattuTilikartta_) frmTilikartta::pura();
-        se_TallennaLomakkeenOletukset(perusOma(), this);
+        saveChangedFormLines(perusOma(), this, luettu_);
         gRahayksikko = gPT(QStringLiteral("lstRahayksikko"));
         // A new name shows in the caption at once, not only after entering the company again.
         gYrityksenNimi = gPT(QStringLiteral("txtNimi"));

@@ -1,8 +1,9 @@
 #pragma once
 // The company's basic settings: name and address, its own bank accounts, the chart of accounts
 // and the payables account, how voucher numbers run, saved in "perus.oma" of the company folder
-// under the names of the controls; and the VAT-rate accounts, which the window edits straight in
-// the frame's VAT-account recordset, so that those changes stay whichever button closes it.
+// under the names of the controls (OK writes those the user changed); and the VAT-rate accounts,
+// which the window edits straight in the frame's VAT-account recordset, so that those changes stay
+// whichever button closes it.
 //
 // Reading a control loads the window hidden, which restores the saved values; it stays loaded
 // until it is shown and closed, and the next reading loads "perus.oma" again.
@@ -10,6 +11,7 @@
 #include "platform/ui/loaded_window.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -73,6 +75,9 @@ private:
     QTabWidget* SSTab1_;
     QLineEdit* txtTilikartta_;
     QString avattuTilikartta_;  // the chart path when the window opened
+    // The settings as the window read them: OK writes only what the user changed since, so that
+    // another workstation's change to the rest of the file stays.
+    QHash<QString, QString> luettu_;
     QLineEdit* txtOstovelatTili_;
     QList<QLineEdit*> txtTilinumero_;
     QList<QLineEdit*> txtIBAN_;

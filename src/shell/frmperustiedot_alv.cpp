@@ -3,6 +3,7 @@
 #include "shell/frmperustiedot.h"
 
 #include "core/errortrap.h"
+#include "core/view_writes.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -13,8 +14,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
-
-#include <algorithm>
 
 namespace {
 
@@ -110,9 +109,10 @@ void frmPerustiedot::cmpPoistaALV_Click()
 void frmPerustiedot::poistaAlvRivi()
 {
     jet::Recordset& rs = alvTilit();
-    rs.remove();
-    rs.moveNext();
-    if (rs.eof()) rs.movePrevious();
+    if (runOrTellRefusal([&] { rs.remove(); }, riviaEiPoistettu)) {
+        rs.moveNext();
+        if (rs.eof()) rs.movePrevious();
+    }
     paivitaAlvTilit();
 }
 
@@ -177,14 +177,13 @@ void frmPerustiedot::poistaValitutRivit()
 {
     trapped(111108, moduuli, "poistaValitutRivit", [&] {
         if (!alvRs_ || !grdAlvTilit_->selectionModel()) return;
-        QList<int> rivit;
-        for (const QModelIndex& rivi : grdAlvTilit_->selectionModel()->selectedRows()) rivit << rivi.row();
-        if (rivit.isEmpty()) return;
-        std::sort(rivit.rbegin(), rivit.rend());
-        for (const int rivi : rivit) {
-            alvRs_->setAbsolutePosition(rivi);
-            alvRs_->remove();
+        QList<jet::Bookmark> rivit;
+        for (const QModelIndex& rivi : grdAlvTilit_->selectionModel()->selectedRows()) {
+            alvRs_->setAbsolutePosition(rivi.row());
+            rivit << alvRs_->bookmark();
         }
+        if (rivit.isEmpty()) return;
+        runOrTellRefusal([&] { deleteRecordsOrNone(*alvRs_, rivit); }, rivejaEiPoistettu);
         paivitaAlvTilit();
     });
 }

@@ -6,7 +6,11 @@
 #include "core/globals.h"
 #include "einvoice/finvoicekohdistus.h"
 #include "einvoice/frmmaaritafinvoicenkohdistus.h"
+#include "platform/jet/database.h"
+#include "platform/jet/errors.h"
+#include "support/workstations.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,4 +79,40 @@ TEST_F(MaaritaKohdistus, ShowsTheBusinessIdAndKeepsTheOvtIdAndTheEditedRows)
         d.close();
     });
     EXPECT_EQ(rivit(QStringLiteral("Vakiotunnisteet")), QStringList{QStringLiteral("ABC-3")});
+}
+
+// Another workstation deletes one of the rows chosen after the dialog showed them: Delete deletes
+// none of them and says so.
+TEST_F(MaaritaKohdistus, DeleteOfChosenRowsOneOfThemDeletedElsewhereDeletesNoneAndSaysSo)
+{
+    luoKohdistustietokanta(gYrityksenHakemisto);
+    {
+        jet::Database kanta = jet::Database::open(finkohdbOma(gYrityksenHakemisto));
+        for (const char* tunniste : {"A", "B", "C"})
+            kanta.execute(QStringLiteral("INSERT INTO Vakiotunnisteet (Vakiotunniste) VALUES (?)"),
+                          {QString::fromLatin1(tunniste)});
+    }
+    StartedWorkstation toinen;
+    toinen.start([&toinen] {
+        toinen.meet();
+        jet::Database(jet::Database::open(finkohdbOma(gYrityksenHakemisto)))
+            .execute(QStringLiteral("DELETE * FROM Vakiotunnisteet WHERE Vakiotunniste = 'A'"));
+        return true;
+    });
+    avaa([&toinen](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("grdVakiotunniste"));
+        ASSERT_EQ(grid->model()->rowCount(), 4);
+        grid->selectRow(0);
+        grid->selectionModel()->select(grid->model()->index(1, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        toinen.meet();
+        EXPECT_TRUE(toinen.endedWell());
+        QTest::keyClick(grid, Qt::Key_Delete);
+        d.close();
+    });
+    EXPECT_EQ(rivit(QStringLiteral("Vakiotunnisteet")), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{jet::errorMessage(jet::errRecordDeleted)
+                          + QStringLiteral("\n\nYhtään valituista riveistä ei poistettu.")});
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }

@@ -8,8 +8,10 @@
 #include "ledger/frmavoimet.h"
 #include "ledger/frmkaikki.h"
 #include "ledger/frmlisaaostolasku.h"
+#include "platform/jet/errors.h"
 #include "shell/frmmdi.h"
 #include "support/modal.h"
+#include "support/workstations.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -350,4 +352,89 @@ TEST_F(Kaikki, AReloadOfTheOpenItemsClosesItAndItComesBackAtTheRowOrTheLastRow)
     ASSERT_NE(ikkuna, nullptr);
     EXPECT_EQ(ikkuna->grd()->currentIndex(), malli()->index(1, 6));
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation changes, deletes or adds rows after the grid showed them. A delete from the
+// grid is made only to the rows as shown, else refused with a message and nothing deleted; after
+// its own delete the window reads the rows again, the other's included.
+TEST_F(Kaikki, DeletesTakeOnlyTheRowsAsShownAndTheRowsAreReadAgainAfterwards)
+{
+    const QString muutettu = jet::errorMessage(jet::errChangedByAnother) + QStringLiteral("\n\n");
+    const QString poistettu = jet::errorMessage(jet::errRecordDeleted) + QStringLiteral("\n\n");
+    struct Tapaus {
+        const char* nimi;
+        const char* muutos;  // the other workstation's
+        int vastaus;  // made while this answer's question is open; 0: before the delete
+        std::function<void()> poisto;
+        QString viesti;  // the last message
+        QStringList naytetyt;  // the sellers of the grid's rows
+    };
+    const Tapaus tapaukset[] = {
+        {"one of the chosen rows deleted since",
+         "DELETE * FROM Ostolaskut WHERE Reskontratunniste = '3'",
+         0,
+         [this] {
+             ikkuna->grd()->selectRow(1);
+             ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             prompts.answer(ui::vbYes);
+             QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
+         },
+         poistettu + QStringLiteral("Yhtään valituista riveistä ei poistettu."),
+         {"Avoin", "Maksettu", "Vanha"}},
+        {"the whole invoice paid while asked",
+         "UPDATE Ostolaskut SET Tila = '3', Avoinna = 0 WHERE Laskuntunniste = '10'",
+         ui::vbYes,
+         [this] {
+             seiso(0, 3);
+             valitse("mnuMuokkaaPoistaKokoLasku");
+         },
+         muutettu + QStringLiteral("Laskua ei poistettu."),
+         {"Avoin", "Maksettu", "Maksettu", "Vanha"}},
+        {"rows added and changed elsewhere",
+         "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, [Myyjän nimi]) VALUES ('5', '11', 'Uusi'); "
+         "UPDATE Ostolaskut SET [Myyjän nimi] = 'Vanha2' WHERE Laskuntunniste = '1'",
+         0,
+         [this] {
+             seiso(1, 3);
+             prompts.answer(ui::vbOK);
+             valitse("mnuMuokkaaPoista");
+         },
+         QStringLiteral("Poistan tämän rivin."),
+         {"Uusi", "Avoin", "Maksettu", "Vanha2"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        frmKaikki::pura();
+        ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Tiliöintirivit"));
+        rivit = 0;
+        kolmeLaskua();
+        ASSERT_NE(avaa(), nullptr);
+        StartedWorkstation toinen;
+        toinen.start([&toinen, muutos = t.muutos] {
+            toinen.meet();
+            jet::Database kanta = ostolaskut::avaaKirjanpito();
+            for (const QString& lause : QString::fromUtf8(muutos).split(QStringLiteral("; "))) kanta.execute(lause);
+            return true;
+        });
+        const auto muuttaa = [&] {
+            toinen.meet();
+            EXPECT_TRUE(toinen.endedWell());
+        };
+        if (t.vastaus != 0)
+            prompts.answer(t.vastaus, muuttaa);
+        else
+            muuttaa();
+        prompts.messages.clear();
+
+        t.poisto();
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ikkuna = frmKaikki::ladattu();
+        ASSERT_NE(ikkuna, nullptr);
+        EXPECT_EQ(prompts.messages.last().text, t.viesti);
+        EXPECT_EQ(sarakkeessa("Myyjän nimi"), t.naytetyt);
+        EXPECT_TRUE(prompts.problems.isEmpty());
+    }
 }

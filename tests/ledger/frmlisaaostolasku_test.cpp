@@ -8,10 +8,12 @@
 #include "ledger/frmmaaritavaluutanpaikka.h"
 #include "ledger/frmmaaritaviestintyyppi.h"
 #include "ledger/tiliointi_ikkunat.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/window_helpers.h"
 #include "register/koastuote.h"
 #include "support/access_keys.h"
 #include "support/captions.h"
+#include "support/workstations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -624,6 +626,45 @@ TEST_F(Syotto, ManyHitsAreChosenWithCtrlLetters)
     EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("Myyjä 03"));
     EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNumero")), QStringLiteral("1003"));
     EXPECT_FALSE(ohjain(QStringLiteral("pnlHakutulos"))->isVisible());
+}
+
+// Another workstation corrects a seller's bank data while the search result is shown: the invoice
+// takes the card as it is now; a card deleted meanwhile fills nothing and the user is told.
+TEST_F(Syotto, AChosenSellerFillsTheInvoiceFromTheCardAsItIsNow)
+{
+    myyjat({{{QStringLiteral("Nimi"), QStringLiteral("Tukku A")},
+             {QStringLiteral("Numero"), QStringLiteral("1001")},
+             {QStringLiteral("IBAN"), QStringLiteral("FI21 1234 5600 0007 85")},
+             {QStringLiteral("BIC"), QStringLiteral("HANDFIHH")}},
+            {{QStringLiteral("Nimi"), QStringLiteral("Tukku B")}, {QStringLiteral("Numero"), QStringLiteral("1002")}}});
+    avoimet();
+    frmLisaaOstolasku::avaa(Tila::Uusi);
+    auto* nimi = ohjain<QLineEdit>(QStringLiteral("txtMyyjanNimi"));
+    nimi->setText(QStringLiteral("tukku"));
+    QTest::mouseClick(ohjain<QPushButton>(QStringLiteral("cmdHaeNimella")), Qt::LeftButton);
+    ASSERT_EQ(ohjain<QTableView>(QStringLiteral("grdHakutulos"))->model()->rowCount(), 2);
+    StartedWorkstation toinen;
+    toinen.start([&toinen] {
+        toinen.meet();
+        jet::Database kanta = jet::Database::open(gYrityksenHakemisto + QStringLiteral("myyja.qmk"));
+        kanta.execute(
+            QStringLiteral("UPDATE Myyjät SET IBAN = 'FI49 5000 9420 0287 30', BIC = 'OKOYFIHH' "
+                           "WHERE Nimi = 'Tukku A'"));
+        kanta.execute(QStringLiteral("DELETE * FROM Myyjät WHERE Nimi = 'Tukku B'"));
+        return true;
+    });
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+
+    QTest::keyClick(nimi, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{jet::errorMessage(jet::errRecordDeleted) + QStringLiteral("\n\nMyyjää ei valittu.")});
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("tukku"));
+    QTest::keyClick(nimi, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(teksti(QStringLiteral("txtMyyjanNimi")), QStringLiteral("Tukku A"));
+    EXPECT_EQ(teksti(QStringLiteral("txtIBAN")), QStringLiteral("FI49 5000 9420 0287 30"));
+    EXPECT_EQ(teksti(QStringLiteral("txtBIC")), QStringLiteral("OKOYFIHH"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }
 
 TEST_F(Syotto, TheNumberSearchKeepsATypedDueDateAndTheDiscountBoxesComputeEachOther)

@@ -265,6 +265,49 @@ TEST_F(ListaTesti, TwoWorkstationsShowingTheirListsAtOnceEachKeepTheirOwnRows)
     EXPECT_TRUE(toinen.endedWell());
 }
 
+// Another workstation corrects where the payments go: once after the open items were shown, and
+// again while the user is asked whether to record the printed list. The list shows the IBAN as it
+// is now, and a payment whose IBAN, BIC or reference changed after the list is not recorded but
+// named.
+TEST_F(ListaTesti, TheListShowsWhereEachPaymentGoesNowAndARecordingComparesItWithTheList)
+{
+    laskut();
+    const auto muuta = [](const char* sarake, const char* arvo, const char* myyja) {
+        ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("UPDATE Ostolaskut SET %1 = ? WHERE [Myyjän nimi] = ?").arg(QString::fromUtf8(sarake)),
+            {QString::fromUtf8(arvo), QString::fromUtf8(myyja)});
+    };
+    StartedWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        muuta("IBAN", "FI2112345600000785", "Äyräpää Oy");
+        toinen.meet();
+        toinen.meet();
+        muuta("IBAN", "FI4950009420028730", "Äyräpää Oy");
+        muuta("BIC", "NDEAFIHH", "Öljy Ab");
+        muuta("Viitenumero", "13", "Pikku");
+        return true;
+    });
+    toinen.meet();
+    toinen.meet();
+    NaytetytMaksut naytetyt;
+    ASSERT_TRUE(RsMaksPaperille(&naytetyt));
+    EXPECT_EQ(rivit("makspap2.tmp", "SELECT Myyjä, IBAN FROM [Maksut paperille]").first(),
+              QStringLiteral("Äyräpää Oy|FI2112345600000785"));
+
+    prompts.answer(ui::vbYes, [&] {
+        toinen.meet();
+        EXPECT_TRUE(toinen.endedWell());
+    });
+    TallennaListanMaksut(naytetyt);
+
+    EXPECT_EQ(ledger("Tila"), QStringList(4, QStringLiteral("1"))) << "nothing recorded";
+    EXPECT_EQ(prompts.messageTexts().value(1),
+              QStringLiteral("Näiden laskujen maksuja ei tallennettu, koska laskuja on muutettu tällä välin toisessa "
+                             "ikkunassa tai toisella työasemalla:\n\ntosite 7, Äyräpää Oy, lasku L-1\nÖljy Ab\nPikku"
+                             "\n\nTarkista laskut ja tallenna niiden maksut tarvittaessa käsin."));
+}
+
 TEST_F(ListaTesti, ThePaperTableSwapsTheInvoiceNumberAndBicByTheSettingAndWritesDatesAsText)
 {
     laskut();

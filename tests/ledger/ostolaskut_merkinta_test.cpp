@@ -3,6 +3,7 @@
 #include "common/pankkitilit_fixture.h"
 #include "core/asetukset.h"
 #include "platform/ui/clipboard.h"
+#include "support/workstations.h"
 
 namespace {
 
@@ -112,6 +113,34 @@ TEST_F(Merkinta, TheIbanCheckMarksBadIbansAndListsThemOnTheClipboard)
     EXPECT_EQ(prompts.messages.last().text,
               QStringLiteral("Löytyi 2 laskua, joissa virheellinen IBAN. Merkitty maksuun -kenttään v-kirjain ja "
                              "kopioitu leikepöydälle"));
+}
+
+// Another workstation deletes one open item and changes two after the window read them: the check
+// goes on through every row as it is now, and reports.
+TEST_F(Merkinta, TheIbanCheckTakesEachOpenItemAsItIsNow)
+{
+    NaytaAvoimetLaskut();
+    StartedWorkstation toinen;
+    toinen.start([&toinen] {
+        toinen.meet();
+        jet::Database kanta = ostolaskut::avaaKirjanpito();
+        kanta.execute(QStringLiteral("DELETE * FROM Ostolaskut WHERE [Myyjän nimi] = 'A'"));
+        kanta.execute(
+            QStringLiteral("UPDATE Ostolaskut SET IBAN = 'FI21 1234 5600 0007 85' WHERE [Myyjän nimi] = 'B'"));
+        kanta.execute(QStringLiteral("UPDATE Ostolaskut SET IBAN = 'FI00 1' WHERE [Myyjän nimi] = 'C'"));
+        return true;
+    });
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+
+    prompts.answer(ui::vbYes);
+    TarkastaIBANit();
+
+    EXPECT_EQ(merkit(), (QStringList{"25", "v", "<null>"}));
+    EXPECT_EQ(ui::clipboard().text(),
+              QStringLiteral("Tunnistamattomat IBAN tilit:\r\nC/ FI00 1\r\nVirheellisiä IBAN tilinumeroista 1\r\n"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+    EXPECT_TRUE(prompts.messages.last().text.startsWith(QStringLiteral("Löytyi 1 laskua")));
 }
 
 TEST_F(Merkinta, TheIbanCheckOfNoOpenItemsShowsNothing)

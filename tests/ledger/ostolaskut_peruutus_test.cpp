@@ -7,6 +7,7 @@
 #include "core/tiedostot.h"
 #include "core/tietokanta.h"
 #include "ledger/frmperuutamaksu.h"
+#include "platform/jet/errors.h"
 #include "platform/vb/error.h"
 #include "support/workstations.h"
 
@@ -315,6 +316,77 @@ TEST_F(Peruutus, DeletingAnInvoiceAsksAndTakesItsHistoryRowsAndPostings)
     EXPECT_EQ(kirjanpito(QStringLiteral("Laskuntunniste, [Myyjän nimi]")), QStringList{"2|Toinen"});
     EXPECT_EQ(viennit(), QStringList{"2|50"});
     EXPECT_EQ(gAvoimetRs->recordCount(), 1);
+}
+
+// Another workstation changes the invoice before the question or while it is open: the question
+// names the invoice as it is now, and Yes deletes it only while its rows are as the question read
+// them; else nothing goes and the user is told why.
+TEST_F(Peruutus, DeletingAnInvoiceAsksAboutItAsItIsNowAndRefusesOneChangedSince)
+{
+    const QString eiPoistettu = QStringLiteral("\n\nLaskua ei poistettu.");
+    const QString kysymys = QStringLiteral("Poistetaanko ostolasku: %1,   100,00");
+    struct Tapaus {
+        const char* nimi;
+        bool kysyttaessa;  // the other workstation acts while the question is open
+        std::function<void()> muutos;
+        QStringList viestit;
+        QStringList jaljella;  // [Myyjän nimi]|Tila of the rows left
+    };
+    const Tapaus tapaukset[] = {
+        {"renamed before the question",
+         false,
+         [] {
+             ostolaskut::avaaKirjanpito().execute(
+                 QStringLiteral("UPDATE Ostolaskut SET [Myyjän nimi] = 'Aa' WHERE Laskuntunniste = '1'"));
+         },
+         {kysymys.arg(QStringLiteral("Aa"))},
+         {"B|1"}},
+        {"paid while the question is open",
+         true,
+         [this] {
+             maksa(QDate(2024, 1, 5), {{1, QStringLiteral("x")}});
+         },
+         {kysymys.arg(QStringLiteral("A")), jet::errorMessage(jet::errChangedByAnother) + eiPoistettu},
+         {"A|3", "B|1"}},
+        {"deleted before the question",
+         false,
+         [] {
+             jet::Database kanta = ostolaskut::avaaKirjanpito();
+             ostolaskut::poistaLasku(kanta, QStringLiteral("1"));
+         },
+         {jet::errorMessage(jet::errRecordDeleted) + eiPoistettu},
+         {"B|1"}},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        ostolaskut::avaaKirjanpito().execute(QStringLiteral("DELETE * FROM Ostolaskut"));
+        rivit = 0;
+        prompts.messages.clear();
+        avoin(QStringLiteral("A"), 100, QDate(2024, 1, 20));
+        avoin(QStringLiteral("B"), 100, QDate(2024, 1, 20));
+        NaytaAvoimetLaskut();
+        ASSERT_TRUE(ostolaskut::siirryRiviin(*gAvoimetRs, QStringLiteral("1")));
+        StartedWorkstation toinen;
+        const auto& muutos = t.muutos;
+        toinen.start([&] {
+            toinen.meet();
+            muutos();
+            return true;
+        });
+        const auto muuttaa = [&] {
+            toinen.meet();
+            EXPECT_TRUE(toinen.endedWell());
+        };
+        if (!t.kysyttaessa) muuttaa();
+        prompts.answer(ui::vbYes, t.kysyttaessa ? std::function<void()>(muuttaa) : std::function<void()>());
+
+        PoistaOstolasku();
+
+        EXPECT_EQ(prompts.messageTexts(), t.viestit);
+        EXPECT_EQ(kirjanpito(QStringLiteral("[Myyjän nimi], Tila")), t.jaljella);
+        EXPECT_EQ(sarake(*gAvoimetRs, QStringLiteral("Myyjän nimi")), QStringList{QStringLiteral("B")})
+            << "the open items are shown as they are now";
+    }
 }
 
 // An id the user can edit in the all-rows grid only ever names itself.

@@ -323,8 +323,7 @@ TEST_F(OsFiles, TheNextWriterRemovesWhatKilledWritersLeftBesideTheirTargets)
 }
 
 // Files written in a batch take their places together at put(), each as writeWholeFile would: a
-// file a link leads to is rewritten in place at once, the link kept, and a pipe or a folder is
-// never written.
+// file a link leads to is replaced too, the link kept, and a pipe or a folder is never written.
 TEST_F(OsFiles, ABatchPutsWholeFilesInPlaceTogetherAndWritesNoPipe)
 {
     make("vanha.xml", "vanha");
@@ -341,12 +340,13 @@ TEST_F(OsFiles, ABatchPutsWholeFilesInPlaceTogetherAndWritesNoPipe)
         EXPECT_EQ(errorNumberOf([&] { batch.write(path(refused), "4", {}); }), 75) << refused;
     EXPECT_FALSE(QFileInfo::exists(path("uusi.xml")));
     EXPECT_EQ(readBytes(path("vanha.xml")), "vanha");
-    EXPECT_EQ(readBytes(path("kohde.txt")), "3");
+    EXPECT_EQ(readBytes(path("kohde.txt")), "x");
 
     batch.put();
 
     EXPECT_EQ(readBytes(path("uusi.xml")), "1");
     EXPECT_EQ(readBytes(path("vanha.xml")), "2");
+    EXPECT_EQ(readBytes(path("kohde.txt")), "3");
     EXPECT_TRUE(QFileInfo(path("linkki.xml")).isSymLink());
     EXPECT_EQ(QDir(dir.path()).entryList({".*.kopio-*"}, QDir::Files | QDir::Hidden), QStringList());
 }

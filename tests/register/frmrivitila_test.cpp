@@ -5,6 +5,7 @@
 #include "common/pankkitilit_fixture.h"
 #include "common/tekstit.h"
 #include "common/tyotiedostot.h"
+#include "platform/jet/errors.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/ui/recordset_model.h"
@@ -271,6 +272,53 @@ TEST_F(Rivitila, ShiftSelectsARangeEitherWayAndDeleteAsksForTheCount)
     menu("mnuPoista");
     EXPECT_EQ(storedNames(), (QStringList{"1", "5", "6"}));
     EXPECT_EQ(model()->index(1, 0).data().toString(), "5");
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation deletes one of the rows chosen after the grid showed them, or changes one
+// while the question is open: "Poista" deletes none of them, says so, and the grid shows the
+// register as it is now.
+TEST_F(Rivitila, DeletingChosenRowsDeletesAllOrNoneOfThemAsShown)
+{
+    open(named({"1", "2", "3", "4", "5", "6"}));
+    struct Tapaus {
+        int ensimmainen, viimeinen;  // the rows chosen
+        const char* muutos;  // of the other workstation
+        bool kysyttaessa;  // made while the question is open
+        int virhe;
+    };
+    const Tapaus tapaukset[] = {
+        {0, 2, "DELETE * FROM Myyjät WHERE Nimi = '2'", false, 3167},
+    };
+    for (const Tapaus& t : tapaukset) {
+        SCOPED_TRACE(t.muutos);
+        grid->clearSelection();
+        click(t.ensimmainen);
+        click(t.viimeinen, Qt::ShiftModifier);
+        StartedWorkstation other;
+        other.start([&other, kortisto = gKortistoKanta, muutos = t.muutos] {
+            other.meet();
+            jet::Database(jet::Database::open(onTestsDataRoot(kortisto))).execute(QString::fromUtf8(muutos));
+            return true;
+        });
+        const auto muuttaa = [&] {
+            other.meet();
+            EXPECT_TRUE(other.endedWell());
+        };
+        if (!t.kysyttaessa) muuttaa();
+        prompts.messages.clear();
+        prompts.answer(ui::vbYes, t.kysyttaessa ? std::function<void()>(muuttaa) : std::function<void()>());
+
+        menu("mnuPoista");
+
+        const QStringList jaljella{"1", "3", "4", "5", "6"};
+        EXPECT_EQ(storedNames(), jaljella);
+        EXPECT_EQ(prompts.messageTexts().value(1),
+                  jet::errorMessage(t.virhe) + "\n\nYhtään valituista riveistä ei poistettu.");
+        QStringList shown;
+        for (int row = 0; row < model()->rowCount() - 1; ++row) shown << cell(row, "Nimi");
+        EXPECT_EQ(shown, jaljella) << "the grid shows the register as it is now";
+    }
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
 

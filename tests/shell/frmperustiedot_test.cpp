@@ -7,6 +7,7 @@
 #include "core/asetukset.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/tilikartta_fixture.h"
+#include "platform/jet/errors.h"
 #include "platform/os/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
@@ -160,6 +161,33 @@ TEST_F(Perustiedot, EveryKeyOfTheSettingsFileComesBackAsItWas)
         EXPECT_EQ(written.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(gRahayksikko, QStringLiteral("mk"));
     EXPECT_EQ(gPT(QStringLiteral("txtMaksajanTunnus(0)")), QStringLiteral("012345670 ")) << "a payer code padded to 10";
+}
+
+// Another workstation saves its own change while this one has the window open: OK here writes what
+// the user changed here and keeps the other's.
+TEST_F(Perustiedot, OkWritesWhatWasChangedHereOverAnotherWorkstationsSave)
+{
+    writeBytes(perusOma(), "txtNimi = Alfa\r\ntxtPuhelin = 111\r\ntxtFax = 222\r\n");
+    StartedWorkstation toinen;
+    toinen.start([&] {
+        toinen.meet();
+        frmPerustiedot& muualla = open();
+        field(muualla, QStringLiteral("txtPuhelin"))->setText(QStringLiteral("999"));
+        click(muualla, "cmdOK");
+        settle();
+        return !loaded() && prompts.messages.isEmpty();
+    });
+    frmPerustiedot& window = open();
+    field(window, QStringLiteral("txtFax"))->setText(QStringLiteral("333"));
+    toinen.meet();
+    ASSERT_TRUE(toinen.endedWell());
+
+    click(window, "cmdOK");
+
+    const QMap<QString, QString> written = settingsOf(readBytes(perusOma()));
+    EXPECT_EQ(written.value(QStringLiteral("txtPuhelin")), QStringLiteral("999"));
+    EXPECT_EQ(written.value(QStringLiteral("txtFax")), QStringLiteral("333"));
+    EXPECT_EQ(written.value(QStringLiteral("txtNimi")), QStringLiteral("Alfa"));
 }
 
 TEST_F(Perustiedot, ANewCompanyGetsTheDefaultPayablesAccountChartAndNumbering)

@@ -32,9 +32,9 @@ public:
     // Checks the target and writes the copy of the file `source`, open as `from`, as copyFileCached
     // does; it takes its place at put().
     void copy(const QString& source, const QFile& from, const QString& target, bool overwrite);
-    // Writes the bytes as writeWholeFile does, as the whole content of the file the path names; a
-    // new copy takes its place at put(), a file a link leads to is rewritten at once. The batch
-    // removes the partial files abandoned in the folder first (removeAbandonedCopies).
+    // Writes the bytes as writeWholeFile does, as the whole content of the file the path names (for
+    // a link, the file it leads to); the new copy takes its place at put(). The batch removes the
+    // partial files abandoned in that file's folder first (removeAbandonedCopies).
     void write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow);
     // A file of the source `source` written complete beside the target `target` (on its file
     // system), put in place by `place` at put().

@@ -118,25 +118,20 @@ QString openedPath(int fd)
     return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
 }
 
-// Through a link the file it leads to is opened as it is (without waiting for a reader of a pipe)
-// and rewritten only when it is still a regular file once open, and one the rule lets be written:
-// the file the rule judges is the one opened, whatever the link is changed to meanwhile.
-void rewriteInPlace(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
+// The file a link leads to, as it is opened for writing (without waiting for a reader of a pipe):
+// its canonical path when it is still a regular file once open, and one the rule lets be written.
+// The file the rule judges is the one opened, whatever the link is changed to meanwhile; opening
+// it writes nothing.
+QString linkedFile(const QString& path, const LinkTargetRule& mayFollow)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) raiseWriteError(path);
-    QFile file;
+    const Descriptor opened(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (opened.get() < 0) raiseWriteError(path);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        vb::raise(accessError);
-    }
-    const QString opened = openedPath(fd);
-    refuseHeldFile(opened);
-    if (mayFollow && !mayFollow(opened)) vb::raise(permissionDenied);
-    if (handle) *handle = fd;
-    if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush()) vb::raise(errorNumber(file.error()));
+    if (::fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode)) vb::raise(accessError);
+    const QString target = openedPath(opened.get());
+    refuseHeldFile(target);
+    if (mayFollow && !mayFollow(target)) vb::raise(permissionDenied);
+    return target;
 }
 
 // Whether only its owner, the user or root, can change the file or folder.
@@ -718,30 +713,28 @@ bool placeWithoutReplacing(const QString& source, const QString& target)
 
 namespace {
 
-// What writeWholeFile writes: through a link, in place, giving no partial file; else the bytes
-// in a partial file beside the target, not yet in its place. `clear` is given the target's folder
-// to remove the partial files abandoned there first.
+// What writeWholeFile writes: the bytes in a partial file beside the file to replace, not yet in its
+// place. Through a link that file is the one the link leads to, and the link stays. `clear` is given
+// that file's folder to remove the partial files abandoned there first.
 std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray& bytes, int* handle,
                                         const LinkTargetRule& mayFollow,
                                         const std::function<void(const QString& folder)>& clear)
 {
     refuseHeldFile(native);
-    const QByteArray local = QFile::encodeName(native);
+    QString target = native;
     struct stat own {};
-    if (::lstat(local.constData(), &own) == 0) {
-        struct stat target = own;
+    if (::lstat(QFile::encodeName(native).constData(), &own) == 0) {
+        struct stat leadsTo = own;
         // Only a link needs looking at what it leads to.
         const bool link = S_ISLNK(own.st_mode);
-        if ((link && ::stat(local.constData(), &target) != 0) || !S_ISREG(target.st_mode)) vb::raise(accessError);
-        if (link) {
-            rewriteInPlace(native, bytes, handle, mayFollow);
-            return nullptr;
-        }
+        if ((link && ::stat(QFile::encodeName(native).constData(), &leadsTo) != 0) || !S_ISREG(leadsTo.st_mode))
+            vb::raise(accessError);
+        if (link) target = linkedFile(native, mayFollow);
     }
     // A read-only file is not replaced behind its owner's back: refused before anything is written.
-    if (S_ISREG(own.st_mode) && isReadOnlyFile(local, own.st_mode)) raiseNaming(permissionDenied, native);
-    clear(QFileInfo(native).absolutePath());
-    auto written = std::make_unique<PartialFile>(native);
+    refuseReadOnly(target);
+    clear(QFileInfo(target).absolutePath());
+    auto written = std::make_unique<PartialFile>(target);
     if (handle) *handle = written->handle();
     writeAll(written->handle(), bytes);
     return written;
@@ -751,9 +744,7 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
 void placeWhole(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow,
                 bool toDisk)
 {
-    const std::unique_ptr<PartialFile> written =
-        writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies);
-    if (written) written->place(toDisk);
+    writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies)->place(toDisk);
 }
 
 }  // namespace
@@ -773,9 +764,8 @@ void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTa
     const QString native = nativeOrRaise(path, pathNotFound);
     std::unique_ptr<PartialFile> written =
         writeWhole(native, bytes, nullptr, mayFollow, [this](const QString& folder) { removeAbandonedCopies(folder); });
-    if (!written) return;
     written->close();
-    wroteIn(QFileInfo(native).absolutePath());
+    wroteIn(QFileInfo(written->target()).absolutePath());
     add({native, std::move(written), {}});
 }
 

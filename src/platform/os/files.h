@@ -102,12 +102,12 @@ void flushToDisk(const QString& path);
 // path as it was opened for the write.
 using LinkTargetRule = std::function<bool(const QString& target)>;
 // Makes the bytes the whole content of the file the path names. A path with nothing there gets a
-// new file and a regular file (one its owner may write) is replaced by a complete new copy, on
-// the disk before it is renamed over it, so a failed write leaves the old content. Through a link that leads to a regular file the content is
-// rewritten in place: the link stays, and nothing is renamed in the target's folder; a target the
-// rule refuses is not written (70). A path that leads to anything else (a pipe, a device, a
-// folder, a link to nothing) is left as it is: 75. `handle` gets the number under which the file
-// was open for writing.
+// new file and a regular file (one its owner may write) is replaced by a complete new copy, on the
+// disk before it is renamed over it, so a failed write leaves the old content. Through a link that
+// leads to a regular file that file is replaced so, by a copy made beside it: the link stays, and
+// nothing is renamed in the link's folder; a target the rule refuses is not written (70). A path
+// that leads to anything else (a pipe, a device, a folder, a link to nothing) is left as it is: 75.
+// `handle` gets the number under which the new file was open for writing.
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr,
                     const LinkTargetRule& mayFollow = {});
 // As writeWholeFile, without waiting for the disk: for a record of a run that other programs read

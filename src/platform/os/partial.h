@@ -4,6 +4,7 @@
 #include "platform/os/runlock.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <sys/types.h>
@@ -73,6 +74,7 @@ public:
     PartialFile& operator=(const PartialFile&) = delete;
 
     int handle() const { return handle_; }
+    QString target() const { return QFile::decodeName(target_); }
     // Closes the file written, its lock kept, until place() puts it in the target's place.
     void close();
     // Closes the complete file, on the disk first when asked (while still open), and renames it over

@@ -40,15 +40,30 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     cancelled_ = false;
+    writeFailed_ = false;
     if (QFile::open(partial_->handle(), mode, DontCloseHandle)) return true;
     partial_.reset();
     return false;
 }
 
+qint64 SaveFile::writeData(const char* data, qint64 length)
+{
+    // Once a write has failed the file lacks its bytes, whatever is written after them.
+    if (writeFailed_) return -1;
+    const qint64 written = QFile::writeData(data, length);
+    if (written != length || error() != NoError) writeFailed_ = true;
+    return written;
+}
+
+bool SaveFile::writtenWhole()
+{
+    return flush() && error() == NoError && !writeFailed_ && !cancelled_;
+}
+
 bool SaveFile::commit()
 {
     if (!isOpen()) return false;
-    bool whole = flush() && error() == NoError && !cancelled_;
+    const bool whole = writtenWhole();
     QFile::close();
     const std::unique_ptr<PartialFile> written = std::move(partial_);
     if (!whole) return false;
@@ -64,7 +79,7 @@ bool SaveFile::commit()
 SaveFile::Placing SaveFile::commitUnlessChanged(const FileSeen& seen)
 {
     if (isOpen()) {
-        const bool whole = flush() && error() == NoError && !cancelled_;
+        const bool whole = writtenWhole();
         QFile::close();
         if (!whole) partial_.reset();
     }

@@ -25,7 +25,8 @@ public:
     // For writing only.
     bool open(OpenMode mode) override;
     // Puts the complete file in the target's place, on the disk first; false, the target as it
-    // was, when a write failed or the writing was cancelled.
+    // was, when any write failed (also one whose failure a later write hid, as a failed flush of
+    // the buffer is forgotten at the next write) or the writing was cancelled.
     bool commit();
     // As commit(), but the target's name is taken only when it still holds what `seen` saw
     // (lockedfile.h): NameTaken, the complete file kept for another call, when it holds anything
@@ -35,10 +36,17 @@ public:
     // Makes commit() fail, so that the target stays as it was.
     void cancelWriting();
 
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+
 private:
+    // Whether everything written reached the partial file, flushed to it.
+    bool writtenWhole();
+
     QString target_;
     std::unique_ptr<PartialFile> partial_;
     bool cancelled_ = false;
+    bool writeFailed_ = false;
 };
 
 }  // namespace os
