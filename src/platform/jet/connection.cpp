@@ -635,6 +635,7 @@ void Connection::closeKeptLookup()
 
 void Connection::prepareForUse(bool writeAheadLog)
 {
+    if (isRememberedWorkFile(path_)) scratch_ = true;
     commitCounter_ = commitCounterFor(file_);
     countCommitsOf(*this);
     sqlite3_extended_result_codes(db_, 1);
@@ -815,6 +816,7 @@ QString Connection::nextScratchName()
 void Connection::keepAsScratch()
 {
     scratch_ = true;
+    rememberWorkFile(path_);
     run(QStringLiteral("PRAGMA synchronous = OFF"));
     run(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
 }

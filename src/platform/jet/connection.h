@@ -199,6 +199,7 @@ public:
     QString nextScratchName();
     // Writes that a crash may lose: for a created work file only.
     void keepAsScratch();
+    // A work file: made so, or that file opened again by this process (rowidentity.h).
     bool isScratch() const { return scratch_; }
     // For the views of the file (rowidentity.h): the last look at others' commits, and the count of
     // this process's commits to the file.

@@ -5,12 +5,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace jet {
 
@@ -200,6 +202,38 @@ bool rowExists(const Connection& connection, const QString& qualifiedTable, qint
 
 }  // namespace
 
+namespace {
+
+// The file at the path as its device and inode, which a file put in its place does not keep.
+std::pair<quint64, quint64> fileAt(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {0, 0};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+QMutex workFilesMutex;
+QHash<QString, std::pair<quint64, quint64>>& workFiles()
+{
+    static auto* files = new QHash<QString, std::pair<quint64, quint64>>;
+    return *files;
+}
+
+}  // namespace
+
+void rememberWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&workFilesMutex);
+    workFiles().insert(path, fileAt(path));
+}
+
+bool isRememberedWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&workFilesMutex);
+    const auto file = workFiles().constFind(path);
+    return file != workFiles().cend() && file->second != 0 && *file == fileAt(path);
+}
+
 bool isOwnTableName(const QString& name)
 {
     return name.startsWith(ownPrefix, Qt::CaseInsensitive);
@@ -242,12 +276,13 @@ ViewStamp viewStamp(Connection& connection, Look look)
 {
     OthersLook& last = connection.othersLook();
     const auto now = std::chrono::steady_clock::now();
-    followEventLoop();
     const quint64 epoch = lookEpoch.load();
     // Inside a transaction the look takes no lock, and it comes before the transaction's first read.
     const bool due = look == Look::Now || !sqlite3_get_autocommit(connection.db()) || last.version < 0
         || last.epoch != epoch || now - last.at >= lookPause;
     if (look != Look::Kept && due) {
+        // The first look starts the following, before which every read looks.
+        followEventLoop();
         const CachedStatement version = connection.cached(QStringLiteral("PRAGMA main.data_version"));
         version->step();
         last = {sqlite3_column_int64(version->get(), 0), now, epoch};

@@ -46,6 +46,10 @@ bool isOwnTableName(const QString& name);
 // Whether writes through the connection keep the record of row ids: a file of the program's own
 // open for writing, not a run's work file.
 bool keepsRowIdentity(const Connection& connection);
+// A work file this process made (Connection::keepAsScratch) is one still when opened again, as
+// long as it is the same file at the path.
+void rememberWorkFile(const QString& path);
+bool isRememberedWorkFile(const QString& path);
 
 // The commits this process made to the file, through any of its connections: each connection
 // counts its commits into the counter of its file (countCommitsOf).
