@@ -166,7 +166,9 @@ void Maksuunsumma::laskettu(const jet::Recordset& avoimet, double summa)
 void Maksuunsumma::ennen(const jet::Recordset& avoimet, int rivi)
 {
     ajantasalla_ = jet::changeStamp(avoimet) == leima_;
-    rivilta_ = rivinMaksuun(avoimet, rivi);
+    // Read through a clone: what the window's own recordset reads counts as shown, and the change
+    // must still meet the row as the user saw it, not as this read finds it.
+    if (ajantasalla_) rivilta_ = rivinMaksuun(*avoimet.clone(), rivi);
 }
 
 double Maksuunsumma::jalkeen(const jet::Recordset& avoimet, int rivi)

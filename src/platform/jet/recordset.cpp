@@ -41,7 +41,10 @@ Recordset::Recordset(std::shared_ptr<detail::RowSet> rows, std::shared_ptr<const
     : rows_(std::move(rows)), recipe_(std::move(recipe)), type_(type)
 {}
 
-Recordset::~Recordset() = default;
+Recordset::~Recordset()
+{
+    if (rows_) rows_->forgetViewer(this);
+}
 
 detail::RowSet& Recordset::rows() const
 {

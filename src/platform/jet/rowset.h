@@ -180,6 +180,11 @@ public:
     void noteShown(const void* viewer, int position, int field, const QVariant& stored);
     // After a write refused, the row is shown as it is now.
     void forgetShown(int position) { shown_.remove(position); }
+    // A view that ends leaves nothing it showed behind for another at its address.
+    void forgetViewer(const void* viewer)
+    {
+        for (auto& viewers : shown_) viewers.remove(viewer);
+    }
     // Whether the row, stored now as `current` (storedRow), no longer holds what the view showed of
     // it: what noteShown kept of the viewer's, and `seen`.
     bool changedSinceShown(const void* viewer, int position, const Seen& seen, const QVariantList& current) const;
