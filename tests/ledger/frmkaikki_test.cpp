@@ -369,29 +369,25 @@ TEST_F(Kaikki, DeletesTakeOnlyTheRowsAsShownAndTheRowsAreReadAgainAfterwards)
         QString viesti;  // the last message
         QStringList naytetyt;  // the sellers of the grid's rows
     };
+    // Chooses the second and third rows and deletes them with the Delete key, answering Yes.
+    const auto poistaKaksiRivia = [this] {
+        ikkuna->grd()->selectRow(1);
+        ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        prompts.answer(ui::vbYes);
+        QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
+    };
     const Tapaus tapaukset[] = {
         {"one of the chosen rows deleted since",
          "DELETE * FROM Ostolaskut WHERE Reskontratunniste = '3'",
          0,
-         [this] {
-             ikkuna->grd()->selectRow(1);
-             ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-             prompts.answer(ui::vbYes);
-             QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
-         },
+         poistaKaksiRivia,
          poistettu + QStringLiteral("Yhtään valituista riveistä ei poistettu."),
          {"Avoin", "Maksettu", "Vanha"}},
         {"one of the chosen rows changed since",
          "UPDATE Ostolaskut SET Summa = 55 WHERE Reskontratunniste = '2'",
          0,
-         [this] {
-             ikkuna->grd()->selectRow(1);
-             ikkuna->grd()->selectionModel()->select(malli()->index(2, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-             prompts.answer(ui::vbYes);
-             QTest::keyClick(ikkuna->grd(), Qt::Key_Delete);
-         },
+         poistaKaksiRivia,
          muutettu + QStringLiteral("Yhtään valituista riveistä ei poistettu."),
          {"Avoin", "Maksettu", "Maksettu", "Vanha"}},
         {"the whole invoice paid while asked",
