@@ -245,6 +245,13 @@ TEST_F(JetRecordset, FindsReadTheSameCriteriaByEachRecordsetsFields)
         {"SELECT Nimi, Summa AS Nro FROM Laskut", "Nro = '10'", "auto"},
         {"Laskut", "Nro = '02'", "Äes"},
         {"Laskut", "EXISTS (SELECT * FROM ämpäri) AND Nro = 4", "bensa"},
+        // Criteria that differ only in their texts: each finds by its own.
+        {"Laskut", "Nimi = 'BENSA' OR Nimi = 'x'", "bensa"},
+        {"Laskut", "Nimi = 'öljy' OR Nimi = 'x'", "Öljy"},
+        {"Laskut", "Nimi = 'x''' OR Nimi = 'x'", "-"},
+        {"Koodit", "Nimi = 'x' OR Nimi = 'kaksi'", "kaksi"},
+        {"Laskut", "EXISTS (SELECT * FROM Koodit WHERE Nimi = 'kaksi') AND Nimi = 'auto'", "auto"},
+        {"Laskut", "EXISTS (SELECT * FROM Koodit WHERE Nimi = 'yksi') AND Nimi = 'auto'", "-"},
     };
     for (const auto& c : cases) EXPECT_EQ(found(c.source, c.criteria), QString::fromUtf8(c.nimi)) << c.source << ": " << c.criteria;
 
@@ -685,6 +692,31 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
         EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
         EXPECT_TRUE(sameTotal(*rs)) << c.source;
     }
+}
+
+// A set of more records than are read by their ids is read by its statement: a record changed
+// since so that the statement no longer chooses it is read as it is now, one added is not read.
+TEST_F(JetRecordset, ReadingEveryRecordOfALargeSetGivesItsRecordsAsStored)
+{
+    Database own = Database::create(path("iso.kvo"));
+    own.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (20))");
+    {
+        Transaction fill(own);
+        for (int nro = 1; nro <= 1000; ++nro) own.execute("INSERT INTO Rivit VALUES (?, 'rivi')", {nro});
+        fill.commit();
+    }
+    auto rs = own.openRecordset("SELECT * FROM Rivit WHERE Nimi = 'rivi' ORDER BY Nro DESC");
+    Database other = Database::open(path("iso.kvo"));
+    other.execute("UPDATE Rivit SET Nimi = 'muutettu' WHERE Nro = 500");
+    other.execute("INSERT INTO Rivit VALUES (2000, 'rivi')");
+    QStringList rows;
+    rs->forEachRecord({0, 1}, [&](const QVariantList& values) {
+        rows.append(values[0].toString() + u',' + values[1].toString());
+    });
+    ASSERT_EQ(rows.size(), 1000);
+    EXPECT_EQ(rows.first(), "1000,rivi");
+    EXPECT_EQ(rows[500], "500,muutettu");
+    EXPECT_EQ(rows.last(), "1,rivi");
 }
 
 TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)

@@ -102,8 +102,10 @@ QVariant Recordset::value(int index) const
     return detail::fromStored(definition, stored);
 }
 
+// Only a recordset that can write keeps what a write would be compared with.
 void Recordset::noteSeen(int index, const QVariant& stored) const
 {
+    if (!updatable()) return;
     if (seen_.size() <= std::size_t(index)) {
         seen_.resize(std::size_t(fieldCount()));
         seenIn_.resize(std::size_t(fieldCount()), 0);

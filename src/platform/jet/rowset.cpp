@@ -3,7 +3,9 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/lrucache.h"
 #include "platform/jet/schema.h"
+#include "platform/jet/sqlexpression.h"
 #include "platform/jet/sqlparser.h"
+#include "platform/jet/sqltokenizer.h"
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
 #include "platform/jet/values.h"
@@ -23,6 +25,9 @@ namespace {
 // Rows are read by row id in pages of this many; a grid's screen fits in a few pages.
 constexpr int pageSize = 64;
 constexpr int maxCachedPages = 16;
+// A set of at most this many rows is read whole by its row ids: a few seeks cost less than the
+// set's statement run again over the table.
+constexpr int rowsReadById = 4 * pageSize;
 
 QString joinedColumns(const QStringList& columns)
 {
@@ -255,22 +260,62 @@ private:
 };
 
 // Criteria over the same fields translate the same as long as they read no table, so a search
-// run again on a recordset opened anew is not parsed again. Criteria with a subquery depend on
-// the tables, which may change, and are translated each time.
+// run again on a recordset opened anew is not parsed again; criteria that differ only in their
+// texts (a find of each invoice by its id) translate the same with the texts as placeholders, so
+// that one prepared statement serves them all. Criteria with a subquery depend on the tables,
+// which may change, and are translated each time.
 struct CriteriaTranslation {
     QList<FieldDef> fields;
     QString condition;
 };
 
-QString criteriaCondition(const Connection& connection, const QList<FieldDef>& fields, const QString& criteria)
+struct Criteria {
+    QString condition;
+    QVariantList texts;  // the values of its placeholders, from ?1 on
+};
+
+// What criteria of one translation share: their text but for the texts it quotes, which are
+// numbered in their order.
+struct CriteriaShape {
+    QString key;
+    QVariantList texts;
+    QHash<qsizetype, int> numberAt;  // by where the text starts
+};
+
+CriteriaShape shapeOf(const QString& criteria)
+{
+    const QList<sql::Token> tokens = sql::tokenize(criteria);
+    // The engine's own placeholders take the numbers from 1: criteria with one keep their texts.
+    if (std::any_of(tokens.cbegin(), tokens.cend(), [](const sql::Token& t) { return t.isSymbol("?"); }))
+        return {criteria, {}, {}};
+    CriteriaShape shape;
+    shape.key.reserve(criteria.size());
+    qsizetype from = 0;
+    for (const sql::Token& token : tokens) {
+        if (token.kind != sql::Token::Kind::String) continue;
+        shape.texts.append(token.text);
+        shape.numberAt.insert(token.position, int(shape.texts.size()));
+        // A character the dialect refuses outside a literal or a name marks where a text stood.
+        shape.key.append(QStringView(criteria).mid(from, token.position - from)).append(QChar(1));
+        from = token.end;
+    }
+    shape.key.append(QStringView(criteria).mid(from));
+    return shape;
+}
+
+Criteria criteriaCondition(const Connection& connection, const QList<FieldDef>& fields, const QString& criteria)
 {
     thread_local LruCache<CriteriaTranslation> translations{64};
-    if (const CriteriaTranslation* kept = translations.find(criteria); kept && kept->fields == fields)
-        return kept->condition;
+    CriteriaShape shape = shapeOf(criteria);
+    if (const CriteriaTranslation* kept = translations.find(shape.key); kept && kept->fields == fields)
+        return {kept->condition, std::move(shape.texts)};
     const FieldsSchema schema(connection, fields);
-    QString condition = translateExpression(criteria, schema);
-    if (!schema.readTables()) translations.insert(criteria, {fields, condition});
-    return condition;
+    sql::TextPlaceholders placeholders{shape.numberAt, {}};
+    QString condition = translateExpression(sql::parseExpression(criteria), schema, placeholders);
+    // A text written as itself (in a subquery) belongs to these criteria alone.
+    if (!schema.readTables() && placeholders.written.size() == shape.numberAt.size())
+        translations.insert(shape.key, {fields, condition});
+    return {condition, std::move(shape.texts)};
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -498,20 +543,25 @@ QString RowSource::qualifiedTable() const
 
 bool RowSource::columnsCarryFieldNames() const
 {
-    for (int i = 0; i < fields.size(); ++i) {
-        if (columns[i] != fields[i].name) return false;
+    if (!carriesFieldNames_) {
+        carriesFieldNames_ = true;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (columns[i] != fields[i].name) carriesFieldNames_ = false;
+        }
     }
-    return true;
+    return *carriesFieldNames_;
 }
 
 QString RowSource::namedRows() const
 {
-    if (columnsCarryFieldNames()) return qualifiedTable();
+    if (!namedRows_.isEmpty()) return namedRows_;
+    if (columnsCarryFieldNames()) return namedRows_ = qualifiedTable();
     QStringList named;
     for (int i = 0; i < fields.size(); ++i)
         named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
-    return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)")
-        .arg(named.join(QLatin1String(", ")), qualifiedTable());
+    namedRows_ = QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)")
+                     .arg(named.join(QLatin1String(", ")), qualifiedTable());
+    return namedRows_;
 }
 
 QString RowSource::keyColumn() const
@@ -584,6 +634,9 @@ RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys
     followsMoves_ = followsFile() && source_->connection->finnishCollation();
     // Read with the ids, in the same read of the file.
     if (followsMoves_) followedMoves_ = movesOf(*source_->connection, source_->table);
+    // The ids are as new as the last look found the file, or newer: a commit since that look shows
+    // at the next one, and until then nothing read is stale.
+    if (!source_->held) stamp_ = stampNow(Look::Kept);
 }
 
 bool RowSet::followsFile() const
@@ -660,9 +713,7 @@ std::vector<qint64> RowSet::visibleKeys() const
 void RowSet::refresh(Look look)
 {
     if (source_->held) return;
-    Connection& connection = *source_->connection;
-    // A scratch table of the connection's own changes only through it.
-    const ViewStamp now = followsFile() ? viewStamp(connection, look) : ViewStamp{connection.writeStamp(), 0, 0};
+    const ViewStamp now = stampNow(look);
     if (now == stamp_) return;
     // Something else wrote the file, through this connection or another, or a rollback took writes
     // back: any cached row may be stale, and rows may have moved to new ids.
@@ -670,6 +721,13 @@ void RowSet::refresh(Look look)
     rereadRows_.clear();
     stamp_ = now;
     followMoves();
+}
+
+ViewStamp RowSet::stampNow(Look look) const
+{
+    Connection& connection = *source_->connection;
+    // A scratch table of the connection's own changes only through it.
+    return followsFile() ? viewStamp(connection, look) : ViewStamp{connection.writeStamp(), 0, 0};
 }
 
 void RowSet::noteOwnWrite()
@@ -894,8 +952,11 @@ QVariantList RowSet::storedRow(int position)
 void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
 {
     refresh(Look::Now);
-    const bool bySelection = selection_ && !source_->held;
+    const bool bySelection = selection_ && !source_->held && size() > rowsReadById;
     std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
+    // The pages carry every field read from the first page on.
+    if (!bySelection && !source_->held)
+        for (const int field : fields) want(field);
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
         if (bySelection && !selected[std::size_t(position)].isEmpty()) {
@@ -1159,12 +1220,15 @@ bool RowSet::matchHolds(const QString& criteria) const
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
     source_->requireTable();
+    // The look and the match in one read of the file.
+    const ReadScope read(*source_->connection);
     refresh(Look::Now);
     if (matchHolds(criteria)) return matchPositions_;
-    const QString condition = criteriaCondition(*source_->connection, source_->fields, criteria);
-    const std::vector<qint64> keys = collectKeys(
-        *source_->connection,
-        QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(source_->keyColumn(), source_->namedRows(), condition), {});
+    const Criteria condition = criteriaCondition(*source_->connection, source_->fields, criteria);
+    const std::vector<qint64> keys = collectKeys(*source_->connection,
+                                                 QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+                                                     .arg(source_->keyColumn(), source_->namedRows(), condition.condition),
+                                                 condition.texts);
     matchPositions_.clear();
     for (const qint64 k : keys) {
         const std::optional<int> position = positionOf(k);

@@ -106,6 +106,9 @@ struct RowSource {
 
 private:
     bool columnsCarryFieldNames() const;
+    // Worked out once: a find asks for them each time, and the source's columns stay.
+    mutable std::optional<bool> carriesFieldNames_;
+    mutable QString namedRows_;
 };
 
 // Answers the translator for statements: the tables of the file and of attached files.
@@ -241,6 +244,7 @@ private:
     Page readPage(int pageIndex);
     QVariant cellValue(const Page& page, int row, int field) const;
     void reread(int position);
+    ViewStamp stampNow(Look look) const;
     void noteOwnWrite();
     bool followsFile() const;
     Statement& insertStatement(const QList<int>& fields);
