@@ -156,15 +156,16 @@ bool storedAsItIs(const FieldDef& field, int storageClass)
 constexpr std::size_t maxHeldBytes = std::size_t(64) << 20;
 
 // Reads the select's rows into memory while they fit and each value is stored as it is; false when
-// a row was left unheld.
+// one does not, and the rows are not to be used.
 bool holdRows(Statement& select, const QList<FieldDef>& fields, Cells& rows)
 {
     while (select.step()) {
         if (rows.memoryUsed() >= maxHeldBytes) return false;
-        for (int column = 0; column < fields.size(); ++column) {
-            if (!storedAsItIs(fields[column], sqlite3_column_type(select.get(), column))) return false;
-        }
         rows.appendRow(select.get());
+        const int row = rows.rowCount() - 1;
+        for (int column = 0; column < fields.size(); ++column) {
+            if (!storedAsItIs(fields[column], rows.storageClass(row, column))) return false;
+        }
     }
     return true;
 }
@@ -953,20 +954,21 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariant
 {
     refresh(Look::Now);
     const bool bySelection = selection_ && !source_->held && size() > rowsReadById;
-    std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
+    const SelectedRows selected = bySelection ? readSelected(fields) : SelectedRows();
     // The pages carry every field read from the first page on.
     if (!bySelection && !source_->held)
         for (const int field : fields) want(field);
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
-        if (bySelection && !selected[std::size_t(position)].isEmpty()) {
-            row(selected[std::size_t(position)]);
+        QVariantList values;
+        values.reserve(fields.size());
+        if (const int at = bySelection ? selected.rowAt[std::size_t(position)] : -1; at >= 0) {
+            for (int column = 0; column < fields.size(); ++column) values.append(selected.cells.value(at, column));
+            row(values);
             continue;
         }
         // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
         if (bySelection) reread(position);
-        QVariantList values;
-        values.reserve(fields.size());
         for (const int field : fields) values.append(stored(position, field));
         row(values);
     }
@@ -1032,22 +1034,22 @@ std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<S
     return sums;
 }
 
-std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
+RowSet::SelectedRows RowSet::readSelected(const QList<int>& fields)
 {
     QStringList columns;
     for (const int field : fields) columns.append(source_->columns[field]);
     const CachedStatement statement = source_->connection->cached(
-        QStringLiteral("SELECT rowid, %1 FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
+        QStringLiteral("SELECT %1, rowid FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
     statement->bindAll(selection_->parameters);
-    std::vector<QVariantList> byPosition(keys_.size());
+    SelectedRows selected{Cells(int(fields.size()), 0), std::vector<int>(keys_.size(), -1)};
+    sqlite3_stmt* raw = statement->get();
     while (statement->step()) {
-        const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
+        const std::optional<int> position = positionOf(sqlite3_column_int64(raw, int(fields.size())));
         if (!position) continue;
-        QVariantList& values = byPosition[std::size_t(*position)];
-        values.reserve(fields.size());
-        for (int column = 1; column <= fields.size(); ++column) values.append(statement->value(column));
+        selected.rowAt[std::size_t(*position)] = selected.cells.rowCount();
+        selected.cells.appendRow(raw);
     }
-    return byPosition;
+    return selected;
 }
 
 void RowSet::reread(int position)

@@ -48,6 +48,7 @@ public:
     void setRow(int row, sqlite3_stmt* statement);
     void appendRow(sqlite3_stmt* statement);
     QVariant value(int row, int column) const;
+    int storageClass(int row, int column) const { return rowCells(row)[column].type; }
     // The cell as QVariant::toDouble reads its value, without making one for a stored number.
     double number(int row, int column) const;
     std::size_t memoryUsed() const
@@ -237,8 +238,13 @@ private:
     [[noreturn]] void refuse(int position, WriteOutcome outcome);
     ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
     QVariantList readRow(qint64 key);
-    // The rows the selection chooses, each at its position; an empty list where it chooses none.
-    std::vector<QVariantList> readSelected(const QList<int>& fields);
+    // The rows the selection chooses as SQLite gives them, and the row of each position (-1 where it
+    // chooses none).
+    struct SelectedRows {
+        Cells cells;
+        std::vector<int> rowAt;
+    };
+    SelectedRows readSelected(const QList<int>& fields);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);
