@@ -719,6 +719,33 @@ TEST_F(JetRecordset, ReadingEveryRecordOfALargeSetGivesItsRecordsAsStored)
     EXPECT_EQ(rows.last(), "1,rivi");
 }
 
+// A walk that reads a row whole and then one field of most rows, and a row whole again now and
+// then, reads each value of its own row, from pages of every field and of the few it reads.
+TEST_F(JetRecordset, AWalkReadsEachRowsOwnValuesWhateverFieldsItReads)
+{
+    Database own = Database::create(path("kavely.kvo"));
+    own.execute("CREATE TABLE Rivit (A LONG, B TEXT (10), C LONG, D TEXT (10), E LONG, F TEXT (10))");
+    {
+        Transaction fill(own);
+        for (int nro = 0; nro < 300; ++nro)
+            own.execute("INSERT INTO Rivit VALUES (?, ?, ?, ?, ?, ?)",
+                        {nro, QString("b%1").arg(nro), 2 * nro, QString("d%1").arg(nro), 3 * nro, QString("f%1").arg(nro)});
+        fill.commit();
+    }
+    auto rs = own.openRecordset("SELECT * FROM Rivit ORDER BY A DESC");
+    for (int row = 0; row < rs->recordCount(); ++row) {
+        rs->setAbsolutePosition(row);
+        const int nro = 299 - row;
+        ASSERT_EQ(rs->value("A").toInt(), nro);
+        if (row % 97 != 0) continue;
+        EXPECT_EQ(rs->value("F").toString(), QString("f%1").arg(nro));
+        EXPECT_EQ(rs->value("B").toString(), QString("b%1").arg(nro));
+        EXPECT_EQ(rs->value("E").toInt(), 3 * nro);
+        EXPECT_EQ(rs->value("D").toString(), QString("d%1").arg(nro));
+        EXPECT_EQ(rs->value("C").toInt(), 2 * nro);
+    }
+}
+
 TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)
 {
     Database target = Database::create(path("b.kvo"));

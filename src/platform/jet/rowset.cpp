@@ -833,6 +833,27 @@ void RowSet::want(int field)
         slotOf_[std::size_t(next)] = int(wanted_.size());
         wanted_.append(next);
     }
+    if (wanted_.size() == source_->columns.size()) {
+        readSinceWhole_.assign(slotOf_.size(), 0);
+        pagesSinceWhole_ = 0;
+    }
+    pageStatement_ = Statement();
+    forgetPages();
+}
+
+// Pages that carry every field go back to the fields read since, when those are few: a walk that
+// read one row whole reads one field of the other rows (whether each is marked).
+void RowSet::narrowToFieldsRead()
+{
+    if (readSinceWhole_.empty() || ++pagesSinceWhole_ < 2) return;
+    QList<int> read;
+    for (int field = 0; field < int(readSinceWhole_.size()); ++field)
+        if (readSinceWhole_[std::size_t(field)]) read.append(field);
+    readSinceWhole_.clear();
+    if (read.isEmpty() || 2 * read.size() > wanted_.size()) return;
+    slotOf_.assign(slotOf_.size(), -1);
+    for (int slot = 0; slot < read.size(); ++slot) slotOf_[std::size_t(read[slot])] = slot;
+    wanted_ = read;
     pageStatement_ = Statement();
     forgetPages();
 }
@@ -906,6 +927,7 @@ const RowSet::Page& RowSet::page(int pageIndex)
         lastPageIndex_ = pageIndex;
         return *lastPage_;
     }
+    narrowToFieldsRead();
     Page fresh = readPage(pageIndex);
     if (int(pageOrder_.size()) >= maxCachedPages) {
         pages_.erase(pageOrder_.front());
@@ -936,6 +958,7 @@ QVariant RowSet::stored(int position, int field)
         return reread->at(field);
     }
     want(field);
+    if (!readSinceWhole_.empty()) readSinceWhole_[std::size_t(field)] = 1;
     const Page& cached = page(position / pageSize);
     const int row = position % pageSize;
     if (!cached.present[std::size_t(row)]) raise(errRecordDeleted);

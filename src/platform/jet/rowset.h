@@ -255,6 +255,7 @@ private:
     bool followsFile() const;
     Statement& insertStatement(const QList<int>& fields);
     void want(int field);
+    void narrowToFieldsRead();
     Statement& pageStatement();
     QString columnList() const;
     std::pair<qint64, qint64> matchStamp() const;
@@ -284,6 +285,8 @@ private:
     QList<int> insertFields_;
     QList<int> wanted_;  // the fields pages carry, in their column order
     std::vector<int> slotOf_;  // each field's column in a page, -1 when not carried
+    std::vector<char> readSinceWhole_;  // by field, while pages carry every field
+    int pagesSinceWhole_ = 0;
 
     QString matchCriteria_;
     std::pair<qint64, qint64> matchStamp_{-1, -1};
