@@ -12,6 +12,7 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
+#include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/runlock.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace jet {
 
@@ -38,6 +40,43 @@ detail::AccessMode accessMode(OpenMode mode)
     }
     return detail::AccessMode::Shared;
 }
+
+// SQLite's exclusive lock on the database under the path while it lives, for what removes the file
+// or puts another in its place: a program of any kind that has a transaction on the file (a user's
+// own tool among them) refuses the work, so its journal never goes from under it, and a journal
+// that a crash left is rolled back first. Taken as a write transaction that writes nothing, so
+// that no journal of its own is ever left under the file's name. A file that is no database has
+// no lock to take; one that cannot be opened or locked (no right to it, an error) may have a
+// program inside and refuses as one that has (70 naming the file and why).
+class EngineLock {
+public:
+    explicit EngineLock(const QString& path)
+    {
+        if (!QFileInfo(path).isFile()) return;
+        const QByteArray name = QFile::encodeName(path);
+        int rc = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, int(platform::lockWait.count()));
+            rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) return;
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+        if ((rc & 0xff) == SQLITE_NOTADB) return;
+        const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        os::raisePresent(os::nativePath(path), locked ? os::Elsewhere::Present : os::Elsewhere::Unknown);
+    }
+    ~EngineLock()
+    {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // What SQLite keeps beside a database file while it is in use, or after a crash, under the
 // database's name and the ending.
@@ -59,14 +98,6 @@ void removeCompanions(const QString& path)
     for (const char* suffix : companionSuffixes) {
         const QString name = file.fileName() + QLatin1String(suffix);
         os::removeOwnFile(file.absolutePath(), os::NameForm().text(name), name);
-    }
-}
-
-QString freeBackupName(const QString& path)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1.%2.bak").arg(path, QString::number(n));
-        if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
 
@@ -531,6 +562,7 @@ void removeUnused(const QString& path, Remove&& remove)
     if (!QFileInfo(path).isFile()) return remove();
     const ExclusiveUse use(path);
     refuseHeldFile(path);
+    const EngineLock engine(path);
     remove();
 }
 
@@ -560,8 +592,10 @@ void removeChosenDatabaseFile(const QString& path)
 
 void refuseHeldFile(const QString& path)
 {
-    if (detail::isFileInUse(path))
+    if (detail::isFileHeld(path))
         vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    const os::Elsewhere found = os::presenceElsewhere(os::nativePath(path));
+    if (found != os::Elsewhere::None) os::raisePresent(os::nativePath(path), found);
 }
 
 bool isCompanionFile(const QString& path)
@@ -595,6 +629,7 @@ void refuseReplacing(const QString& path, const QString& replacement)
 
 void putInPlace(const QString& path, const QString& replacement)
 {
+    const EngineLock engine(path);
     // The old file's journal or log must not be applied to the new file.
     removeCompanions(path);
     forgetMadeFile(replacement);
@@ -609,6 +644,7 @@ bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement,
     const ExclusiveUse use(path);
     refuseHeldFile(path);
     os::flushToDisk(replacement);
+    const EngineLock engine(path);
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
     if (placed) forgetMadeFile(replacement);
     return placed;

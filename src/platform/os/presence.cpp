@@ -4,6 +4,7 @@
 #include "platform/os/partial.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -35,6 +36,9 @@ struct Described {
     int shared = 0;
     int exclusive = 0;
     int open = 0;  // presences for Use::Open
+    // A second description of the file, which must meet the lock of the first as another
+    // program's would: where it does not, the file system keeps locks from reaching other programs.
+    int probe = -1;
     // Descriptors of the file opened beside the one kept, closed only with it (closing one earlier
     // would drop the locks SQLite holds on the file).
     std::vector<int> beside;
@@ -105,6 +109,22 @@ int openDescribed(const QByteArray& name, bool& writable)
     return handle;
 }
 
+[[noreturn]] void raiseMissingRight(const QString& path, const QString& right)
+{
+    throw MissingRight(permissionDenied,
+                       vb::errorText(permissionDenied) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+                           + QStringLiteral("\n") + right);
+}
+
+// Whether the lock the probe's description finds where the file's own description holds `held`
+// is that one: a file system that forwards every lock as one owner's, or keeps them on one machine,
+// lets every program in beside every other.
+bool reachesOthers(int probe, short held)
+{
+    struct flock contrary = presenceLock(held == F_WRLCK ? F_RDLCK : F_WRLCK);
+    return ::fcntl(probe, F_OFD_GETLK, &contrary) == 0 && contrary.l_type != F_UNLCK;
+}
+
 // Sets the lock the file's presences need: a contrary holder is waited for until the deadline,
 // without the table's lock (a test's hook may take a presence meanwhile).
 void relock(const FileId& id, Clock::time_point deadline, const QString& path)
@@ -116,10 +136,14 @@ void relock(const FileId& id, Clock::time_point deadline, const QString& path)
     }
     const short wanted = file.exclusive > 0 ? F_WRLCK : F_RDLCK;
     if (file.locked == wanted) return;
-    if (wanted == F_WRLCK && !file.writable) raiseNaming(permissionDenied, path);
+    if (wanted == F_WRLCK && !file.writable)
+        raiseMissingRight(path, QStringLiteral("Tiedostoon ei ole kirjoitusoikeutta."));
     lockUntil(file.handle, wanted, deadline, path);
-    const QMutexLocker lock(&tableMutex);
-    described()[id].locked = wanted;
+    {
+        const QMutexLocker lock(&tableMutex);
+        described()[id].locked = wanted;
+    }
+    if (!reachesOthers(file.probe, wanted)) raiseNaming(accessError, path);
 }
 
 void count(Described& file, Presence::Kind kind, Presence::Use use, int step)
@@ -144,6 +168,7 @@ void leave(const FileId& id, Presence::Kind kind, Presence::Use use)
         return;
     }
     ::close(file->handle);
+    if (file->probe >= 0) ::close(file->probe);
     for (const int handle : file->beside) ::close(handle);
     described().erase(file);
 }
@@ -164,20 +189,28 @@ FileId describe(const QString& path, const QByteArray& name)
         bool writable = false;
         const int handle = openDescribed(name, writable);
         if (handle < 0 && errno == ENOENT) continue;
-        if (handle < 0) raiseNaming(errno == EACCES || errno == EPERM ? permissionDenied : accessError, path);
+        if (handle < 0 && (errno == EACCES || errno == EPERM))
+            raiseMissingRight(path, QStringLiteral("Tiedostoa ei saa avata."));
+        if (handle < 0) raiseNaming(accessError, path);
         struct stat opened {};
         if (::fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(handle);
             raiseNaming(accessError, path);
         }
+        // Opened before any connection of this process has the file: no descriptor of it is ever
+        // closed while SQLite holds locks through another.
+        const int probe = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         const QMutexLocker lock(&tableMutex);
         Described& file = described()[idOf(opened)];
         if (file.handle >= 0) {
             file.beside.push_back(handle);
+            if (probe >= 0) file.beside.push_back(probe);
         } else if (idOf(opened) == idOf(named)) {
             file.handle = handle;
             file.writable = writable;
+            file.probe = probe;
         } else {
+            if (probe >= 0) ::close(probe);
             // Another file than the one looked at, of no presence here: nothing of this process's
             // holds a lock on it.
             described().remove(idOf(opened));
@@ -259,25 +292,47 @@ bool isPresenceLock(const struct flock& found)
 
 }  // namespace
 
-bool isPresentElsewhere(const QString& path)
+Elsewhere presenceElsewhere(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat named {};
-    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    if (::stat(name.constData(), &named) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Elsewhere::None : Elsewhere::Unknown;
+    if (!S_ISREG(named.st_mode)) return Elsewhere::None;
     struct flock lock = presenceLock(F_WRLCK);
     {
         const QMutexLocker locked(&tableMutex);
         const auto file = described().constFind(idOf(named));
         // The description's own lock does not meet itself: what it meets is another's.
-        if (file != described().cend())
-            return file->locked != F_WRLCK && ::fcntl(file->handle, F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
+        if (file != described().cend()) {
+            if (file->locked == F_WRLCK) return Elsewhere::None;
+            if (::fcntl(file->handle, F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+            return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
+        }
     }
     // No presence of this process's on the file, so no connection of its own holds a lock that
     // closing this descriptor would drop.
     const Descriptor probe(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (probe.get() < 0) return errno == ENOENT ? Elsewhere::None : Elsewhere::Unknown;
     struct stat opened {};
-    if (probe.get() < 0 || ::fstat(probe.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
-    return ::fcntl(probe.get(), F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
+    if (::fstat(probe.get(), &opened) != 0) return Elsewhere::Unknown;
+    if (!S_ISREG(opened.st_mode)) return Elsewhere::None;
+    if (::fcntl(probe.get(), F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+    return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
+}
+
+bool isPresentElsewhere(const QString& path)
+{
+    return presenceElsewhere(path) != Elsewhere::None;
+}
+
+void raisePresent(const QString& path, Elsewhere found)
+{
+    if (found != Elsewhere::Unknown) raiseNaming(permissionDenied, path);
+    vb::raise(permissionDenied,
+              vb::errorText(permissionDenied) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+                  + QStringLiteral("\nTiedostoa ei voi tutkia, joten ei voi tietää, onko se toisen ohjelman "
+                                   "käytössä: sitä pidetään käytössä olevana."));
 }
 
 bool isPresent(const QString& path)
@@ -288,6 +343,28 @@ bool isPresent(const QString& path)
         if (file != described().cend() && file->open > 0) return true;
     }
     return isPresentElsewhere(path);
+}
+
+int keptDescription(const QString& path, bool* open)
+{
+    const std::optional<FileId> id = fileIdOf(path);
+    if (!id) return -1;
+    const QMutexLocker lock(&tableMutex);
+    const auto file = described().constFind(*id);
+    if (file == described().cend()) return -1;
+    if (open) *open = file->open > 0;
+    return file->handle;
+}
+
+void refusePresent(const QString& path)
+{
+    if (const std::optional<FileId> id = fileIdOf(path)) {
+        const QMutexLocker lock(&tableMutex);
+        const auto file = described().constFind(*id);
+        if (file != described().cend() && file->open > 0) raiseNaming(permissionDenied, path);
+    }
+    const Elsewhere found = presenceElsewhere(path);
+    if (found != Elsewhere::None) raisePresent(path, found);
 }
 
 }  // namespace os

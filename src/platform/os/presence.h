@@ -20,6 +20,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/vb/error.h"
+
 #include <optional>
 
 namespace os {
@@ -49,9 +51,11 @@ public:
     // The presence of this program on the regular file the path (a native path) leads to. A holder
     // of the contrary kind is waited for as long as fileLockWait() (lockedfile.h) gives; a file put
     // in the name's place while it waits is the one taken. Errors naming the file: 53 when there is
-    // none; 70 when another program keeps it beyond the wait, or when this user may not write it
-    // and the kind is exclusive (or may not open it at all); 75 when it is no regular file or its
-    // file system takes no lock: a program that may not be seen is not let in.
+    // none; 70 when another program keeps it beyond the wait; MissingRight (70, saying which right)
+    // when this user may not write it and the kind is exclusive, or may not open it at all; 75 when
+    // it is no regular file or its file system takes no lock, or keeps locks from reaching other
+    // programs (a second description of the file's own meets no lock the first one holds): a
+    // program that may not be seen is not let in.
     Presence(const QString& path, Kind kind, Use use = Use::Open);
     ~Presence();
     Presence(const Presence&) = delete;
@@ -68,10 +72,34 @@ private:
     Use use_;
 };
 
+// A refusal for a right this user lacks on the file: error 70 naming the file and the right.
+class MissingRight : public vb::Error {
+public:
+    using vb::Error::Error;
+};
+
+// What a look at the file tells of other programs' presences on it, this program's own aside.
+// A file whose presences cannot be looked at (it may not be opened, the look fails) may have a
+// program inside: Unknown, which everything that needs the file to itself takes as present.
+enum class Elsewhere { None, Present, Unknown };
+Elsewhere presenceElsewhere(const QString& path);
+
 // Whether the file the path (a native path) leads to is had: open in this program (a presence for
-// Use::Open), or present in another program. A file this program only holds is in no other use.
+// Use::Open), or present in another program, or not to be looked at. A file this program only
+// holds is in no other use.
 bool isPresent(const QString& path);
-// Whether another program is present on the file, this program's own presences aside.
+// Whether another program is present on the file (or may be: Unknown), this program's own
+// presences aside.
 bool isPresentElsewhere(const QString& path);
+// The description this process keeps of the file under the path for its presences, through which
+// the file is read or flushed without a descriptor of the caller's own (closing any descriptor of
+// a file drops every lock the process holds on it, SQLite's included); -1 when it keeps none.
+// `open` tells whether a presence of it is a connection's (Use::Open).
+int keptDescription(const QString& path, bool* open = nullptr);
+
+// Error 70 naming the file when isPresent: with the reason where the file could not be looked at.
+void refusePresent(const QString& path);
+// Error 70 naming the file, for what presenceElsewhere found (not None).
+[[noreturn]] void raisePresent(const QString& path, Elsewhere found);
 
 }  // namespace os
