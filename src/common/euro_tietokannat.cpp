@@ -126,7 +126,8 @@ void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
     ui::restorePointer();
     QString ohje;
     if (vb::Err().Number == 75 || vb::Err().Number == 70) {
-        vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
+        // A file in use (70) says so itself, naming the file.
+        if (vb::Err().Number == 75) vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
         ohje = QStringLiteral(
                    "\rYrityksen poistaminen ei onnistunut\nKäynnistä ohjelma ja kokeile uudestaan.\n"
                    "Jos ei sitenkään onnistu, poista yrityksen kansio '")

@@ -211,6 +211,8 @@ void viimeistele(const QDir& kansio, bool lukkoJatetty)
     } else if (lukkoJatetty) {
         os::removeAbandonedFiles(kansio.path(), uusiMuoto());
     }
+    // The partial copies a killed swap was writing (its plan, an old file kept aside by a copy).
+    if (lukkoJatetty) os::removeAbandonedCopies(kansio.path());
 }
 
 // The work of a holder, written into the lock file for those who find it held.

@@ -716,6 +716,8 @@ InPlaceResult rebuildInPlace(const QString& path, const std::function<void(const
         expected = rowCounts(*rebuilt);
     }
     writeInto(*alone, built);
+    // The file holds another database now, whose schema may carry the old one's version number.
+    alone->rolledBack();
     requireSoundAlone(*alone, expected);
     return result;
 }

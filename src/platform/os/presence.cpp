@@ -2,6 +2,7 @@
 
 #include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -53,6 +55,19 @@ QHash<FileId, Described>& described()
     return *table;
 }
 
+LockCall& lockOverride()
+{
+    static platform::Resettable<LockCall> call;
+    return *call;
+}
+
+// The locks of presences, through the system or what a test put in its place.
+int lockCall(int handle, int command, struct flock* lock)
+{
+    if (const LockCall& call = lockOverride()) return call(handle, command, lock);
+    return ::fcntl(handle, command, lock);
+}
+
 FileId idOf(const struct stat& info)
 {
     return {quint64(info.st_dev), quint64(info.st_ino)};
@@ -87,7 +102,7 @@ void lockUntil(int handle, short type, Clock::time_point deadline, const QString
     thread_local std::minstd_rand random(std::random_device{}());
     const struct flock lock = presenceLock(type);
     for (bool waited = false;; waited = true) {
-        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return;
+        if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
         const int error = errno;
         if (!isHeldByAnother(error)) raiseRefused(error, path);
         if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
@@ -122,7 +137,7 @@ int openDescribed(const QByteArray& name, bool& writable)
 bool reachesOthers(int probe, short held)
 {
     struct flock contrary = presenceLock(held == F_WRLCK ? F_RDLCK : F_WRLCK);
-    return ::fcntl(probe, F_OFD_GETLK, &contrary) == 0 && contrary.l_type != F_UNLCK;
+    return lockCall(probe, F_OFD_GETLK, &contrary) == 0 && contrary.l_type != F_UNLCK;
 }
 
 // Sets the lock the file's presences need: a contrary holder is waited for until the deadline,
@@ -163,7 +178,7 @@ void leave(const FileId& id, Presence::Kind kind, Presence::Use use)
     if (file->shared + file->exclusive > 0) {
         if (file->exclusive == 0 && file->locked == F_WRLCK) {
             const struct flock shared = presenceLock(F_RDLCK);
-            if (::fcntl(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
+            if (lockCall(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
         }
         return;
     }
@@ -221,6 +236,11 @@ FileId describe(const QString& path, const QByteArray& name)
 }
 
 }  // namespace
+
+void setLockCall(LockCall call)
+{
+    lockOverride() = std::move(call);
+}
 
 size_t qHash(const FileId& file, size_t seed) noexcept
 {
@@ -306,7 +326,7 @@ Elsewhere presenceElsewhere(const QString& path)
         // The description's own lock does not meet itself: what it meets is another's.
         if (file != described().cend()) {
             if (file->locked == F_WRLCK) return Elsewhere::None;
-            if (::fcntl(file->handle, F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+            if (lockCall(file->handle, F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
             return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
         }
     }
@@ -317,7 +337,7 @@ Elsewhere presenceElsewhere(const QString& path)
     struct stat opened {};
     if (::fstat(probe.get(), &opened) != 0) return Elsewhere::Unknown;
     if (!S_ISREG(opened.st_mode)) return Elsewhere::None;
-    if (::fcntl(probe.get(), F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+    if (lockCall(probe.get(), F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
     return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
 }
 

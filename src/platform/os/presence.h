@@ -22,7 +22,10 @@
 
 #include "platform/vb/error.h"
 
+#include <functional>
 #include <optional>
+
+struct flock;
 
 namespace os {
 
@@ -91,6 +94,12 @@ bool isPresent(const QString& path);
 // Whether another program is present on the file (or may be: Unknown), this program's own
 // presences aside.
 bool isPresentElsewhere(const QString& path);
+// The system's call that sets and tests the locks of presences (fcntl with F_OFD_SETLK and
+// F_OFD_GETLK). Tests may put another in its place (one that lets every lock through, as a share
+// that forwards all locks as one owner's does); an empty function restores the system's.
+using LockCall = std::function<int(int handle, int command, struct flock* lock)>;
+void setLockCall(LockCall call);
+
 // The description this process keeps of the file under the path for its presences, through which
 // the file is read or flushed without a descriptor of the caller's own (closing any descriptor of
 // a file drops every lock the process holds on it, SQLite's included); -1 when it keeps none.
