@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 

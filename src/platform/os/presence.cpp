@@ -100,7 +100,7 @@ bool isHeldByAnother(int error)
 void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
     thread_local std::minstd_rand random(std::random_device{}());
-    const struct flock lock = presenceLock(type);
+    struct flock lock = presenceLock(type);
     for (bool waited = false;; waited = true) {
         if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
         const int error = errno;
@@ -177,7 +177,7 @@ void leave(const FileId& id, Presence::Kind kind, Presence::Use use)
     count(*file, kind, use, -1);
     if (file->shared + file->exclusive > 0) {
         if (file->exclusive == 0 && file->locked == F_WRLCK) {
-            const struct flock shared = presenceLock(F_RDLCK);
+            struct flock shared = presenceLock(F_RDLCK);
             if (lockCall(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
         }
         return;

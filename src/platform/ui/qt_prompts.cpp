@@ -149,6 +149,7 @@ namespace {
 class ListingIconProvider : public QAbstractFileIconProvider {
 public:
     ListingIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+    using QAbstractFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override
     {
         return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
