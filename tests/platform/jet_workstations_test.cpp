@@ -204,14 +204,16 @@ TEST_F(JetWorkstations, ARefusedReplacementLeavesNothingBehind)
         if (QFileInfo(to) != QFileInfo(ledger())) std::filesystem::rename(from.toStdString(), to.toStdString(), error);
         return error;
     });
-    for (const auto& replace : std::vector<std::function<void()>>{
-             [this] { replaceDatabaseFile(ledger(), rootPath("uusi.kvo"), true); },
-             [this] { compactInPlace(ledger()); }}) {
-        EXPECT_EQ(errorOf(replace), 70);
-        EXPECT_EQ(readBytes(ledger()), before);
-        EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
-    }
+    EXPECT_EQ(errorOf([this] { replaceDatabaseFile(ledger(), rootPath("uusi.kvo"), true); }), 70);
+    EXPECT_EQ(readBytes(ledger()), before);
+    EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
     os::setRename({});
+    // The compaction's backup of the file as it was cannot take its name: nothing is compacted.
+    os::beforePlacing() = [](const QString&) { vb::raise(70); };
+    EXPECT_EQ(errorOf([this] { compactInPlace(ledger()); }), 70);
+    os::beforePlacing() = {};
+    EXPECT_EQ(readBytes(ledger()), before);
+    EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
 }
 
 TEST_F(JetWorkstations, AKilledProgramIsPresentNoLonger)

@@ -562,7 +562,9 @@ void removeUnused(const QString& path, Remove&& remove)
     if (!QFileInfo(path).isFile()) return remove();
     const ExclusiveUse use(path);
     refuseHeldFile(path);
-    const EngineLock engine(path);
+    // A program of another kind in a transaction refuses the removal; the os layer's removal then
+    // meets any that comes in by its own lock of the file.
+    { const EngineLock engine(path); }
     remove();
 }
 
@@ -644,7 +646,10 @@ bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement,
     const ExclusiveUse use(path);
     refuseHeldFile(path);
     os::flushToDisk(replacement);
-    const EngineLock engine(path);
+    // A program of another kind in a transaction refuses the placing. From here on the os layer's
+    // lock of the file's bytes, which SQLite's locks meet, keeps every other out while the earlier
+    // file's journal goes.
+    { const EngineLock engine(path); }
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
     if (placed) forgetMadeFile(replacement);
     return placed;

@@ -772,17 +772,13 @@ void copyDatabaseBytes(const Database& database, const QString& target)
     openedAlone(database);
     const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
     const QString built = builtIn(*work, target);
-    {
-        QFile copy(built);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) raise(errDiskOrNetwork);
-        readDatabaseBytes(database, [&](const QByteArray& bytes) {
-            if (copy.write(bytes) != bytes.size()) raise(errDiskFull);
-            return true;
-        });
-        if (!copy.flush()) raise(errDiskFull);
-    }
+    QByteArray whole;
+    readDatabaseBytes(database, [&](const QByteArray& bytes) {
+        whole += bytes;
+        return true;
+    });
+    os::writeWholeFile(built, whole);
     QFile::setPermissions(built, QFileInfo(database.path()).permissions());
-    flushToDisk(built);
     placeNew(built, target);
 }
 
