@@ -38,7 +38,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -344,13 +343,7 @@ void frmMDI::mnuYritysVaihdaYritys_Click()
         pura();
         puraKaikkiIkkunat();
         lopetaKaynti();
-        // The company's windows, and the views they keep of its files, go when the event loop
-        // deletes what was let go, which is not inside this handler of the frame's own menu: the
-        // list, whose boxes wait for the user, comes after them.
-        QTimer::singleShot(0, qApp, [] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            trapped(0, "frmMDI", "mnuYritysVaihdaYritys_Click", [] { frmYritykset::nayta(); });
-        });
+        frmYritykset::nayta();
     });
 }
 

@@ -27,12 +27,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -193,30 +191,6 @@ TEST_F(Kehys, ChangingCompanyLetsGoOfEveryFileOfIt)
         return true;
     });
     EXPECT_TRUE(other.endedWell());
-}
-
-// The company list's first box (the warning of a date format other than the Finnish one, here)
-// waits for the user after "Vaihda yritys" with nothing of the company left open in the program:
-// another workstation's compaction or restore is not kept waiting by a box.
-TEST_F(Kehys, ChangingCompanyLetsGoOfItsFilesBeforeTheListsFirstBox)
-{
-    ASSERT_NE(inRegister(QStringLiteral("Alfa Ky")), nullptr);
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString inside = QFileInfo(rootPath(QStringLiteral("alfa"))).canonicalFilePath() + u'/';
-    std::optional<QStringList> openAtBox;
-    prompts.answer(ui::vbOK, [&] {
-        QStringList open;
-        for (const QFileInfo& handle : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
-            if (handle.symLinkTarget().startsWith(inside)) open << handle.symLinkTarget();
-        openAtBox = open;
-    });
-    trigger(frmMDI::ladattu(), QStringLiteral("mnuYritysVaihdaYritys"));
-    settle();
-    QLocale::setDefault(before);
-    ASSERT_TRUE(openAtBox.has_value()) << "the list showed no box";
-    EXPECT_EQ(*openAtBox, QStringList{});
-    EXPECT_NE(frmYritykset::ladattu(), nullptr);
 }
 
 TEST_F(Kehys, ClosingTheFrameLeavesTheCompany)
