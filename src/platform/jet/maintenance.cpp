@@ -603,28 +603,19 @@ std::shared_ptr<Connection> openAlone(const QString& file)
     }
 }
 
-// The pages of the database `from` has into the new file `built`.
-void copyPagesFrom(const Connection& from, const QString& built)
-{
-    const RawConnection to(built, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    to.run("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", built);
-    const int rc = copyPages(from.db(), to.get(), platform::lockWait);
-    if (rc != SQLITE_OK) to.fail(rc, built);
-}
+// The bytes of the database file the connection has to itself, outside a transaction (its file
+// holds its last commit and nothing else), read through SQLite's own opening of it: a descriptor of
+// our own, closed again, would drop the locks SQLite holds on the file. Written as a whole new file
+// `target` (3204 when one has the name; a failed copy leaves none). Error 3045 for any other
+// connection.
+void copyBytesOf(const Connection& alone, const QString& target);
 
-// The file as it is, its pages read through the connection that has it alone (damaged ones as they
-// are), kept beside it as "<name>.<n>.bak" (the first free n from 1): what the work would lose stays
-// there. Gives the backup's path.
+// The file as it is, byte for byte (damage and all), kept beside it as "<name>.<n>.bak" (the first
+// free n from 1): what the work would lose stays there. Gives the backup's path.
 QString keepBackup(const Connection& alone, const QString& file)
 {
-    const std::unique_ptr<os::WorkFolder> work = folderBeside(file);
-    const QString built = builtIn(*work, file);
-    copyPagesFrom(alone, built);
-    QFile::setPermissions(built, QFileInfo(file).permissions());
-    flushToDisk(built);
     const QString backup = freeBackupName(file);
-    requireNameToMake(backup);
-    placeNew(built, backup);
+    copyBytesOf(alone, backup);
     return backup;
 }
 
@@ -738,22 +729,21 @@ namespace {
 
 // The database file as SQLite has it open for the connection, to read it through: the connection
 // must have it alone, outside a transaction.
-sqlite3_file* openedAlone(const Database& database)
+sqlite3_file* openedAlone(const Connection& connection)
 {
-    const std::shared_ptr<Connection>& connection = database.connection();
     sqlite3_file* file = nullptr;
-    if (!connection->isExclusive() || !sqlite3_get_autocommit(connection->db())
-        || sqlite3_file_control(connection->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+    if (!connection.isExclusive() || !sqlite3_get_autocommit(connection.db())
+        || sqlite3_file_control(connection.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
         || !file->pMethods)
-        raise(errFileInUse, QDir::toNativeSeparators(database.path()));
+        raise(errFileInUse, QDir::toNativeSeparators(connection.path()));
     return file;
 }
 
-// Gives the file's bytes to `take` a piece at a time, from its start.
+// Gives the file's bytes to `take` a piece at a time, from its start, while it takes them.
 template <class Take>
-void readDatabaseBytes(const Database& database, Take&& take)
+void readDatabaseBytes(const Connection& connection, Take&& take)
 {
-    sqlite3_file* file = openedAlone(database);
+    sqlite3_file* file = openedAlone(connection);
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) raise(errDiskOrNetwork);
     constexpr sqlite3_int64 piece = 1 << 20;
@@ -765,21 +755,26 @@ void readDatabaseBytes(const Database& database, Take&& take)
     }
 }
 
-}  // namespace
-
-void copyDatabaseBytes(const Database& database, const QString& target)
+void copyBytesOf(const Connection& alone, const QString& target)
 {
-    openedAlone(database);
+    openedAlone(alone);
     const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
     const QString built = builtIn(*work, target);
     QByteArray whole;
-    readDatabaseBytes(database, [&](const QByteArray& bytes) {
+    readDatabaseBytes(alone, [&](const QByteArray& bytes) {
         whole += bytes;
         return true;
     });
     os::writeWholeFile(built, whole);
-    QFile::setPermissions(built, QFileInfo(database.path()).permissions());
+    QFile::setPermissions(built, QFileInfo(alone.path()).permissions());
     placeNew(built, target);
+}
+
+}  // namespace
+
+void copyDatabaseBytes(const Database& database, const QString& target)
+{
+    copyBytesOf(*database.connection(), target);
 }
 
 bool holdsDatabaseBytes(const Database& database, const QString& copy)
@@ -788,7 +783,7 @@ bool holdsDatabaseBytes(const Database& database, const QString& copy)
     if (!os::openRegularFile(file, copy)) return false;
     bool same = true;
     qint64 read = 0;
-    readDatabaseBytes(database, [&](const QByteArray& bytes) {
+    readDatabaseBytes(*database.connection(), [&](const QByteArray& bytes) {
         same = file.read(bytes.size()) == bytes;
         read += bytes.size();
         return same;
