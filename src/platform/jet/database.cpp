@@ -12,7 +12,6 @@
 #include "platform/jet/schema.h"
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
-#include "platform/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/runlock.h"
@@ -25,7 +24,6 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <utility>
 
 namespace jet {
 
@@ -41,41 +39,17 @@ detail::AccessMode accessMode(OpenMode mode)
     return detail::AccessMode::Shared;
 }
 
-// SQLite's exclusive lock on the database under the path while it lives, for what removes the file
-// or puts another in its place: a program of any kind that has a transaction on the file (a user's
-// own tool among them) refuses the work, so its journal never goes from under it, and a journal
-// that a crash left is rolled back first. Taken as a write transaction that writes nothing, so
-// that no journal of its own is ever left under the file's name. A file that is no database has
-// no lock to take; one that cannot be opened or locked (no right to it, an error) may have a
-// program inside and refuses as one that has (70 naming the file and why).
-class EngineLock {
+// The byte of a database file that SQLite's writers lock before they write (its reserved lock):
+// held by this program's hold of the file, no program of any kind has a write transaction on it or
+// begins one meanwhile, so that its journal never goes from under it; a journal a crash left is
+// no transaction's. Error 70 naming the file while a program has one.
+class EngineWritersOut {
 public:
-    explicit EngineLock(const QString& path)
-    {
-        if (!QFileInfo(path).isFile()) return;
-        const QByteArray name = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db_, int(platform::lockWait.count()));
-            rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        }
-        if (rc == SQLITE_OK) return;
-        sqlite3_close_v2(std::exchange(db_, nullptr));
-        if ((rc & 0xff) == SQLITE_NOTADB) return;
-        const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-        os::raisePresent(os::nativePath(path), locked ? os::Elsewhere::Present : os::Elsewhere::Unknown);
-    }
-    ~EngineLock()
-    {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-    }
-    EngineLock(const EngineLock&) = delete;
-    EngineLock& operator=(const EngineLock&) = delete;
+    explicit EngineWritersOut(const QString& path) : held_(os::nativePath(path), reservedByte, 1) {}
 
 private:
-    sqlite3* db_ = nullptr;
+    static constexpr qint64 reservedByte = 0x40000001;
+    os::BytesHeld held_;
 };
 
 // What SQLite keeps beside a database file while it is in use, or after a crash, under the
@@ -564,7 +538,7 @@ void removeUnused(const QString& path, Remove&& remove)
     refuseHeldFile(path);
     // A program of another kind in a transaction refuses the removal; the os layer's removal then
     // meets any that comes in by its own lock of the file.
-    { const EngineLock engine(path); }
+    { const EngineWritersOut writers(path); }
     remove();
 }
 
@@ -631,7 +605,7 @@ void refuseReplacing(const QString& path, const QString& replacement)
 
 void putInPlace(const QString& path, const QString& replacement)
 {
-    const EngineLock engine(path);
+    const EngineWritersOut writers(path);
     // The old file's journal or log must not be applied to the new file.
     removeCompanions(path);
     forgetMadeFile(replacement);
@@ -649,7 +623,7 @@ bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement,
     // A program of another kind in a transaction refuses the placing. From here on the os layer's
     // lock of the file's bytes, which SQLite's locks meet, keeps every other out while the earlier
     // file's journal goes.
-    { const EngineLock engine(path); }
+    { const EngineWritersOut writers(path); }
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
     if (placed) forgetMadeFile(replacement);
     return placed;

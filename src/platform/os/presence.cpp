@@ -376,6 +376,30 @@ int keptDescription(const QString& path, bool* open)
     return file->handle;
 }
 
+BytesHeld::BytesHeld(const QString& path, qint64 start, qint64 length) : start_(start), length_(length)
+{
+    const int handle = keptDescription(path);
+    if (handle < 0) return;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (lockCall(handle, F_OFD_SETLK, &lock) != 0) raisePresent(path, isHeldByAnother(errno) ? Elsewhere::Present : Elsewhere::Unknown);
+    handle_ = handle;
+}
+
+BytesHeld::~BytesHeld()
+{
+    if (handle_ < 0) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start_;
+    lock.l_len = length_;
+    lockCall(handle_, F_OFD_SETLK, &lock);
+}
+
 void refusePresent(const QString& path)
 {
     if (const std::optional<FileId> id = fileIdOf(path)) {

@@ -106,6 +106,25 @@ void setLockCall(LockCall call);
 // `open` tells whether a presence of it is a connection's (Use::Open).
 int keptDescription(const QString& path, bool* open = nullptr);
 
+// A read lock on bytes of a file this process holds, through its presence's description, while the
+// object lives: on the byte SQLite's writers lock first, say, so that no program of any kind has a
+// write under way or begins one meanwhile, without this program opening the file through SQLite
+// (which would roll back a journal a crash left, and whose closing drops locks). Not waited for:
+// error 70 naming the file while another program holds the bytes. Nothing is held for a file this
+// process keeps no presence on.
+class BytesHeld {
+public:
+    BytesHeld(const QString& path, qint64 start, qint64 length);
+    ~BytesHeld();
+    BytesHeld(const BytesHeld&) = delete;
+    BytesHeld& operator=(const BytesHeld&) = delete;
+
+private:
+    int handle_ = -1;
+    qint64 start_ = 0;
+    qint64 length_ = 0;
+};
+
 // Error 70 naming the file when isPresent: with the reason where the file could not be looked at.
 void refusePresent(const QString& path);
 // Error 70 naming the file, for what presenceElsewhere found (not None).
