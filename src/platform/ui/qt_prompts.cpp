@@ -3,10 +3,10 @@
 #include "platform/resettable.h"
 #include "platform/ui/window_captions.h"
 
-#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -146,13 +146,13 @@ namespace {
 // Icons and type names from what the listing tells (a folder or a file, its extension), never from
 // a file's content: the toolkit's own provider opens every file it lists to guess its type, and its
 // descriptor, closed again, would drop the locks SQLite holds on a database the program has open.
-class ListingIconProvider : public QAbstractFileIconProvider {
+class ListingIconProvider : public QFileIconProvider {
 public:
     ListingIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override
     {
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
     }
     QString type(const QFileInfo& info) const override
     {
