@@ -210,7 +210,7 @@ TEST_F(JetMaintenance, TheNextRunRemovesWhatAKilledRunBuiltBesideTheDatabase)
         QStringList left = workFoldersBeside(dir.path());
         for (const QString& name : before) left.removeOne(name);
         ASSERT_EQ(left.size(), 1);
-        EXPECT_FALSE(QDir(path(left[0])).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QDir(path(left[0])).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         const os::WorkFolder running(dir.path(), besideForm(), "b.kvo");
         run.run();
