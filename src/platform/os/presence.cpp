@@ -73,14 +73,19 @@ FileId idOf(const struct stat& info)
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
-struct flock presenceLock(short type)
+struct flock bytesLock(short type, qint64 start, qint64 length)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = presenceByte;
-    lock.l_len = 1;
+    lock.l_start = start;
+    lock.l_len = length;
     return lock;
+}
+
+struct flock presenceLock(short type)
+{
+    return bytesLock(type, presenceByte, 1);
 }
 
 bool isHeldByAnother(int error)
@@ -380,23 +385,16 @@ BytesHeld::BytesHeld(const QString& path, qint64 start, qint64 length) : start_(
 {
     const int handle = keptDescription(path);
     if (handle < 0) return;
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    if (lockCall(handle, F_OFD_SETLK, &lock) != 0) raisePresent(path, isHeldByAnother(errno) ? Elsewhere::Present : Elsewhere::Unknown);
+    struct flock lock = bytesLock(F_RDLCK, start, length);
+    if (lockCall(handle, F_OFD_SETLK, &lock) != 0)
+        raisePresent(path, isHeldByAnother(errno) ? Elsewhere::Present : Elsewhere::Unknown);
     handle_ = handle;
 }
 
 BytesHeld::~BytesHeld()
 {
     if (handle_ < 0) return;
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start_;
-    lock.l_len = length_;
+    struct flock lock = bytesLock(F_UNLCK, start_, length_);
     lockCall(handle_, F_OFD_SETLK, &lock);
 }
 
