@@ -244,6 +244,24 @@ TEST_F(Kehys, ChangingCompanyLetsGoOfItsFilesBeforeTheListsFirstBox)
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
 
+// A work mode that cannot start (the ledger gone) takes the user back to the company list, and
+// by the list's first box nothing of the company is open in the program.
+TEST_F(Kehys, AWorkModeThatCannotStartLetsGoOfTheCompanyBeforeTheListsFirstBox)
+{
+    expectProblemReports();
+    frmMDI* frame = inRegister(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QFile::rename(rootPath(QStringLiteral("alfa/alfa.kvo")), rootPath(QStringLiteral("alfa.kvo"))));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::string openAtBox = "no box";
+    prompts.answer(ui::vbOK, [&] { openAtBox = openIn(rootPath(QStringLiteral("alfa"))); });
+
+    QTimer::singleShot(0, frame, [frame] { trigger(frame, QStringLiteral("mnuOstolaskut")); });
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmYritykset::ladattu() && frmYritykset::ladattu()->isVisible(); }));
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(openAtBox, "");
+}
+
 TEST_F(Kehys, ClosingTheFrameLeavesTheCompany)
 {
     frmMDI* frame = enter(QStringLiteral("Beta Oy"));
