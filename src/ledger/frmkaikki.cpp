@@ -8,7 +8,7 @@
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "ledger/frmjarjestakaikki.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/ostolaskut.h"

@@ -7,6 +7,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/view_writes.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
@@ -344,12 +345,18 @@ void frmSelaustila::cmdPaivita_Click()
         muunnaLuvut();
         const bool lisays = gKortistoRs->editMode() == jet::EditMode::Add;
         const int numero = gKortistoRs->fieldIndex(QStringLiteral("numero"));
-        datKortisto_->saveBoxes([&] {
-            if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
-                tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
-            else
-                gKortistoRs->update();
-        });
+        // A card another workstation changed or deleted meanwhile is not stored: the typing stays.
+        const bool tallennettu = runOrTellRefusal(
+            [&] {
+                datKortisto_->saveBoxes([&] {
+                    if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
+                        tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
+                    else
+                        gKortistoRs->update();
+                });
+            },
+            muutostaEiTallennettu);
+        if (!tallennettu) return;
         if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
         selaa();
         cmdPoista_->setEnabled(true);
@@ -362,6 +369,8 @@ void frmSelaustila::cmdPeruuta_Click()
     trapped(0, ikkuna, "cmdPeruuta_Click", [&] {
         if (gKortistoRs->editMode() != jet::EditMode::None) gKortistoRs->cancelUpdate();
         datKortisto_->loadBoxes();
+        // The typing is dropped; a card another workstation deleted is left for the next one.
+        datKortisto_->leaveGoneRecord();
         cmdPeruuta_->hide();
         cmdLisaa_->show();
         cmdPaivita_->setEnabled(false);

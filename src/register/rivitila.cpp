@@ -5,7 +5,7 @@
 #include "common/iban.h"
 #include "common/tekstit.h"
 #include "core/globals.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"

@@ -1,4 +1,4 @@
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 
 #include "platform/jet/errors.h"
 #include "platform/jet/transaction.h"
