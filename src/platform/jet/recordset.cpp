@@ -356,18 +356,17 @@ std::vector<Bookmark> Recordset::appendTo(const Database& target, const QString&
     const QString sourceTable = quoteSqliteName(alias) + QLatin1Char('.') + quoteSqliteName(source.table);
     // A record another program moved after the ids were looked up is looked up again; one it
     // deleted is left out and named.
-    constexpr int looks = 3;
-    for (int look = 1;; ++look) {
-        set.refresh(detail::Look::Now);
-        QHash<qint64, Bookmark> byId;  // each record's id now
-        std::vector<Bookmark> gone;
-        for (const Bookmark record : records) {
-            const std::optional<int> position = set.positionOfBookmark(qint64(record));
-            if (position && !set.isDeleted(*position))
-                byId.insert(set.key(*position), record);
-            else
-                gone.push_back(record);
-        }
+    std::vector<Bookmark> gone;
+    QHash<qint64, Bookmark> byId;  // each record's id now
+    set.refresh(detail::Look::Now);
+    for (const Bookmark record : records) {
+        const std::optional<int> position = set.positionOfBookmark(qint64(record));
+        if (position && !set.isDeleted(*position))
+            byId.insert(set.key(*position), record);
+        else
+            gone.push_back(record);
+    }
+    for (bool movedMeanwhile = true; movedMeanwhile;) {
         Transaction whole(target.connection(), Transaction::Mode::Immediate);
         to.run(QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY)").arg(quoteSqliteName(keys.name)));
         {
@@ -388,16 +387,29 @@ std::vector<Bookmark> Recordset::appendTo(const Database& target, const QString&
         // The transaction reads the source file from the insert on: no program writes it meanwhile.
         detail::Statement missing = to.prepare(QStringLiteral("SELECT k FROM temp.%1 WHERE k NOT IN (SELECT rowid FROM %2)")
                                                    .arg(quoteSqliteName(keys.name), sourceTable));
-        std::vector<Bookmark> notFound;
-        while (missing.step()) notFound.push_back(byId.value(sqlite3_column_int64(missing.get(), 0)));
+        std::vector<qint64> notFound;
+        while (missing.step()) notFound.push_back(sqlite3_column_int64(missing.get(), 0));
         missing.reset();
-        if (!notFound.empty() && look < looks) continue;
+        // Those that moved go in again with the others, in table order; the others are gone.
+        set.refresh(detail::Look::Now);
+        movedMeanwhile = false;
+        for (const qint64 id : notFound) {
+            const Bookmark record = byId.take(id);
+            const std::optional<int> position = set.positionOfBookmark(qint64(record));
+            const qint64 now = position && !set.isDeleted(*position) ? set.key(*position) : id;
+            if (now == id) {
+                gone.push_back(record);
+                continue;
+            }
+            byId.insert(now, record);
+            movedMeanwhile = true;
+        }
+        if (movedMeanwhile) continue;
         detail::settleInsert(to, stored, appended);
         to.run(QStringLiteral("DROP TABLE temp.%1").arg(quoteSqliteName(keys.name)));
         whole.commit();
-        gone.insert(gone.end(), notFound.begin(), notFound.end());
-        return gone;
     }
+    return gone;
 }
 
 // ---- finds, filter and sort ------------------------------------------------------------------

@@ -132,10 +132,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
             // The view asks as it opens the cell's editor: what the row shows now is what the typing
             // is stored against.
             const QString text = generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
-            auto* self = const_cast<RecordsetModel*>(this);
-            self->editing_ = recordset_->shownRecord(index.row());
-            if (kept_.row != index.row() || kept_.column != index.column()) return text;
-            return std::exchange(self->kept_, {}).value;
+            const_cast<RecordsetModel*>(this)->editing_ = recordset_->shownRecord(index.row());
+            return kept_.row == index.row() && kept_.column == index.column() ? kept_.value : QVariant(text);
         }
         case Qt::TextAlignmentRole:
             if (jet::isNumericType(recordset_->field(fieldIndexes_[index.column()]).type))
@@ -170,6 +168,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    kept_ = {};
     const bool inserting = isNewRowLine(index.row());
     try {
         QVariant stored = value;
@@ -194,6 +193,12 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 void RecordsetModel::runHook(const char* routine, const std::function<void()>& hook)
 {
     runTrapped(this, QString::fromLatin1(routine), hook);
+}
+
+// An editor left without storing (Esc) leaves nothing for the next one.
+void RecordsetModel::revert()
+{
+    kept_ = {};
 }
 
 void RecordsetModel::keepTyping(const QModelIndex& index, const QVariant& value)

@@ -85,6 +85,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void revert() override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
     // Shows the rows through the record at the row as the recordset holds them now, after another
@@ -125,7 +126,7 @@ private:
     QPointer<QAbstractItemView> view_;
     jet::ShownRecord gesture_;  // the row as shown when the last gesture began
     jet::ShownRecord editing_;  // the row as shown when a cell's editor last opened on it
-    // A refused typed value, which the cell's editor opens with once.
+    // A refused typed value, which the cell's editor opens with until it is stored or left.
     struct KeptTyping {
         int row = -1;
         int column = -1;
