@@ -71,7 +71,7 @@ void etsiSeuraavaIlmanIbania(jet::Recordset& rs)
 void korvaaRivinvaihdot(jet::Recordset& rs)
 {
     const auto kopio = rs.clone();
-    jet::Transaction tapahtuma(*kopio);
+    jet::Transaction tapahtuma(*kopio, jet::Transaction::Mode::Immediate);
     if (kopio->recordCount() > 0) kopio->moveFirst();
     for (; !kopio->eof(); kopio->moveNext()) {
         // A row with nothing to replace is saved as it is: left alone.

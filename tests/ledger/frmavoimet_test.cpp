@@ -2,6 +2,7 @@
 #include "support/access_keys.h"
 #include "support/captions.h"
 #include "support/focus.h"
+#include "support/grid_typing.h"
 #include "support/modal.h"
 #include "support/workstations.h"
 
@@ -118,20 +119,6 @@ protected:
         grid->viewport()->repaint();
     }
 
-    // The line edit the grid has open on a cell.
-    static QLineEdit* muokkain(QTableView* grid)
-    {
-        for (QLineEdit* auki : grid->viewport()->findChildren<QLineEdit*>())
-            if (auki->isVisible()) return auki;
-        return nullptr;
-    }
-
-    // Enter in the cell's editor: the grid stores the cell once the key has reached the editor.
-    static void tallenna(QLineEdit* muokkain)
-    {
-        QTest::keyClick(muokkain, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
 };
 
 }  // namespace
@@ -292,28 +279,18 @@ TEST_F(Ikkuna, ATypedNoteIsStoredOnlyOverWhatItsEditorOpenedWith)
     frmAvoimet* ikkuna = kehyksessa(QSize(1400, 800));
     ASSERT_NE(ikkuna, nullptr);
     QTableView* grid = ikkuna->grd();
-    const QModelIndex muistio = grid->model()->index(1, 10);
     const auto tallessa = [] {
         return databaseRows(gOstoreskontraKanta, "SELECT muistio FROM Ostolaskut WHERE [Myyjän nimi] = 'B'");
     };
-    grid->setFocus();
-    grid->setCurrentIndex(muistio);
-    QTest::keyClick(grid, Qt::Key_F2);
-    ASSERT_NE(muokkain(grid), nullptr);
-    toinenTekee({"UPDATE Ostolaskut SET muistio = 'toisen' WHERE [Myyjän nimi] = 'B'"});
-    // The line shows the other's note under the editor.
-    grid->viewport()->repaint();
-    ASSERT_NE(muokkain(grid), nullptr);
-    QTest::keyClicks(muokkain(grid), QStringLiteral("oma"));
-    tallenna(muokkain(grid));
+    const QString jaljella = typeIntoCell(*grid, grid->model()->index(1, 10), QStringLiteral("oma"), [] {
+        toinenTekee({"UPDATE Ostolaskut SET muistio = 'toisen' WHERE [Myyjän nimi] = 'B'"});
+    });
     EXPECT_EQ(prompts.messageTexts(), QStringList{jet::errorMessage(jet::errChangedByAnother)
                                                   + QStringLiteral("\n\nMuutosta ei tallennettu.")});
     EXPECT_EQ(tallessa(), QStringList{"toisen"});
+    EXPECT_EQ(jaljella, QStringLiteral("oma"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return muokkain(grid) != nullptr; }));
-    QLineEdit* uudelleen = muokkain(grid);
-    EXPECT_EQ(uudelleen->text(), QStringLiteral("oma"));
-    tallenna(uudelleen);
+    EXPECT_TRUE(storeOpenEditor(*grid).isEmpty());
     EXPECT_EQ(tallessa(), QStringList{"oma"});
     EXPECT_EQ(prompts.messageTexts().size(), 1);
     EXPECT_TRUE(prompts.problems.isEmpty());
@@ -328,14 +305,8 @@ TEST_F(Ikkuna, TypingGoesOnAfterAnotherWorkstationDeletedAnInvoiceOfTheList)
     ASSERT_NE(ikkuna, nullptr);
     QTableView* grid = ikkuna->grd();
     toinenTekee({"DELETE * FROM Ostolaskut WHERE [Myyjän nimi] = 'B'"});
-    grid->setFocus();
-    for (const int rivi : {0, 2}) {
-        const QModelIndex muistio = grid->model()->index(rivi, 10);
-        grid->setCurrentIndex(muistio);
-        QTest::keyClick(grid, Qt::Key_F2);
-        QTest::keyClicks(muokkain(grid), QStringLiteral("huomio %1").arg(rivi));
-        tallenna(muokkain(grid));
-    }
+    for (const int rivi : {0, 2})
+        EXPECT_TRUE(typeIntoCell(*grid, grid->model()->index(rivi, 10), QStringLiteral("huomio %1").arg(rivi)).isEmpty());
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT muistio FROM Ostolaskut"),
               (QStringList{"huomio 0", "huomio 2"}));
     maalattu(grid);

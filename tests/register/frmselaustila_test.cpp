@@ -426,7 +426,8 @@ TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancel
         prompts.messages.clear();
         action();
         EXPECT_EQ(prompts.messageTexts(), QStringList{told});
-        EXPECT_EQ(box(0)->text(), "Gamma");
+        // Still on the deleted seller, its typing kept.
+        EXPECT_EQ(gKortistoRs->absolutePosition(), 1);
         EXPECT_EQ(box(fax)->text(), "09-123 456");
     }
     prompts.messages.clear();
