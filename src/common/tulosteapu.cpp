@@ -116,7 +116,7 @@ bool tyhja(const jet::Recordset& rs, const QString& otsikko, bool ilmoita, const
 
 void kaikkiTaiEiMitaan(jet::Recordset& rs, QString& vaihe, const std::function<void()>& muutokset)
 {
-    jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
+    jet::Transaction tapahtuma(rs);
     try {
         muutokset();
         tapahtuma.commit();

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/keyboard_rules.h"
@@ -289,7 +290,14 @@ void frmSelaustila::asetaLaatikonTeksti(int kentta, const QString& teksti)
 QString frmSelaustila::tallennettu(int kentta) const
 {
     const bool kortilla = !datKortisto_->atMarker() && gKortistoRs->editMode() != jet::EditMode::Add;
-    return kortilla ? gKortistoRs->value(kentta).toString() : QString();
+    if (!kortilla) return {};
+    try {
+        return gKortistoRs->value(kentta).toString();
+    } catch (const vb::Error& poistettu) {
+        // A card another workstation deleted has nothing stored.
+        if (poistettu.number() != jet::errRecordDeleted) throw;
+        return {};
+    }
 }
 
 void frmSelaustila::Text1_LostFocus(int kentta)
@@ -365,7 +373,11 @@ void frmSelaustila::cmdPaivita_Click()
                 });
             },
             muutostaEiTallennettu);
-        if (!tallennettu) return;
+        if (!tallennettu) {
+            // The typing waits in its box for the user to store it again or drop it.
+            if (QWidget* kirjoitettu = laatikko(muokattava_)) kirjoitettu->setFocus();
+            return;
+        }
         if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
         selaa();
         cmdPoista_->setEnabled(true);

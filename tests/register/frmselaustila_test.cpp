@@ -398,12 +398,23 @@ TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancel
           {{"Nimi", "Beeta"}, {"Numero", "1002"}},
           {{"Nimi", "Gamma"}, {"Numero", "1003"}},
           {{"Nimi", "Delta"}, {"Numero", "1004"}}});
+    // The other workstation deletes Beeta at the second meeting and Gamma after the third.
+    StartedWorkstation other;
+    other.start([&other, kortisto = gKortistoKanta] {
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Beeta'");
+        other.meet();
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Gamma'");
+        return true;
+    });
     const auto gridNames = [this] {
         QStringList names;
         for (int row = 0; row < grid->model()->rowCount() - 1; ++row) names << grid->model()->index(row, 0).data().toString();
         return names;
     };
-    elsewhere([] { inRegister("DELETE * FROM Myyjät WHERE Nimi = 'Beeta'"); });
+    other.meet();
+    other.meet();
     move("cmdNext");
     EXPECT_EQ(box(0)->text(), "Gamma");
     EXPECT_EQ(gridNames(), (QStringList{"Alfa", "Gamma", "Delta"}));
@@ -413,14 +424,17 @@ TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancel
     move("cmdNext");
     const int fax = gKortistoRs->fieldIndex("Fax");
     typeAndLeave(fax, "09-123 456");
-    elsewhere([] { inRegister("DELETE * FROM Myyjät WHERE Nimi = 'Gamma'"); });
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
     const QString told = jet::errorMessage(jet::errRecordDeleted) + "\n\nMuutosta ei tallennettu.";
     const std::pair<const char*, std::function<void()>> actions[] = {
+        {"a row of the grid",
+         [&] {
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+         }},
         {"Päivitä", [&] { click("cmdPaivita"); }},
         {"next", [&] { move("cmdNext"); }},
         {"first", [&] { move("cmdFirst"); }},
-        {"a row of the grid",
-         [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center()); }},
     };
     for (const auto& [what, action] : actions) {
         SCOPED_TRACE(what);
@@ -433,6 +447,7 @@ TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancel
     }
     prompts.messages.clear();
     click("cmdPeruuta");
+
     EXPECT_EQ(box(0)->text(), "Delta");
     EXPECT_TRUE(box(fax)->text().isEmpty());
     EXPECT_EQ(state(), "L--O");
