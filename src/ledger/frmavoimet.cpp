@@ -70,7 +70,6 @@ const ui::GridColumn sarakkeisto[] = {
     {QStringLiteral("muistio"), QStringLiteral("muistiinpanot"), 2000},
     {QStringLiteral("Maksuehdotus"), QStringLiteral("Maksuun"), 1500},
 };
-const QString merkintaaEiMuutettu = QStringLiteral("Maksuun-merkintää ei muutettu.");
 constexpr int avoinnaSarake = 9;
 constexpr int kyselyja = 40;
 constexpr int maksuunSarake = 11;

@@ -132,7 +132,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
             // The view asks as it opens the cell's editor: what the row shows now is what the typing
             // is stored against.
             const QString text = generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
-            const_cast<RecordsetModel*>(this)->editing_ = recordset_->shownRecord(index.row());
+            editing_ = recordset_->shownRecord(index.row());
             return kept_.row == index.row() && kept_.column == index.column() ? kept_.value : QVariant(text);
         }
         case Qt::TextAlignmentRole:

@@ -125,7 +125,8 @@ private:
     AfterInsert afterInsert_;
     QPointer<QAbstractItemView> view_;
     jet::ShownRecord gesture_;  // the row as shown when the last gesture began
-    jet::ShownRecord editing_;  // the row as shown when a cell's editor last opened on it
+    // The row as shown when a cell's editor last opened on it: the view asks for the cell's value then.
+    mutable jet::ShownRecord editing_;
     // A refused typed value, which the cell's editor opens with until it is stored or left.
     struct KeptTyping {
         int row = -1;
