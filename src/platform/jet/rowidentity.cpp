@@ -517,11 +517,18 @@ void stopFollowing(const Connection& connection, const QString& table, const Mov
     if (found->views.isEmpty()) followers().erase(found);
 }
 
+void forgetMovedIds(const Connection& file)
+{
+    if (!hasOwnTables(file)) return;
+    file.run(QStringLiteral("DROP TABLE main.jet_own_rowid_moves; DROP TABLE main.jet_own_rowid_tables"));
+}
+
 void forgetMovedIds(const QString& compacted)
 {
     const std::shared_ptr<Connection> file = Connection::open({compacted, AccessMode::Shared, false});
     if (!hasOwnTables(*file)) return;
-    file->run(QStringLiteral("DROP TABLE main.jet_own_rowid_moves; DROP TABLE main.jet_own_rowid_tables; VACUUM"));
+    forgetMovedIds(*file);
+    file->run(QStringLiteral("VACUUM"));
 }
 
 qint64 highestId(const Connection& connection, const QString& table)

@@ -115,6 +115,8 @@ void stopFollowing(const Connection& connection, const QString& table, const Mov
 // Leaves out the record of ids given and moved from a compacted file that no connection has
 // open: compaction gives the rows new ids, and the file is compacted again without it.
 void forgetMovedIds(const QString& compacted);
+// The same on a connection that has the file to itself, without the compaction that follows.
+void forgetMovedIds(const Connection& file);
 
 // ---- writes that keep the record ------------------------------------------------------------------
 
