@@ -446,6 +446,10 @@ TEST_F(JetWorkstations, ForwardsLastAsLongAsAnotherProgramMayHoldTheOldIds)
     db.putInOrder("Laskut", "ORDER BY Nimi");
     EXPECT_EQ(forwards(), QStringList{"0"});
     EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi, Summa FROM Laskut"), (QStringList{"toinen|20", "vanha|11"}));
+}
+
+namespace {
+
 // The rows of a table as a plain SQLite client reads them, one column.
 QStringList plainRows(const QString& file, const char* sql)
 {

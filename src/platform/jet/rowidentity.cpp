@@ -242,6 +242,15 @@ void dropForwardsNoViewNeeds(Connection& connection, const QString& table, qint6
     while (drop->step()) {}
 }
 
+// What this process kept of the file's moves: their numbers count from the start again once the
+// file's record of moves is gone.
+void forgetKeptMoves(const Connection& connection)
+{
+    const QMutexLocker lock(&followersMutex);
+    for (auto it = followers().begin(); it != followers().end(); ++it)
+        if (it.key().file == connection.file()) it->kept.clear();
+}
+
 // Whether no other program can hold the ids a move in the present transaction takes away: none has
 // the file open, and none can read it until the transaction ends.
 bool moveUnseenByOthers(const Connection& connection)
@@ -415,9 +424,7 @@ void dropAllForwards(Connection& connection)
 {
     if (!keepsRowIdentity(connection) || !hasOwnTables(connection)) return;
     connection.run(QStringLiteral("DELETE FROM main.jet_own_rowid_moves"));
-    const QMutexLocker lock(&followersMutex);
-    for (auto it = followers().begin(); it != followers().end(); ++it)
-        if (it.key().file == connection.file()) it->kept.clear();
+    forgetKeptMoves(connection);
 }
 
 ViewStamp viewStamp(Connection& connection, Look look)
@@ -519,6 +526,7 @@ void stopFollowing(const Connection& connection, const QString& table, const Mov
 
 void forgetMovedIds(const Connection& file)
 {
+    forgetKeptMoves(file);
     if (!hasOwnTables(file)) return;
     file.run(QStringLiteral("DROP TABLE main.jet_own_rowid_moves; DROP TABLE main.jet_own_rowid_tables"));
 }
