@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +141,26 @@ std::string openIn(const QString& folder)
     return open.join(u' ').toStdString();
 }
 
+// Runs an event loop, as the program runs its own, until the condition holds (a minute at the
+// most): what a handler leaves to the loop is done as it is for the user.
+bool loopUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    const QDeadlineTimer limit(std::chrono::minutes(1));
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition() || limit.hasExpired()) loop.quit();
+    });
+    look.start(10);
+    loop.exec();
+    return condition();
+}
+
+bool listShown()
+{
+    return frmYritykset::ladattu() && frmYritykset::ladattu()->isVisible();
+}
+
 // The menu a popup belongs to, by the windows it stands in.
 bool popupOf(const QWidget* window)
 {
@@ -239,7 +261,7 @@ TEST_F(Kehys, ChangingCompanyLetsGoOfItsFilesBeforeTheListsFirstBox)
     // Clicked by the user, from the event loop: the handler is the open items' own.
     auto* change = frmAvoimet::ladattu()->findChild<QPushButton*>(QStringLiteral("cmdVaihdaYritys"));
     QTimer::singleShot(0, change, [change] { QTest::mouseClick(change, Qt::LeftButton); });
-    EXPECT_TRUE(QTest::qWaitFor([] { return frmYritykset::ladattu() && frmYritykset::ladattu()->isVisible(); }));
+    EXPECT_TRUE(loopUntil(listShown));
     EXPECT_TRUE(atBox) << "the list showed no box";
     EXPECT_EQ(frmMDI::ladattu(), nullptr);
 }
@@ -257,7 +279,7 @@ TEST_F(Kehys, AWorkModeThatCannotStartLetsGoOfTheCompanyBeforeTheListsFirstBox)
     prompts.answer(ui::vbOK, [&] { openAtBox = openIn(rootPath(QStringLiteral("alfa"))); });
 
     QTimer::singleShot(0, frame, [frame] { trigger(frame, QStringLiteral("mnuOstolaskut")); });
-    EXPECT_TRUE(QTest::qWaitFor([] { return frmYritykset::ladattu() && frmYritykset::ladattu()->isVisible(); }));
+    EXPECT_TRUE(loopUntil(listShown));
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_EQ(openAtBox, "");
 }
