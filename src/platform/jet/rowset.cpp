@@ -754,7 +754,7 @@ void RowSet::noteOwnWrite()
 {
     const Connection& connection = *source_->connection;
     stamp_.own = connection.writeStamp();
-    if (followsFile()) stamp_.process = connection.commitCounter()->load();
+    if (followsFile()) stamp_.process = othersCommitsInProcess(connection);
 }
 
 bool RowSet::followMoves()
