@@ -694,29 +694,47 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
     }
 }
 
-// A set of more records than are read by their ids is read by its statement: a record changed
-// since so that the statement no longer chooses it is read as it is now, one added is not read.
+// A set of more records than are read by their ids is read by its statement, a whole table's in
+// batches beside its ids: a record changed since, also so that the statement no longer chooses it,
+// is read as it is now, one deleted is passed over when asked, one added is not read.
 TEST_F(JetRecordset, ReadingEveryRecordOfALargeSetGivesItsRecordsAsStored)
 {
-    Database own = Database::create(path("iso.kvo"));
-    own.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (20))");
-    {
-        Transaction fill(own);
-        for (int nro = 1; nro <= 1000; ++nro) own.execute("INSERT INTO Rivit VALUES (?, 'rivi')", {nro});
-        fill.commit();
+    const struct {
+        const char* source;
+        const char* first;
+        const char* last;
+        int changedAt;
+    } cases[] = {
+        {"SELECT * FROM Rivit WHERE Nimi = 'rivi' ORDER BY Nro DESC", "999,rivi", "2,rivi", 500},
+        {"Rivit", "2,rivi", "999,rivi", 499},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("iso%1.kvo").arg(++file);
+        Database own = Database::create(path(name));
+        own.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (20))");
+        {
+            Transaction fill(own);
+            for (int nro = 1; nro <= 1000; ++nro) own.execute("INSERT INTO Rivit VALUES (?, 'rivi')", {nro});
+            fill.commit();
+        }
+        auto rs = own.openRecordset(c.source);
+        Database other = Database::open(path(name));
+        other.execute("UPDATE Rivit SET Nimi = 'muutettu' WHERE Nro = 500");
+        other.execute("INSERT INTO Rivit VALUES (2000, 'rivi')");
+        other.execute("DELETE FROM Rivit WHERE Nro = 1 OR Nro = 1000");
+        QStringList rows;
+        const auto read = [&](QVariantList& values) { rows.append(values[0].toString() + u',' + values[1].toString()); };
+        EXPECT_THROW(rs->forEachRecord({0, 1}, read), vb::Error) << c.source;
+        other.execute("INSERT INTO Rivit VALUES (1, 'rivi')");
+        rows.clear();
+        rs->forEachRecord({0, 1}, read, GoneRecords::PassedOver);
+        ASSERT_EQ(rows.size(), 998) << c.source;
+        EXPECT_EQ(rows.first(), c.first) << c.source;
+        EXPECT_EQ(rows.last(), c.last) << c.source;
+        EXPECT_EQ(rows[c.changedAt - 1], "500,muutettu") << c.source;
+        EXPECT_FALSE(rows.contains("2000,rivi")) << c.source;
     }
-    auto rs = own.openRecordset("SELECT * FROM Rivit WHERE Nimi = 'rivi' ORDER BY Nro DESC");
-    Database other = Database::open(path("iso.kvo"));
-    other.execute("UPDATE Rivit SET Nimi = 'muutettu' WHERE Nro = 500");
-    other.execute("INSERT INTO Rivit VALUES (2000, 'rivi')");
-    QStringList rows;
-    rs->forEachRecord({0, 1}, [&](const QVariantList& values) {
-        rows.append(values[0].toString() + u',' + values[1].toString());
-    });
-    ASSERT_EQ(rows.size(), 1000);
-    EXPECT_EQ(rows.first(), "1000,rivi");
-    EXPECT_EQ(rows[500], "500,muutettu");
-    EXPECT_EQ(rows.last(), "1,rivi");
 }
 
 // A walk that reads a row whole and then one field of most rows, and a row whole again now and

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace jet::detail {
 
@@ -1027,29 +1028,99 @@ void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariant
 {
     refresh(Look::Now);
     const bool bySelection = selection_ && !source_->held && size() > rowsReadById;
+    if (bySelection && wholeTableInRowIdOrder()) return readTableInRowIdOrder(fields, row, passOverGone);
     const SelectedRows selected = bySelection ? readSelected(fields) : SelectedRows();
     // The pages carry every field read from the first page on.
     if (!bySelection && !source_->held)
         for (const int field : fields) want(field);
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
-        QVariantList values;
-        values.reserve(fields.size());
         if (const int at = bySelection ? selected.rowAt[std::size_t(position)] : -1; at >= 0) {
+            QVariantList values;
+            values.reserve(fields.size());
             for (int column = 0; column < fields.size(); ++column) values.append(selected.cells.value(at, column));
             row(values);
             continue;
         }
         // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
         if (bySelection) reread(position);
-        try {
-            for (const int field : fields) values.append(stored(position, field));
-        } catch (const vb::Error& gone) {
-            if (!passOverGone || gone.number() != errRecordDeleted) throw;
-            continue;
-        }
-        row(values);
+        passOnAsNow(position, fields, row, passOverGone);
     }
+}
+
+bool RowSet::wholeTableInRowIdOrder() const
+{
+    if (selection_->fromWhere != source_->qualifiedTable() || !selection_->parameters.isEmpty()) return false;
+    if (!ascending_) ascending_ = std::is_sorted(keys_.begin(), keys_.end());
+    return *ascending_;
+}
+
+void RowSet::passOnAsNow(int position, const QList<int>& fields, const std::function<void(QVariantList&)>& row,
+                         bool passOverGone)
+{
+    QVariantList values;
+    values.reserve(fields.size());
+    try {
+        for (const int field : fields) values.append(stored(position, field));
+    } catch (const vb::Error& gone) {
+        if (!passOverGone || gone.number() != errRecordDeleted) throw;
+        return;
+    }
+    row(values);
+}
+
+// The table's rows and the set's positions both rise with the row id: the two are walked side by
+// side, a batch of rows at a time, each passed on as SQLite gives it. No statement runs while the
+// caller handles a row, so it may ask the user or write.
+void RowSet::readTableInRowIdOrder(const QList<int>& fields, const std::function<void(QVariantList&)>& row,
+                                   bool passOverGone)
+{
+    constexpr int batchRows = 512;
+    QStringList columns;
+    for (const int field : fields) columns.append(source_->columns[field]);
+    const QString sql = QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT %3")
+                            .arg(joinedColumns(columns), source_->qualifiedTable())
+                            .arg(batchRows);
+    const int width = int(fields.size());
+    std::vector<std::pair<int, QVariantList>> batch;
+    batch.reserve(batchRows);
+    int next = 0;  // the first position not passed on yet
+    qint64 after = std::numeric_limits<qint64>::min();
+    // A position the table no longer holds at its id: gone, or moved.
+    const auto passOnSkipped = [&](int end) {
+        for (; next < end; ++next) {
+            if (isDeleted(next)) continue;
+            reread(next);
+            passOnAsNow(next, fields, row, passOverGone);
+        }
+    };
+    for (bool more = true; more;) {
+        {
+            const CachedStatement statement = source_->connection->cached(sql);
+            sqlite3_stmt* raw = statement->get();
+            sqlite3_bind_int64(raw, 1, after);
+            int read = 0;
+            while (statement->step()) {
+                ++read;
+                after = sqlite3_column_int64(raw, width);
+                const std::optional<int> position = positionOf(after);
+                if (!position || *position < next) continue;
+                QVariantList values;
+                values.reserve(width);
+                for (int column = 0; column < width; ++column) values.append(statement->value(column));
+                batch.emplace_back(*position, std::move(values));
+            }
+            more = read == batchRows;
+        }
+        for (auto& [position, values] : batch) {
+            if (position < next) continue;
+            passOnSkipped(position);
+            next = position + 1;
+            if (!isDeleted(position)) row(values);
+        }
+        batch.clear();
+    }
+    passOnSkipped(size());
 }
 
 void RowSet::showAgain(const void* viewer, int position, const QHash<int, QVariant>& values)

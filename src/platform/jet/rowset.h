@@ -264,6 +264,12 @@ private:
         std::vector<int> rowAt;
     };
     SelectedRows readSelected(const QList<int>& fields);
+    bool wholeTableInRowIdOrder() const;
+    void readTableInRowIdOrder(const QList<int>& fields, const std::function<void(QVariantList&)>& row,
+                               bool passOverGone);
+    // The position's fields as they are now, passed on; a gone row passed over when asked.
+    void passOnAsNow(int position, const QList<int>& fields, const std::function<void(QVariantList&)>& row,
+                     bool passOverGone);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);

@@ -39,16 +39,17 @@ constexpr qint64 longestMark = 1024;
 
 // The marks of this run's work folders still in use: the run knows its own folders by them, never
 // by testing a lock it holds itself (a share may not tell one program's locks apart). A process
-// forked from the run is another run, with folders of its own.
+// forked from the run is another run, with folders of its own. Never destroyed: a work folder
+// kept in a static made before the marks forgets its mark at exit, after they would be gone.
 QSet<QByteArray>& ownMarks()
 {
-    static QSet<QByteArray> marks;
+    static auto* const marks = new QSet<QByteArray>;
     static pid_t run = ::getpid();
     if (run != ::getpid()) {
-        marks.clear();
+        marks->clear();
         run = ::getpid();
     }
-    return marks;
+    return *marks;
 }
 QMutex ownMarksMutex;
 
