@@ -1,6 +1,7 @@
 #include "platform/os/presence.h"
 
 #include "platform/os/lockedfile.h"
+#include "platform/os/lockwaiting.h"
 #include "platform/os/partial.h"
 #include "platform/vb/error.h"
 
@@ -11,11 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <random>
-#include <thread>
 #include <vector>
 
 namespace os {
@@ -76,21 +74,15 @@ bool isHeldByAnother(int error)
     raiseNaming(isHeldByAnother(error) || error == EBADF ? permissionDenied : accessError, path);
 }
 
-// Sets the lock, asking again after short pauses of random length until the deadline: the
-// system's own wait would not end. A wait begins as a settings writer's does (FileLock's hook).
+// Sets the lock, asleep in the kernel while another holds it, until the deadline. A wait begins as
+// a settings writer's does (FileLock's hook).
 void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
-    thread_local std::minstd_rand random(std::random_device{}());
     const struct flock lock = presenceLock(type);
-    for (bool waited = false;; waited = true) {
-        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return;
-        const int error = errno;
-        if (!isHeldByAnother(error)) raiseRefused(error, path);
-        if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
-        const Clock::duration left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) raiseRefused(error, path);
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
-    }
+    if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return;
+    if (!isHeldByAnother(errno)) raiseRefused(errno, path);
+    if (FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
+    if (!lockWithin(handle, type, presenceByte, 1, deadline)) raiseRefused(errno, path);
 }
 
 // The regular file under the name opened for this process's presences, for writing where this user
