@@ -608,8 +608,8 @@ namespace {
 
 RenameFunction& renameOverride()
 {
-    static platform::Resettable<RenameFunction> rename;
-    return *rename;
+    static auto* rename = new platform::Resettable<RenameFunction>;
+    return **rename;
 }
 
 std::error_code rename(const QString& from, const QString& to)
@@ -637,8 +637,8 @@ namespace {
 
 RemoveFunction& removeOverride()
 {
-    static platform::Resettable<RemoveFunction> remove;
-    return *remove;
+    static auto* remove = new platform::Resettable<RemoveFunction>;
+    return **remove;
 }
 
 std::error_code removeName(const QString& path)
@@ -834,8 +834,8 @@ bool PartialFile::placeUnlessChanged(const FileSeen& seen)
 
 std::function<void(const QString& target)>& beforePlacing()
 {
-    static platform::Resettable<std::function<void(const QString& target)>> hook;
-    return *hook;
+    static auto* hook = new platform::Resettable<std::function<void(const QString& target)>>;
+    return **hook;
 }
 
 bool isPlainName(const QString& name)
@@ -988,8 +988,8 @@ namespace {
 
 SameFileFunction& sameFileOverride()
 {
-    static platform::Resettable<SameFileFunction> check;
-    return *check;
+    static auto* check = new platform::Resettable<SameFileFunction>;
+    return **check;
 }
 
 }  // namespace

@@ -39,16 +39,18 @@ constexpr qint64 longestMark = 1024;
 
 // The marks of this run's work folders still in use: the run knows its own folders by them, never
 // by testing a lock it holds itself (a share may not tell one program's locks apart). A process
-// forked from the run is another run, with folders of its own.
+// forked from the run is another run, with folders of its own. Never destroyed: a work folder held
+// in a program-wide value goes when the statics are destroyed at the run's exit, made before or
+// after this.
 QSet<QByteArray>& ownMarks()
 {
-    static QSet<QByteArray> marks;
+    static auto* marks = new QSet<QByteArray>;
     static pid_t run = ::getpid();
     if (run != ::getpid()) {
-        marks.clear();
+        marks->clear();
         run = ::getpid();
     }
-    return marks;
+    return *marks;
 }
 QMutex ownMarksMutex;
 
@@ -80,8 +82,8 @@ bool isOwnMark(const QByteArray& mark)
 
 RunLockFunction& runLockOverride()
 {
-    static platform::Resettable<RunLockFunction> lock;
-    return *lock;
+    static auto* lock = new platform::Resettable<RunLockFunction>;
+    return **lock;
 }
 
 // A lock of an open file description: two openings of the file in one process exclude each
@@ -358,8 +360,8 @@ void WorkFolder::forget()
 
 std::function<void(const QString& folder)>& WorkFolder::madeBeforeLock()
 {
-    static platform::Resettable<std::function<void(const QString& folder)>> hook;
-    return *hook;
+    static auto* hook = new platform::Resettable<std::function<void(const QString& folder)>>;
+    return **hook;
 }
 
 WorkFolder::~WorkFolder()
