@@ -100,6 +100,20 @@ bool lockWhole(int handle)
     return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
 }
 
+// A lock file a run makes takes the group of its folder and what the folder lets its users do, but
+// enter it: every user who may work in the folder can then tell a dead run's hold from a live one,
+// and take over the hold a killed run left (to finish or undo its work), whoever that run's user
+// was and whatever the umask. It is given them once the run holds it, so that no other run takes
+// it before its maker.
+void giveRightsOfFolder(int handle, int folder, const QByteArray& name)
+{
+    struct stat place {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    if ((folder == AT_FDCWD ? ::stat(parent.constData(), &place) : ::fstat(folder, &place)) != 0) return;
+    (void)!::fchown(handle, uid_t(-1), place.st_gid);
+    (void)!::fchmod(handle, place.st_mode & 0666);
+}
+
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -274,6 +288,7 @@ bool RunLock::takeOpening(int folder, const QString& path, int creation)
         ::close(handle);
         return false;
     }
+    if (creation & O_CREAT) giveRightsOfFolder(handle, folder, name);
     handle_ = handle;
     folder_ = kept >= 0 ? kept : -1;
     path_ = path;
