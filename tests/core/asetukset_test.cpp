@@ -396,7 +396,7 @@ protected:
 // The workstation's folder for temporary files is the platform's: TEMP, TMP, then TMPDIR, else
 // /tmp; one that cannot be used gives way to the next, and the home folder, the data root and a
 // folder inside it (a company folder, at any depth) are never used, whatever path or link leads
-// to them.
+// to them: ".." after a link leads above the folder the link leads to, not back beside the link.
 TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
 {
     for (const char* kansio : {".tyoasema/temp", ".tyoasema/koti", ".tyoasema/tmpdir", "yritys/ala/syva"})
@@ -405,6 +405,8 @@ TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
     ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys")), tyoasema(QStringLiteral("yritykseen"))));
     ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys/ala")), tyoasema(QStringLiteral("alakansioon"))));
     ASSERT_TRUE(QFile::link(QDir::cleanPath(gJuurenPolku), tyoasema(QStringLiteral("juureen"))));
+    QDir().mkpath(tyoasema(QStringLiteral("temp/sisalla")));
+    ASSERT_TRUE(QFile::link(tyoasema(QStringLiteral("temp/sisalla")), tyoasema(QStringLiteral("sisaan"))));
     qputenv("HOME", tyoasema(QStringLiteral("koti")).toUtf8());
     const QString muu = tyoasema(QStringLiteral("temp"));
     const QString tmpdir = tyoasema(QStringLiteral("tmpdir"));
@@ -429,6 +431,8 @@ TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
         {"past a link into a company folder", tyoasema(QStringLiteral("alakansioon")), {}, tmpdir, tmpdir},
         {"past a link to the data root", tyoasema(QStringLiteral("juureen")), {}, tmpdir, tmpdir},
         {"past a relative path", QStringLiteral("temp"), {}, tmpdir, tmpdir},
+        {"past the company folder above a link's target", tyoasema(QStringLiteral("alakansioon/..")), {}, tmpdir, tmpdir},
+        {"the folder above a link's target", tyoasema(QStringLiteral("sisaan/..")), {}, tmpdir, muu},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);
