@@ -417,7 +417,7 @@ int lockUnder(const QString& path, int follow, bool create, Wait& wait)
 
 // The line of the writers of a file, on the lock file beside it (lockPlaceOf): where the file's
 // own lock keeps the writers apart (an append), it orders them only, and where no lock file can be
-// had (a name too long to have one beside it, another's file under its name) the writers take the
+// had (a folder that takes no new file, another's file under its name) the writers take the
 // file's lock as it comes; where nothing else keeps them apart (a settings file that each writer
 // replaces), the line is `needed`, and one that cannot be had is an error naming the file: 75 for
 // anything but the program's own lock file under its name, 70 for one this user may neither write
