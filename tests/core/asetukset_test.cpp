@@ -181,40 +181,16 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
 
 // Two workstations change two keys of one settings file at once: the second comes while the first
 // has read the file and not yet put the changed one in place. It waits for the first and reads
-// what that one wrote, so that both changes stay.
-TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChanges)
-{
-    write(QStringLiteral("vanha = 0\r\n"));
-    StartedWorkstation toinen;
-    bool odottaa = false;
-    os::FileLock::beforeWaiting() = [&](const QString&) {
-        if (std::exchange(odottaa, true)) return;
-        toinen.meet();
-    };
-    toinen.start([&] {
-        toinen.meet();
-        se_IniKirjoita(file(), {}, QStringLiteral("toinen"), QStringLiteral("2"));
-        return true;
-    });
-    os::beforePlacing() = [&](const QString&) {
-        toinen.meet();  // the second writes now
-        toinen.meet();  // it waits for this one, or it has written
-    };
-    se_IniKirjoita(file(), {}, QStringLiteral("ensimmainen"), QStringLiteral("1"));
-    EXPECT_TRUE(toinen.endedWell());
-    EXPECT_EQ(contents(), QStringLiteral("vanha = 0\r\nensimmainen = 1\r\ntoinen = 2\r\n"));
-}
-
-// Writers of one settings file meet in one line whatever name they came by: a link to the file, a
-// link to a link, a linked folder, a path through "..": the one that comes while the other has read
-// the file waits for it, and both changes stay. Two companies may share one settings file so.
-TEST_F(Asetukset, WritersOfOneFileMeetWhateverNameTheyCameBy)
+// what that one wrote, so that both changes stay, whatever name of the file it came by: the file's
+// own, a link to it, a link to a link, a linked folder, a path through "..". Two companies may share
+// one settings file so.
+TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChangesWhateverNameTheyCameBy)
 {
     QDir(root.path()).mkpath(QStringLiteral("ala"));
     ASSERT_TRUE(QFile::link(file(), file(QStringLiteral("linkki.oma"))));
     ASSERT_TRUE(QFile::link(file(QStringLiteral("linkki.oma")), file(QStringLiteral("linkin_linkki.oma"))));
     ASSERT_TRUE(QFile::link(root.path(), file(QStringLiteral("ala/juuri"))));
-    const QString names[] = {QStringLiteral("linkki.oma"), QStringLiteral("linkin_linkki.oma"),
+    const QString names[] = {QStringLiteral("testi.oma"), QStringLiteral("linkki.oma"), QStringLiteral("linkin_linkki.oma"),
                              QStringLiteral("ala/juuri/testi.oma"), QStringLiteral("ala/../testi.oma")};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());

@@ -363,6 +363,8 @@ TEST_F(Appends, WaitersSleepInTheLineAndHaveTheirTurnsInTheOrderTheyCame)
                 started.push_back(std::make_unique<StartedWorkstation>());
                 StartedWorkstation& waiter = *started.back();
                 waiter.start([&, i] {
+                    // However long the others take to start.
+                    os::setFileLockWait(std::chrono::minutes(5));
                     long sleepsAtStart = 0;
                     os::FileLock::beforeWaiting() = [&](const QString&) {
                         sleepsAtStart = sleepsOfThisThread();
@@ -400,6 +402,8 @@ TEST_F(Appends, AStoppedWaiterHoldsNobodyUpBeyondItsTurn)
         {
             const std::shared_ptr<void> turn = writer.hold(file);
             stopped.start([&] {
+                // However long it stands stopped.
+                os::setFileLockWait(std::chrono::minutes(5));
                 os::FileLock::beforeWaiting() = [&](const QString&) {
                     writeBytes(onTestsDataRoot(pidFile), QByteArray::number(::getpid()));
                     stopped.meet();
