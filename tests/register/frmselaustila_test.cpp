@@ -1,5 +1,7 @@
 #include "register/frmselaustila.h"
 
+#include "platform/jet/errors.h"
+
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
@@ -7,6 +9,7 @@
 #include "register/komuokkaa.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
+#include "support/focus.h"
 #include "support/keyboard_checks.h"
 #include "support/workstations.h"
 
@@ -363,15 +366,14 @@ INSTANTIATE_TEST_SUITE_P(Selaustila, StaleSelaustila, ::testing::Range(0, int(st
 // with the typing kept over the record as it is now, and pressed again it stores the typing there.
 TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)
 {
-    expectProblemReports();
     open(sellers());
     const int fax = gKortistoRs->fieldIndex("Fax");
     const int paikka = gKortistoRs->fieldIndex("Paikka");
     elsewhere([] { inRegister("UPDATE Myyjät SET Paikka = 'Muualla' WHERE Numero = '1001'"); });
     typeAndLeave(fax, "09-123 456");
     click("cmdPaivita");
-    ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_TRUE(prompts.problems[0].message.contains("3197")) << prompts.problems[0].message.toStdString();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{jet::errorMessage(jet::errChangedByAnother) + "\n\nMuutosta ei tallennettu."});
     EXPECT_EQ(box(paikka)->text(), "Muualla");
     EXPECT_EQ(box(fax)->text(), "09-123 456");
     EXPECT_TRUE(button("cmdPaivita")->isEnabled());
@@ -379,11 +381,81 @@ TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)
               QStringList{"Muualla|<null>"});
 
     click("cmdPaivita");
-    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka, Fax FROM Myyjät WHERE Numero = '1001'"),
               QStringList{"Muualla|09-123 456"});
     EXPECT_EQ(box(fax)->text(), "09-123 456");
     EXPECT_FALSE(button("cmdPaivita")->isEnabled());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation deleted sellers: the card's moves pass over one, and the row view leaves it
+// out as it shows the rows again. Typing on one is told at every action that would store it, and
+// kept; "Peruuta" drops it and goes on to the next seller. Nothing of it is a program error.
+TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancelled)
+{
+    open({{{"Nimi", "Alfa"}, {"Numero", "1001"}},
+          {{"Nimi", "Beeta"}, {"Numero", "1002"}},
+          {{"Nimi", "Gamma"}, {"Numero", "1003"}},
+          {{"Nimi", "Delta"}, {"Numero", "1004"}}});
+    // The other workstation deletes Beeta at the second meeting and Gamma after the third.
+    StartedWorkstation other;
+    other.start([&other, kortisto = gKortistoKanta] {
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Beeta'");
+        other.meet();
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Gamma'");
+        return true;
+    });
+    const auto gridNames = [this] {
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount() - 1; ++row) names << grid->model()->index(row, 0).data().toString();
+        return names;
+    };
+    other.meet();
+    other.meet();
+    move("cmdNext");
+    EXPECT_EQ(box(0)->text(), "Gamma");
+    EXPECT_EQ(gridNames(), (QStringList{"Alfa", "Gamma", "Delta"}));
+    move("cmdPrevious");
+    EXPECT_EQ(box(0)->text(), "Alfa");
+
+    move("cmdNext");
+    const int fax = gKortistoRs->fieldIndex("Fax");
+    typeAndLeave(fax, "09-123 456");
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
+    const QString told = jet::errorMessage(jet::errRecordDeleted) + "\n\nMuutosta ei tallennettu.";
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"a row of the grid",
+         [&] {
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+         }},
+        {"Päivitä", [&] { click("cmdPaivita"); }},
+        {"next", [&] { move("cmdNext"); }},
+        {"first", [&] { move("cmdFirst"); }},
+    };
+    for (const auto& [what, action] : actions) {
+        SCOPED_TRACE(what);
+        prompts.messages.clear();
+        action();
+        EXPECT_EQ(prompts.messageTexts(), QStringList{told});
+        // Still on the deleted seller, its typing kept.
+        EXPECT_EQ(gKortistoRs->absolutePosition(), 1);
+        EXPECT_EQ(box(fax)->text(), "09-123 456");
+    }
+    prompts.messages.clear();
+    click("cmdPeruuta");
+
+    EXPECT_EQ(box(0)->text(), "Delta");
+    EXPECT_TRUE(box(fax)->text().isEmpty());
+    EXPECT_EQ(state(), "L--O");
+    move("cmdFirst");
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Fax FROM Myyjät"), (QStringList{"Alfa|<null>", "Delta|<null>"}));
 }
 
 // Both workstations delete: the card's own delete is no failure, and it stands on a live seller,
@@ -630,4 +702,116 @@ TEST_F(Selaustila, OpensAColumnWideAndTabKeepsEachLabelInSightWithItsBox)
     }
 }
 
+// Keys as the user presses them: to the control that has the keyboard, and what they start is
+// let run before the next.
+void press(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, held);
+    QCoreApplication::processEvents();
+}
+
+// After "Päi&vitä" (by its key, or a click with the account's question answered on the way) and
+// after "&Peruuta" the keyboard is back in the box it was in, on a new card as on a stored one, and
+// the next Enters go on through the boxes: never onto "P&oista", whose question a second Enter
+// would answer.
+TEST_F(Selaustila, AfterASaveOrACancelTheKeyboardIsBackInItsBoxAndEnterDeletesNothing)
+{
+    open(sellers());
+    keyboard_checks::RealQuestions questions;
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        int field;  // typed into
+        const char* typed;
+        std::function<void()> end;
+        QStringList stored;  // each seller's name, "Lisänimi" and account after the keys
+    } cases[] = {
+        {"a stored card, Alt+V", [] {}, 1, "2", [] { press(Qt::Key_V, Qt::AltModifier); },
+         {"Alfa|2|<null>", "Beeta|<null>|<null>", "Gamma|<null>|<null>"}},
+        {"a new card, Alt+V",
+         [this] {
+             press(Qt::Key_L, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "-PV-"; }));
+             QTest::keyClicks(box(0), "Zeta");
+         },
+         1, "2", [] { press(Qt::Key_V, Qt::AltModifier); },
+         {"Alfa|2|<null>", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+        {"a stored card, a click after Kyllä", [] {}, 12, "123456-789",
+         [this, &questions] {
+             questions.answer(Qt::Key_K);
+             keyboard_checks::clickAsTheUser(button("cmdPaivita"));
+         },
+         {"Alfa|2|123456-789", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+        {"a stored card, Alt+P", [] {}, 1, "3", [] { press(Qt::Key_P, Qt::AltModifier); },
+         {"Alfa|2|123456-789", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        move("cmdFirst");
+        box(0)->setFocus();
+        c.start();
+        box(c.field)->setFocus();
+        box(c.field)->selectAll();
+        QTest::keyClicks(box(c.field), c.typed);
+        c.end();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box(c.field)) << focus::focusedName().toStdString();
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), box(c.field + 2)) << focus::focusedName().toStdString();
+        EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Lisänimi, Tili FROM Myyjät ORDER BY Nimi"), c.stored);
+    }
+    EXPECT_EQ(questions.asked, QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join('\n').toStdString();
+}
+
+// Only a change the user makes starts an edit: Tab and a copy through the boxes leave the card
+// browsed, and "&Lisää" then starts a new card as ever.
+TEST_F(Selaustila, TabAndCopyThroughTheBoxesStartNoEditAndLisaaStillAdds)
+{
+    open(sellers());
+    box(0)->setFocus();
+    for (const auto& [key, held] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier},
+                                   {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        press(key, held);
+        EXPECT_EQ(state(), "L--O") << key;
+    }
+    press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state() == "-PV-"; })) << state().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), box(0));
+    EXPECT_TRUE(box(0)->text().isEmpty());
+}
+
+// The record buttons after the account's question: "Kyllä" stores the account and moves, once,
+// with the keyboard left in the box; the stored account is not asked about again as the buttons
+// move on from it. "Ei" stays on the card with the account selected.
+TEST_F(Selaustila, ARecordButtonAfterTheAccountsQuestionMovesOnceAnsweredYes)
+{
+    open(sellers());
+    keyboard_checks::RealQuestions questions;
+    auto* next = card->findChild<QToolButton*>("cmdNext");
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), "999999-99");
+    questions.answer(Qt::Key_E);
+    keyboard_checks::clickAsTheUser(next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_EQ(box(12)->selectedText(), "999999-99");
+
+    questions.answer(Qt::Key_K);
+    keyboard_checks::clickAsTheUser(next);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return box(0)->text() == "Beeta"; }));
+    EXPECT_FALSE(next->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), box(12));
+    keyboard_checks::clickAsTheUser(card->findChild<QToolButton*>("cmdPrevious"));
+    keyboard_checks::clickAsTheUser(next);
+    keyboard_checks::clickAsTheUser(card->findChild<QToolButton*>("cmdPrevious"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_EQ(questions.asked, QStringList(2, "Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Tili FROM Myyjät ORDER BY Nimi"),
+              (QStringList{"Alfa|999999-99", "Beeta|<null>", "Gamma|<null>"}));
+}
+
 }  // namespace
+

@@ -15,8 +15,11 @@
 #include <QVariant>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jet::detail {
 
@@ -138,6 +141,9 @@ struct OpenRequest {
     // to see (os/presence.h): all but the kept look-up and the layer's own reads of a file it
     // holds, which notice a file replaced under them or need none.
     bool present = true;
+    // Whether the open gives the file the layer's own indexes (own_indexes.h): not for maintenance,
+    // which reads a file as it is, damage and all, before it writes anything into it.
+    bool ownIndexes = true;
 };
 
 class Connection {
@@ -167,6 +173,7 @@ public:
     const QString& path() const { return path_; }
     bool finnishCollation() const { return finnishCollation_; }
     bool readOnly() const { return mode_ == AccessMode::ReadOnly; }
+    bool isExclusive() const { return mode_ == AccessMode::Exclusive; }
     // Writes the mark a created file carries in its header, inside the transaction that makes it.
     void markAsCreated(bool finnishCollation);
 
@@ -215,6 +222,26 @@ public:
     // The file the connection has open, whatever path it was opened by.
     const os::FileId& file() const { return file_; }
 
+    // ---- transactions (Transaction) and what the views of the connection did inside them ----
+    // A transaction or a savepoint inside one begins; `exclusive` when it is the outermost and took
+    // the file to itself (BEGIN EXCLUSIVE). Its level, which its end names.
+    quint64 beginLevel(bool exclusive);
+    // The level ends, committed (or released) or rolled back. A rollback runs, latest first, what
+    // was left to onRollback inside it, so that the views are again as they were when it began.
+    void endLevel(quint64 level, bool committed);
+    // Whether a transaction of the layer (Transaction) is open; the level of the outermost, 0 when
+    // none is.
+    bool inTransaction() const { return !levels_.empty(); }
+    quint64 outermostLevel() const { return levels_.empty() ? 0 : levels_.front(); }
+    // Runs `undo` if the innermost transaction open now rolls back; nothing outside one.
+    void onRollback(std::function<void()> undo);
+    // Whether no other program can read the file until the present transaction ends: one that took
+    // the file to itself from its start, or a connection that holds it so for its whole life;
+    // never under a write-ahead log, whose readers read past a writer.
+    bool readersKeptOut() const;
+    // Whether another program has the file open (os::isPresentElsewhere).
+    bool othersPresent() const;
+
 private:
     void prepareForUse(bool writeAheadLog);
     void leaveWriteAheadLog();
@@ -242,6 +269,10 @@ private:
     bool inReadScope_ = false;
     mutable bool versionSettled_ = false;  // read in the present read scope
     LockWait lockWait_;
+    std::vector<quint64> levels_;  // the open levels, innermost last
+    quint64 lastLevel_ = 0;
+    bool exclusiveTransaction_ = false;
+    std::vector<std::pair<quint64, std::function<void()>>> undos_;  // each with its level
 
     friend class BriefLockWait;
 };
