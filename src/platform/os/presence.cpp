@@ -53,10 +53,11 @@ QHash<FileId, Described>& described()
     return *table;
 }
 
+// Never destroyed, as the table above: the presences of databases closed at the exit still lock.
 LockCall& lockOverride()
 {
-    static platform::Resettable<LockCall> call;
-    return *call;
+    static auto* call = new platform::Resettable<LockCall>;
+    return **call;
 }
 
 // The locks of presences, through the system or what a test put in its place.
