@@ -28,6 +28,15 @@ namespace {
 
 using Write = std::function<void(const QString& file, int writer)>;
 
+// Where a writer tells that it has come to wait for its turn, while the waiters' cost is measured:
+// the end of a pipe, -1 otherwise.
+int comeToWait = -1;
+
+void tellComeToWait()
+{
+    if (comeToWait >= 0) (void)!::write(comeToWait, "w", 1);
+}
+
 QByteArray keyOf(int writer)
 {
     return "kirjoittaja" + QByteArray::number(writer) + " = " + QByteArray::number(writer) + "\r\n";
@@ -56,7 +65,10 @@ void plainSettingsWrite(const QString& file, int writer)
 {
     const QByteArray name = QFile::encodeName(file);
     const int lock = ::open((name + ".lukitus").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ::flock(lock, LOCK_EX);
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        tellComeToWait();
+        ::flock(lock, LOCK_EX);
+    }
     const QByteArray bytes = contentOf(file) + keyOf(writer);
     const QByteArray partial = name + ".uusi" + QByteArray::number(writer);
     const int out = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -198,21 +210,34 @@ Line inLine(const Write& write, const QString& file, int count)
 }
 
 // The processor time a waiter uses in a second of its wait: the writers wait, all of them, while
-// another holds the file's turn for a long while.
+// another holds the file's turn for a long while, measured from when each has come to wait.
 double waitCpuMsPerSecond(const Write& write, const std::function<std::shared_ptr<void>()>& hold, const QString& file,
                           int count)
 {
     constexpr int heldSeconds = 2;
+    int come[2];
+    if (::pipe(come) != 0) std::abort();
+    comeToWait = come[1];
+    os::FileLock::beforeWaiting() = [](const QString&) { tellComeToWait(); };
     // Made before the turn is taken: a process forked while the turn is held shares its lock.
     Writers writers(write, file, count);
     std::shared_ptr<void> turn = hold();
     writers.letGo();
-    // Time for all of them to come to the line.
-    ::sleep(1);
+    for (int writer = 0; writer < count; ++writer) {
+        char got = 0;
+        (void)!::read(come[0], &got, 1);
+    }
+    // A writer tells at the first lock it finds held; what it does after that to take its place
+    // in the line is its write's work, not its wait's.
+    ::usleep(500'000);
     const double before = writers.cpuMs();
     ::sleep(heldSeconds);
     const double used = writers.cpuMs() - before;
     turn.reset();
+    comeToWait = -1;
+    os::FileLock::beforeWaiting() = {};
+    ::close(come[0]);
+    ::close(come[1]);
     return used / count / heldSeconds;
 }
 
@@ -276,8 +301,9 @@ int main(int argc, char** argv)
         bench::printFigureVerdict((what + ", writes told done and lost").constData(), program.lost, 0, "");
         bench::printFigureVerdict((what + ", per write in the line / plain").constData(),
                                   program.perWriteMs / plain.perWriteMs, 1.5, "x");
-        // A poll every millisecond or two costs tens of milliseconds a second.
-        bench::printFigureVerdict((what + ", a waiter's cpu a second").constData(), programWait, 2, " ms");
+        // A poll every millisecond or two costs tens of milliseconds a second; a thousandth of a
+        // processor is a waiter that sleeps.
+        bench::printFigureVerdict((what + ", a waiter's cpu a second").constData(), programWait, 1, " ms");
     }
     return 0;
 }

@@ -73,13 +73,14 @@ constexpr off_t turnsEndedAt = counterSize;
 constexpr off_t lastTurnAt = 2 * counterSize;
 constexpr off_t countersSize = 3 * counterSize;
 
-// How long a writer right behind the turn sleeps on the place of the one before it at a time; one
-// farther back sleeps as many times longer as there are writers between it and the one behind the
-// turn, so that a long line wakes hardly more often than a short one. Each time it wakes it looks
-// whether the line moves: the turn standing free at two looks in a row with no turn ended between
-// them, while the one before it still holds its place, tells of a writer that does not take its turn
-// (stopped while it waited), and the writer goes on without it.
-constexpr std::chrono::milliseconds lookAfter{100};
+// How long a writer second in the line sleeps on the place of the one before it at a time; one
+// farther back sleeps as many times longer as there are writers between it and the first, so that a
+// long line wakes hardly more often than a short one. Each time it wakes it looks whether the line
+// moves: the turn standing free at two looks in a row with no turn ended between them, while the one
+// before it still holds its place, tells of a writer that does not take its turn (stopped while it
+// waited), and the writer goes on without it. The first in the line sleeps until the end of its
+// wait: the one before it has had the turn, and holds it while it writes.
+constexpr std::chrono::milliseconds lookAfter{250};
 
 Range placeOf(quint64 number)
 {
@@ -189,9 +190,11 @@ void waitForTheOneBefore(int handle, quint64 number, Wait& wait)
     std::optional<quint64> standingStill;  // the turns ended at the last look that found the turn free
     for (;;) {
         const quint64 lastTurn = counterAt(handle, lastTurnAt);
-        const quint64 between = number > lastTurn + 2 ? number - lastTurn - 2 : 0;
-        const auto sleep = lookAfter * qint64(std::min<quint64>(between + 1, 1000));
-        if (wait.lockBy(handle, before, F_RDLCK, LockClock::now() + sleep)) {
+        const bool first = number == lastTurn + 1;
+        const quint64 ahead = number > lastTurn + 1 ? number - lastTurn - 1 : 1;
+        const LockClock::duration sleep = lookAfter * qint64(std::min<quint64>(ahead, 1000));
+        const LockClock::time_point until = first ? LockClock::time_point::max() : LockClock::now() + sleep;
+        if (wait.lockBy(handle, before, F_RDLCK, until)) {
             setLock(handle, F_UNLCK, before);
             return;
         }
