@@ -1,9 +1,11 @@
 // Many workstations writing one file at once, each one write, all let go together, with the
 // program's lock wait: a settings file that each writer replaces with its key added, and a log that
 // each adds a record to. For each kind it prints the time of a write alone, the time per write of
-// the whole line (the line's time over its writers), the processor time a writer spends in its
-// wait, and how many writers gave up; beside them the plain code: a lock file beside the file
-// locked with flock(2), which sleeps in the kernel without any deadline.
+// the whole line (the line's time over its writers; the median of rounds in which the program's
+// line and the plain one are let go by turns, so that a busy machine weighs on both alike), the
+// processor time a writer spends in its wait, and how many writers gave up in all the rounds;
+// beside them the plain code: a lock file beside the file locked with flock(2), which sleeps in the
+// kernel without any deadline.
 //   build/bench/file_writers_bench [writers, default 200]
 #include "bench.h"
 #include "platform/os/files.h"
@@ -209,6 +211,42 @@ Line inLine(const Write& write, const QString& file, int count)
     return line;
 }
 
+struct Kind {
+    const char* name;
+    Write program;
+    Write plain;
+    std::function<std::shared_ptr<void>(const QString& file)> programHold;
+};
+
+struct Lines {
+    Line program;
+    Line plain;
+};
+
+// The program's line and the plain one let go by turns, each round on files of its own (a key of
+// an earlier round would hide a loss): the median time per write, the program's refusals and losses
+// of all rounds (the plain code waits without a deadline and refuses none).
+constexpr int rounds = 3;
+
+Lines byTurns(const Kind& kind, const QTemporaryDir& dir, int count)
+{
+    std::vector<double> programTimes;
+    std::vector<double> plainTimes;
+    Lines all;
+    for (int round = 0; round < rounds; ++round) {
+        const QString suffix = QString::number(round) + QStringLiteral(".oma");
+        const Line program = inLine(kind.program, dir.filePath(QStringLiteral("ohjelman_jono") + suffix), count);
+        const Line plain = inLine(kind.plain, dir.filePath(QStringLiteral("tavallinen_jono") + suffix), count);
+        programTimes.push_back(program.perWriteMs);
+        plainTimes.push_back(plain.perWriteMs);
+        all.program.refused += program.refused;
+        all.program.lost += program.lost;
+    }
+    all.program.perWriteMs = bench::median(programTimes);
+    all.plain.perWriteMs = bench::median(plainTimes);
+    return all;
+}
+
 // The processor time a waiter uses in a second of its wait: the writers wait, all of them, while
 // another holds the file's turn for a long while, measured from when each has come to wait.
 double waitCpuMsPerSecond(const Write& write, const std::function<std::shared_ptr<void>()>& hold, const QString& file,
@@ -241,13 +279,6 @@ double waitCpuMsPerSecond(const Write& write, const std::function<std::shared_pt
     return used / count / heldSeconds;
 }
 
-struct Kind {
-    const char* name;
-    Write program;
-    Write plain;
-    std::function<std::shared_ptr<void>(const QString& file)> programHold;
-};
-
 // The plain code's turn: the lock file beside the file, locked.
 std::shared_ptr<void> plainHold(const QString& file)
 {
@@ -269,16 +300,17 @@ int main(int argc, char** argv)
         {"appended log", programAppend, plainSettingsWrite,
          [](const QString& file) { return std::make_shared<os::FileLock>(file, true); }},
     };
-    std::printf("%d writers, each one write, let go at once; the program's wait %lld ms\n", writers,
-                static_cast<long long>(os::fileLockWait().count()));
+    std::printf("%d writers, each one write, let go at once, %d rounds; the program's wait %lld ms\n", writers,
+                rounds, static_cast<long long>(os::fileLockWait().count()));
     for (const Kind& kind : kinds) {
         QTemporaryDir dir;
         const QString programFile = dir.filePath(QStringLiteral("ohjelma.oma"));
         const QString plainFile = dir.filePath(QStringLiteral("tavallinen.oma"));
         const bench::RunCost programAlone = alone(kind.program, programFile);
         const bench::RunCost plainAlone = alone(kind.plain, plainFile);
-        const Line program = inLine(kind.program, programFile, writers);
-        const Line plain = inLine(kind.plain, plainFile, writers);
+        const Lines lines = byTurns(kind, dir, writers);
+        const Line& program = lines.program;
+        const Line& plain = lines.plain;
         // A wait long enough for the turn held: the waiters' cost is what is measured, not their wait.
         os::setFileLockWait(std::chrono::minutes(5));
         const double programWait = waitCpuMsPerSecond(
