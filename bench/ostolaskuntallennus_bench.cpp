@@ -1,10 +1,10 @@
-// The checks and the save of invoice entry on the generated ledgers (100,000 and 300,000 invoices
-// unless other counts are given as arguments), beside plain SQLite C API code doing the same work:
-// the duplicate search and the voucher-number check, on a connection kept open as the entry window
-// keeps its own, and a save with four posting rows. The checks must answer as the plain code does
-// before they are timed. Prints, for each ledger size, the medians of alternating runs against the
-// target of at most 1.5 times the plain code, and the median of "&Tallenna, jatka" back at an
-// empty window against 100 ms.
+// The checks and the save of invoice entry on the generated ledgers (10,000, 100,000 and 300,000
+// invoices unless other counts are given as arguments), beside plain SQLite C API code doing the
+// same work: the duplicate search and the voucher-number check, and a save with four posting rows,
+// on a connection kept open as the entry window keeps its own. The checks and the next ids must
+// answer as the plain code does before they are timed. Prints, for each ledger size, the medians of
+// alternating runs against the target of at most 1.5 times the plain code, and the median of
+// "&Tallenna, jatka" back at an empty window against 100 ms.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -52,34 +52,43 @@ bool plainVoucher(const QString& number)
         || !QDir(gYrityksenHakemisto).entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}).isEmpty();
 }
 
-// The same rows the layer's save writes: the next ids, the invoice and four postings, one transaction.
-void plainSave(int n)
+// The largest id the ledger holds as a plain whole number, read at the end of the ledger's index of
+// those numbers.
+qint64 plainLargest(const char* field)
+{
+    const QByteArray sql = QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM Ostolaskut WHERE %1 GLOB '[0-9]*' AND "
+                                          "NOT %1 GLOB '*[^0-9]*' AND length(%1) <= 15")
+                               .arg(QString::fromLatin1(field))
+                               .toUtf8();
+    sqlite3_stmt* statement = plainStatement(sql.constData());
+    sqlite3_step(statement);
+    const qint64 largest = sqlite3_column_int64(statement, 0);
+    sqlite3_reset(statement);
+    return largest;
+}
+
+// The same rows the layer's save writes, in one transaction: the invoice under the next ids and
+// its four postings.
+void plainSave()
 {
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    // The largest ids by the ledger's own index of their numbers.
-    sqlite3_exec(db,
-                 "SELECT max(jet_val(Laskuntunniste)) FROM Ostolaskut; "
-                 "SELECT max(jet_val(Reskontratunniste)) FROM Ostolaskut",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(
-        db,
+    const QString invoiceId = QString::number(plainLargest("Laskuntunniste") + 1);
+    const QString rowId = QString::number(plainLargest("Reskontratunniste") + 1);
+    sqlite3_stmt* invoice = plainStatement(
         "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa, Avoinna, "
-        "\"Eräpäivä\", Tositenumero) VALUES (?1, ?1, '1', 'Plain Oy', 124, 124, 45000, ?1)",
-        -1, &invoice, nullptr);
-    bindText(invoice, 1, QStringLiteral("p%1").arg(n));
+        "\"Eräpäivä\", Tositenumero) VALUES (?1, ?2, '1', 'Plain Oy', 124, 124, 45000, ?2)");
+    bindText(invoice, 1, rowId);
+    bindText(invoice, 2, invoiceId);
     sqlite3_step(invoice);
-    sqlite3_finalize(invoice);
-    sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)", -1,
-                       &posting, nullptr);
+    sqlite3_reset(invoice);
+    sqlite3_stmt* posting =
+        plainStatement("INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)");
+    bindText(posting, 1, invoiceId);
     for (int row = 0; row < 4; ++row) {
-        bindText(posting, 1, QStringLiteral("p%1").arg(n));
         sqlite3_step(posting);
         sqlite3_reset(posting);
     }
-    sqlite3_finalize(posting);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -178,23 +187,25 @@ int main(int argc, char** argv)
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
     bench::printVerdictHeader();
-    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000, 300000})) {
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {10000, 100000, 300000})) {
         prepareCompany(invoices);
         const QString size = QStringLiteral("%1 invoices").arg(invoices);
-        {
-            jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-            timeChecks(kanta, size);
-        }
+        // Kept open as the entry window keeps its own: the checks and the saves go through it.
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        timeChecks(kanta, size);
         Tiliointityo rows;
         for (int row = 0; row < 4; ++row)
             rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
+        if (VapaaLaskuntunniste(kanta) != QString::number(plainLargest("Laskuntunniste") + 1)
+            || VapaaReskontratunniste(kanta) != QString::number(plainLargest("Reskontratunniste") + 1))
+            std::printf("MISMATCH: the next ids differ from the plain code's (%s)\n", qPrintable(size));
         Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
-        int plainRun = 0;
         bench::printVerdict(
             qPrintable(QStringLiteral("save with four posting rows, ") + size),
-            bench::alternatingRuns(9, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); },
-                                   [&] { plainSave(++plainRun); }),
+            bench::alternatingRuns(9, [&] { folTallenna(kanta, invoice(), rows, Tallennuslaji::Uusi, counters); },
+                                   plainSave),
             1.5);
+        kanta.close();
         timeSaveAndContinue(size);
         for (const QString& message : prompts.messageTexts())
             std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));

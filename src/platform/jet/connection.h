@@ -108,6 +108,7 @@ struct SchemaCache {
     qsizetype longestName = 0;
     QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
     LruCache<CachedTranslation> translations{64};
+    LruCache<CachedTranslation> unorderedTranslations{16};  // for readers of rows in any order
     std::optional<bool> ownRowTables;  // whether the file has the layer's record of row ids (rowidentity.h)
 };
 

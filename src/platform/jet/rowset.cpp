@@ -1199,14 +1199,15 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
 
 // ---- building --------------------------------------------------------------------------------
 
-CachedTranslation translationOf(const Connection& connection, const QString& jetSql)
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql, RowOrder order)
 {
     SchemaCache& cache = connection.schemaCache();
-    if (const CachedTranslation* kept = cache.translations.find(jetSql)) return *kept;
+    LruCache<CachedTranslation>& kept = order == RowOrder::Table ? cache.translations : cache.unorderedTranslations;
+    if (const CachedTranslation* found = kept.find(jetSql)) return *found;
     CachedTranslation fresh{sql::parseStatement(jetSql), {}};
-    fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation());
+    fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation(), order);
     // A statement that reads another file depends on that file's schema as well.
-    if (fresh.translation.attachments.isEmpty()) cache.translations.insert(jetSql, fresh);
+    if (fresh.translation.attachments.isEmpty()) kept.insert(jetSql, fresh);
     return fresh;
 }
 

@@ -291,7 +291,7 @@ struct Recipe {
 };
 
 // The Jet statement parsed and translated, from the connection's cache while the schema stays.
-CachedTranslation translationOf(const Connection& connection, const QString& jetSql);
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql, RowOrder order = RowOrder::Table);
 
 // Whether the text opens as a statement (SELECT, TRANSFORM, PARAMETERS) rather than a table name.
 bool looksLikeStatement(const QString& text);

@@ -26,6 +26,12 @@ QString TypedRow::text(int field) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, field));
 }
 
+QByteArrayView TypedRow::utf8(int field) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, field));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(statement_, field)) : QByteArrayView();
+}
+
 bool TypedRow::holdsText(int field) const
 {
     return sqlite3_column_type(statement_, field) == SQLITE_TEXT;
@@ -37,14 +43,14 @@ QVariant TypedRow::value(int field) const
 }
 
 void forEachTypedRow(const Database& database, const QString& jetSql, const QVariantList& parameters,
-                     const std::function<void(const TypedRow&)>& row)
+                     RowOrder order, const std::function<void(const TypedRow&)>& row)
 {
     detail::Connection& connection = *database.connection();
     detail::StatementTrace trace(jetSql);
     // The schema check and the rows in one read: a look-up made row by row takes the file's lock
     // once, not once for the check and again for the statement.
     const detail::ReadScope scope(connection);
-    const detail::CachedTranslation translated = detail::translationOf(connection, jetSql);
+    const detail::CachedTranslation translated = detail::translationOf(connection, jetSql, order);
     const Translation& translation = translated.translation;
     trace.translatedTo(translation.statements);
     if (translation.kind != Translation::Kind::Query || translation.statements.size() != 1) raise(errInvalidOperation);
