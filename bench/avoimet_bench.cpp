@@ -57,7 +57,9 @@ sqlite3* newWorkFile(const QString& path, const char* create)
 const char* const plainOpenAtDateSql =
     "SELECT Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", "
     "Laskunnumero, \"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", CASE WHEN \"Suorituspäivä\" IS NULL THEN "
-    "Avoinna ELSE round(Summa - paid, 2) END, \"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus FROM (SELECT *, "
+    "Avoinna ELSE round(Summa - paid, 2) END, \"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus FROM (SELECT "
+    "Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", Laskunnumero, "
+    "\"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", Avoinna, \"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus, "
     "max(CAST(Reskontratunniste AS REAL)), total(CASE WHEN \"Suorituspäivä\" <= ?1 THEN ifnull(Suoritus, 0) + "
     "ifnull(Alennus, 0) END) AS paid, total(Avoinna = 0 AND \"Suorituspäivä\" > ?1 OR Avoinna <> 0 AND Tila IN "
     "('1', '2')) AS included FROM Ostolaskut WHERE \"Laskun pvm\" <= ?1 AND +Tila IN ('1', '2', '3', '4') GROUP "

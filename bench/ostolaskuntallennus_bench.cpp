@@ -1,7 +1,7 @@
 // The checks and the save of invoice entry on the generated ledgers (10,000, 100,000 and 300,000
 // invoices unless other counts are given as arguments), beside plain SQLite C API code doing the
-// same work: the duplicate search and the voucher-number check, and a save with four posting rows,
-// on a connection kept open as the entry window keeps its own. The checks and the next ids must
+// same work: the duplicate search and the voucher-number check, and a save with four posting rows
+// and its voucher counter file, on a connection kept open as the entry window keeps its own. The checks and the next ids must
 // answer as the plain code does before they are timed. Prints, for each ledger size, the medians of
 // alternating runs against the target of at most 1.5 times the plain code, and the median of
 // "&Tallenna, jatka" back at an empty window against 100 ms.
@@ -18,11 +18,16 @@
 #include "platform/ui/scripted_prompts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdio>
 #include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ostolaskuntallennus;
 
@@ -54,30 +59,53 @@ bool plainVoucher(const QString& number)
 
 // The largest id the ledger holds as a plain whole number, read at the end of the ledger's index of
 // those numbers.
-qint64 plainLargest(const char* field)
+const char* const largestInvoiceId =
+    "SELECT max(CAST(Laskuntunniste AS INTEGER) COLLATE BINARY) FROM Ostolaskut WHERE Laskuntunniste GLOB '[0-9]*' "
+    "AND NOT Laskuntunniste GLOB '*[^0-9]*' AND length(Laskuntunniste) <= 15";
+const char* const largestRowId =
+    "SELECT max(CAST(Reskontratunniste AS INTEGER) COLLATE BINARY) FROM Ostolaskut WHERE Reskontratunniste GLOB "
+    "'[0-9]*' AND NOT Reskontratunniste GLOB '*[^0-9]*' AND length(Reskontratunniste) <= 15";
+
+qint64 plainLargest(const char* sql)
 {
-    const QByteArray sql = QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM Ostolaskut WHERE %1 GLOB '[0-9]*' AND "
-                                          "NOT %1 GLOB '*[^0-9]*' AND length(%1) <= 15")
-                               .arg(QString::fromLatin1(field))
-                               .toUtf8();
-    sqlite3_stmt* statement = plainStatement(sql.constData());
+    sqlite3_stmt* statement = plainStatement(sql);
     sqlite3_step(statement);
     const qint64 largest = sqlite3_column_int64(statement, 0);
     sqlite3_reset(statement);
     return largest;
 }
 
-// The same rows the layer's save writes, in one transaction: the invoice under the next ids and
-// its four postings.
+// The voucher counter written back before the commit, as the save keeps it: a new file on the disk
+// put in place of the old one.
+void plainWriteCounter(const char* voucher)
+{
+    const QByteArray counter = QFile::encodeName(gYrityksenHakemisto + QStringLiteral("tosno.oma"));
+    const QByteArray partial = counter + ".plain";
+    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string line = std::string(voucher) + "\r\n";
+    if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) std::printf("PLAIN COUNTER NOT WRITTEN\n");
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(partial.constData(), counter.constData());
+}
+
+// The same rows the layer's save writes, in one transaction: the invoice under the next ids with
+// the fields the save sets (those of boxes left empty as empty texts), and its four postings; and
+// the voucher counter, as the save writes it.
 void plainSave()
 {
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const QString invoiceId = QString::number(plainLargest("Laskuntunniste") + 1);
-    const QString rowId = QString::number(plainLargest("Reskontratunniste") + 1);
+    const QString invoiceId = QString::number(plainLargest(largestInvoiceId) + 1);
+    const QString rowId = QString::number(plainLargest(largestRowId) + 1);
     sqlite3_stmt* invoice = plainStatement(
-        "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa, Avoinna, "
-        "\"Eräpäivä\", Tositenumero) VALUES (?1, ?2, '1', 'Plain Oy', 124, 124, 45000, ?2)");
+        "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", \"Myyjän nro\", "
+        "\"Myyjän pankki\", \"Tavaran selostus\", Laskunnumero, Viitenumero, \"Laskun valuutta\", Viesti, IBAN, BIC, "
+        "Osoite1, Osoite2, Maakoodi, endToEndViesti, Tositenumero, \"Myyjän tili\", \"Laskun pvm\", \"Eräpäivä\", "
+        "\"Kassapäivä\", \"Laskun summa valuutassa\", \"Avoinna valuuttaa\", Summa, Avoinna, \"Viestin tyyppi\", "
+        "muistio) VALUES (?1, ?2, '1', 'Plain Oy', '', '', '', '', '', '', '', '', '', '', '', '', '', '200001', '', "
+        "45000, "
+        "45014, NULL, 0, 0, 124, 124, '1 = viite', NULL)");
     bindText(invoice, 1, rowId);
     bindText(invoice, 2, invoiceId);
     sqlite3_step(invoice);
@@ -89,6 +117,7 @@ void plainSave()
         sqlite3_step(posting);
         sqlite3_reset(posting);
     }
+    plainWriteCounter("200001");
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -196,8 +225,8 @@ int main(int argc, char** argv)
         Tiliointityo rows;
         for (int row = 0; row < 4; ++row)
             rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
-        if (VapaaLaskuntunniste(kanta) != QString::number(plainLargest("Laskuntunniste") + 1)
-            || VapaaReskontratunniste(kanta) != QString::number(plainLargest("Reskontratunniste") + 1))
+        if (VapaaLaskuntunniste(kanta) != QString::number(plainLargest(largestInvoiceId) + 1)
+            || VapaaReskontratunniste(kanta) != QString::number(plainLargest(largestRowId) + 1))
             std::printf("MISMATCH: the next ids differ from the plain code's (%s)\n", qPrintable(size));
         Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
         bench::printVerdict(

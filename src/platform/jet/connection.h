@@ -109,6 +109,8 @@ struct SchemaCache {
     QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
     LruCache<CachedTranslation> translations{64};
     LruCache<CachedTranslation> unorderedTranslations{16};  // for readers of rows in any order
+    // The statements that read a field's largest number (largestNumber), by table and field.
+    QHash<QString, QStringList> largestNumbers;
     std::optional<bool> ownRowTables;  // whether the file has the layer's record of row ids (rowidentity.h)
 };
 

@@ -237,28 +237,43 @@ std::optional<double> largestOf(const Connection& connection, const QString& sql
     return largest.toDouble();
 }
 
+// The statements that give the largest number of the field: of a field with a number index, the
+// whole numbers read at the end of their index and the few other values one by one. The number is
+// compared as the index holds it: under its text's collation, which a CAST keeps, SQLite would read
+// every entry of the index.
+QStringList largestNumberStatements(const Connection& connection, const QString& table, const QString& field)
+{
+    const std::optional<QString> stored = findTableIn(connection, table);
+    if (!stored) raise(errNoSuchTable, table);
+    const std::optional<FieldDef> definition = fieldNamed(fieldsOf(connection, *stored).value_or(QList<FieldDef>()), field);
+    if (!definition) raise(errItemNotFound, field);
+    const QString column = quoteSqliteName(definition->name);
+    const QString from = QLatin1String(" FROM main.") + quoteSqliteName(*stored);
+    // Val as the layer's statements read it, Null as 0.
+    const QString value = QStringLiteral("max(jet_val(%1))").arg(column);
+    if (!hasNumberIndex(table, field)) return {QLatin1String("SELECT ") + value + from};
+    return {QStringLiteral("SELECT max(%1 COLLATE BINARY)").arg(asWholeNumber(column)) + from + QLatin1String(" WHERE ")
+                + wholeNumber(column),
+            QLatin1String("SELECT ") + value + from + QLatin1String(" WHERE ") + notWholeNumber(column)};
+}
+
 }  // namespace
 
 std::optional<double> largestNumber(Connection& connection, const QString& table, const QString& field)
 {
     const ReadScope scope(connection);
-    const std::optional<QString> stored = findTableIn(connection, table);
-    if (!stored) raise(errNoSuchTable, table);
-    const QList<FieldDef> fields = fieldsOf(connection, *stored).value_or(QList<FieldDef>());
-    const std::optional<FieldDef> definition = fieldNamed(fields, field);
-    if (!definition) raise(errItemNotFound, field);
-    const QString from = QLatin1String(" FROM main.") + quoteSqliteName(*stored);
-    const QString value = translateExpression(QStringLiteral("Val(%1)").arg(quoteIdentifier(definition->name)), fields);
-    if (!hasNumberIndex(table, field)) return largestOf(connection, QStringLiteral("SELECT max(%1)").arg(value) + from);
-    // The whole numbers read at the end of their index, the few other values one by one.
-    const QString column = quoteSqliteName(definition->name);
-    const std::optional<double> whole = largestOf(
-        connection, QStringLiteral("SELECT max(%1)").arg(asWholeNumber(column)) + from + QLatin1String(" WHERE ")
-            + wholeNumber(column));
-    const std::optional<double> other = largestOf(
-        connection, QStringLiteral("SELECT max(%1)").arg(value) + from + QLatin1String(" WHERE ") + notWholeNumber(column));
-    if (!whole || !other) return whole ? whole : other;
-    return std::max(*whole, *other);
+    const QString key = table + QLatin1Char('\n') + field;
+    QStringList statements = connection.schemaCache().largestNumbers.value(key);
+    if (statements.isEmpty()) {
+        statements = largestNumberStatements(connection, table, field);
+        connection.schemaCache().largestNumbers.insert(key, statements);
+    }
+    std::optional<double> largest;
+    for (const QString& sql : statements) {
+        const std::optional<double> found = largestOf(connection, sql);
+        if (found && (!largest || *found > *largest)) largest = found;
+    }
+    return largest;
 }
 
 }  // namespace detail

@@ -243,7 +243,7 @@ private:
     void reread(int position);
     void noteOwnWrite();
     bool followsFile() const;
-    Statement& insertStatement(const QList<int>& fields);
+    CachedStatement insertStatement(const QList<int>& fields);
     void want(int field);
     Statement& pageStatement();
     QString columnList() const;
@@ -270,7 +270,7 @@ private:
     int lastPageIndex_ = -1;  // the page read last, used without a look-up
     const Page* lastPage_ = nullptr;
     Statement pageStatement_;
-    Statement insertStatement_;  // the last insert, kept for a loop adding rows
+    QString insertSql_;  // the last insert's, for a loop adding rows
     QList<int> insertFields_;
     QList<int> wanted_;  // the fields pages carry, in their column order
     std::vector<int> slotOf_;  // each field's column in a page, -1 when not carried
