@@ -1,13 +1,14 @@
-// The open-at-a-date list at the middle of the year to its finished work table, and the daily sums
-// of due dates over a whole year, against plain SQLite C API code. The plain open-at-a-date code
-// groups the ledger's rows by invoice in one pass of SQL (each invoice's newest row, its payments to
-// the date and whether it belongs to the list) and writes the current rows with their amount open
-// at the date by a prepared statement in one transaction; the plain daily sums read the open
-// invoices' due dates and amounts once and add them up by day. Both write their work files as the
-// program does, without waiting for the disk. Ledgers of 10,000 and 100,000 invoices (a third paid
-// in two parts); every field of the results is compared before timing. Prints the medians of
-// alternating runs against the targets (at most 1.5 times the plain code, and each large run at
-// most 12 times the small one). Sizes may be given: build/bench/avoimet_bench 10000 100000
+// The open-at-a-date list at the middle of the year to its rows read in the list's order, and the
+// daily sums of due dates over a whole year, against plain SQLite C API code. The plain
+// open-at-a-date code groups the ledger's rows by invoice in one pass of SQL (each invoice's newest
+// row, its payments to the date and whether it belongs to the list), writes the current rows with
+// their amount open at the date by a prepared statement in one transaction and reads them back in
+// the list's order; the plain daily sums read the open invoices' due dates and amounts once and add
+// them up by day. Both write their work files as the program does, without waiting for the disk.
+// Ledgers of 10,000 and 100,000 invoices (a third paid in two parts); every field of the results is
+// compared before timing. Prints the medians of alternating runs against the targets (at most 1.5
+// times the plain code, and each large run at most 12 times the small one). Sizes may be given:
+// build/bench/avoimet_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -50,10 +51,20 @@ sqlite3* newWorkFile(const QString& path, const char* create)
     return out;
 }
 
+// The list in the report's order, read row by row as the report reads it.
+void plainReadList(sqlite3* out)
+{
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(out, "SELECT * FROM t ORDER BY \"Eräpäivä\", CAST(Laskuntunniste AS REAL)", -1, &list, nullptr);
+    while (sqlite3_step(list) == SQLITE_ROW) bench::readRow(list);
+    sqlite3_finalize(list);
+}
+
 // Each invoice of the states 1 to 4 dated by D grouped in one pass: its newest row (the largest
 // Reskontratunniste as a number), the payments and cash discounts made by D, and whether it was
 // paid off after D or is open now. The current rows of the invoices that belong to the report are
-// written with their amount open at D by a prepared statement in one transaction.
+// written with their amount open at D by a prepared statement in one transaction, and the list is
+// read in its order.
 const char* const plainOpenAtDateSql =
     "SELECT Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", "
     "Laskunnumero, \"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", CASE WHEN \"Suorituspäivä\" IS NULL THEN "
@@ -88,9 +99,10 @@ void plainOpenAtDate()
     }
     sqlite3_finalize(insert);
     sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(out);
     sqlite3_finalize(read);
     sqlite3_close(db);
+    plainReadList(out);
+    sqlite3_close(out);
 }
 
 void layerDailySums()

@@ -47,8 +47,8 @@ const char* const perPvmLuonti =
     "[Eräpäivä] DATETIME, [Suorituspäivä] DATETIME, [Alennus] DOUBLE, [Suoritus] DOUBLE, [Mukaan] TEXT (1))";
 
 // Field positions in perPvmKentat.
-enum PerPvm { Laskuntunniste, Reskontratunniste, Tila, LaskunPvm = 7, Summa = 8, Avoinna = 11, Suorituspaiva = 13,
-              Alennus = 14, Suoritus = 15 };
+enum PerPvm { Laskuntunniste, Reskontratunniste, Tila, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero,
+              LaskunPvm, Summa, Kassasumma, Kassapaiva, Avoinna, Erapaiva, Suorituspaiva, Alennus, Suoritus };
 
 // A ledger field as the report reads it: Null, a number (a date as its serial) or a text in UTF-8,
 // kept from the statement while the rest of its invoice is read; its room serves the next rows.
@@ -106,6 +106,11 @@ const Kentta& kentta(const Rivi& r, PerPvm k)
     return r[std::size_t(k)];
 }
 
+void lue(Rivi& rivi, const jet::TypedRow& r, PerPvm k)
+{
+    lue(rivi[std::size_t(k)], r, int(k));
+}
+
 // The rows of the states 1 to 4 dated by D, an invoice's rows one after another with its newest
 // (the largest Reskontratunniste as a number, the last column) first. The states are picked from
 // the rows rather than by the statement: nearly every row has one of them, and a condition on the
@@ -127,19 +132,25 @@ class AvoinnaPaivana {
 public:
     AvoinnaPaivana(jet::Appender& taulu, double D) : taulu_(taulu), D_(D) {}
 
+    // The fields the sums need are read from every row, the others from the current rows alone.
     void lisaa(const jet::TypedRow& r)
     {
-        for (std::size_t i = 0; i < rivi_.size(); ++i) lue(rivi_[i], r, int(i));
+        lue(rivi_, r, Tila);
         const Kentta& tila = kentta(rivi_, Tila);
         if (!tila.on('1') && !tila.on('2') && !tila.on('3') && !tila.on('4')) return;
+        lue(rivi_, r, Laskuntunniste);
         const std::string& tunniste = kentta(rivi_, Laskuntunniste).teksti;
         const double numero = r.number(int(rivi_.size()));
         if (!kesken_ || !samaLasku(tunniste)) {
             kirjoita();
             aloita(tunniste, numero);
         }
+        for (const PerPvm k : {Avoinna, Suorituspaiva, Suoritus, Alennus}) lue(rivi_, r, k);
         laske(rivi_);
         if (numero != uusin_) return;
+        for (const PerPvm k : {Reskontratunniste, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero, LaskunPvm,
+                               Summa, Kassasumma, Kassapaiva, Erapaiva})
+            lue(rivi_, r, k);
         if (uusimpia_ == uusimmat_.size()) uusimmat_.emplace_back();
         std::swap(rivi_, uusimmat_[uusimpia_++]);
     }

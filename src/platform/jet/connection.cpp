@@ -665,6 +665,8 @@ void Connection::prepareForUse(bool writeAheadLog)
     if (mode_ == AccessMode::ReadOnly) return;
     if (writeAheadLog) run(QStringLiteral("PRAGMA journal_mode = WAL"));
     else leaveWriteAheadLog();
+    // A work file this run made is written again as it was made: a report run anew refills it.
+    if (scratch_) keepAsScratch();
 }
 
 // A write-ahead log needs memory shared by the programs on one machine, which a folder on a

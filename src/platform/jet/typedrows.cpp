@@ -26,9 +26,13 @@ QString TypedRow::text(int field) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, field));
 }
 
+// A stored text read as a blob comes as it is stored, without the copy that would end it with a
+// zero for sqlite3_column_text.
 QByteArrayView TypedRow::utf8(int field) const
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, field));
+    const bool asStored = textInUtf8_ && sqlite3_column_type(statement_, field) == SQLITE_TEXT;
+    const auto* bytes = static_cast<const char*>(asStored ? sqlite3_column_blob(statement_, field)
+                                                          : sqlite3_column_text(statement_, field));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(statement_, field)) : QByteArrayView();
 }
 
@@ -41,6 +45,21 @@ QVariant TypedRow::value(int field) const
 {
     return detail::fromColumn(fields_[field], statement_, field);
 }
+
+namespace {
+
+// Files attached to a connection store their texts as its main file does.
+bool textInUtf8(const detail::Connection& connection)
+{
+    std::optional<bool>& known = connection.schemaCache().textInUtf8;
+    if (!known) {
+        const detail::CachedStatement encoding = connection.cached(QStringLiteral("PRAGMA main.encoding"));
+        known = encoding->step() && encoding->value(0).toString() == QLatin1String("UTF-8");
+    }
+    return *known;
+}
+
+}  // namespace
 
 void forEachTypedRow(const Database& database, const QString& jetSql, const QVariantList& parameters,
                      RowOrder order, const std::function<void(const TypedRow&)>& row)
@@ -58,7 +77,7 @@ void forEachTypedRow(const Database& database, const QString& jetSql, const QVar
     const detail::AttachedFiles attached(connection, translation.attachments);
     const detail::CachedStatement statement = connection.lend(translated.query, translation.statements.first());
     statement->bindAll(parameters);
-    const TypedRow current(statement->get(), translation.fields);
+    const TypedRow current(statement->get(), translation.fields, textInUtf8(connection));
     while (statement->step()) row(current);
 }
 

@@ -15,7 +15,11 @@ namespace jet {
 
 class TypedRow {
 public:
-    TypedRow(sqlite3_stmt* statement, const QList<FieldDef>& fields) : statement_(statement), fields_(fields) {}
+    // textInUtf8: the file stores its texts in UTF-8, which utf8() then gives as they are stored.
+    TypedRow(sqlite3_stmt* statement, const QList<FieldDef>& fields, bool textInUtf8)
+        : statement_(statement), fields_(fields), textInUtf8_(textInUtf8)
+    {
+    }
 
     int fieldCount() const { return int(fields_.size()); }
     // The field's type as the statement gives it (a computed field's as the layer reads it).
@@ -35,6 +39,7 @@ public:
 private:
     sqlite3_stmt* statement_;
     const QList<FieldDef>& fields_;
+    bool textInUtf8_;
 };
 
 // Calls row with each row of the statement, in its order (the rows of one table it does not sort
