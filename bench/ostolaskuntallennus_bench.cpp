@@ -1,10 +1,11 @@
 // The checks and the save of invoice entry on the generated ledgers (10,000, 100,000 and 300,000
 // invoices unless other counts are given as arguments), beside plain SQLite C API code doing the
-// same work: the duplicate search and the voucher-number check, and a save with four posting rows
-// and its voucher counter file, on a connection kept open as the entry window keeps its own. The checks and the next ids must
-// answer as the plain code does before they are timed. Prints, for each ledger size, the medians of
-// alternating runs against the target of at most 1.5 times the plain code, and the median of
-// "&Tallenna, jatka" back at an empty window against 100 ms.
+// same work: the duplicate search and the voucher-number check, and a save with four posting rows,
+// its voucher counter file and its save-in-progress marker, on a connection kept open as the entry
+// window keeps its own. The checks and the next ids must answer as the plain code does before they
+// are timed. Prints, for each ledger size, the medians of alternating runs against the target of at
+// most 1.5 times the plain code, and the median of "&Tallenna, jatka" back at an empty window
+// against 100 ms.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 
 #include <cstdio>
 #include <functional>
@@ -89,11 +91,26 @@ void plainWriteCounter(const char* voucher)
     ::rename(partial.constData(), counter.constData());
 }
 
+// The save-in-progress marker that tells other workstations the voucher number is being stored:
+// made where no file of its name is, holding the number and who writes it, removed after the
+// commit.
+QByteArray plainWriteMarker(const char* voucher)
+{
+    const QByteArray marker = QFile::encodeName(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_1.tmp"));
+    const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string lines = std::string(voucher) + "\r\n" + QSysInfo::machineHostName().toStdString() + ' '
+        + std::to_string(::getpid()) + "\r\n";
+    if (::write(fd, lines.data(), lines.size()) != ssize_t(lines.size())) std::printf("PLAIN MARKER NOT WRITTEN\n");
+    ::close(fd);
+    return marker;
+}
+
 // The same rows the layer's save writes, in one transaction: the invoice under the next ids with
 // the fields the save sets (those of boxes left empty as empty texts), and its four postings; and
-// the voucher counter, as the save writes it.
+// the voucher counter and the marker, as the save writes them.
 void plainSave()
 {
+    const QByteArray marker = plainWriteMarker("200001");
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const QString invoiceId = QString::number(plainLargest(largestInvoiceId) + 1);
@@ -119,6 +136,7 @@ void plainSave()
     }
     plainWriteCounter("200001");
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    ::unlink(marker.constData());
 }
 
 Lasku invoice(int n = 0)
