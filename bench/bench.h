@@ -198,6 +198,16 @@ inline bool printVerdict(const char* what, const Verdict& v, double target, int 
     return met;
 }
 
+// The same line judged by its CPU-time ratio: for sides so alike that the load of other programs
+// on the machine moves their wall ratio more than their code does.
+inline bool printCpuVerdict(const char* what, const Verdict& v, double target, int width = 44)
+{
+    const bool met = onlyOnce() || v.cpuRatio <= target;
+    std::printf("%-*s %10.1f %10.1f %7.2fx %9.1f %9.1f %7.2fx  target cpu <= %gx: %s\n", width, what, v.program.wall,
+                v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, verdictText(met));
+    return met;
+}
+
 // One line held to a time of its own: the median wall and CPU time against the limit on the
 // wall time. True when it is met.
 inline bool printTimeVerdict(const char* what, const RunCost& cost, double limitMs, int width = 44)
