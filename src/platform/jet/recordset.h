@@ -9,6 +9,7 @@
 // of the connection and read the same way. "Table order" is row id order, which is insertion
 // order.
 #include "platform/jet/database.h"
+#include "platform/jet/storedrows.h"
 #include "platform/jet/types.h"
 
 #include <QString>
@@ -86,6 +87,9 @@ public:
     // (the file's indexes serve it as they serve the query), not page by page. Each record's list is
     // the caller's: values may be moved out of it.
     void forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const;
+    // The same as rows of stored values (storedrows.h), field i the i-th of `fields`: for a routine
+    // that reads many records, which takes a value only of what it asks for.
+    void forEachStoredRecord(const QList<int>& fields, const std::function<void(const StoredRow&)>& record) const;
     // Per field, the total of its values over every record (Null as 0), without moving the cursor;
     // read from one statement as forEachRecord reads. A field of a number type adds its values;
     // any other field adds what `number` makes of each value as forEachRecord gives it, or

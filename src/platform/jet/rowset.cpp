@@ -421,10 +421,10 @@ const char* Cells::keep(const char* data, int length)
     return kept;
 }
 
-void Cells::setRow(int row, sqlite3_stmt* statement)
+void Cells::setRow(int row, sqlite3_stmt* statement, int first)
 {
     Cell* cell = rowCells(row);
-    for (int column = 0; column < width_; ++column, ++cell) {
+    for (int column = first; column < first + width_; ++column, ++cell) {
         cell->type = sqlite3_column_type(statement, column);
         if (cell->type == SQLITE_INTEGER) {
             cell->integer = sqlite3_column_int64(statement, column);
@@ -440,11 +440,72 @@ void Cells::setRow(int row, sqlite3_stmt* statement)
     }
 }
 
-void Cells::appendRow(sqlite3_stmt* statement)
+void Cells::setRow(int row, const QVariantList& stored)
+{
+    for (int column = 0; column < width_; ++column) setStored(row, column, stored.at(column));
+}
+
+void Cells::setStored(int row, int column, const QVariant& stored)
+{
+    Cell& cell = rowCells(row)[column];
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        cell.type = SQLITE_INTEGER;
+        cell.integer = stored.toLongLong();
+        break;
+    case QMetaType::Double: setNumber(row, column, stored.toDouble()); break;
+    case QMetaType::QString: setText(row, column, stored.toString().toUtf8()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = stored.toByteArray();
+        cell.type = SQLITE_BLOB;
+        cell.length = int(bytes.size());
+        cell.bytes = keep(bytes.constData(), cell.length);
+        break;
+    }
+    default: cell.type = SQLITE_NULL;
+    }
+}
+
+void Cells::makeRoomForRow()
 {
     if (rows_ == int(cellBlocks_.size()) * rowsPerBlock_)
         cellBlocks_.emplace_back(new Cell[std::size_t(rowsPerBlock_) * std::size_t(width_)]);
+}
+
+void Cells::appendRow(sqlite3_stmt* statement)
+{
+    makeRoomForRow();
     setRow(rows_++, statement);
+}
+
+void Cells::appendNullRow()
+{
+    makeRoomForRow();
+    Cell* cell = rowCells(rows_++);
+    for (int column = 0; column < width_; ++column) cell[column].type = SQLITE_NULL;
+}
+
+void Cells::setNumber(int row, int column, double value)
+{
+    Cell& cell = rowCells(row)[column];
+    cell.type = SQLITE_FLOAT;
+    cell.real = value;
+}
+
+void Cells::setText(int row, int column, QByteArrayView utf8)
+{
+    Cell& cell = rowCells(row)[column];
+    cell.type = SQLITE_TEXT;
+    cell.length = int(utf8.size());
+    cell.bytes = keep(utf8.data(), cell.length);
+}
+
+QByteArrayView Cells::bytes(int row, int column) const
+{
+    const Cell& cell = rowCells(row)[column];
+    if (cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) return {};
+    return QByteArrayView(cell.bytes, cell.length);
 }
 
 double Cells::number(int row, int column) const
@@ -891,24 +952,38 @@ QVariantList RowSet::storedRow(int position)
     return row;
 }
 
-void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
+void RowSet::readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row)
 {
     refresh(Look::Now);
     const bool bySelection = selection_ && !source_->held;
-    std::vector<QVariantList> selected = bySelection ? readSelected(fields) : std::vector<QVariantList>();
+    const Page selected = bySelection ? readSelected(fields) : Page{};
+    const int width = int(fields.size());
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
-        if (bySelection && !selected[std::size_t(position)].isEmpty()) {
-            row(selected[std::size_t(position)]);
+        if (bySelection && selected.present[std::size_t(position)]) {
+            row(selected.cells, position);
             continue;
         }
         // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
         if (bySelection) reread(position);
         QVariantList values;
-        values.reserve(fields.size());
+        values.reserve(width);
         for (const int field : fields) values.append(stored(position, field));
-        row(values);
+        Cells alone(width, 1);
+        alone.setRow(0, values);
+        row(alone, 0);
     }
+}
+
+void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
+{
+    QVariantList values;
+    readStored(fields, [&](const Cells& cells, int at) {
+        values.clear();
+        values.reserve(fields.size());
+        for (int column = 0; column < cells.width(); ++column) values.append(cells.value(at, column));
+        row(values);
+    });
 }
 
 std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers)
@@ -971,20 +1046,19 @@ std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<S
     return sums;
 }
 
-std::vector<QVariantList> RowSet::readSelected(const QList<int>& fields)
+RowSet::Page RowSet::readSelected(const QList<int>& fields)
 {
     QStringList columns;
     for (const int field : fields) columns.append(source_->columns[field]);
     const CachedStatement statement = source_->connection->cached(
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
     statement->bindAll(selection_->parameters);
-    std::vector<QVariantList> byPosition(keys_.size());
+    Page byPosition{Cells(int(fields.size()), size()), std::vector<char>(keys_.size(), 0)};
     while (statement->step()) {
         const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
         if (!position) continue;
-        QVariantList& values = byPosition[std::size_t(*position)];
-        values.reserve(fields.size());
-        for (int column = 1; column <= fields.size(); ++column) values.append(statement->value(column));
+        byPosition.present[std::size_t(*position)] = 1;
+        byPosition.cells.setRow(*position, statement->get(), 1);
     }
     return byPosition;
 }

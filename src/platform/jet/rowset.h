@@ -44,12 +44,25 @@ public:
     Cells(int width, int rows);
     int width() const { return width_; }
     int rowCount() const { return rows_; }
-    // Copies the statement's current row, its first width() columns, into a row made room for.
-    void setRow(int row, sqlite3_stmt* statement);
+    // Copies the statement's current row, width() columns from `first` on, into a row made room for.
+    void setRow(int row, sqlite3_stmt* statement, int first = 0);
     void appendRow(sqlite3_stmt* statement);
+    // A row of stored values as the layer keeps them in a QVariant (Null, whole number, real, text,
+    // bytes), into a row made room for.
+    void setRow(int row, const QVariantList& stored);
+    // A row every cell of which is Null, for a routine that sets its cells one by one.
+    void appendNullRow();
+    void setNumber(int row, int column, double value);
+    void setText(int row, int column, QByteArrayView utf8);
+    // A stored value as the layer keeps it in a QVariant.
+    void setStored(int row, int column, const QVariant& stored);
     QVariant value(int row, int column) const;
     // The cell as QVariant::toDouble reads its value, without making one for a stored number.
     double number(int row, int column) const;
+    // SQLite's storage class of the cell.
+    int type(int row, int column) const { return rowCells(row)[column].type; }
+    // The bytes of a text (UTF-8) or a blob; empty for any other cell.
+    QByteArrayView bytes(int row, int column) const;
     std::size_t memoryUsed() const
     {
         return cellBlocks_.size() * std::size_t(rowsPerBlock_ * width_) * sizeof(Cell) + bytesUsed_;
@@ -69,6 +82,7 @@ private:
     };
     Cell* rowCells(int row) const;
     const char* keep(const char* data, int length);
+    void makeRoomForRow();
 
     int width_ = 0;
     int rows_ = 0;
@@ -191,8 +205,11 @@ public:
     QVariantList storedRow(int position);
     // Each visible row's stored values of the fields, in order. With a selection every row is read
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
-    // no longer does) one by one, error 3167 for one that is gone. Without, page by page. Each row's
-    // list is the caller's to change: a reader converts the values where they are.
+    // no longer does) one by one, error 3167 for one that is gone. Without, page by page. Each row
+    // comes as row `row` of `cells`, column i the i-th field, valid for the call only.
+    void readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row);
+    // The same as one list for each row, which is the caller's to change: a reader converts the
+    // values where they are. The list is made anew only where the caller took it.
     void readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row);
     // A stored value read as a number.
     using StoredNumber = std::function<double(const QVariant& stored)>;
@@ -234,8 +251,8 @@ private:
     [[noreturn]] void refuse(int position, WriteOutcome outcome);
     ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
     QVariantList readRow(qint64 key);
-    // The rows the selection chooses, each at its position; an empty list where it chooses none.
-    std::vector<QVariantList> readSelected(const QList<int>& fields);
+    // The rows the selection chooses, each at its position; not present where it chooses none.
+    Page readSelected(const QList<int>& fields);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);
