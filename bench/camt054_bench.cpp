@@ -188,7 +188,7 @@ QByteArray tavut(const QString& polku)
 bool samatTyotiedostot(const Tyotiedostot& tyo)
 {
     const std::pair<QString, QString> parit[] = {{tyotiedosto(QStringLiteral("~apu04.tmp5")), tyo.sisennykset},
-                                                  {tyotiedosto(QStringLiteral("camt054.tmp")), tyo.rivit}};
+                                                 {tyotiedosto(QStringLiteral("camt054.tmp")), tyo.rivit}};
     for (const auto& [ohjelman, perus] : parit) {
         const QByteArray a = tavut(ohjelman);
         const QByteArray b = tavut(perus);
@@ -223,7 +223,8 @@ int main(int argc, char** argv)
         auto rs = dormant::SEPA_ISOsaapuvatToRsIBAN(xml);
         riveja = rs ? rs->recordCount() : -1;
     };
-    const Tyotiedostot tyo{juuri.filePath(QStringLiteral("perus_apu.tmp")), juuri.filePath(QStringLiteral("perus_rivit.tmp"))};
+    const Tyotiedostot tyo{juuri.filePath(QStringLiteral("perus_apu.tmp")),
+                           juuri.filePath(QStringLiteral("perus_rivit.tmp"))};
     const auto perusAjo = [&] { perus(xml, juuri.filePath(QStringLiteral("perus.db")), tyo); };
     oma();
     perusAjo();

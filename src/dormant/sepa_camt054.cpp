@@ -1,8 +1,8 @@
 #include "dormant/sepa_camt054.h"
 
 #include "common/tekstit.h"
-#include "core/asetukset.h"
 #include "common/tyotiedostot.h"
+#include "core/asetukset.h"
 #include "core/errortrap.h"
 #include "core/numerot.h"
 #include "payments/sepa.h"
@@ -168,7 +168,8 @@ public:
     // Whether the line holds the tag. Every tag begins with "<", which the search looks for first.
     bool rivilla(QByteArrayView rivi) const
     {
-        for (qsizetype i = rivi.indexOf('<'); i >= 0 && rivi.size() - i >= pieni_.size(); i = rivi.indexOf('<', i + 1)) {
+        for (qsizetype i = rivi.indexOf('<'); i >= 0 && rivi.size() - i >= pieni_.size();
+             i = rivi.indexOf('<', i + 1)) {
             if (samaIlmanKokoa(rivi.sliced(i, pieni_.size()))) return true;
         }
         return false;

@@ -224,8 +224,8 @@ private:
         }
         const jet::StoredRow ensimmainen = maksut.row(rivit.front());
         SEPA_Tilisiirto_KotimaanMaksuAloitaEra(
-            tiedosto_, vb::dateText(ensimmainen.value(int(sarakkeet().maksupaiva)).toDateTime()),
-            tiedot_.maksajanNimi, tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
+            tiedosto_, vb::dateText(ensimmainen.value(int(sarakkeet().maksupaiva)).toDateTime()), tiedot_.maksajanNimi,
+            tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
         if (const std::optional<SepaLoppu> kesken = tunnisteetKunnossa()) return kesken;
         for (const int rivi : rivit) {
             if (const std::optional<SepaLoppu> kesken = maksu(maksut.row(rivi), rivi)) return kesken;
@@ -274,9 +274,8 @@ private:
         if (tili.trimmed().isEmpty() || iban == tilinIban(tili)) return true;
         return kerro(QStringLiteral("Ostolaskun ") + rivi.text(int(sarakkeet().myyja)) + QStringLiteral(" / ")
                          + rivi.text(int(sarakkeet().laskunnumero)) + QStringLiteral(" / IBAN ")
-                         + rivi.text(int(sarakkeet().iban))
-                         + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili + lf
-                         + QStringLiteral("Jatketaanko silti?"),
+                         + rivi.text(int(sarakkeet().iban)) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ")
+                         + tili + lf + QStringLiteral("Jatketaanko silti?"),
                      ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes;
     }

@@ -124,8 +124,8 @@ void Appender::append(const StoredRow& row)
             const QByteArrayView text = row.utf8(i);
             const FieldDef& field = std::as_const(d_->fields)[i];
             if (field.type == DaoType::Text && utf16Length(text) > textSize(field)) vb::raise(errFieldTooSmall);
-            d_->check(sqlite3_bind_text64(statement, i + 1, text.data(), quint64(text.size()), SQLITE_STATIC,
-                                          SQLITE_UTF8));
+            d_->check(
+                sqlite3_bind_text64(statement, i + 1, text.data(), quint64(text.size()), SQLITE_STATIC, SQLITE_UTF8));
         } else {
             d_->insert.bind(i + 1, row.stored(i));
         }

@@ -56,6 +56,9 @@ public:
     void setText(int row, int column, QByteArrayView utf8);
     // A stored value as the layer keeps it in a QVariant.
     void setStored(int row, int column, const QVariant& stored);
+    // Lets go of the bytes of every text and blob kept, for cells set anew: the first block of
+    // bytes is kept for them.
+    void forgetBytes();
     QVariant value(int row, int column) const;
     // The cell as QVariant::toDouble reads its value, without making one for a stored number.
     double number(int row, int column) const;
@@ -92,6 +95,7 @@ private:
     char* free_ = nullptr;  // in the last byte block
     std::size_t freeLength_ = 0;
     std::size_t bytesUsed_ = 0;
+    std::size_t firstBlockLength_ = 0;
 };
 
 // The rows of a snapshot, kept in memory as read: only a find, filter or sort, which SQL answers,
@@ -148,10 +152,12 @@ private:
 };
 
 // The part of a statement that chose a set's rows ("FROM ... WHERE ..."), with the values of its
-// placeholders, where one statement over the file gives them all: a table's rows, a keyed query's.
+// placeholders, where one statement over the file gives them all: a table's rows, a keyed query's;
+// and the order ("ORDER BY ..., rowid") in which it gives them in the set's order.
 struct Selection {
     QString fromWhere;
     QVariantList parameters;
+    QString order;
 };
 
 // Whether the keys a set is made of rise, as those of a table read in row id order do.
@@ -251,8 +257,11 @@ private:
     [[noreturn]] void refuse(int position, WriteOutcome outcome);
     ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
     QVariantList readRow(qint64 key);
-    // The rows the selection chooses, each at its position; not present where it chooses none.
-    Page readSelected(const QList<int>& fields);
+    // Gives each visible row of the selection, in order, as readStored does: those the statement
+    // still chooses from it, the others read as they are now.
+    void readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row);
+    // The position's stored values of the fields, in row 0 of `one`.
+    void readInto(int position, const QList<int>& fields, Cells& one);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);

@@ -58,8 +58,7 @@ StoredRows::StoredRows() : StoredRows(QList<FieldDef>()) {}
 
 StoredRows::StoredRows(QList<FieldDef> fields)
     : fields_(std::move(fields)), cells_(std::make_unique<detail::Cells>(int(fields_.size()), 0))
-{
-}
+{}
 
 StoredRows::~StoredRows() = default;
 StoredRows::StoredRows(StoredRows&&) noexcept = default;

@@ -27,12 +27,29 @@ bool holdsAny(void* table)
     return table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0;
 }
 
+// A parser of the bytes where they are: a file of megabytes is not copied into the parser's own
+// buffer first, as a parser made for memory does.
+std::unique_ptr<xmlParserCtxt, ContextFree> parserOf(const QByteArray& bytes)
+{
+    std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
+    if (!context) return nullptr;
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateStatic(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer) return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context.get(), buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    inputPush(context.get(), input);
+    return context;
+}
+
 }  // namespace
 
 bool isWellFormed(const QByteArray& bytes, QString* problem)
 {
-    const std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    const std::unique_ptr<xmlParserCtxt, ContextFree> context = parserOf(bytes);
     if (!context) return false;
     xmlCtxtUseOptions(context.get(), quietOptions);
     // The parser checks the nesting, names and characters itself: the handlers that would build
@@ -70,8 +87,7 @@ bool declaresEntities(const xmlDoc* doc)
 // The reading stops at the first declaration, so that no use of an entity is ever read.
 bool declaresEntities(const QByteArray& bytes)
 {
-    const std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    const std::unique_ptr<xmlParserCtxt, ContextFree> context = parserOf(bytes);
     if (!context) return false;
     xmlCtxtUseOptions(context.get(), quietOptions);
     context->sax->entityDecl = [](void* parser, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
