@@ -4,9 +4,8 @@
 
 namespace {
 
-// The checks read the bytes where they are: a document is judged whole, the parser's last complaint
-// comes with its line, and an entity declared in the document's own subset is seen without being
-// used.
+// A document is judged whole, its first complaint given with its line, and an entity declared in
+// the document's own subset is seen without being used.
 TEST(XmlDocument, ChecksJudgeTheBytesAsOneDocument)
 {
     const struct {
@@ -28,7 +27,7 @@ TEST(XmlDocument, ChecksJudgeTheBytesAsOneDocument)
     }
     QString problem;
     xml::isWellFormed("<a>\n<b>\n</a>\n", &problem);
-    EXPECT_EQ(problem, "4: Premature end of data in tag a line 1");
+    EXPECT_EQ(problem, "3: Opening and ending tag mismatch: b line 2 and a");
 }
 
 }  // namespace
