@@ -16,6 +16,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/serialday.h"
 #include "platform/vb/strings.h"
 
 #include <algorithm>
@@ -65,23 +66,31 @@ const std::array<const char*, kenttienMaara> kenttienNimet{
 
 using Paikat = std::array<int, kenttienMaara>;
 
-// One open-items row as the builder reads it: its stored values, a value made of a field only where
-// the payment or a column needs one.
+// One open-items row as the builder reads it: its stored values, and what the payment and several
+// columns read of it, taken once.
 struct Rivi {
     const jet::StoredRow& arvot;
-    QDateTime vertailupaiva;
+    QDate vertailupaiva;
+    QVariant merkinta;  // Maksuehdotus
     Maksettava maksettava;  // the row as the recording after the file reads it
 
     QVariant arvo(Kentta kentta) const { return arvot.value(kentta); }
     double luku(Kentta kentta) const { return fe_NullNollaksi(arvo(kentta)); }
     QString teksti(Kentta kentta) const { return arvot.text(kentta); }
+    // The date part of a date field, as its value gives it, read from a stored serial without
+    // making a date-time of the local clock; invalid for Null.
+    QDate paiva(Kentta kentta) const
+    {
+        if (arvot.holdsNumber(kentta)) return QDate(1899, 12, 30).addDays(vb::serialDay(arvot.number(kentta)));
+        return arvo(kentta).toDateTime().date();
+    }
     bool viimeistaan(Kentta paivaKentta) const
     {
-        const QVariant paiva = arvo(paivaKentta);
-        return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
+        const QDate paiva = this->paiva(paivaKentta);
+        return paiva.isValid() && paiva >= vertailupaiva;
     }
     // The cash date holds only with a cash sum, in the file as in the ledger.
-    bool kassapaivana() const { return kassaVoimassa(maksettava, vertailupaiva.date()); }
+    bool kassapaivana() const { return kassaVoimassa(maksettava, vertailupaiva); }
 };
 
 // The fields read of every open item: the builder's, and the ledger row's id where the open items
@@ -94,11 +103,14 @@ QList<int> luettavatKentat(const jet::Recordset& avoimet, const Paikat& paikat)
     return kentat;
 }
 
-Rivi luettuRivi(const jet::StoredRow& arvot, const QDateTime& vertailupaiva)
+Rivi luettuRivi(const jet::StoredRow& arvot, QVariant merkinta, const QDate& vertailupaiva)
 {
-    Rivi rivi{arvot, vertailupaiva, {}};
-    rivi.maksettava = Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa),
-                                         rivi.arvo(Kassasumma), rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva));
+    Rivi rivi{arvot, vertailupaiva, std::move(merkinta), {}};
+    // The dates as luettu reads them from their values.
+    rivi.maksettava = Maksettava::luettu(rivi.merkinta, rivi.arvo(Avoinna), rivi.arvo(Summa), rivi.arvo(Kassasumma),
+                                         QVariant(), QVariant());
+    rivi.maksettava.kassapaiva = rivi.paiva(Kassapaiva);
+    rivi.maksettava.erapaiva = rivi.paiva(Erapaiva);
     rivi.maksettava.kohde = Maksunkohde::luettu(rivi.arvo(Iban), rivi.arvo(Bic), rivi.arvo(Viitenumero));
     return rivi;
 }
@@ -106,8 +118,8 @@ Rivi luettuRivi(const jet::StoredRow& arvot, const QDateTime& vertailupaiva)
 MerkittyLasku merkitty(const Rivi& rivi)
 {
     const bool tunnisteellinen = rivi.arvot.fieldCount() > kenttienMaara;
-    return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban),
-            tunnisteellinen ? rivi.arvot.value(kenttienMaara) : QVariant(), rivi.maksettava};
+    return {rivi.maksettava.kohde.iban, tunnisteellinen ? rivi.arvot.value(kenttienMaara) : QVariant(), rivi.maksettava,
+            &rivi.arvot};
 }
 
 bool kassapaivanMukaan()
@@ -117,7 +129,7 @@ bool kassapaivanMukaan()
 
 Maksu maksettava(const Rivi& r)
 {
-    const double m = ostolaskut::merkinnanArvo(r.teksti(Maksuehdotus));
+    const double m = ostolaskut::merkinnanArvo(r.merkinta);
     const double a = r.luku(Avoinna);
     const double s = r.luku(Summa);
     const double c = r.luku(Kassasumma);
@@ -217,7 +229,7 @@ const std::array<Sarake, 25>& sarakkeet()
              if (const std::optional<Kentta> paiva = maksupaivanKentta(r))
                  taulu.copy(sarake, r.arvot, *paiva);
              else
-                 taulu.setValue(sarake, r.vertailupaiva);
+                 taulu.setNumber(sarake, vb::toDateSerial(r.vertailupaiva));
          }},
         {"Viestin tyyppi", "TEXT(255)", false, kentta(ViestinTyyppi)},
         {"Viesti", "MEMO", false, kentta(Viesti)},
@@ -263,6 +275,16 @@ void lisaaRivi(jet::StoredRows& taulu, const Rivi& r, Maksulistalaji laji)
 
 }  // namespace
 
+QString MerkittyLasku::myyjanNimi() const
+{
+    return rivi->text(MyyjanNimi);
+}
+
+QString MerkittyLasku::laskunnumero() const
+{
+    return rivi->text(Laskunnumero);
+}
+
 void TaulunRivit::varaaTilaa(const jet::Recordset* avoimet)
 {
     if (!avoimet) return;
@@ -289,7 +311,7 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
                    const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan,
                    jet::StoredRows* kirjoitetut)
 {
-    const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
+    const QDate paiva = vb::CDate(vertailupaiva).date();
     jet::Database kanta = luoTaulu(laji);
     if (!avoimet || avoimet->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
@@ -305,8 +327,10 @@ bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, 
     // One statement reads the fields of every open item, not page by page through a cursor; each row
     // is kept as it is stored and goes to the table so.
     avoimet->forEachStoredRecord(luettavatKentat(*avoimet, paikat), [&](const jet::StoredRow& luetut) {
-        if (!valmis || !ostolaskut::onMerkitty(luetut.value(Maksuehdotus))) return;
-        const Rivi rivi = luettuRivi(luetut, paiva);
+        if (!valmis) return;
+        QVariant merkinta = luetut.value(Maksuehdotus);
+        if (!ostolaskut::onMerkitty(merkinta)) return;
+        const Rivi rivi = luettuRivi(luetut, std::move(merkinta), paiva);
         const MerkittyLasku lasku = merkitty(rivi);
         if (mukaan && !mukaan(lasku)) return;
         valmis = hyvaksy(lasku);
@@ -336,7 +360,7 @@ std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
     const bool rakennettu = rakenna(
         [&](const MerkittyLasku& lasku) {
             if (lasku.reskontratunniste.isNull() || varaus->varattu(lasku.reskontratunniste.toString())) return true;
-            pois += lasku.myyjanNimi.toString() + QStringLiteral(", lasku ") + lasku.laskunnumero.toString();
+            pois += lasku.myyjanNimi() + QStringLiteral(", lasku ") + lasku.laskunnumero();
             return false;
         },
         rivit);

@@ -20,11 +20,13 @@ enum class Maksulistalaji { Sepa, Lmp };
 
 // What the check before each copied row sees of its marked invoice.
 struct MerkittyLasku {
-    QVariant myyjanNimi;
-    QVariant laskunnumero;
     QVariant iban;
     QVariant reskontratunniste;  // Null when the open items lack the field
     Maksettava maksettava;  // the row as the recording after a file compares it
+    const jet::StoredRow* rivi;  // the open item as read, for what a message names
+
+    QString myyjanNimi() const;
+    QString laskunnumero() const;
 };
 
 // The rows a payment table was built from: their ledger rows (Reskontratunniste) in table order,

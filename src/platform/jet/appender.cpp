@@ -123,9 +123,13 @@ void Appender::append(const StoredRow& row)
         } else if (row.holdsText(i)) {
             const QByteArrayView text = row.utf8(i);
             const FieldDef& field = std::as_const(d_->fields)[i];
-            if (field.type == DaoType::Text && utf16Length(text) > textSize(field)) vb::raise(errFieldTooSmall);
+            // A text has no more characters than bytes: only a long one is counted.
+            if (field.type == DaoType::Text && text.size() > textSize(field) && utf16Length(text) > textSize(field))
+                vb::raise(errFieldTooSmall);
             d_->check(
                 sqlite3_bind_text64(statement, i + 1, text.data(), quint64(text.size()), SQLITE_STATIC, SQLITE_UTF8));
+        } else if (row.holdsNumber(i) && !row.holdsWholeNumber(i)) {
+            d_->check(sqlite3_bind_double(statement, i + 1, row.number(i)));
         } else {
             d_->insert.bind(i + 1, row.stored(i));
         }

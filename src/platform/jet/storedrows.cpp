@@ -8,6 +8,15 @@
 
 namespace jet {
 
+namespace {
+
+bool textual(DaoType type)
+{
+    return type == DaoType::Text || type == DaoType::Memo;
+}
+
+}  // namespace
+
 bool StoredRow::isNull(int i) const
 {
     return cells_->type(row_, i) == SQLITE_NULL;
@@ -22,6 +31,11 @@ bool StoredRow::holdsNumber(int i) const
 {
     const int type = cells_->type(row_, i);
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+bool StoredRow::holdsWholeNumber(int i) const
+{
+    return cells_->type(row_, i) == SQLITE_INTEGER;
 }
 
 double StoredRow::number(int i) const
@@ -46,6 +60,11 @@ QString StoredRow::text(int i) const
 
 QVariant StoredRow::value(int i) const
 {
+    // The usual pairs of field and stored value straight from the cell, as fromStored gives them.
+    const DaoType type = (*fields_)[i].type;
+    if (holdsText(i) && textual(type)) return text(i);
+    if (holdsNumber(i) && (type == DaoType::Double || type == DaoType::Currency || type == DaoType::Single))
+        return number(i);
     return detail::fromStored((*fields_)[i], stored(i));
 }
 
@@ -93,15 +112,6 @@ void StoredRows::setValue(int field, const QVariant& value)
 {
     cells_->setStored(size() - 1, field, detail::toStored(fields_[field], value));
 }
-
-namespace {
-
-bool textual(DaoType type)
-{
-    return type == DaoType::Text || type == DaoType::Memo;
-}
-
-}  // namespace
 
 // A text of a text field, a real of a Double field and a whole day of a date field store the
 // same in the other field as the value they give would.

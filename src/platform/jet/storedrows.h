@@ -27,8 +27,9 @@ public:
     bool isNull(int i) const;
     // Whether the stored value is text (also a number or date another program stored as text).
     bool holdsText(int i) const;
-    // Whether the stored value is a number, whole or real.
+    // Whether the stored value is a number, whole or real; a whole number.
     bool holdsNumber(int i) const;
+    bool holdsWholeNumber(int i) const;
     // A stored number or date (a date as its serial); Null is 0, a text as QVariant reads it.
     double number(int i) const;
     // A stored text's bytes; empty for a value of any other kind.
