@@ -126,7 +126,8 @@ void raportoiPoistonVirhe(const QString& kansio, QString vaihe)
     ui::restorePointer();
     QString ohje;
     if (vb::Err().Number == 75 || vb::Err().Number == 70) {
-        vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
+        // A file in use (70) says so itself, naming the file.
+        if (vb::Err().Number == 75) vaihe += QStringLiteral(" (todennäköisesti alihakemistoja)");
         ohje = QStringLiteral(
                    "\rYrityksen poistaminen ei onnistunut\nKäynnistä ohjelma ja kokeile uudestaan.\n"
                    "Jos ei sitenkään onnistu, poista yrityksen kansio '")
@@ -255,14 +256,15 @@ void se_PelastaTietokanta(const QString& lahde, const QString& kohde)
 
 void se_PelastaTietokantaPaikallaan(const QString& tietokanta)
 {
-    const QString polku = os::nativePath(tietokanta);
-    // From the first read to the rename: a row another workstation saved in between would be lost.
-    const jet::ExclusiveUse kaytto(polku);
-    const std::unique_ptr<os::WorkFolder> kansio = jet::workFolderBeside(polku);
-    const QString uusi = QDir(kansio->path()).filePath(QFileInfo(polku).fileName());
-    // A rebuild that did not finish never takes the place of the database: it goes with the folder.
-    if (!pelasta(tietokanta, uusi)) return;
-    jet::replaceDatabaseFile(polku, uusi, true);
+    trapped(0, moduuli, "se_PelastaTietokanta", false, [&] {
+        const ui::BusyCursor kello;
+        // Rebuilt beside the database and written into its own file only when finished; the file as
+        // it was stays beside it.
+        const jet::InPlaceResult tulos = jet::rebuildInPlace(
+            os::nativePath(tietokanta), [](const QString& uusi) { poistaTyotaulut(uusi, false); });
+        kerroMenetetyt(tietokanta, tulos.report);
+        return true;
+    });
 }
 
 void se_PoistaYritys(const QString& nimi, const QString& kansio)

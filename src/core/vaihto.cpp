@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString suunnitelma = QStringLiteral(".vaihto.suunnitelma");
@@ -130,12 +132,39 @@ std::optional<QStringList> suunnitellut(const QDir& kansio, const QString& polku
 // error of the first name that cannot be held, `tiedosto` is its file, and nothing is replaced.
 using Pidot = std::vector<std::unique_ptr<jet::ExclusiveUse>>;
 
+// The names the file under the name has besides those of the swap's own (the old file kept aside,
+// a new file already in its place): none for a file of its own.
+nlink_t muitaNimia(const Paikka& p)
+{
+    struct stat tila {};
+    if (::lstat(QFile::encodeName(p.kohde).constData(), &tila) != 0 || !S_ISREG(tila.st_mode)) return 0;
+    nlink_t omia = 1;
+    for (const QString& oma : {p.uusi, p.vanha})
+        if (onOlemassa(oma) && os::isSameFile(p.kohde, oma)) ++omia;
+    return tila.st_nlink > omia ? tila.st_nlink - omia : 0;
+}
+
+// A name that is a link, or a file that has other names too, is not swapped: a new file renamed
+// into its place would leave the link and the other names leading to the old one, and the company
+// would have two ledgers. Refused before anything is replaced, naming the link.
+void eiLinkkeja(const Paikka& p)
+{
+    const bool linkki = QFileInfo(p.kohde).isSymLink();
+    if (!linkki && muitaNimia(p) == 0) return;
+    const QString mika = linkki ? QStringLiteral("on linkki tiedostoon %1").arg(QFileInfo(p.kohde).symLinkTarget())
+                                : QStringLiteral("on samalla toisenkin nimen (kiinteän linkin) tiedosto");
+    throw vb::Error(70, QStringLiteral("Tiedostoa %1 ei voi vaihtaa: se %2, ja vaihto jättäisi linkin vanhaan "
+                                       "tiedostoon.\nTiedostoihin ei ole tehty muutoksia.")
+                            .arg(QDir::toNativeSeparators(p.kohde), mika));
+}
+
 Pidot pidaKaikki(const QDir& kansio, const QStringList& nimet, QString& tiedosto)
 {
     Pidot pidot;
     for (const QString& nimi : nimet) {
         const Paikka p = paikka(kansio, nimi);
         tiedosto = p.kohde;
+        eiLinkkeja(p);
         for (const QString& polku : {p.kohde, p.uusi, p.vanha}) pidot.push_back(std::make_unique<jet::ExclusiveUse>(polku));
         jet::refuseHeldFile(p.kohde);
     }
@@ -182,6 +211,8 @@ void viimeistele(const QDir& kansio, bool lukkoJatetty)
     } else if (lukkoJatetty) {
         os::removeAbandonedFiles(kansio.path(), uusiMuoto());
     }
+    // The partial copies a killed swap was writing (its plan, an old file kept aside by a copy).
+    if (lukkoJatetty) os::removeAbandonedCopies(kansio.path());
 }
 
 // The work of a holder, written into the lock file for those who find it held.

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/maintenance.h"
 #include "platform/jet/ownnames.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
@@ -37,24 +38,14 @@ bool vanhaRakenne(const QString& rekisteri)
     return vanhaRakenne(jet::Database::open(rekisteri, jet::OpenMode::ReadOnly));
 }
 
-// Whether the two files hold the same bytes.
-bool samatTavut(const QString& yksi, const QString& toinen)
-{
-    QFile a;
-    QFile b;
-    if (!os::openRegularFile(a, yksi) || !os::openRegularFile(b, toinen) || a.size() != b.size()) return false;
-    constexpr qint64 pala = qint64(1) << 20;
-    while (!a.atEnd())
-        if (a.read(pala) != b.read(pala)) return false;
-    return true;
-}
-
 // The backup of the register: the path with its last three characters replaced by the first free
-// number from 001, the register copied there. The last backup serves again when it holds the
-// register as it is: one that a widening ended by a kill left, so that widenings killed over and
-// over do not fill the folder with copies (and use up the numbers).
-QString varakopio(const QString& rekisteri)
+// number from 001, the register copied there byte for byte through its exclusive connection (a
+// descriptor of the copy's own would drop the locks SQLite holds on the file). The last backup
+// serves again when it holds the register as it is: one that a widening ended by a kill left, so
+// that widenings killed over and over do not fill the folder with copies (and use up the numbers).
+QString varakopio(const jet::Database& lukittu)
 {
+    const QString rekisteri = os::nativePath(lukittu.path());
     const QString runko = rekisteri.left(rekisteri.size() - 3);
     QString edellinen;
     for (int n = 1; n <= 999; ++n) {
@@ -63,11 +54,11 @@ QString varakopio(const QString& rekisteri)
             edellinen = nimi;
             continue;
         }
-        if (!edellinen.isEmpty() && samatTavut(edellinen, rekisteri)) return edellinen;
-        os::copyFile(rekisteri, nimi, false);
+        if (!edellinen.isEmpty() && jet::holdsDatabaseBytes(lukittu, edellinen)) return edellinen;
+        jet::copyDatabaseBytes(lukittu, nimi);
         return nimi;
     }
-    if (samatTavut(edellinen, rekisteri)) return edellinen;
+    if (jet::holdsDatabaseBytes(lukittu, edellinen)) return edellinen;
     vb::raise(58, rekisteri);
 }
 
@@ -132,7 +123,7 @@ std::optional<os::FileSeen> rakennaLevennetty(const QString& rekisteri, const QS
 {
     jet::Database lukittu = pidaYksin(rekisteri);
     if (!vanhaRakenne(lukittu)) return std::nullopt;
-    const QString kopio = varakopio(rekisteri);
+    const QString kopio = varakopio(lukittu);
     const QStringList taulut = kayttajanTaulut(lukittu);
     // Built without waiting for the disk at each commit; the copy put in place is flushed once.
     jet::CreateOptions tyokanta;

@@ -16,6 +16,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/keyboard_rules.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -149,10 +151,11 @@ frmLisaaOstolasku::frmLisaaOstolasku() : QWidget(nullptr, Qt::Window | Qt::Custo
     auto* asettelu = new QHBoxLayout(this);
     asettelu->addWidget(rakennaNapit(), 0, Qt::AlignTop);
     asettelu->addWidget(valilehdet_);
-    // Tab goes from the invoice's last box to the strip, and from there to the postings, before
-    // the buttons.
-    setTabOrder(txtViesti_, valilehdet_->tabBar());
-    setTabOrder(valilehdet_->tabBar(), findChild<QWidget*>(QStringLiteral("lstTilpohja")));
+    // Tab goes from the invoice's last box to the seller search's result, the strip, the postings,
+    // the buttons beside the boxes and the column of buttons, and from there back to the first box.
+    auto* grdHakutulos = findChild<QWidget*>(QStringLiteral("grdHakutulos"));
+    setTabOrder(txtViesti_, grdHakutulos);
+    ui::placeStrip(*valilehdet_, grdHakutulos, findChild<QWidget*>(QStringLiteral("lstTilpohja")));
     kytkeNapit();
     kytkeTarkistukset();
     kytkeMyyjahaku();
@@ -538,11 +541,13 @@ void frmLisaaOstolasku::folTyhjenna(int tapa)
 {
     trapped(0, lomake, "folTyhjenna", [&] {
         if (tapa == 0) {
-            // Emptied boxes compute no discount from each other.
-            kassaAleKirjoitetaan_ = true;
-            for (QWidget* teksti : tekstilaatikot()) ui::Control(teksti).setText(QString());
-            kassaAleKirjoitetaan_ = false;
+            {
+                const QScopedValueRollback<bool> tyhjennys(tyhjennetaan_, true);
+                for (QWidget* teksti : tekstilaatikot()) ui::Control(teksti).setText(QString());
+            }
+            hyvaksytyt_.clear();
             lstViestinTyyppi_->setCurrentIndex(0);
+            findChild<QLabel*>(QStringLiteral("pnlLoppusumma"))->setText(QString());
         }
         tiliointi_->AlustaTiliointi();
         tiliointi_->LaskeErot();

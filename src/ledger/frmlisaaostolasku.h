@@ -16,6 +16,7 @@
 #include "platform/jet/database.h"
 #include "platform/ui/loaded_window.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -137,6 +138,9 @@ private:
     void muunnaRahamaara(QLineEdit* laatikko);
     bool txtTili_LostFocus();
     bool txtIBAN_LostFocus();
+    // A value its check rejects is kept when the user accepts it at the question, and is not
+    // asked about again; refused, the user is back in the box with the value selected.
+    bool hyvaksytaanko(QLineEdit* laatikko, bool kelpaa, const QString& kysymys);
     void cmdMuodostaIBANBIC_Click();
     void cmdTallennaMyyja_Click();
     void cmdPaivitaMyyja_Click();
@@ -160,10 +164,17 @@ private:
     TiliointiNakyma* tiliointi_ = nullptr;
 
     bool ladataan_ = false;
+    // The program empties the boxes for the next invoice.
+    bool tyhjennetaan_ = false;
+    // The boxes are the program's to write, as the window opens or clears: the handlers of the
+    // user's typing do nothing.
+    bool ohjelmaKirjoittaa() const { return ladataan_ || tyhjennetaan_; }
     // The program itself writes the seller number box: no template is chosen for it.
     bool numeroOhjelmalta_ = false;
     // One discount box writes the other: the other's handler does nothing meanwhile.
     bool kassaAleKirjoitetaan_ = false;
+    // The values of the account and IBAN boxes the user accepted at their questions, by box.
+    QHash<QString, QString> hyvaksytyt_;
     // The rows of the last name search; the grid of the result panel shows them.
     QList<QStringList> hakutulos_;
     ostolaskunsyotto::Myyjahaku haku_;  // the cards of the result, read again when one is chosen

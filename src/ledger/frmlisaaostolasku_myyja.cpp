@@ -16,6 +16,7 @@
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/datetime.h"
 
@@ -179,7 +180,7 @@ void frmLisaaOstolasku::cmdHaeNumerolla_Click()
 // A typed seller number chooses its template; the program's own writes do not.
 void frmLisaaOstolasku::txtMyyjanNumero_Change()
 {
-    if (ladataan_ || numeroOhjelmalta_ || gMyyjanumeroAsetetaan) return;
+    if (ohjelmaKirjoittaa() || numeroOhjelmalta_ || gMyyjanumeroAsetetaan) return;
     QLineEdit* numero = laatikko(QStringLiteral("txtMyyjanNumero"));
     tiliointi_->AsetaTiliointipohja(numero->text());
     numero->setFocus();
@@ -236,7 +237,7 @@ void frmLisaaOstolasku::LaskeErapaiva()
 // Neither discount box rewrites the other while the window opens: the loaded values stand.
 void frmLisaaOstolasku::txtKalePros_Change()
 {
-    if (kassaAleKirjoitetaan_ || ladataan_) return;
+    if (kassaAleKirjoitetaan_ || ohjelmaKirjoittaa()) return;
     kassaAleKirjoitetaan_ = true;
     const auto ale = ostolaskunsyotto::kassaAleProsentista(fe_yleisval(teksti(QStringLiteral("txtSumma"))),
                                                            fe_yleisval(teksti(QStringLiteral("txtKalePros"))));
@@ -247,7 +248,7 @@ void frmLisaaOstolasku::txtKalePros_Change()
 
 void frmLisaaOstolasku::txtKassaAle_Change()
 {
-    if (kassaAleKirjoitetaan_ || ladataan_) return;
+    if (kassaAleKirjoitetaan_ || ohjelmaKirjoittaa()) return;
     kassaAleKirjoitetaan_ = true;
     const auto ale = ostolaskunsyotto::kassaAleAlennuksesta(fe_yleisval(teksti(QStringLiteral("txtSumma"))),
                                                             fe_yleisval(teksti(QStringLiteral("txtKassaAle"))));
@@ -258,7 +259,7 @@ void frmLisaaOstolasku::txtKassaAle_Change()
 
 void frmLisaaOstolasku::txtSumma_Change()
 {
-    if (ladataan_) return;
+    if (ohjelmaKirjoittaa()) return;
     QLineEdit* summa = laatikko(QStringLiteral("txtSumma"));
     const double s = fe_yleisval(summa->text());
     const double prosentti = fe_yleisval(teksti(QStringLiteral("txtKalePros")));
@@ -281,18 +282,26 @@ void frmLisaaOstolasku::muunnaRahamaara(QLineEdit* laatikko)
 
 // ---- account, IBAN and bank ----
 
+bool frmLisaaOstolasku::hyvaksytaanko(QLineEdit* laatikko, bool kelpaa, const QString& kysymys)
+{
+    const QString arvo = laatikko->text();
+    if (kelpaa || hyvaksytyt_.value(laatikko->objectName()) == arvo) return true;
+    if (ui::MsgBox(kysymys, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) {
+        ui::focusToReplace(laatikko);
+        return false;
+    }
+    hyvaksytyt_.insert(laatikko->objectName(), arvo);
+    return true;
+}
+
 bool frmLisaaOstolasku::txtTili_LostFocus()
 {
     QLineEdit* tili = laatikko(QStringLiteral("txtTili"));
     tili->setText(tili->text().remove(u' '));
     const QString t = tili->text();
-    if (!t.isEmpty() && !fe_TarkistaTili(t)
-        && ui::MsgBox(QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
-                      ui::vbYesNo | ui::vbDefaultButton2)
-            != ui::vbYes) {
-        tili->setFocus();
+    if (!hyvaksytaanko(tili, t.isEmpty() || fe_TarkistaTili(t),
+                       QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?")))
         return false;
-    }
     if (!t.isEmpty() && teksti(QStringLiteral("txtIBAN")).isEmpty() && teksti(QStringLiteral("txtBIC")).isEmpty()) {
         asetaTeksti(QStringLiteral("txtIBAN"), fe_IBAN(t, 1));
         asetaTeksti(QStringLiteral("txtBIC"), fe_BIC(t, 0));
@@ -305,14 +314,10 @@ bool frmLisaaOstolasku::txtIBAN_LostFocus()
 {
     QLineEdit* iban = laatikko(QStringLiteral("txtIBAN"));
     const QString i = iban->text();
-    if (!i.isEmpty() && i.startsWith(QLatin1String("FI"), Qt::CaseInsensitive)
-        && !fe_TarkistaIBAN(QString(i).remove(u' '))
-        && ui::MsgBox(QStringLiteral("IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
-                      ui::vbYesNo | ui::vbDefaultButton2)
-            != ui::vbYes) {
-        iban->setFocus();
+    const bool tarkistettava = i.startsWith(QLatin1String("FI"), Qt::CaseInsensitive);
+    if (!hyvaksytaanko(iban, !tarkistettava || fe_TarkistaIBAN(QString(i).remove(u' ')),
+                       QStringLiteral("IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?")))
         return false;
-    }
     if (!teksti(QStringLiteral("txtTili")).isEmpty()) return true;
     const QString tili = fe_suomitili(i);
     asetaTeksti(QStringLiteral("txtTili"), tili);

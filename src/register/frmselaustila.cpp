@@ -6,6 +6,7 @@
 #include "core/otsikko_ikkunat.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
@@ -257,8 +258,8 @@ bool frmSelaustila::painettu(int kentta, const QKeyEvent& painallus)
         QTimer::singleShot(0, this, [this, eteenpain] { focusNextPrevChild(eteenpain); });
         return enter && muistio;
     }
-    if (!painallus.text().isEmpty() || nappain == Qt::Key_Backspace || nappain == Qt::Key_Delete)
-        Text_KeyDown(kentta);
+    // Only a change the user makes starts an edit: Tab or a copy leaves the card as it was.
+    if (ui::typesIntoBox(painallus)) Text_KeyDown(kentta);
     return false;
 }
 
@@ -284,6 +285,12 @@ void frmSelaustila::asetaLaatikonTeksti(int kentta, const QString& teksti)
         moni->setPlainText(teksti);
 }
 
+QString frmSelaustila::tallennettu(int kentta) const
+{
+    const bool kortilla = !datKortisto_->atMarker() && gKortistoRs->editMode() != jet::EditMode::Add;
+    return kortilla ? gKortistoRs->value(kentta).toString() : QString();
+}
+
 void frmSelaustila::Text1_LostFocus(int kentta)
 {
     if (tarkistetaan_) return;
@@ -291,9 +298,11 @@ void frmSelaustila::Text1_LostFocus(int kentta)
     trapped(0, ikkuna, "Text1_LostFocus", [&] {
         const QString nimi = Label1_[kentta]->text();
         const QString teksti = laatikonTeksti(kentta);
-        const bool hyvaksytty = nimi == QLatin1String("Tili") ? hyvaksytaankoTili(teksti)
-            : nimi == QLatin1String("IBAN")                   ? hyvaksytaankoIban(teksti)
-                                                              : true;
+        // The value as stored was accepted before it was: only a changed one is asked about.
+        const bool hyvaksytty = teksti == tallennettu(kentta)
+            || (nimi == QLatin1String("Tili") ? hyvaksytaankoTili(teksti)
+                : nimi == QLatin1String("IBAN") ? hyvaksytaankoIban(teksti)
+                                                : true);
         if (!hyvaksytty) {
             ui::focusToReplace(static_cast<QLineEdit*>(Text1_[kentta]));
             return;

@@ -47,6 +47,8 @@ private:
     int kentatLeveydelta(qsizetype kentat) const;
     QString laatikonTeksti(int kentta) const;
     void asetaLaatikonTeksti(int kentta, const QString& teksti);
+    // The field's value as stored in the card shown; empty for a card being added.
+    QString tallennettu(int kentta) const;
     // Scrolls the card so that the field's label shows beside its box.
     void naytaKentta(int kentta);
 

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -195,6 +198,40 @@ TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenHereOrElsewhereIsNotDeleted)
         toinen.meet();
         EXPECT_TRUE(toinen.endedWell());
     }
+}
+
+// Another user is inside the company with a file this user may not open to look for the programs
+// inside (made under umask 077): it may be in use, and the company is not deleted.
+TEST_F(Yllapito, ACompanyWithAFileThisUserCannotLookAtIsNotDeleted)
+{
+    if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
+    os::setFileLockWait(std::chrono::milliseconds(200));
+    const Account poistaja{47042, 47042, {47041}};
+    const QString kansio = rootPath("firma1");
+    QDir().mkpath(kansio);
+    for (const QString& yhteinen : {rootPath(), kansio}) {
+        (void)!::chown(QFile::encodeName(yhteinen).constData(), 0, poistaja.groups.front());
+        (void)!::chmod(QFile::encodeName(yhteinen).constData(), 02770);
+    }
+    suorita(kansio + "/firma1.kvo", {"CREATE TABLE Ostolaskut (Nro LONG)"});
+    (void)!::chmod(QFile::encodeName(kansio + "/firma1.kvo").constData(), 0660);
+    const mode_t umaskEnnen = ::umask(077);
+    jet::Database aikaleima = jet::Database::create(kansio + "/aikleima.oma");
+    ::umask(umaskEnnen);
+    aikaleima.execute("CREATE TABLE Leimat (Hetki DOUBLE)");
+
+    StartedWorkstation toinen;
+    toinen.start(
+        [this, kansio] {
+            prompts.answer(ui::vbYes);
+            prompts.answer(ui::vbYes);
+            se_PoistaYritys("Firma Oy", onTestsDataRoot(kansio));
+            EXPECT_EQ(prompts.problems.size(), 1);
+            return prompts.problems.size() == 1 && prompts.problems[0].message.contains("aikleima.oma");
+        },
+        poistaja);
+    EXPECT_TRUE(toinen.endedWell());
+    EXPECT_EQ(QDir(kansio).entryList(QDir::Files, QDir::Name), QStringList({"aikleima.oma", "firma1.kvo"}));
 }
 
 TEST_F(Yllapito, OnlyACompanyFolderOfTheDataRootCanBeDeleted)

@@ -62,6 +62,24 @@ TEST(Vaihto, EnteringACompanyTakesOnlyWhatAKilledSwapLeft)
     }
 }
 
+// A swap killed while it wrote its plan, or a copy of an old file aside, left the partial file of
+// that write: the next entry removes it, and what only resembles one stays.
+TEST(Vaihto, EnteringACompanyRemovesThePartialCopiesOfAKilledSwap)
+{
+    QTemporaryDir yritys;
+    const Neighbours kept(yritys.path(), {{"..vaihto.suunnitelma.kopio-Ab_12C"}, {"..abc.kvo.vanha.Kopio-Ab12Cd"}});
+    writeBytes(yritys.filePath("abc.kvo"), "vanha");
+    for (const char* nimi : {".vaihto.kaytossa", "..vaihto.suunnitelma.kopio-Ab12Cd", "..abc.kvo.vanha.kopio-x9Y8z7"})
+        writeBytes(yritys.filePath(nimi), "");
+
+    viimeisteleVaihto(yritys.path());
+
+    EXPECT_EQ(kept.changed(), QStringList());
+    EXPECT_EQ(QDir(yritys.path()).entryList(QDir::Files | QDir::Hidden).filter("kopio-", Qt::CaseInsensitive),
+              (QStringList{"..abc.kvo.vanha.Kopio-Ab12Cd", "..vaihto.suunnitelma.kopio-Ab_12C"}));
+    EXPECT_EQ(readBytes(yritys.filePath("abc.kvo")), "vanha");
+}
+
 // Anyone who can write the shared data root can put a file under a swap plan's name. Only a
 // regular file of plain names of its folder, whose waiting files are the swap's own, is taken for
 // a plan: anything else (a name that leads out of the folder, one whose waiting file is a link out,
@@ -253,4 +271,51 @@ TEST_F(Vaihdot, ASwapThroughALinkedFolderDoesNotRefuseItself)
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), QStringList{"uusi"});
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
     EXPECT_EQ(piilotetut(), QStringList{});
+}
+
+// A company file that is a link, or a file with a second name elsewhere, is not swapped by a
+// rename, which would leave the link and the other name with the old file: the swap is refused
+// before anything is replaced, naming the link; the files, the link and the next entry stay whole.
+TEST_F(Vaihdot, ASwapOfALinkedFileIsRefusedNamingItAndLeavesEverythingAsItWas)
+{
+    QDir(rootPath()).mkdir(QStringLiteral("muualla"));
+    const QString todellinen = rootPath(QStringLiteral("muualla/abc.kvo"));
+    const struct {
+        const char* nimi;
+        std::function<void()> linkita;
+        std::function<bool()> ennallaan;
+    } tapaukset[] = {
+        {"a symbolic link",
+         [&] {
+             QFile::rename(yrityksen(QStringLiteral("abc.kvo")), todellinen);
+             QFile::link(todellinen, yrityksen(QStringLiteral("abc.kvo")));
+         },
+         [&] { return QFileInfo(yrityksen(QStringLiteral("abc.kvo"))).isSymLink(); }},
+        {"a hard link",
+         [&] {
+             std::filesystem::create_hard_link(yrityksen(QStringLiteral("abc.kvo")).toStdString(),
+                                               todellinen.toStdString());
+         },
+         [&] { return os::isSameFile(yrityksen(QStringLiteral("abc.kvo")), todellinen); }},
+    };
+    for (const auto& tapaus : tapaukset) {
+        SCOPED_TRACE(tapaus.nimi);
+        tapaus.linkita();
+        const auto keskeytys = Tiedostovaihto(rootPath(QStringLiteral("abc")))
+                                   .vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")});
+        ASSERT_TRUE(keskeytys.has_value());
+        EXPECT_TRUE(keskeytys->ennallaan);
+        EXPECT_TRUE(keskeytys->virhe.description().contains(QDir::toNativeSeparators(yrityksen(QStringLiteral("abc.kvo")))))
+            << keskeytys->virhe.description().toStdString();
+        EXPECT_TRUE(tapaus.ennallaan());
+        EXPECT_EQ(merkit(todellinen), QStringList{"vanha"});
+        EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"vanha"});
+        EXPECT_EQ(piilotetut(), QStringList{});
+        EXPECT_NO_THROW(viimeisteleVaihto(rootPath(QStringLiteral("abc"))));
+        // The next case starts from the company's own files.
+        QFile::remove(yrityksen(QStringLiteral("abc.kvo")));
+        QFile::rename(todellinen, yrityksen(QStringLiteral("abc.kvo")));
+        tietokanta(yrityksen(QStringLiteral(".abc.kvo.uusi")), QStringLiteral("uusi"));
+        tietokanta(yrityksen(QStringLiteral(".aikleima.oma.uusi")), QStringLiteral("uusi"));
+    }
 }

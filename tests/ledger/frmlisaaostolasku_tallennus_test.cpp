@@ -214,6 +214,36 @@ TEST_F(Tallennusnapit, AnAccountAcceptedAtItsQuestionIsSavedByTheKeyThatLeftIt)
               QStringList{QStringLiteral("123456-789")});
 }
 
+// Clearing for the next invoice is the program's work: the seller number it empties runs no
+// template choice, so a seller whose default template is missing is not told of again in the
+// middle of it, and the next seller's name goes into "Myyjän nimi", after "T&yhjennä" as after
+// "&Tallenna, jatka".
+TEST_F(Tallennusnapit, ClearingAsksNothingAndTheNextSellersNameGoesIntoItsBox)
+{
+    myyjakortti(QStringLiteral("8"), QStringLiteral("Puuttuva"));
+    const QString puuttuu = QStringLiteral("Tiliöintipohjaa 'Puuttuva' ei löydy");
+    for (const Qt::Key nappain : {Qt::Key_Y, Qt::Key_T}) {
+        SCOPED_TRACE(nappain);
+        uusiLasku();
+        ikkuna()->show();
+        QApplication::setActiveWindow(ikkuna());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ikkuna()));
+        prompts.messages.clear();
+        ruutu("txtMyyjanNumero")->setFocus();
+        ruutu("txtMyyjanNumero")->selectAll();
+        QTest::keyClicks(ruutu("txtMyyjanNumero"), QStringLiteral("8"));
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(puuttuu)) << prompts.messages[0].text.toStdString();
+        QTest::keyClick(QApplication::focusWidget(), nappain, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ruutu("txtMyyjanNumero")->text().isEmpty(); }));
+        EXPECT_EQ(prompts.messages.size(), 1) << prompts.messageTexts().join(u'\n').toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Uusi Oy"));
+        EXPECT_EQ(ruutu("txtMyyjanNimi")->text(), QStringLiteral("Uusi Oy"));
+        ikkuna()->folPoistu();
+    }
+    EXPECT_EQ(tallennetut().size(), 1);
+}
+
 TEST_F(Tallennusnapit, TheChecksStopTheSaveInTheirOrder)
 {
     uusiLasku();

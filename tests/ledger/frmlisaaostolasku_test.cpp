@@ -13,6 +13,7 @@
 #include "register/koastuote.h"
 #include "support/access_keys.h"
 #include "support/captions.h"
+#include "support/keyboard_checks.h"
 #include "support/workstations.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -547,6 +550,37 @@ TEST_F(Syotto, TheStripFollowsTheInvoiceBoxes)
     EXPECT_EQ(QApplication::focusWidget(), ikkuna->valilehdet()->tabBar());
 }
 
+// Tab from the column of buttons comes back to the invoice's first box (here from "&Tallenna, jatka",
+// where a refused save leaves the keyboard), through every box, and Shift+Tab walks the same ring
+// the other way.
+TEST_F(Syotto, TabAndShiftTabWalkOneRingThroughTheBoxesAndTheButtons)
+{
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
+    QTest::keyClick(ohjain(QStringLiteral("txtMyyjanNimi")), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.messages.isEmpty(); }));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Anna laskun päivämäärä tunnistettavassa muodossa!")});
+    const QString alku = QStringLiteral("cmdTallennaJatka_0");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), alku);
+    const auto kierros = [&alku](Qt::Key nappain, Qt::KeyboardModifiers muuntimet) {
+        QStringList kuljettu;
+        do {
+            QTest::keyClick(QApplication::focusWidget(), nappain, muuntimet);
+            kuljettu << QApplication::focusWidget()->objectName();
+        } while (kuljettu.last() != alku && kuljettu.size() < 100);
+        return kuljettu;
+    };
+    const QStringList eteen = kierros(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(eteen.last(), alku) << eteen.join(u' ').toStdString();
+    EXPECT_EQ(eteen.indexOf(QStringLiteral("txtMyyjanNimi")), eteen.indexOf(QStringLiteral("cmdTallennaJatka_1")) + 1)
+        << eteen.join(u' ').toStdString();
+    for (QLineEdit* laatikko : ikkuna->valilehdet()->widget(0)->findChildren<QLineEdit*>())
+        EXPECT_EQ(eteen.contains(laatikko->objectName()), laatikko->isEnabled()) << laatikko->objectName().toStdString();
+    QStringList taakse = kierros(Qt::Key_Backtab, Qt::ShiftModifier);
+    std::reverse(taakse.begin(), taakse.end() - 1);
+    EXPECT_EQ(taakse, eteen);
+}
+
 TEST_F(Syotto, ANameSearchWithOneHitFillsTheInvoiceWithDueDateAndFixedReference)
 {
     writeBytes(gYrityksenHakemisto + QStringLiteral("perus.oma"), "cboVakioviiteKentassa = Vapaa2\r\n");
@@ -803,6 +837,45 @@ TEST_F(Syotto, AccountIbanAndBankAreDerivedAfterTheirQuestions)
     EXPECT_EQ(summa->text(), QStringLiteral("100,00"));
 }
 
+// The account's and the IBAN's questions in real message boxes: after "Ei" the user is back in the
+// box with the value selected, so that what is typed replaces it; a value accepted with "Kyllä" is
+// not asked about again as the box is left once more.
+TEST_F(Syotto, AfterEiTheValueIsSelectedAndAfterKyllaItIsNotAskedAgain)
+{
+    frmLisaaOstolasku* ikkuna = aktiivinenUusi();
+    ASSERT_NE(ikkuna, nullptr);
+    keyboard_checks::RealQuestions kysymykset;
+    // The key to the control that has the keyboard, once the window has it back from a question.
+    const auto paina = [ikkuna](Qt::Key nappain, Qt::KeyboardModifiers muuntimet = Qt::NoModifier) {
+        ASSERT_TRUE(QTest::qWaitFor([ikkuna] { return ikkuna->isAncestorOf(QApplication::focusWidget()); }));
+        QTest::keyClick(QApplication::focusWidget(), nappain, muuntimet);
+    };
+    const std::pair<const char*, const char*> tapaukset[] = {{"txtTili", "123456-786"}, {"txtIBAN", "FI2112345600000786"}};
+    for (const auto& [nimi, arvo] : tapaukset) {
+        SCOPED_TRACE(nimi);
+        auto* laatikko = ohjain<QLineEdit>(QString::fromLatin1(nimi));
+        laatikko->setFocus();
+        QTest::keyClicks(laatikko, QString::fromLatin1(arvo));
+        kysymykset.answer(Qt::Key_E);
+        paina(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([laatikko] { return laatikko->hasFocus(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(laatikko->selectedText(), laatikko->text());
+
+        kysymykset.answer(Qt::Key_K);
+        paina(Qt::Key_Tab);
+        paina(Qt::Key_Backtab, Qt::ShiftModifier);
+        paina(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), laatikko);
+    }
+    EXPECT_EQ(kysymykset.asked,
+              (QStringList{QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                           QStringLiteral("Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                           QStringLiteral("IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"),
+                           QStringLiteral("IBAN-tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?")}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join(u'\n').toStdString();
+}
+
 TEST_F(Syotto, TheAddButtonAsksWhetherToGoOnWithAnEntryLeftOpen)
 {
     frmAvoimet* lista = avoimet();
@@ -820,3 +893,4 @@ TEST_F(Syotto, TheAddButtonAsksWhetherToGoOnWithAnEntryLeftOpen)
     ASSERT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Lisäysikkuna oli taustalla auki"));
 }
+

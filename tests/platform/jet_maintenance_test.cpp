@@ -3,6 +3,7 @@
 #include "platform/jet/maintenance.h"
 #include "platform/jet/ownnames.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 #include "platform/os/runlock.h"
 #include "support/neighbours.h"
 #include "support/testenv.h"
@@ -142,6 +143,36 @@ TEST_F(JetMaintenance, CompactionReplacesTheFileAndKeepsTheOriginal)
     EXPECT_EQ(rs->value("Id").toInt(), 4);
 }
 
+// Compaction and rebuild work in the file a name leads to: a symbolic link stays a link to the one
+// ledger, a hard link keeps naming the same file, and the backup is a file of its own beside the
+// file worked on.
+TEST_F(JetMaintenance, CompactionAndRebuildThroughALinkKeepOneLedger)
+{
+    makeLedger();
+    QDir(dir.path()).mkdir("muualla");
+    ASSERT_TRUE(QFile::link(path("a.kvo"), path("muualla/linkki.kvo")));
+    ASSERT_EQ(::link(QFile::encodeName(path("a.kvo")).constData(), QFile::encodeName(path("muualla/kova.kvo")).constData()), 0);
+    const struct {
+        const char* name;
+        std::function<InPlaceResult(const QString&)> run;
+    } runs[] = {
+        {"compaction", [](const QString& file) { return compactInPlace(file); }},
+        {"rebuild", [](const QString& file) { return rebuildInPlace(file); }},
+    };
+    for (const auto& run : runs) {
+        for (const char* name : {"muualla/linkki.kvo", "muualla/kova.kvo"}) {
+            SCOPED_TRACE(std::string(run.name) + " through " + name);
+            const InPlaceResult result = run.run(path(name));
+            EXPECT_TRUE(QFileInfo(path("muualla/linkki.kvo")).isSymLink());
+            EXPECT_TRUE(os::isSameFile(path("a.kvo"), path("muualla/kova.kvo")));
+            EXPECT_EQ(rows("muualla/linkki.kvo", "Rivit"), 2000);
+            EXPECT_TRUE(QFileInfo(result.backupPath).isFile() && !QFileInfo(result.backupPath).isSymLink());
+            EXPECT_FALSE(os::isSameFile(result.backupPath, path("a.kvo")));
+            EXPECT_FALSE(QFileInfo::exists(path(name) + ".1.bak") && QFileInfo(path(name)).isSymLink());
+        }
+    }
+}
+
 // What a maintenance run builds beside the database it replaces lives in a work folder of the run's
 // own: the next run removes the one a kill left, with what it holds, and leaves the work folder of a
 // run still at work and every neighbour that merely resembles the form.
@@ -156,26 +187,30 @@ TEST_F(JetMaintenance, TheNextRunRemovesWhatAKilledRunBuiltBesideTheDatabase)
                            {".a.kvo.uusi-Xy34Zw", Kind::Link},
                            {".a.kvo.uusi-Pq56Rs", Kind::Pipe},
                            {".a.kvo.uusi-Ef78Gh"}});
+    // Killed as the finished file (the backup kept beside the database, or the copy) is about to
+    // take its place.
+    const auto killedAtPlacing = [] { os::beforePlacing() = [](const QString&) { ::raise(SIGKILL); }; };
     const struct {
         const char* name;
         std::function<void()> run;
+        std::function<void()> kill;
     } runs[] = {
-        {"compaction", [&] { compactInPlace(path("a.kvo")); }},
-        {"rebuild", [&] { rebuildInPlace(path("a.kvo")); }},
-        {"copy", [&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(100)); }},
+        {"compaction", [&] { compactInPlace(path("a.kvo")); }, killedAtPlacing},
+        {"rebuild", [&] { rebuildInPlace(path("a.kvo")); }, killedAtPlacing},
+        {"copy", [&] { backupDatabase(path("a.kvo"), path("b.kvo"), std::chrono::milliseconds(100)); },
+         [] { killAtRename(1); }},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
         const QStringList before = workFoldersBeside(dir.path());
-        // Killed as the finished file is about to take its place.
         ASSERT_TRUE(killedInChild([&] {
-            killAtRename(1);
+            run.kill();
             run.run();
         }));
         QStringList left = workFoldersBeside(dir.path());
         for (const QString& name : before) left.removeOne(name);
         ASSERT_EQ(left.size(), 1);
-        EXPECT_TRUE(QFileInfo::exists(path(left[0] + "/a.kvo")) || QFileInfo::exists(path(left[0] + "/b.kvo")));
+        EXPECT_FALSE(QDir(path(left[0])).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         const os::WorkFolder running(dir.path(), besideForm(), "b.kvo");
         run.run();

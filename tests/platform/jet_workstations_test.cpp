@@ -1,16 +1,23 @@
 // The database layer between separately started programs on one data root: who has a file open is
 // seen by every other program, and a view is never written back over another's commit.
 #include "jet_fixture.h"
+#include "raised_error.h"
 #include "platform/jet/maintenance.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/presence.h"
 #include "support/fifo.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
@@ -197,14 +204,16 @@ TEST_F(JetWorkstations, ARefusedReplacementLeavesNothingBehind)
         if (QFileInfo(to) != QFileInfo(ledger())) std::filesystem::rename(from.toStdString(), to.toStdString(), error);
         return error;
     });
-    for (const auto& replace : std::vector<std::function<void()>>{
-             [this] { replaceDatabaseFile(ledger(), rootPath("uusi.kvo"), true); },
-             [this] { compactInPlace(ledger()); }}) {
-        EXPECT_EQ(errorOf(replace), 70);
-        EXPECT_EQ(readBytes(ledger()), before);
-        EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
-    }
+    EXPECT_EQ(errorOf([this] { replaceDatabaseFile(ledger(), rootPath("uusi.kvo"), true); }), 70);
+    EXPECT_EQ(readBytes(ledger()), before);
+    EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
     os::setRename({});
+    // The compaction's backup of the file as it was cannot take its name: nothing is compacted.
+    os::beforePlacing() = [](const QString&) { vb::raise(70); };
+    EXPECT_EQ(errorOf([this] { compactInPlace(ledger()); }), 70);
+    os::beforePlacing() = {};
+    EXPECT_EQ(readBytes(ledger()), before);
+    EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around);
 }
 
 TEST_F(JetWorkstations, AKilledProgramIsPresentNoLonger)
@@ -287,4 +296,154 @@ TEST_F(JetWorkstations, AViewIsNeverWrittenBackOverAnotherProgramsCommit)
 
     EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi, Summa FROM Laskut ORDER BY Nro"),
               (QStringList{"toisen ja oma|11", "muutettu|25"}));
+}
+
+namespace {
+
+// The rows of a table as a plain SQLite client reads them, one column.
+QStringList plainRows(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QStringList rows;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// SQLite's own shell on the file, told a few statements at a time.
+class SqliteShell {
+public:
+    explicit SqliteShell(const QString& file)
+    {
+        shell_.start(QStandardPaths::findExecutable("sqlite3"), {file});
+        shell_.waitForStarted();
+    }
+    ~SqliteShell()
+    {
+        shell_.closeWriteChannel();
+        shell_.waitForFinished();
+    }
+    // Runs the statements and waits until the shell has done them; false when it failed any.
+    bool run(const QByteArray& statements)
+    {
+        shell_.write(statements + "\n.print tehty\n");
+        QByteArray said;
+        while (!said.contains("tehty\n") && shell_.waitForReadyRead(60000)) said += shell_.readAllStandardOutput();
+        return said.contains("tehty\n") && shell_.readAllStandardError().isEmpty();
+    }
+
+private:
+    QProcess shell_;
+};
+
+}  // namespace
+
+// A program of another kind (a user's own SQLite tool, say) is in a write transaction on the file:
+// nothing that compacts, replaces or removes the file goes ahead (70 naming it), its journal stays,
+// and its commit lands in the file under the name.
+TEST_F(JetWorkstations, AnotherSqliteClientInATransactionIsSeenAndItsCommitLands)
+{
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) GTEST_SKIP() << "SQLite's shell sqlite3 is not installed";
+    makeLedger();
+    Database::create(rootPath("uusi.kvo")).close();
+    SqliteShell client(ledger());
+    ASSERT_TRUE(client.run("BEGIN; CREATE TABLE Omat (Nimi TEXT); INSERT INTO Omat VALUES ('asiakkaan');"));
+    const Remover removers[] = {
+        {"compaction in place", [](const QString& file) { compactInPlace(file); }},
+        {"replacement", [this](const QString& file) { replaceDatabaseFile(file, rootPath("uusi.kvo"), false); }},
+        {"removal", [](const QString& file) { removeChosenDatabaseFile(file); }},
+    };
+    for (const Remover& remover : removers) {
+        const vb::Error refused = raisedBy([&] { remover.acts(ledger()); });
+        EXPECT_EQ(refused.number(), 70) << remover.what;
+        EXPECT_TRUE(refused.description().contains(ledger())) << remover.what;
+        EXPECT_TRUE(QFileInfo::exists(ledger() + "-journal")) << remover.what;
+    }
+    EXPECT_TRUE(client.run("COMMIT;"));
+    EXPECT_EQ(plainRows(ledger(), "SELECT Nimi FROM Omat"), QStringList{"asiakkaan"});
+    EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi FROM Laskut ORDER BY Nro"), (QStringList{"vanha", "toinen"}));
+}
+
+// While this program is in a write transaction on the file, its own flush of the file and a copy
+// asked of it keep the locks SQLite holds: another program's write waits for the commit, and
+// nothing of either is lost.
+TEST_F(JetWorkstations, AFlushOrCopyOfADatabaseInATransactionKeepsSqlitesLocks)
+{
+    makeLedger();
+    Database db = Database::open(ledger());
+    Transaction kesken(db);
+    db.execute("INSERT INTO Laskut VALUES (3, 'oma', 30)");
+    os::flushToDisk(ledger());
+    EXPECT_EQ(errorOf([&] { os::copyFile(ledger(), rootPath("kopio.kvo"), false); }), 70);
+    StartedWorkstation other;
+    other.start([file = ledger()] {
+        return errorOf([&] {
+                   Database::open(onTestsDataRoot(file)).execute("INSERT INTO Laskut VALUES (4, 'toisen', 40)");
+               })
+            != 0;
+    });
+    EXPECT_TRUE(other.endedWell());
+    kesken.commit();
+    EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi FROM Laskut ORDER BY Nro"), (QStringList{"vanha", "toinen", "oma"}));
+    EXPECT_FALSE(QFileInfo::exists(rootPath("kopio.kvo")));
+}
+
+// Unknown is in use: a database another user has open, which this user may not open to look for
+// the programs inside, counts as had; nothing replaces it. An exclusive open of a file this user may
+// only read is refused for the missing right, said so, not for a program inside.
+TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo)
+{
+    if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
+    const Account user{47032, 47032, {47031}};
+    const QByteArray shared = QFile::encodeName(rootPath("yhteinen"));
+    QDir(rootPath()).mkdir("yhteinen");
+    (void)!::chmod(QFile::encodeName(rootPath()).constData(), 0711);
+    (void)!::chown(shared.constData(), 0, user.groups.front());
+    (void)!::chmod(shared.constData(), 02770);
+    const QString hidden = rootPath("yhteinen/aikleima.oma");
+    const QString readable = rootPath("yhteinen/kirjanpito.kvo");
+    for (const QString& file : {hidden, readable}) Database::create(file).execute("CREATE TABLE Rivit (Nro LONG)");
+    (void)!::chmod(QFile::encodeName(hidden).constData(), 0600);
+    (void)!::chmod(QFile::encodeName(readable).constData(), 0640);
+    const Database inside = Database::open(hidden);
+    const QByteArray before = readBytes(readable);
+
+    StartedWorkstation other;
+    other.start(
+        [hidden, readable] {
+            const QString file = onTestsDataRoot(hidden);
+            EXPECT_TRUE(isInUse(file, std::chrono::milliseconds(0)));
+            EXPECT_TRUE(os::isPresentElsewhere(file));
+            const vb::Error noRight = raisedBy([&] { Database::open(onTestsDataRoot(readable), OpenMode::Exclusive); });
+            EXPECT_EQ(noRight.number(), 70);
+            EXPECT_TRUE(noRight.description().contains("kirjoitusoikeutta")) << noRight.description().toStdString();
+            return true;
+        },
+        user);
+    EXPECT_TRUE(other.endedWell());
+    EXPECT_EQ(databaseRows(hidden, "SELECT Count(*) FROM Rivit"), QStringList{"0"});
+    EXPECT_EQ(readBytes(readable), before);
+}
+
+// A share that forwards every program's locks as one owner's, so that they never meet: the
+// program finds it out at the open, from a second description of the file that meets no lock of
+// the first, and does not go in (3050 naming the file).
+TEST_F(JetWorkstations, AShareWhoseLocksDoNotReachOtherProgramsIsRefusedAtOpen)
+{
+    makeLedger();
+    os::setLockCall([](int, int command, struct flock* lock) {
+        if (command == F_OFD_GETLK) lock->l_type = F_UNLCK;
+        return 0;
+    });
+    const vb::Error refused = raisedBy([&] { Database::open(ledger()); });
+    os::setLockCall({});
+    EXPECT_EQ(refused.number(), errCouldNotLock);
+    EXPECT_TRUE(refused.description().contains(ledger())) << refused.description().toStdString();
+    EXPECT_NO_THROW(Database::open(ledger()));
 }

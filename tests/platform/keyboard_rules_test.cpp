@@ -28,6 +28,7 @@
 #include "platform/ui/default_button.h"
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/tab_order.h"
 #include "support/focus.h"
 #include "support/keyboard_checks.h"
 
@@ -336,7 +337,7 @@ TEST_F(Nappaimisto, AfterTheQuestionOfTheBoxLeftTheButtonIsPressedUnlessTheValue
         {
             if (event->type() == QEvent::FocusOut && !account->text().isEmpty()
                 && ui::MsgBox(question, ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
-                account->setFocus();
+                ui::focusToReplace(account);
             return false;
         }
     } leaving;

@@ -7,12 +7,17 @@
 #include "support/modal.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <functional>
 #include <utility>
 
@@ -104,6 +109,63 @@ TEST(QtPrompts, FileDialogsAndInputBoxesSpeakFinnish)
     QtPromptService().input("Päivämäärä", "Maksulista", "");
     EXPECT_EQ(englishIn(seen), QStringList()) << seen.join(" | ").toStdString();
     EXPECT_TRUE(seen.contains("Peru")) << seen.join(" | ").toStdString();
+}
+
+namespace {
+
+// The files of the folder that were opened since the watch began, as the kernel tells.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder) : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(watch_, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(watch_); }
+    QStringList opened() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(watch_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR)) names << QString::fromUtf8(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int watch_;
+};
+
+}  // namespace
+
+// A file dialog lists the files of a folder, their icons and types, without opening any of them:
+// the descriptor of a database the program has open, closed again, would drop SQLite's locks.
+TEST(QtPrompts, AFileDialogOpensNoneOfTheFilesItLists)
+{
+    QTemporaryDir folder;
+    const QStringList files{"abc.kvo", "aikleima.oma", "myyja.qmk", "lasku.xml"};
+    for (const QString& name : files) writeBytes(folder.filePath(name), QByteArray("SQLite format 3\0", 16));
+    const OpenWatch watch(folder.path());
+    const auto listed = [&](QFileDialog& dialog) {
+        const auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        // Listed with a type for each file: the look at them is over.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString& name : files)
+                    if (model->index(folder.filePath(name), 2).data().toString().isEmpty()) return false;
+                return true;
+            },
+            20000));
+    };
+    modal::answer<QFileDialog>(listed);
+    QtPromptService().openFile(FileDialog{.title = "Avaa", .folder = folder.path()});
+    modal::answer<QFileDialog>(listed);
+    QtPromptService().saveFile(FileDialog{.title = "Tallenna", .folder = folder.path()});
+    EXPECT_EQ(watch.opened(), QStringList());
 }
 
 TEST(QtPrompts, MissingTranslationsLeaveTheProgramRunning)

@@ -7,6 +7,7 @@
 #include "register/komuokkaa.h"
 #include "register/kortisto_fixture.h"
 #include "support/captions.h"
+#include "support/focus.h"
 #include "support/keyboard_checks.h"
 #include "support/workstations.h"
 
@@ -630,4 +631,116 @@ TEST_F(Selaustila, OpensAColumnWideAndTabKeepsEachLabelInSightWithItsBox)
     }
 }
 
+// Keys as the user presses them: to the control that has the keyboard, and what they start is
+// let run before the next.
+void press(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, held);
+    QCoreApplication::processEvents();
+}
+
+// After "Päi&vitä" (by its key, or a click with the account's question answered on the way) and
+// after "&Peruuta" the keyboard is back in the box it was in, on a new card as on a stored one, and
+// the next Enters go on through the boxes: never onto "P&oista", whose question a second Enter
+// would answer.
+TEST_F(Selaustila, AfterASaveOrACancelTheKeyboardIsBackInItsBoxAndEnterDeletesNothing)
+{
+    open(sellers());
+    keyboard_checks::RealQuestions questions;
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        int field;  // typed into
+        const char* typed;
+        std::function<void()> end;
+        QStringList stored;  // each seller's name, "Lisänimi" and account after the keys
+    } cases[] = {
+        {"a stored card, Alt+V", [] {}, 1, "2", [] { press(Qt::Key_V, Qt::AltModifier); },
+         {"Alfa|2|<null>", "Beeta|<null>|<null>", "Gamma|<null>|<null>"}},
+        {"a new card, Alt+V",
+         [this] {
+             press(Qt::Key_L, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "-PV-"; }));
+             QTest::keyClicks(box(0), "Zeta");
+         },
+         1, "2", [] { press(Qt::Key_V, Qt::AltModifier); },
+         {"Alfa|2|<null>", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+        {"a stored card, a click after Kyllä", [] {}, 12, "123456-789",
+         [this, &questions] {
+             questions.answer(Qt::Key_K);
+             keyboard_checks::clickAsTheUser(button("cmdPaivita"));
+         },
+         {"Alfa|2|123456-789", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+        {"a stored card, Alt+P", [] {}, 1, "3", [] { press(Qt::Key_P, Qt::AltModifier); },
+         {"Alfa|2|123456-789", "Beeta|<null>|<null>", "Gamma|<null>|<null>", "Zeta|2|<null>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        move("cmdFirst");
+        box(0)->setFocus();
+        c.start();
+        box(c.field)->setFocus();
+        box(c.field)->selectAll();
+        QTest::keyClicks(box(c.field), c.typed);
+        c.end();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state() == "L--O"; })) << state().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box(c.field)) << focus::focusedName().toStdString();
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), box(c.field + 2)) << focus::focusedName().toStdString();
+        EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Lisänimi, Tili FROM Myyjät ORDER BY Nimi"), c.stored);
+    }
+    EXPECT_EQ(questions.asked, QStringList{"Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messageTexts().join('\n').toStdString();
+}
+
+// Only a change the user makes starts an edit: Tab and a copy through the boxes leave the card
+// browsed, and "&Lisää" then starts a new card as ever.
+TEST_F(Selaustila, TabAndCopyThroughTheBoxesStartNoEditAndLisaaStillAdds)
+{
+    open(sellers());
+    box(0)->setFocus();
+    for (const auto& [key, held] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier},
+                                   {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        press(key, held);
+        EXPECT_EQ(state(), "L--O") << key;
+    }
+    press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state() == "-PV-"; })) << state().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), box(0));
+    EXPECT_TRUE(box(0)->text().isEmpty());
+}
+
+// The record buttons after the account's question: "Kyllä" stores the account and moves, once,
+// with the keyboard left in the box; the stored account is not asked about again as the buttons
+// move on from it. "Ei" stays on the card with the account selected.
+TEST_F(Selaustila, ARecordButtonAfterTheAccountsQuestionMovesOnceAnsweredYes)
+{
+    open(sellers());
+    keyboard_checks::RealQuestions questions;
+    auto* next = card->findChild<QToolButton*>("cmdNext");
+    box(12)->setFocus();
+    QTest::keyClicks(box(12), "999999-99");
+    questions.answer(Qt::Key_E);
+    keyboard_checks::clickAsTheUser(next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_EQ(box(12)->selectedText(), "999999-99");
+
+    questions.answer(Qt::Key_K);
+    keyboard_checks::clickAsTheUser(next);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return box(0)->text() == "Beeta"; }));
+    EXPECT_FALSE(next->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), box(12));
+    keyboard_checks::clickAsTheUser(card->findChild<QToolButton*>("cmdPrevious"));
+    keyboard_checks::clickAsTheUser(next);
+    keyboard_checks::clickAsTheUser(card->findChild<QToolButton*>("cmdPrevious"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_EQ(questions.asked, QStringList(2, "Tilinumerossa voi olla näppäilyvirhe. Hyväksytäänkö silti?"));
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Tili FROM Myyjät ORDER BY Nimi"),
+              (QStringList{"Alfa|999999-99", "Beeta|<null>", "Gamma|<null>"}));
+}
+
 }  // namespace
+

@@ -3,6 +3,7 @@
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/window_helpers.h"
 #include "support/modal.h"
+#include "support/tab_ring.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -36,7 +37,10 @@ namespace {
 
 std::string where(const QWidget* control)
 {
-    return (control->objectName() + QStringLiteral(" of ") + control->window()->objectName()).toStdString();
+    const QWidget* window = control;
+    while (!window->isWindow() && !qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        window = window->parentWidget();
+    return (control->objectName() + QStringLiteral(" of ") + window->objectName()).toStdString();
 }
 
 // The text the control holds and the part of it selected.
@@ -81,6 +85,9 @@ public:
     const std::function<void()> check;
 };
 
+// The last line box the keyboard left: where a question asked on leaving sends the user back.
+QPointer<QLineEdit> lastLeft;
+
 class KeyboardChecks : public QObject {
 public:
     using QObject::QObject;
@@ -104,6 +111,9 @@ protected:
             if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow())
                 focused(static_cast<QWidget*>(watched));
             break;
+        case QEvent::FocusOut:
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) lastLeft = box;
+            break;
         case QEvent::ChildRemoved:
             childGoes(ui::ChildGoing::onRemoval(watched, static_cast<QChildEvent*>(event)->child()));
             break;
@@ -117,6 +127,7 @@ protected:
 private:
     void shownOrHidden(QObject* watched, bool shown)
     {
+        if (shown && isProgramWindow(watched)) checkTabRingOnceShown(static_cast<QWidget*>(watched));
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
             shown ? dialogShown(dialog) : dialogHidden(dialog);
         } else if (!shown) {
@@ -127,6 +138,7 @@ private:
                 grid->setProperty(firstCell, cell.isValid() ? QPoint(cell.column(), cell.row()) : QPoint(-1, -1));
         } else if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             if (startsOver(button) && !button->property("check_startsOver").isValid()) watchStartOver(button);
+            if (!button->property("check_pressed").isValid()) watchKeyboardAfterPress(button);
         } else if (const auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
             EXPECT_EQ(box->tabChangesFocus(), !ui::typesTabs(box)) << "Tab into " << where(box);
         } else if (const auto* text = qobject_cast<QTextEdit*>(watched)) {
@@ -181,6 +193,55 @@ private:
     }
 
     QHash<const QDialog*, Showing> dialogs_;
+
+    // ---- Tab walks one ring through every box ----
+
+    // A window of the program (named as specified, not one of Qt's own dialogs) or the content of a
+    // frame's child window.
+    static bool isProgramWindow(QObject* watched)
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !(window->isWindow() || qobject_cast<QMdiSubWindow*>(window->parentWidget()))) return false;
+        const QString name = window->objectName();
+        const bool qtOwn = QString::fromLatin1(window->metaObject()->className()).startsWith(u'Q')
+            && !name.startsWith(QLatin1String("frm"));
+        return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !qtOwn;
+    }
+
+    // Once the window is shown with its boxes as the program enables them.
+    void checkTabRingOnceShown(QWidget* window)
+    {
+        QCoreApplication::postEvent(this, new Later([window = QPointer(window)] {
+                                        if (!window || !window->isVisible()) return;
+                                        for (const QString& fault : tab_ring::faults(window))
+                                            ADD_FAILURE() << window->objectName().toStdString() << ": "
+                                                          << fault.toStdString();
+                                    }),
+                                    Qt::LowEventPriority);
+    }
+
+    // ---- no press leaves the keyboard on a delete button ----
+
+    static bool deletes(const QWidget* control)
+    {
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        return button && button->text().remove(u'&').contains(QStringLiteral("poista"), Qt::CaseInsensitive);
+    }
+
+    // Once a button's work is done (its handlers are connected before this watch) the keyboard is
+    // not on a delete button the user did not go to: a second Enter would delete what was just
+    // stored.
+    void watchKeyboardAfterPress(QAbstractButton* button)
+    {
+        button->setProperty("check_pressed", true);
+        auto before = std::make_shared<QPointer<QWidget>>();
+        connect(button, &QAbstractButton::pressed, this, [before] { *before = QApplication::focusWidget(); });
+        connect(button, &QAbstractButton::clicked, this, [button, before] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!deletes(focus) || focus == button || focus == *before) return;
+            ADD_FAILURE() << "after " << where(button) << " the keyboard is on " << where(focus);
+        });
+    }
 
     // ---- clearing and saving-and-going-on start the grids over ----
 
@@ -269,11 +330,28 @@ private:
     }
 };
 
+KeyboardChecks* installed = nullptr;
+
+// A box the user is sent back to after "Ei" has its value selected, so that what is typed replaces
+// it, once the program has done with the answer.
+void checkSentBack(const QPointer<QLineEdit>& left)
+{
+    if (!installed) return;
+    QCoreApplication::postEvent(installed, new Later([left] {
+                                    // The window's keyboard: the window system may not have it active again yet.
+                                    if (!left || left->window()->focusWidget() != left) return;
+                                    EXPECT_EQ(left->selectedText(), left->text())
+                                        << "after \"Ei\" the value of " << where(left) << " is not selected";
+                                }),
+                                Qt::LowEventPriority);
+}
+
 }  // namespace
 
 void install(QObject* parent)
 {
-    qApp->installEventFilter(new KeyboardChecks(parent));
+    installed = new KeyboardChecks(parent);
+    qApp->installEventFilter(installed);
 }
 
 RealQuestions::RealQuestions() : previous_(&ui::prompts())
@@ -290,7 +368,9 @@ int RealQuestions::message(const ui::Message& message)
 {
     if (answers_.isEmpty()) return previous_->message(message);
     asked << message.text;
-    modal::answer<QMessageBox>([key = answers_.takeFirst()](QMessageBox& box) {
+    const Qt::Key key = answers_.takeFirst();
+    const QPointer<QLineEdit> left = lastLeft;
+    modal::answer<QMessageBox>([key](QMessageBox& box) {
         // Shown, the box is given the keyboard once the window system's activation comes.
         ASSERT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
@@ -300,7 +380,9 @@ int RealQuestions::message(const ui::Message& message)
         if (QWidget* under = box.parentWidget())
             QTimer::singleShot(0, under, [under] { under->window()->activateWindow(); });
     });
-    return QtPromptService::message(message);
+    const int answer = QtPromptService::message(message);
+    if (key == Qt::Key_E) checkSentBack(left);
+    return answer;
 }
 
 void clickAsTheUser(QWidget* control)

@@ -10,7 +10,11 @@
 //   when the one that went filled it;
 // - no key goes to a control of a minimised child window;
 // - a button pressed by its access key has the keyboard, which has left the box it was in;
-// - every multi-line box moves the focus on with Tab, except a plain-text editor's, which types it.
+// - every multi-line box moves the focus on with Tab, except a plain-text editor's, which types it;
+// - in every window of the program, as it is shown, Tab walks one ring through every shown,
+//   enabled box and comes back to the first, and Shift+Tab walks the same ring the other way;
+// - once a button's press is done, the keyboard is not on a delete button ("Poista") the user did
+//   not go to himself.
 #include "platform/ui/qt_prompts.h"
 
 #include <QStringList>
@@ -26,7 +30,8 @@ void install(QObject* parent);
 // While it lives, a message box of the program is a real one, which takes the keyboard from the
 // window until it is answered, as the user's does, for as long as answers are given: each is
 // answered by Alt with the next key, the access key of one of its buttons. Boxes with no answer
-// left go to the prompt service it stands in for.
+// left go to the prompt service it stands in for. A box the user is sent back to after "Ei" has
+// its value selected once the program has done with the answer.
 class RealQuestions : public ui::QtPromptService {
 public:
     RealQuestions();

@@ -169,6 +169,10 @@ std::unique_ptr<os::Presence> takePresence(const QString& path, AccessMode mode)
     const bool exclusive = mode == AccessMode::Exclusive;
     try {
         return std::make_unique<os::Presence>(path, exclusive ? os::Presence::Kind::Exclusive : os::Presence::Kind::Shared);
+    } catch (const os::MissingRight&) {
+        // Said so: the user asks for the right, not for the others to leave.
+        if (exclusive) throw;
+        raise(errOpenedExclusively, nativePath(path));
     } catch (const vb::Error& refused) {
         if (refused.number() == 53) raise(errFileNotFound, nativePath(path));
         if (refused.number() == 75) raiseCouldNotLock(path);
@@ -533,7 +537,7 @@ std::shared_ptr<Connection> Connection::open(const OpenRequest& request)
     std::shared_ptr<Connection> connection = openClaimed(
         request, claim(request, true), request.mode == AccessMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     connection->prepareForUse(request.writeAheadLog);
-    makeOwnIndexes(*connection);
+    if (request.ownIndexes) makeOwnIndexes(*connection);
     return connection;
 }
 

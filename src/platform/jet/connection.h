@@ -138,6 +138,9 @@ struct OpenRequest {
     // to see (os/presence.h): all but the kept look-up and the layer's own reads of a file it
     // holds, which notice a file replaced under them or need none.
     bool present = true;
+    // Whether the open gives the file the layer's own indexes (own_indexes.h): not for maintenance,
+    // which reads a file as it is, damage and all, before it writes anything into it.
+    bool ownIndexes = true;
 };
 
 class Connection {
@@ -167,6 +170,7 @@ public:
     const QString& path() const { return path_; }
     bool finnishCollation() const { return finnishCollation_; }
     bool readOnly() const { return mode_ == AccessMode::ReadOnly; }
+    bool isExclusive() const { return mode_ == AccessMode::Exclusive; }
     // Writes the mark a created file carries in its header, inside the transaction that makes it.
     void markAsCreated(bool finnishCollation);
 

@@ -39,6 +39,19 @@ detail::AccessMode accessMode(OpenMode mode)
     return detail::AccessMode::Shared;
 }
 
+// The byte of a database file that SQLite's writers lock before they write (its reserved lock):
+// held by this program's hold of the file, no program of any kind has a write transaction on it or
+// begins one meanwhile, so that its journal never goes from under it; a journal a crash left is
+// no transaction's. Error 70 naming the file while a program has one.
+class EngineWritersOut {
+public:
+    explicit EngineWritersOut(const QString& path) : held_(os::nativePath(path), reservedByte, 1) {}
+
+private:
+    static constexpr qint64 reservedByte = 0x40000001;
+    os::BytesHeld held_;
+};
+
 // What SQLite keeps beside a database file while it is in use, or after a crash, under the
 // database's name and the ending.
 const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -59,14 +72,6 @@ void removeCompanions(const QString& path)
     for (const char* suffix : companionSuffixes) {
         const QString name = file.fileName() + QLatin1String(suffix);
         os::removeOwnFile(file.absolutePath(), os::NameForm().text(name), name);
-    }
-}
-
-QString freeBackupName(const QString& path)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1.%2.bak").arg(path, QString::number(n));
-        if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
 
@@ -531,6 +536,9 @@ void removeUnused(const QString& path, Remove&& remove)
     if (!QFileInfo(path).isFile()) return remove();
     const ExclusiveUse use(path);
     refuseHeldFile(path);
+    // A program of another kind in a transaction refuses the removal; the os layer's removal then
+    // meets any that comes in by its own lock of the file.
+    { const EngineWritersOut writers(path); }
     remove();
 }
 
@@ -560,8 +568,10 @@ void removeChosenDatabaseFile(const QString& path)
 
 void refuseHeldFile(const QString& path)
 {
-    if (detail::isFileInUse(path))
+    if (detail::isFileHeld(path))
         vb::raise(70, vb::errorText(70) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    const os::Elsewhere found = os::presenceElsewhere(os::nativePath(path));
+    if (found != os::Elsewhere::None) os::raisePresent(os::nativePath(path), found);
 }
 
 bool isCompanionFile(const QString& path)
@@ -595,6 +605,7 @@ void refuseReplacing(const QString& path, const QString& replacement)
 
 void putInPlace(const QString& path, const QString& replacement)
 {
+    const EngineWritersOut writers(path);
     // The old file's journal or log must not be applied to the new file.
     removeCompanions(path);
     forgetMadeFile(replacement);
@@ -609,6 +620,10 @@ bool placeDatabaseUnlessChanged(const QString& path, const QString& replacement,
     const ExclusiveUse use(path);
     refuseHeldFile(path);
     os::flushToDisk(replacement);
+    // A program of another kind in a transaction refuses the placing. From here on the os layer's
+    // lock of the file's bytes, which SQLite's locks meet, keeps every other out while the earlier
+    // file's journal goes.
+    { const EngineWritersOut writers(path); }
     const bool placed = os::placeUnlessChanged(replacement, path, seen, [&] { removeCompanions(path); });
     if (placed) forgetMadeFile(replacement);
     return placed;

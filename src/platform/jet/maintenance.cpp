@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -88,6 +90,21 @@ void flushToDisk(const QString& path)
 QString builtIn(const os::WorkFolder& folder, const QString& place)
 {
     return QDir(folder.path()).filePath(QFileInfo(place).fileName());
+}
+
+// A work folder beside the file for its replacement to be built in, in a folder the user may write.
+std::unique_ptr<os::WorkFolder> folderBeside(const QString& place)
+{
+    detail::requireWritableFolder(place);
+    return workFolderBeside(place);
+}
+
+// The same for a new file, whose name nothing may have.
+std::unique_ptr<os::WorkFolder> folderForNew(const QString& target)
+{
+    refuseExisting(target);
+    requireNameToMake(target);
+    return workFolderBeside(target);
 }
 
 // A built file is kept only when it passes SQLite's check and holds the expected rows; it is on the
@@ -521,49 +538,102 @@ void compactInto(const QString& source, const QString& built)
     requireSound(built, expected);
 }
 
-RebuildReport rebuildInto(const QString& source, const QString& built)
+// The tables, rows, counters and indexes of `from` into the new file `built`.
+RebuildReport rebuildFrom(const Connection& from, const QString& built)
 {
     RebuildReport report;
-    {
-        const std::shared_ptr<Connection> from = openForReading(source);
-        const std::shared_ptr<Connection> to =
-            Connection::create({built, detail::AccessMode::Shared, false}, from->finnishCollation());
-        copyHeaderValues(*from, *to);
-        const QStringList tables = detail::tablesOf(*from, QStringLiteral("main"), false);
-        QMap<QString, QList<IndexDefinition>> indexes;
-        for (const QString& table : tables) {
-            indexes.insert(table, indexesOf(*from, table));
-            createTableLike(*from, *to, table);
-            qint64 copied = 0;
-            qint64 skipped = 0;
-            bool uncounted = false;
-            to->run(QStringLiteral("BEGIN"));
-            TableCopy(*from, *to, table).run(copied, skipped, uncounted);
-            to->run(QStringLiteral("COMMIT"));
-            report.copiedRows.insert(table, copied);
-            report.skippedRows.insert(table, skipped);
-            if (uncounted) report.uncountedLosses.append(table);
-        }
-        copyCounters(*from, *to);
-        for (const QString& table : tables) createIndexes(*to, table, indexes.value(table), report);
+    const std::shared_ptr<Connection> to =
+        Connection::create({built, detail::AccessMode::Shared, false}, from.finnishCollation());
+    copyHeaderValues(from, *to);
+    const QStringList tables = detail::tablesOf(from, QStringLiteral("main"), false);
+    QMap<QString, QList<IndexDefinition>> indexes;
+    for (const QString& table : tables) {
+        indexes.insert(table, indexesOf(from, table));
+        createTableLike(from, *to, table);
+        qint64 copied = 0;
+        qint64 skipped = 0;
+        bool uncounted = false;
+        to->run(QStringLiteral("BEGIN"));
+        TableCopy(from, *to, table).run(copied, skipped, uncounted);
+        to->run(QStringLiteral("COMMIT"));
+        report.copiedRows.insert(table, copied);
+        report.skippedRows.insert(table, skipped);
+        if (uncounted) report.uncountedLosses.append(table);
     }
+    copyCounters(from, *to);
+    for (const QString& table : tables) createIndexes(*to, table, indexes.value(table), report);
+    return report;
+}
+
+RebuildReport rebuildInto(const QString& source, const QString& built)
+{
+    RebuildReport report = rebuildFrom(*openForReading(source), built);
     requireSound(built, report.copiedRows);
     return report;
 }
 
-// A work folder beside the file for its replacement to be built in, in a folder the user may write.
-std::unique_ptr<os::WorkFolder> folderBeside(const QString& place)
+// ---- work on a database in its own file ----------------------------------------------------
+
+// The file a name leads to, links followed: the file the work is done in, in its own folder, so
+// that a link stays a link and every name of the file, hard links too, keeps leading to the one
+// file. 3024 when there is none.
+QString fileLedTo(const QString& path)
 {
-    detail::requireWritableFolder(place);
-    return workFolderBeside(place);
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty() || !QFileInfo(file).isFile()) raise(errFileNotFound, QDir::toNativeSeparators(path));
+    return file;
 }
 
-// The same for a new file, whose name nothing may have.
-std::unique_ptr<os::WorkFolder> folderForNew(const QString& target)
+// The database had by this connection alone among every program that reads it through SQLite:
+// SQLite's exclusive lock, taken at the open and kept until the connection closes, so that a
+// program of any kind in a transaction (a user's own tool among them) refuses the work before
+// anything is read, and none comes in until it ends. Its presence under this program's hold on the
+// file keeps this program's own others out. 70 naming the file while another has the lock.
+std::shared_ptr<Connection> openAlone(const QString& file)
 {
-    refuseExisting(target);
-    requireNameToMake(target);
-    return workFolderBeside(target);
+    detail::OpenRequest request;
+    request.path = file;
+    request.mode = detail::AccessMode::Exclusive;
+    request.ownIndexes = false;
+    try {
+        return Connection::open(request);
+    } catch (const vb::Error& e) {
+        if (e.number() == errOpenedExclusively) os::raisePresent(QDir::toNativeSeparators(file), os::Elsewhere::Present);
+        throw;
+    }
+}
+
+// The bytes of the database file the connection has to itself, outside a transaction (its file
+// holds its last commit and nothing else), read through SQLite's own opening of it: a descriptor of
+// our own, closed again, would drop the locks SQLite holds on the file. Written as a whole new file
+// `target` (3204 when one has the name; a failed copy leaves none). Error 3045 for any other
+// connection.
+void copyBytesOf(const Connection& alone, const QString& target);
+
+// The file as it is, byte for byte (damage and all), kept beside it as "<name>.<n>.bak" (the first
+// free n from 1): what the work would lose stays there. Gives the backup's path.
+QString keepBackup(const Connection& alone, const QString& file)
+{
+    const QString backup = freeBackupName(file);
+    copyBytesOf(alone, backup);
+    return backup;
+}
+
+// Writes the database of the file `built` into the file the connection has alone, through SQLite
+// and its journal: the file is at every moment the old database or the new one, and keeps its
+// place, its links, its owner and its mode.
+void writeInto(const Connection& alone, const QString& built)
+{
+    const RawConnection from(built, SQLITE_OPEN_READONLY);
+    const int rc = copyPages(from.get(), alone.db(), platform::lockWait);
+    if (rc != SQLITE_OK) detail::throwSqliteError(alone.db(), rc, alone.path());
+}
+
+// The file passes SQLite's check and holds the expected rows, or the work is reported as damage.
+void requireSoundAlone(const Connection& alone, const QMap<QString, qint64>& expectedRows)
+{
+    if (!integrityFindings(alone).isEmpty() || rowCounts(alone) != expectedRows)
+        raise(errCorrupt, QDir::toNativeSeparators(alone.path()));
 }
 
 }  // namespace
@@ -608,21 +678,39 @@ RebuildReport rebuildDatabase(const QString& source, const QString& target)
 
 InPlaceResult compactInPlace(const QString& path)
 {
-    // From the first read to the rename: a row another workstation saved in between would be lost.
-    const ExclusiveUse use(path);
-    const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
-    const QString built = builtIn(*work, path);
-    compactInto(path, built);
-    return {replaceDatabaseFile(path, built, true), {}};
+    const QString file = fileLedTo(path);
+    // From the first read to the last write: a row another workstation saved in between would be lost.
+    const ExclusiveUse use(file);
+    const std::shared_ptr<Connection> alone = openAlone(file);
+    InPlaceResult result{keepBackup(*alone, file), {}};
+    // The compacted rows may have new ids, and no view of the file as it was lives on.
+    detail::forgetMovedIds(*alone);
+    const QMap<QString, qint64> expected = rowCounts(*alone);
+    alone->run(QStringLiteral("VACUUM"));
+    requireSoundAlone(*alone, expected);
+    return result;
 }
 
-InPlaceResult rebuildInPlace(const QString& path)
+InPlaceResult rebuildInPlace(const QString& path, const std::function<void(const QString& built)>& finish)
 {
-    const ExclusiveUse use(path);
-    const std::unique_ptr<os::WorkFolder> work = folderBeside(path);
-    const QString built = builtIn(*work, path);
-    RebuildReport report = rebuildInto(path, built);
-    return {replaceDatabaseFile(path, built, true), report};
+    const QString file = fileLedTo(path);
+    const ExclusiveUse use(file);
+    const std::shared_ptr<Connection> alone = openAlone(file);
+    InPlaceResult result{keepBackup(*alone, file), {}};
+    const std::unique_ptr<os::WorkFolder> work = folderBeside(file);
+    const QString built = builtIn(*work, file);
+    result.report = rebuildFrom(*alone, built);
+    if (finish) finish(built);
+    QMap<QString, qint64> expected;
+    {
+        const std::shared_ptr<Connection> rebuilt = Connection::open({built, detail::AccessMode::ReadOnly, false});
+        expected = rowCounts(*rebuilt);
+    }
+    writeInto(*alone, built);
+    // The file holds another database now, whose schema may carry the old one's version number.
+    alone->rolledBack();
+    requireSoundAlone(*alone, expected);
+    return result;
 }
 
 void copyDatabaseFile(const Database& database, const QString& target)
@@ -635,6 +723,72 @@ void copyDatabaseFile(const Database& database, const QString& target)
     copyPagesInto(source, built, platform::lockWait);
     flushToDisk(built);
     placeNew(built, target);
+}
+
+namespace {
+
+// The database file as SQLite has it open for the connection, to read it through: the connection
+// must have it alone, outside a transaction.
+sqlite3_file* openedAlone(const Connection& connection)
+{
+    sqlite3_file* file = nullptr;
+    if (!connection.isExclusive() || !sqlite3_get_autocommit(connection.db())
+        || sqlite3_file_control(connection.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        raise(errFileInUse, QDir::toNativeSeparators(connection.path()));
+    return file;
+}
+
+// Gives the file's bytes to `take` a piece at a time, from its start, while it takes them.
+template <class Take>
+void readDatabaseBytes(const Connection& connection, Take&& take)
+{
+    sqlite3_file* file = openedAlone(connection);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) raise(errDiskOrNetwork);
+    constexpr sqlite3_int64 piece = 1 << 20;
+    QByteArray bytes;
+    for (sqlite3_int64 at = 0; at < size; at += piece) {
+        bytes.resize(qsizetype(std::min(piece, size - at)));
+        if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), at) != SQLITE_OK) raise(errDiskOrNetwork);
+        if (!take(bytes)) return;
+    }
+}
+
+void copyBytesOf(const Connection& alone, const QString& target)
+{
+    openedAlone(alone);
+    const std::unique_ptr<os::WorkFolder> work = folderForNew(target);
+    const QString built = builtIn(*work, target);
+    QByteArray whole;
+    readDatabaseBytes(alone, [&](const QByteArray& bytes) {
+        whole += bytes;
+        return true;
+    });
+    os::writeWholeFile(built, whole);
+    QFile::setPermissions(built, QFileInfo(alone.path()).permissions());
+    placeNew(built, target);
+}
+
+}  // namespace
+
+void copyDatabaseBytes(const Database& database, const QString& target)
+{
+    copyBytesOf(*database.connection(), target);
+}
+
+bool holdsDatabaseBytes(const Database& database, const QString& copy)
+{
+    QFile file;
+    if (!os::openRegularFile(file, copy)) return false;
+    bool same = true;
+    qint64 read = 0;
+    readDatabaseBytes(*database.connection(), [&](const QByteArray& bytes) {
+        same = file.read(bytes.size()) == bytes;
+        read += bytes.size();
+        return same;
+    });
+    return same && read == file.size();
 }
 
 void backupDatabase(const QString& source, const QString& target, std::chrono::milliseconds lockWait)
@@ -671,7 +825,8 @@ bool isInUse(const QString& path, std::chrono::milliseconds lockWait)
         rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
-    return isLockedOut(rc);
+    // A file that is no database has no connection; one that cannot be opened or locked may have.
+    return rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB;
 }
 
 }  // namespace jet

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 namespace os {
 class CopyBatch;
@@ -53,10 +54,15 @@ struct InPlaceResult {
     RebuildReport report;  // rebuild only
 };
 
-// The same, writing the new file beside the database and putting it in the database's place
-// once it is checked.
+// The same in the database's own file, the file its name leads to (links followed): first the file
+// as it was is kept beside it as "<name>.<n>.bak" (backupPath), then compaction is SQLite's own in
+// the file, and a rebuild is built beside it and written into it through SQLite. The file keeps its
+// links, owner and mode. From the first read to the last write this program has the file to itself
+// (ExclusiveUse) and SQLite's exclusive lock on it, so that no program of any kind writes meanwhile:
+// 70 naming the file while another program has it open or in a transaction; 3045 while a
+// connection of this process has it. `finish` may change the rebuilt file before it is written in.
 InPlaceResult compactInPlace(const QString& path);
-InPlaceResult rebuildInPlace(const QString& path);
+InPlaceResult rebuildInPlace(const QString& path, const std::function<void(const QString& built)>& finish = {});
 
 // Copies a database as one consistent state of it, also while connections of this program or of
 // another have it open and write: the last committed state at one moment, with what still waits
@@ -72,6 +78,14 @@ void backupDatabase(const QString& source, const QString& target, std::chrono::m
 // program changes meanwhile. Error 70 naming the file while another connection of this process has
 // it open, whose changes under way the copy would not show.
 void copyDatabaseFile(const Database& database, const QString& target);
+// The bytes of the database file open as `database`, read through SQLite's own opening of it (a
+// descriptor of the caller's own, closed again, would drop the locks SQLite holds on the file): for
+// a connection that has the file to itself (an exclusive open) outside a transaction, whose file
+// holds its last commit and nothing else; error 3045 for any other. The copy is a whole new file
+// `target` (3204 when one has the name; a failed copy leaves none), byte for byte the database.
+void copyDatabaseBytes(const Database& database, const QString& target);
+// Whether the file `copy` holds byte for byte what the database's file does, read so.
+bool holdsDatabaseBytes(const Database& database, const QString& copy);
 // replaceDatabaseFile (database.h) for copies made many at a time, such as a backup, without a
 // kept old file: the replacement is not waited for to reach the disk (the system writes it out in
 // its own time), as os::copyFileCached does not wait for the other files of the copy.
@@ -85,7 +99,8 @@ void backupFile(const QString& source, const QString& target, std::chrono::milli
 // Whether a connection has the database: one of this process, one of another program that has it
 // open (database.h, ExclusiveUse), or one of a program that keeps it locked past lockWait (a write
 // under way, or a connection that has the file to itself).
-// A file that is no database, or that cannot be opened, has none.
+// A file that is no database has none; one that cannot be opened or locked (no right to it, an
+// error) may have one, and counts as had.
 bool isInUse(const QString& path, std::chrono::milliseconds lockWait);
 
 }  // namespace jet

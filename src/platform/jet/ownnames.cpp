@@ -144,6 +144,14 @@ void requireNameToRemove(const QString& path)
     refuse(path);
 }
 
+QString freeBackupName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1.%2.bak").arg(path, QString::number(n));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+    }
+}
+
 void noteMadeFile(const QString& path)
 {
     const QMutexLocker lock(&mutex);

@@ -56,6 +56,9 @@ private:
     QString path_;
 };
 
+// The name a database's backup beside it takes: "<path>.<n>.bak", the first n from 1 that nothing has.
+QString freeBackupName(const QString& path);
+
 // What the layer tells after it has made a database file, and after one it made has taken
 // another name or is gone.
 void noteMadeFile(const QString& path);

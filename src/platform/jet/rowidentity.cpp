@@ -318,11 +318,18 @@ qint64 currentId(Connection& connection, const QString& table, qint64 id)
     return statement->step() ? sqlite3_column_int64(statement->get(), 0) : id;
 }
 
+void forgetMovedIds(const Connection& file)
+{
+    if (!hasOwnTables(file)) return;
+    file.run(QStringLiteral("DROP TABLE main.jet_own_rowid_moves; DROP TABLE main.jet_own_rowid_tables"));
+}
+
 void forgetMovedIds(const QString& compacted)
 {
     const std::shared_ptr<Connection> file = Connection::open({compacted, AccessMode::Shared, false});
     if (!hasOwnTables(*file)) return;
-    file->run(QStringLiteral("DROP TABLE main.jet_own_rowid_moves; DROP TABLE main.jet_own_rowid_tables; VACUUM"));
+    forgetMovedIds(*file);
+    file->run(QStringLiteral("VACUUM"));
 }
 
 qint64 highestId(const Connection& connection, const QString& table)

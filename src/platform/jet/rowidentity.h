@@ -82,6 +82,8 @@ qint64 currentId(Connection& connection, const QString& table, qint64 id);
 // Leaves out the record of ids given and moved from a compacted file that no connection has
 // open: compaction gives the rows new ids, and the file is compacted again without it.
 void forgetMovedIds(const QString& compacted);
+// The same on a connection that has the file to itself, without the compaction that follows.
+void forgetMovedIds(const Connection& file);
 
 // ---- writes that keep the record ------------------------------------------------------------------
 

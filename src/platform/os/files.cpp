@@ -4,6 +4,7 @@
 #include "platform/os/heldfiles.h"
 #include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
+#include "platform/os/presence.h"
 
 #include "platform/os/environment.h"
 #include "platform/os/runlock.h"
@@ -430,6 +431,16 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     if (!from.isFile()) vb::raise(fileNotFound);
     const QFileInfo to(nativeOrRaise(target, pathNotFound));
     checkCopyTarget(from, to, overwrite);
+    // A database this process has: a descriptor of the copy's own, closed again, would drop the
+    // locks SQLite holds on it. One a connection has open is copied only through SQLite (its bytes
+    // may be in the middle of a transaction); one only held is read through the hold's description.
+    bool open = false;
+    if (const int kept = keptDescription(from.filePath(), &open); kept >= 0) {
+        if (open) raiseNaming(permissionDenied, from.filePath());
+        removeAbandonedCopies(to.absolutePath());
+        writeCopy(kept, QFile::encodeName(to.filePath()), permissionsOf(kept), Sync::ToDisk);
+        return;
+    }
     QFile input(from.filePath());
     if (!input.open(QIODevice::ReadOnly)) vb::raise(errorNumber(input.error()));
     removeAbandonedCopies(to.absolutePath());
@@ -438,6 +449,10 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
 
 void copyFileCached(const QString& source, const QString& target, bool overwrite)
 {
+    // A database this process has open is copied only through SQLite, as copyFile tells.
+    bool open = false;
+    if (keptDescription(nativeOrRaise(source, fileNotFound), &open) >= 0 && open)
+        raiseNaming(permissionDenied, nativeOrRaise(source, fileNotFound));
     QFile input(nativeOrRaise(source, fileNotFound));
     if (!input.open(QIODevice::ReadOnly)) vb::raise(input.exists() ? errorNumber(input.error()) : fileNotFound);
     copyFileCached(input, target, overwrite);
@@ -961,6 +976,12 @@ bool removeChosenFolderWithFiles(const QString& parent, const QString& name)
 
 void flushToDisk(const QString& path)
 {
+    // Through the description this process keeps of a database it has: closing a descriptor of
+    // its own would drop the locks SQLite holds on the file.
+    if (const int kept = keptDescription(nativeOrRaise(path, fileNotFound)); kept >= 0) {
+        syncDescriptor(kept);
+        return;
+    }
     const Descriptor file(
         ::open(QFile::encodeName(nativeOrRaise(path, fileNotFound)).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0 && errno == ENOENT) vb::raise(fileNotFound);

@@ -54,7 +54,10 @@ QStringList filesNamedWithBackslash(const QString& folder, const QString& mask =
 
 // Copies a file. The target is written completely before it replaces an older one, so a
 // failed copy leaves the old target as it was; a file is never copied onto itself. A link under
-// the target's name is replaced by the copy: what it leads to is never written.
+// the target's name is replaced by the copy: what it leads to is never written. A database a
+// connection of this process has open is refused (70 naming it): it is copied through SQLite, as a
+// descriptor of the copy's own, closed again, would drop the locks SQLite holds on it; one this
+// process only holds is read through the hold's description (presence.h).
 void copyFile(const QString& source, const QString& target, bool overwrite);
 // The same for copies made many at a time, such as a backup: the kernel copies the bytes, and
 // the copy is not waited for to reach the disk (the system writes it out in its own time).
@@ -97,7 +100,8 @@ void replaceEmptyFolder(const QString& source, const QString& target);
 using RemoveFunction = std::function<std::error_code(const QString& path)>;
 void setRemove(RemoveFunction remove);
 // Waits until the whole content of the file is on the disk: a file written without waiting, before
-// it takes the place of one that must survive a power failure. 53 when there is no such file.
+// it takes the place of one that must survive a power failure. 53 when there is no such file. A
+// file this process keeps a presence on is flushed through the presence's description.
 void flushToDisk(const QString& path);
 // Whether a link may be written through to the file it leads to, asked with that file's canonical
 // path as it was opened for the write.

@@ -2,8 +2,10 @@
 
 #include "platform/os/lockedfile.h"
 #include "platform/os/partial.h"
+#include "platform/resettable.h"
 #include "platform/vb/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -35,6 +38,9 @@ struct Described {
     int shared = 0;
     int exclusive = 0;
     int open = 0;  // presences for Use::Open
+    // A second description of the file, which must meet the lock of the first as another
+    // program's would: where it does not, the file system keeps locks from reaching other programs.
+    int probe = -1;
     // Descriptors of the file opened beside the one kept, closed only with it (closing one earlier
     // would drop the locks SQLite holds on the file).
     std::vector<int> beside;
@@ -49,19 +55,37 @@ QHash<FileId, Described>& described()
     return *table;
 }
 
+LockCall& lockOverride()
+{
+    static platform::Resettable<LockCall> call;
+    return *call;
+}
+
+// The locks of presences, through the system or what a test put in its place.
+int lockCall(int handle, int command, struct flock* lock)
+{
+    if (const LockCall& call = lockOverride()) return call(handle, command, lock);
+    return ::fcntl(handle, command, lock);
+}
+
 FileId idOf(const struct stat& info)
 {
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
-struct flock presenceLock(short type)
+struct flock bytesLock(short type, qint64 start, qint64 length)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = presenceByte;
-    lock.l_len = 1;
+    lock.l_start = start;
+    lock.l_len = length;
     return lock;
+}
+
+struct flock presenceLock(short type)
+{
+    return bytesLock(type, presenceByte, 1);
 }
 
 bool isHeldByAnother(int error)
@@ -81,9 +105,9 @@ bool isHeldByAnother(int error)
 void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
     thread_local std::minstd_rand random(std::random_device{}());
-    const struct flock lock = presenceLock(type);
+    struct flock lock = presenceLock(type);
     for (bool waited = false;; waited = true) {
-        if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) return;
+        if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
         const int error = errno;
         if (!isHeldByAnother(error)) raiseRefused(error, path);
         if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
@@ -105,6 +129,22 @@ int openDescribed(const QByteArray& name, bool& writable)
     return handle;
 }
 
+[[noreturn]] void raiseMissingRight(const QString& path, const QString& right)
+{
+    throw MissingRight(permissionDenied,
+                       vb::errorText(permissionDenied) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+                           + QStringLiteral("\n") + right);
+}
+
+// Whether the lock the probe's description finds where the file's own description holds `held`
+// is that one: a file system that forwards every lock as one owner's, or keeps them on one machine,
+// lets every program in beside every other.
+bool reachesOthers(int probe, short held)
+{
+    struct flock contrary = presenceLock(held == F_WRLCK ? F_RDLCK : F_WRLCK);
+    return lockCall(probe, F_OFD_GETLK, &contrary) == 0 && contrary.l_type != F_UNLCK;
+}
+
 // Sets the lock the file's presences need: a contrary holder is waited for until the deadline,
 // without the table's lock (a test's hook may take a presence meanwhile).
 void relock(const FileId& id, Clock::time_point deadline, const QString& path)
@@ -116,10 +156,14 @@ void relock(const FileId& id, Clock::time_point deadline, const QString& path)
     }
     const short wanted = file.exclusive > 0 ? F_WRLCK : F_RDLCK;
     if (file.locked == wanted) return;
-    if (wanted == F_WRLCK && !file.writable) raiseNaming(permissionDenied, path);
+    if (wanted == F_WRLCK && !file.writable)
+        raiseMissingRight(path, QStringLiteral("Tiedostoon ei ole kirjoitusoikeutta."));
     lockUntil(file.handle, wanted, deadline, path);
-    const QMutexLocker lock(&tableMutex);
-    described()[id].locked = wanted;
+    {
+        const QMutexLocker lock(&tableMutex);
+        described()[id].locked = wanted;
+    }
+    if (!reachesOthers(file.probe, wanted)) raiseNaming(accessError, path);
 }
 
 void count(Described& file, Presence::Kind kind, Presence::Use use, int step)
@@ -138,12 +182,13 @@ void leave(const FileId& id, Presence::Kind kind, Presence::Use use)
     count(*file, kind, use, -1);
     if (file->shared + file->exclusive > 0) {
         if (file->exclusive == 0 && file->locked == F_WRLCK) {
-            const struct flock shared = presenceLock(F_RDLCK);
-            if (::fcntl(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
+            struct flock shared = presenceLock(F_RDLCK);
+            if (lockCall(file->handle, F_OFD_SETLK, &shared) == 0) file->locked = F_RDLCK;
         }
         return;
     }
     ::close(file->handle);
+    if (file->probe >= 0) ::close(file->probe);
     for (const int handle : file->beside) ::close(handle);
     described().erase(file);
 }
@@ -164,20 +209,28 @@ FileId describe(const QString& path, const QByteArray& name)
         bool writable = false;
         const int handle = openDescribed(name, writable);
         if (handle < 0 && errno == ENOENT) continue;
-        if (handle < 0) raiseNaming(errno == EACCES || errno == EPERM ? permissionDenied : accessError, path);
+        if (handle < 0 && (errno == EACCES || errno == EPERM))
+            raiseMissingRight(path, QStringLiteral("Tiedostoa ei saa avata."));
+        if (handle < 0) raiseNaming(accessError, path);
         struct stat opened {};
         if (::fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(handle);
             raiseNaming(accessError, path);
         }
+        // Opened before any connection of this process has the file: no descriptor of it is ever
+        // closed while SQLite holds locks through another.
+        const int probe = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         const QMutexLocker lock(&tableMutex);
         Described& file = described()[idOf(opened)];
         if (file.handle >= 0) {
             file.beside.push_back(handle);
+            if (probe >= 0) file.beside.push_back(probe);
         } else if (idOf(opened) == idOf(named)) {
             file.handle = handle;
             file.writable = writable;
+            file.probe = probe;
         } else {
+            if (probe >= 0) ::close(probe);
             // Another file than the one looked at, of no presence here: nothing of this process's
             // holds a lock on it.
             described().remove(idOf(opened));
@@ -188,6 +241,11 @@ FileId describe(const QString& path, const QByteArray& name)
 }
 
 }  // namespace
+
+void setLockCall(LockCall call)
+{
+    lockOverride() = std::move(call);
+}
 
 size_t qHash(const FileId& file, size_t seed) noexcept
 {
@@ -259,25 +317,47 @@ bool isPresenceLock(const struct flock& found)
 
 }  // namespace
 
-bool isPresentElsewhere(const QString& path)
+Elsewhere presenceElsewhere(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat named {};
-    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    if (::stat(name.constData(), &named) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Elsewhere::None : Elsewhere::Unknown;
+    if (!S_ISREG(named.st_mode)) return Elsewhere::None;
     struct flock lock = presenceLock(F_WRLCK);
     {
         const QMutexLocker locked(&tableMutex);
         const auto file = described().constFind(idOf(named));
         // The description's own lock does not meet itself: what it meets is another's.
-        if (file != described().cend())
-            return file->locked != F_WRLCK && ::fcntl(file->handle, F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
+        if (file != described().cend()) {
+            if (file->locked == F_WRLCK) return Elsewhere::None;
+            if (lockCall(file->handle, F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+            return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
+        }
     }
     // No presence of this process's on the file, so no connection of its own holds a lock that
     // closing this descriptor would drop.
     const Descriptor probe(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (probe.get() < 0) return errno == ENOENT ? Elsewhere::None : Elsewhere::Unknown;
     struct stat opened {};
-    if (probe.get() < 0 || ::fstat(probe.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
-    return ::fcntl(probe.get(), F_OFD_GETLK, &lock) == 0 && isPresenceLock(lock);
+    if (::fstat(probe.get(), &opened) != 0) return Elsewhere::Unknown;
+    if (!S_ISREG(opened.st_mode)) return Elsewhere::None;
+    if (lockCall(probe.get(), F_OFD_GETLK, &lock) != 0) return Elsewhere::Unknown;
+    return isPresenceLock(lock) ? Elsewhere::Present : Elsewhere::None;
+}
+
+bool isPresentElsewhere(const QString& path)
+{
+    return presenceElsewhere(path) != Elsewhere::None;
+}
+
+void raisePresent(const QString& path, Elsewhere found)
+{
+    if (found != Elsewhere::Unknown) raiseNaming(permissionDenied, path);
+    vb::raise(permissionDenied,
+              vb::errorText(permissionDenied) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+                  + QStringLiteral("\nTiedostoa ei voi tutkia, joten ei voi tietää, onko se toisen ohjelman "
+                                   "käytössä: sitä pidetään käytössä olevana."));
 }
 
 bool isPresent(const QString& path)
@@ -288,6 +368,45 @@ bool isPresent(const QString& path)
         if (file != described().cend() && file->open > 0) return true;
     }
     return isPresentElsewhere(path);
+}
+
+int keptDescription(const QString& path, bool* open)
+{
+    const std::optional<FileId> id = fileIdOf(path);
+    if (!id) return -1;
+    const QMutexLocker lock(&tableMutex);
+    const auto file = described().constFind(*id);
+    if (file == described().cend()) return -1;
+    if (open) *open = file->open > 0;
+    return file->handle;
+}
+
+BytesHeld::BytesHeld(const QString& path, qint64 start, qint64 length) : start_(start), length_(length)
+{
+    const int handle = keptDescription(path);
+    if (handle < 0) return;
+    struct flock lock = bytesLock(F_RDLCK, start, length);
+    if (lockCall(handle, F_OFD_SETLK, &lock) != 0)
+        raisePresent(path, isHeldByAnother(errno) ? Elsewhere::Present : Elsewhere::Unknown);
+    handle_ = handle;
+}
+
+BytesHeld::~BytesHeld()
+{
+    if (handle_ < 0) return;
+    struct flock lock = bytesLock(F_UNLCK, start_, length_);
+    lockCall(handle_, F_OFD_SETLK, &lock);
+}
+
+void refusePresent(const QString& path)
+{
+    if (const std::optional<FileId> id = fileIdOf(path)) {
+        const QMutexLocker lock(&tableMutex);
+        const auto file = described().constFind(*id);
+        if (file != described().cend() && file->open > 0) raiseNaming(permissionDenied, path);
+    }
+    const Elsewhere found = presenceElsewhere(path);
+    if (found != Elsewhere::None) raisePresent(path, found);
 }
 
 }  // namespace os

@@ -20,7 +20,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/vb/error.h"
+
+#include <functional>
 #include <optional>
+
+struct flock;
 
 namespace os {
 
@@ -49,9 +54,11 @@ public:
     // The presence of this program on the regular file the path (a native path) leads to. A holder
     // of the contrary kind is waited for as long as fileLockWait() (lockedfile.h) gives; a file put
     // in the name's place while it waits is the one taken. Errors naming the file: 53 when there is
-    // none; 70 when another program keeps it beyond the wait, or when this user may not write it
-    // and the kind is exclusive (or may not open it at all); 75 when it is no regular file or its
-    // file system takes no lock: a program that may not be seen is not let in.
+    // none; 70 when another program keeps it beyond the wait; MissingRight (70, saying which right)
+    // when this user may not write it and the kind is exclusive, or may not open it at all; 75 when
+    // it is no regular file or its file system takes no lock, or keeps locks from reaching other
+    // programs (a second description of the file's own meets no lock the first one holds): a
+    // program that may not be seen is not let in.
     Presence(const QString& path, Kind kind, Use use = Use::Open);
     ~Presence();
     Presence(const Presence&) = delete;
@@ -68,10 +75,59 @@ private:
     Use use_;
 };
 
+// A refusal for a right this user lacks on the file: error 70 naming the file and the right.
+class MissingRight : public vb::Error {
+public:
+    using vb::Error::Error;
+};
+
+// What a look at the file tells of other programs' presences on it, this program's own aside.
+// A file whose presences cannot be looked at (it may not be opened, the look fails) may have a
+// program inside: Unknown, which everything that needs the file to itself takes as present.
+enum class Elsewhere { None, Present, Unknown };
+Elsewhere presenceElsewhere(const QString& path);
+
 // Whether the file the path (a native path) leads to is had: open in this program (a presence for
-// Use::Open), or present in another program. A file this program only holds is in no other use.
+// Use::Open), or present in another program, or not to be looked at. A file this program only
+// holds is in no other use.
 bool isPresent(const QString& path);
-// Whether another program is present on the file, this program's own presences aside.
+// Whether another program is present on the file (or may be: Unknown), this program's own
+// presences aside.
 bool isPresentElsewhere(const QString& path);
+// The system's call that sets and tests the locks of presences (fcntl with F_OFD_SETLK and
+// F_OFD_GETLK). Tests may put another in its place (one that lets every lock through, as a share
+// that forwards all locks as one owner's does); an empty function restores the system's.
+using LockCall = std::function<int(int handle, int command, struct flock* lock)>;
+void setLockCall(LockCall call);
+
+// The description this process keeps of the file under the path for its presences, through which
+// the file is read or flushed without a descriptor of the caller's own (closing any descriptor of
+// a file drops every lock the process holds on it, SQLite's included); -1 when it keeps none.
+// `open` tells whether a presence of it is a connection's (Use::Open).
+int keptDescription(const QString& path, bool* open = nullptr);
+
+// A read lock on bytes of a file this process holds, through its presence's description, while the
+// object lives: on the byte SQLite's writers lock first, say, so that no program of any kind has a
+// write under way or begins one meanwhile, without this program opening the file through SQLite
+// (which would roll back a journal a crash left, and whose closing drops locks). Not waited for:
+// error 70 naming the file while another program holds the bytes. Nothing is held for a file this
+// process keeps no presence on.
+class BytesHeld {
+public:
+    BytesHeld(const QString& path, qint64 start, qint64 length);
+    ~BytesHeld();
+    BytesHeld(const BytesHeld&) = delete;
+    BytesHeld& operator=(const BytesHeld&) = delete;
+
+private:
+    int handle_ = -1;
+    qint64 start_ = 0;
+    qint64 length_ = 0;
+};
+
+// Error 70 naming the file when isPresent: with the reason where the file could not be looked at.
+void refusePresent(const QString& path);
+// Error 70 naming the file, for what presenceElsewhere found (not None).
+[[noreturn]] void raisePresent(const QString& path, Elsewhere found);
 
 }  // namespace os

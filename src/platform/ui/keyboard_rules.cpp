@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -173,6 +174,57 @@ void rememberFilling(QObject* watched, const QWindowStateChangeEvent& change)
 
 // Where the keyboard last was in a frame's child window.
 const char* const keyboardProperty = "ui_keyboard";
+// The last control that had the keyboard in a window or a frame's child window, and the last one
+// other than a button.
+const char* const lastControlProperty = "ui_lastControl";
+const char* const lastBoxProperty = "ui_lastBox";
+
+// The window whose keyboard the control has: its frame's child window or its own window.
+QWidget* keyboardWindowOf(QWidget* control)
+{
+    QMdiSubWindow* child = childWindowOf(control);
+    return child ? child : control->window();
+}
+
+QWidget* remembered(QWidget* control, const char* property)
+{
+    return keyboardWindowOf(control)->property(property).value<QPointer<QWidget>>();
+}
+
+void rememberKeyboard(QWidget* control)
+{
+    QWidget* window = keyboardWindowOf(control);
+    const QVariant kept = QVariant::fromValue(QPointer<QWidget>(control));
+    window->setProperty(lastControlProperty, kept);
+    if (!qobject_cast<QAbstractButton*>(control)) window->setProperty(lastBoxProperty, kept);
+}
+
+QWidget* lastBox(QWidget* control)
+{
+    QWidget* box = remembered(control, lastBoxProperty);
+    return box && box->isVisible() && box->isEnabled() && keyboardWindowOf(box) == keyboardWindowOf(control) ? box
+                                                                                                         : nullptr;
+}
+
+// The button itself disabled or hidden (not for a parent of it).
+bool takenAway(const QAbstractButton* button)
+{
+    return button->parentWidget() && (!button->isEnabledTo(button->parentWidget()) || button->isHidden());
+}
+
+// Where Qt's handling of a press on the control puts the keyboard: on the control or the first of
+// its parents that takes it by a click; none when one on the way has it already or none takes it.
+QWidget* keyboardTakenByPress(QWidget* control)
+{
+    for (QWidget* widget = control; widget; widget = widget->parentWidget()) {
+        QWidget* proxy = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
+            && (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return widget;
+        if (widget->isWindow() || proxy->hasFocus()) return nullptr;
+    }
+    return nullptr;
+}
 
 QPointer<QWidget> lastFocused(const QMdiSubWindow* child)
 {
@@ -225,11 +277,14 @@ protected:
             rememberFilling(watched, *static_cast<QWindowStateChangeEvent*>(event));
             return false;
         case QEvent::FocusIn: focused(watched); return false;
+        case QEvent::FocusOut: left(watched, *static_cast<QFocusEvent*>(event)); return false;
+        case QEvent::EnabledChange: buttonTakenAway(watched); return false;
         case QEvent::Show:
         case QEvent::Hide:
             if (!event->spontaneous()) shownOrHidden(watched, event->type() == QEvent::Show);
             if (event->type() == QEvent::Show && isModalWindow(watched)) ++modalsShown_;
             if (event->type() == QEvent::Hide && watched->isWidgetType()) hiding(static_cast<QWidget*>(watched));
+            if (event->type() == QEvent::Hide && !event->spontaneous()) buttonTakenAway(watched);
             return false;
         case QEvent::ChildRemoved:
             // Before the frame, which would activate the child next in the order they were made.
@@ -302,11 +357,27 @@ private:
         auto* window = qobject_cast<QWindow*>(watched);
         if (!window || press.button() != Qt::LeftButton || QApplication::activePopupWidget()) return false;
         QAbstractButton* button = buttonAt(*window, press.position().toPoint());
-        if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus) || button->hasFocus())
-            return false;
+        if (!button || !button->isEnabled() || button->hasFocus()) return false;
+        if (!(button->focusPolicy() & Qt::ClickFocus)) return pressedKeepingKeyboard(button);
         const int asked = modalsShown_;
         if (!leaveForButton(button, Qt::MouseFocusReason)) return true;
         if (modalsShown_ == asked) return false;
+        button->click();
+        return true;
+    }
+
+    // A button that takes no keyboard by a click, pressed where Qt would give the keyboard to the
+    // child window around it for a moment: the box would do its leaving work on the way, and a
+    // question then would take the release. The box does it first, keeps the keyboard, and the
+    // press is the button's click, unless the box refused its value.
+    static bool pressedKeepingKeyboard(QAbstractButton* button)
+    {
+        const QPointer<QWidget> box = QApplication::focusWidget();
+        if (!box || box->window() != button->window() || !(button->focusPolicy() & Qt::TabFocus)
+            || !keyboardTakenByPress(button))
+            return false;
+        if (!leaveForButton(button, Qt::MouseFocusReason)) return true;
+        if (box && box->isVisible() && box->isEnabled()) box->setFocus(Qt::MouseFocusReason);
         button->click();
         return true;
     }
@@ -386,7 +457,34 @@ private:
         if (!std::exchange(focusLeavesHidden_, false))
             if (QMdiSubWindow* child = childWindowOf(control))
                 child->setProperty(keyboardProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        rememberKeyboard(control);
         learnFirstFocus(control);
+    }
+
+    // Qt gives the keyboard of a button taken away to the next control in the Tab order, a button
+    // the same work may have enabled; it goes back to the box the user was in.
+    void left(QObject* watched, const QFocusEvent& leaving)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && leaving.reason() == Qt::TabFocusReason && takenAway(button)) giveBackKeyboard(button);
+    }
+
+    // In a window that is not active (a question was answered and the window system has not
+    // activated it again) Qt moves its keyboard from the button without telling: the button was the
+    // last to have it.
+    void buttonTakenAway(QObject* watched)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && takenAway(button) && !button->isActiveWindow() && remembered(button, lastControlProperty) == button)
+            giveBackKeyboard(button);
+    }
+
+    void giveBackKeyboard(QAbstractButton* button)
+    {
+        QWidget* box = lastBox(button);
+        if (!box || box == QApplication::focusWidget()) return;
+        focusLeavesHidden_ = false;
+        box->setFocus(Qt::OtherFocusReason);
     }
 
     void learnFirstFocus(QWidget* control)
@@ -481,7 +579,10 @@ bool leaveForButton(QAbstractButton* button, Qt::FocusReason reason)
     button->setFocus(reason);
     // A question the box asks on leaving has the keyboard while it is shown, and it may be given
     // back to the window later: where the window's keyboard stands tells whether the box let go.
-    return button->window()->focusWidget() == button && button->isVisible() && button->isEnabled();
+    if (button->window()->focusWidget() != button) return false;
+    // The button has the keyboard though the question kept it from being told.
+    rememberKeyboard(button);
+    return button->isVisible() && button->isEnabled();
 }
 
 void keepKeyboardRules()
@@ -498,6 +599,17 @@ void typeTabs(QPlainTextEdit* editor)
 bool typesTabs(const QWidget* box)
 {
     return box->property(typesTabsProperty).toBool();
+}
+
+bool typesIntoBox(const QKeyEvent& key)
+{
+    for (const QKeySequence::StandardKey change :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key.matches(change)) return true;
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) return true;
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return held == Qt::NoModifier && !key.text().isEmpty() && key.text().at(0).isPrint();
 }
 
 QChar accessKey(const QKeyEvent& key)

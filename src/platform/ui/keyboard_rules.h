@@ -13,7 +13,13 @@
 //   (filling other boxes, checking its value, asking whether to keep it) before the button's; the
 //   button is then pressed, a question answered on the way or not, unless that work kept the
 //   keyboard in the box (a value refused). A question takes the release of a mouse press with
-//   it: once answered, the press is the button's click.
+//   it: once answered, the press is the button's click. A button that takes no keyboard by a click
+//   (the data control's record buttons) is pressed alike where the press would take the keyboard
+//   from the box all the same (a frame's child window takes it), and the keyboard then stays in
+//   the box.
+// - A button the program takes away (disables or hides) while it has the keyboard, as a save does
+//   with its own button, gives the keyboard back to the box the user was last in, not to the next
+//   control in the Tab order: that may be a button the same work enabled, a delete button.
 // - In a frame's child window the child's own menus and controls take their access keys before the
 //   frame's.
 // - Ctrl+F4 closes the frame's active child window. A child window that closes or hides while it
@@ -52,6 +58,10 @@ bool typesTabs(const QWidget* box);
 // work first. False when that work kept the keyboard (a value refused) or took the button away:
 // the button is not to be pressed.
 bool leaveForButton(QAbstractButton* button, Qt::FocusReason reason);
+
+// A key that changes what a box holds as it reaches it: a character, Backspace or Delete, or the
+// keys that cut, paste, undo and redo; not one that moves on, moves the cursor or copies.
+bool typesIntoBox(const QKeyEvent& key);
 
 // The letter or digit of an access-key press (Alt, with Shift or without, and no Ctrl), lower
 // case; null for any other key.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -140,9 +141,42 @@ static QString startPath(const FileDialog& dialog)
     return dialog.folder.isEmpty() ? dialog.fileName : QDir(dialog.folder).filePath(dialog.fileName);
 }
 
+namespace {
+
+// Icons and type names from what the listing tells (a folder or a file, its extension), never from
+// a file's content: the toolkit's own provider opens every file it lists to guess its type, and its
+// descriptor, closed again, would drop the locks SQLite holds on a database the program has open.
+class ListingIconProvider : public QFileIconProvider {
+public:
+    ListingIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir()) return QStringLiteral("Kansio");
+        if (info.suffix().isEmpty()) return QStringLiteral("Tiedosto");
+        return info.suffix().toUpper() + QStringLiteral("-tiedosto");
+    }
+};
+
+// The toolkit's own dialog, whose looks at the files it lists are ours to decide: a desktop's
+// native one guesses each file's type from its content.
+void listWithoutOpening(QFileDialog& box, ListingIconProvider& icons)
+{
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setIconProvider(&icons);
+}
+
+}  // namespace
+
 static QString runFileDialog(const FileDialog& dialog, QFileDialog::AcceptMode mode)
 {
+    ListingIconProvider icons;
     QFileDialog box(dialogParent(), dialog.title, startPath(dialog), qtFilter(dialog.filter));
+    listWithoutOpening(box, icons);
     box.setAcceptMode(mode);
     box.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     box.setDefaultSuffix(dialog.defaultExtension);
@@ -164,7 +198,13 @@ QString QtPromptService::saveFile(const FileDialog& dialog)
 
 QString QtPromptService::chooseFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+    ListingIconProvider icons;
+    QFileDialog box(dialogParent(), title, startFolder);
+    listWithoutOpening(box, icons);
+    box.setFileMode(QFileDialog::Directory);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    return box.selectedFiles().constFirst();
 }
 
 std::optional<FontChoice> QtPromptService::chooseFont(const FontChoice& start)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
@@ -108,6 +109,15 @@ void switchTabsByKeys(QTabWidget& tabs)
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, &tabs, [&tabs, step = step] { showTab(tabs, step); });
     }
+}
+
+void placeStrip(QTabWidget& tabs, QWidget* before, QWidget* after)
+{
+    QTabBar* strip = tabs.tabBar();
+    tabs.setFocusProxy(nullptr);
+    tabs.setFocusPolicy(Qt::NoFocus);
+    QWidget::setTabOrder(before, strip);
+    QWidget::setTabOrder(strip, after);
 }
 
 void focusToReplace(QLineEdit* box)

@@ -23,6 +23,11 @@ void leaveAtEdges(QTableView& grid);
 // anywhere in the window, a grid's cell included; past the last tab comes the first.
 void switchTabsByKeys(QTabWidget& tabs);
 
+// Tab goes from `before` to the tab strip and from the strip to `after`. The tab widget itself
+// gives the keyboard to its strip and stays where it was made in the Tab order, where it would take
+// Tab round to the strip again from there, past every control between (the window's boxes).
+void placeStrip(QTabWidget& tabs, QWidget* before, QWidget* after);
+
 // The program puts the user into a box whose value is to be typed anew (the next invoice's
 // amount, a value refused): the box takes the focus with its value selected, so that what is
 // typed replaces the value instead of being added to it.
