@@ -297,6 +297,14 @@ QString jarjestysLause(jet::Database& kanta, const QString& taulu, const QString
     vb::raise(5, QStringLiteral("Tuntematon järjestys ") + jarjestys);
 }
 
+// The name of the table's counter field, whose numbers are the rows' order; none when it has none.
+std::optional<QString> laskurikentta(const jet::Database& kanta, const QString& taulu)
+{
+    for (const jet::FieldDef& kentta : kanta.fields(taulu))
+        if (kentta.counter) return kentta.name;
+    return std::nullopt;
+}
+
 // A numeric order of a field that holds other values too falls back to the text order.
 QString toteutuvaJarjestys(jet::Database& kanta, const QString& taulu, const QString& kentta, const QString& jarjestys)
 {
@@ -514,22 +522,34 @@ Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const Q
 {
     QString lause;
     QString toteutuva = jarjestys;
+    std::optional<QString> laskuri;
     try {
         jet::Database kanta = avaa(tietokanta);
-        // The order is read under the write lock: a row another workstation stored before it is
-        // among the rows, and none can be stored until they are all in order.
-        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
+        // The order is read with the table to itself: a row another workstation stored before it is
+        // among the rows, none can be stored until they are all in order, and nobody reads the rows
+        // while they move.
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Exclusive);
         lause = QStringLiteral("se_PalautaTauluAakkostettuna");
-        toteutuva = toteutuvaJarjestys(kanta, taulu, kentta, jarjestys);
-        // The rows keep their values and move into the order, so that a view another workstation
-        // has open on one of them finds it again.
-        kanta.putInOrder(taulu, jarjestysLause(kanta, taulu, kentta, {}, toteutuva));
-        tapahtuma.commit();
+        laskuri = laskurikentta(kanta, taulu);
+        if (!laskuri) {
+            toteutuva = toteutuvaJarjestys(kanta, taulu, kentta, jarjestys);
+            // The rows keep their values and move into the order, so that a view another
+            // workstation has open on one of them finds it again.
+            kanta.putInOrder(taulu, jarjestysLause(kanta, taulu, kentta, {}, toteutuva));
+            tapahtuma.commit();
+        }
     } catch (...) {
         // The transaction is over: nobody waits for the file while the failure is told.
         reportTrapped(0, moduuli, lause.isEmpty() ? "fe_OnnistuikoKopioiRsTauluksi" : lause.toUtf8().constData(),
                       nullptr);
         return lause.isEmpty() ? Aakkostus::KopioEpaonnistui : Aakkostus::KirjoitusEpaonnistui;
+    }
+    if (laskuri) {
+        ui::MsgBox(QStringLiteral("Taulun %1 laskurikenttä %2 numeroi rivit, ja rivit pysyvät sen järjestyksessä. "
+                                  "Taulua ei järjestetty.")
+                       .arg(taulu, *laskuri),
+                   ui::vbExclamation);
+        return Aakkostus::Laskuritaulu;
     }
     if (toteutuva != jarjestys) kerroEiNumeerinen(kentta);
     return Aakkostus::Valmis;

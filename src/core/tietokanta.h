@@ -50,8 +50,10 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
 // another workstation stored before is kept, and none is stored in the middle. A failure is
 // reported once the transaction has let the file go, and leaves the file as it was; the answer
 // tells whether the write lock or the rewrite failed. A numeric order of a field that holds other
-// values too is told, after the rewrite, and falls back to the text order.
-enum class Aakkostus { Valmis, KopioEpaonnistui, KirjoitusEpaonnistui };
+// values too is told, after the rewrite, and falls back to the text order. A table with a counter
+// field, whose numbers are its order, cannot be put in another: the user is told so, and the table
+// stays as it was.
+enum class Aakkostus { Valmis, KopioEpaonnistui, KirjoitusEpaonnistui, Laskuritaulu };
 Aakkostus aakkostaTaulu(const QString& tietokanta, const QString& taulu, const QString& kentta, const QString& jarjestys);
 
 // Next free identifiers of Ostolaskut: the largest used plus one, "1" for none; an empty text

@@ -4,7 +4,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/otsikko_ikkunat.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "einvoice/finvoicekohdistus.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"

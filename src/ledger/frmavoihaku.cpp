@@ -8,6 +8,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/recordset_model.h"
+#include "platform/ui/view_writes.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QHBoxLayout>
@@ -78,6 +79,7 @@ frmAvoiHaku::frmAvoiHaku()
     setWindowTitle(QStringLiteral("Haetut avoimet ostolaskut"));
     dat_->setObjectName(QStringLiteral("dat"));
     grd_->setModel(dat_);
+    dat_->followGesturesOf(*grd_);
     grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_->setSelectionMode(QAbstractItemView::SingleSelection);
     grd_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
@@ -170,7 +172,10 @@ void frmAvoiHaku::grd_DblClick()
         if (!haetut || !grd_->currentIndex().isValid()) return;
         const int rivi = grd_->currentIndex().row();
         haetut->setAbsolutePosition(rivi);
-        ostolaskut::vaihdaMaksuehdotus(*haetut);
+        // From what the line showed when the double click began; refused, the line shows the
+        // invoice as it is now.
+        dat_->actOnGesture();
+        runOrTellRefusal([&] { ostolaskut::vaihdaMaksuehdotus(*haetut); }, merkintaaEiMuutettu);
         dat_->refreshRow(rivi);
     });
 }

@@ -26,12 +26,14 @@
 #include "ledger/ostolaskut.h"
 #include "ledger/yhdenkustp.h"
 #include "platform/jet/changestamp.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/column_widths.h"
 #include "platform/ui/form_state.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
+#include "platform/ui/view_writes.h"
 #include "platform/ui/window_helpers.h"
 #include "register/kotiedosto.h"
 
@@ -166,20 +168,25 @@ void Maksuunsumma::laskettu(const jet::Recordset& avoimet, double summa)
 void Maksuunsumma::ennen(const jet::Recordset& avoimet, int rivi)
 {
     ajantasalla_ = jet::changeStamp(avoimet) == leima_;
+    if (!ajantasalla_) return;
     // Read through a clone: what the window's own recordset reads counts as shown, and the change
     // must still meet the row as the user saw it, not as this read finds it.
-    if (ajantasalla_) rivilta_ = rivinMaksuun(*avoimet.clone(), rivi);
+    try {
+        rivilta_ = rivinMaksuun(*avoimet.clone(), rivi);
+    } catch (const vb::Error& virhe) {
+        if (virhe.number() != jet::errRecordDeleted) throw;
+        ajantasalla_ = false;
+    }
 }
 
-double Maksuunsumma::jalkeen(const jet::Recordset& avoimet, int rivi)
+bool Maksuunsumma::jalkeen(const jet::Recordset& avoimet, int rivi)
 {
+    if (!std::exchange(ajantasalla_, false)) return false;
     // The panel shows cents: the kept total is rounded to them at each change, so that no
     // rounding error gathers however many times the marks change.
-    summa_ = ajantasalla_ ? KaksDes(summa_ - rivilta_ + rivinMaksuun(avoimet, rivi))
-                          : ostolaskut::maksuunYhteensa(avoimet);
-    ajantasalla_ = false;
+    summa_ = KaksDes(summa_ - rivilta_ + rivinMaksuun(avoimet, rivi));
     leima_ = jet::changeStamp(avoimet);
-    return summa_;
+    return true;
 }
 
 QList<ui::GridColumn> frmAvoimet::sarakkeet()
@@ -239,13 +246,10 @@ frmAvoimet::frmAvoimet() : LapsiIkkuna(QStringLiteral("frmAvoimet"))
         if (gAvoimetRs) maksuun_.ennen(*gAvoimetRs, rivi);
         return true;
     });
-    dat()->setAfterStore([this](int rivi, int) {
-        if (gAvoimetRs) maksuun_.jalkeen(*gAvoimetRs, rivi);
-        AvoimetMaksuunYhteensa();
-    });
-    // A mark refused because another workstation changed the row shows the total of the marks as
+    dat()->setAfterStore([this](int rivi, int) { muutoksenJalkeen(rivi); });
+    // A mark refused because another workstation changed the row shows the totals of the rows as
     // they are now.
-    connect(dat(), &ui::RecordsetModel::storeFailed, this, [this] { laskeMaksuunUudelleen(); });
+    connect(dat(), &ui::RecordsetModel::storeFailed, this, [this] { laskeSummatUudelleen(); });
 }
 
 frmAvoimet::~frmAvoimet()
@@ -553,10 +557,27 @@ void frmAvoimet::naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa)
     sijoitaSummapaneelit();
 }
 
-void frmAvoimet::laskeMaksuunUudelleen()
+void frmAvoimet::laskeSummatUudelleen()
 {
-    if (gAvoimetRs) maksuun_.laskettu(*gAvoimetRs, ostolaskut::maksuunYhteensa(*gAvoimetRs));
+    if (!gAvoimetRs) return;
+    naytaSummat(ostolaskut::summatRiveilta(*gAvoimetRs));
+    grd()->viewport()->update();
+}
+
+void frmAvoimet::naytaSummat(const ostolaskut::AvoimetSummat& summat)
+{
+    maksuun_.laskettu(*gAvoimetRs, summat.maksuun);
+    pnlAvoinnaYht_->setText(ostolaskut::avoinnaTeksti(summat.avoinna));
     AvoimetMaksuunYhteensa();
+}
+
+void frmAvoimet::muutoksenJalkeen(int rivi)
+{
+    if (!gAvoimetRs) return;
+    if (maksuun_.jalkeen(*gAvoimetRs, rivi))
+        AvoimetMaksuunYhteensa();
+    else
+        laskeSummatUudelleen();
 }
 
 void frmAvoimet::AvoimetMaksuunYhteensa()
@@ -598,6 +619,10 @@ void frmAvoimet::resizeEvent(QResizeEvent* tapahtuma)
 
 bool frmAvoimet::eventFilter(QObject* kohde, QEvent* tapahtuma)
 {
+    // Rows about to be painted as they are now, after another's write, are counted in the totals.
+    if (kohde == grd()->viewport() && tapahtuma->type() == QEvent::Paint && gAvoimetRs && gAvoimetRs->isOpen()
+        && jet::changeStamp(*gAvoimetRs) != maksuun_.leima())
+        trapped(0, lomake, "grd_Paint", [this] { naytaSummat(ostolaskut::summatRiveilta(*gAvoimetRs)); });
     if (kohde == grd()->viewport() && tapahtuma->type() == QEvent::Resize)
         trapped(1117, lomake, "Form_Resize", [this] {
             // No figure shows cut; titles, names, goods and invoice numbers cut while the grid has
@@ -639,15 +664,19 @@ void frmAvoimet::grd_DblClick()
         // another workstation changed or deleted it since the line was shown.
         const auto naytaRivi = qScopeGuard([&] { dat()->refreshRow(rivi); });
         gAvoimetRs->setAbsolutePosition(rivi);
-        maksuun_.ennen(*gAvoimetRs, rivi);
-        try {
-            ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
-        } catch (const vb::Error&) {
-            laskeMaksuunUudelleen();
-            throw;
-        }
-        maksuun_.jalkeen(*gAvoimetRs, rivi);
-        AvoimetMaksuunYhteensa();
+        // The mark is toggled from what the line showed when the double click began, not from
+        // what its first click showed anew.
+        dat()->actOnGesture();
+        const bool muutettu = runOrTellRefusal(
+            [&] {
+                maksuun_.ennen(*gAvoimetRs, rivi);
+                ostolaskut::vaihdaMaksuehdotus(*gAvoimetRs);
+            },
+            merkintaaEiMuutettu);
+        if (muutettu)
+            muutoksenJalkeen(rivi);
+        else
+            laskeSummatUudelleen();
     });
 }
 

@@ -8,6 +8,7 @@
 // frame's while it is the active child window; the items whose windows belong to the shell are
 // connected by the shell when the window is loaded.
 #include "ledger/lapsi_ikkunat.h"
+#include "ledger/ostolaskut.h"
 
 #include <QPointer>
 
@@ -31,13 +32,16 @@ class Window;
 // (another window's, another workstation's), it is counted again over the open items.
 class Maksuunsumma {
 public:
-    // The total the open items were counted to when the recordset was opened.
+    // The total the open items were counted to.
     void laskettu(const jet::Recordset& avoimet, double summa);
     // Before a change of the row: what it adds now.
     void ennen(const jet::Recordset& avoimet, int rivi);
-    // After the change: the total with what the row adds now.
-    double jalkeen(const jet::Recordset& avoimet, int rivi);
+    // After the change: the total with what the row adds now; false when another write came
+    // between and the total is to be counted again over the open items.
+    bool jalkeen(const jet::Recordset& avoimet, int rivi);
     double summa() const { return summa_; }
+    // What the open items' change stamp was when the total was last known.
+    std::pair<qint64, qint64> leima() const { return leima_; }
 
 private:
     double summa_ = 0;
@@ -60,9 +64,9 @@ public:
     void naytaAvoimet(double avoinnaYhteensa, double maksuunYhteensa);
     // The marked total of gAvoimetRs into pnlMaksuunYht, kept as the marks change.
     void AvoimetMaksuunYhteensa();
-    // The marked total counted again over the open items, after a mark another workstation's
-    // change refused.
-    void laskeMaksuunUudelleen();
+    // The open and marked totals counted again over the open items as they are now, and the rows
+    // shown again, so that the totals and the rows agree: after another workstation's write.
+    void laskeSummatUudelleen();
     // Writes what is being typed into the grid's current row to the ledger.
     void kirjoitaMuokkaus();
 
@@ -95,6 +99,9 @@ private:
 
     void asetaMaksunappi();
     void sijoitaSummapaneelit();
+    void naytaSummat(const ostolaskut::AvoimetSummat& summat);
+    // After a change of the row's mark or note: the marked total kept, or both counted again.
+    void muutoksenJalkeen(int rivi);
     void grd_ColResize();
     void grd_DblClick();
     void mnuMuokkaaKorjaa_Click();

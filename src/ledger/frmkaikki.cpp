@@ -8,7 +8,7 @@
 #include "core/hooks.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "ledger/frmjarjestakaikki.h"
 #include "ledger/frmlisaaostolasku.h"
 #include "ledger/ostolaskut.h"
@@ -216,7 +216,7 @@ void frmKaikki::mnuIbanJaBic_Click()
     const GridPaikka oli = gridPaikka();
     {
         const auto rivit = dat()->recordset()->clone();
-        jet::Transaction tapahtuma(*rivit);
+        jet::Transaction tapahtuma(*rivit, jet::Transaction::Mode::Immediate);
         SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(*rivit, QStringLiteral("Myyjän tili"), QStringLiteral("IBAN"),
                                                QStringLiteral("BIC"));
         tapahtuma.commit();

@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/numerot.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "ledger/tiliointi_ikkunat.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form_state.h"

@@ -5,7 +5,7 @@
 #include "core/errortrap.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/tiedostot.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "ledger/tilikartta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/errors.h"

@@ -3,7 +3,7 @@
 #include "core/errortrap.h"
 #include "core/hooks.h"
 #include "core/valikko_ikkunat.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "core/virheraportti.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/keyboard_rules.h"
@@ -42,6 +42,7 @@ LapsiIkkuna::LapsiIkkuna(const QString& nimi)
     dat_ = new ui::RecordsetModel(this);
     dat_->setObjectName(QStringLiteral("dat"));
     connect(dat_, &ui::RecordsetModel::storeFailed, this, &LapsiIkkuna::grd_Error);
+    dat_->followGesturesOf(*grd_);
     auto* asettelu = new QVBoxLayout(this);
     asettelu->setContentsMargins(0, 0, 0, 0);
     asettelu->addWidget(paneeli);

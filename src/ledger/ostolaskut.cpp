@@ -173,12 +173,22 @@ double avoinnaYhteensa(jet::Database& kanta)
 
 double maksuunYhteensa(const jet::Recordset& avoimet)
 {
+    return summatRiveilta(avoimet).maksuun;
+}
+
+AvoimetSummat summatRiveilta(const jet::Recordset& avoimet)
+{
     const int merkinta = avoimet.fieldIndex(QStringLiteral("Maksuehdotus"));
     const int avoinna = avoimet.fieldIndex(QStringLiteral("Avoinna"));
-    double summa = 0;
-    avoimet.forEachRecord({merkinta, avoinna},
-                          [&](const QVariantList& rivi) { summa += merkinnanSumma(rivi[0], rivi[1]); });
-    return summa;
+    AvoimetSummat summat;
+    avoimet.forEachRecord(
+        {merkinta, avoinna},
+        [&](const QVariantList& rivi) {
+            summat.avoinna += fe_NullNollaksi(rivi[1]);
+            summat.maksuun += merkinnanSumma(rivi[0], rivi[1]);
+        },
+        jet::GoneRecords::PassedOver);
+    return summat;
 }
 
 AvoimetSummat avoimetSummat(const jet::Database& kanta)

@@ -71,12 +71,15 @@ std::shared_ptr<jet::Recordset> avaaAvoimet(jet::Database& kanta, const QString&
                                             const QVariantList& arvot = {});
 // Sum of Avoinna over every open item of the ledger.
 double avoinnaYhteensa(jet::Database& kanta);
-// Sum of the marks over the recordset's rows, read without moving its cursor.
+// Sum of the marks over the recordset's rows as they are now, read without moving its cursor; a
+// row another workstation deleted counts nothing, as the grid shows nothing of it.
 double maksuunYhteensa(const jet::Recordset& avoimet);
 struct AvoimetSummat {
     double avoinna = 0;
     double maksuun = 0;
 };
+// Both totals over the recordset's rows as maksuunYhteensa reads them: what the grid shows of them.
+AvoimetSummat summatRiveilta(const jet::Recordset& avoimet);
 // Both totals over every open item of the ledger, read through once: what avoinnaYhteensa and
 // maksuunYhteensa give for the open items just opened, without reading each row back by its id.
 AvoimetSummat avoimetSummat(const jet::Database& kanta);

@@ -8,7 +8,7 @@
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
 #include "core/valikko_ikkunat.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"
@@ -114,6 +114,7 @@ frmRivitila::frmRivitila()
     malli_->setAfterStore([this](int rivi, int sarake) { grdRivitila_AfterColUpdate(rivi, sarake); });
     malli_->setAfterInsert([this](int) { grdRivitila_AfterInsert(); });
     grdRivitila_->setModel(malli_);
+    malli_->followGesturesOf(*grdRivitila_);
     // A double-click copies the row into the subset; typing and F2 edit a cell.
     grdRivitila_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grdRivitila_->viewport()->installEventFilter(this);
@@ -288,10 +289,10 @@ void frmRivitila::rivinVaihtui(int rivi)
 {
     if (seurataan_ || !gKortistoRs || rivi < 0 || rivi >= gKortistoRs->recordCount()) return;
     trapped(0, ikkuna, "grdRivitila_RowColChange", [&] {
-        if (gKortistoRs->absolutePosition() != rivi) {
-            ui::DataControl::storeTypedChanges(*gKortistoRs);
+        // A card whose typing its record no longer takes keeps it, and the grid goes back to it.
+        if (gKortistoRs->absolutePosition() != rivi
+            && runOrTellRefusal([] { ui::DataControl::storeTypedChanges(*gKortistoRs); }, muutostaEiTallennettu))
             gKortistoRs->setAbsolutePosition(rivi);
-        }
         ui::DataControl::announce(*gKortistoRs);
     });
 }

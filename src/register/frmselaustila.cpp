@@ -4,10 +4,12 @@
 #include "core/globals.h"
 #include "core/numerot.h"
 #include "core/otsikko_ikkunat.h"
+#include "platform/jet/errors.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/handler_trap.h"
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/view_writes.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"
@@ -288,7 +290,14 @@ void frmSelaustila::asetaLaatikonTeksti(int kentta, const QString& teksti)
 QString frmSelaustila::tallennettu(int kentta) const
 {
     const bool kortilla = !datKortisto_->atMarker() && gKortistoRs->editMode() != jet::EditMode::Add;
-    return kortilla ? gKortistoRs->value(kentta).toString() : QString();
+    if (!kortilla) return {};
+    try {
+        return gKortistoRs->value(kentta).toString();
+    } catch (const vb::Error& poistettu) {
+        // A card another workstation deleted has nothing stored.
+        if (poistettu.number() != jet::errRecordDeleted) throw;
+        return {};
+    }
 }
 
 void frmSelaustila::Text1_LostFocus(int kentta)
@@ -353,12 +362,22 @@ void frmSelaustila::cmdPaivita_Click()
         muunnaLuvut();
         const bool lisays = gKortistoRs->editMode() == jet::EditMode::Add;
         const int numero = gKortistoRs->fieldIndex(QStringLiteral("numero"));
-        datKortisto_->saveBoxes([&] {
-            if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
-                tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
-            else
-                gKortistoRs->update();
-        });
+        // A card another workstation changed or deleted meanwhile is not stored: the typing stays.
+        const bool tallennettu = runOrTellRefusal(
+            [&] {
+                datKortisto_->saveBoxes([&] {
+                    if (lisays && numero >= 0 && laatikonTeksti(numero).trimmed().isEmpty())
+                        tallennaVapaaMyyjanumero(*gKortistoRs, gKortistoTaulu, gKortistoRs->field(numero).name);
+                    else
+                        gKortistoRs->update();
+                });
+            },
+            muutostaEiTallennettu);
+        if (!tallennettu) {
+            // The typing waits in its box for the user to store it again or drop it.
+            if (QWidget* kirjoitettu = laatikko(muokattava_)) kirjoitettu->setFocus();
+            return;
+        }
         if (lisays) gKortistoRs->setBookmark(gKortistoRs->lastModified());
         selaa();
         cmdPoista_->setEnabled(true);
@@ -371,6 +390,8 @@ void frmSelaustila::cmdPeruuta_Click()
     trapped(0, ikkuna, "cmdPeruuta_Click", [&] {
         if (gKortistoRs->editMode() != jet::EditMode::None) gKortistoRs->cancelUpdate();
         datKortisto_->loadBoxes();
+        // The typing is dropped; a card another workstation deleted is left for the next one.
+        datKortisto_->leaveGoneRecord();
         cmdPeruuta_->hide();
         cmdLisaa_->show();
         cmdPaivita_->setEnabled(false);

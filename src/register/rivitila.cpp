@@ -5,7 +5,7 @@
 #include "common/iban.h"
 #include "common/tekstit.h"
 #include "core/globals.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "platform/jet/database.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -71,7 +71,7 @@ void etsiSeuraavaIlmanIbania(jet::Recordset& rs)
 void korvaaRivinvaihdot(jet::Recordset& rs)
 {
     const auto kopio = rs.clone();
-    jet::Transaction tapahtuma(*kopio);
+    jet::Transaction tapahtuma(*kopio, jet::Transaction::Mode::Immediate);
     if (kopio->recordCount() > 0) kopio->moveFirst();
     for (; !kopio->eof(); kopio->moveNext()) {
         // A row with nothing to replace is saved as it is: left alone.

@@ -75,6 +75,11 @@ void aloitaKaynti(Sisaantulo& sisaantulo);
 // connection its look-ups keep, so that another workstation may remove, compact or restore a
 // company that nobody is in.
 void lopetaKaynti();
+// Ends the visit (lopetaKaynti) and shows the company list once the windows of the company left
+// are gone, and with them what they kept of its files: no box of the list waits for the user while
+// this program has anything of the company open. Inside a handler, which may be one of those
+// windows' own, that is when control is back in the event loop; before the loop has started, at once.
+void palaaYritysluetteloon();
 // Today's date as the open company's default print date of reports ("tulpvm.oma").
 void kirjoitaTulostuspaiva();
 

@@ -53,6 +53,20 @@ void lopetaKaynti()
     jet::Database::closeKeptLookup();
 }
 
+void palaaYritysluetteloon()
+{
+    lopetaKaynti();
+    const auto nayta = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        trapped(0, "Aloitus", "palaaYritysluetteloon", [] { frmYritykset::nayta(); });
+    };
+    // Inside a handler, maybe of one of the windows that go, they cannot be deleted yet.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), nayta, Qt::QueuedConnection);
+    else
+        nayta();
+}
+
 void kirjoitaTulostuspaiva()
 {
     se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("tulpvm.oma"), {}, QStringLiteral("txtTulostuspaiva"),
@@ -68,8 +82,7 @@ void palaaJosEiIkkunaa(const Sisaantulo& sisaantulo)
         se_KirjaaAikaleima(gYrityksenNimi, gYrityksenHakemisto, paattyi);
     else if (sisaantulo.merkkiKirjoitettu)
         poistaVarattumerkki(gYrityksenHakemisto, 1);
-    lopetaKaynti();
-    frmYritykset::nayta();
+    palaaYritysluetteloon();
 }
 
 void Pikakaynnistys(const QString& polku)

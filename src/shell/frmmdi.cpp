@@ -23,7 +23,6 @@
 #include "register/kotiedosto.h"
 #include "shell/aikaleima.h"
 #include "shell/aloitus.h"
-#include "shell/frmyritykset.h"
 #include "shell/tyovaihe.h"
 #include "shell/valikot_ikkunat.h"
 
@@ -342,8 +341,7 @@ void frmMDI::mnuYritysVaihdaYritys_Click()
         gPoistutaanYrityksesta = true;
         pura();
         puraKaikkiIkkunat();
-        lopetaKaynti();
-        frmYritykset::nayta();
+        palaaYritysluetteloon();
     });
 }
 

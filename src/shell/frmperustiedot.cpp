@@ -7,7 +7,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "core/tiedostot.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "ledger/frmtilikartta.h"
 #include "ledger/frmtiliointitilikartta.h"
 #include "platform/jet/database.h"

@@ -3,7 +3,7 @@
 #include "shell/frmperustiedot.h"
 
 #include "core/errortrap.h"
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 #include "platform/jet/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordset_model.h"

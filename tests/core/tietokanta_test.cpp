@@ -515,3 +515,20 @@ TEST_F(Tietokanta, LedgerGetsItsLookupIndexesNewOrOnEntry)
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Count(*) FROM [Tiliöintirivit]"), QStringList{"2"});
     EXPECT_TRUE(prompts.problems.isEmpty());
 }
+
+// A table whose counter numbers its rows keeps their order: the permanent sort tells the user it
+// cannot put it in another, and changes nothing.
+TEST_F(Tietokanta, APermanentSortOfATableNumberedByACounterIsToldItCannot)
+{
+    const QString rekisteri = kansio + QStringLiteral("rekisteri.qmk");
+    jet::Database::create(rekisteri).close();
+    suorita(rekisteri, {"CREATE TABLE Asiakkaat (Nro COUNTER, Nimi TEXT (20))", "INSERT INTO Asiakkaat (Nimi) VALUES ('B')",
+                        "INSERT INTO Asiakkaat (Nimi) VALUES ('A')"});
+    EXPECT_EQ(aakkostaTaulu(rekisteri, QStringLiteral("Asiakkaat"), QStringLiteral("Nimi"), QStringLiteral("ASC")),
+              Aakkostus::Laskuritaulu);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Taulun Asiakkaat laskurikenttä Nro numeroi rivit, ja rivit pysyvät sen "
+                                         "järjestyksessä. Taulua ei järjestetty.")});
+    EXPECT_EQ(databaseRows(rekisteri, QStringLiteral("SELECT Nro, Nimi FROM Asiakkaat")), (QStringList{"1|B", "2|A"}));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}

@@ -2,6 +2,7 @@
 #include "support/access_keys.h"
 #include "support/captions.h"
 #include "support/focus.h"
+#include "support/grid_typing.h"
 #include "support/modal.h"
 #include "support/workstations.h"
 
@@ -89,7 +90,8 @@ protected:
         if (!kehys) return nullptr;
         kehys->showNormal();
         if (koko.isValid()) kehys->resize(koko);
-        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(kehys);
+        if (!QTest::qWaitForWindowActive(kehys)) return nullptr;
         return frmAvoimet::ladattu();
     }
 
@@ -97,6 +99,26 @@ protected:
     {
         return databaseRows(gOstoreskontraKanta, QStringLiteral("SELECT Maksuehdotus FROM Ostolaskut"));
     }
+
+    // Another workstation, a separately started program, runs the statements on the ledger.
+    static void toinenTekee(const QStringList& lauseet)
+    {
+        StartedWorkstation toinen;
+        toinen.start([kanta = gOstoreskontraKanta, lauseet] {
+            jet::Database kirjanpito = jet::Database::open(onTestsDataRoot(kanta));
+            for (const QString& lause : lauseet) kirjanpito.execute(lause);
+            return true;
+        });
+        EXPECT_TRUE(toinen.endedWell());
+    }
+
+    // The grid painted now, after the event loop has run: its lines show the invoices as they are.
+    static void maalattu(QTableView* grid)
+    {
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+    }
+
 };
 
 }  // namespace
@@ -169,7 +191,6 @@ TEST_F(Ikkuna, ADoubleClickTogglesTheMark)
 // as it is now.
 TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
 {
-    expectProblemReports();
     const struct {
         const char* what;
         QStringList others;
@@ -191,7 +212,7 @@ TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
         ASSERT_EQ(rivit(grid, 1), (QStringList{"A", "B", "C"}));
         EXPECT_TRUE(grid->model()->index(2, 11).data().toString().isEmpty());
         grid->setCurrentIndex(grid->model()->index(2, 1));
-        prompts.problems.clear();
+        prompts.messages.clear();
 
         StartedWorkstation other;
         other.start([kanta = gOstoreskontraKanta, lauseet = c.others] {
@@ -202,13 +223,118 @@ TEST_F(Ikkuna, ADoubleClickOnAStaleLineActsOnlyOnTheInvoiceShown)
         ASSERT_TRUE(other.endedWell());
         Q_EMIT grid->doubleClicked(grid->currentIndex());
 
-        EXPECT_EQ(prompts.problems.size(), 1);
+        EXPECT_EQ(prompts.messageTexts().size(), 1);
+        EXPECT_TRUE(prompts.messageTexts().value(0).endsWith("\n\nMaksuun-merkintää ei muutettu."));
+        EXPECT_TRUE(prompts.problems.isEmpty());
         EXPECT_EQ(databaseRows(gOstoreskontraKanta,
                                "SELECT [Myyjän nimi], Maksuehdotus FROM Ostolaskut ORDER BY [Myyjän nimi]"),
                   c.marks);
         EXPECT_EQ(grid->model()->index(2, 11).data().toString(), c.marks.last().endsWith("x") ? "x" : "#Deleted");
         frmAvoimet::unload();
     }
+}
+
+// Another workstation marks an invoice the grid shows unmarked. A double click on its line, whose
+// first click shows the line anew, acts on what the line showed when the double click began: it is
+// refused with a message, and the other's mark stays. Begun on the line as it shows now, the
+// double click clears the mark.
+TEST_F(Ikkuna, ADoubleClickActsOnTheMarkTheLineShowedWhenItBegan)
+{
+    for (const char* myyja : {"A", "B"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+    frmAvoimet* ikkuna = kehyksessa(QSize(1400, 800));
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
+    const QModelIndex merkinta = grid->model()->index(1, 11);
+    maalattu(grid);
+    ASSERT_TRUE(merkinta.data().toString().isEmpty());
+    toinenTekee({"UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'B'"});
+    const QPoint kohta = grid->visualRect(merkinta).center();
+    const auto kaksoisnapsautus = [&] {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kohta);
+        maalattu(grid);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, kohta);
+    };
+
+    kaksoisnapsautus();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{jet::errorMessage(jet::errChangedByAnother)
+                                                  + QStringLiteral("\n\nMaksuun-merkintää ei muutettu.")});
+    EXPECT_EQ(merkinnat(), (QStringList{"<null>", "x"}));
+    EXPECT_EQ(merkinta.data().toString(), QStringLiteral("x"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("10,00"));
+
+    prompts.messages.clear();
+    kaksoisnapsautus();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(merkinnat(), (QStringList{"<null>", ""}));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("0,00"));
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// A note typed into a cell whose editor opened before another workstation stored a note there is not
+// written over the other's, however the grid showed the line meanwhile: the user is told, and the
+// typing waits in the cell's editor, opened again; stored again, it goes in over the note now shown.
+TEST_F(Ikkuna, ATypedNoteIsStoredOnlyOverWhatItsEditorOpenedWith)
+{
+    for (const char* myyja : {"A", "B"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+    frmAvoimet* ikkuna = kehyksessa(QSize(1400, 800));
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
+    const auto tallessa = [] {
+        return databaseRows(gOstoreskontraKanta, "SELECT muistio FROM Ostolaskut WHERE [Myyjän nimi] = 'B'");
+    };
+    const QString jaljella = typeIntoCell(*grid, grid->model()->index(1, 10), QStringLiteral("oma"), [] {
+        toinenTekee({"UPDATE Ostolaskut SET muistio = 'toisen' WHERE [Myyjän nimi] = 'B'"});
+    });
+    EXPECT_EQ(prompts.messageTexts(), QStringList{jet::errorMessage(jet::errChangedByAnother)
+                                                  + QStringLiteral("\n\nMuutosta ei tallennettu.")});
+    EXPECT_EQ(tallessa(), QStringList{"toisen"});
+    EXPECT_EQ(jaljella, QStringLiteral("oma"));
+
+    EXPECT_TRUE(storeOpenEditor(*grid).isEmpty());
+    EXPECT_EQ(tallessa(), QStringList{"oma"});
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// After another workstation deleted an invoice of the list, every note typed is stored, the deleted
+// line counts in no total, and nothing is a program error.
+TEST_F(Ikkuna, TypingGoesOnAfterAnotherWorkstationDeletedAnInvoiceOfTheList)
+{
+    for (const char* myyja : {"A", "B", "C"}) avoin(QString::fromLatin1(myyja), 10, QDate(2024, 1, 1));
+    frmAvoimet* ikkuna = kehyksessa(QSize(1400, 800));
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
+    toinenTekee({"DELETE * FROM Ostolaskut WHERE [Myyjän nimi] = 'B'"});
+    for (const int rivi : {0, 2})
+        EXPECT_TRUE(typeIntoCell(*grid, grid->model()->index(rivi, 10), QStringLiteral("huomio %1").arg(rivi)).isEmpty());
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT muistio FROM Ostolaskut"),
+              (QStringList{"huomio 0", "huomio 2"}));
+    maalattu(grid);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("#Deleted"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("20,00"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation marks one invoice and pays another: as the grid shows the lines anew, the
+// totals under it count what the lines show.
+TEST_F(Ikkuna, TheTotalsCountWhatTheLinesShowAfterAnotherWorkstationsChange)
+{
+    avoin(QStringLiteral("A"), 100, QDate(2024, 1, 1), {{QStringLiteral("Maksuehdotus"), QStringLiteral("x")}});
+    avoin(QStringLiteral("B"), 50, QDate(2024, 1, 2));
+    avoin(QStringLiteral("C"), 30, QDate(2024, 1, 3));
+    frmAvoimet* ikkuna = kehyksessa(QSize(1400, 800));
+    ASSERT_NE(ikkuna, nullptr);
+    QTableView* grid = ikkuna->grd();
+    maalattu(grid);
+    ASSERT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("180,00"));
+    toinenTekee({"UPDATE Ostolaskut SET Maksuehdotus = 'x' WHERE [Myyjän nimi] = 'B'",
+                 "UPDATE Ostolaskut SET Avoinna = 0, Tila = '3' WHERE [Myyjän nimi] = 'C'"});
+    maalattu(grid);
+    EXPECT_EQ(grid->model()->index(1, 11).data().toString(), QStringLiteral("x"));
+    EXPECT_EQ(grid->model()->index(2, 9).data().toString(), QStringLiteral("0,00"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlAvoinnaYht")), QStringLiteral("150,00"));
+    EXPECT_EQ(teksti(ikkuna, QStringLiteral("pnlMaksuunYht")), QStringLiteral("150,00"));
 }
 
 // The marked total is kept as marks change, by clicks and by typing, and stays what a count over

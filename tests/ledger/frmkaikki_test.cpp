@@ -10,6 +10,7 @@
 #include "ledger/frmlisaaostolasku.h"
 #include "platform/jet/errors.h"
 #include "shell/frmmdi.h"
+#include "support/grid_typing.h"
 #include "support/modal.h"
 #include "support/workstations.h"
 
@@ -447,4 +448,32 @@ TEST_F(Kaikki, DeletesTakeOnlyTheRowsAsShownAndTheRowsAreReadAgainAfterwards)
         EXPECT_EQ(sarakkeessa("Myyjän nimi"), t.naytetyt);
         EXPECT_TRUE(prompts.problems.isEmpty());
     }
+}
+
+// A goods description typed into a cell whose editor opened before another workstation stored one
+// there is refused with a message and waits in the cell's editor opened again; the other's stays.
+TEST_F(Kaikki, ATypedCellIsStoredOnlyOverWhatItsEditorOpenedWith)
+{
+    kolmeLaskua();
+    ASSERT_NE(avaa(), nullptr);
+    QApplication::setActiveWindow(frmMDI::ladattu());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMDI::ladattu()));
+    StartedWorkstation toinen;
+    toinen.start([&toinen, myyja = solu(0, "Myyjän nimi")] {
+        toinen.meet();
+        ostolaskut::avaaKirjanpito().execute(
+            QStringLiteral("UPDATE Ostolaskut SET [Tavaran selostus] = 'toisen' WHERE [Myyjän nimi] = ?"), {myyja});
+        return true;
+    });
+    const QString jaljella = typeIntoCell(*ikkuna->grd(), malli()->index(0, sarakeNimella("Tavaran selostus")),
+                                          QStringLiteral("oma"), [&toinen] {
+                                              toinen.meet();
+                                              EXPECT_TRUE(toinen.endedWell());
+                                          });
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{jet::errorMessage(jet::errChangedByAnother) + QStringLiteral("\n\nMuutosta ei tallennettu.")});
+    EXPECT_EQ(jaljella, QStringLiteral("oma"));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT [Tavaran selostus] FROM Ostolaskut WHERE [Tavaran selostus] Is Not Null"),
+              QStringList{"toisen"});
+    EXPECT_TRUE(prompts.problems.isEmpty());
 }

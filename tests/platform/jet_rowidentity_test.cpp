@@ -3,6 +3,7 @@
 // showed it.
 #include "jet_fixture.h"
 #include "platform/jet/appender.h"
+#include "platform/jet/rowidentity.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/transaction.h"
 #include "support/testenv.h"
@@ -63,6 +64,15 @@ protected:
         registerJetFunctions(db);
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
+    }
+
+    // How many forwards the file keeps from old ids to new ones.
+    static int forwardsIn(const QString& file)
+    {
+        const QStringList tables =
+            rawRows(file, "SELECT name FROM sqlite_master WHERE name = 'jet_own_rowid_moves'", firstColumn);
+        if (tables.isEmpty()) return 0;
+        return rawRows(file, "SELECT count(*) FROM jet_own_rowid_moves", firstColumn).value(0).toInt();
     }
 };
 
@@ -266,6 +276,181 @@ TEST_F(RowIdentity, AWriteFromAViewIsMadeOnlyToTheRecordAsShown)
     rs->moveLast();
     EXPECT_EQ(errorOf([&] { rs->remove(); }), errRecordDeleted);
     EXPECT_TRUE(names(path("naytetty.kvo")).isEmpty());
+}
+
+// A move, a delete or a row added inside a transaction that rolls back leaves every view of the
+// file as it was: the same records at the same places, and a write through the view lands on the
+// record it shows. What the dead move gave is no id any view follows later.
+TEST_F(RowIdentity, ARollbackLeavesEveryViewAsItWas)
+{
+    const struct {
+        const char* what;
+        std::function<void(Database&, Recordset&)> change;
+        QStringList after;  // what the view shows once the change is made for good
+        QStringList elsewhere;  // and the view of another connection
+    } undone[] = {
+        {"a row put before another",
+         [](Database&, Recordset& view) {
+             view.setAbsolutePosition(1);
+             view.insertEmptyBefore();
+         },
+         {"A", "", "B", "C"},
+         {"A", "B", "C"}},
+        {"the last rows deleted",
+         [](Database&, Recordset& view) {
+             view.setAbsolutePosition(2);
+             view.remove();
+             view.setAbsolutePosition(1);
+             view.remove();
+         },
+         {"A"},
+         {"A", "3167", "3167"}},
+        {"a row added",
+         [](Database&, Recordset& view) {
+             view.addNew();
+             view.setValue("Nimi", "D");
+             view.update();
+         },
+         {"A", "B", "C", "D"},
+         {"A", "B", "C"}},
+        {"the table put in order", [](Database& db, Recordset&) { db.putInOrder("Laskut", "ORDER BY Nimi DESC"); },
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+    };
+    int file = 0;
+    for (const auto& c : undone) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString("peruttu%1.kvo").arg(++file);
+        Database db = abc(name);
+        Database other = Database::open(path(name));
+        auto view = db.openRecordset("SELECT * FROM Laskut");
+        auto otherView = other.openRecordset("SELECT * FROM Laskut");
+        ASSERT_EQ(shown(*view), (QStringList{"A", "B", "C"}));
+        ASSERT_EQ(shown(*otherView), (QStringList{"A", "B", "C"}));
+        {
+            Transaction dead(db);
+            c.change(db, *view);
+        }
+        EXPECT_EQ(shown(*view), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(shown(*otherView), (QStringList{"A", "B", "C"}));
+        // Made for good, and then a row put before the first: each record once, where it is, and a
+        // write to the last lands on it.
+        c.change(db, *view);
+        view->moveFirst();
+        view->insertEmptyBefore();
+        EXPECT_EQ(shown(*view), QStringList{""} + c.after);
+        view->setAbsolutePosition(view->recordCount() - 1);
+        view->edit();
+        view->setValue("Summa", 99);
+        view->update();
+        EXPECT_EQ(databaseRows(path(name), "SELECT Nimi FROM Laskut WHERE Summa = 99"), QStringList{c.after.last()});
+        EXPECT_EQ(shown(*otherView), c.elsewhere);
+    }
+}
+
+// Forwards live only as long as a view may hold the old ids: the moves of a program alone in the
+// file leave none behind, however many there are, and its views on other connections follow them
+// all the same, a bookmark of the last move's old id too.
+TEST_F(RowIdentity, MovesLeaveNoForwardsThatNoViewNeeds)
+{
+    abc("siirrot.kvo").close();
+    Database db = Database::open(path("siirrot.kvo"));
+    Database other = Database::open(path("siirrot.kvo"));
+    auto view = other.openRecordset("SELECT * FROM Laskut WHERE Nro <= 2");
+    ASSERT_EQ(shown(*view), (QStringList{"A", "B"}));
+    view->moveLast();
+    for (int sort = 0; sort < 10; ++sort) {
+        const Bookmark b = view->bookmark();
+        db.putInOrder("Laskut", sort % 2 ? "ORDER BY Nimi" : "ORDER BY Nimi DESC");
+        view->moveFirst();
+        view->setBookmark(b);
+        EXPECT_EQ(view->value("Nimi").toString(), "B") << sort;
+        EXPECT_EQ(shown(*view), (QStringList{"A", "B"})) << sort;
+    }
+    EXPECT_EQ(forwardsIn(path("siirrot.kvo")), 0);
+    view->setAbsolutePosition(0);
+    view->edit();
+    view->setValue("Summa", 11);
+    view->update();
+    EXPECT_EQ(databaseRows(path("siirrot.kvo"), "SELECT Nimi, Summa FROM Laskut ORDER BY Nimi"),
+              (QStringList{"A|11", "B|20", "C|30"}));
+}
+
+// Another SQLite program's writes cost at most the guarantee, never the ability to write: a text
+// that is not UTF-8, a table it emptied and filled again, a row at the largest id.
+TEST_F(RowIdentity, AnotherProgramsWritesNeverStopTheProgramsOwn)
+{
+    // Bytes no UTF-8 reader takes as they are: a lone byte, a cut sequence, a surrogate, an
+    // overlong form.
+    for (const char* bytes : {"ff41", "41c3", "eda080", "c0af"}) {
+        SCOPED_TRACE(bytes);
+        const QString name = QString("tavut%1.kvo").arg(bytes);
+        Database db = abc(name);
+        elsewhere(path(name),
+                  QString("UPDATE Laskut SET Nimi = CAST(x'%1' AS TEXT) WHERE Nro = 2").arg(bytes).toUtf8().constData());
+        auto view = db.openRecordset("SELECT * FROM Laskut");
+        EXPECT_FALSE(shown(*view).value(1).isEmpty());
+        view->setAbsolutePosition(1);
+        view->edit();
+        view->setValue("Summa", 21);
+        EXPECT_EQ(errorOf([&] { view->update(); }), 0);
+        EXPECT_EQ(errorOf([&] { view->remove(); }), 0);
+        EXPECT_EQ(names(path(name)), (QStringList{"A", "C"}));
+    }
+
+    // Emptied and filled again past the layer, below the ids the layer gave and forwarded.
+    {
+        Database db = abc("uudelleen.kvo");
+        db.execute("DELETE FROM Laskut WHERE Nro = 3");
+        elsewhere(path("uudelleen.kvo"), "DELETE FROM Laskut; INSERT INTO Laskut (Nro, Nimi) VALUES (1, 'X'), "
+                                         "(2, 'Y'), (3, 'Z')");
+        db.execute("INSERT INTO Laskut (Nro, Nimi) VALUES (4, 'uusi')");
+        const qint64 added = *idsOf(path("uudelleen.kvo"), {"uusi"}).begin();
+        EXPECT_FALSE(rawRows(path("uudelleen.kvo"), "SELECT new FROM jet_own_rowid_moves", firstColumn)
+                         .contains(QString::number(added)));
+        EXPECT_EQ(errorOf([&] { db.execute("DELETE FROM Laskut WHERE Nro = 4"); }), 0);
+        EXPECT_EQ(errorOf([&] { db.execute("DELETE FROM Laskut WHERE Nro = 3"); }), 0);
+        EXPECT_EQ(errorOf([&] { db.putInOrder("Laskut", "ORDER BY Nimi DESC"); }), 0);
+        EXPECT_EQ(names(path("uudelleen.kvo")), (QStringList{"Y", "X"}));
+    }
+
+    // A row at the largest id leaves no id to move to: the move is refused, nothing changed.
+    {
+        Database db = abc("suurin.kvo");
+        elsewhere(path("suurin.kvo"), "INSERT INTO Laskut (rowid, Nimi) VALUES (9223372036854775807, 'D')");
+        EXPECT_EQ(errorOf([&] { db.putInOrder("Laskut", "ORDER BY Nimi DESC"); }), errInvalidOperation);
+        EXPECT_EQ(errorOf([&] { db.execute("DELETE FROM Laskut WHERE Nimi = 'D'"); }), errInvalidOperation);
+        EXPECT_EQ(names(path("suurin.kvo")), (QStringList{"A", "B", "C", "D"}));
+    }
+}
+
+// A table whose id is a counter keeps its order: a permanent sort is refused, nothing moved.
+TEST_F(RowIdentity, ATableNumberedByACounterIsNotPutInAnotherOrder)
+{
+    Database db = Database::create(path("laskuri.kvo"));
+    db.execute("CREATE TABLE Numeroidut (Nro COUNTER, Nimi TEXT (20))");
+    for (const char* name : {"B", "A"}) db.execute(QString("INSERT INTO Numeroidut (Nimi) VALUES ('%1')").arg(name));
+    EXPECT_EQ(errorOf([&] { db.putInOrder("Numeroidut", "ORDER BY Nimi"); }), errInvalidOperation);
+    EXPECT_EQ(databaseRows(path("laskuri.kvo"), "SELECT Nro, Nimi FROM Numeroidut"), (QStringList{"1|B", "2|A"}));
+}
+
+// The records a view chose are appended to another file where they are now: after another
+// program's sort, and without one another deleted, which the answer names.
+TEST_F(RowIdentity, AppendedRecordsAreTheOnesTheBookmarksName)
+{
+    abc("lahde.kvo").close();
+    Database db = Database::open(path("lahde.kvo"));
+    Database::create(path("kohde.kvo")).execute("CREATE TABLE Laskut (Nro LONG, Nimi TEXT (20), Summa DOUBLE)");
+    auto view = db.openRecordset("Laskut", RecordsetType::Dynaset);
+    std::vector<Bookmark> chosen;
+    for (view->moveFirst(); !view->eof(); view->moveNext()) chosen.push_back(view->bookmark());
+    Database other = Database::open(path("lahde.kvo"));
+    other.putInOrder("Laskut", "ORDER BY Nimi DESC");
+    elsewhere(path("lahde.kvo"), "DELETE FROM Laskut WHERE Nimi = 'B'");
+    lookAgainAtNextRead();
+    const std::vector<Bookmark> gone = view->appendTo(Database::open(path("kohde.kvo")), "Laskut", chosen);
+    EXPECT_EQ(gone, std::vector<Bookmark>{chosen[1]});
+    EXPECT_EQ(databaseRows(path("kohde.kvo"), "SELECT Nimi FROM Laskut"), (QStringList{"C", "A"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The database layer between separately started programs on one data root: who has a file open is
 // seen by every other program, and a view is never written back over another's commit.
 #include "jet_fixture.h"
+#include "platform/jet/connection.h"
 #include "raised_error.h"
 #include "platform/jet/maintenance.h"
 #include "platform/jet/transaction.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 using namespace jet;
 
@@ -296,6 +298,154 @@ TEST_F(JetWorkstations, AViewIsNeverWrittenBackOverAnotherProgramsCommit)
 
     EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi, Summa FROM Laskut ORDER BY Nro"),
               (QStringList{"toisen ja oma|11", "muutettu|25"}));
+}
+
+namespace {
+
+// The names a view shows, in its order; the engine's number where a row cannot be read.
+QStringList shownNames(Recordset& view)
+{
+    QStringList names;
+    for (int row = 0; row < view.recordCount(); ++row) {
+        try {
+            names.append(view.valueAt(row, view.fieldIndex("Nimi")).toString());
+        } catch (const vb::Error& e) {
+            names.append(QString::number(e.number()));
+        }
+    }
+    return names;
+}
+
+// The other program holds the file's write lock with a write of its own, meets the test, and
+// commits a moment later, whatever the test does meanwhile.
+void writeAWhileElsewhere(StartedWorkstation& other, const QString& file)
+{
+    other.start([&other, file] {
+        Database db = Database::open(onTestsDataRoot(file));
+        Transaction writing(db, Transaction::Mode::Immediate);
+        db.execute("UPDATE Laskut SET Summa = Summa + 1 WHERE Nro = 1");
+        other.meet();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writing.commit();
+        return true;
+    });
+    other.meet();
+}
+
+}  // namespace
+
+// What writes waits for another program's write lock as every write does, rather than failing at
+// once: it takes the lock before it reads.
+TEST_F(JetWorkstations, WhatWritesWaitsItsTurn)
+{
+    const std::vector<std::pair<const char*, std::function<void(Database&)>>> writes = {
+        {"a row put before another",
+         [](Database& db) {
+             auto view = db.openRecordset("SELECT * FROM Laskut");
+             view->insertEmptyBefore();
+         }},
+        {"the table put in order", [](Database& db) { db.putInOrder("Laskut", "ORDER BY Nimi"); }},
+        {"a delete outside a transaction", [](Database& db) { db.execute("DELETE FROM Laskut WHERE Nro = 2"); }},
+        {"a view's delete",
+         [](Database& db) {
+             auto view = db.openRecordset("SELECT * FROM Laskut WHERE Nro Is Null");
+             view->remove();
+         }},
+    };
+    makeLedger();
+    Database db = Database::open(ledger());
+    int waited = 10;
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        StartedWorkstation other;
+        writeAWhileElsewhere(other, ledger());
+        EXPECT_EQ(errorOf([&] { write(db); }), 0);
+        EXPECT_TRUE(other.endedWell());
+        EXPECT_EQ(databaseRows(ledger(), "SELECT Summa FROM Laskut WHERE Nro = 1"), QStringList{QString::number(++waited)});
+    }
+}
+
+// A transaction whose commit fails (another program reads the file meanwhile) leaves every view as
+// it was before it, and the next change is followed as if the failed one had never been.
+TEST_F(JetWorkstations, AFailedCommitLeavesTheViewsAsTheyWere)
+{
+    makeLedger();
+    Database::open(ledger()).execute("INSERT INTO Laskut VALUES (3, 'kolmas', 30)");
+    Database db = Database::open(ledger());
+    auto view = db.openRecordset("SELECT * FROM Laskut");
+    ASSERT_EQ(shownNames(*view), (QStringList{"vanha", "toinen", "kolmas"}));
+    const std::vector<std::pair<const char*, std::function<void()>>> failing = {
+        {"a row put before another",
+         [&] {
+             view->setAbsolutePosition(1);
+             view->insertEmptyBefore();
+         }},
+        {"rows deleted",
+         [&] {
+             view->setAbsolutePosition(2);
+             view->remove();
+             view->setAbsolutePosition(1);
+             view->remove();
+         }},
+    };
+    for (const auto& [what, change] : failing) {
+        SCOPED_TRACE(what);
+        StartedWorkstation reader;
+        reader.start([&reader, file = ledger()] {
+            Database db = Database::open(onTestsDataRoot(file));
+            Transaction reading(db);
+            db.openRecordset("SELECT * FROM Laskut")->moveLast();
+            reader.meet();
+            reader.meet();
+            return true;
+        });
+        reader.meet();
+        {
+            const detail::BriefLockWait brief(*db.connection());
+            Transaction whole(db);
+            change();
+            EXPECT_EQ(errorOf([&] { whole.commit(); }), errCouldNotLock);
+        }
+        reader.meet();
+        EXPECT_TRUE(reader.endedWell());
+        EXPECT_EQ(shownNames(*view), (QStringList{"vanha", "toinen", "kolmas"}));
+    }
+    view->setAbsolutePosition(1);
+    view->insertEmptyBefore();
+    EXPECT_EQ(shownNames(*view), (QStringList{"vanha", "", "toinen", "kolmas"}));
+    EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi FROM Laskut"), (QStringList{"vanha", "<null>", "toinen", "kolmas"}));
+}
+
+// While another program has the file open, a move leaves forwards there for the views it holds;
+// once it has left, the next move drops them.
+TEST_F(JetWorkstations, ForwardsLastAsLongAsAnotherProgramMayHoldTheOldIds)
+{
+    makeLedger();
+    Database db = Database::open(ledger());
+    const auto forwards = [this] { return rawRows(ledger(), "SELECT count(*) FROM jet_own_rowid_moves", firstColumn); };
+    StartedWorkstation other;
+    other.start([&other, file = ledger()] {
+        Database held = Database::open(onTestsDataRoot(file));
+        auto view = held.openRecordset("SELECT * FROM Laskut");
+        EXPECT_EQ(shownNames(*view), (QStringList{"vanha", "toinen"}));
+        other.meet();
+        other.meet();
+        lookAgainAtNextRead();
+        EXPECT_EQ(shownNames(*view), (QStringList{"vanha", "toinen"}));
+        view->moveFirst();
+        view->edit();
+        view->setValue("Summa", 11);
+        view->update();
+        return true;
+    });
+    other.meet();
+    for (const char* order : {"ORDER BY Nimi", "ORDER BY Nimi DESC"}) db.putInOrder("Laskut", order);
+    EXPECT_EQ(forwards(), QStringList{"4"});
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
+    db.putInOrder("Laskut", "ORDER BY Nimi");
+    EXPECT_EQ(forwards(), QStringList{"0"});
+    EXPECT_EQ(databaseRows(ledger(), "SELECT Nimi, Summa FROM Laskut"), (QStringList{"toinen|20", "vanha|11"}));
 }
 
 namespace {

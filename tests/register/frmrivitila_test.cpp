@@ -6,12 +6,14 @@
 #include "common/tekstit.h"
 #include "common/tyotiedostot.h"
 #include "platform/jet/errors.h"
+#include "platform/jet/transaction.h"
 #include "platform/os/codepage.h"
 #include "platform/os/process.h"
 #include "platform/ui/recordset_model.h"
 #include "register/kortisto_fixture.h"
 #include "register/kotiedosto.h"
 #include "register/osakortisto.h"
+#include "support/grid_typing.h"
 #include "support/workstations.h"
 
 #include <QApplication>
@@ -19,6 +21,9 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTableView>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -413,3 +418,50 @@ TEST_F(Rivitila, DoubleClickCopiesTheRowIntoTheSubset)
 }
 
 }  // namespace
+
+// A second name typed into a cell whose editor opened before another workstation stored one there
+// is refused with a message and waits in the cell's editor opened again; the other's stays.
+TEST_F(Rivitila, ATypedCellIsStoredOnlyOverWhatItsEditorOpenedWith)
+{
+    open(named({"Alfa", "Beeta"}));
+    // The grid's editor keeps the keyboard only in the active window.
+    QApplication::setActiveWindow(view->window());
+    (void)QTest::qWaitForWindowActive(view->window());
+    StartedWorkstation other;
+    other.start([&other, kortisto = gKortistoKanta] {
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("UPDATE Myyjät SET Lisänimi = 'toisen' WHERE Nimi = 'Beeta'");
+        return true;
+    });
+    const QString jaljella = typeIntoCell(*grid, model()->index(1, column("Lisänimi")), "oma", [&other] {
+        other.meet();
+        EXPECT_TRUE(other.endedWell());
+    });
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts().value(0).startsWith(jet::errorMessage(jet::errChangedByAnother)));
+    EXPECT_EQ(jaljella, "oma");
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Lisänimi FROM Myyjät WHERE Nimi = 'Beeta'"), QStringList{"toisen"});
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// "Lisää eteen" while another workstation writes the register waits its turn and puts the row in.
+TEST_F(Rivitila, InsertBeforeWaitsWhileAnotherWorkstationWrites)
+{
+    open(named({"Alfa", "Beeta"}));
+    click(1);
+    StartedWorkstation other;
+    other.start([&other, kortisto = gKortistoKanta] {
+        jet::Database db = jet::Database::open(onTestsDataRoot(kortisto));
+        jet::Transaction writing(db, jet::Transaction::Mode::Immediate);
+        db.execute("UPDATE Myyjät SET Lisänimi = 'toisen' WHERE Nimi = 'Alfa'");
+        other.meet();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writing.commit();
+        return true;
+    });
+    other.meet();
+    menu("mnuLisaaEteen");
+    EXPECT_TRUE(other.endedWell());
+    EXPECT_EQ(storedNames(), (QStringList{"Alfa", "<null>", "Beeta"}));
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+}

@@ -1,5 +1,7 @@
 #include "register/frmselaustila.h"
 
+#include "platform/jet/errors.h"
+
 #include "common/iban.h"
 #include "common/pankkitilit.h"
 #include "register/frmrivitila.h"
@@ -364,15 +366,14 @@ INSTANTIATE_TEST_SUITE_P(Selaustila, StaleSelaustila, ::testing::Range(0, int(st
 // with the typing kept over the record as it is now, and pressed again it stores the typing there.
 TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)
 {
-    expectProblemReports();
     open(sellers());
     const int fax = gKortistoRs->fieldIndex("Fax");
     const int paikka = gKortistoRs->fieldIndex("Paikka");
     elsewhere([] { inRegister("UPDATE Myyjät SET Paikka = 'Muualla' WHERE Numero = '1001'"); });
     typeAndLeave(fax, "09-123 456");
     click("cmdPaivita");
-    ASSERT_EQ(prompts.problems.size(), 1);
-    EXPECT_TRUE(prompts.problems[0].message.contains("3197")) << prompts.problems[0].message.toStdString();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{jet::errorMessage(jet::errChangedByAnother) + "\n\nMuutosta ei tallennettu."});
     EXPECT_EQ(box(paikka)->text(), "Muualla");
     EXPECT_EQ(box(fax)->text(), "09-123 456");
     EXPECT_TRUE(button("cmdPaivita")->isEnabled());
@@ -380,11 +381,81 @@ TEST_F(Selaustila, ASecondUpdateStoresTheTypingKeptOverTheRecordAsItIsNow)
               QStringList{"Muualla|<null>"});
 
     click("cmdPaivita");
-    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
     EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Paikka, Fax FROM Myyjät WHERE Numero = '1001'"),
               QStringList{"Muualla|09-123 456"});
     EXPECT_EQ(box(fax)->text(), "09-123 456");
     EXPECT_FALSE(button("cmdPaivita")->isEnabled());
+    EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// Another workstation deleted sellers: the card's moves pass over one, and the row view leaves it
+// out as it shows the rows again. Typing on one is told at every action that would store it, and
+// kept; "Peruuta" drops it and goes on to the next seller. Nothing of it is a program error.
+TEST_F(Selaustila, ASellerAnotherDeletedIsPassedOverAndTypingOnItToldUntilCancelled)
+{
+    open({{{"Nimi", "Alfa"}, {"Numero", "1001"}},
+          {{"Nimi", "Beeta"}, {"Numero", "1002"}},
+          {{"Nimi", "Gamma"}, {"Numero", "1003"}},
+          {{"Nimi", "Delta"}, {"Numero", "1004"}}});
+    // The other workstation deletes Beeta at the second meeting and Gamma after the third.
+    StartedWorkstation other;
+    other.start([&other, kortisto = gKortistoKanta] {
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Beeta'");
+        other.meet();
+        other.meet();
+        jet::Database::open(onTestsDataRoot(kortisto)).execute("DELETE * FROM Myyjät WHERE Nimi = 'Gamma'");
+        return true;
+    });
+    const auto gridNames = [this] {
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount() - 1; ++row) names << grid->model()->index(row, 0).data().toString();
+        return names;
+    };
+    other.meet();
+    other.meet();
+    move("cmdNext");
+    EXPECT_EQ(box(0)->text(), "Gamma");
+    EXPECT_EQ(gridNames(), (QStringList{"Alfa", "Gamma", "Delta"}));
+    move("cmdPrevious");
+    EXPECT_EQ(box(0)->text(), "Alfa");
+
+    move("cmdNext");
+    const int fax = gKortistoRs->fieldIndex("Fax");
+    typeAndLeave(fax, "09-123 456");
+    other.meet();
+    EXPECT_TRUE(other.endedWell());
+    const QString told = jet::errorMessage(jet::errRecordDeleted) + "\n\nMuutosta ei tallennettu.";
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"a row of the grid",
+         [&] {
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+         }},
+        {"Päivitä", [&] { click("cmdPaivita"); }},
+        {"next", [&] { move("cmdNext"); }},
+        {"first", [&] { move("cmdFirst"); }},
+    };
+    for (const auto& [what, action] : actions) {
+        SCOPED_TRACE(what);
+        prompts.messages.clear();
+        action();
+        EXPECT_EQ(prompts.messageTexts(), QStringList{told});
+        // Still on the deleted seller, its typing kept.
+        EXPECT_EQ(gKortistoRs->absolutePosition(), 1);
+        EXPECT_EQ(box(fax)->text(), "09-123 456");
+    }
+    prompts.messages.clear();
+    click("cmdPeruuta");
+
+    EXPECT_EQ(box(0)->text(), "Delta");
+    EXPECT_TRUE(box(fax)->text().isEmpty());
+    EXPECT_EQ(state(), "L--O");
+    move("cmdFirst");
+    EXPECT_EQ(box(0)->text(), "Alfa");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(databaseRows(gKortistoKanta, "SELECT Nimi, Fax FROM Myyjät"), (QStringList{"Alfa|<null>", "Delta|<null>"}));
 }
 
 // Both workstations delete: the card's own delete is no failure, and it stands on a live seller,

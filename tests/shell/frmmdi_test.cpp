@@ -1,5 +1,6 @@
 #include "yritys_fixture.h"
 
+#include "backup/tarjoavarmuus.h"
 #include "common/frmruudulle.h"
 #include "common/ruudulle.h"
 #include "ledger/frmavoimet.h"
@@ -9,6 +10,7 @@
 #include "support/modal.h"
 #include "register/kortisto_fixture.h"
 #include "register/osakortisto.h"
+#include "platform/jet/maintenance.h"
 #include "platform/os/environment.h"
 #include "platform/os/lockedfile.h"
 #include "support/workstations.h"
@@ -18,9 +20,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -29,8 +34,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -124,6 +131,36 @@ protected:
     }
 };
 
+// The files inside the folder that this process has open, a name for each descriptor.
+std::string openIn(const QString& folder)
+{
+    const QString inside = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList open;
+    for (const QFileInfo& handle : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+        if (handle.symLinkTarget().startsWith(inside)) open << handle.symLinkTarget().mid(inside.size());
+    return open.join(u' ').toStdString();
+}
+
+// Runs an event loop, as the program runs its own, until the condition holds (a minute at the
+// most): what a handler leaves to the loop is done as it is for the user.
+bool loopUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    const QDeadlineTimer limit(std::chrono::minutes(1));
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition() || limit.hasExpired()) loop.quit();
+    });
+    look.start(10);
+    loop.exec();
+    return condition();
+}
+
+bool listShown()
+{
+    return frmYritykset::ladattu() && frmYritykset::ladattu()->isVisible();
+}
+
 // The menu a popup belongs to, by the windows it stands in.
 bool popupOf(const QWidget* window)
 {
@@ -176,11 +213,7 @@ TEST_F(Kehys, ChangingCompanyLetsGoOfEveryFileOfIt)
     ASSERT_NE(frmYritykset::ladattu(), nullptr);
 
     const QString company = rootPath(QStringLiteral("alfa"));
-    QStringList open;
-    const QString inside = QFileInfo(company).canonicalFilePath() + u'/';
-    for (const QFileInfo& handle : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
-        if (handle.symLinkTarget().startsWith(inside)) open << handle.symLinkTarget();
-    EXPECT_EQ(open, QStringList{});
+    EXPECT_EQ(openIn(company), "");
     StartedWorkstation other;
     other.start([company] {
         const QDir folder(onTestsDataRoot(company));
@@ -191,6 +224,64 @@ TEST_F(Kehys, ChangingCompanyLetsGoOfEveryFileOfIt)
         return true;
     });
     EXPECT_TRUE(other.endedWell());
+}
+
+// The company list's first box (the warning of a date format other than the Finnish one, here)
+// waits for the user after the open items' "V&aihda yritys" with nothing of the company open in
+// the program, though windows with views of the ledger and of the VAT accounts were open: another
+// workstation compacts the ledger and has every file of the company to itself meanwhile.
+TEST_F(Kehys, ChangingCompanyLetsGoOfItsFilesBeforeTheListsFirstBox)
+{
+    os::setFileLockWait(std::chrono::milliseconds(300));
+    asetaAutomaattinenVarmuus({false, {}});
+    asetaKysytaankoVarmuus(false);
+    frmMDI* frame = withOpenItems();
+    ASSERT_NE(frame, nullptr);
+    trigger(frame, QStringLiteral("mnuIkkunaKaikki"));
+    trigger(frame, QStringLiteral("mnuIkkunaTilikartta"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString company = rootPath(QStringLiteral("alfa"));
+    bool atBox = false;
+    prompts.answer(ui::vbOK, [&] {
+        atBox = true;
+        EXPECT_EQ(openIn(company), "");
+        StartedWorkstation other;
+        other.start([company] {
+            const QDir folder(onTestsDataRoot(company));
+            EXPECT_NO_THROW(jet::compactInPlace(folder.filePath(QStringLiteral("alfa.kvo"))));
+            for (const QString& name : folder.entryList(QDir::Files)) {
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_NO_THROW({ const jet::ExclusiveUse held(folder.filePath(name)); });
+            }
+            return true;
+        });
+        EXPECT_TRUE(other.endedWell());
+    });
+
+    // Clicked by the user, from the event loop: the handler is the open items' own.
+    auto* change = frmAvoimet::ladattu()->findChild<QPushButton*>(QStringLiteral("cmdVaihdaYritys"));
+    QTimer::singleShot(0, change, [change] { QTest::mouseClick(change, Qt::LeftButton); });
+    EXPECT_TRUE(loopUntil(listShown));
+    EXPECT_TRUE(atBox) << "the list showed no box";
+    EXPECT_EQ(frmMDI::ladattu(), nullptr);
+}
+
+// A work mode that cannot start (the ledger gone) takes the user back to the company list, and
+// by the list's first box nothing of the company is open in the program.
+TEST_F(Kehys, AWorkModeThatCannotStartLetsGoOfTheCompanyBeforeTheListsFirstBox)
+{
+    expectProblemReports();
+    frmMDI* frame = inRegister(QStringLiteral("Alfa Ky"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QFile::rename(rootPath(QStringLiteral("alfa/alfa.kvo")), rootPath(QStringLiteral("alfa.kvo"))));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::string openAtBox = "no box";
+    prompts.answer(ui::vbOK, [&] { openAtBox = openIn(rootPath(QStringLiteral("alfa"))); });
+
+    QTimer::singleShot(0, frame, [frame] { trigger(frame, QStringLiteral("mnuOstolaskut")); });
+    EXPECT_TRUE(loopUntil(listShown));
+    EXPECT_EQ(prompts.problems.size(), 1);
+    EXPECT_EQ(openAtBox, "");
 }
 
 TEST_F(Kehys, ClosingTheFrameLeavesTheCompany)

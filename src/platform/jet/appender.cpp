@@ -21,6 +21,8 @@ struct Appender::Private {
     std::shared_ptr<detail::Connection> connection;
     QString table;
     bool keepsRowIds = false;
+    // The transaction whose first row was settled: the rows after it take ids above it.
+    quint64 settledIn = 0;
     QList<FieldDef> fields;
     // Each field's text in UTF-8, bound in place until the row is stored; its room serves the
     // next row.
@@ -167,18 +169,24 @@ void Appender::appendRow(std::span<const QVariant> values)
     storeRow();
 }
 
-// A row put into an empty table moves above the ids the table gave before (rowidentity.h), in the
-// transaction that puts it there.
+// A row that took an id at or below the highest the table gave before moves above it
+// (rowidentity.h), in the transaction that puts it there. The rows after it in one transaction,
+// which holds the write lock, take the ids after it.
 void Appender::storeRow()
 {
     detail::Connection& connection = *d_->connection;
     std::optional<Transaction> alone;
-    if (d_->keepsRowIds && sqlite3_get_autocommit(connection.db())) alone.emplace(d_->connection);
+    if (d_->keepsRowIds && sqlite3_get_autocommit(connection.db()))
+        alone.emplace(d_->connection, Transaction::Mode::Immediate);
     {
         const detail::StatementRun run(d_->insert);
         d_->insert.step();
     }
-    if (d_->keepsRowIds && sqlite3_last_insert_rowid(connection.db()) == 1) detail::settleInsert(connection, d_->table, 1);
+    const quint64 transaction = connection.outermostLevel();
+    if (d_->keepsRowIds && (transaction == 0 || transaction != d_->settledIn)) {
+        detail::settleInsert(connection, d_->table, 1);
+        d_->settledIn = transaction;
+    }
     if (alone) alone->commit();
 }
 

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -641,7 +642,7 @@ void Connection::prepareForUse(bool writeAheadLog)
 {
     if (isRememberedWorkFile(path_)) scratch_ = true;
     commitCounter_ = commitCounterFor(file_);
-    countCommitsOf(*this);
+    prepareForViews(*this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, waitForLock, &lockWait_);
     registerJetFunctions(db_);
@@ -665,6 +666,8 @@ void Connection::prepareForUse(bool writeAheadLog)
     if (mode_ == AccessMode::ReadOnly) return;
     if (writeAheadLog) run(QStringLiteral("PRAGMA journal_mode = WAL"));
     else leaveWriteAheadLog();
+    // No view of any program holds an id of the file now.
+    if (mode_ == AccessMode::Exclusive) dropAllForwards(*this);
 }
 
 // A write-ahead log needs memory shared by the programs on one machine, which a folder on a
@@ -797,6 +800,49 @@ void Connection::endReadScope()
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         rolledBack();
     }
+}
+
+quint64 Connection::beginLevel(bool exclusive)
+{
+    if (levels_.empty()) exclusiveTransaction_ = exclusive;
+    levels_.push_back(++lastLevel_);
+    return lastLevel_;
+}
+
+void Connection::endLevel(quint64 level, bool committed)
+{
+    const auto at = std::find(levels_.begin(), levels_.end(), level);
+    if (at == levels_.end()) return;
+    levels_.erase(at, levels_.end());
+    if (!committed) {
+        while (!undos_.empty() && undos_.back().first >= level) {
+            const std::function<void()> undo = std::move(undos_.back().second);
+            undos_.pop_back();
+            undo();
+        }
+    }
+    if (levels_.empty()) {
+        undos_.clear();
+        exclusiveTransaction_ = false;
+    }
+}
+
+void Connection::onRollback(std::function<void()> undo)
+{
+    if (!levels_.empty()) undos_.emplace_back(levels_.back(), std::move(undo));
+}
+
+bool Connection::readersKeptOut() const
+{
+    if (!(mode_ == AccessMode::Exclusive || (exclusiveTransaction_ && !levels_.empty()))) return false;
+    const CachedStatement mode = cached(QStringLiteral("PRAGMA main.journal_mode"));
+    mode->step();
+    return mode->value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
+}
+
+bool Connection::othersPresent() const
+{
+    return os::isPresentElsewhere(nativePath(path_));
 }
 
 qint64 Connection::changeCount() const

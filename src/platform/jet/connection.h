@@ -15,8 +15,11 @@
 #include <QVariant>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jet::detail {
 
@@ -219,6 +222,26 @@ public:
     // The file the connection has open, whatever path it was opened by.
     const os::FileId& file() const { return file_; }
 
+    // ---- transactions (Transaction) and what the views of the connection did inside them ----
+    // A transaction or a savepoint inside one begins; `exclusive` when it is the outermost and took
+    // the file to itself (BEGIN EXCLUSIVE). Its level, which its end names.
+    quint64 beginLevel(bool exclusive);
+    // The level ends, committed (or released) or rolled back. A rollback runs, latest first, what
+    // was left to onRollback inside it, so that the views are again as they were when it began.
+    void endLevel(quint64 level, bool committed);
+    // Whether a transaction of the layer (Transaction) is open; the level of the outermost, 0 when
+    // none is.
+    bool inTransaction() const { return !levels_.empty(); }
+    quint64 outermostLevel() const { return levels_.empty() ? 0 : levels_.front(); }
+    // Runs `undo` if the innermost transaction open now rolls back; nothing outside one.
+    void onRollback(std::function<void()> undo);
+    // Whether no other program can read the file until the present transaction ends: one that took
+    // the file to itself from its start, or a connection that holds it so for its whole life;
+    // never under a write-ahead log, whose readers read past a writer.
+    bool readersKeptOut() const;
+    // Whether another program has the file open (os::isPresentElsewhere).
+    bool othersPresent() const;
+
 private:
     void prepareForUse(bool writeAheadLog);
     void leaveWriteAheadLog();
@@ -246,6 +269,10 @@ private:
     bool inReadScope_ = false;
     mutable bool versionSettled_ = false;  // read in the present read scope
     LockWait lockWait_;
+    std::vector<quint64> levels_;  // the open levels, innermost last
+    quint64 lastLevel_ = 0;
+    bool exclusiveTransaction_ = false;
+    std::vector<std::pair<quint64, std::function<void()>>> undos_;  // each with its level
 
     friend class BriefLockWait;
 };

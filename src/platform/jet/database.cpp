@@ -381,8 +381,9 @@ qint64 Database::execute(const QString& jetSql, const QVariantList& parameters)
     // delete may move the table's new highest row as well.
     const bool oneRunInTransaction = translation.statements.size() == 1 && !changesTableLayout(translation.kind)
         && !deletesKeptRows(connection, translation) && !sqlite3_get_autocommit(connection.db());
+    // The write lock is taken before anything is read, so that the statement waits its turn.
     std::optional<Transaction> whole;
-    if (!oneRunInTransaction) whole.emplace(connection_);
+    if (!oneRunInTransaction) whole.emplace(connection_, Transaction::Mode::Immediate);
     qint64 affected = 0;
     for (const QString& sql : translation.statements) affected += runKeepingRowIds(connection, translation, sql, parameters);
     if (changesTableLayout(translation.kind)) detail::makeOwnIndexes(connection, translation.table);
@@ -394,14 +395,17 @@ void Database::putInOrder(const QString& table, const QString& orderBy)
 {
     detail::Connection& connection = *this->connection();
     const QString stored = storedTableName(table);
-    Transaction whole(connection_);
+    // Nobody reads the table while its rows move: no other program then holds the old ids, and the
+    // move needs no forwards in the file unless one has the file open.
+    Transaction whole(connection_, Transaction::Mode::Exclusive);
     detail::Recipe order;
     order.source = QStringLiteral("SELECT * FROM %1 %2").arg(quoteIdentifier(stored), orderBy);
     order.type = RecordsetType::Dynaset;
     const std::shared_ptr<detail::RowSet> rows = detail::buildRows(connection_, order);
     // Only a set of the table's own rows knows their ids.
     if (!rows->source()->updatable) raise(errInvalidOperation);
-    detail::renumber(connection, stored, rows->visibleKeys(), 0);
+    // A counter's values are the table order and the records' own numbers.
+    if (detail::renumber(connection, stored, rows->visibleKeys(), 0) == 0 && rows->size() > 0) raise(errInvalidOperation);
     whole.commit();
 }
 
@@ -501,7 +505,7 @@ qint64 Database::createTableFrom(const QString& table, const QList<FieldDef>& fi
     if (fields.isEmpty()) raise(errNoFieldDefined);
     if (hasTable(table)) raise(errTableExists, table);
     detail::Connection& connection = *this->connection();
-    Transaction whole(connection_);
+    Transaction whole(connection_, Transaction::Mode::Immediate);
     const std::optional<qint64> taken = takeRecordsWhole(connection, table, fields, file, sourceTable);
     const qint64 rows = taken ? *taken : fillByFieldName(connection, table, fields, file, sourceTable);
     detail::settleInsert(connection, table, rows);

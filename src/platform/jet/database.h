@@ -87,8 +87,10 @@ public:
     bool finnishCollation() const;
 
     // Gives the table's records the order of a Jet ORDER BY clause ("ORDER BY Nimi DESC") as their
-    // table order, inside the caller's transaction or one of its own. The records keep their
-    // values; each moves to a new id, and views that hold it follow it there (rowidentity.h).
+    // table order, inside the caller's transaction or one of its own, which keeps other programs
+    // from reading the file meanwhile. The records keep their values; each moves to a new id, and
+    // views that hold it follow it there (rowidentity.h). Error 3219 for a table with a counter
+    // field, whose values are its order and the records' own numbers: it keeps its order.
     void putInOrder(const QString& table, const QString& orderBy);
 
     // Runs an action or definition statement and gives the number of records it affected.

@@ -285,15 +285,35 @@ Bookmark Recordset::followed(Bookmark bookmark) const
     return position ? Bookmark(rows().key(*position)) : bookmark;
 }
 
-void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const
+void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record,
+                              GoneRecords gone) const
 {
     QList<const FieldDef*> definitions;
     for (const int index : fields) definitions.append(&field(index));
     // Each stored value becomes the field's value in its own place, without a second list.
-    rows().readAll(fields, [&](QVariantList& values) {
-        for (qsizetype i = 0; i < values.size(); ++i) values[i] = detail::fromStored(*definitions[i], values[i]);
-        record(values);
-    });
+    rows().readAll(
+        fields,
+        [&](QVariantList& values) {
+            for (qsizetype i = 0; i < values.size(); ++i) values[i] = detail::fromStored(*definitions[i], values[i]);
+            record(values);
+        },
+        gone == GoneRecords::PassedOver);
+}
+
+ShownRecord Recordset::shownRecord(int row) const
+{
+    ShownRecord shown;
+    if (row < 0 || row >= recordCount()) return shown;
+    shown.row_ = row;
+    shown.position_ = rows().positionOfRank(row);
+    shown.values_ = rows().shownTo(this, shown.position_);
+    return shown;
+}
+
+void Recordset::actOnShown(const ShownRecord& shown)
+{
+    if (!hasCurrentRecord() || shown.position_ != position_) return;
+    rows().showAgain(this, position_, shown.values_);
 }
 
 void Recordset::forEachStoredRecord(const QList<int>& fields, const std::function<void(const StoredRow&)>& record) const
@@ -318,12 +338,14 @@ std::vector<double> Recordset::totals(const QList<int>& fields, const std::funct
     return rows().totals(fields, numbers);
 }
 
-void Recordset::appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const
+std::vector<Bookmark> Recordset::appendTo(const Database& target, const QString& table,
+                                          const std::vector<Bookmark>& records) const
 {
-    const detail::RowSource& source = *rows().source();
+    detail::RowSet& set = rows();
+    const detail::RowSource& source = *set.source();
     if (source.held || source.schema != QLatin1String("main")) raise(errInvalidOperation);
     const QList<FieldDef> targetFields = target.fields(table);
-    if (records.empty()) return;
+    if (records.empty()) return {};
     QStringList from;
     QStringList into;
     QList<FieldDef> filledFrom;  // each target field under the name of the source field that fills it
@@ -337,25 +359,64 @@ void Recordset::appendTo(const Database& target, const QString& table, const std
     const QString alias = QStringLiteral("jet_append_source");
     const detail::AttachedFiles attached(to, {{alias, source.connection->path()}});
     const detail::ScratchTable keys(target.connection(), to.nextScratchName());
-    Transaction whole(target.connection());
-    to.run(QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY)").arg(quoteSqliteName(keys.name)));
-    {
-        detail::Statement key =
-            to.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.%1 VALUES (?1)").arg(quoteSqliteName(keys.name)));
-        for (const Bookmark record : records) {
-            const detail::StatementRun run(key);
-            sqlite3_bind_int64(key.get(), 1, qint64(record));
-            key.step();
-        }
-    }
-    const detail::ChecksLeftOut unchecked(to, detail::textsFitFields(to, alias, source.table, filledFrom));
     const QString stored = detail::findTableIn(to, table).value_or(table);
-    to.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 WHERE rowid IN (SELECT k FROM temp.%6) "
-                          "ORDER BY rowid")
-               .arg(quoteSqliteName(stored), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")),
-                    quoteSqliteName(alias), quoteSqliteName(source.table), quoteSqliteName(keys.name)));
-    detail::settleInsert(to, stored, sqlite3_changes64(to.db()));
-    whole.commit();
+    const QString sourceTable = quoteSqliteName(alias) + QLatin1Char('.') + quoteSqliteName(source.table);
+    // A record another program moved after the ids were looked up is looked up again; one it
+    // deleted is left out and named.
+    std::vector<Bookmark> gone;
+    QHash<qint64, Bookmark> byId;  // each record's id now
+    set.refresh(detail::Look::Now);
+    for (const Bookmark record : records) {
+        const std::optional<int> position = set.positionOfBookmark(qint64(record));
+        if (position && !set.isDeleted(*position))
+            byId.insert(set.key(*position), record);
+        else
+            gone.push_back(record);
+    }
+    for (bool movedMeanwhile = true; movedMeanwhile;) {
+        Transaction whole(target.connection(), Transaction::Mode::Immediate);
+        to.run(QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY)").arg(quoteSqliteName(keys.name)));
+        {
+            detail::Statement key =
+                to.prepare(QStringLiteral("INSERT INTO temp.%1 VALUES (?1)").arg(quoteSqliteName(keys.name)));
+            for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+                const detail::StatementRun run(key);
+                sqlite3_bind_int64(key.get(), 1, it.key());
+                key.step();
+            }
+        }
+        const detail::ChecksLeftOut unchecked(to, detail::textsFitFields(to, alias, source.table, filledFrom));
+        to.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 WHERE rowid IN (SELECT k FROM temp.%5) "
+                              "ORDER BY rowid")
+                   .arg(quoteSqliteName(stored), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")),
+                        sourceTable, quoteSqliteName(keys.name)));
+        const qint64 appended = sqlite3_changes64(to.db());
+        // The transaction reads the source file from the insert on: no program writes it meanwhile.
+        detail::Statement missing = to.prepare(QStringLiteral("SELECT k FROM temp.%1 WHERE k NOT IN (SELECT rowid FROM %2)")
+                                                   .arg(quoteSqliteName(keys.name), sourceTable));
+        std::vector<qint64> notFound;
+        while (missing.step()) notFound.push_back(sqlite3_column_int64(missing.get(), 0));
+        missing.reset();
+        // Those that moved go in again with the others, in table order; the others are gone.
+        set.refresh(detail::Look::Now);
+        movedMeanwhile = false;
+        for (const qint64 id : notFound) {
+            const Bookmark record = byId.take(id);
+            const std::optional<int> position = set.positionOfBookmark(qint64(record));
+            const qint64 now = position && !set.isDeleted(*position) ? set.key(*position) : id;
+            if (now == id) {
+                gone.push_back(record);
+                continue;
+            }
+            byId.insert(now, record);
+            movedMeanwhile = true;
+        }
+        if (movedMeanwhile) continue;
+        detail::settleInsert(to, stored, appended);
+        to.run(QStringLiteral("DROP TABLE temp.%1").arg(quoteSqliteName(keys.name)));
+        whole.commit();
+    }
+    return gone;
 }
 
 // ---- finds, filter and sort ------------------------------------------------------------------
@@ -510,6 +571,12 @@ void Recordset::remove()
     // Refused or not, what the caller read before is no longer what the record shows.
     ++visit_;
     rows().deleteRow(position_, this, seen);
+}
+
+bool Recordset::dropIfGone()
+{
+    if (!hasCurrentRecord() || rows().isDeleted(position_)) return false;
+    return rows().dropIfGone(position_);
 }
 
 void Recordset::insertEmptyBefore()

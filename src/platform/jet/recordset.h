@@ -12,6 +12,7 @@
 #include "platform/jet/storedrows.h"
 #include "platform/jet/types.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <chrono>
@@ -31,6 +32,24 @@ using Seen = std::vector<std::pair<int, QVariant>>;
 
 // A record's place, valid in the recordset that gave it and in its clones.
 enum class Bookmark : qint64 {};
+
+// What a recordset showed of a record through valueAt, kept when a gesture on the record began (a
+// click, a key, a cell's editor opening): the gesture acts on the record as the user saw it then.
+class ShownRecord {
+public:
+    ShownRecord() = default;
+    int row() const { return row_; }
+
+private:
+    friend class Recordset;
+    int row_ = -1;  // counted as absolutePosition
+    int position_ = -1;
+    QHash<int, QVariant> values_;  // by field, as stored
+};
+
+// Whether a reader of every record meets one another workstation deleted with error 3167, or
+// passes over it.
+enum class GoneRecords { Refused, PassedOver };
 
 // DAO's edit modes.
 enum class EditMode : int { None = 0, InProgress = 1, Add = 2 };
@@ -86,10 +105,18 @@ public:
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
     // (the file's indexes serve it as they serve the query), not page by page. Each record's list is
     // the caller's: values may be moved out of it.
-    void forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record) const;
+    void forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record,
+                       GoneRecords gone = GoneRecords::Refused) const;
     // The same as rows of stored values (storedrows.h), field i the i-th of `fields`: for a routine
     // that reads many records, which takes a value only of what it asks for.
     void forEachStoredRecord(const QList<int>& fields, const std::function<void(const StoredRow&)>& record) const;
+
+    // What valueAt has shown of the record at the row until now, for a gesture that begins on it.
+    ShownRecord shownRecord(int row) const;
+    // The next write to the current record through this recordset (edit and update, remove) is
+    // made only while the record holds what it held when the gesture began, whatever was shown of
+    // it since; for a record other than the current one, nothing.
+    void actOnShown(const ShownRecord& shown);
     // Per field, the total of its values over every record (Null as 0), without moving the cursor;
     // read from one statement as forEachRecord reads. A field of a number type adds its values;
     // any other field adds what `number` makes of each value as forEachRecord gives it, or
@@ -125,6 +152,10 @@ public:
     // valueAt): error 3197 when another workstation changed it, 3167 when it deleted it, nothing
     // deleted, and the record reads as it is now.
     void remove();
+    // Whether the current record is gone from the table (another workstation deleted it). Such a
+    // record leaves the recordset as one deleted through it does: the cursor stays on it until the
+    // next move, and a grid leaves it out when it next shows the rows.
+    bool dropIfGone();
     // Stores an empty record just before the current one in table order and makes it current; the
     // records from the current one on keep their values and move to new ids after it (their
     // bookmarks lead to them still). Error 3021 without a current record.
@@ -132,9 +163,12 @@ public:
 
     // Appends the records at the bookmarks to a table of another database in one statement: what
     // addNew, setValue of each field in order (as far as both have fields) and update would do
-    // for each, in this recordset's table order. The recordset reads one table of its file.
-    // Recordsets already open on the target do not show the new records.
-    void appendTo(const Database& target, const QString& table, const std::vector<Bookmark>& records) const;
+    // for each, in this recordset's table order. The recordset reads one table of its file. A
+    // bookmark taken before its record moved to a new id leads to the record where it is now. The
+    // records that are gone (deleted since) are not appended: the answer names them. Recordsets
+    // already open on the target do not show the new records.
+    std::vector<Bookmark> appendTo(const Database& target, const QString& table,
+                                   const std::vector<Bookmark>& records) const;
 
     // ---- the whole ----
     // An independent cursor on the same rows; it has no current record until moved.

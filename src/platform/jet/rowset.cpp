@@ -660,8 +660,27 @@ RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys
 {
     if (order == KeyOrder::Rising) ascending_ = true;
     followsMoves_ = followsFile() && source_->connection->finnishCollation();
+    if (!followsMoves_) return;
     // Read with the ids, in the same read of the file.
-    if (followsMoves_) followedMoves_ = movesOf(*source_->connection, source_->table);
+    followedMoves_ = movesOf(*source_->connection, source_->table);
+    startFollowing(*source_->connection, source_->table, *this);
+}
+
+RowSet::~RowSet()
+{
+    if (followsMoves_) stopFollowing(*source_->connection, source_->table, *this);
+}
+
+void RowSet::onRollback(std::function<void(RowSet&)> undo)
+{
+    Connection& connection = *source_->connection;
+    if (!connection.inTransaction()) return;
+    connection.onRollback([alive = std::weak_ptr<RowSet*>(self_), undo = std::move(undo)] {
+        const std::shared_ptr<RowSet*> set = alive.lock();
+        if (!set) return;
+        undo(**set);
+        (*set)->keysChanged();
+    });
 }
 
 bool RowSet::followsFile() const
@@ -763,21 +782,52 @@ bool RowSet::followMoves()
     Connection& connection = *source_->connection;
     const qint64 moves = movesOf(connection, source_->table);
     if (moves == followedMoves_) return false;
-    std::vector<std::pair<int, qint64>> moved;
-    for (const auto& [old, now] : movesAfter(connection, source_->table, followedMoves_)) {
-        if (const std::optional<int> position = positionOf(old)) moved.emplace_back(*position, now);
+    std::vector<std::pair<int, qint64>> before;  // each moved position with its id before
+    // Move after move: an id a move gave is the one the next move's forwards lead from.
+    for (const MoveForwards& move : movesAfter(connection, source_->table, followedMoves_, moves)) {
+        std::vector<std::pair<int, qint64>> moved;
+        for (const auto& [old, now] : move.forwards)
+            if (const std::optional<int> position = positionOf(old)) moved.emplace_back(*position, now);
+        for (const auto& [position, key] : moved) {
+            before.emplace_back(position, keys_[std::size_t(position)]);
+            keys_[std::size_t(position)] = key;
+        }
+        if (!moved.empty()) keysChanged();
     }
+    onRollback([followed = followedMoves_, before](RowSet& set) {
+        for (auto it = before.crbegin(); it != before.crend(); ++it) set.keys_[std::size_t(it->first)] = it->second;
+        set.followedMoves_ = followed;
+    });
     followedMoves_ = moves;
-    for (const auto& [position, key] : moved) keys_[std::size_t(position)] = key;
-    if (!moved.empty()) keysChanged();
-    return !moved.empty();
+    return !before.empty();
 }
 
 void RowSet::follow(int position, qint64 key)
 {
-    if (key == keys_[std::size_t(position)]) return;
+    const qint64 before = keys_[std::size_t(position)];
+    if (key == before) return;
     keys_[std::size_t(position)] = key;
+    onRollback([position, before](RowSet& set) { set.keys_[std::size_t(position)] = before; });
     keysChanged();
+}
+
+void RowSet::markDeleted(int position, bool deleted)
+{
+    deleted_[std::size_t(position)] = deleted ? 1 : 0;
+    const auto at = std::lower_bound(deletedPositions_.begin(), deletedPositions_.end(), position);
+    if (deleted && (at == deletedPositions_.end() || *at != position))
+        deletedPositions_.insert(at, position);
+    else if (!deleted && at != deletedPositions_.end() && *at == position)
+        deletedPositions_.erase(at);
+}
+
+void RowSet::shiftPositions(int from, int by)
+{
+    for (int& deleted : deletedPositions_) deleted += deleted >= from ? by : 0;
+    QHash<int, QHash<const void*, QHash<int, QVariant>>> shown;
+    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) shown.insert(it.key() + (it.key() >= from ? by : 0), it.value());
+    shown_ = std::move(shown);
+    for (int& row : shownOrder_) row += row >= from ? by : 0;
 }
 
 // The ids of rows changed in place: what was read by id, and what was worked out from the ids.
@@ -969,29 +1019,36 @@ QVariantList RowSet::storedRow(int position)
     return row;
 }
 
-void RowSet::readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row)
+void RowSet::readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row,
+                        bool passOverGone)
 {
     refresh(Look::Now);
     // One row's cells at a time, their bytes' room used again for the next.
     Cells one(int(fields.size()), 1);
-    if (selection_ && !source_->held) return readSelected(fields, one, row);
+    if (selection_ && !source_->held) return readSelected(fields, one, row, passOverGone);
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
-        readInto(position, fields, one);
-        row(one, 0);
+        if (readInto(position, fields, one, passOverGone)) row(one, 0);
     }
 }
 
-void RowSet::readInto(int position, const QList<int>& fields, Cells& one)
+bool RowSet::readInto(int position, const QList<int>& fields, Cells& one, bool passOverGone)
 {
     QVariantList values;
     values.reserve(fields.size());
-    for (const int field : fields) values.append(stored(position, field));
+    try {
+        for (const int field : fields) values.append(stored(position, field));
+    } catch (const vb::Error& gone) {
+        if (!passOverGone || gone.number() != errRecordDeleted) throw;
+        return false;
+    }
     one.forgetBytes();
     one.setRow(0, values);
+    return true;
 }
 
-void RowSet::readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row)
+void RowSet::readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row,
+                          bool passOverGone)
 {
     QStringList columns;
     for (const int field : fields) columns.append(source_->columns[field]);
@@ -1005,8 +1062,7 @@ void RowSet::readSelected(const QList<int>& fields, Cells& one, const std::funct
         for (; next < end; ++next) {
             if (isDeleted(next)) continue;
             reread(next);
-            readInto(next, fields, one);
-            row(one, 0);
+            if (readInto(next, fields, one, passOverGone)) row(one, 0);
         }
     };
     int next = 0;  // the first position not yet given
@@ -1023,15 +1079,38 @@ void RowSet::readSelected(const QList<int>& fields, Cells& one, const std::funct
     rereadUpTo(next, size());
 }
 
-void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row)
+void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row, bool passOverGone)
 {
     QVariantList values;
-    readStored(fields, [&](const Cells& cells, int at) {
-        values.clear();
-        values.reserve(fields.size());
-        for (int column = 0; column < cells.width(); ++column) values.append(cells.value(at, column));
-        row(values);
-    });
+    readStored(
+        fields,
+        [&](const Cells& cells, int at) {
+            values.clear();
+            values.reserve(fields.size());
+            for (int column = 0; column < cells.width(); ++column) values.append(cells.value(at, column));
+            row(values);
+        },
+        passOverGone);
+}
+
+void RowSet::showAgain(const void* viewer, int position, const QHash<int, QVariant>& values)
+{
+    if (!source_->updatable) return;
+    QHash<const void*, QHash<int, QVariant>>& viewers = shown_[position];
+    viewers.insert(viewer, values);
+    if (std::find(shownOrder_.begin(), shownOrder_.end(), position) == shownOrder_.end()) shownOrder_.push_back(position);
+}
+
+bool RowSet::dropIfGone(int position)
+{
+    if (source_->held) return false;
+    refresh(Look::Now);
+    reread(position);
+    if (!rereadRows_.value(position).isEmpty()) return false;
+    markDeleted(position, true);
+    onRollback([position](RowSet& set) { set.markDeleted(position, false); });
+    shown_.remove(position);
+    return true;
 }
 
 std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<StoredNumber>& numbers)
@@ -1131,13 +1210,19 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     for (int i = 0; i < fields.size(); ++i)
         assignments.append(
             QStringLiteral("%1 = ?%2").arg(quoteSqliteName(source_->columns[fields[i]]), QString::number(i + 1)));
+    // The look at the row and the write at the id it moved to see one state of the file.
+    std::optional<Transaction> whole;
+    if (followsFile() && sqlite3_get_autocommit(source_->connection->db()))
+        whole.emplace(source_->connection, Transaction::Mode::Immediate);
     // The row as the edit read it, whole.
     const AsShown done = writeAsShown(
         *source_->connection, source_->schema, source_->table, key(position),
         QStringLiteral("UPDATE %1 SET %2").arg(source_->qualifiedTable(), assignments.join(QLatin1String(", "))),
         values, {source_->columns, base});
+    if (done.outcome != WriteOutcome::Written) whole.reset();
     follow(position, done.id);
     if (done.outcome != WriteOutcome::Written) refuse(position, done.outcome);
+    if (whole) whole->commit();
     shown_.remove(position);
     noteOwnWrite();
     reread(position);
@@ -1168,11 +1253,11 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
 {
     refresh(Look::AfterPause);
     Connection& connection = *source_->connection;
-    // A row put into an empty table is moved above the ids it gave before, in the transaction that
-    // puts it there.
+    // A row that took an id at or below the highest the table gave is moved above it, in the
+    // transaction that puts it there.
     const bool settles = followsFile() && keepsRowIdentity(connection);
     std::optional<Transaction> whole;
-    if (settles && sqlite3_get_autocommit(connection.db())) whole.emplace(source_->connection);
+    if (settles && sqlite3_get_autocommit(connection.db())) whole.emplace(source_->connection, Transaction::Mode::Immediate);
     qint64 newKey = 0;
     {
         Statement& statement = insertStatement(fields);
@@ -1190,6 +1275,11 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     if (!positions_.isEmpty()) positions_.insert(newKey, position);
     // The last page was read without the new row.
     if (pages_.contains(position / pageSize)) forgetPages();
+    onRollback([position](RowSet& set) {
+        set.keys_.resize(std::size_t(position));
+        set.deleted_.resize(std::size_t(position));
+        set.shown_.remove(position);
+    });
     noteOwnWrite();
     return newKey;
 }
@@ -1198,17 +1288,19 @@ void RowSet::deleteRow(int position, const void* viewer, const Seen& seen)
 {
     refresh(Look::AfterPause);
     Connection& connection = *source_->connection;
-    // The delete and the move of the row that becomes the highest stand or fall together.
-    Transaction whole(source_->connection);
+    // The delete and the move of the row that becomes the highest stand or fall together, the write
+    // lock taken before the row is looked at.
+    Transaction whole(source_->connection, Transaction::Mode::Immediate);
     const AsShown done = writeAsShown(connection, source_->schema, source_->table, key(position),
                                       QStringLiteral("DELETE FROM %1").arg(source_->qualifiedTable()), {},
                                       shownRow(viewer, position, seen));
+    if (done.outcome != WriteOutcome::Written) whole.rollback();
     follow(position, done.id);
     if (done.outcome != WriteOutcome::Written) refuse(position, done.outcome);
     if (followsFile()) settleDelete(connection, source_->table, done.id);
     whole.commit();
-    deleted_[std::size_t(position)] = 1;
-    deletedPositions_.insert(std::lower_bound(deletedPositions_.begin(), deletedPositions_.end(), position), position);
+    markDeleted(position, true);
+    onRollback([position](RowSet& set) { set.markDeleted(position, false); });
     shown_.remove(position);
     noteOwnWrite();
     followMoves();
@@ -1218,7 +1310,7 @@ void RowSet::insertEmptyBefore(int position)
 {
     refresh(Look::Now);
     Connection& connection = *source_->connection;
-    Transaction whole(source_->connection);
+    Transaction whole(source_->connection, Transaction::Mode::Immediate);
     const std::vector<qint64> following = collectKeys(
         connection, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ?1 ORDER BY rowid").arg(source_->qualifiedTable()),
         {key(position)});
@@ -1233,11 +1325,14 @@ void RowSet::insertEmptyBefore(int position)
     const auto at = [position](auto& list) { return list.begin() + position; };
     keys_.insert(at(keys_), id);
     deleted_.insert(at(deleted_), 0);
-    for (int& deleted : deletedPositions_) deleted += deleted >= position ? 1 : 0;
-    QHash<int, QHash<const void*, QHash<int, QVariant>>> shown;
-    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) shown.insert(it.key() + (it.key() >= position ? 1 : 0), it.value());
-    shown_ = std::move(shown);
-    for (int& row : shownOrder_) row += row >= position ? 1 : 0;
+    shiftPositions(position, 1);
+    onRollback([position](RowSet& set) {
+        const auto at = [position](auto& list) { return list.begin() + position; };
+        set.keys_.erase(at(set.keys_));
+        set.deleted_.erase(at(set.deleted_));
+        set.shown_.remove(position);
+        set.shiftPositions(position + 1, -1);
+    });
     keysChanged();
     noteOwnWrite();
 }

@@ -166,10 +166,16 @@ enum class KeyOrder { Unknown, Rising };
 // Stored values of a row's fields that a view showed, by field.
 using Seen = std::vector<std::pair<int, QVariant>>;
 
-class RowSet {
+// A set of rows of a table follows the table's moves (rowidentity.h); what it changes of its rows
+// inside a transaction of its connection it takes back when the transaction rolls back.
+class RowSet final : public MoveFollower {
 public:
     RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys,
            std::optional<Selection> selection = std::nullopt, KeyOrder order = KeyOrder::Unknown);
+    ~RowSet();
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
+    qint64 followedMoves() const override { return followedMoves_; }
 
     const std::shared_ptr<const RowSource>& source() const { return source_; }
     const QList<FieldDef>& fields() const { return source_->fields; }
@@ -200,6 +206,12 @@ public:
     void noteShown(const void* viewer, int position, int field, const QVariant& stored);
     // After a write refused, the row is shown as it is now.
     void forgetShown(int position) { shown_.remove(position); }
+    // What noteShown kept of the viewer's for the row, and the same put back: a write then requires
+    // the row to hold it.
+    QHash<int, QVariant> shownTo(const void* viewer, int position) const { return shown_.value(position).value(viewer); }
+    void showAgain(const void* viewer, int position, const QHash<int, QVariant>& values);
+    // Whether the row is gone from the table; it is then taken as deleted through the set.
+    bool dropIfGone(int position);
     // A view that ends leaves nothing it showed behind for another at its address.
     void forgetViewer(const void* viewer)
     {
@@ -211,12 +223,14 @@ public:
     QVariantList storedRow(int position);
     // Each visible row's stored values of the fields, in order. With a selection every row is read
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
-    // no longer does) one by one, error 3167 for one that is gone. Without, page by page. Each row
-    // comes as row `row` of `cells`, column i the i-th field, valid for the call only.
-    void readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row);
+    // no longer does) one by one, error 3167 for one that is gone (passed over with `passOverGone`).
+    // Without, page by page. Each row comes as row `row` of `cells`, column i the i-th field, valid
+    // for the call only.
+    void readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row,
+                    bool passOverGone = false);
     // The same as one list for each row, which is the caller's to change: a reader converts the
     // values where they are. The list is made anew only where the caller took it.
-    void readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row);
+    void readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row, bool passOverGone = false);
     // A stored value read as a number.
     using StoredNumber = std::function<double(const QVariant& stored)>;
     // Per field, the total of its stored values as numbers: as SQLite reads them (Null and text
@@ -253,15 +267,23 @@ private:
     // Follows the rows of the set that moved to new ids since it last looked; true when any had.
     bool followMoves();
     void follow(int position, qint64 key);
+    // Leaves `undo` to the rollback of the transaction of the set's connection open now, if any: it
+    // brings back what a change inside the transaction did to the set.
+    void onRollback(std::function<void(RowSet&)> undo);
+    void markDeleted(int position, bool deleted);
+    // Moves what is kept by position from `from` on by `by` places.
+    void shiftPositions(int from, int by);
     void keysChanged();
     [[noreturn]] void refuse(int position, WriteOutcome outcome);
     ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
     QVariantList readRow(qint64 key);
     // Gives each visible row of the selection, in order, as readStored does: those the statement
     // still chooses from it, the others read as they are now.
-    void readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row);
-    // The position's stored values of the fields, in row 0 of `one`.
-    void readInto(int position, const QList<int>& fields, Cells& one);
+    void readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row,
+                      bool passOverGone);
+    // The position's stored values of the fields, in row 0 of `one`; false for a row gone that is
+    // passed over.
+    bool readInto(int position, const QList<int>& fields, Cells& one, bool passOverGone);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);
@@ -304,6 +326,9 @@ private:
     QString matchCriteria_;
     std::pair<qint64, qint64> matchStamp_{-1, -1};
     std::vector<int> matchPositions_;
+    // Lives as long as the set: what the rollback of a transaction would bring back finds the set
+    // gone once it has gone.
+    std::shared_ptr<RowSet*> self_ = std::make_shared<RowSet*>(this);
 };
 
 // How a recordset came about, so that requery can do it again.

@@ -5,6 +5,8 @@
 #include "platform/jet/recordset.h"
 #include "platform/vb/error.h"
 
+#include <QScopeGuard>
+
 namespace jet {
 
 Transaction::Transaction(const Database& database, Mode mode) : Transaction(database.connection(), mode) {}
@@ -15,13 +17,17 @@ Transaction::Transaction(std::shared_ptr<detail::Connection> connection, Mode mo
 {
     if (!connection_) vb::raise(91);
     static int savepoints = 0;
-    if (sqlite3_get_autocommit(connection_->db())) {
-        connection_->runCached(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        if (mode == Mode::Immediate) writeLock_.emplace();
+    const bool outermost = sqlite3_get_autocommit(connection_->db());
+    if (outermost) {
+        connection_->runCached(mode == Mode::Exclusive   ? QStringLiteral("BEGIN EXCLUSIVE")
+                               : mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : QStringLiteral("BEGIN"));
+        if (mode != Mode::Deferred) writeLock_.emplace();
     } else {
         savepoint_ = QStringLiteral("jet_savepoint_%1").arg(++savepoints);
         connection_->run(QStringLiteral("SAVEPOINT \"%1\"").arg(savepoint_));
     }
+    level_ = connection_->beginLevel(outermost && mode == Mode::Exclusive);
     open_ = true;
 }
 
@@ -43,6 +49,7 @@ void Transaction::commit()
     else
         connection_->run(QStringLiteral("RELEASE \"%1\"").arg(savepoint_));
     open_ = false;
+    connection_->endLevel(level_, true);
     if (!savepoint_.isEmpty()) return;
     writeLock_.reset();
     connection_->detachPending();
@@ -62,11 +69,13 @@ void Transaction::rollback()
     if (savepoint_.isEmpty()) {
         writeLock_.reset();
         // SQLite may have rolled back by itself after a failure such as a full disk.
+        const auto views = qScopeGuard([this] { connection_->endLevel(level_, false); });
         if (!sqlite3_get_autocommit(connection_->db())) connection_->runCached(QStringLiteral("ROLLBACK"));
         connection_->rolledBack();
         connection_->detachPending();
         return;
     }
+    const auto views = qScopeGuard([this] { connection_->endLevel(level_, false); });
     connection_->run(QStringLiteral("ROLLBACK TO \"%1\"; RELEASE \"%1\"").arg(savepoint_));
     connection_->rolledBack();
 }

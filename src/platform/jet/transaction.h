@@ -1,7 +1,8 @@
 #pragma once
 // A transaction for the length of a scope: what is not committed is rolled back when the
 // scope ends, also by an exception. Inside a transaction already open on the same database
-// it becomes a savepoint of that transaction.
+// it becomes a savepoint of that transaction. A rollback leaves the views of the database as they
+// were when the transaction (or the savepoint) began.
 #include "platform/hold.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ public:
     enum class Mode {
         Deferred,  // takes the write lock at the first write
         Immediate,  // takes the write lock at once: what is read inside stays true until commit
+        // Takes the file to itself at once: no other program reads it until the transaction ends.
+        // For a short rewrite of many rows (a table put in order), whose old state nobody may read
+        // once it has begun.
+        Exclusive,
     };
     explicit Transaction(const Database& database, Mode mode = Mode::Deferred);
     // On the database the recordset was opened from.
@@ -41,6 +46,7 @@ public:
 private:
     std::shared_ptr<detail::Connection> connection_;
     QString savepoint_;
+    quint64 level_ = 0;
     bool open_ = false;
     // An immediate transaction keeps every other writer of the file waiting until it ends.
     std::optional<platform::Hold> writeLock_;

@@ -2,6 +2,7 @@
 
 #include "platform/jet/errors.h"
 #include "platform/ui/handler_trap.h"
+#include "platform/ui/view_writes.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
@@ -49,6 +50,18 @@ QString shownValue(const QVariant& value)
 {
     if (value.isNull()) return {};
     return value.typeId() == QMetaType::QString ? value.toString() : vb::Format(value);
+}
+
+// A field of the current record as a box shows it: a record another workstation deleted shows so,
+// as in a grid.
+QString shownField(const jet::Recordset& recordset, int field)
+{
+    try {
+        return shownValue(recordset.value(field));
+    } catch (const vb::Error& gone) {
+        if (gone.number() != jet::errRecordDeleted) throw;
+        return QStringLiteral("#Deleted");
+    }
 }
 
 }  // namespace
@@ -132,7 +145,7 @@ void DataControl::loadBoxes()
     // A record being added starts empty.
     const bool onRecord = !atMarker() && recordset_->editMode() != jet::EditMode::Add;
     for (const auto& [box, field] : boxes_)
-        if (box) setBoxText(box, onRecord ? shownValue(recordset_->value(field)) : QString());
+        if (box) setBoxText(box, onRecord ? shownField(*recordset_, field) : QString());
     loading_ = false;
     typed_.clear();
     loadedRecord_ = onRecord ? std::optional(recordset_->bookmark()) : std::nullopt;
@@ -148,7 +161,7 @@ void DataControl::refreshBoxes()
     }
     loading_ = true;
     for (const auto& [box, field] : boxes_)
-        if (box && !typed_.contains(field)) setBoxText(box, shownValue(recordset_->value(field)));
+        if (box && !typed_.contains(field)) setBoxText(box, shownField(*recordset_, field));
     loading_ = false;
 }
 
@@ -186,9 +199,30 @@ void DataControl::storeTypedChange()
 void DataControl::move(void (jet::Recordset::*step)())
 {
     if (!recordset_ || !recordset_->isOpen()) return;
-    storeTypedChange();
+    if (!runOrTellRefusal([this] { storeTypedChange(); }, muutostaEiTallennettu)) return;
     if (recordset_->editMode() != jet::EditMode::None) recordset_->cancelUpdate();
     if (recordset_->recordCount() > 0) (recordset_.get()->*step)();
+    passOverGone(step);
+    announce(*recordset_);
+}
+
+void DataControl::passOverGone(void (jet::Recordset::*step)())
+{
+    // Each record passed over leaves the recordset, so that the first and the last step past it too.
+    while (!atMarker() && recordset_->dropIfGone() && recordset_->recordCount() > 0) (recordset_.get()->*step)();
+}
+
+void DataControl::leaveGoneRecord()
+{
+    if (atMarker() || !recordset_->dropIfGone()) return;
+    if (recordset_->recordCount() > 0) {
+        recordset_->moveNext();
+        passOverGone(&jet::Recordset::moveNext);
+        if (atMarker() && recordset_->recordCount() > 0) {
+            recordset_->moveLast();
+            passOverGone(&jet::Recordset::movePrevious);
+        }
+    }
     announce(*recordset_);
 }
 

@@ -6,6 +6,9 @@
 //
 // Past the last row the control stands at the end marker (and before the first at the start
 // marker); the bound boxes are then empty, and what is typed there becomes a new record.
+//
+// A move passes over a record another workstation deleted. A typed change the record no longer
+// takes (another workstation changed or deleted it) is told, and the control stays with its typing.
 #include "platform/jet/recordset.h"
 
 #include <QList>
@@ -56,6 +59,9 @@ public:
     void moveLast();
     // At the start or the end marker, or on an empty recordset.
     bool atMarker() const;
+    // When the current record is gone (another workstation deleted it), moves on to the record
+    // after it, or to the last one when none follows, and tells every control on the recordset.
+    void leaveGoneRecord();
 
     // Tells every data control on the recordset that it was moved or changed.
     static void announce(const jet::Recordset& recordset);
@@ -72,6 +78,8 @@ protected:
 
 private:
     void move(void (jet::Recordset::*step)());
+    // Takes the step again while it lands on a record another workstation deleted.
+    void passOverGone(void (jet::Recordset::*step)());
     void storeTypedChange();
     void follow();
     // The boxes not typed into from the record as stored now; all boxes when the control has

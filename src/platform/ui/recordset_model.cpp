@@ -3,12 +3,18 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/types.h"
 #include "platform/ui/form_state.h"
+#include "platform/ui/handler_trap.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
+
+#include <utility>
 
 namespace ui {
 
@@ -31,6 +37,8 @@ RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
 void RecordsetModel::setRecordset(std::shared_ptr<jet::Recordset> recordset, QList<GridColumn> columns)
 {
     beginResetModel();
+    gesture_ = editing_ = {};
+    kept_ = {};
     recordset_ = std::move(recordset);
     if (columns.isEmpty() && recordset_) {
         for (const jet::FieldDef& field : recordset_->fields()) columns.append({field.name});
@@ -50,6 +58,8 @@ void RecordsetModel::refresh()
 {
     if (!recordset_) return;
     beginResetModel();
+    gesture_ = editing_ = {};
+    kept_ = {};
     recordset_->requery();
     showRows(qMin(recordRows(), fetchStep));
     endResetModel();
@@ -118,7 +128,13 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     try {
         switch (role) {
         case Qt::DisplayRole: return displayText(index.row(), index.column());
-        case Qt::EditRole: return generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
+        case Qt::EditRole: {
+            // The view asks as it opens the cell's editor: what the row shows now is what the typing
+            // is stored against.
+            const QString text = generalText(recordset_->valueAt(index.row(), fieldIndexes_[index.column()]));
+            editing_ = recordset_->shownRecord(index.row());
+            return kept_.row == index.row() && kept_.column == index.column() ? kept_.value : QVariant(text);
+        }
         case Qt::TextAlignmentRole:
             if (jet::isNumericType(recordset_->field(fieldIndexes_[index.column()]).type))
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -152,22 +168,49 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    QVariant stored = value;
-    if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored)) return false;
+    kept_ = {};
     const bool inserting = isNewRowLine(index.row());
     try {
+        QVariant stored = value;
+        if (beforeStore_ && !beforeStore_(index.row(), index.column(), stored)) return false;
         store(index.row(), index.column(), stored);
     } catch (const vb::Error& e) {
         if (recordset_->editMode() != jet::EditMode::None) recordset_->cancelUpdate();
         // A store refused because another workstation got there first: the line shows the record as
-        // it is now.
+        // it is now, and the typing waits in the cell for the user to store again or leave.
         if (!inserting) refreshRow(index.row());
         Q_EMIT storeFailed(e.number(), e.description());
+        if (!inserting && (e.number() == jet::errChangedByAnother || e.number() == jet::errRecordDeleted))
+            keepTyping(index, value);
         return false;
     }
-    if (inserting && afterInsert_) afterInsert_(index.row());
-    if (afterStore_) afterStore_(index.row(), index.column());
+    if (inserting && afterInsert_) runHook("grd_AfterInsert", [&] { afterInsert_(index.row()); });
+    if (afterStore_) runHook("grd_AfterColUpdate", [&] { afterStore_(index.row(), index.column()); });
     return true;
+}
+
+// A hook runs while the view commits the cell's editor: nothing may unwind through the view.
+void RecordsetModel::runHook(const char* routine, const std::function<void()>& hook)
+{
+    runTrapped(this, QString::fromLatin1(routine), hook);
+}
+
+// An editor left without storing (Esc) leaves nothing for the next one.
+void RecordsetModel::revert()
+{
+    kept_ = {};
+}
+
+void RecordsetModel::keepTyping(const QModelIndex& index, const QVariant& value)
+{
+    if (!view_) return;
+    kept_ = {index.row(), index.column(), value};
+    // Once the view has closed the editor the value was typed in.
+    QTimer::singleShot(0, view_, [view = view_, index = QPersistentModelIndex(index)] {
+        if (!view || !index.isValid()) return;
+        view->setCurrentIndex(index);
+        view->edit(index);
+    });
 }
 
 // An empty cell stores Null, as the grid of the engine does.
@@ -184,11 +227,36 @@ void RecordsetModel::store(int row, int column, const QVariant& value)
         endInsertRows();
     } else {
         recordset_->setAbsolutePosition(row);
+        if (editing_.row() == row) recordset_->actOnShown(std::exchange(editing_, {}));
         recordset_->edit();
         recordset_->setValue(fieldIndexes_[column], typed);
         recordset_->update();
     }
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordsetModel::followGesturesOf(QAbstractItemView& view)
+{
+    view_ = &view;
+    view.installEventFilter(this);
+    view.viewport()->installEventFilter(this);
+}
+
+bool RecordsetModel::eventFilter(QObject* object, QEvent* event)
+{
+    if (view_ && recordset_ && recordset_->isOpen()) {
+        if (object == view_->viewport() && event->type() == QEvent::MouseButtonPress)
+            gesture_ = recordset_->shownRecord(view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+        else if (object == view_ && event->type() == QEvent::KeyPress)
+            gesture_ = recordset_->shownRecord(view_->currentIndex().row());
+    }
+    return QAbstractTableModel::eventFilter(object, event);
+}
+
+void RecordsetModel::actOnGesture()
+{
+    if (recordset_ && recordset_->hasCurrentRecord() && gesture_.row() == recordset_->absolutePosition())
+        recordset_->actOnShown(gesture_);
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const

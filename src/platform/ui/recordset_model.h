@@ -3,15 +3,22 @@
 // Columns, titles, widths and formats come from the window; rows are fetched as the view
 // scrolls, so a large recordset shows its first screen at once; edits go through the
 // recordset's edit and update, with hooks before and after each store.
+//
+// A typed value is stored only while the record is as its row showed when the cell's editor opened,
+// whatever the grid painted of it since; a refusal keeps the typing in the cell's editor, opened
+// again. A handler that acts on a row in a gesture (a double click, a key) acts on it as the row
+// showed when the gesture began.
 #include "platform/jet/recordset.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace ui {
@@ -64,12 +71,21 @@ public:
     // The field index behind a column.
     int fieldOf(int column) const { return fieldIndexes_.value(column, -1); }
 
+    // Follows the gestures on the view's rows: a press of a mouse button or of a key begins one on
+    // the row it is on (a double click goes on with the press before it). A refused typed value is
+    // typed into the cell's editor again there.
+    void followGesturesOf(QAbstractItemView& view);
+    // For a handler of a gesture on the recordset's current record: the record is written only
+    // while it holds what its row showed when the gesture began.
+    void actOnGesture();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void revert() override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
     // Shows the rows through the record at the row as the recordset holds them now, after another
@@ -82,11 +98,18 @@ Q_SIGNALS:
     // A store the database refused, with the engine's number and text.
     void storeFailed(int number, const QString& description);
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     int recordRows() const;
     void showRows(int records);
     QString displayText(int row, int column) const;
     void store(int row, int column, const QVariant& value);
+    // The typed value refused because another workstation got there first, in its cell's editor
+    // opened again.
+    void keepTyping(const QModelIndex& index, const QVariant& value);
+    void runHook(const char* routine, const std::function<void()>& hook);
 
     std::shared_ptr<jet::Recordset> recordset_;
     QList<GridColumn> columns_;
@@ -100,6 +123,16 @@ private:
     BeforeStore beforeStore_;
     AfterStore afterStore_;
     AfterInsert afterInsert_;
+    QPointer<QAbstractItemView> view_;
+    jet::ShownRecord gesture_;  // the row as shown when the last gesture began
+    // The row as shown when a cell's editor last opened on it: the view asks for the cell's value then.
+    mutable jet::ShownRecord editing_;
+    // A refused typed value, which the cell's editor opens with until it is stored or left.
+    struct KeptTyping {
+        int row = -1;
+        int column = -1;
+        QVariant value;
+    } kept_;
 };
 
 // Twips as the screen's pixels (1440 twips an inch).

@@ -31,3 +31,5 @@ inline const QString rivejaEiPoistettu = QStringLiteral("Yhtään valituista riv
 inline const QString riviaEiPoistettu = QStringLiteral("Riviä ei poistettu.");
 // What a grid tells when a typed value is refused.
 inline const QString muutostaEiTallennettu = QStringLiteral("Muutosta ei tallennettu.");
+// What a double click on an invoice's line tells when its payment mark is not toggled.
+inline const QString merkintaaEiMuutettu = QStringLiteral("Maksuun-merkintää ei muutettu.");

@@ -1,4 +1,4 @@
-#include "core/view_writes.h"
+#include "platform/ui/view_writes.h"
 
 #include "platform/jet/errors.h"
 #include "platform/jet/transaction.h"
@@ -31,7 +31,7 @@ bool runOrTellRefusal(const std::function<void()>& vaihe, const QString& tekemat
 void deleteRecordsOrNone(jet::Recordset& rs, const QList<jet::Bookmark>& rivit)
 {
     try {
-        jet::Transaction tapahtuma(rs);
+        jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
         for (const jet::Bookmark rivi : rivit) {
             rs.setBookmark(rivi);
             rs.remove();
