@@ -39,10 +39,11 @@ constexpr qint64 longestMark = 1024;
 
 // The marks of this run's work folders still in use: the run knows its own folders by them, never
 // by testing a lock it holds itself (a share may not tell one program's locks apart). A process
-// forked from the run is another run, with folders of its own.
+// forked from the run is another run, with folders of its own. The set outlives every work folder:
+// one kept in a static ends at the exit, after statics made before it, and forgets its mark then.
 QSet<QByteArray>& ownMarks()
 {
-    static QSet<QByteArray> marks;
+    static QSet<QByteArray>& marks = *new QSet<QByteArray>;
     static pid_t run = ::getpid();
     if (run != ::getpid()) {
         marks.clear();
