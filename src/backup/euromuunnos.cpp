@@ -101,7 +101,7 @@ bool muunnaTietokannat(LaterReport& ilmoitus, int paikka, const char* rutiini, c
         [&] {
             for (const QString& nimi : os::plainFiles(kansio, peite)) {
                 jet::Database kanta = jet::Database::open(polku(kansio, nimi));
-                jet::Transaction kaikkiTaiEiMitaan(kanta);
+                jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
                 for (const Summakentta& summa : summat) {
                     viimeisin = muunnoslause(summa);
                     kanta.execute(viimeisin);

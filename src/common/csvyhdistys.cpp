@@ -6,7 +6,6 @@
 #include "core/errortrap.h"
 #include "core/numerot.h"
 #include "platform/jet/recordset.h"
-#include "platform/jet/transaction.h"
 #include "platform/vb/strings.h"
 
 #include <utility>
@@ -111,9 +110,6 @@ void se_RsLisaaEteen(jet::Recordset& rs)
         [&] {
             if (rs.recordCount() == 0) return;
             const jet::Bookmark paikka = rs.bookmark();
-            // The rows are read and moved under the write lock taken first, so that the insert
-            // waits its turn while another workstation writes.
-            jet::Transaction kirjoitus(rs, jet::Transaction::Mode::Immediate);
             tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
                 // The records keep their values and so stay the records another workstation shows;
                 // only where a counter numbers them do the values move past the numbers.
@@ -139,7 +135,6 @@ void se_RsLisaaEteen(jet::Recordset& rs)
                     if (!autonumeroitu(rs, kentta)) rs.setValue(kentta, QVariant());
                 rs.update();
             });
-            kirjoitus.commit();
         },
         &std::as_const(vaihe));
 }

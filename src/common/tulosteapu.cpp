@@ -116,7 +116,9 @@ bool tyhja(const jet::Recordset& rs, const QString& otsikko, bool ilmoita, const
 
 void kaikkiTaiEiMitaan(jet::Recordset& rs, QString& vaihe, const std::function<void()>& muutokset)
 {
-    jet::Transaction tapahtuma(rs);
+    // The write lock comes before the changes read anything, so that they wait their turn while
+    // another workstation writes.
+    jet::Transaction tapahtuma(rs, jet::Transaction::Mode::Immediate);
     try {
         muutokset();
         tapahtuma.commit();

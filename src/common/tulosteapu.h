@@ -65,9 +65,10 @@ bool tyhja(const jet::Recordset& rs, const QString& otsikko, bool ilmoita = true
 
 // ---- all or nothing ----
 
-// Runs the changes to the recordset's table in one transaction. After a failure the table is as
-// it was, the recordset reads it anew, `vaihe` gets a sentence that says so for the error
-// report, and the failure goes on to the caller's trap.
+// Runs the changes to the recordset's table in one transaction that holds the write lock from its
+// start: the changes ask the user nothing. After a failure the table is as it was, the recordset
+// reads it anew, `vaihe` gets a sentence that says so for the error report, and the failure goes
+// on to the caller's trap.
 void kaikkiTaiEiMitaan(jet::Recordset& rs, QString& vaihe, const std::function<void()>& muutokset);
 
 }  // namespace tulosteapu

@@ -364,8 +364,12 @@ QString fe_TempHakemisto()
         if (muuttuja.isEmpty() && tmpdir) break;
         const QString arvo = muuttuja.isEmpty() ? QStringLiteral("/tmp") : os::environmentVariable(muuttuja);
         if (vb::Trim(arvo).isEmpty()) continue;
-        const QString kansio = QDir::cleanPath(os::nativePath(arvo));
-        const QString vika = tilapaiskansionVika(os::nativePath(arvo).isEmpty() ? QString() : kansio);
+        // The folder the path leads to as the system follows it, each link before the ".." after it,
+        // not as its text reads.
+        const QString annettu = os::nativePath(arvo);
+        const QString todellinen = QFileInfo(annettu).canonicalFilePath();
+        const QString kansio = todellinen.isEmpty() ? annettu : todellinen;
+        const QString vika = tilapaiskansionVika(kansio);
         if (vika.isEmpty()) return QDir::toNativeSeparators(kansio == QStringLiteral("/") ? kansio : kansio + QLatin1Char('/'));
         kokeillut << (muuttuja.isEmpty() ? arvo : muuttuja + QStringLiteral(" = ") + arvo) + QStringLiteral(": ") + vika;
     }

@@ -171,7 +171,7 @@ void lisaaPuuttuvatHakuindeksit(const QString& tietokanta)
     try {
         if (hakuindeksitPaikallaan(avaa(tietokanta, jet::OpenMode::ReadOnly))) return;
         jet::Database kanta = avaa(tietokanta);
-        jet::Transaction tapahtuma(kanta);
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
         luoHakuindeksit(kanta);
         tapahtuma.commit();
     } catch (const vb::Error&) {}
@@ -488,7 +488,7 @@ bool fe_OnnistuikoKopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta
 void kopioiRsTauluksi(jet::Recordset& rs, const QString& tietokanta, const QString& taulu)
 {
     jet::Database kanta = avaa(tietokanta);
-    jet::Transaction tapahtuma(kanta);
+    jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
     poistaTauluJosOn(kanta, taulu);
     const QList<jet::FieldDef> kentat = kopionKentat(rs.fields());
     kanta.createTable(taulu, kentat);
@@ -510,7 +510,7 @@ void se_PalautaTauluAakkostettuna(const QString& tietokanta, const QString& kohd
         jet::Database kanta = avaa(tietokanta);
         const QString jarjestyksessa = numeerinenTaiTekstina(kanta, lahdetaulu, kentta, kentta2, jarjestys);
         // Emptying, refilling and dropping the source stand or fall together.
-        jet::Transaction tapahtuma(kanta);
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
         taytaJarjestyksessa(kanta, kohdetaulu, lahdetaulu, jarjestyksessa, lause);
         tapahtuma.commit();
     } catch (...) {

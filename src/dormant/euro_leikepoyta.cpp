@@ -97,6 +97,20 @@ QString paallekirjoitettava(QString teksti)
     return teksti;
 }
 
+// Under QN, rows pasted without a voucher number all take the one the user gives, asked before
+// anything is written: until a number is given, the question comes again for the next row.
+QList<QStringList> tositteella(QList<QStringList> rivit, const QString& ensimmainen)
+{
+    if (gQYProjekti != u"QN" || vb::Val(ensimmainen) != 0) return rivit;
+    QString tosite = ensimmainen;
+    for (QStringList& arvot : rivit) {
+        if (tosite.isEmpty() || tosite == u"0")
+            tosite = ui::InputBox(QStringLiteral("Mikä tositenumero annetaan leikepöydältä tuoduille?"));
+        arvot[0] = tosite;
+    }
+    return rivit;
+}
+
 // After the question, a new record a row, filled by `tayta`; the recordset ends on its last record.
 void lisaaJatkeeksi(jet::Recordset& rs, int paikka, const QString& moduuli,
                     const std::function<void(const QStringList&)>& tayta)
@@ -164,17 +178,11 @@ void se_RsLeikepoydaltaPaallekirjoittaen(jet::Recordset& rs)
         const QString teksti = paallekirjoitettava(leikepoydanTeksti());
         if (teksti.isEmpty()) return;
         kohta = 2;
-        const QString ensimmainen = teksti.left(teksti.indexOf(u'\t'));
-        const bool tositeKysyttava = gQYProjekti == u"QN" && vb::Val(ensimmainen) == 0;
-        QString tosite = ensimmainen;
-        const QList<QStringList> rivit = leike::leikerivit(teksti, true);
+        const QList<QStringList> rivit =
+            tositteella(leike::leikerivit(teksti, true), teksti.left(teksti.indexOf(u'\t')));
         kohta = 3;
         tulosteapu::kaikkiTaiEiMitaan(rs, vaihe, [&] {
-            for (QStringList arvot : rivit) {
-                kohta = 4;
-                if (tositeKysyttava && (tosite.isEmpty() || tosite == u"0"))
-                    tosite = ui::InputBox(QStringLiteral("Mikä tositenumero annetaan leikepöydältä tuoduille?"));
-                if (tositeKysyttava) arvot[0] = tosite;
+            for (const QStringList& arvot : rivit) {
                 kohta = 5;
                 rs.edit();
                 tallennaArvot(rs, arvot, 0, false);

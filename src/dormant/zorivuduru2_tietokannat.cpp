@@ -65,7 +65,7 @@ void se_PalautaTauluAakkostettunaQek(const QString& tietokanta, const QString& k
     QString lause;
     try {
         jet::Database kanta = avaa(tietokanta);
-        jet::Transaction tapahtuma(kanta);
+        jet::Transaction tapahtuma(kanta, jet::Transaction::Mode::Immediate);
         if (kanta.hasTable(kohdetaulu)) {
             lause = QStringLiteral("DELETE * FROM ") + kanta.quotedTable(kohdetaulu);
             kanta.execute(lause);

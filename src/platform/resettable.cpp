@@ -8,8 +8,8 @@ namespace {
 
 std::vector<std::function<void()>>& resets()
 {
-    static std::vector<std::function<void()>> registered;
-    return registered;
+    static auto* registered = new std::vector<std::function<void()>>;
+    return *registered;
 }
 
 }  // namespace

@@ -376,6 +376,15 @@ TEST_F(Euroiksi, CustomerAndProductRegistersConvertTheirAmounts)
               QStringList{"16.82|0.01|-16.82|1|0.17|0.34|100"});
 }
 
+// The conversion of a ledger waits while another workstation writes it, and then converts it.
+TEST_F(Euroiksi, ALedgerIsConvertedAfterAnotherWorkstationsWrite)
+{
+    const QString kirjanpito = vanha + QStringLiteral("/abcdef.kvo");
+    EXPECT_TRUE(whileAnotherHoldsTheWriteLock(kirjanpito, [&] { MuunnaOstoreskontratietokannat(vanha); }));
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    EXPECT_EQ(databaseRows(kirjanpito, "SELECT Summa FROM Ostolaskut"), (QStringList{"16.82", "0.01", "-16.82"}));
+}
+
 TEST_F(Euroiksi, TheFolderDialogLooksFinished)
 {
     frmKysyEuroHakemisto ikkuna(QStringLiteral("abcdeuro"));

@@ -421,9 +421,9 @@ TEST_F(Levyke, ASecondBackupOntoAHeldMediumIsRefused)
 
     EXPECT_TRUE(toinen.endedWell());
     EXPECT_EQ(prompts.messageTexts(), QStringList{suoritettu});
-    // The hold is gone; the lock of the information file's writers stays, as beside every settings file.
+    // The hold is gone, and so is the lock file of the information file's writers.
     EXPECT_EQ(QDir(levyke.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".tietoja.txt.lukko", "abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt"}));
+              (QStringList{"abc.kv_", "lasku.lom", "myyja.qm_", "perus.oma", "tietoja.txt"}));
     EXPECT_EQ(fe_LueIni(levykkeella("tietoja.txt"), {}, QStringLiteral("HAKEMISTO")), gYrityksenHakemisto);
 }
 

@@ -1,10 +1,12 @@
 #include "common/csvyhdistys.h"
 
+#include "common/leikepoyta.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/os/codepage.h"
 #include "support/fifo.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +169,31 @@ TEST_F(CsvYhdistys, InsertBeforeInAnEmptyRecordsetChangesNothing)
     se_RsLisaaEteen(*rs);
     EXPECT_TRUE(prompts.problems.isEmpty());
     EXPECT_EQ(records(), "");
+}
+
+// The changes made all together or not at all (a merged file, pasted rows, a row put before)
+// wait while another workstation writes the table's file, and are then made in full.
+TEST_F(CsvYhdistys, AllOrNothingChangesWaitWhileAnotherWorkstationWrites)
+{
+    add({QStringLiteral("A"), QStringLiteral("B")});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a merged file", [&] { yhdistaCsvTiedosto(*rs, csv(QStringLiteral("C\r\n")), mapping); }},
+        {"pasted rows",
+         [&] {
+             ui::clipboard().setText(QStringLiteral("4\tD"));
+             prompts.answer(ui::vbYes);
+             se_RsLeikepoydalta(*rs);
+         }},
+        {"a row put before",
+         [&] {
+             rs->moveFirst();
+             se_RsLisaaEteen(*rs);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(whileAnotherHoldsTheWriteLock(db.path(), change));
+        ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    }
+    EXPECT_EQ(records(), "1||||||\n2|A|||||\n3|B|||||\n4|C|||0|0|\n5|D|||||");
 }

@@ -181,28 +181,40 @@ TEST_F(Asetukset, WritersLeaveAnythingButRegularFilesAsTheyAre)
 
 // Two workstations change two keys of one settings file at once: the second comes while the first
 // has read the file and not yet put the changed one in place. It waits for the first and reads
-// what that one wrote, so that both changes stay.
-TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChanges)
+// what that one wrote, so that both changes stay, whatever name of the file it came by: the file's
+// own, a link to it, a link to a link, a linked folder, a path through "..". Two companies may share
+// one settings file so.
+TEST_F(Asetukset, TwoWritersAtOnceKeepEachOthersChangesWhateverNameTheyCameBy)
 {
-    write(QStringLiteral("vanha = 0\r\n"));
-    StartedWorkstation toinen;
-    bool odottaa = false;
-    os::FileLock::beforeWaiting() = [&](const QString&) {
-        if (std::exchange(odottaa, true)) return;
-        toinen.meet();
-    };
-    toinen.start([&] {
-        toinen.meet();
-        se_IniKirjoita(file(), {}, QStringLiteral("toinen"), QStringLiteral("2"));
-        return true;
-    });
-    os::beforePlacing() = [&](const QString&) {
-        toinen.meet();  // the second writes now
-        toinen.meet();  // it waits for this one, or it has written
-    };
-    se_IniKirjoita(file(), {}, QStringLiteral("ensimmainen"), QStringLiteral("1"));
-    EXPECT_TRUE(toinen.endedWell());
-    EXPECT_EQ(contents(), QStringLiteral("vanha = 0\r\nensimmainen = 1\r\ntoinen = 2\r\n"));
+    QDir(root.path()).mkpath(QStringLiteral("ala"));
+    ASSERT_TRUE(QFile::link(file(), file(QStringLiteral("linkki.oma"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("linkki.oma")), file(QStringLiteral("linkin_linkki.oma"))));
+    ASSERT_TRUE(QFile::link(root.path(), file(QStringLiteral("ala/juuri"))));
+    const QString names[] = {QStringLiteral("testi.oma"), QStringLiteral("linkki.oma"), QStringLiteral("linkin_linkki.oma"),
+                             QStringLiteral("ala/juuri/testi.oma"), QStringLiteral("ala/../testi.oma")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        write(QStringLiteral("vanha = 0\r\n"));
+        StartedWorkstation toinen;
+        bool odottaa = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            if (std::exchange(odottaa, true)) return;
+            toinen.meet();
+        };
+        toinen.start([&] {
+            toinen.meet();
+            se_IniKirjoita(file(name), {}, QStringLiteral("toinen"), QStringLiteral("2"));
+            return true;
+        });
+        os::beforePlacing() = [&](const QString&) {
+            toinen.meet();  // the second writes now
+            toinen.meet();  // it waits for this one, or it has written
+        };
+        se_IniKirjoita(file(), {}, QStringLiteral("ensimmainen"), QStringLiteral("1"));
+        os::beforePlacing() = {};
+        EXPECT_TRUE(toinen.endedWell());
+        EXPECT_EQ(contents(), QStringLiteral("vanha = 0\r\nensimmainen = 1\r\ntoinen = 2\r\n"));
+    }
 }
 
 // Two workstations write 200 keys each into one settings file at once: every change is read and
@@ -360,7 +372,7 @@ protected:
 // The workstation's folder for temporary files is the platform's: TEMP, TMP, then TMPDIR, else
 // /tmp; one that cannot be used gives way to the next, and the home folder, the data root and a
 // folder inside it (a company folder, at any depth) are never used, whatever path or link leads
-// to them.
+// to them: ".." after a link leads above the folder the link leads to, not back beside the link.
 TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
 {
     for (const char* kansio : {".tyoasema/temp", ".tyoasema/koti", ".tyoasema/tmpdir", "yritys/ala/syva"})
@@ -369,6 +381,8 @@ TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
     ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys")), tyoasema(QStringLiteral("yritykseen"))));
     ASSERT_TRUE(QFile::link(rootPath(QStringLiteral("yritys/ala")), tyoasema(QStringLiteral("alakansioon"))));
     ASSERT_TRUE(QFile::link(QDir::cleanPath(gJuurenPolku), tyoasema(QStringLiteral("juureen"))));
+    QDir().mkpath(tyoasema(QStringLiteral("temp/sisalla")));
+    ASSERT_TRUE(QFile::link(tyoasema(QStringLiteral("temp/sisalla")), tyoasema(QStringLiteral("sisaan"))));
     qputenv("HOME", tyoasema(QStringLiteral("koti")).toUtf8());
     const QString muu = tyoasema(QStringLiteral("temp"));
     const QString tmpdir = tyoasema(QStringLiteral("tmpdir"));
@@ -393,6 +407,8 @@ TEST_F(TempFolder, IsThePlatformsNeverHomeTheDataRootOrACompanyFolder)
         {"past a link into a company folder", tyoasema(QStringLiteral("alakansioon")), {}, tmpdir, tmpdir},
         {"past a link to the data root", tyoasema(QStringLiteral("juureen")), {}, tmpdir, tmpdir},
         {"past a relative path", QStringLiteral("temp"), {}, tmpdir, tmpdir},
+        {"past the company folder above a link's target", tyoasema(QStringLiteral("alakansioon/..")), {}, tmpdir, tmpdir},
+        {"the folder above a link's target", tyoasema(QStringLiteral("sisaan/..")), {}, tmpdir, muu},
     };
     for (const auto& t : tapaukset) {
         SCOPED_TRACE(t.nimi);

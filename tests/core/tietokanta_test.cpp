@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/vb/datetime.h"
 #include "support/testenv.h"
+#include "support/workstations.h"
 
 #include <QDir>
 
@@ -514,6 +515,33 @@ TEST_F(Tietokanta, LedgerGetsItsLookupIndexesNewOrOnEntry)
     EXPECT_EQ(puuttuvat(), QStringList());
     EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Count(*) FROM [Tiliöintirivit]"), QStringList{"2"});
     EXPECT_TRUE(prompts.problems.isEmpty());
+}
+
+// The ledger's upgrade at entry, a recordset copied into a table and a table refilled in order wait
+// while another workstation writes the ledger, and are then made.
+TEST_F(Tietokanta, RewritesOfTheLedgerWaitWhileAnotherWorkstationWrites)
+{
+    uusiKirjanpito();
+    suorita(gOstoreskontraKanta,
+            {"DROP INDEX [OstolaskutTila] ON Ostolaskut", "CREATE TABLE Kortit (Nimi TEXT (50))",
+             "CREATE TABLE zzAakkostus (Nimi TEXT (50))", "INSERT INTO zzAakkostus VALUES ('b')",
+             "INSERT INTO zzAakkostus VALUES ('a')"});
+    jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+    const auto rs = kanta.openRecordset(QStringLiteral("SELECT Nimi FROM zzAakkostus"), jet::RecordsetType::Snapshot);
+    const std::pair<const char*, std::function<void()>> kirjoitukset[] = {
+        {"the upgrade at entry", [] { LisaaSelite2kenttaTiliointiin(); }},
+        {"a recordset copied", [&] { EXPECT_TRUE(fe_OnnistuikoKopioiRsTauluksi(*rs, gOstoreskontraKanta, "Kopio")); }},
+        {"a table refilled in order",
+         [] { se_PalautaTauluAakkostettuna(gOstoreskontraKanta, "Kortit", "zzAakkostus", "Nimi", "", "ASC"); }},
+    };
+    for (const auto& [mika, kirjoitus] : kirjoitukset) {
+        SCOPED_TRACE(mika);
+        EXPECT_TRUE(whileAnotherHoldsTheWriteLock(gOstoreskontraKanta, kirjoitus));
+    }
+    EXPECT_TRUE(kanta.hasIndex(QStringLiteral("OstolaskutTila")));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Nimi FROM Kopio"), (QStringList{"b", "a"}));
+    EXPECT_EQ(databaseRows(gOstoreskontraKanta, "SELECT Nimi FROM Kortit"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }
 
 // A table whose counter numbers its rows keeps their order: the permanent sort tells the user it

@@ -8,10 +8,14 @@
 #include "support/testenv.h"
 #include "support/workstations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -100,4 +104,35 @@ TEST_F(Tyokansio, AnUnusableFolderForTemporaryFilesIsNamedWithWhatIsWrong)
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral(".tyoasema")});
+}
+
+namespace {
+
+// Set in the program the test below starts again.
+constexpr char startedToExit[] = "OSTORESKONTRA_TYOKANSIO_ENSIN";
+
+}  // namespace
+
+// A run whose first work of the platform is its work folder ends as a program ends: the folder
+// goes at the exit with what the platform knows of it, and nothing of the platform that the folder
+// needs then is gone before it (the sanitizers' run checks every access).
+TEST(TyokansioLopussa, ARunThatMakesItsWorkFolderFirstExitsCleanly)
+{
+    if (qEnvironmentVariableIsSet(startedToExit)) {
+        ajonTyokansio();
+        std::exit(0);
+    }
+    QTemporaryDir temporaryFiles;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TEMP"), temporaryFiles.path());
+    environment.insert(QString::fromLatin1(startedToExit), QStringLiteral("1"));
+    QProcess started;
+    started.setProcessEnvironment(environment);
+    started.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=TyokansioLopussa.ARunThatMakesItsWorkFolderFirstExitsCleanly")});
+    ASSERT_TRUE(started.waitForFinished(120'000));
+    EXPECT_EQ(started.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(started.exitCode(), 0) << started.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(temporaryFiles.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -268,6 +270,67 @@ TEST_F(Vaihdot, ASwapThroughALinkedFolderDoesNotRefuseItself)
     const auto keskeytys =
         Tiedostovaihto(rootPath(QStringLiteral("linkki"))).vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")});
     EXPECT_FALSE(keskeytys.has_value()) << keskeytys->virhe.description().toStdString();
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), QStringList{"uusi"});
+    EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
+    EXPECT_EQ(piilotetut(), QStringList{});
+}
+
+// Every user of the company's group can tell another user's hold of its folder dead or alive,
+// whatever the umask of the holder: the hold carries the group and mode of the company's folder. A
+// live one is refused with what its holder does; a swap that a kill ended is finished by the next
+// user who enters.
+TEST_F(Vaihdot, AnotherUsersHoldIsToldDeadOrAliveAndADeadSwapFinished)
+{
+    if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
+    const unsigned group = 47040;
+    const Account first{47041, 47041, {group}};
+    const Account second{47042, 47042, {group}};
+    const QString kansio = rootPath(QStringLiteral("abc"));
+    (void)!::chmod(QFile::encodeName(rootPath()).constData(), 0711);
+    for (const QString& nimi : QDir(kansio).entryList(QDir::Files | QDir::Hidden)) {
+        (void)!::chown(QFile::encodeName(QDir(kansio).filePath(nimi)).constData(), 0, group);
+        (void)!::chmod(QFile::encodeName(QDir(kansio).filePath(nimi)).constData(), 0660);
+    }
+    (void)!::chown(QFile::encodeName(kansio).constData(), 0, group);
+    (void)!::chmod(QFile::encodeName(kansio).constData(), 02770);
+    const mode_t umaskBefore = ::umask(022);
+
+    StartedWorkstation pitaja;
+    pitaja.start([&] {
+        const Tiedostovaihto pito(onTestsDataRoot(kansio), Vaihtotyo::Varmuuskopiointi);
+        pitaja.meet();
+        pitaja.meet();
+        return true;
+    }, first);
+    pitaja.meet();
+    StartedWorkstation torjuttu;
+    torjuttu.start([&] {
+        try {
+            const Tiedostovaihto toinen(onTestsDataRoot(kansio));
+        } catch (const KansioKaytossa& kaytossa) {
+            return kaytossa.description().contains(QStringLiteral("varmuuskopioidaan parhaillaan"));
+        }
+        return false;
+    }, second);
+    EXPECT_TRUE(torjuttu.endedWell());
+    pitaja.meet();
+    EXPECT_TRUE(pitaja.endedWell());
+
+    StartedWorkstation tapettu;
+    tapettu.start([&] {
+        ensimmaisenJalkeen([] { ::raise(SIGKILL); });
+        Tiedostovaihto(onTestsDataRoot(kansio)).vaihda({QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")});
+        return true;
+    }, first);
+    EXPECT_TRUE(tapettu.killedInRole());
+    StartedWorkstation seuraava;
+    seuraava.start([&] {
+        viimeisteleVaihto(onTestsDataRoot(kansio));
+        return true;
+    }, second);
+    EXPECT_TRUE(seuraava.endedWell());
+    ::umask(umaskBefore);
+
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), QStringList{"uusi"});
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
     EXPECT_EQ(piilotetut(), QStringList{});

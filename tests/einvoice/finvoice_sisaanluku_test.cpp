@@ -648,6 +648,25 @@ TEST_F(Sisaanluku, OtherWorkstationsWriteBetweenTheInvoicesOfAnImport)
                            "1006|Toinen kortti", "1007|Myyjä 5"}));
 }
 
+// While another workstation writes the ledger, or the seller register, an import waits its turn
+// and stores the invoice with its new seller's card.
+TEST_F(Sisaanluku, AnImportWaitsWhileAnotherWorkstationWrites)
+{
+    const std::pair<QString, QString> kirjoitettavat[] = {
+        {gOstoreskontraKanta, QStringLiteral("Alfa Oy")},
+        {gYrityksenHakemisto + QStringLiteral("myyja.qmk"), QStringLiteral("Beeta Oy")},
+    };
+    for (const auto& [kanta, myyja] : kirjoitettavat) {
+        SCOPED_TRACE(kanta.toStdString());
+        const QString polku = tiedosto(Viesti{.myyja = myyja}.xml(), myyja + QStringLiteral(".xml"));
+        EXPECT_TRUE(whileAnotherHoldsTheWriteLock(kanta, [&] { tuo(polku); }));
+        ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
+    }
+    EXPECT_EQ(laskut(QStringLiteral("Tositenumero, [Myyjän nimi], [Myyjän nro]")),
+              (QStringList{"1|Alfa Oy|1001", "2|Beeta Oy|1002"}));
+    EXPECT_EQ(myyjat(QStringLiteral("Numero, Nimi")), (QStringList{"1001|Alfa Oy", "1002|Beeta Oy"}));
+}
+
 // A program killed in the middle of a commit leaves the invoices and cards committed before it;
 // importing the file anew, the user declines those as duplicates, and no invoice or card is lost
 // or stored twice.

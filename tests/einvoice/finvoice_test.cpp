@@ -251,9 +251,8 @@ TEST_F(Paivitys, RegisterOnAnotherFileSystemIsUpgradedOnceWithOneBackup)
     ASSERT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
     EXPECT_EQ(fieldNames(path, "Myyjät"), sellerFieldNames());
     EXPECT_EQ(databaseRows(path, "SELECT Nimi, Numero FROM Myyjät"), (QStringList{"Alfa Oy|1001", "Beeta Ky|1002"}));
-    // Beside the register and its one backup, only the lock file of the update's turn, which stays
-    // for the next turn as a settings file's does.
-    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{".myyja.qmk.lukko", "myyja.001", "myyja.qmk"}));
+    // Beside the register, only its one backup: the last turn of the update took its lock file away.
+    EXPECT_EQ(QDir(levy).entryList(QDir::Files | QDir::Hidden), (QStringList{"myyja.001", "myyja.qmk"}));
 }
 
 }  // namespace

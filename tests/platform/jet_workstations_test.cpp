@@ -23,7 +23,6 @@
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 using namespace jet;
 
@@ -316,22 +315,6 @@ QStringList shownNames(Recordset& view)
     return names;
 }
 
-// The other program holds the file's write lock with a write of its own, meets the test, and
-// commits a moment later, whatever the test does meanwhile.
-void writeAWhileElsewhere(StartedWorkstation& other, const QString& file)
-{
-    other.start([&other, file] {
-        Database db = Database::open(onTestsDataRoot(file));
-        Transaction writing(db, Transaction::Mode::Immediate);
-        db.execute("UPDATE Laskut SET Summa = Summa + 1 WHERE Nro = 1");
-        other.meet();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        writing.commit();
-        return true;
-    });
-    other.meet();
-}
-
 }  // namespace
 
 // What writes waits for another program's write lock as every write does, rather than failing at
@@ -354,14 +337,11 @@ TEST_F(JetWorkstations, WhatWritesWaitsItsTurn)
     };
     makeLedger();
     Database db = Database::open(ledger());
-    int waited = 10;
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
-        StartedWorkstation other;
-        writeAWhileElsewhere(other, ledger());
-        EXPECT_EQ(errorOf([&] { write(db); }), 0);
-        EXPECT_TRUE(other.endedWell());
-        EXPECT_EQ(databaseRows(ledger(), "SELECT Summa FROM Laskut WHERE Nro = 1"), QStringList{QString::number(++waited)});
+        int error = -1;
+        EXPECT_TRUE(whileAnotherHoldsTheWriteLock(ledger(), [&] { error = errorOf([&] { write(db); }); }));
+        EXPECT_EQ(error, 0);
     }
 }
 

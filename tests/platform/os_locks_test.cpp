@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/lockwaiting.h"
 #include "platform/os/writing.h"
 #include "platform/vb/error.h"
 #include "raised_error.h"
@@ -15,14 +16,28 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// How often this thread has gone to sleep in the kernel: a waiter that looks again after pauses of
+// its own sleeps at each pause, one that sleeps on the lock it waits for sleeps once.
+long sleepsOfThisThread()
+{
+    struct rusage used {};
+    ::getrusage(RUSAGE_THREAD, &used);
+    return used.ru_nvcsw;
+}
 
 // Another program that holds the classic whole-file lock of the files (a process lock, not the
 // program's own kind) until the test lets it go, or until long after any wait of the program's
@@ -162,8 +177,8 @@ TEST_F(OsLocks, ASettingsLockTakesNothingButItsOwnRegularFile)
     }
 }
 
-// The lock files stay beside the files they lock, and go with them when their folder goes: a
-// company folder removed with its files is removed whole.
+// The last writer out takes the lock file away; one that a writer killed in its turn left goes with
+// the folder of its file: a company folder removed with its files is removed whole.
 TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
 {
     for (const bool userFile : {false, true}) {
@@ -174,7 +189,8 @@ TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
             const os::SettingsLock lock(folder + QStringLiteral("/perus.oma"));
             os::writeWholeFile(folder + QStringLiteral("/perus.oma"), "a = 1\r\n");
         }
-        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/.perus.oma.lukko")));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.perus.oma.lukko")));
+        writeBytes(folder + QStringLiteral("/.perus.oma.lukko"), {});
         if (userFile) writeBytes(folder + QStringLiteral("/.omat.asetukset"), "x");
         EXPECT_EQ(os::removeChosenFolderWithFiles(dir.path(), name), !userFile) << name.toStdString();
         EXPECT_EQ(QFile::exists(folder + QStringLiteral("/.omat.asetukset")), userFile);
@@ -186,8 +202,47 @@ TEST_F(OsLocks, ALockFileGoesWithTheFolderOfItsFile)
 namespace {
 
 class Appends : public TestEnv {};
+class LockWaits : public TestEnv {};
 
 }  // namespace
+
+// A wait sleeps on the lock it wants until another program lets the lock go, or until its deadline,
+// and wakes for nothing else meanwhile.
+TEST_F(LockWaits, AWaitSleepsUntilTheLockIsLetGoOrItsDeadline)
+{
+    const QString file = rootPath(QStringLiteral("lukittu"));
+    writeBytes(file, {});
+    const int handle = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    StartedWorkstation holder;
+    holder.start([&] {
+        const int held = ::open(QFile::encodeName(onTestsDataRoot(file)).constData(), O_RDWR | O_CLOEXEC);
+        if (!os::lockWithin(held, F_WRLCK, 0, 1, os::LockClock::now())) return false;
+        holder.meet();
+        holder.meet();
+        // Let go a while after the test has begun to wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
+    });
+    holder.meet();
+
+    long sleepsBefore = sleepsOfThisThread();
+    const os::LockClock::time_point shortDeadline = os::LockClock::now() + std::chrono::milliseconds(200);
+    const bool had = os::lockWithin(handle, F_WRLCK, 0, 1, shortDeadline);
+    const int why = errno;
+    EXPECT_FALSE(had);
+    EXPECT_EQ(why, EAGAIN);
+    EXPECT_GE(os::LockClock::now(), shortDeadline);
+    EXPECT_LT(sleepsOfThisThread() - sleepsBefore, 10);
+
+    holder.meet();
+    sleepsBefore = sleepsOfThisThread();
+    EXPECT_TRUE(os::lockWithin(handle, F_WRLCK, 0, 1, os::LockClock::now() + std::chrono::minutes(2)));
+    EXPECT_LT(sleepsOfThisThread() - sleepsBefore, 10);
+    EXPECT_TRUE(holder.endedWell());
+    ::close(handle);
+}
+
 
 // An append of records lands whole or, for every later reader, not at all, whichever of its steps
 // a kill ends it at: the file is as it was or holds the whole batch, keeps its mode, and the next
@@ -264,6 +319,241 @@ TEST_F(Appends, AppendersHaveTheirTurnsInTheOrderTheyCame)
     EXPECT_EQ(readBytes(log).toStdString(), expected.toStdString());
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("virhelog.txt")});
+}
+
+namespace {
+
+// A settings writer's change at its simplest: the line added to what the file holds, read and put
+// back in the file's turn.
+void addSettingsLine(const QString& settings, const QByteArray& line)
+{
+    const os::SettingsLock turn(settings);
+    os::writeWholeFile(settings, (QFile::exists(settings) ? readBytes(settings) : QByteArray()) + line);
+}
+
+// The two kinds of writers that take turns in a line beside the file: those that replace the file
+// with a changed copy (settings) and those that add to it (appends), each with the turn a test
+// holds to keep the others waiting.
+struct LineWriter {
+    const char* name;
+    std::function<void(const QString& file, const QByteArray& line)> write;
+    std::function<std::shared_ptr<void>(const QString& file)> hold;
+};
+const LineWriter lineWriters[] = {
+    {"settings", addSettingsLine, [](const QString& file) { return std::make_shared<os::SettingsLock>(file); }},
+    {"append", os::appendToFile, [](const QString& file) { return std::make_shared<os::FileLock>(file); }},
+};
+
+}  // namespace
+
+// Writers that wait for their turns sleep in the kernel, each on the place of the one before it in
+// the line: while a turn lasts long, a waiter wakes only now and then to look whether the line
+// still moves, not at every pause of a poll. They have their turns in the order they came.
+TEST_F(Appends, WaitersSleepInTheLineAndHaveTheirTurnsInTheOrderTheyCame)
+{
+    constexpr int waiters = 4;
+    for (const LineWriter& writer : lineWriters) {
+        SCOPED_TRACE(writer.name);
+        const QString file = rootPath(QString::fromLatin1(writer.name) + QStringLiteral(".txt"));
+        writeBytes(file, {});
+        std::vector<std::unique_ptr<StartedWorkstation>> started;
+        {
+            const std::shared_ptr<void> turn = writer.hold(file);
+            for (int i = 0; i < waiters; ++i) {
+                started.push_back(std::make_unique<StartedWorkstation>());
+                StartedWorkstation& waiter = *started.back();
+                waiter.start([&, i] {
+                    // However long the others take to start.
+                    os::setFileLockWait(std::chrono::minutes(5));
+                    long sleepsAtStart = 0;
+                    os::FileLock::beforeWaiting() = [&](const QString&) {
+                        sleepsAtStart = sleepsOfThisThread();
+                        waiter.meet();
+                    };
+                    writer.write(onTestsDataRoot(file), QByteArray::number(i) + "\r\n");
+                    // Far fewer than a poll's thousands over the second it waited.
+                    EXPECT_LT(sleepsOfThisThread() - sleepsAtStart, 100);
+                    return true;
+                });
+                waiter.meet();
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        QByteArray expected;
+        for (int i = 0; i < waiters; ++i) {
+            EXPECT_TRUE(started[std::size_t(i)]->endedWell()) << i;
+            expected += QByteArray::number(i) + "\r\n";
+        }
+        EXPECT_EQ(readBytes(file), expected);
+    }
+}
+
+// A waiter stopped in the line, before its turn came, holds up the writer after it only until the
+// line finds the turn standing free: that one writes within the wait, and the stopped one writes
+// when it goes on.
+TEST_F(Appends, AStoppedWaiterHoldsNobodyUpBeyondItsTurn)
+{
+    for (const LineWriter& writer : lineWriters) {
+        SCOPED_TRACE(writer.name);
+        const QString file = rootPath(QString::fromLatin1(writer.name) + QStringLiteral(".txt"));
+        const QString pidFile = rootPath(QStringLiteral("pysaytetty"));
+        writeBytes(file, {});
+        StartedWorkstation stopped;
+        {
+            const std::shared_ptr<void> turn = writer.hold(file);
+            stopped.start([&] {
+                // However long it stands stopped.
+                os::setFileLockWait(std::chrono::minutes(5));
+                os::FileLock::beforeWaiting() = [&](const QString&) {
+                    writeBytes(onTestsDataRoot(pidFile), QByteArray::number(::getpid()));
+                    stopped.meet();
+                    ::raise(SIGSTOP);
+                };
+                writer.write(onTestsDataRoot(file), "pysaytetty\r\n");
+                return true;
+            });
+            stopped.meet();
+        }
+        EXPECT_NO_THROW(writer.write(file, "seuraava\r\n"));
+        ::kill(pid_t(readBytes(pidFile).toInt()), SIGCONT);
+        EXPECT_TRUE(stopped.endedWell());
+        EXPECT_EQ(readBytes(file), "seuraava\r\npysaytetty\r\n");
+    }
+}
+
+// Every name a file may have, a lock file beside it has too: a settings file of the longest names
+// takes its turns as any other, and leaves nothing beside it.
+TEST_F(Appends, TheLongestNamesHaveTheirTurnsAsOthers)
+{
+    for (int length = 249; length <= 255; ++length) {
+        const QString name = QString(length - 4, u'a') + QStringLiteral(".oma");
+        const QString settings = rootPath(name);
+        EXPECT_NO_THROW(addSettingsLine(settings, "a = 1\r\n")) << length;
+        EXPECT_NO_THROW(os::appendToFile(settings, "b = 2\r\n")) << length;
+        EXPECT_EQ(readBytes(settings), "a = 1\r\nb = 2\r\n") << length;
+        EXPECT_EQ(QDir(rootPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+        QFile::remove(settings);
+    }
+}
+
+// The lock file is the program's own: a user's file under its name (a hard link to the user's file,
+// or a file of the user's own content) is never written into nor removed. A settings writer, which
+// has no other lock, is refused with 75; an append goes on under the file's own lock.
+TEST_F(Appends, AUsersFileUnderALockFilesNameIsLeftAsItIs)
+{
+    const QString users = rootPath(QStringLiteral("oma.txt"));
+    const QString lockName = rootPath(QStringLiteral(".tiedosto.txt.lukko"));
+    const QString file = rootPath(QStringLiteral("tiedosto.txt"));
+    for (const bool hardLink : {true, false}) {
+        SCOPED_TRACE(hardLink ? "a hard link" : "a file of its own");
+        writeBytes(users, "käyttäjän tiedosto\n");
+        if (hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(users).constData(), QFile::encodeName(lockName).constData()), 0);
+        else
+            writeBytes(lockName, "käyttäjän tiedosto\n");
+        writeBytes(file, "vanha\r\n");
+
+        EXPECT_EQ(raisedBy([&] { addSettingsLine(file, "uusi\r\n"); }).number(), 75);
+        EXPECT_EQ(readBytes(file), "vanha\r\n");
+        os::appendToFile(file, "lisatty\r\n");
+        EXPECT_EQ(readBytes(file), "vanha\r\nlisatty\r\n");
+
+        EXPECT_EQ(readBytes(users), "käyttäjän tiedosto\n");
+        EXPECT_EQ(readBytes(lockName), "käyttäjän tiedosto\n");
+        QFile::remove(lockName);
+    }
+}
+
+// A writer given a path that is not whole (relative, empty) makes nothing before it is refused,
+// in the current folder least of all.
+TEST_F(Appends, APathThatIsNotWholeMakesNothing)
+{
+    const QString current = QDir::currentPath();
+    QDir().mkpath(rootPath(QStringLiteral("nykyinen")));
+    ASSERT_TRUE(QDir::setCurrent(rootPath(QStringLiteral("nykyinen"))));
+    for (const QString& path : {QStringLiteral("perus.oma"), QString()}) {
+        EXPECT_EQ(raisedBy([&] { addSettingsLine(path, "a = 1\r\n"); }).number(), 76) << path.toStdString();
+        EXPECT_EQ(raisedBy([&] { os::appendToFile(path, "a = 1\r\n"); }).number(), 76) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(rootPath(QStringLiteral("nykyinen"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
+    QDir::setCurrent(current);
+}
+
+// Whoever may write a settings file may take its turn, whatever another user of it left: a lock file
+// of a writer killed in its turn, one an earlier version made with its writer's umask and kept, or
+// none at all after a write of a user with umask 022. In a folder that keeps its files to their
+// owners, a user who may not write the file makes nothing that would keep its owner out.
+TEST_F(Appends, ALockFileOfAnotherUserNeverRefusesAWrite)
+{
+    if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
+    const unsigned group = 47030;
+    const Account first{47031, 47031, {group}};
+    const Account second{47032, 47032, {group}};
+    const mode_t umaskBefore = ::umask(022);
+    (void)!::chmod(QFile::encodeName(rootPath()).constData(), 0711);
+    const auto give = [](const QString& path, uid_t owner, gid_t group, mode_t mode) {
+        (void)!::chown(QFile::encodeName(path).constData(), owner, group);
+        (void)!::chmod(QFile::encodeName(path).constData(), mode);
+    };
+    enum class Before { KilledInTurn, EarlierVersion, Wrote, StickyRefused };
+    const struct {
+        const char* name;
+        Before before;
+    } cases[] = {
+        {"a writer killed in its turn", Before::KilledInTurn},
+        {"an earlier version's lock file", Before::EarlierVersion},
+        {"a write with umask 022", Before::Wrote},
+        {"a refused write in a folder that keeps files to their owners", Before::StickyRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sticky = c.before == Before::StickyRefused;
+        const QString folder = rootPath(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        const QString settings = folder + QStringLiteral("/perus.oma");
+        QDir().mkpath(folder);
+        writeBytes(settings, "a = 1\r\n");
+        give(folder, 0, sticky ? 0 : group, sticky ? 01777 : 02770);
+        give(settings, sticky ? first.uid : 0, sticky ? first.gid : group, sticky ? 0644 : 0660);
+        // The user who came first, and the one who comes after it.
+        const Account& before = sticky ? second : first;
+        const Account& after = sticky ? first : second;
+        StartedWorkstation earlier;
+        switch (c.before) {
+        case Before::KilledInTurn:
+            earlier.start([&] {
+                const os::SettingsLock turn(onTestsDataRoot(settings));
+                ::raise(SIGKILL);
+                return true;
+            }, before);
+            EXPECT_TRUE(earlier.killedInRole());
+            break;
+        case Before::EarlierVersion: {
+            const QString left = folder + QStringLiteral("/.perus.oma.lukko");
+            writeBytes(left, QByteArray(8, '\0'));
+            give(left, before.uid, before.gid, 0644);
+            break;
+        }
+        case Before::Wrote:
+        case Before::StickyRefused:
+            earlier.start([&] {
+                const bool refused = raisedBy([&] { addSettingsLine(onTestsDataRoot(settings), "b = 2\r\n"); }).number() == 70;
+                return refused == sticky;
+            }, before);
+            EXPECT_TRUE(earlier.endedWell());
+            break;
+        }
+        StartedWorkstation later;
+        later.start([&] {
+            addSettingsLine(onTestsDataRoot(settings), "c = 3\r\n");
+            return true;
+        }, after);
+        EXPECT_TRUE(later.endedWell());
+        EXPECT_EQ(readBytes(settings), c.before == Before::Wrote ? "a = 1\r\nb = 2\r\nc = 3\r\n" : "a = 1\r\nc = 3\r\n");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("perus.oma")});
+    }
+    ::umask(umaskBefore);
 }
 
 namespace {

@@ -443,11 +443,25 @@ TEST_F(OsOwnFiles, EveryWriterThatReplacesAFileKeepsTheRightsOfTheOneItReplaces)
     }
 }
 
-// A lock file beside settings is made as the umask lets a new file be: no other user may hold it.
-TEST_F(OsOwnFiles, ASettingsLockFileFollowsTheUmask)
+// A lock file beside settings has the group and mode of the settings file, whatever the umask of
+// its maker, so that every user who may write the file may take its turn; before the file is made,
+// the mode the umask gives the new file. The last writer out takes it away.
+TEST_F(OsOwnFiles, ASettingsLockFileHasTheRightsOfItsFile)
 {
     const Umask mask(022);
     const QString settings = path(QStringLiteral("perus.oma"));
-    { const os::SettingsLock turn(settings); }
-    EXPECT_EQ(rightsOf(path(QStringLiteral(".perus.oma.lukko"))).mode, mode_t(0644));
+    const QString lockFile = path(QStringLiteral(".perus.oma.lukko"));
+    {
+        const os::SettingsLock turn(settings);
+        EXPECT_EQ(rightsOf(lockFile).mode, mode_t(0644)) << "no file yet";
+    }
+    writeBytes(settings, "a = 1\r\n");
+    // A group of the company's, where the test may give one.
+    const Rights shared{0660, ::geteuid(), ::geteuid() == 0 ? gid_t(47050) : ::getegid()};
+    giveRights(settings, shared);
+    {
+        const os::SettingsLock turn(settings);
+        EXPECT_EQ(rightsOf(lockFile), shared);
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }

@@ -22,9 +22,6 @@
 #include <QMenuBar>
 #include <QTableView>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 using Rows = QList<QList<QPair<QString, QString>>>;
@@ -449,19 +446,7 @@ TEST_F(Rivitila, InsertBeforeWaitsWhileAnotherWorkstationWrites)
 {
     open(named({"Alfa", "Beeta"}));
     click(1);
-    StartedWorkstation other;
-    other.start([&other, kortisto = gKortistoKanta] {
-        jet::Database db = jet::Database::open(onTestsDataRoot(kortisto));
-        jet::Transaction writing(db, jet::Transaction::Mode::Immediate);
-        db.execute("UPDATE Myyjät SET Lisänimi = 'toisen' WHERE Nimi = 'Alfa'");
-        other.meet();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        writing.commit();
-        return true;
-    });
-    other.meet();
-    menu("mnuLisaaEteen");
-    EXPECT_TRUE(other.endedWell());
+    EXPECT_TRUE(whileAnotherHoldsTheWriteLock(gKortistoKanta, [&] { menu("mnuLisaaEteen"); }));
     EXPECT_EQ(storedNames(), (QStringList{"Alfa", "<null>", "Beeta"}));
     EXPECT_TRUE(prompts.problems.isEmpty()) << prompts.problems.value(0).message.toStdString();
 }

@@ -2,15 +2,18 @@
 #include "support/testenv.h"
 
 #include "core/globals.h"
+#include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/lockedfile.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -465,6 +468,31 @@ bool runAsTwoWorkstations(const std::function<void()>& first, const std::functio
     const bool firstOk = firstProgram.endedWell();
     const bool secondOk = secondProgram.endedWell();
     return firstOk && secondOk;
+}
+
+bool whileAnotherHoldsTheWriteLock(const QString& database, const std::function<void()>& routine)
+{
+    StartedWorkstation other;
+    other.start([&other, database] {
+        jet::Database db = jet::Database::open(onTestsDataRoot(database));
+        jet::Transaction writing(db, jet::Transaction::Mode::Immediate);
+        other.meet();  // the lock is held
+        other.meet();  // the test waits for it, or has gone on without
+        writing.commit();
+        return true;
+    });
+    other.meet();
+    bool waited = false;
+    const QString name = QFileInfo(database).fileName();
+    {
+        os::FileLock::beforeWaiting() = [&](const QString& path) {
+            if (QFileInfo(path).fileName() == name && !std::exchange(waited, true)) other.meet();
+        };
+        const auto unhooked = qScopeGuard([] { os::FileLock::beforeWaiting() = nullptr; });
+        routine();
+    }
+    if (!waited) other.meet();
+    return other.endedWell();
 }
 
 bool killedInChild(const std::function<void()>& routine)

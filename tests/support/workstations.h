@@ -129,6 +129,13 @@ QString onTestsDataRoot(const QString& path);
 // first goes on. True when both played their routines and their checks held.
 bool runAsTwoWorkstations(const std::function<void()>& first, const std::function<void()>& second);
 
+// Runs the routine while another program, started as StartedWorkstation::start(routine) starts
+// one, holds the database's write lock: it lets the lock go once the routine has begun to wait for
+// it, or once the routine has ended without waiting. The routine so meets a writer that is still
+// at work when it comes, and a routine that does not wait its turn fails whatever the machine's
+// speed. True when the other program held the lock and ended well.
+bool whileAnotherHoldsTheWriteLock(const QString& database, const std::function<void()>& routine);
+
 // A program ended at a chosen moment, reached through the database layer's hook after a commit or
 // the file system's rename.
 

@@ -237,8 +237,8 @@ void requireFile(const QString& path)
 
 const QByteArray& databaseHeader()
 {
-    static const QByteArray header("SQLite format 3", 16);  // with its closing zero byte
-    return header;
+    static const auto* header = new QByteArray("SQLite format 3", 16);  // with its closing zero byte
+    return *header;
 }
 
 // SQLite takes an empty or short file for an empty database, and a file of another kind fails
@@ -306,8 +306,8 @@ QString afterPrefix(const QString& message, const QString& prefix)
         if (message.startsWith(QLatin1String(entry.prefix)))
             raise(entry.number, afterPrefix(message, QLatin1String(entry.prefix)));
     }
-    static const QRegularExpression tableExists(QStringLiteral("^table (.*) already exists$"));
-    const QRegularExpressionMatch match = tableExists.match(message);
+    static const auto* tableExists = new QRegularExpression(QStringLiteral("^table (.*) already exists$"));
+    const QRegularExpressionMatch match = tableExists->match(message);
     if (match.hasMatch()) raise(errTableExists, match.captured(1).remove(QLatin1Char('"')));
     throw vb::Error(errReserved, message);
 }

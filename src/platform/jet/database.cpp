@@ -325,8 +325,8 @@ Database Database::openOrCreate(const QString& path, const CreateOptions& option
 
 std::function<void(const QString& path)>& Database::whenMissing()
 {
-    static platform::Resettable<std::function<void(const QString& path)>> hook;
-    return *hook;
+    static auto* hook = new platform::Resettable<std::function<void(const QString& path)>>;
+    return **hook;
 }
 
 Database Database::openForLookup(const QString& path)

@@ -622,15 +622,15 @@ void callScalar(sqlite3_context* context, int count, sqlite3_value** values)
 
 const std::vector<Binding>& bindings()
 {
-    static const std::vector<Binding> all = [] {
+    static const auto* all = new std::vector<Binding>([] {
         std::vector<Binding> list;
         for (const Helper& helper : helpers) {
             list.push_back({helper.implementation, false});
             list.push_back({helper.implementation, true});
         }
         return list;
-    }();
-    return all;
+    }());
+    return *all;
 }
 
 // Like(value, pattern): the compiled pattern stays with the statement while it runs.
@@ -773,10 +773,10 @@ void registerJetFunctions(sqlite3* db)
 
 std::optional<vb::Error> functionError(const QString& sqliteMessage)
 {
-    static const QRegularExpression pattern(
+    static const auto* pattern = new QRegularExpression(
         QStringLiteral("^") + QRegularExpression::escape(errorPrefix) + QStringLiteral("(\\d+): (.*)$"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = pattern.match(sqliteMessage);
+    const QRegularExpressionMatch match = pattern->match(sqliteMessage);
     if (!match.hasMatch()) return std::nullopt;
     return vb::Error(match.captured(1).toInt(), match.captured(2));
 }

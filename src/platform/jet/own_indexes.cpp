@@ -20,8 +20,8 @@ const QLatin1String ownPrefix("jet_own_");
 
 QList<OwnIndex>& declarations()
 {
-    static QList<OwnIndex> declared;
-    return declared;
+    static auto* declared = new QList<OwnIndex>;
+    return *declared;
 }
 
 QString storedName(const OwnIndex& index)
@@ -100,12 +100,12 @@ std::optional<QString> definitionFor(const Connection& connection, const OwnInde
     const auto table = stored.tables.constFind(index.table.toCaseFolded());
     if (table == stored.tables.constEnd()) return std::nullopt;
     if (table->isNull()) return definition(connection, index);
-    static QMutex mutex;
-    static platform::Resettable<QHash<QString, std::optional<QString>>> known;
+    static QBasicMutex mutex;
+    static auto* known = new platform::Resettable<QHash<QString, std::optional<QString>>>;
     // The whole declaration with the table's statement: a name alone may stand for another index.
     const QString key =
         QStringList{index.name, index.table, index.columns.join(u'\t'), index.condition, *table}.join(u'\n');
-    QHash<QString, std::optional<QString>>& definitions = *known;
+    QHash<QString, std::optional<QString>>& definitions = **known;
     {
         const QMutexLocker lock(&mutex);
         const auto found = definitions.constFind(key);

@@ -93,8 +93,8 @@ Verdict verdictOn(const QString& path)
 
 const os::NameForm& besideForm()
 {
-    static const os::NameForm form = os::NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".uusi-")).random(6);
-    return form;
+    static const auto* form = new os::NameForm(os::NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".uusi-")).random(6));
+    return *form;
 }
 
 std::unique_ptr<os::WorkFolder> workFolderBeside(const QString& path)

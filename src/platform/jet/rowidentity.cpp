@@ -30,10 +30,10 @@ void followEventLoop()
 {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread()) return;
-    static QPointer<QAbstractEventDispatcher> followed;
+    static auto* followed = new QPointer<QAbstractEventDispatcher>;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(application->thread());
-    if (!dispatcher || followed == dispatcher) return;
-    followed = dispatcher;
+    if (!dispatcher || *followed == dispatcher) return;
+    *followed = dispatcher;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] { lookEpoch.fetch_add(1); });
 }
 
@@ -392,7 +392,7 @@ bool keepsRowIdentity(const Connection& connection)
 
 std::shared_ptr<std::atomic<quint64>> commitCounterFor(const os::FileId& file)
 {
-    static QMutex mutex;
+    static QBasicMutex mutex;
     // Never destroyed: connections held in program-wide values close in the exit handlers.
     static auto* counters = new QHash<os::FileId, std::weak_ptr<std::atomic<quint64>>>;
     const QMutexLocker lock(&mutex);

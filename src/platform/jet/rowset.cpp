@@ -1418,11 +1418,11 @@ RecordsetType resolvedType(const Connection& connection, const QString& source, 
 
 bool looksLikeStatement(const QString& text)
 {
-    static const QStringList openings{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
-                                      QStringLiteral("PARAMETERS")};
+    static const auto* openings = new QStringList{QStringLiteral("SELECT"), QStringLiteral("TRANSFORM"),
+                                                  QStringLiteral("PARAMETERS")};
     QString start = text.trimmed();
     while (start.startsWith(QLatin1Char('('))) start = start.mid(1).trimmed();
-    for (const QString& opening : openings) {
+    for (const QString& opening : *openings) {
         if (start.startsWith(opening, Qt::CaseInsensitive)
             && (start.size() == opening.size() || !start.at(opening.size()).isLetterOrNumber()))
             return true;

@@ -326,10 +326,10 @@ Emitted ExpressionEmitter::binary(const Expr& e)
 // from the left; empty otherwise.
 QString ExpressionEmitter::leftAssociativeJoin(const QString& prefix, const QString& suffix)
 {
-    static const QStringList joins = {QStringLiteral(" + "),  QStringLiteral(" - "),   QStringLiteral(" * "),
-                                      QStringLiteral(" || "), QStringLiteral(" AND "), QStringLiteral(" OR ")};
+    static const auto* joins = new QStringList{QStringLiteral(" + "),  QStringLiteral(" - "),   QStringLiteral(" * "),
+                                               QStringLiteral(" || "), QStringLiteral(" AND "), QStringLiteral(" OR ")};
     if (prefix != QLatin1String("(") || !suffix.endsWith(QLatin1Char(')'))) return {};
-    for (const QString& join : joins) {
+    for (const QString& join : *joins) {
         if (suffix.startsWith(join)) return join;
     }
     return {};
@@ -482,11 +482,11 @@ Emitted ExpressionEmitter::arithmetic(const QString& op, const Emitted& a, const
         result =
             made(QStringLiteral("(%1 * %2)").arg(a.sql, b.sql), type == ValueType::Date ? ValueType::Double : type);
     } else {
-        static const QList<QPair<QString, const char*>> helpers = {{QStringLiteral("/"), "div"},
-                                                                   {QStringLiteral("\\"), "intdiv"},
-                                                                   {QStringLiteral("MOD"), "mod"},
-                                                                   {QStringLiteral("^"), "pow"}};
-        for (const auto& [symbol, name] : helpers) {
+        static const auto* helpers = new QList<QPair<QString, const char*>>{{QStringLiteral("/"), "div"},
+                                                                            {QStringLiteral("\\"), "intdiv"},
+                                                                            {QStringLiteral("MOD"), "mod"},
+                                                                            {QStringLiteral("^"), "pow"}};
+        for (const auto& [symbol, name] : *helpers) {
             if (symbol == op) {
                 const bool whole = op == QLatin1String("\\") || op == QLatin1String("MOD");
                 result = made(QStringLiteral("%1(%2, %3)").arg(helper(name), a.sql, b.sql),

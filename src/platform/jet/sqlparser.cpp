@@ -823,11 +823,11 @@ QList<OrderItem> parseOrderList(const QString& orderList)
 
 std::optional<double> dateLiteralSerial(const QString& text)
 {
-    static const QRegularExpression pattern(
+    static const auto* pattern = new QRegularExpression(
         QStringLiteral("^\\s*(?:(\\d{1,2})/(\\d{1,2})/(\\d{1,4})|(\\d{4})-(\\d{1,2})-(\\d{1,2}))?"
                        "\\s*(?:(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(AM|PM)?)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pattern.match(text);
+    const QRegularExpressionMatch m = pattern->match(text);
     const bool hasDate = m.hasMatch() && (m.capturedLength(1) > 0 || m.capturedLength(4) > 0);
     const bool hasTime = m.hasMatch() && m.capturedLength(7) > 0;
     if (!hasDate && !hasTime) return std::nullopt;

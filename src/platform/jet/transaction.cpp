@@ -58,8 +58,8 @@ void Transaction::commit()
 
 std::function<void(const QString& path)>& Transaction::afterCommit()
 {
-    static std::function<void(const QString& path)> hook;
-    return hook;
+    static auto* hook = new std::function<void(const QString& path)>;
+    return *hook;
 }
 
 void Transaction::rollback()

@@ -120,9 +120,9 @@ struct SplitType {
 
 SplitType splitType(const QString& text)
 {
-    static const QRegularExpression pattern(
+    static const auto* pattern = new QRegularExpression(
         QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9 ]*?)\\s*(?:\\(\\s*([^)]*?)\\s*\\))?\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    const QRegularExpressionMatch match = pattern->match(text);
     if (!match.hasMatch()) return {QString(), -1, false};
     SplitType split{match.captured(1).simplified().toUpper(), -1, true};
     if (match.capturedLength(2) > 0) {

@@ -79,15 +79,15 @@ ReverseTable reverseOf(const UpperHalf& table)
 
 const ReverseTable& reverseTable(CodePage page)
 {
-    static const ReverseTable forWindows1252 = reverseOf(windows1252);
-    static const ReverseTable forDos850 = reverseOf(dos850);
-    static const ReverseTable forIso8859_15 = reverseOf(iso8859_15);
+    static const auto* forWindows1252 = new ReverseTable(reverseOf(windows1252));
+    static const auto* forDos850 = new ReverseTable(reverseOf(dos850));
+    static const auto* forIso8859_15 = new ReverseTable(reverseOf(iso8859_15));
     switch (page) {
-    case CodePage::Dos850: return forDos850;
-    case CodePage::Iso8859_15: return forIso8859_15;
+    case CodePage::Dos850: return *forDos850;
+    case CodePage::Iso8859_15: return *forIso8859_15;
     case CodePage::Windows1252: break;
     }
-    return forWindows1252;
+    return *forWindows1252;
 }
 
 }  // namespace

@@ -17,20 +17,20 @@ namespace {
 
 QString& programFolderOverride()
 {
-    static platform::Resettable<QString> folder;
-    return *folder;
+    static auto* folder = new platform::Resettable<QString>;
+    return **folder;
 }
 
 QString& driveRootOverride()
 {
-    static platform::Resettable<QString> folder;
-    return *folder;
+    static auto* folder = new platform::Resettable<QString>;
+    return **folder;
 }
 
 QString& removableMediumOverride()
 {
-    static platform::Resettable<QString> folder;
-    return *folder;
+    static auto* folder = new platform::Resettable<QString>;
+    return **folder;
 }
 
 #ifndef Q_OS_WIN
@@ -59,8 +59,8 @@ QString firstMountedMedium()
 
 std::function<qint64()>& tickSource()
 {
-    static platform::Resettable<std::function<qint64()>> source;
-    return *source;
+    static auto* source = new platform::Resettable<std::function<qint64()>>;
+    return **source;
 }
 
 QString withoutTrailingSeparator(const QString& folder)

@@ -367,22 +367,8 @@ namespace {
 // a kill leaves is known as one.
 const NameForm& partialName()
 {
-    static const NameForm form = NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".kopio-")).random(6);
-    return form;
-}
-
-// The partial name for a target's name. Where the target's name is long, the part of it the partial
-// name repeats is cut short, at the end of a character, so that the partial name is no longer than
-// a folder lets a name be: every name a file may have can be written. The random part keeps the
-// name apart from others, and the name is still of the form.
-QString partialNameFor(const QString& fileName)
-{
-    constexpr qsizetype longestName = NAME_MAX;
-    const qsizetype added = partialName().make(QStringLiteral("x")).size() - 1;
-    QString given = fileName;
-    while (QFile::encodeName(given).size() > longestName - added)
-        given.chop(given.size() >= 2 && given.back().isLowSurrogate() ? 2 : 1);
-    return partialName().make(given);
+    static const auto* form = new NameForm(NameForm().text(QStringLiteral(".")).given().text(QStringLiteral(".kopio-")).random(6));
+    return *form;
 }
 
 // A copy this large is started on its way to the disk at once, while the rest of the work goes on:
@@ -637,8 +623,8 @@ namespace {
 
 RenameFunction& renameOverride()
 {
-    static platform::Resettable<RenameFunction> rename;
-    return *rename;
+    static auto* rename = new platform::Resettable<RenameFunction>;
+    return **rename;
 }
 
 std::error_code rename(const QString& from, const QString& to)
@@ -666,8 +652,8 @@ namespace {
 
 RemoveFunction& removeOverride()
 {
-    static platform::Resettable<RemoveFunction> remove;
-    return *remove;
+    static auto* remove = new platform::Resettable<RemoveFunction>;
+    return **remove;
 }
 
 std::error_code removeName(const QString& path)
@@ -825,7 +811,7 @@ PartialFile::PartialFile(const QString& target) : target_(QFile::encodeName(targ
     refuseHeldFile(target);
     const QFileInfo place(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = QFile::encodeName(place.dir().filePath(partialNameFor(place.fileName())));
+        path_ = QFile::encodeName(place.dir().filePath(partialName().makeFitting(place.fileName())));
         handle_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle_ < 0 && errno == EEXIST) continue;
         if (handle_ < 0) raiseForFolder(target);
@@ -876,8 +862,8 @@ bool PartialFile::placeUnlessChanged(const FileSeen& seen)
 
 std::function<void(const QString& target)>& beforePlacing()
 {
-    static platform::Resettable<std::function<void(const QString& target)>> hook;
-    return *hook;
+    static auto* hook = new platform::Resettable<std::function<void(const QString& target)>>;
+    return **hook;
 }
 
 bool isPlainName(const QString& name)
@@ -1036,8 +1022,8 @@ namespace {
 
 SameFileFunction& sameFileOverride()
 {
-    static platform::Resettable<SameFileFunction> check;
-    return *check;
+    static auto* check = new platform::Resettable<SameFileFunction>;
+    return **check;
 }
 
 }  // namespace

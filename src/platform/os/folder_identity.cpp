@@ -23,8 +23,8 @@ namespace {
 // A mark's name: of a form no user file takes, so that a mark a kill left is known as one.
 const NameForm& markName()
 {
-    static const NameForm form = NameForm().text(QStringLiteral(".samakansio-")).random(6);
-    return form;
+    static const auto* form = new NameForm(NameForm().text(QStringLiteral(".samakansio-")).random(6));
+    return *form;
 }
 
 // What a mark holds: the proof that a file of the mark's form is one, made by a comparison, rather

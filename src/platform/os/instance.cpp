@@ -48,13 +48,13 @@ QString ownStart(qint64 processId)
 {
     static std::mutex mutex;
     static qint64 readFor = 0;
-    static QString start;
+    static auto* start = new QString;
     const std::lock_guard lock(mutex);
-    if (readFor != processId || start.isEmpty()) {
-        start = processStart(processId);
+    if (readFor != processId || start->isEmpty()) {
+        *start = processStart(processId);
         readFor = processId;
     }
-    return start;
+    return *start;
 }
 
 }  // namespace

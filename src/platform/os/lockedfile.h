@@ -28,9 +28,9 @@ struct FileSeen {
 FileSeen lookAt(const QString& path);
 
 // The lock of the regular file under a name, held while the object lives, for writers that write
-// the file in place (an append). Another writer's lock is waited for: writers hold it only while
-// they write, never while they ask anything, and those that wait have it in the order they came
-// (the line SettingsLock's writers wait in, on the lock file beside the file, which the last in
+// the file in place (an append). Another writer's lock is waited for, asleep: writers hold it only
+// while they write, never while they ask anything, and those that wait have it in the order they
+// came (the line SettingsLock's writers wait in, on the lock file beside the file, which the last in
 // line removes). Once it has the lock, the writer checks that the name still holds the file it
 // locked, and locks the new one when another put it there meanwhile. A link to a regular file
 // leads to the file locked. Nothing is held when nothing is under the name
@@ -60,12 +60,19 @@ private:
 // settings file: each writer reads it, changes it and puts the new file in its place), held while
 // the object lives. Every writer of the file, a change of one key or a save of a whole form, holds
 // it from its read to its rename. The lock is not on the file, which each rename replaces, but on
-// a lock file beside it that nothing replaces: "." + the file's name + ".lukko", made when missing
-// and removed by the last writer out. The writers have their turns in the order they came: one
-// that comes back for its next turn while others wait goes after them, so that one writing many
-// times over does not keep another out, and one that gave up its wait or was killed holds nobody
-// up. Error 75 when anything but a regular file has the lock file's name (nothing is followed
-// through a link).
+// a lock file beside it that nothing replaces: "." + the file's name + ".lukko" (the name cut short
+// where the whole would be too long), beside the file the path leads to through its links and
+// whatever path leads to its folder, so that the writers of one file meet there whichever name
+// they came by. It is made when missing with the group and mode of the file, so that whoever may
+// write the file may take its turn, and removed by the last writer out. The writers have their
+// turns in the order they came: one that comes back for its next turn while others wait goes after
+// them, so that one writing many times over does not keep another out, and one that gave up its
+// wait, was killed or stands stopped in the line holds nobody up. A writer who may not write the
+// file, or a path that leads to no file a writer could write (a relative or empty one, a missing
+// folder, a pipe), holds nothing and makes nothing: the write is refused as it would be without.
+// Error 75 when anything but the program's own lock file has the lock file's name (a link, a pipe,
+// a folder, a hard link to another file, a file of other content), which is left as it is; 70 when
+// the lock file there is one this user may neither write nor take away.
 class SettingsLock {
 public:
     explicit SettingsLock(const QString& path);
@@ -74,13 +81,9 @@ public:
     SettingsLock& operator=(const SettingsLock&) = delete;
 
 private:
-    int handle_ = -1;
+    std::unique_ptr<WritersLine> line_;
 };
 
-// The lock file under the name, made when missing with the mode the umask gives a new file,
-// followed through no link and opened without waiting for a pipe. -1 with errno set when there is
-// none to open, EINVAL when anything but a regular file has the name.
-int openLockFile(const QByteArray& name);
 // Whether the name (or, with `followLink`, what it leads to) still is the file open as `handle`: a
 // lock file removed or replaced meanwhile is no longer the one the others lock.
 bool stillNamed(int handle, const QByteArray& name, bool followLink = false);

@@ -1,6 +1,9 @@
 #include "platform/os/nameform.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <climits>
 
 namespace os {
 namespace {
@@ -55,6 +58,15 @@ QString NameForm::make(const QString& given) const
         }
     }
     return name;
+}
+
+QString NameForm::makeFitting(const QString& given) const
+{
+    const qsizetype added = QFile::encodeName(make(QStringLiteral("x"))).size() - 1;
+    QString fitting = given;
+    while (QFile::encodeName(fitting).size() > NAME_MAX - added)
+        fitting.chop(fitting.size() >= 2 && fitting.back().isLowSurrogate() ? 2 : 1);
+    return make(fitting);
 }
 
 bool NameForm::matches(const QString& name) const

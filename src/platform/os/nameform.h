@@ -25,6 +25,10 @@ public:
 
     // A name of the form, the given part (if the form has one) being `given`.
     QString make(const QString& given = {}) const;
+    // The same for the name of a file that the form's name goes beside: where the whole would be
+    // longer than a folder lets a name be, the given part is cut short at the end of a character,
+    // so that every name a file may have has one of the form too.
+    QString makeFitting(const QString& given) const;
     bool matches(const QString& name) const;
     // Whether the form has a random part: a name taken already is made again with another.
     bool isRandom() const { return random_ > 0; }

@@ -1,6 +1,7 @@
 #include "platform/os/presence.h"
 
 #include "platform/os/lockedfile.h"
+#include "platform/os/lockwaiting.h"
 #include "platform/os/partial.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
@@ -13,11 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <random>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,10 +53,11 @@ QHash<FileId, Described>& described()
     return *table;
 }
 
+// Never destroyed, as the table above: the presences of databases closed at the exit still lock.
 LockCall& lockOverride()
 {
-    static platform::Resettable<LockCall> call;
-    return *call;
+    static auto* call = new platform::Resettable<LockCall>;
+    return **call;
 }
 
 // The locks of presences, through the system or what a test put in its place.
@@ -100,21 +99,15 @@ bool isHeldByAnother(int error)
     raiseNaming(isHeldByAnother(error) || error == EBADF ? permissionDenied : accessError, path);
 }
 
-// Sets the lock, asking again after short pauses of random length until the deadline: the
-// system's own wait would not end. A wait begins as a settings writer's does (FileLock's hook).
+// Sets the lock, asleep in the kernel while another holds it, until the deadline. A wait begins as
+// a settings writer's does (FileLock's hook).
 void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
 {
-    thread_local std::minstd_rand random(std::random_device{}());
     struct flock lock = presenceLock(type);
-    for (bool waited = false;; waited = true) {
-        if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
-        const int error = errno;
-        if (!isHeldByAnother(error)) raiseRefused(error, path);
-        if (!waited && FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
-        const Clock::duration left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) raiseRefused(error, path);
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::microseconds(200 + random() % 1800)));
-    }
+    if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
+    if (!isHeldByAnother(errno)) raiseRefused(errno, path);
+    if (FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
+    if (!lockWithin(handle, type, presenceByte, 1, deadline)) raiseRefused(errno, path);
 }
 
 // The regular file under the name opened for this process's presences, for writing where this user

@@ -36,8 +36,8 @@ Launcher* installed = nullptr;
 
 QString& configuredEditor()
 {
-    static platform::Resettable<QString> editor;
-    return *editor;
+    static auto* editor = new platform::Resettable<QString>;
+    return **editor;
 }
 
 // How a program name of the routines is started here: an executable to start with the
@@ -70,12 +70,12 @@ QStringList browsersFor(const QString& name)
 // opens the file they were given.
 Resolved byKnownName(const QString& name, const QString& givenFile)
 {
-    static const QStringList desktopPrograms{QStringLiteral("excel"), QStringLiteral("explorer"),
-                                             QStringLiteral("iexplore"), QStringLiteral("winfile")};
+    static const auto* desktopPrograms = new QStringList{QStringLiteral("excel"), QStringLiteral("explorer"),
+                                                         QStringLiteral("iexplore"), QStringLiteral("winfile")};
     const Resolved desktop{Resolved::Document, givenFile};
     if (name == QLatin1String("notepad"))
         return textEditor().isEmpty() ? desktop : Resolved{Resolved::Executable, textEditor()};
-    if (desktopPrograms.contains(name)) return desktop;
+    if (desktopPrograms->contains(name)) return desktop;
     const QStringList browsers = browsersFor(name);
     if (browsers.isEmpty()) return {};
     const QString browser = firstInstalled(browsers);
@@ -100,16 +100,16 @@ Resolved resolve(const QString& program, const QStringList& arguments)
 // A scheme of two or more letters; a single letter before ":" is a drive.
 bool isAddress(const QString& text)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(text).hasMatch();
+    static const auto* scheme = new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme->match(text).hasMatch();
 }
 
 }  // namespace
 
 Launcher& launcher()
 {
-    static DesktopLauncher desktop;
-    return installed ? *installed : desktop;
+    static auto* desktop = new DesktopLauncher;
+    return installed ? *installed : *desktop;
 }
 
 void setLauncher(Launcher* replacement)

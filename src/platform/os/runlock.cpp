@@ -39,17 +39,18 @@ constexpr qint64 longestMark = 1024;
 
 // The marks of this run's work folders still in use: the run knows its own folders by them, never
 // by testing a lock it holds itself (a share may not tell one program's locks apart). A process
-// forked from the run is another run, with folders of its own. The set outlives every work folder:
-// one kept in a static ends at the exit, after statics made before it, and forgets its mark then.
+// forked from the run is another run, with folders of its own. Never destroyed: a work folder held
+// in a program-wide value goes when the statics are destroyed at the run's exit, made before or
+// after this.
 QSet<QByteArray>& ownMarks()
 {
-    static QSet<QByteArray>& marks = *new QSet<QByteArray>;
+    static auto* marks = new QSet<QByteArray>;
     static pid_t run = ::getpid();
     if (run != ::getpid()) {
-        marks.clear();
+        marks->clear();
         run = ::getpid();
     }
-    return marks;
+    return *marks;
 }
 QMutex ownMarksMutex;
 
@@ -81,8 +82,8 @@ bool isOwnMark(const QByteArray& mark)
 
 RunLockFunction& runLockOverride()
 {
-    static platform::Resettable<RunLockFunction> lock;
-    return *lock;
+    static auto* lock = new platform::Resettable<RunLockFunction>;
+    return **lock;
 }
 
 // A lock of an open file description: two openings of the file in one process exclude each
@@ -97,6 +98,20 @@ bool lockWhole(int handle)
     whole.l_whence = SEEK_SET;
     whole.l_len = presenceByte;
     return ::fcntl(handle, F_OFD_SETLK, &whole) == 0;
+}
+
+// A lock file a run makes takes the group of its folder and what the folder lets its users do, but
+// enter it: every user who may work in the folder can then tell a dead run's hold from a live one,
+// and take over the hold a killed run left (to finish or undo its work), whoever that run's user
+// was and whatever the umask. It is given them once the run holds it, so that no other run takes
+// it before its maker.
+void giveRightsOfFolder(int handle, int folder, const QByteArray& name)
+{
+    struct stat place {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    if ((folder == AT_FDCWD ? ::stat(parent.constData(), &place) : ::fstat(folder, &place)) != 0) return;
+    (void)!::fchown(handle, uid_t(-1), place.st_gid);
+    (void)!::fchmod(handle, place.st_mode & 0666);
 }
 
 QStringList entriesOf(const QString& folder)
@@ -273,6 +288,7 @@ bool RunLock::takeOpening(int folder, const QString& path, int creation)
         ::close(handle);
         return false;
     }
+    if (creation & O_CREAT) giveRightsOfFolder(handle, folder, name);
     handle_ = handle;
     folder_ = kept >= 0 ? kept : -1;
     path_ = path;
@@ -359,8 +375,8 @@ void WorkFolder::forget()
 
 std::function<void(const QString& folder)>& WorkFolder::madeBeforeLock()
 {
-    static platform::Resettable<std::function<void(const QString& folder)>> hook;
-    return *hook;
+    static auto* hook = new platform::Resettable<std::function<void(const QString& folder)>>;
+    return **hook;
 }
 
 WorkFolder::~WorkFolder()

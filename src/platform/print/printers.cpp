@@ -35,8 +35,8 @@ PrinterSystem* installed = nullptr;
 std::shared_ptr<Printer> currentPrinter;
 std::function<bool()>& printerQuestion()
 {
-    static platform::Resettable<std::function<bool()>> question;
-    return *question;
+    static auto* question = new platform::Resettable<std::function<bool()>>;
+    return **question;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ std::function<bool()>& printerQuestion()
 PrinterSystem& system()
 {
     if (installed) return *installed;
-    static QtPrinterSystem operatingSystem;
-    return operatingSystem;
+    static auto* operatingSystem = new QtPrinterSystem;
+    return *operatingSystem;
 }
 
 void setSystem(PrinterSystem* printers)

@@ -191,8 +191,8 @@ QList<PrinterInfo> RecordingSystem::enumerate() const
 
 const RecordedJob& RecordingSystem::lastJob() const
 {
-    static const RecordedJob none;
-    return jobs.isEmpty() ? none : jobs.last();
+    static const auto* none = new RecordedJob;
+    return jobs.isEmpty() ? *none : jobs.last();
 }
 
 }  // namespace print

@@ -15,8 +15,7 @@ public:
 
 Clipboard*& installed()
 {
-    static SystemClipboard system;
-    static Clipboard* current = &system;
+    static Clipboard* current = new SystemClipboard;
     return current;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 std::function<std::optional<int>(int)>& chooser()
 {
-    static platform::Resettable<std::function<std::optional<int>(int)>> installed;
-    return *installed;
+    static auto* installed = new platform::Resettable<std::function<std::optional<int>(int)>>;
+    return **installed;
 }
 
 std::optional<int> qtColourDialog(int start)

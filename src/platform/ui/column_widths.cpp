@@ -50,8 +50,8 @@ public:
 
     static DigitSetting& of(const QFont& font)
     {
-        static QHash<QString, std::shared_ptr<DigitSetting>> fonts;
-        std::shared_ptr<DigitSetting>& setting = fonts[font.key()];
+        static auto* fonts = new QHash<QString, std::shared_ptr<DigitSetting>>;
+        std::shared_ptr<DigitSetting>& setting = (*fonts)[font.key()];
         if (!setting) setting = std::make_shared<DigitSetting>(font);
         return *setting;
     }

@@ -18,8 +18,8 @@ namespace {
 
 QList<DataControl*>& controls()
 {
-    static QList<DataControl*> all;
-    return all;
+    static auto* all = new QList<DataControl*>;
+    return *all;
 }
 
 QToolButton* moveButton(QWidget* parent, const QString& name, const QString& text)

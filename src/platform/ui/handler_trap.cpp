@@ -5,8 +5,8 @@ namespace {
 
 HandlerReport& handlerReport()
 {
-    static HandlerReport report;
-    return report;
+    static auto* report = new HandlerReport;
+    return *report;
 }
 
 }  // namespace

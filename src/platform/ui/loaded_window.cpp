@@ -10,8 +10,8 @@ namespace {
 
 std::vector<std::function<void()>>& kinds()
 {
-    static std::vector<std::function<void()>> registered;
-    return registered;
+    static auto* registered = new std::vector<std::function<void()>>;
+    return *registered;
 }
 
 }  // namespace

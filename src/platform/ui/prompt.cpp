@@ -11,8 +11,8 @@ PromptService* installed = nullptr;
 
 PromptService& prompts()
 {
-    static QtPromptService qtService;
-    return installed ? *installed : qtService;
+    static auto* qtService = new QtPromptService;
+    return installed ? *installed : *qtService;
 }
 
 void setPromptService(PromptService* service)

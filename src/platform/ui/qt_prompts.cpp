@@ -20,8 +20,8 @@ namespace {
 
 std::function<bool(const ProblemReport&)>& problemWindow()
 {
-    static platform::Resettable<std::function<bool(const ProblemReport&)>> show;
-    return *show;
+    static auto* show = new platform::Resettable<std::function<bool(const ProblemReport&)>>;
+    return **show;
 }
 
 QMessageBox::Icon qtIcon(int icon)

@@ -39,8 +39,8 @@ ScriptedPrompts::~ScriptedPrompts()
 
 std::function<void(const QString&)>& ScriptedPrompts::askedWhileHolding()
 {
-    static std::function<void(const QString&)> hook;
-    return hook;
+    static auto* hook = new std::function<void(const QString&)>;
+    return *hook;
 }
 
 void ScriptedPrompts::asked(const QString& shown)

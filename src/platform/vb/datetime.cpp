@@ -39,8 +39,8 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 std::function<QDateTime()>& clockOverride()
 {
-    static platform::Resettable<std::function<QDateTime()>> clock;
-    return *clock;
+    static auto* clock = new platform::Resettable<std::function<QDateTime()>>;
+    return **clock;
 }
 
 // A date and a time of the run-time are a wall-clock reading with no zone. The local zone

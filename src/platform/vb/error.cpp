@@ -25,8 +25,8 @@ void ErrObject::set(int number, const QString& description)
 
 ErrObject& Err()
 {
-    static platform::Resettable<ErrObject> current;
-    return *current;
+    static auto* current = new platform::Resettable<ErrObject>;
+    return **current;
 }
 
 namespace {

@@ -580,7 +580,7 @@ private:
 
 QString namedMask(const QString& mask)
 {
-    static const QList<QPair<QString, QString>> names = {
+    static const auto* names = new QList<QPair<QString, QString>>{
         {QStringLiteral("fixed"), QStringLiteral("0.00")},
         {QStringLiteral("standard"), QStringLiteral("#,##0.00")},
         {QStringLiteral("percent"), QStringLiteral("0.00%")},
@@ -589,7 +589,7 @@ QString namedMask(const QString& mask)
         {QStringLiteral("long time"), QStringLiteral("h:nn:ss")},
         {QStringLiteral("short time"), QStringLiteral("hh:nn")},
     };
-    for (const auto& [name, replacement] : names)
+    for (const auto& [name, replacement] : *names)
         if (mask.compare(name, Qt::CaseInsensitive) == 0) return replacement;
     return mask;
 }
