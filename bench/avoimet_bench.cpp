@@ -1,13 +1,14 @@
-// The open-at-a-date list at the middle of the year to its finished work table, and the daily sums
-// of due dates over a whole year, against plain SQLite C API code. The plain open-at-a-date code
-// reads the ledger once into rows of stored texts and numbers, groups them by invoice, rebuilds
-// each invoice's amount at the date and writes the current rows by a prepared statement in one
-// transaction; the plain daily sums read the open invoices' due dates and amounts once and add
+// The open-at-a-date list at the middle of the year to its rows read in the list's order, and the
+// daily sums of due dates over a whole year, against plain SQLite C API code. The plain
+// open-at-a-date code groups the ledger's rows by invoice in one pass of SQL (each invoice's newest
+// row, its payments to the date and whether it belongs to the list), writes the current rows with
+// their amount open at the date by a prepared statement in one transaction and reads them back in
+// the list's order; the plain daily sums read the open invoices' due dates and amounts once and add
 // them up by day. Both write their work files as the program does, without waiting for the disk.
-// Ledgers of 10,000 and 100,000 invoices (a third paid in two parts), without an index; every
-// field of the results is compared before timing. Prints the medians of alternating runs against
-// the targets (at most 1.5 times the plain code, and the large open-at-a-date run at most 12 times
-// the small one). Sizes may be given: build/bench/avoimet_bench 10000 100000
+// Ledgers of 10,000 and 100,000 invoices (a third paid in two parts); every field of the results is
+// compared before timing. Prints the medians of alternating runs against the targets (at most 1.5
+// times the plain code, and each large run at most 12 times the small one). Sizes may be given:
+// build/bench/avoimet_bench 10000 100000
 #include "bench.h"
 #include "raportit_data.h"
 
@@ -18,12 +19,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -53,73 +51,33 @@ sqlite3* newWorkFile(const QString& path, const char* create)
     return out;
 }
 
-// One ledger row of the report's 16 fields as stored: the seven texts, then the nine numbers and
-// dates (serials), each with whether it is Null.
-struct LedgerRow {
-    static constexpr int texts = 7;
-    static constexpr int fields = 16;
-    std::array<std::string, texts> text;
-    std::array<double, fields - texts> number;
-    std::array<bool, fields> null;
-    bool isNull(int field) const { return null[std::size_t(field)]; }
-    double value(int field) const { return number[std::size_t(field - texts)]; }
-};
-
-// Field positions.
-enum { Tunniste, Rivitunniste, Tila, LaskunPvm = 7, Summa, Avoinna = 11, Suorituspaiva = 13, Alennus, Suoritus };
-
-double orZero(const LedgerRow& r, int field)
+// The list in the report's order, read row by row as the report reads it.
+void plainReadList(sqlite3* out)
 {
-    return r.isNull(field) ? 0 : r.value(field);
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(out, "SELECT * FROM t ORDER BY \"Eräpäivä\", CAST(Laskuntunniste AS REAL)", -1, &list, nullptr);
+    while (sqlite3_step(list) == SQLITE_ROW) bench::readRow(list);
+    sqlite3_finalize(list);
 }
 
-// Whether the invoice belongs to the report at D: paid off after D, or open now.
-bool included(const std::vector<LedgerRow>& rows, double D)
-{
-    for (const LedgerRow& r : rows) {
-        const bool openNull = r.isNull(Avoinna);
-        const double open = r.value(Avoinna);
-        if (!openNull && open == 0 && !r.isNull(Suorituspaiva) && r.value(Suorituspaiva) > D) return true;
-        if (!openNull && open != 0 && (r.text[Tila] == "1" || r.text[Tila] == "2")) return true;
-    }
-    return false;
-}
+// Each invoice of the states 1 to 4 dated by D grouped in one pass: its newest row (the largest
+// Reskontratunniste as a number), the payments and cash discounts made by D, and whether it was
+// paid off after D or is open now. The current rows of the invoices that belong to the report are
+// written with their amount open at D by a prepared statement in one transaction, and the list is
+// read in its order.
+const char* const plainOpenAtDateSql =
+    "SELECT Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", "
+    "Laskunnumero, \"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", CASE WHEN \"Suorituspäivä\" IS NULL THEN "
+    "Avoinna ELSE round(Summa - paid, 2) END, \"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus FROM (SELECT "
+    "Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran selostus\", Laskunnumero, "
+    "\"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", Avoinna, \"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus, "
+    "max(CAST(Reskontratunniste AS REAL)), total(CASE WHEN \"Suorituspäivä\" <= ?1 THEN ifnull(Suoritus, 0) + "
+    "ifnull(Alennus, 0) END) AS paid, total(Avoinna = 0 AND \"Suorituspäivä\" > ?1 OR Avoinna <> 0 AND Tila IN "
+    "('1', '2')) AS included FROM Ostolaskut WHERE \"Laskun pvm\" <= ?1 AND +Tila IN ('1', '2', '3', '4') GROUP "
+    "BY Laskuntunniste) WHERE included > 0";
 
-void writeCurrentRows(sqlite3_stmt* insert, const std::vector<LedgerRow>& rows, double D)
-{
-    double newest = -1;
-    bool paid = false;
-    double sum = 0;
-    for (const LedgerRow& r : rows) {
-        newest = std::max(newest, std::strtod(r.text[Rivitunniste].c_str(), nullptr));
-        if (!r.isNull(Suorituspaiva) && r.value(Suorituspaiva) <= D) {
-            paid = true;
-            sum += orZero(r, Suoritus) + orZero(r, Alennus);
-        }
-    }
-    for (const LedgerRow& r : rows) {
-        if (std::strtod(r.text[Rivitunniste].c_str(), nullptr) != newest) continue;
-        for (int i = 0; i < LedgerRow::fields; ++i) {
-            if (r.isNull(i))
-                sqlite3_bind_null(insert, i + 1);
-            else if (i < LedgerRow::texts)
-                sqlite3_bind_text(insert, i + 1, r.text[std::size_t(i)].data(), int(r.text[std::size_t(i)].size()),
-                                  SQLITE_STATIC);
-            else if (i == Avoinna && !r.isNull(Suorituspaiva))
-                sqlite3_bind_double(insert, i + 1, pyorista(orZero(r, Summa) - (paid ? sum : 0)));
-            else
-                sqlite3_bind_double(insert, i + 1, r.value(i));
-        }
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-}
-
-// The ledger read once, the rows grouped by invoice in the order first met, each invoice's current
-// row written with its amount open at D by a prepared statement in one transaction.
 void plainOpenAtDate()
 {
-    const double D = vb::toDateSerial(atDate);
     sqlite3* out = newWorkFile(
         plainTarget(),
         "CREATE TABLE t (Laskuntunniste TEXT, Reskontratunniste TEXT, Tila TEXT, Tositenumero TEXT, \"Myyjän nimi\" "
@@ -128,40 +86,22 @@ void plainOpenAtDate()
         "Mukaan TEXT)");
     sqlite3* db = bench::openPlain(gOstoreskontraKanta);
     sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Laskuntunniste, Reskontratunniste, Tila, Tositenumero, \"Myyjän nimi\", \"Tavaran "
-                       "selostus\", Laskunnumero, \"Laskun pvm\", Summa, Kassasumma, \"Kassapäivä\", Avoinna, "
-                       "\"Eräpäivä\", \"Suorituspäivä\", Alennus, Suoritus FROM Ostolaskut WHERE Tila IN "
-                       "('1','2','3','4')",
-                       -1, &read, nullptr);
-    std::vector<std::vector<LedgerRow>> invoices;
-    std::unordered_map<std::string, std::size_t> places;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        if (sqlite3_column_type(read, LaskunPvm) == SQLITE_NULL || sqlite3_column_double(read, LaskunPvm) > D) continue;
-        LedgerRow row;
-        for (int i = 0; i < LedgerRow::fields; ++i) {
-            row.null[std::size_t(i)] = sqlite3_column_type(read, i) == SQLITE_NULL;
-            if (i < LedgerRow::texts) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, i));
-                if (text) row.text[std::size_t(i)].assign(text, std::size_t(sqlite3_column_bytes(read, i)));
-            } else {
-                row.number[std::size_t(i - LedgerRow::texts)] = sqlite3_column_double(read, i);
-            }
-        }
-        const auto [place, added] = places.try_emplace(row.text[Tunniste], invoices.size());
-        if (added) invoices.emplace_back();
-        invoices[place->second].push_back(std::move(row));
-    }
-    sqlite3_finalize(read);
-    sqlite3_close(db);
+    sqlite3_prepare_v2(db, plainOpenAtDateSql, -1, &read, nullptr);
+    sqlite3_bind_double(read, 1, vb::toDateSerial(atDate));
     sqlite3_exec(out, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(out, "INSERT INTO t VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'x')", -1,
                        &insert, nullptr);
-    for (const std::vector<LedgerRow>& rows : invoices)
-        if (included(rows, D)) writeCurrentRows(insert, rows, D);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        for (int i = 0; i < 16; ++i) sqlite3_bind_value(insert, i + 1, sqlite3_column_value(read, i));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
     sqlite3_finalize(insert);
     sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    plainReadList(out);
     sqlite3_close(out);
 }
 
@@ -237,6 +177,7 @@ int main(int argc, char** argv)
     ui::ScriptedPrompts prompts;
     QTemporaryDir root;
     std::vector<double> openTimes;
+    std::vector<double> sumTimes;
     bench::printVerdictHeader();
     for (const int invoices : sizes) {
         bench::enterCompany(valmisteleYritys(root, invoices, invoices * 3 / 100));
@@ -260,11 +201,14 @@ int main(int argc, char** argv)
         const bench::Verdict open = bench::alternatingRuns(rounds, layerOpenAtDate, plainOpenAtDate);
         openTimes.push_back(open.program.wall);
         bench::printVerdict(qPrintable(QStringLiteral("open at a date, %1 invoices").arg(invoices)), open, 1.5);
-        bench::printVerdict(qPrintable(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices)),
-                            bench::alternatingRuns(rounds, layerDailySums, plainDailySums), 1.5);
+        const bench::Verdict sums = bench::alternatingRuns(rounds, layerDailySums, plainDailySums);
+        sumTimes.push_back(sums.program.wall);
+        bench::printVerdict(qPrintable(QStringLiteral("daily sums of a year, %1 invoices").arg(invoices)), sums, 1.5);
     }
-    if (openTimes.size() == 2)
+    if (openTimes.size() == 2) {
         bench::printGrowth("open at a date", sizes[1], sizes[0], "invoices", openTimes[1], openTimes[0]);
+        bench::printGrowth("daily sums of a year", sizes[1], sizes[0], "invoices", sumTimes[1], sumTimes[0]);
+    }
     bench::printReportedFailures(prompts);
     return 0;
 }

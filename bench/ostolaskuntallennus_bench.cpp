@@ -1,10 +1,11 @@
-// The checks and the save of invoice entry on the generated ledgers (100,000 and 300,000 invoices
-// unless other counts are given as arguments), beside plain SQLite C API code doing the same work:
-// the duplicate search and the voucher-number check, on a connection kept open as the entry window
-// keeps its own, and a save with four posting rows. The checks must answer as the plain code does
-// before they are timed. Prints, for each ledger size, the medians of alternating runs against the
-// target of at most 1.5 times the plain code, and the median of "&Tallenna, jatka" back at an
-// empty window against 100 ms.
+// The checks and the save of invoice entry on the generated ledgers (10,000, 100,000 and 300,000
+// invoices unless other counts are given as arguments), beside plain SQLite C API code doing the
+// same work: the duplicate search and the voucher-number check, and a save with four posting rows,
+// its voucher counter file and its save-in-progress marker, on a connection kept open as the entry
+// window keeps its own. The checks and the next ids must answer as the plain code does before they
+// are timed. Prints, for each ledger size, the medians of alternating runs against the target of at
+// most 1.5 times the plain code, and the median of "&Tallenna, jatka" back at an empty window
+// against 100 ms.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -18,11 +19,17 @@
 #include "platform/ui/scripted_prompts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 
 #include <cstdio>
 #include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ostolaskuntallennus;
 
@@ -52,35 +59,84 @@ bool plainVoucher(const QString& number)
         || !QDir(gYrityksenHakemisto).entryList({QStringLiteral("kesken_ostolaskuntallennus_*.tmp")}).isEmpty();
 }
 
-// The same rows the layer's save writes: the next ids, the invoice and four postings, one transaction.
-void plainSave(int n)
+// The largest id the ledger holds as a plain whole number, read at the end of the ledger's index of
+// those numbers.
+const char* const largestInvoiceId =
+    "SELECT max(CAST(Laskuntunniste AS INTEGER) COLLATE BINARY) FROM Ostolaskut WHERE Laskuntunniste GLOB '[0-9]*' "
+    "AND NOT Laskuntunniste GLOB '*[^0-9]*' AND length(Laskuntunniste) <= 15";
+const char* const largestRowId =
+    "SELECT max(CAST(Reskontratunniste AS INTEGER) COLLATE BINARY) FROM Ostolaskut WHERE Reskontratunniste GLOB "
+    "'[0-9]*' AND NOT Reskontratunniste GLOB '*[^0-9]*' AND length(Reskontratunniste) <= 15";
+
+qint64 plainLargest(const char* sql)
 {
+    sqlite3_stmt* statement = plainStatement(sql);
+    sqlite3_step(statement);
+    const qint64 largest = sqlite3_column_int64(statement, 0);
+    sqlite3_reset(statement);
+    return largest;
+}
+
+// The voucher counter written back before the commit, as the save keeps it: a new file on the disk
+// put in place of the old one.
+void plainWriteCounter(const char* voucher)
+{
+    const QByteArray counter = QFile::encodeName(gYrityksenHakemisto + QStringLiteral("tosno.oma"));
+    const QByteArray partial = counter + ".plain";
+    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string line = std::string(voucher) + "\r\n";
+    if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) std::printf("PLAIN COUNTER NOT WRITTEN\n");
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(partial.constData(), counter.constData());
+}
+
+// The save-in-progress marker that tells other workstations the voucher number is being stored:
+// made where no file of its name is, holding the number and who writes it, removed after the
+// commit.
+QByteArray plainWriteMarker(const char* voucher)
+{
+    const QByteArray marker = QFile::encodeName(gYrityksenHakemisto + QStringLiteral("kesken_ostolaskuntallennus_1.tmp"));
+    const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string lines = std::string(voucher) + "\r\n" + QSysInfo::machineHostName().toStdString() + ' '
+        + std::to_string(::getpid()) + "\r\n";
+    if (::write(fd, lines.data(), lines.size()) != ssize_t(lines.size())) std::printf("PLAIN MARKER NOT WRITTEN\n");
+    ::close(fd);
+    return marker;
+}
+
+// The same rows the layer's save writes, in one transaction: the invoice under the next ids with
+// the fields the save sets (those of boxes left empty as empty texts), and its four postings; and
+// the voucher counter and the marker, as the save writes them.
+void plainSave()
+{
+    const QByteArray marker = plainWriteMarker("200001");
     sqlite3* db = plainLedger();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    // The largest ids by the ledger's own index of their numbers.
-    sqlite3_exec(db,
-                 "SELECT max(jet_val(Laskuntunniste)) FROM Ostolaskut; "
-                 "SELECT max(jet_val(Reskontratunniste)) FROM Ostolaskut",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* invoice = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", Summa, Avoinna, "
-        "\"Eräpäivä\", Tositenumero) VALUES (?1, ?1, '1', 'Plain Oy', 124, 124, 45000, ?1)",
-        -1, &invoice, nullptr);
-    bindText(invoice, 1, QStringLiteral("p%1").arg(n));
+    const QString invoiceId = QString::number(plainLargest(largestInvoiceId) + 1);
+    const QString rowId = QString::number(plainLargest(largestRowId) + 1);
+    sqlite3_stmt* invoice = plainStatement(
+        "INSERT INTO Ostolaskut (Reskontratunniste, Laskuntunniste, Tila, \"Myyjän nimi\", \"Myyjän nro\", "
+        "\"Myyjän pankki\", \"Tavaran selostus\", Laskunnumero, Viitenumero, \"Laskun valuutta\", Viesti, IBAN, BIC, "
+        "Osoite1, Osoite2, Maakoodi, endToEndViesti, Tositenumero, \"Myyjän tili\", \"Laskun pvm\", \"Eräpäivä\", "
+        "\"Kassapäivä\", \"Laskun summa valuutassa\", \"Avoinna valuuttaa\", Summa, Avoinna, \"Viestin tyyppi\", "
+        "muistio) VALUES (?1, ?2, '1', 'Plain Oy', '', '', '', '', '', '', '', '', '', '', '', '', '', '200001', '', "
+        "45000, "
+        "45014, NULL, 0, 0, 124, 124, '1 = viite', NULL)");
+    bindText(invoice, 1, rowId);
+    bindText(invoice, 2, invoiceId);
     sqlite3_step(invoice);
-    sqlite3_finalize(invoice);
-    sqlite3_stmt* posting = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)", -1,
-                       &posting, nullptr);
+    sqlite3_reset(invoice);
+    sqlite3_stmt* posting =
+        plainStatement("INSERT INTO \"Tiliöintirivit\" VALUES (?1, '', '', 'Plain Oy', '', '4000', '2871', 31)");
+    bindText(posting, 1, invoiceId);
     for (int row = 0; row < 4; ++row) {
-        bindText(posting, 1, QStringLiteral("p%1").arg(n));
         sqlite3_step(posting);
         sqlite3_reset(posting);
     }
-    sqlite3_finalize(posting);
+    plainWriteCounter("200001");
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    ::unlink(marker.constData());
 }
 
 Lasku invoice(int n = 0)
@@ -178,23 +234,25 @@ int main(int argc, char** argv)
     gNaytaAvoimetIkkuna = frmAvoimet::nayta;
     gNaytaHaetutAvoimet = frmAvoiHaku::naytaHaetut;
     bench::printVerdictHeader();
-    for (const int invoices : bench::sizesFromArguments(argc, argv, {100000, 300000})) {
+    for (const int invoices : bench::sizesFromArguments(argc, argv, {10000, 100000, 300000})) {
         prepareCompany(invoices);
         const QString size = QStringLiteral("%1 invoices").arg(invoices);
-        {
-            jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
-            timeChecks(kanta, size);
-        }
+        // Kept open as the entry window keeps its own: the checks and the saves go through it.
+        jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
+        timeChecks(kanta, size);
         Tiliointityo rows;
         for (int row = 0; row < 4; ++row)
             rows.lisaa({{}, {}, QStringLiteral("Layer Oy"), {}, QStringLiteral("4000"), QStringLiteral("2871"), 31.0});
+        if (VapaaLaskuntunniste(kanta) != QString::number(plainLargest(largestInvoiceId) + 1)
+            || VapaaReskontratunniste(kanta) != QString::number(plainLargest(largestRowId) + 1))
+            std::printf("MISMATCH: the next ids differ from the plain code's (%s)\n", qPrintable(size));
         Tunnisteet counters{QStringLiteral("1"), QStringLiteral("1")};
-        int plainRun = 0;
         bench::printVerdict(
             qPrintable(QStringLiteral("save with four posting rows, ") + size),
-            bench::alternatingRuns(9, [&] { folTallenna(invoice(), rows, Tallennuslaji::Uusi, counters); },
-                                   [&] { plainSave(++plainRun); }),
+            bench::alternatingRuns(9, [&] { folTallenna(kanta, invoice(), rows, Tallennuslaji::Uusi, counters); },
+                                   plainSave),
             1.5);
+        kanta.close();
         timeSaveAndContinue(size);
         for (const QString& message : prompts.messageTexts())
             std::printf("MESSAGE: %s\n", qPrintable(message.simplified()));

@@ -5,6 +5,7 @@
 #include "core/errortrap.h"
 #include "core/globals.h"
 #include "platform/jet/database.h"
+#include "platform/jet/own_indexes.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
@@ -18,6 +19,12 @@ namespace {
 const char* const moduuli = "Tietokanta";
 const QString ostolaskut = QStringLiteral("Ostolaskut");
 const QString tiliointirivit = QStringLiteral("Tiliöintirivit");
+
+// A save numbers its rows after the largest ids, which these indexes give however large the
+// ledger grows.
+[[maybe_unused]] const bool tunnisteidenIndeksit =
+    jet::keepNumberIndex(QStringLiteral("laskuntunniste"), ostolaskut, QStringLiteral("Laskuntunniste"))
+    && jet::keepNumberIndex(QStringLiteral("reskontratunniste"), ostolaskut, QStringLiteral("Reskontratunniste"));
 
 QString lukuTekstina(double luku)
 {
@@ -33,9 +40,9 @@ QString tyhjaEhto(const QString& kentta)
 // count as 0 (Val gives 0 for Null too).
 double suurin(jet::Database& kanta, const QString& taulu, const QString& kentta, bool vainArvolliset = false)
 {
+    if (!vainArvolliset) return kanta.largestNumber(taulu, kentta).value_or(0);
     const QString sarake = kanta.quotedField(taulu, kentta);
-    QString lause = QStringLiteral("SELECT Max(Val(%1)) FROM %2").arg(sarake, kanta.quotedTable(taulu));
-    if (vainArvolliset) lause += QStringLiteral(" WHERE ") + sarake + QStringLiteral(" <> ''");
+    const QString lause = QStringLiteral("SELECT Max(Val(%1)) FROM %2 WHERE %1 <> ''").arg(sarake, kanta.quotedTable(taulu));
     const QVariant arvo = kanta.openRecordset(lause, jet::RecordsetType::Snapshot)->value(0);
     return arvo.isNull() ? 0 : arvo.toDouble();
 }

@@ -253,7 +253,7 @@ private:
         jet::forEachRow(paivakirja_,
                         kysely + QStringLiteral(" IN ") + jet::quoteText(gOstoreskontraKanta)
                             + QStringLiteral(" WHERE Laskuntunniste IN (SELECT Tunniste FROM AlvLaskut)"),
-                        {}, [&](const QVariantList& rivi) {
+                        {}, jet::RowOrder::Table, [&](const QVariantList& rivi) {
                             // An invoice's rows mostly lie together: the last one found is tried first.
                             if (rivi[0] != edellinen) {
                                 edellinen = rivi[0];

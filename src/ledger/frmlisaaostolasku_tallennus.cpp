@@ -141,7 +141,7 @@ bool tallenna(frmLisaaOstolasku& ikkuna, Nappi nappi)
     tallennettava.ehdotettuTosite = ikkuna.ehdotettuTositenumero();
     tallennettava.tositeVapaana = tositeVapaana;
     const bool tallennettu =
-        folTallenna(tallennettava, ikkuna.tiliointi().tiliointi().tyo(), tapa, laskurit,
+        folTallenna(ikkuna.kirjanpito(), tallennettava, ikkuna.tiliointi().tiliointi().tyo(), tapa, laskurit,
                     ikkuna.lahde(),
                     [&](const QString& tositenumero) { return tallennetaankoSilti(ikkuna, tositenumero); });
     ikkuna.tiliointi().nayta();

@@ -453,8 +453,9 @@ bool tositeKysyttava(jet::Database& kanta, const Lasku& lasku, QString& tositenu
 
 // The number is checked again under the ledger's write lock, where no other workstation can store
 // it before this save commits: the check before the save and the markers only warn early.
-bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, bool& kysyttava, Tiliointityo& rivit,
-                    Tallennuslaji tapa, Tunnisteet& laskurit, const ostolaskunsyotto::Korjattava& lahde)
+bool tallennaKerran(jet::Database& kanta, const Lasku& lasku, QString& tositenumero, bool vapaana, bool& kysyttava,
+                    Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
+                    const ostolaskunsyotto::Korjattava& lahde)
 {
     QString merkki;
     bool lahdeMuuttunut = false;
@@ -463,7 +464,6 @@ bool tallennaKerran(const Lasku& lasku, QString& tositenumero, bool vapaana, boo
     const bool onnistui = kerrottava.trapped(0, lomake, "folTallenna", false, [&] {
         merkki = kirjoitaKeskenMerkki(tositenumero);
         kvo_kaannaDKjosNeg(rivit);
-        jet::Database kanta = ostolaskut::avaaKirjanpito();
         jet::Transaction kaikkiTaiEiMitaan(kanta, jet::Transaction::Mode::Immediate);
         Tunnisteet tunnisteet{lahde.laskuntunniste, lahde.reskontratunniste};
         QVariant huomio;
@@ -510,15 +510,15 @@ void kerroVaihdetustaTositteesta(const QString& ehdotettu, const QString& tallen
 
 }  // namespace
 
-bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const ostolaskunsyotto::Korjattava& lahde,
+bool folTallenna(jet::Database& kanta, const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa,
+                 Tunnisteet& laskurit, const ostolaskunsyotto::Korjattava& lahde,
                  const std::function<bool(const QString&)>& tallennetaankoSilti)
 {
     QString tositenumero = lasku.teksti("txtTositenumero");
     bool vapaana = lasku.tositeVapaana;
     for (;;) {
         bool kysyttava = false;
-        const bool onnistui = tallennaKerran(lasku, tositenumero, vapaana, kysyttava, rivit, tapa, laskurit, lahde);
+        const bool onnistui = tallennaKerran(kanta, lasku, tositenumero, vapaana, kysyttava, rivit, tapa, laskurit, lahde);
         if (onnistui) kerroVaihdetustaTositteesta(lasku.teksti("txtTositenumero"), tositenumero);
         if (!kysyttava) return onnistui;
         if (!tallennetaankoSilti(tositenumero)) return false;

@@ -103,7 +103,7 @@ void kvo_kaannaDKjosNeg(Tiliointityo& rivit);
 bool kysyKaytossaOlevasta(const QString& tositenumero);
 
 // Saves the invoice and the work rows (negative amounts turned to the other side first) in one
-// transaction. A new invoice's voucher number is settled inside it: the program's proposal that
+// transaction on the ledger connection the entry window keeps, whose pages it has read already. A new invoice's voucher number is settled inside it: the program's proposal that
 // another workstation took meanwhile (the voucher counter, read again, has reached it) gives way
 // to the next number, and the user is told so; where numbers are checked, a number stored
 // meanwhile is put to the user through tallennetaankoSilti after the transaction is given up, the
@@ -115,8 +115,8 @@ bool kysyKaytossaOlevasta(const QString& tositenumero);
 // any way since the window read them, or its row is gone or no longer open and unpaid (postings
 // only: when its posting rows changed or its row is gone). False after a refusal or a reported
 // failure: nothing of the save is stored and the marker is gone.
-bool folTallenna(const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa, Tunnisteet& laskurit,
-                 const ostolaskunsyotto::Korjattava& lahde = {},
+bool folTallenna(jet::Database& kanta, const Lasku& lasku, Tiliointityo& rivit, Tallennuslaji tapa,
+                 Tunnisteet& laskurit, const ostolaskunsyotto::Korjattava& lahde = {},
                  const std::function<bool(const QString& tositenumero)>& tallennetaankoSilti = kysyKaytossaOlevasta);
 
 // The save-in-progress markers "kesken_ostolaskuntallennus_<n>.tmp" of the company folder: the

@@ -199,7 +199,7 @@ AvoimetSummat avoimetSummat(const jet::Database& kanta)
     double avoinna = 0;
     double maksuun = 0;
     jet::forEachTypedRow(kanta, QStringLiteral("SELECT Avoinna, Maksuehdotus FROM Ostolaskut WHERE ") + avoinEhto, {},
-                         [&](const jet::TypedRow& rivi) {
+                         jet::RowOrder::Any, [&](const jet::TypedRow& rivi) {
                              const double rivinAvoinna = rivi.number(0);
                              avoinna += rivinAvoinna;
                              if (!rivi.isNull(1)) maksuun += merkinnanSumma(rivi.text(1), rivinAvoinna);

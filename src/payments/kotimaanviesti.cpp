@@ -23,7 +23,7 @@ QString Asiakasnumerot::hae(const QString& myyjarekisteri, const QString& myyjan
     // Read once forward: a run looks up a number for each seller of its payments.
     std::optional<QString> asno;
     jet::forEachTypedRow(*rekisteri_, QStringLiteral("SELECT Asno FROM Myyjät WHERE Numero = ?"), {myyjanNumero},
-                         [&](const jet::TypedRow& rivi) {
+                         jet::RowOrder::Table, [&](const jet::TypedRow& rivi) {
                              if (!asno) asno = rivi.isNull(0) ? QString() : rivi.value(0).toString();
                          });
     haetut_.insert(myyjanNumero, asno.value_or(QString()));

@@ -159,7 +159,7 @@ private:
 void liitaKortit(const jet::Database& kanta, Myyjienrivit& ryhmat)
 {
     const QString kortit = QStringLiteral("SELECT [Numero], [Nimi] FROM [zzMyyjät]");
-    jet::forEachRow(kanta, kortit, {}, [&](const QVariantList& kortti) {
+    jet::forEachRow(kanta, kortit, {}, jet::RowOrder::Table, [&](const QVariantList& kortti) {
         Ryhma* ryhma = kortti[0].isNull() ? nullptr : ryhmat.loyda(kortti[0].toString());
         if (ryhma == nullptr) return;
         const QVariant& nimi = kortti[1];

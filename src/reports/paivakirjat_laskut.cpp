@@ -132,7 +132,7 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                     QStringLiteral("SELECT Laskuntunniste, Tositenumero, [Laskun pvm], Laskunnumero, [Myyjän nimi], "
                                    "[Tavaran selostus] FROM Ostolaskut WHERE ")
                         + jaksolla + QStringLiteral(" ORDER BY Val('' & [Tositenumero]), [Laskun pvm], Laskuntunniste"),
-                    jakso, [&](const QVariantList& r) {
+                    jakso, jet::RowOrder::Table, [&](const QVariantList& r) {
                         const QString tunniste = r[0].toString();
                         if (paikat.contains(tunniste)) return;
                         paikat.insert(tunniste, int(laskut.size()));
@@ -148,7 +148,7 @@ void laskujenViennit(const QString& alku, const QString& loppu, const Viennille&
                                    "Summa FROM Tiliöintirivit WHERE Laskuntunniste IN (SELECT Laskuntunniste FROM "
                                    "Ostolaskut WHERE ")
                         + jaksolla + QStringLiteral(")"),
-                    jakso, [&](const QVariantList& r) {
+                    jakso, jet::RowOrder::Table, [&](const QVariantList& r) {
                         const auto paikka = paikat.constFind(r[0].toString());
                         if (paikka == paikat.constEnd()) return;
                         viennit.push_back({lohko.lisaa<6>({katkaise(r[1], 8), katkaise(r[2], 8), katkaise(r[3], 30),

@@ -87,7 +87,7 @@ public:
                            "[Myyjän nimi], [Tavaran selostus], Tositenumero, Summa, Suoritus, Alennus, "
                            "Ylikorko, Maksutili FROM Ostolaskut WHERE ")
                 + jaksolla + QStringLiteral(" ORDER BY Val([Suorituksen tositenumero])"),
-            jakso, [&](const QVariantList& r) {
+            jakso, jet::RowOrder::Table, [&](const QVariantList& r) {
                 tunnisteet << teksti(r[0]);
                 maksut_.push_back({vb::CLng(fe_yleisval(teksti(r[1]))), tulosteapu::arvoTekstina(r[2]).left(11),
                                    katkaise(r[3], 8), (teksti(r[4]) + QLatin1Char(' ') + teksti(r[5])).left(30),
@@ -98,7 +98,7 @@ public:
                         QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM Tiliöintirivit WHERE "
                                        "Laskuntunniste IN (SELECT Laskuntunniste FROM Ostolaskut WHERE ")
                             + jaksolla + QStringLiteral(")"),
-                        jakso, [&](const QVariantList& r) {
+                        jakso, jet::RowOrder::Table, [&](const QVariantList& r) {
                             QList<Tiliointi>& laskun = viennit_[teksti(r[0])];
                             if (laskun.isEmpty()) laskun.reserve(4);  // an invoice has a few rows
                             laskun.append({r[1], r[2], r[3], r[4]});
@@ -213,7 +213,7 @@ public:
         jet::forEachRow(kanta_,
                         QStringLiteral("SELECT Prosentti, ") + sarakkeet[int(laji)]
                             + QStringLiteral(" FROM Alet GROUP BY Prosentti ORDER BY Prosentti DESC"),
-                        {}, [&](const QVariantList& r) {
+                        {}, jet::RowOrder::Table, [&](const QVariantList& r) {
                             summat.push_back({r[0].toDouble(), fe_NullNollaksi(r[1])});
                         });
         return summat;

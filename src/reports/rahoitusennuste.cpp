@@ -85,7 +85,7 @@ void lue(const QString& polku, const QString& lause, bool myynti, Erapaiva erapa
 {
     if (polku.isEmpty() || !QFileInfo(os::nativePath(polku)).isFile()) return;
     const jet::Database kanta = jet::Database::open(os::nativePath(polku), jet::OpenMode::ReadOnly);
-    jet::forEachTypedRow(kanta, lause, {}, [&](const jet::TypedRow& r) {
+    jet::forEachTypedRow(kanta, lause, {}, jet::RowOrder::Table, [&](const jet::TypedRow& r) {
         rivit.push_back({erapaiva(r), myynti, r.text(1), r.number(2)});
     });
 }

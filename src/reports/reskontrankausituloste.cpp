@@ -61,7 +61,7 @@ std::vector<RekaRivi> myyjanRivit(const QString& numero)
     std::vector<RekaRivi> rivit;
     const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
     jet::forEachRow(kanta, QStringLiteral("SELECT ") + rivinKentat + QStringLiteral(" WHERE [Myyjän nro] = ?"),
-                    {numero}, [&](const QVariantList& r) { rivit.push_back(riviArvoista(r, 0)); });
+                    {numero}, jet::RowOrder::Table, [&](const QVariantList& r) { rivit.push_back(riviArvoista(r, 0)); });
     return rivit;
 }
 
@@ -91,7 +91,7 @@ QHash<QString, QString> rekisterinNimet(const std::optional<QString>& vainMyyja)
         lause += QStringLiteral(" WHERE Numero = ?");
         arvot << *vainMyyja;
     }
-    jet::forEachRow(kanta, lause, arvot, [&](const QVariantList& r) {
+    jet::forEachRow(kanta, lause, arvot, jet::RowOrder::Table, [&](const QVariantList& r) {
         const QString avain = nimiavain(r[0].toString());
         if (!nimet.contains(avain)) nimet.insert(avain, r[1].toString());
     });
@@ -268,7 +268,7 @@ std::vector<RekaMyyja> reka_Myyjat()
     // to size: thousands of sellers' lists grown row by row would each be copied at every doubling.
     std::vector<std::pair<std::size_t, RekaRivi>> luetut;
     const jet::Database kanta = jet::Database::open(gOstoreskontraKanta, jet::OpenMode::ReadOnly);
-    jet::forEachRow(kanta, QStringLiteral("SELECT [Myyjän nro], ") + rivinKentat, {}, [&](const QVariantList& r) {
+    jet::forEachRow(kanta, QStringLiteral("SELECT [Myyjän nro], ") + rivinKentat, {}, jet::RowOrder::Table, [&](const QVariantList& r) {
         luetut.emplace_back(luettelo.paikka(r[0].toString()), riviArvoista(r, 1));
     });
     std::vector<RekaMyyja> myyjat = std::move(luettelo.myyjat);

@@ -4,22 +4,22 @@
 #include "core/asetukset.h"
 #include "core/globals.h"
 #include "core/numerot.h"
-#include "ledger/ostolaskut.h"
 #include "platform/jet/appender.h"
+#include "platform/jet/collation.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
 #include "platform/jet/typedrows.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
-#include "platform/vb/numbers.h"
-#include "platform/vb/serialday.h"
 #include "reports/tulosta.h"
 
-#include <QHash>
+#include <QByteArrayView>
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tulosta {
@@ -47,54 +47,58 @@ const char* const perPvmLuonti =
     "[Eräpäivä] DATETIME, [Suorituspäivä] DATETIME, [Alennus] DOUBLE, [Suoritus] DOUBLE, [Mukaan] TEXT (1))";
 
 // Field positions in perPvmKentat.
-enum PerPvm { Laskuntunniste, Reskontratunniste, Tila, LaskunPvm = 7, Summa = 8, Avoinna = 11, Suorituspaiva = 13,
-              Alennus = 14, Suoritus = 15 };
+enum PerPvm { Laskuntunniste, Reskontratunniste, Tila, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero,
+              LaskunPvm, Summa, Kassasumma, Kassapaiva, Avoinna, Erapaiva, Suorituspaiva, Alennus, Suoritus };
 
-// A ledger field as the report reads it: Null, a number (a date as its serial) or a text.
+// A ledger field as the report reads it: Null, a number (a date as its serial) or a text in UTF-8,
+// kept from the statement while the rest of its invoice is read; its room serves the next rows.
 struct Kentta {
     enum class Laji { Null, Luku, Teksti };
     Laji laji = Laji::Null;
     double luku = 0;
-    QString teksti;
+    std::string teksti;
 
     bool onNull() const { return laji == Laji::Null; }
     // As a number; Null as 0.
-    double arvo() const { return laji == Laji::Teksti ? teksti.toDouble() : luku; }
-    // The day of a date; none for Null or a text.
-    std::optional<qint64> paiva() const
+    double arvo() const { return laji == Laji::Teksti ? QByteArrayView(teksti).toDouble() : luku; }
+    // A date; none for Null or a text.
+    std::optional<double> pvm() const
     {
         if (laji != Laji::Luku) return std::nullopt;
-        return vb::serialDay(luku);
+        return luku;
     }
+    bool on(char merkki) const { return laji == Laji::Teksti && teksti.size() == 1 && teksti[0] == merkki; }
 };
 
 // A field in its stored type: a text field as its text, another field as its number, unless
 // another program stored a text there, which is read as the layer reads it.
-Kentta luettu(const jet::TypedRow& r, int i)
+void lue(Kentta& k, const jet::TypedRow& r, int i)
 {
-    Kentta k;
-    if (r.isNull(i)) return k;
+    k.laji = Kentta::Laji::Null;
+    if (r.isNull(i)) return;
     const jet::DaoType tyyppi = r.fieldType(i);
+    QByteArrayView teksti;
     if (tyyppi == jet::DaoType::Text || tyyppi == jet::DaoType::Memo) {
-        k.laji = Kentta::Laji::Teksti;
-        k.teksti = r.text(i);
+        teksti = r.utf8(i);
     } else if (!r.holdsText(i)) {
         k.laji = Kentta::Laji::Luku;
         k.luku = r.number(i);
+        return;
     } else {
         QVariant arvo = r.value(i);
         if (arvo.typeId() == QMetaType::QDateTime) arvo = vb::toDateSerial(arvo.toDateTime());
-        const bool luku = arvo.typeId() == QMetaType::Double;
-        k.laji = luku ? Kentta::Laji::Luku : Kentta::Laji::Teksti;
-        k.luku = luku ? arvo.toDouble() : 0;
-        k.teksti = luku ? QString() : arvo.toString();
+        if (arvo.typeId() == QMetaType::Double) {
+            k.laji = Kentta::Laji::Luku;
+            k.luku = arvo.toDouble();
+            return;
+        }
+        teksti = r.utf8(i);
     }
-    return k;
+    k.laji = Kentta::Laji::Teksti;
+    k.teksti.assign(teksti.data(), std::size_t(teksti.size()));
 }
 
-// The report's fields of one ledger row, in the order of perPvmKentat. Read in their stored types:
-// a variant of every field, and a date-time of the local clock for every date, would cost more
-// than the rest of the report.
+// The report's fields of one ledger row, in the order of perPvmKentat.
 using Rivi = std::array<Kentta, 16>;
 
 const Kentta& kentta(const Rivi& r, PerPvm k)
@@ -102,89 +106,130 @@ const Kentta& kentta(const Rivi& r, PerPvm k)
     return r[std::size_t(k)];
 }
 
-// Whether the invoice of these rows belongs to the report at day D: paid off after D, or open now.
-bool mukana(const std::vector<Rivi>& rivit, qint64 D)
+void lue(Rivi& rivi, const jet::TypedRow& r, PerPvm k)
 {
-    for (const Rivi& r : rivit) {
-        const Kentta& avoinna = kentta(r, Avoinna);
-        const std::optional<qint64> maksettu = kentta(r, Suorituspaiva).paiva();
-        if (!avoinna.onNull() && avoinna.arvo() == 0 && maksettu && *maksettu > D) return true;
-        const QString& tila = kentta(r, Tila).teksti;
-        if (!avoinna.onNull() && avoinna.arvo() != 0 && (tila == u"1" || tila == u"2")) return true;
-    }
-    return false;
+    lue(rivi[std::size_t(k)], r, int(k));
 }
 
-// The invoice's current row (the largest Reskontratunniste) with the amount open at D: the sum
-// less the payments and cash discounts made up to D. A current row without a payment keeps the
-// ledger's open amount.
-void lisaaAvoinnaPaivana(jet::Appender& taulu, const std::vector<Rivi>& rivit, qint64 D)
+// The rows of the states 1 to 4 dated by D, an invoice's rows one after another with its newest
+// (the largest Reskontratunniste as a number, the last column) first. The states are picked from
+// the rows rather than by the statement: nearly every row has one of them, and a condition on the
+// state would read the rows through the state index.
+QString perPvmLuku()
 {
-    double suurin = -1e300;
-    for (const Rivi& r : rivit) suurin = std::max(suurin, vb::Val(kentta(r, Reskontratunniste).teksti));
-    std::optional<double> maksettu;
-    for (const Rivi& r : rivit) {
-        const std::optional<qint64> pvm = kentta(r, Suorituspaiva).paiva();
-        if (!pvm || *pvm > D) continue;
-        maksettu = maksettu.value_or(0) + kentta(r, Suoritus).arvo() + kentta(r, Alennus).arvo();
-    }
-    for (const Rivi& r : rivit) {
-        if (vb::Val(kentta(r, Reskontratunniste).teksti) != suurin) continue;
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            const Kentta& k = r[i];
-            if (i == std::size_t(Avoinna) && !kentta(r, Suorituspaiva).onNull())
-                taulu.setNumber(int(i), KaksDes(kentta(r, Summa).arvo() - maksettu.value_or(0)));
-            else if (k.laji == Kentta::Laji::Luku)
-                taulu.setNumber(int(i), k.luku);
-            else
-                taulu.setText(int(i), k.teksti);
-        }
-        taulu.setText(int(r.size()), QStringLiteral("x"));
-        taulu.appendSet();
-    }
-}
-
-// The ledger's rows of the states 1 to 4 by invoice, the invoices in the order first met. The
-// states are picked here rather than in the statement: nearly every row has one of them, and a
-// condition on the state would read the rows through the state index and sort them back into
-// table order. Rows without a date and those dated after D are left out.
-std::vector<std::vector<Rivi>> laskuittain(qint64 D)
-{
-    std::vector<std::vector<Rivi>> laskut;
-    QHash<QString, std::size_t> paikat;
     QStringList kentat;
     for (const QString& k : perPvmKentat) kentat << u'[' + k + u']';
-    jet::forEachTypedRow(
-        kirjanpito(), QStringLiteral("SELECT ") + kentat.join(QStringLiteral(", ")) + QStringLiteral(" FROM Ostolaskut"),
-        {}, [&](const jet::TypedRow& r) {
-            if (ostolaskut::tilanNumero(r.text(Tila)) == 0) return;
-            const QString tunniste = r.text(Laskuntunniste);
-            auto paikka = paikat.constFind(tunniste);
-            if (paikka == paikat.constEnd()) {
-                paikka = paikat.insert(tunniste, laskut.size());
-                laskut.emplace_back();
-            }
-            Rivi rivi;
-            for (int i = 0; i < r.fieldCount(); ++i) rivi[std::size_t(i)] = luettu(r, i);
-            const std::optional<qint64> pvm = kentta(rivi, LaskunPvm).paiva();
-            if (pvm && *pvm <= D) laskut[*paikka].push_back(std::move(rivi));
-        });
-    return laskut;
+    return QStringLiteral("SELECT %1, Val([Reskontratunniste]) FROM Ostolaskut WHERE [Laskun pvm] <= ? "
+                          "ORDER BY Laskuntunniste, Val([Reskontratunniste]) DESC")
+        .arg(kentat.join(QStringLiteral(", ")));
 }
+
+// Invoice by invoice, the current row (or rows, where the newest number repeats) with the amount
+// open at D: the sum less the payments and cash discounts made by D; a current row without a
+// payment keeps the ledger's open amount. An invoice belongs to the report when it was paid off
+// after D or is open now.
+class AvoinnaPaivana {
+public:
+    AvoinnaPaivana(jet::Appender& taulu, double D) : taulu_(taulu), D_(D) {}
+
+    // The fields the sums need are read from every row, the others from the current rows alone.
+    void lisaa(const jet::TypedRow& r)
+    {
+        lue(rivi_, r, Tila);
+        const Kentta& tila = kentta(rivi_, Tila);
+        if (!tila.on('1') && !tila.on('2') && !tila.on('3') && !tila.on('4')) return;
+        lue(rivi_, r, Laskuntunniste);
+        const std::string& tunniste = kentta(rivi_, Laskuntunniste).teksti;
+        const double numero = r.number(int(rivi_.size()));
+        if (!kesken_ || !samaLasku(tunniste)) {
+            kirjoita();
+            aloita(tunniste, numero);
+        }
+        for (const PerPvm k : {Avoinna, Suorituspaiva, Suoritus, Alennus}) lue(rivi_, r, k);
+        laske(rivi_);
+        if (numero != uusin_) return;
+        for (const PerPvm k : {Reskontratunniste, Tositenumero, MyyjanNimi, TavaranSelostus, Laskunnumero, LaskunPvm,
+                               Summa, Kassasumma, Kassapaiva, Erapaiva})
+            lue(rivi_, r, k);
+        if (uusimpia_ == uusimmat_.size()) uusimmat_.emplace_back();
+        std::swap(rivi_, uusimmat_[uusimpia_++]);
+    }
+    // The last invoice.
+    void valmis() { kirjoita(); }
+
+private:
+    // Ids the engine tells apart: the statement sorts them in its order, so that those it takes
+    // for one come together.
+    bool samaLasku(const std::string& tunniste) const
+    {
+        return jet::compareFinnishUtf8(tunniste_.data(), int(tunniste_.size()), tunniste.data(), int(tunniste.size()))
+            == 0;
+    }
+    void aloita(const std::string& tunniste, double numero)
+    {
+        kesken_ = true;
+        tunniste_ = tunniste;
+        uusin_ = numero;
+        uusimpia_ = 0;
+        maksettu_ = 0;
+        mukana_ = false;
+    }
+    void laske(const Rivi& r)
+    {
+        const Kentta& avoinna = kentta(r, Avoinna);
+        const std::optional<double> maksupaiva = kentta(r, Suorituspaiva).pvm();
+        if (!avoinna.onNull() && avoinna.arvo() == 0 && maksupaiva && *maksupaiva > D_) mukana_ = true;
+        const Kentta& tila = kentta(r, Tila);
+        if (!avoinna.onNull() && avoinna.arvo() != 0 && (tila.on('1') || tila.on('2'))) mukana_ = true;
+        if (maksupaiva && *maksupaiva <= D_) maksettu_ += kentta(r, Suoritus).arvo() + kentta(r, Alennus).arvo();
+    }
+    void kirjoita()
+    {
+        if (!kesken_ || !mukana_) return;
+        for (std::size_t n = 0; n < uusimpia_; ++n) {
+            const Rivi& r = uusimmat_[n];
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                const Kentta& k = r[i];
+                if (i == std::size_t(Avoinna) && !kentta(r, Suorituspaiva).onNull())
+                    taulu_.setNumber(int(i), KaksDes(kentta(r, Summa).arvo() - maksettu_));
+                else if (k.laji == Kentta::Laji::Luku)
+                    taulu_.setNumber(int(i), k.luku);
+                else if (k.laji == Kentta::Laji::Teksti)
+                    taulu_.setUtf8(int(i), k.teksti);
+                else
+                    taulu_.setText(int(i), QString());
+            }
+            taulu_.setUtf8(int(r.size()), "x");
+            taulu_.appendSet();
+        }
+    }
+
+    jet::Appender& taulu_;
+    const double D_;
+    bool kesken_ = false;
+    std::string tunniste_;
+    double uusin_ = 0;
+    double maksettu_ = 0;
+    bool mukana_ = false;
+    Rivi rivi_;
+    std::vector<Rivi> uusimmat_;
+    std::size_t uusimpia_ = 0;
+};
 
 const QString perPvmTiedosto = QStringLiteral("avperpvm.tmp");
 
 void teePerPvmTaulu(const QDate& D)
 {
-    const qint64 paiva = qint64(vb::toDateSerial(D));
-    const std::vector<std::vector<Rivi>> laskut = laskuittain(paiva);
+    const double paiva = vb::toDateSerial(D);
     jet::Database kanta = uusiTyokanta(perPvmTiedosto);
     kanta.execute(QString::fromUtf8(perPvmLuonti));
     jet::Transaction tapahtuma(kanta);
     {
         jet::Appender taulu(kanta, perPvmTaulu, perPvmKentat + QStringList{QStringLiteral("Mukaan")});
-        for (const std::vector<Rivi>& lasku : laskut)
-            if (!lasku.empty() && mukana(lasku, paiva)) lisaaAvoinnaPaivana(taulu, lasku, paiva);
+        AvoinnaPaivana laskut(taulu, paiva);
+        jet::forEachTypedRow(kirjanpito(), perPvmLuku(), {paiva}, jet::RowOrder::Any,
+                             [&](const jet::TypedRow& r) { laskut.lisaa(r); });
+        laskut.valmis();
     }
     tapahtuma.commit();
 }

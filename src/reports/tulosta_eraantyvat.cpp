@@ -54,7 +54,7 @@ public:
         jet::forEachTypedRow(kirjanpito(),
                              QStringLiteral("SELECT Eräpäivä, Avoinna FROM Ostolaskut WHERE (Tila = '1' OR Tila = '2') "
                                             "AND Eräpäivä <= DateValue(?)"),
-                             {pvm(loppu)}, [&](const jet::TypedRow& r) {
+                             {pvm(loppu)}, jet::RowOrder::Any, [&](const jet::TypedRow& r) {
                                  const qint64 n = vb::serialDay(r.number(0)) - alkupaiva;
                                  Summa& summa = n < 0 ? eraantynyt : paivat_[std::size_t(n)];
                                  summa.summa = KaksDes(summa.summa + r.number(1));

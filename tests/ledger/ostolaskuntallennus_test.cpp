@@ -26,6 +26,23 @@ namespace {
 
 class TallennusTesti : public TiliointiTesti {
 protected:
+    void TearDown() override
+    {
+        ikkunan_.close();
+        TiliointiTesti::TearDown();
+    }
+
+    // The ledger connection the entry window of the open company keeps and saves through, open
+    // since the first save there (a second workstation's role moves to the test's company).
+    jet::Database& ikkunan()
+    {
+        if (!ikkunan_.isOpen() || ikkunanKanta_ != gOstoreskontraKanta) {
+            ikkunan_ = jet::Database::open(gOstoreskontraKanta);
+            ikkunanKanta_ = gOstoreskontraKanta;
+        }
+        return ikkunan_;
+    }
+
     Lasku lasku(const QString& tositenumero = QStringLiteral("100")) const
     {
         Lasku l;
@@ -80,6 +97,10 @@ protected:
             gOstoreskontraKanta,
             QStringLiteral("SELECT Laskuntunniste, Selite, Debet, Kredit, Summa FROM [Tiliöintirivit]"));
     }
+
+private:
+    jet::Database ikkunan_;
+    QString ikkunanKanta_;
 };
 
 const QDate kymmenes(2025, 3, 10);
@@ -200,7 +221,7 @@ TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     Lasku l = lasku();
     l.tekstit[QStringLiteral("txtErapaiva")].clear();
-    ASSERT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), l, *tyo, Tallennuslaji::Uusi, laskurit));
     jet::Database kanta = jet::Database::open(gOstoreskontraKanta);
     Tunnusmerkit t{myyja, {}, QStringLiteral("13"), QStringLiteral("124,00")};
     EXPECT_TRUE(onSamaLasku(kanta, t, true));
@@ -219,13 +240,13 @@ TEST_F(TallennusTesti, DuplicatesAreFoundByNameDueDateReferenceAndSum)
 
 TEST_F(TallennusTesti, AVoucherNumberIsInUseWhenStoredOrHeldByASaveInProgress)
 {
-    // The entry window's connection, open since before the save, sees what the save stored.
-    jet::Database ikkunan = jet::Database::open(gOstoreskontraKanta);
+    // Another window's connection, open since before the save, sees what the save stored.
+    jet::Database toisen = jet::Database::open(gOstoreskontraKanta);
     const std::function<bool(const QString&)> tavat[] = {
         [](const QString& numero) { return TositenumeroJoKaytossa(numero); },
-        [&](const QString& numero) { return TositenumeroJoKaytossa(numero, ikkunan); }};
+        [&](const QString& numero) { return TositenumeroJoKaytossa(numero, toisen); }};
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-    ASSERT_TRUE(folTallenna(lasku(QStringLiteral("100")), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(QStringLiteral("100")), *tyo, Tallennuslaji::Uusi, laskurit));
     for (const auto& kaytossa : tavat) {
         EXPECT_TRUE(kaytossa(QStringLiteral("100")));
         EXPECT_FALSE(kaytossa(QStringLiteral("101")));
@@ -267,11 +288,11 @@ TEST_F(TallennusTesti, AVoucherNumberStoredMeanwhileIsReplacedWhenProposedAndAsk
         Lasku l = ehdotettu();
         if (!t.ehdotettu) l.ehdotettuTosite.clear();
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
-        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("2")), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), lasku(QStringLiteral("2")), *tyo, Tallennuslaji::Uusi, laskurit));
         prompts.messages.clear();
         if (t.vastaus) prompts.answer(*t.vastaus);
-        EXPECT_EQ(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit), t.vastaus != ui::vbNo);
+        EXPECT_EQ(folTallenna(ikkunan(), l, *tyo, Tallennuslaji::Uusi, laskurit), t.vastaus != ui::vbNo);
         EXPECT_EQ(tositteet(), t.tositteet);
         EXPECT_EQ(prompts.messageTexts(), t.viestit);
         EXPECT_TRUE(keskenMerkit().isEmpty());
@@ -290,14 +311,14 @@ TEST_F(TallennusTesti, ARestartedSeriesGoesOnFromTheCounter)
         tarkistetaan(tarkistus);
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
         for (int tosite = 1; tosite <= 5; ++tosite)
-            ASSERT_TRUE(folTallenna(lasku(QString::number(tosite)), *tyo, Tallennuslaji::Uusi, laskurit));
-        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
+            ASSERT_TRUE(folTallenna(ikkunan(), lasku(QString::number(tosite)), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), lasku(QStringLiteral("1")), *tyo, Tallennuslaji::Uusi, laskurit));
         prompts.messages.clear();
 
         const Lasku l = ehdotettu();
         EXPECT_EQ(l.teksti("txtTositenumero"), QStringLiteral("2"));
         EXPECT_EQ(l.tositeVapaana, !tarkistus);
-        ASSERT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), l, *tyo, Tallennuslaji::Uusi, laskurit));
         EXPECT_EQ(tositteet(), (QStringList{"1", "1", "2", "2", "3", "4", "5"}));
         EXPECT_TRUE(prompts.messageTexts().isEmpty());
 
@@ -323,14 +344,14 @@ TEST_F(TallennusTesti, TwoWorkstationsSavingAtOnceGiveEveryVoucherNumberOnce)
         // Last year's 1-5, and the new series begun by typing 1.
         const QStringList aiemmatTositteet = tarkistus ? QStringList() : QStringList{"1", "2", "3", "4", "5", "1"};
         for (const QString& tosite : aiemmatTositteet)
-            ASSERT_TRUE(folTallenna(lasku(tosite), *tyo, Tallennuslaji::Uusi, aiemmat));
+            ASSERT_TRUE(folTallenna(ikkunan(), lasku(tosite), *tyo, Tallennuslaji::Uusi, aiemmat));
         const Lasku ensimmainen = ehdotettu();
         const auto tallennus = [&] {
             Lasku l = ensimmainen;
             for (int n = 0; n < 4; ++n) {
                 Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
                 if (l.tositeVapaana) {
-                    EXPECT_TRUE(folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit));
+                    EXPECT_TRUE(folTallenna(ikkunan(), l, *tyo, Tallennuslaji::Uusi, laskurit));
                 }
                 l = ehdotettu();
             }
@@ -373,7 +394,7 @@ TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
         QFile::remove(gYrityksenHakemisto + tositelaskuri);
         const Lasku ennen = ehdotettu();
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-        ASSERT_TRUE(folTallenna(lasku(QString::fromLatin1(t.kirjoitettu)), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), lasku(QString::fromLatin1(t.kirjoitettu)), *tyo, Tallennuslaji::Uusi, laskurit));
         if (t.laskuri) se_KirjoitaTiedosto(gYrityksenHakemisto + tositelaskuri, QString::fromLatin1(t.laskuri));
         const QStringList tallennetut = tositteet();
         expectProblemReports();
@@ -394,7 +415,7 @@ TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
                 toinen.meet();
             };
             bool palasi = true;
-            for (int n = 0; n < 3; ++n) palasi = !folTallenna(l, *tyo, Tallennuslaji::Uusi, laskurit) && palasi;
+            for (int n = 0; n < 3; ++n) palasi = !folTallenna(ikkunan(), l, *tyo, Tallennuslaji::Uusi, laskurit) && palasi;
             EXPECT_TRUE(palasi);
             EXPECT_EQ(ilmoitukset.problems.size(), 3);
             for (const ui::ProblemReport& ilmoitus : ilmoitukset.problems)
@@ -409,7 +430,7 @@ TEST_F(TallennusTesti, AVoucherNumberThatCannotAdvanceStopsTheSaveWithAMessage)
         kanta.close();
         toinen.meet();
         EXPECT_TRUE(toinen.endedWell());
-        ASSERT_TRUE(folTallenna(lasku(QStringLiteral("8")), *tyo, Tallennuslaji::Uusi, laskurit));
+        ASSERT_TRUE(folTallenna(ikkunan(), lasku(QStringLiteral("8")), *tyo, Tallennuslaji::Uusi, laskurit));
         EXPECT_EQ(fe_LueEnsimmainenRivi(gYrityksenHakemisto + tositelaskuri), QStringLiteral("8"));
         EXPECT_EQ(VapaaTositenumero(), QStringLiteral("9"));
     }
@@ -419,11 +440,11 @@ TEST_F(TallennusTesti, ASaveKilledRightAfterItsCommitLeavesNoVoucherNumberToGive
 {
     ASSERT_TRUE(runKilledAfterLedgerCommit([&] {
         Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-        folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit);
+        folTallenna(ikkunan(), ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit);
     }));
     ASSERT_EQ(tositteet(), QStringList{"1"});
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-    ASSERT_TRUE(folTallenna(ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), ehdotettu(), *tyo, Tallennuslaji::Uusi, laskurit));
     EXPECT_EQ(tositteet(), (QStringList{"1", "2"}));
 }
 
@@ -488,7 +509,7 @@ TEST_F(TallennusTesti, ANewInvoiceIsSavedWithItsPostingsAndFreshIds)
     rivi({}, {}, QStringLiteral("****"), 0.0);
     rivi(QStringLiteral("  "), {}, {}, 0.0);
     Tunnisteet laskurit{QStringLiteral("42"), QStringLiteral("42")};
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     EXPECT_EQ(laskurit.laskuntunniste, QStringLiteral("43"));
     // The payables account comes from the Finnish IBAN; a text that is no date and a zero cash sum
     // stay Null.
@@ -504,13 +525,13 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     jet::Database::open(gOstoreskontraKanta)
         .execute(QStringLiteral("UPDATE Ostolaskut SET Maksuehdotus = 'x', muistio = 'oma huomio'"));
 
     summa = QStringLiteral("200");
     tyo->aseta(0, tiliointi::Summa, 200.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
     // The mark goes; the user's own note stays.
     EXPECT_EQ(laskut(),
               QStringList{QStringLiteral("1|1|1|Myyjä Oy|123456-785|200|200|3.2.2025|<null>|<null>|100|oma huomio")});
@@ -518,7 +539,7 @@ TEST_F(TallennusTesti, EditingReplacesTheInvoiceAndPostingsOnlyReplacesItsRows)
               QStringList{QStringLiteral("<null>")});
 
     tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, luettu(laskurit)));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::VainTiliointi, laskurit, luettu(laskurit)));
     EXPECT_EQ(laskut().size(), 1);
     EXPECT_EQ(tilioinnit(), QStringList{QStringLiteral("1|korjattu|4000|2871|200")});
 }
@@ -553,7 +574,7 @@ TEST_F(TallennusTesti, AnEditIsRefusedWhenTheInvoiceWasChangedMeanwhile)
             Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
             summa = QStringLiteral("124,00");
             tyo->aseta(0, tiliointi::Selite, myyja);
-            ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+            ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
             const ostolaskunsyotto::Korjattava lahde = luettu(laskurit);
             kanta.execute(QString::fromUtf8(t.muutos));
             kanta.close();
@@ -564,7 +585,7 @@ TEST_F(TallennusTesti, AnEditIsRefusedWhenTheInvoiceWasChangedMeanwhile)
             tyo->aseta(0, tiliointi::Selite, QStringLiteral("korjattu"));
             prompts.messages.clear();
             const bool hylataan = tapa == Tallennuslaji::Korjaus || t.vainTiliointiHylataan;
-            EXPECT_EQ(folTallenna(lasku(), *tyo, tapa, laskurit, lahde), !hylataan);
+            EXPECT_EQ(folTallenna(ikkunan(), lasku(), *tyo, tapa, laskurit, lahde), !hylataan);
             if (hylataan) {
                 EXPECT_EQ(laskut(), ennen);
                 EXPECT_EQ(tilioinnit(), rivitEnnen);
@@ -585,7 +606,7 @@ TEST_F(TallennusTesti, TwoCorrectionsOfOneInvoiceKeepTheOneSavedFirst)
 {
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     const auto korjaus = [&](const char* uusiSumma, StartedWorkstation& toinen, bool ensin) {
         const ostolaskunsyotto::Korjattava lahde = luettu(laskurit);
         toinen.meet();  // both have read the invoice
@@ -595,7 +616,7 @@ TEST_F(TallennusTesti, TwoCorrectionsOfOneInvoiceKeepTheOneSavedFirst)
         Tiliointityo omat;
         omat.lisaa({{}, {}, myyja, {}, QStringLiteral("4000"), QStringLiteral("2871"), fe_yleisval(summa)});
         prompts.messages.clear();
-        const bool tallennettu = folTallenna(lasku(), omat, Tallennuslaji::Korjaus, laskurit, lahde);
+        const bool tallennettu = folTallenna(ikkunan(), lasku(), omat, Tallennuslaji::Korjaus, laskurit, lahde);
         if (ensin) toinen.meet();
         return tallennettu;
     };
@@ -613,7 +634,7 @@ TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
 {
     Tunnisteet laskurit{QStringLiteral("0"), QStringLiteral("0")};
     rivi(myyja, QStringLiteral("4000"), QStringLiteral("2871"), 124.0);
-    ASSERT_TRUE(folTallenna(lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
+    ASSERT_TRUE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Uusi, laskurit));
     const QStringList ennen = laskut();
     // Posting rows that cannot be written, a text too long for its field: the deletes and the
     // invoice row are rolled back.
@@ -625,7 +646,7 @@ TEST_F(TallennusTesti, AFailedSaveLeavesTheLedgerAsItWasAndNoMarker)
                                  "Kredit TEXT(255), Summa DOUBLE)"));
     kanta.close();
     expectProblemReports();
-    EXPECT_FALSE(folTallenna(lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
+    EXPECT_FALSE(folTallenna(ikkunan(), lasku(), *tyo, Tallennuslaji::Korjaus, laskurit, luettu(laskurit)));
     EXPECT_EQ(laskut(), ennen);
     EXPECT_EQ(prompts.problems.size(), 1);
     EXPECT_TRUE(keskenMerkit().isEmpty());

@@ -825,8 +825,8 @@ TEST_F(JetDatabase, StatementTraceShowsTheTranslationWhenTurnedOn)
     EXPECT_TRUE(traced[1].contains("| SELECT \"Laskut\".\"Nro\"")) << traced[1].toStdString();
 }
 
-// A work file is not flushed on each write and makes no journal file for its transactions; a
-// ledger file still does both.
+// A work file is not flushed on each write and makes no journal file for its transactions, also
+// when the run opens it again to refill it; a ledger file still does both.
 TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
 {
     const auto synchronous = [](const Database& db) {
@@ -839,7 +839,8 @@ TEST_F(JetDatabase, ScratchFileIsNotFlushedOnEachWrite)
     };
     CreateOptions scratch;
     scratch.scratch = true;
-    Database work = Database::create(path("tyo.tmp"), scratch);
+    Database::create(path("tyo.tmp"), scratch).execute("CREATE TABLE Vanhat (Nimi TEXT (10))");
+    Database work = Database::open(path("tyo.tmp"));
     Database ledger = Database::create(path("kirjanpito.kvo"));
     EXPECT_EQ(synchronous(work), 0);
     EXPECT_NE(synchronous(ledger), 0);

@@ -19,7 +19,7 @@ protected:
     std::vector<QVariantList> rowsOf(const QString& sql, const QVariantList& parameters = {})
     {
         std::vector<QVariantList> rows;
-        forEachRow(db, sql, parameters, [&](const QVariantList& row) { rows.push_back(row); });
+        forEachRow(db, sql, parameters, RowOrder::Table, [&](const QVariantList& row) { rows.push_back(row); });
         return rows;
     }
 
@@ -60,7 +60,7 @@ TEST_F(JetForward, TypedFieldsAgreeWithTheValuesARecordsetGives)
     const QString sql = "SELECT Nro, Nimi, Summa, Pvm, Nimi & '' FROM Laskut ORDER BY Nro";
     std::vector<QVariantList> values;
     QStringList typed;
-    forEachTypedRow(db, sql, {}, [&](const TypedRow& row) {
+    forEachTypedRow(db, sql, {}, RowOrder::Table, [&](const TypedRow& row) {
         ASSERT_EQ(row.fieldCount(), 5);
         EXPECT_EQ(row.fieldType(3), DaoType::Date);
         QVariantList asGiven;
@@ -96,7 +96,7 @@ TEST_F(JetForward, ReadingLocksTheFileOnlyWhileRowsAreRead)
 {
     Database other = Database::open(path("a.kvo"));
     QStringList visited;
-    forEachRow(db, "SELECT Nro FROM Laskut", {}, [&](const QVariantList& row) {
+    forEachRow(db, "SELECT Nro FROM Laskut", {}, RowOrder::Table, [&](const QVariantList& row) {
         visited.append(row[0].toString());
         db.execute("UPDATE Laskut SET Summa = Nro * 100 WHERE Nro = ?", {row[0]});
         EXPECT_EQ(db.openRecordset("SELECT Summa FROM Laskut WHERE Nro = ?", RecordsetType::Snapshot, {row[0]})
@@ -105,7 +105,7 @@ TEST_F(JetForward, ReadingLocksTheFileOnlyWhileRowsAreRead)
                   row[0].toInt() * 100);
     });
     EXPECT_EQ(visited, QStringList({"3", "1", "2", "4"}));
-    EXPECT_EQ(errorOf([&] { forEachRow(db, "SELECT Nro FROM Laskut", {}, [](const QVariantList&) { vb::raise(5); }); }),
+    EXPECT_EQ(errorOf([&] { forEachRow(db, "SELECT Nro FROM Laskut", {}, RowOrder::Table, [](const QVariantList&) { vb::raise(5); }); }),
               5);
     EXPECT_EQ(errorOf([&] { other.execute("UPDATE Laskut SET Nimi = 'muu' WHERE Nro = 1"); }), 0);
     EXPECT_EQ(rowsOf("SELECT Nimi, Summa FROM Laskut WHERE Nro = 1").front(), QVariantList({"muu", 100.0}));

@@ -14,7 +14,7 @@ namespace {
 // The indexes of this file's tables are declared once for the whole test program.
 const bool declared =
     keepOwnIndex({"avoimet", "Kirjaukset", {"Tila", "Pvm"}, "(Tila = '1' OR Tila = '2') AND Summa <> 0"})
-    && keepOwnIndex({"numero", "Kirjaukset", {"Numero"}, {}});
+    && keepOwnIndex({"numero", "Kirjaukset", {"Numero"}, {}}) && keepNumberIndex("tunniste", "Tunnisteet", "Numero");
 
 const char* const createInvoices = "CREATE TABLE Kirjaukset (Tila TEXT (10), Pvm DATETIME, Summa DOUBLE)";
 
@@ -160,6 +160,49 @@ TEST_F(JetOwnIndexes, ThePartialIndexServesTheConditionItWasDeclaredWith)
         EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
     }
     EXPECT_EQ(db.openRecordset("SELECT Sum(Summa) FROM Kirjaukset WHERE " + open)->value(0).toDouble(), 2680.0);
+}
+
+// The largest number of a field is the one a reading of every row gives, whatever the texts hold,
+// read from the two halves of its number index; a program without the layer's functions and
+// collation writes the table all the same.
+TEST_F(JetOwnIndexes, ANumberIndexGivesTheLargestNumberAsValReadsIt)
+{
+    Database db = Database::create(path("a.kvo"));
+    db.execute("CREATE TABLE Tunnisteet (Numero TEXT (30))");
+    EXPECT_EQ(ownIndexes(path("a.kvo")), (QStringList{"jet_own_tunniste_numbers", "jet_own_tunniste_others"}));
+    EXPECT_EQ(db.largestNumber("Tunnisteet", "Numero"), std::nullopt);
+    {
+        Transaction rows(db);
+        for (int i = 1; i <= 300; ++i) db.execute("INSERT INTO Tunnisteet (Numero) VALUES (?)", {QString::number(i)});
+        rows.commit();
+    }
+    const auto everyRow = [&] { return db.openRecordset("SELECT Max(Val(Numero)) FROM Tunnisteet")->value(0).toDouble(); };
+    const struct {
+        const char* numero;  // nullptr: Null
+        double largest;
+    } cases[] = {
+        {nullptr, 300},         {"", 300},           {"abc", 300},          {"-5", 300},
+        {"00000000000000000299", 300}, {" 3 0 1", 301}, {"302 kpl", 302},   {"&H12F", 303},
+        {"1e3", 1000},          {"1234567890123456", 1234567890123456.0}, {"999999999999999", 1234567890123456.0},
+    };
+    for (const auto& c : cases) {
+        db.execute("INSERT INTO Tunnisteet (Numero) VALUES (?)", {c.numero ? QVariant(QString::fromLatin1(c.numero)) : QVariant()});
+        EXPECT_EQ(db.largestNumber("Tunnisteet", "Numero"), c.largest) << c.numero;
+        EXPECT_EQ(db.largestNumber("Tunnisteet", "Numero"), everyRow()) << c.numero;
+    }
+    db.execute("DELETE * FROM Tunnisteet WHERE Numero = '1234567890123456'");
+    EXPECT_EQ(db.largestNumber("Tunnisteet", "Numero"), 999999999999999.0);
+    db.close();
+
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(path("a.kvo").toUtf8().constData(), &plain), SQLITE_OK);
+    for (const char* write : {"INSERT INTO Tunnisteet (Numero) VALUES ('1000000000000000')",
+                              "UPDATE Tunnisteet SET Numero = 'x' WHERE rowid = 1",
+                              "DELETE FROM Tunnisteet WHERE rowid = 2"})
+        EXPECT_EQ(sqlite3_exec(plain, write, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(plain);
+    sqlite3_close(plain);
+    EXPECT_EQ(rawRows(path("a.kvo"), "PRAGMA integrity_check", firstColumn), QStringList{"ok"});
+    EXPECT_EQ(Database::open(path("a.kvo")).largestNumber("Tunnisteet", "Numero"), 1000000000000000.0);
 }
 
 // A table made whole from another file's rows gets them too, built from those rows.

@@ -436,6 +436,28 @@ TEST_F(JetSql, SelectIntoOfAWholeTableCopiesItsRecordsInTableOrder)
     }
 }
 
+// A reader that needs no order gets the rows as SQLite finds them; rows that TOP picks, and rows
+// copied into a table, keep the table's order.
+TEST_F(JetSql, OnlyAReaderThatAsksForTheTablesOrderGetsItsRowsSorted)
+{
+    const struct {
+        const char* sql;
+        bool sortedAnyway;
+    } cases[] = {
+        {"SELECT Summa FROM Laskut WHERE Tila = '1'", false},
+        {"SELECT TOP 2 Tunniste FROM Laskut WHERE Tila = '1'", true},
+        {"SELECT Tunniste INTO Kopio FROM Laskut WHERE Tila = '1'", true},
+        {"INSERT INTO Rivit (Tunniste) SELECT Tunniste FROM Laskut WHERE Tila = '1'", true},
+    };
+    const auto sorted = [&](const char* sql, RowOrder order) {
+        return translate(QString::fromUtf8(sql), *this, true, order).statements.join(u' ').contains(u"rowid");
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(sorted(c.sql, RowOrder::Table)) << c.sql;
+        EXPECT_EQ(sorted(c.sql, RowOrder::Any), c.sortedAnyway) << c.sql;
+    }
+}
+
 TEST_F(JetSql, DefinitionStatementsKeepTheJetTypes)
 {
     run("CREATE TABLE Tyypit (a TEXT (20), b MEMO, c DOUBLE, d SINGLE, e DATETIME, f SHORT, g LONG, h BYTE, "

@@ -51,7 +51,7 @@ protected:
     static QStringList tyotaulu()
     {
         return databaseRows(tyotiedosto(QStringLiteral("avperpvm.tmp")),
-                            QStringLiteral("SELECT Tositenumero, Avoinna FROM [Avoimet-per-pvm]"));
+                            QStringLiteral("SELECT Tositenumero, Avoinna FROM [Avoimet-per-pvm] ORDER BY Val(Tositenumero)"));
     }
 
     const QDate D{2023, 5, 31};

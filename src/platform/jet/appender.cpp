@@ -10,6 +10,7 @@
 
 #include <QStringEncoder>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -155,6 +156,20 @@ void Appender::setNumber(int field, double value)
 void Appender::setText(int field, const QString& text)
 {
     d_->bind(field, text.isNull() ? QVariant() : QVariant(text));
+}
+
+void Appender::setUtf8(int field, QByteArrayView text)
+{
+    const FieldDef& definition = std::as_const(d_->fields)[field];
+    const bool fits = definition.type == DaoType::Memo
+        || (definition.type == DaoType::Text
+            && (text.size() <= textSize(definition) || QString::fromUtf8(text).size() <= textSize(definition)));
+    if (!fits) return d_->bind(field, QString::fromUtf8(text));
+    QByteArray& bytes = d_->texts[std::size_t(field)];
+    bytes.resize(text.size());
+    if (!text.isEmpty()) std::memcpy(bytes.data(), text.data(), std::size_t(text.size()));
+    d_->check(sqlite3_bind_text64(d_->insert.get(), field + 1, bytes.constData(), quint64(bytes.size()), SQLITE_STATIC,
+                                  SQLITE_UTF8));
 }
 
 void Appender::appendSet()

@@ -33,6 +33,8 @@ public:
     // and the row stored by appendSet(); a field not set is Null.
     void setNumber(int field, double value);
     void setText(int field, const QString& text);
+    // A text in UTF-8 (TypedRow::utf8), never Null, copied.
+    void setUtf8(int field, QByteArrayView text);
     void appendSet();
 
 private:

@@ -666,6 +666,8 @@ void Connection::prepareForUse(bool writeAheadLog)
     if (mode_ == AccessMode::ReadOnly) return;
     if (writeAheadLog) run(QStringLiteral("PRAGMA journal_mode = WAL"));
     else leaveWriteAheadLog();
+    // A work file this run made is written again as it was made: a report run anew refills it.
+    if (scratch_) keepAsScratch();
     // No view of any program holds an id of the file now.
     if (mode_ == AccessMode::Exclusive) dropAllForwards(*this);
 }

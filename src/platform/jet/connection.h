@@ -111,6 +111,10 @@ struct SchemaCache {
     qsizetype longestName = 0;
     QHash<QString, QList<FieldDef>> fields;  // by the table's stored name
     LruCache<CachedTranslation> translations{64};
+    LruCache<CachedTranslation> unorderedTranslations{16};  // for readers of rows in any order
+    // The statements that read a field's largest number (largestNumber), by table and field.
+    QHash<QString, QStringList> largestNumbers;
+    std::optional<bool> textInUtf8;  // the file's texts are stored in UTF-8 (typedrows.h)
     std::optional<bool> ownRowTables;  // whether the file has the layer's record of row ids (rowidentity.h)
 };
 

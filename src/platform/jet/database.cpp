@@ -420,6 +420,11 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString& tableOrSql, Re
     return openRecordsetOn(connection(), tableOrSql, type, parameters);
 }
 
+std::optional<double> Database::largestNumber(const QString& table, const QString& field) const
+{
+    return detail::largestNumber(*connection(), table, field);
+}
+
 namespace {
 
 qint64 othersWriteStampOf(const detail::Connection& connection)

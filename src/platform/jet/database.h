@@ -104,6 +104,11 @@ public:
     std::shared_ptr<Recordset> openRecordset(const QString& tableOrSql, RecordsetType type = RecordsetType::Default,
                                              const QVariantList& parameters = {});
 
+    // The largest number the field's values begin with as Val reads them (Null as 0) over every row
+    // of the table; none for a table without rows. Where the file keeps a number index of the
+    // field (keepNumberIndex, own_indexes.h), in a time that does not grow with the table.
+    std::optional<double> largestNumber(const QString& table, const QString& field) const;
+
     // A number that changes whenever another connection, of this program or another, has written
     // to the file since the last time this one was asked; this connection's own writes leave it.
     qint64 othersWriteStamp() const;

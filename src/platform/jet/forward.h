@@ -10,9 +10,10 @@
 namespace jet {
 
 // Calls row with each row's field values, converted as a recordset gives them (dates as
-// QDateTime, Yes/No as bool, Null as an invalid QVariant), in the statement's order: table order
-// for the rows of one table unless sorted. parameters are bound to the "?" placeholders in order.
-void forEachRow(const Database& database, const QString& jetSql, const QVariantList& parameters,
+// QDateTime, Yes/No as bool, Null as an invalid QVariant), in the statement's order: the rows of
+// one table it does not sort in the order asked for (translate.h). parameters are bound to the "?"
+// placeholders in order.
+void forEachRow(const Database& database, const QString& jetSql, const QVariantList& parameters, RowOrder order,
                 const std::function<void(const QVariantList&)>& row);
 
 }  // namespace jet

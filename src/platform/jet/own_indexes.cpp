@@ -1,7 +1,9 @@
 #include "platform/jet/own_indexes.h"
 
 #include "platform/jet/connection.h"
+#include "platform/jet/errors.h"
 #include "platform/jet/schema.h"
+#include "platform/jet/trace.h"
 #include "platform/jet/translate.h"
 #include "platform/jet/types.h"
 #include "platform/resettable.h"
@@ -10,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <optional>
 
 namespace jet {
@@ -29,12 +32,36 @@ QString storedName(const OwnIndex& index)
     return ownPrefix + index.name;
 }
 
+// The values a number index orders by their number: digits alone, no more than a double holds
+// exactly, of which SQLite's CAST gives the number Val gives.
+QString wholeNumber(const QString& column)
+{
+    return QStringLiteral("%1 GLOB '[0-9]*' AND NOT %1 GLOB '*[^0-9]*' AND length(%1) <= 15").arg(column);
+}
+
+// Null too, which Val reads as 0.
+QString notWholeNumber(const QString& column)
+{
+    return QLatin1Char('(') + wholeNumber(column) + QLatin1String(") IS NOT TRUE");
+}
+
+QString asWholeNumber(const QString& column)
+{
+    return QStringLiteral("CAST(%1 AS INTEGER)").arg(column);
+}
+
 }  // namespace
 
 bool keepOwnIndex(const OwnIndex& index)
 {
     declarations().append(index);
     return true;
+}
+
+bool keepNumberIndex(const QString& name, const QString& table, const QString& field)
+{
+    return keepOwnIndex({name + QLatin1String("_numbers"), table, {field}, {}, OwnIndex::Holds::WholeNumbers})
+        && keepOwnIndex({name + QLatin1String("_others"), table, {field}, {}, OwnIndex::Holds::OtherValues});
 }
 
 bool isOwnIndexName(const QString& storedName)
@@ -87,9 +114,18 @@ std::optional<QString> definition(const Connection& connection, const OwnIndex& 
         if (!field) return std::nullopt;
         columns.append(quoteSqliteName(field->name));
     }
+    QString condition = index.condition.isEmpty() ? QString() : translateExpression(index.condition, fields);
+    if (index.holds == OwnIndex::Holds::WholeNumbers) {
+        condition = wholeNumber(columns.constFirst());
+        columns = QStringList{asWholeNumber(columns.constFirst())};
+    } else if (index.holds == OwnIndex::Holds::OtherValues) {
+        condition = notWholeNumber(columns.constFirst());
+        // Compared byte by byte: a program without the Finnish collation can write the table.
+        columns = QStringList{columns.constFirst() + QLatin1String(" COLLATE BINARY")};
+    }
     QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                       .arg(quoteSqliteName(storedName(index)), quoteSqliteName(*table), columns.join(QLatin1String(", ")));
-    if (!index.condition.isEmpty()) sql += QLatin1String(" WHERE ") + translateExpression(index.condition, fields);
+    if (!condition.isEmpty()) sql += QLatin1String(" WHERE ") + condition;
     return sql;
 }
 
@@ -179,6 +215,65 @@ void makeOwnIndexes(Connection& connection, const QString& table)
     } catch (const vb::Error&) {
         // Left for the next open.
     }
+}
+
+namespace {
+
+bool hasNumberIndex(const QString& table, const QString& field)
+{
+    return std::any_of(declarations().cbegin(), declarations().cend(), [&](const OwnIndex& index) {
+        return index.holds == OwnIndex::Holds::WholeNumbers && index.table.compare(table, Qt::CaseInsensitive) == 0
+            && index.columns.constFirst().compare(field, Qt::CaseInsensitive) == 0;
+    });
+}
+
+std::optional<double> largestOf(const Connection& connection, const QString& sql)
+{
+    StatementTrace trace(sql);
+    const CachedStatement statement = connection.cached(sql);
+    if (!statement->step()) return std::nullopt;
+    const QVariant largest = statement->value(0);
+    if (largest.isNull()) return std::nullopt;
+    return largest.toDouble();
+}
+
+// The statements that give the largest number of the field: of a field with a number index, the
+// whole numbers read at the end of their index and the few other values one by one. The number is
+// compared as the index holds it: under its text's collation, which a CAST keeps, SQLite would read
+// every entry of the index.
+QStringList largestNumberStatements(const Connection& connection, const QString& table, const QString& field)
+{
+    const std::optional<QString> stored = findTableIn(connection, table);
+    if (!stored) raise(errNoSuchTable, table);
+    const std::optional<FieldDef> definition = fieldNamed(fieldsOf(connection, *stored).value_or(QList<FieldDef>()), field);
+    if (!definition) raise(errItemNotFound, field);
+    const QString column = quoteSqliteName(definition->name);
+    const QString from = QLatin1String(" FROM main.") + quoteSqliteName(*stored);
+    // Val as the layer's statements read it, Null as 0.
+    const QString value = QStringLiteral("max(jet_val(%1))").arg(column);
+    if (!hasNumberIndex(table, field)) return {QLatin1String("SELECT ") + value + from};
+    return {QStringLiteral("SELECT max(%1 COLLATE BINARY)").arg(asWholeNumber(column)) + from + QLatin1String(" WHERE ")
+                + wholeNumber(column),
+            QLatin1String("SELECT ") + value + from + QLatin1String(" WHERE ") + notWholeNumber(column)};
+}
+
+}  // namespace
+
+std::optional<double> largestNumber(Connection& connection, const QString& table, const QString& field)
+{
+    const ReadScope scope(connection);
+    const QString key = table + QLatin1Char('\n') + field;
+    QStringList statements = connection.schemaCache().largestNumbers.value(key);
+    if (statements.isEmpty()) {
+        statements = largestNumberStatements(connection, table, field);
+        connection.schemaCache().largestNumbers.insert(key, statements);
+    }
+    std::optional<double> largest;
+    for (const QString& sql : statements) {
+        const std::optional<double> found = largestOf(connection, sql);
+        if (found && (!largest || *found > *largest)) largest = found;
+    }
+    return largest;
 }
 
 }  // namespace detail

@@ -1228,25 +1228,25 @@ void RowSet::updateRow(int position, const QList<int>& fields, const QVariantLis
     reread(position);
 }
 
-// A loop that adds rows sets the same fields each time: the statement is prepared once.
-Statement& RowSet::insertStatement(const QList<int>& fields)
+// A loop that adds rows sets the same fields each time, and a connection kept open adds the same
+// rows again (a window that saves): the statement is prepared once, in the connection's cache.
+CachedStatement RowSet::insertStatement(const QList<int>& fields)
 {
-    if (insertStatement_.isValid() && insertFields_ == fields) return insertStatement_;
-    QStringList columns;
-    QStringList placeholders;
-    for (int i = 0; i < fields.size(); ++i) {
-        columns.append(quoteSqliteName(source_->columns[fields[i]]));
-        placeholders.append(QLatin1Char('?') + QString::number(i + 1));
+    if (insertSql_.isEmpty() || insertFields_ != fields) {
+        QStringList columns;
+        QStringList placeholders;
+        for (int i = 0; i < fields.size(); ++i) {
+            columns.append(quoteSqliteName(source_->columns[fields[i]]));
+            placeholders.append(QLatin1Char('?') + QString::number(i + 1));
+        }
+        insertSql_ = fields.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(source_->qualifiedTable())
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")),
+                       placeholders.join(QLatin1String(", ")));
+        insertFields_ = fields;
     }
-    const QString sql = fields.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(source_->qualifiedTable())
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(source_->qualifiedTable(), columns.join(QLatin1String(", ")),
-                   placeholders.join(QLatin1String(", ")));
-    insertStatement_ = Statement();
-    insertStatement_ = source_->connection->prepare(sql);
-    insertFields_ = fields;
-    return insertStatement_;
+    return source_->connection->cached(insertSql_);
 }
 
 qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
@@ -1260,10 +1260,9 @@ qint64 RowSet::insertRow(const QList<int>& fields, const QVariantList& values)
     if (settles && sqlite3_get_autocommit(connection.db())) whole.emplace(source_->connection, Transaction::Mode::Immediate);
     qint64 newKey = 0;
     {
-        Statement& statement = insertStatement(fields);
-        const StatementRun run(statement);
-        statement.bindAll(values);
-        statement.step();
+        const CachedStatement statement = insertStatement(fields);
+        statement->bindAll(values);
+        statement->step();
         newKey = sqlite3_last_insert_rowid(connection.db());
     }
     if (settles) newKey += settleInsert(connection, source_->table, 1);
@@ -1399,14 +1398,15 @@ std::vector<qint64> RowSet::selectKeys(const QString& criteria, const QString& o
 
 // ---- building --------------------------------------------------------------------------------
 
-CachedTranslation translationOf(const Connection& connection, const QString& jetSql)
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql, RowOrder order)
 {
     SchemaCache& cache = connection.schemaCache();
-    if (const CachedTranslation* kept = cache.translations.find(jetSql)) return *kept;
+    LruCache<CachedTranslation>& kept = order == RowOrder::Table ? cache.translations : cache.unorderedTranslations;
+    if (const CachedTranslation* found = kept.find(jetSql)) return *found;
     CachedTranslation fresh{sql::parseStatement(jetSql), {}};
-    fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation());
+    fresh.translation = translate(fresh.parsed, ConnectionSchema(connection), connection.finnishCollation(), order);
     // A statement that reads another file depends on that file's schema as well.
-    if (fresh.translation.attachments.isEmpty()) cache.translations.insert(jetSql, fresh);
+    if (fresh.translation.attachments.isEmpty()) kept.insert(jetSql, fresh);
     return fresh;
 }
 

@@ -291,7 +291,7 @@ private:
     void reread(int position);
     void noteOwnWrite();
     bool followsFile() const;
-    Statement& insertStatement(const QList<int>& fields);
+    CachedStatement insertStatement(const QList<int>& fields);
     void want(int field);
     Statement& pageStatement();
     QString columnList() const;
@@ -318,7 +318,7 @@ private:
     int lastPageIndex_ = -1;  // the page read last, used without a look-up
     const Page* lastPage_ = nullptr;
     Statement pageStatement_;
-    Statement insertStatement_;  // the last insert, kept for a loop adding rows
+    QString insertSql_;  // the last insert's, for a loop adding rows
     QList<int> insertFields_;
     QList<int> wanted_;  // the fields pages carry, in their column order
     std::vector<int> slotOf_;  // each field's column in a page, -1 when not carried
@@ -342,7 +342,7 @@ struct Recipe {
 };
 
 // The Jet statement parsed and translated, from the connection's cache while the schema stays.
-CachedTranslation translationOf(const Connection& connection, const QString& jetSql);
+CachedTranslation translationOf(const Connection& connection, const QString& jetSql, RowOrder order = RowOrder::Table);
 
 // Whether the text opens as a statement (SELECT, TRANSFORM, PARAMETERS) rather than a table name.
 bool looksLikeStatement(const QString& text);

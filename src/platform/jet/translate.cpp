@@ -98,7 +98,10 @@ struct SelectOptions {
 
 class Translator final : public SubqueryTranslator {
 public:
-    Translator(const SchemaInfo& schema, bool finnishCollation) : schema_(schema), finnish_(finnishCollation) {}
+    Translator(const SchemaInfo& schema, bool finnishCollation, RowOrder order)
+        : schema_(schema), finnish_(finnishCollation), order_(order)
+    {
+    }
 
     Translation run(const Statement& statement)
     {
@@ -123,7 +126,7 @@ private:
         Translation t;
         t.kind = Translation::Kind::Query;
         SelectOptions options;
-        options.naturalOrder = true;
+        options.naturalOrder = order_ == RowOrder::Table || picksTopRows(*query);
         const EmittedQuery emitted = emitQuery(*query, options);
         t.statements = {emitted.sql};
         t.fields = resultFields(emitted);
@@ -149,6 +152,11 @@ private:
         Translation t = writing(Translation::Kind::SelectInto, table, {createTableSql(table, fields, finnish_), fill});
         t.fields = fields;
         return t;
+    }
+
+    static bool picksTopRows(const Query& query)
+    {
+        return std::any_of(query.selects.begin(), query.selects.end(), [](const Select& s) { return s.top.has_value(); });
     }
 
     // SELECT * (or t.*) of one table with nothing that picks, groups or orders its rows.
@@ -719,6 +727,7 @@ private:
 
     const SchemaInfo& schema_;
     bool finnish_;
+    RowOrder order_;
     QList<Attachment> attachments_;
     int derivedCount_ = 0;
 };
@@ -745,7 +754,7 @@ QString expressionOver(const ExprPtr& expression, const Source& source, const Sc
     Scope scope;
     scope.sources.append(source);
     std::optional<Translator> translator;
-    if (schema) translator.emplace(*schema, true);
+    if (schema) translator.emplace(*schema, true, RowOrder::Table);
     ExpressionEmitter emitter(scope, translator ? &*translator : nullptr);
     return emitter.condition(expression).sql;
 }
@@ -763,14 +772,15 @@ QString orderByOver(const QList<OrderItem>& items, const Source& source)
 
 }  // namespace
 
-Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation)
+Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation, RowOrder order)
 {
-    return translate(parseStatement(jetSql), schema, finnishCollation);
+    return translate(parseStatement(jetSql), schema, finnishCollation, order);
 }
 
-Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation)
+Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation,
+                      RowOrder order)
 {
-    Translation translation = Translator(schema, finnishCollation).run(parsed.statement);
+    Translation translation = Translator(schema, finnishCollation, order).run(parsed.statement);
     translation.parameterCount = parsed.parameterCount;
     return translation;
 }

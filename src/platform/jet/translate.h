@@ -64,15 +64,25 @@ struct Translation {
     int parameterCount = 0;
 };
 
+// What a reader needs of the order of a table's rows that its statement does not sort: the
+// table's own order (the order the rows were added in, in which the Parts read a table), or none,
+// for a reader whose result does not depend on it (a sum, a count, a look-up into a map), which
+// then gets the rows as SQLite finds them, through an index say, without sorting them back. A
+// statement of TOP rows keeps the table's order: it picks the rows.
+enum class RowOrder { Table, Any };
+
 // Error 3061 when fewer values are given than the translation has placeholders.
 void requireParameters(const Translation& translation, const QVariantList& values);
 
 // Translates one Jet statement. finnishCollation: text columns created by DDL get the Finnish
-// collation (false for the files other programs read). Throws vb::Error on a statement it does
-// not understand, naming the token.
-Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation = true);
+// collation (false for the files other programs read). A query of one table's rows that does not
+// sort them gives them in the order asked for; rows copied into a table come in table order.
+// Throws vb::Error on a statement it does not understand, naming the token.
+Translation translate(const QString& jetSql, const SchemaInfo& schema, bool finnishCollation = true,
+                      RowOrder order = RowOrder::Table);
 // The same for a statement already parsed, so that a caller that reads its tree too parses once.
-Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation = true);
+Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& schema, bool finnishCollation = true,
+                      RowOrder order = RowOrder::Table);
 
 // Translates a Jet expression alone (a recordset's filter or find criteria, a sort list is
 // separate) into an SQLite expression over the fields of the rows it applies to: the given

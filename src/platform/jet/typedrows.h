@@ -5,6 +5,7 @@
 // forEachRow (forward.h) serves the others.
 #include "platform/jet/database.h"
 
+#include <QByteArrayView>
 #include <QVariant>
 #include <functional>
 
@@ -14,7 +15,11 @@ namespace jet {
 
 class TypedRow {
 public:
-    TypedRow(sqlite3_stmt* statement, const QList<FieldDef>& fields) : statement_(statement), fields_(fields) {}
+    // textInUtf8: the file stores its texts in UTF-8, which utf8() then gives as they are stored.
+    TypedRow(sqlite3_stmt* statement, const QList<FieldDef>& fields, bool textInUtf8)
+        : statement_(statement), fields_(fields), textInUtf8_(textInUtf8)
+    {
+    }
 
     int fieldCount() const { return int(fields_.size()); }
     // The field's type as the statement gives it (a computed field's as the layer reads it).
@@ -24,6 +29,8 @@ public:
     double number(int field) const;
     // A text; Null is a null QString.
     QString text(int field) const;
+    // A text as SQLite keeps it, in UTF-8, valid until the next row; Null is empty.
+    QByteArrayView utf8(int field) const;
     // Whether the stored value is text: a date another program keeps as text, say.
     bool holdsText(int field) const;
     // The value as forEachRow gives it.
@@ -32,11 +39,12 @@ public:
 private:
     sqlite3_stmt* statement_;
     const QList<FieldDef>& fields_;
+    bool textInUtf8_;
 };
 
-// Calls row with each row of the statement, in its order; parameters are bound to the "?"
-// placeholders in order.
+// Calls row with each row of the statement, in its order (the rows of one table it does not sort
+// in the order asked for: translate.h); parameters are bound to the "?" placeholders in order.
 void forEachTypedRow(const Database& database, const QString& jetSql, const QVariantList& parameters,
-                     const std::function<void(const TypedRow&)>& row);
+                     RowOrder order, const std::function<void(const TypedRow&)>& row);
 
 }  // namespace jet
