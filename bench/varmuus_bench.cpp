@@ -68,7 +68,8 @@ void kopioiTietokanta(const std::filesystem::path& lahde, const std::filesystem:
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(lahde.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
+    // A writer's transactions are short: the read is tried again at once after each, for 5 s.
+    sqlite3_busy_handler(db, [](void*, int tries) { return tries < 50000 ? (::usleep(100), 1) : 0; }, nullptr);
     sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     const int mista = ::open(lahde.c_str(), O_RDONLY | O_CLOEXEC);
     const int mihin = ::open(kohde.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
